@@ -13,4 +13,11 @@ namespace host {
 // tells the clerk why).
 QString chooseFreeItemValue(const QString& connectionText, const QString& column, const QString& current);
 
+// The value of the row the clerk chooses in the picker among the rows `sql`
+// reads (cvalue, calias) on the account of `connectionText`, the first
+// column captioned `valueCaption`; `unchanged` when the clerk chose none,
+// there is no row or they cannot be read (the box tells the clerk why).
+QString chooseListedValue(const QString& connectionText, const QString& sql, const char* valueCaption,
+                          const QString& unchanged);
+
 }  // namespace host

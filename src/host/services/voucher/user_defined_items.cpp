@@ -1,14 +1,10 @@
 #include "host/services/voucher/user_defined_items.h"
 
-#include "host/services/core/dialog_seam.h"
-#include "host/services/referclient/pick_list.h"
-#include "host/services/referclient/picker_dialogs.h"
-#include "host/services/referclient/reference_rows.h"
-#include "host/services/referclient/refer_texts.h"
+#include "host/services/voucher/free_item_reference.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -189,22 +185,7 @@ QString chooseDefinedItemValue(const QString& connectionText, int dataSource, co
   } else {
     return typed;
   }
-  std::unique_ptr<db::Recordset> rows;
-  try {
-    rows = referclient::readRows(connectionText, sql);
-  } catch (const std::exception& e) {
-    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, referclient::referText("Picker.Title"));
-    return typed;
-  }
-  if (rows->State() != db::adStateOpen || rows->Eof()) return typed;
-  referclient::PickList list;
-  list.setColumns({QStringLiteral("cvalue"), QStringLiteral("calias")},
-                  QStringList{referclient::captionText({"DefinedItemValue"}), referclient::captionText({"Description"})},
-                  QStringLiteral("2000,3000"));
-  for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
-  if (!dialogsOf<referclient::PickerDialogs>().pick(list)) return typed;
-  const std::vector<int> chosen = list.chosenRows();
-  return chosen.empty() ? typed : list.row(chosen.front()).value(0).toString();
+  return chooseListedValue(connectionText, sql, "DefinedItemValue", typed);
 }
 
 }  // namespace host

@@ -215,6 +215,14 @@ struct Assignment {
   ExprPtr value;
 };
 
+// A column of the changed rows an INSERT or UPDATE gives back (OUTPUT
+// inserted.column [AS name]): its value as the row was stored.
+struct ReturnedColumn {
+  QString column;
+  QString name;  // the result's column name: the alias, else the column as written
+  SourcePos pos;
+};
+
 struct ExecArg {
   QString name;  // "@p" for named arguments, else empty
   ExprPtr value; // null for DEFAULT
@@ -266,6 +274,7 @@ struct Stmt {
   bool defaultValues = false;             // INSERT ... DEFAULT VALUES
   std::vector<Assignment> sets;           // Update
   std::vector<SourcePtr> from;            // Update/Delete FROM
+  std::vector<ReturnedColumn> returned;   // Insert/Update OUTPUT inserted.x
   ExprPtr where;
   std::vector<ColumnDef> columnDefs;      // CreateTable, AlterTableAdd
   std::vector<TableConstraint> constraints;

@@ -104,6 +104,7 @@ class Parser {
   std::shared_ptr<Stmt> parseUpdate();
   std::shared_ptr<Stmt> parseDelete();
   void rejectTrailingClauses();
+  void parseOutputClause(Stmt& s);
   std::shared_ptr<Stmt> parseCreate();
   void skipFileGroup();
   void parseTableElement(Stmt& s);

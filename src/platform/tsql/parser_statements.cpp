@@ -97,6 +97,7 @@ std::shared_ptr<Stmt> Parser::parseInsert() {
     } while (acceptOp(","));
     expectOp(")");
   }
+  if (isKw("output")) parseOutputClause(*s);
   if (acceptKw("values")) {
     do {
       expectOp("(");
@@ -190,7 +191,11 @@ std::shared_ptr<Stmt> Parser::parseUpdate() {
     a.value = parseExpr();
     s->sets.push_back(std::move(a));
   } while (acceptOp(","));
-  if (acceptKw("from")) s->from = parseFromList();
+  if (isKw("output")) parseOutputClause(*s);
+  if (acceptKw("from")) {
+    if (!s->returned.empty()) unsupported(QStringLiteral("OUTPUT clause with FROM"), cur());
+    s->from = parseFromList();
+  }
   if (acceptKw("where")) s->where = parseExpr();
   rejectTrailingClauses();
   return s;
@@ -208,6 +213,27 @@ std::shared_ptr<Stmt> Parser::parseDelete() {
   if (acceptKw("where")) s->where = parseExpr();
   rejectTrailingClauses();
   return s;
+}
+
+// OUTPUT inserted.column [AS name], ...: the changed rows' stored values.
+// Only what every engine gives back from the statement itself is taken: no
+// deleted.* (values before the change), no expressions, no OUTPUT ... INTO.
+void Parser::parseOutputClause(Stmt& s) {
+  advance();
+  do {
+    const Token at = cur();
+    if (!isKw("inserted") || !isOp(peek(), "."))
+      unsupported(QStringLiteral("OUTPUT clause other than inserted columns"), at);
+    advance();
+    advance();
+    if (isOp("*")) unsupported(QStringLiteral("OUTPUT inserted.*"), cur());
+    ReturnedColumn c;
+    c.pos = posOf(at);
+    c.column = namePart();
+    c.name = acceptKw("as") ? namePart() : c.column;
+    s.returned.push_back(std::move(c));
+  } while (acceptOp(","));
+  if (isKw("into")) unsupported(QStringLiteral("OUTPUT ... INTO"), cur());
 }
 
 void Parser::rejectTrailingClauses() {

@@ -371,6 +371,13 @@ class Execution {
       case StmtKind::Update:
       case StmtKind::Delete: {
         Plan& p = plan(s);
+        if (!s.returned.empty()) {
+          // OUTPUT: the changed rows come back as a result set, and count as changed
+          db::ResultSet rows = engine().resultSet(p.main, bound(p.main.bindings, s), text(s));
+          addAffected(static_cast<long long>(rows.rows.size()));
+          result_.resultSets.push_back(std::move(rows));
+          return true;
+        }
         addAffected(engine().change(p.main.sql, bound(p.main.bindings, s), text(s)));
         return true;
       }

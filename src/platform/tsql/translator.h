@@ -253,6 +253,7 @@ class Translator {
   DmlScope bindDml(const Stmt& s, const char* verb);
   int dmlTarget(const Stmt& s, Scope& scope, const char* verb, bool& added) const;
   QStringList dmlFrom(const Stmt& s, const DmlScope& d);
+  void returning(const Stmt& s, const TableMeta* meta, EmittedSql& out) const;
 
   // ---- definitions (translator_ddl.cpp)
   QStringList createTable(const Stmt& s);

@@ -67,6 +67,29 @@ QStringList Translator::dmlFrom(const Stmt& s, const DmlScope& d) {
   return parts;
 }
 
+// OUTPUT inserted.x as the engine's RETURNING: each column of the changed
+// row typed as a select of the table's column types it, so that a value
+// given back reads as the same value read back would. A column the table
+// lacks is left to the engine to refuse, as in a select.
+void Translator::returning(const Stmt& s, const TableMeta* meta, EmittedSql& out) const {
+  if (s.returned.empty()) return;
+  QStringList items;
+  for (const ReturnedColumn& r : s.returned) {
+    const ColumnMeta* cm = meta && meta->exists ? meta->column(r.column) : nullptr;
+    OutputColumn oc;
+    oc.name = r.name;
+    oc.plainColumn = true;
+    oc.affinity = true;
+    if (cm) {
+      oc.type = cm->type;
+      oc.nocase = cm->nocase;
+    }
+    items << quote(cm ? cm->name : r.column) + QStringLiteral(" AS ") + quote(r.name);
+    out.columns.push_back(oc);
+  }
+  out.sql += QStringLiteral(" RETURNING ") + items.join(QStringLiteral(", "));
+}
+
 EmittedSql Translator::insert(const Stmt& s) {
   reset();
   const QString schema = schemaOf(s.target, s.pos);
@@ -116,6 +139,7 @@ EmittedSql Translator::insert(const Stmt& s) {
     sql += QLatin1Char(' ') + sub.sql;
   }
   out.sql = sql;
+  returning(s, meta.get(), out);
   out.bindings = bindings;
   return out;
 }
@@ -146,6 +170,7 @@ EmittedSql Translator::update(const Stmt& s) {
         QStringLiteral("UPDATE %1.%2 SET %3").arg(quote(schema), quote(table), sets.join(QStringLiteral(", ")));
     if (s.where) sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
     out.sql = sql;
+    returning(s, meta.get(), out);
     out.bindings = bindings;
     return out;
   }

@@ -18,7 +18,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -240,7 +239,8 @@ const QStringList& childColumns() {
 // level and carry their node number when the source has one. The rows wait
 // here until the walk reads the level they belong to (flush), and go then in
 // multi-row inserts of bound values, in the order they were written, so that
-// their keys come in that order.
+// their keys come in that order; the inserts give them back as stored where
+// the walk spreads them next (flushReturning).
 class ChildWriter {
  public:
   explicit ChildWriter(RunContext& ctx) : ctx_(ctx) {}
@@ -268,19 +268,38 @@ class ChildWriter {
           << (c.node ? QVariant(*c.node) : QVariant());
       }
       rows_.push_back(std::move(v));
-      ++taken_;
       written = true;
     }
     return written;
   }
 
-  // The rows taken so far, written or not.
-  std::size_t written() const { return taken_; }
-
   // Writes the rows taken so far.
   void flush() {
     db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, kRowsPerInsert);
     rows_.clear();
+  }
+
+  // Writes the rows taken so far and gives back, as stored and in key order,
+  // those under the rows `parents`: each with the key the database gave it
+  // and its quantity rounded to the column.
+  std::vector<Parent> flushReturning(int level, const QSet<int>& parents) {
+    static const QStringList returned = QStringLiteral(
+        "keyid,parentid,mxqqty,modid,bcustombom,sequence,bomautoid,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,"
+        "cfree6,cfree7,cfree8,cfree9,cfree10,isotype,isodid,csocode").split(QLatin1Char(','));
+    std::vector<Parent> out;
+    out.reserve(rows_.size());
+    for (db::Recordset& rs : db::insertRowsReturning(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, returned,
+                                                     kRowsPerInsert)) {
+      for (; rs.State() != db::adStateClosed && !rs.Eof(); rs.MoveNext()) {
+        const QVariant parent = rs.Fields(QStringLiteral("parentid")).Value();
+        if (!parent.isNull() && parents.contains(static_cast<int>(parent.toDouble())))
+          out.push_back(readParent(rs, level));
+      }
+    }
+    rows_.clear();
+    // The engine gives a statement's rows back in no promised order.
+    std::stable_sort(out.begin(), out.end(), [](const Parent& a, const Parent& b) { return a.keyid < b.keyid; });
+    return out;
   }
 
  private:
@@ -300,7 +319,6 @@ class ChildWriter {
 
   RunContext& ctx_;
   std::vector<QVariantList> rows_;
-  std::size_t taken_ = 0;
   QHash<QString, bool> atoModels_;
 };
 
@@ -443,12 +461,11 @@ QString errorText(const std::exception& e) {
 //
 // When each top row owns its order line, every row is spread once, in the
 // walk of its own line, and the rows of a level of a line are the component
-// rows written while the level above was spread: they come after every key
-// the walk has read so far. The walk then reads a level as the rows of that
-// level after the last key it read, by the key's index, keeping those whose
-// parent it spread at the level above; it keeps the parent links of the line
-// itself and leaves in the links table those of the last line, as the table
-// would hold them. Otherwise a level is read through the links table.
+// rows written while the level above was spread. The walk then takes a level
+// as the inserts of those rows give them back, keeping those whose parent it
+// spread at the level above; it keeps the parent links of the line itself
+// and leaves in the links table those of the last line, as the table would
+// hold them. Otherwise a level is read through the links table.
 bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString& sErrMsg, int iBomClass) {
   try {
     db::Recordset tops;
@@ -467,14 +484,6 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     const QString levelRows = QStringLiteral("select * from ") + ctx.BomSpread +
                               QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
                               ctx.Parentid + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
-    // Component rows always have a level and the policy "lp". The keys are
-    // bounded on both sides (the upper bound is the largest key there can
-    // be): a plan made for the statement while the table was small still
-    // reads the key's index, not every row of the table.
-    const QString levelRowsAfter =
-        QStringLiteral("select * from ") + ctx.BomSpread +
-        QStringLiteral(" where keyid > ? and keyid <= ? and ibomclass = ? and csrpolicy =N'lp' order by keyid ");
-    constexpr int kLastKey = std::numeric_limits<int>::max();
     // The order lines of every top row, read at once.
     const QHash<int, OrderInfo> lines =
         getOrderInfos(ctx.conn, ctx.OrderBody,
@@ -483,11 +492,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     // Each top row is the one row of level 0 under its order line when no two
     // share a line: the walk then starts from it instead of reading it back.
     std::vector<QVariant> topLines;
-    long long lastRead = 0;  // the highest key the walk has read
-    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
-      topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
-      lastRead = std::max<long long>(lastRead, wholeOf(tops, QStringLiteral("keyid")));
-    }
+    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
     const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(topLines);
     // The lines of a production order (true) or a customer bill by its id,
     // the parent's quantity and, for a bill, the parent's sequence.
@@ -495,7 +500,6 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     std::map<SourceKey, std::vector<Component>> sourceRows;
     std::vector<int> ended;                   // rows without a component row
     std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
-    std::size_t writtenAtRead = writer.written();
     // The walk's writes answer nothing it reads back but through the
     // statements after them: each goes with the next read, in its round
     // trip. A failure of any fails the run as before.
@@ -516,10 +520,9 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
       // the components written under the rows of the level above it.
       bool levelHoldsRows = true;
       QSet<int> spreadAbove, spreadHere;  // the rows spread at the level above and at this one
-      auto spreadRow = [&](const db::Recordset& rows, int level) {
+      auto spreadRow = [&](const Parent& p) {
         // One line's bill may be large: the window keeps painting meanwhile.
         frmProgress::countLine(topsDone, topCount);
-        const Parent p = readParent(rows, level);
         std::vector<Component> c;
         QString error;
         bool ok;
@@ -554,10 +557,10 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         // registered, so nothing below them is spread.
         if (p.modid == 0) {
           if (topsOwnTheirLines) {
-            lineLinks.push_back({p.keyid, level});
+            lineLinks.push_back({p.keyid, p.level});
             spreadHere.insert(p.keyid);
           } else {
-            db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
+            db::executeText(ctx.conn, link, db::positional({p.keyid, p.level}));
           }
         }
         const bool written = !c.empty() && writer.write(p, c, line);
@@ -570,39 +573,23 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         if (!levelHoldsRows) break;
         levelHoldsRows = false;
         if (level == 0 && topsOwnTheirLines) {
-          spreadRow(tops, level);
+          spreadRow(readParent(tops, level));
           continue;
         }
-        writer.flush();
         if (!topsOwnTheirLines) {
+          writer.flush();
           db::Recordset rows = db::openText(ctx.conn, levelRows, db::positional({level - 1, level}));
           if (rows.State() == db::adStateClosed || rows.Eof()) break;
-          for (; !rows.Eof(); rows.MoveNext()) spreadRow(rows, level);
+          for (; !rows.Eof(); rows.MoveNext()) spreadRow(readParent(rows, level));
           continue;
         }
-        writtenAtRead = writer.written();
         spreadAbove.swap(spreadHere);
         spreadHere.clear();
-        db::Recordset rows = db::openText(ctx.conn, levelRowsAfter, db::positional({lastRead, kLastKey, level}));
-        bool any = false;
-        for (; rows.State() != db::adStateClosed && !rows.Eof(); rows.MoveNext()) {
-          lastRead = std::max<long long>(lastRead, wholeOf(rows, QStringLiteral("keyid")));
-          const QVariant parent = rows.Fields(QStringLiteral("parentid")).Value();
-          if (parent.isNull() || !spreadAbove.contains(static_cast<int>(parent.toDouble()))) continue;
-          any = true;
-          spreadRow(rows, level);
-        }
-        if (!any) break;
-      }
-      // Rows written below the last level walked are never read: the next
-      // line's reads start after them.
-      if (topsOwnTheirLines && writer.written() != writtenAtRead) {
-        writer.flush();
-        writtenAtRead = writer.written();
-        db::Recordset last;
-        last.Open(QStringLiteral("select max(keyid) from ") + ctx.BomSpread, ctx.conn);
-        if (!last.Eof() && !last.Fields(0).Value().isNull())
-          lastRead = std::max<long long>(lastRead, static_cast<long long>(last.Fields(0).Value().toDouble()));
+        // Rows written below the last level a line walks go with the next
+        // insert: under parents of another line, they are passed over.
+        const std::vector<Parent> rows = writer.flushReturning(level, spreadAbove);
+        if (rows.empty()) break;
+        for (const Parent& p : rows) spreadRow(p);
       }
       frmProgress::countLine(++topsDone, topCount);
     }

@@ -85,8 +85,13 @@ Recordset openText(const Connection& connection, const QString& text, const Boun
   return textCommand(connection, text, values).Execute();
 }
 
-void insertRows(const Connection& connection, const QString& table, const QStringList& columns,
-                const std::vector<QVariantList>& rows, std::size_t rowsPerStatement) {
+namespace {
+
+// The multi-row inserts of `rows`, `rowsPerStatement` to one, each run by `run`
+// with its text and its values.
+template <typename Run>
+void eachInsert(const QString& table, const QStringList& columns, const QString& output,
+                const std::vector<QVariantList>& rows, std::size_t rowsPerStatement, Run run) {
   const QString marks =
       QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
   const std::size_t step = std::max<std::size_t>(rowsPerStatement, 1);
@@ -98,10 +103,29 @@ void insertRows(const Connection& connection, const QString& table, const QStrin
       tuples << marks;
       args += rows[i];
     }
-    executeText(connection,
-                QStringLiteral("insert into %1 (%2) values %3").arg(table, columns.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
-                positional(args));
+    run(QStringLiteral("insert into %1 (%2)%3 values %4")
+            .arg(table, columns.join(QLatin1Char(',')), output, tuples.join(QLatin1Char(','))),
+        positional(args));
   }
+}
+
+}  // namespace
+
+void insertRows(const Connection& connection, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows, std::size_t rowsPerStatement) {
+  eachInsert(table, columns, QString(), rows, rowsPerStatement,
+             [&](const QString& text, const BoundValues& values) { executeText(connection, text, values); });
+}
+
+std::vector<Recordset> insertRowsReturning(const Connection& connection, const QString& table,
+                                           const QStringList& columns, const std::vector<QVariantList>& rows,
+                                           const QStringList& returned, std::size_t rowsPerStatement) {
+  QStringList output;
+  for (const QString& c : returned) output << QStringLiteral("inserted.") + c;
+  std::vector<Recordset> out;
+  eachInsert(table, columns, QStringLiteral(" output ") + output.join(QLatin1Char(',')), rows, rowsPerStatement,
+             [&](const QString& text, const BoundValues& values) { out.push_back(openText(connection, text, values)); });
+  return out;
 }
 
 }  // namespace db

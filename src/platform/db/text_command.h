@@ -73,5 +73,11 @@ Recordset openText(const Connection& connection, const QString& text, const Boun
 // `table`, `rowsPerStatement` rows to one bound insert.
 void insertRows(const Connection& connection, const QString& table, const QStringList& columns,
                 const std::vector<QVariantList>& rows, std::size_t rowsPerStatement = 40);
+// The same, giving back the columns `returned` of the rows as written (the
+// keys the engine gave them, values rounded to their columns' types): one
+// recordset per statement, its rows in no particular order.
+std::vector<Recordset> insertRowsReturning(const Connection& connection, const QString& table,
+                                           const QStringList& columns, const std::vector<QVariantList>& rows,
+                                           const QStringList& returned, std::size_t rowsPerStatement = 40);
 
 }  // namespace db

@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -32,9 +33,6 @@ namespace earmarklot {
 
 namespace {
 
-using rowvalues::num;
-using rowvalues::whole;
-using rowvalues::text;
 
 Q_LOGGING_CATEGORY(lcNetting, "wareside.earmarklot.netting")
 
@@ -107,10 +105,34 @@ NetPool netReadPool(RunContext& ctx) {
   return pool;
 }
 
+// The columns of a spread row the walk reads, in the order of NetRow::Column.
+constexpr const char* kRowColumns =
+    "keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,cinvcode,cfree1,cfree2,cfree3,cfree4,"
+    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,bend,yylqty,bcqty,parentid";
+
+// A spread row as the walk reads it, each field as the table gave it and
+// read as the module reads a field (rowvalues): a Null number 0, a Null
+// text "".
+struct NetRow {
+  enum Column { keyid, partid, isotype, isodid, csocode, isoseq, ibomclass, xqqty, ifhqty, csrpolicy, cinvcode,
+                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, columnCount };
+  QVariant values[columnCount];
+
+  static NetRow of(const db::Recordset& rs) {
+    NetRow r;
+    for (int k = 0; k < columnCount; ++k) r.values[k] = rs.Fields(k).Value();
+    return r;
+  }
+  const QVariant& value(Column c) const { return values[c]; }
+  double num(Column c) const { return values[c].isNull() ? 0.0 : values[c].toDouble(); }
+  long long whole(Column c) const { return values[c].isNull() ? 0 : static_cast<long long>(values[c].toDouble()); }
+  QString text(Column c) const { return values[c].toString(); }
+};
+
 // The walk's statements, each prepared once.
 struct NettingWrites {
-  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel, levelZeroRows,
-      rowsBetween;
+  QString stockTaken, stockFill, spreadServed, childDemand, childDemandReturned, childNoDemand, parentLink, rowsOfLevel,
+      allRows, demandsBetween;
 
   explicit NettingWrites(const RunContext& ctx) {
     stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
@@ -121,21 +143,21 @@ struct NettingWrites {
     spreadServed = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set yylqty = ?, bcqty = ? where keyid = ?");
     // A parent without gross demand gives a varying component no demand
     // rather than ending the run on a division by zero.
-    childDemand = QStringLiteral("update ") + ctx.BomSpread +
-                  QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
-                                 "then 0 else convert(decimal(38,6), ? * mxqqty/fxmxqqty ) end "
-                                 " where ibomclass = ? and parentid = ?");
+    const QString demand = QStringLiteral("update ") + ctx.BomSpread +
+                           QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                                          "then 0 else convert(decimal(38,6), ? * mxqqty/fxmxqqty ) end ");
+    const QString demandRows = QStringLiteral(" where ibomclass = ? and parentid = ?");
+    childDemand = demand + demandRows;
+    // The same, giving back each component's demand as stored.
+    childDemandReturned = demand + QStringLiteral(" output inserted.keyid, inserted.xqqty") + demandRows;
     childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
     parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
     // The rows of one level come by key, so both engines serve them alike.
-    rowsOfLevel = QStringLiteral("select keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,"
-                                 "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,"
-                                 "bend,yylqty,bcqty,parentid from ") +
-                  ctx.BomSpread + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
+    const QString columns = QStringLiteral("select ") + QLatin1String(kRowColumns) + QStringLiteral(" from ") + ctx.BomSpread;
+    rowsOfLevel = columns + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
                   QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid");
-    const QString columns = rowsOfLevel.left(rowsOfLevel.indexOf(QStringLiteral(" where ")));
-    levelZeroRows = columns + QStringLiteral(" where isnull(ibomclass,0) = 0 order by keyid");
-    rowsBetween = columns + QStringLiteral(" where keyid between ? and ? order by keyid");
+    allRows = columns + QStringLiteral(" order by keyid");
+    demandsBetween = QStringLiteral("select keyid,xqqty from ") + ctx.BomSpread + QStringLiteral(" where keyid between ? and ?");
   }
 };
 
@@ -145,21 +167,21 @@ QVariant netQty(double x) { return QVariant(x); }
 QVariant netText(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
 // Serves the spread row `R` is positioned on; gives what stays open.
-double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, const db::Recordset& R, long iReservType,
+double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, const NetRow& R, long iReservType,
                        int level) {
-  const long long isotype = whole(R, "isotype");
+  const long long isotype = R.whole(NetRow::isotype);
   const long long lineType = ctx.profile->lineDemandType;
   const int K = (!ctx.forMO && isotype == lineType && level == 0) ? 0 : 1;
-  const double XQ = RQ(ctx, num(R, "xqqty"));
-  const double SH = RQ(ctx, num(R, "ifhqty"));
+  const double XQ = RQ(ctx, R.num(NetRow::xqqty));
+  const double SH = RQ(ctx, R.num(NetRow::ifhqty));
   double held = 0;
   double taken = 0;
-  const QString policy = text(R, "csrpolicy");
-  const long long partid = whole(R, "partid");
+  const QString policy = R.text(NetRow::csrpolicy);
+  const long long partid = R.whole(NetRow::partid);
   auto pending = [&](const NetPoolRow& s) { return RQ(ctx, s.iquantity - s.yfpqty) > 0; };
 
   if (RQ(ctx, XQ) > 0) {
-    const auto found = pool.holdings.constFind(NetPool::holdingKey(partid, isotype, text(R, "isodid"), K));
+    const auto found = pool.holdings.constFind(NetPool::holdingKey(partid, isotype, R.text(NetRow::isodid), K));
     if (found != pool.holdings.constEnd()) {
       for (int at : found.value()) {
         NetPoolRow& h = pool.rows[static_cast<std::size_t>(at)];
@@ -177,15 +199,15 @@ double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, c
 
   if (open > 0 && iReservType == 3) {
     QString freeOf[10];
-    for (int k = 0; k < 10; ++k) freeOf[k] = R.Fields(QStringLiteral("cfree%1").arg(k + 1)).Value().toString();
+    for (int k = 0; k < 10; ++k) freeOf[k] = R.text(NetRow::Column(NetRow::cfree1 + k));
     bool freeMatters = true;
     const std::vector<int>* candidates = nullptr;
     if (policy.toLower() == QLatin1String("lp")) {
-      freeMatters = isotype == 1 || isotype == 3 || whole(R, "modid") != 0;
+      freeMatters = isotype == 1 || isotype == 3 || R.whole(NetRow::modid) != 0;
       const auto it = pool.byPart.constFind(partid);
       if (it != pool.byPart.constEnd()) candidates = &it.value();
     } else {
-      const auto it = pool.byItem.constFind(text(R, "cinvcode"));
+      const auto it = pool.byItem.constFind(R.text(NetRow::cinvcode));
       if (it != pool.byItem.constEnd()) candidates = &it.value();
     }
     auto fits = [&](const NetPoolRow& s) {
@@ -218,15 +240,15 @@ double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, c
         db::executeText(ctx.conn, w.stockTaken, db::positional({netQty(a), netWhole(s.keyid)}));
         QVariantList values{netWhole(partid),
                             netWhole(isotype),
-                            netText(text(R, "isodid")),
-                            netText(text(R, "csocode")),
-                            isotype == lineType ? netWhole(whole(R, "isoseq")) : QVariant(),
-                            netWhole(whole(R, "ibomclass")),
+                            netText(R.text(NetRow::isodid)),
+                            netText(R.text(NetRow::csocode)),
+                            isotype == lineType ? netWhole(R.whole(NetRow::isoseq)) : QVariant(),
+                            netWhole(R.whole(NetRow::ibomclass)),
                             netQty(a),
                             netWhole(s.keyid),
-                            netText(text(R, "cinvcode"))};
+                            netText(R.text(NetRow::cinvcode))};
         for (int k = 0; k < 10; ++k) values << netText(freeOf[k]);
-        values << netWhole(whole(R, "modid"));
+        values << netWhole(R.whole(NetRow::modid));
         db::executeText(ctx.conn, w.stockFill, db::positional(values));
         if (RQ(ctx, open) == 0) break;
       }
@@ -234,23 +256,99 @@ double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, c
   }
   // A row that was given nothing keeps the zeros it was written with.
   const double servedTaken = RQ(ctx, taken);
-  const QVariant heldBefore = R.Fields(QStringLiteral("yylqty")).Value(), takenBefore = R.Fields(QStringLiteral("bcqty")).Value();
+  const QVariant& heldBefore = R.value(NetRow::yylqty);
+  const QVariant& takenBefore = R.value(NetRow::bcqty);
   const bool unchanged = held == 0 && servedTaken == 0 && !heldBefore.isNull() && heldBefore.toDouble() == 0 &&
                          !takenBefore.isNull() && takenBefore.toDouble() == 0;
   if (!unchanged)
     db::executeText(ctx.conn, w.spreadServed,
-                    db::positional({netQty(held), netQty(servedTaken), netWhole(whole(R, "keyid"))}));
+                    db::positional({netQty(held), netQty(servedTaken), netWhole(R.whole(NetRow::keyid))}));
   return open;
 }
 
-// Sets the demand of the row's direct components from the parent's open quantity.
-void setChildDemand(RunContext& ctx, const NettingWrites& w, const db::Recordset& R, int level, double open) {
+// Sets the demand of the direct components of the row `keyid` of `level`
+// from the parent's open quantity.
+void setChildDemand(RunContext& ctx, const NettingWrites& w, long long keyid, int level, double open) {
   if (open != 0)
-    db::executeText(ctx.conn, w.childDemand,
-                    db::positional({netQty(open), netWhole(level + 1), netWhole(whole(R, "keyid"))}));
+    db::executeText(ctx.conn, w.childDemand, db::positional({netQty(open), netWhole(level + 1), netWhole(keyid)}));
   else
-    db::executeText(ctx.conn, w.childNoDemand, db::positional({netWhole(level + 1), netWhole(whole(R, "keyid"))}));
+    db::executeText(ctx.conn, w.childNoDemand, db::positional({netWhole(level + 1), netWhole(keyid)}));
 }
+
+// The rows of the spread read once, by key, when each top row owns its line:
+// the walk alone changes them, and of what it reads back only a component's
+// demand, which its parent's row sets (as the database rounds it) before the
+// component is served.
+class SpreadRows {
+ public:
+  SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w) {
+    db::Recordset rs;
+    rs.Open(w.allRows, ctx.conn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      NetRow r = NetRow::of(rs);
+      const long long key = netKey(r.value(NetRow::keyid));
+      const QVariant& level = r.value(NetRow::ibomclass);
+      if (level.isNull() || level.toDouble() == 0) levelZero_.push_back(rows_.size());
+      at_.insert(key, rows_.size());
+      rows_.push_back(std::move(r));
+    }
+  }
+
+  // The level-0 rows in key order.
+  const std::vector<std::size_t>& levelZero() const { return levelZero_; }
+  const NetRow& row(std::size_t at) const { return rows_[at]; }
+  const NetRow& byKey(long long key) const {
+    const auto found = at_.constFind(key);
+    if (found == at_.constEnd()) throw std::runtime_error("the spread's rows changed under the netting");
+    return rows_[found.value()];
+  }
+
+  // Sets the demand of the components `children` (in key order, all of
+  // level + 1) of the rows `parents` of `level`, each with its open
+  // quantity: one statement per parent, and the demands as stored come back
+  // in one more round trip, or with the statement when there is one.
+  void setDemands(int level, const std::vector<std::pair<long long, double>>& parents,
+                  const std::vector<long long>& children) {
+    std::vector<std::pair<long long, double>> open;
+    for (const auto& [keyid, quantity] : parents) {
+      if (quantity != 0) {
+        open.push_back({keyid, quantity});
+        continue;
+      }
+      setChildDemand(ctx_, w_, keyid, level, quantity);
+      for (long long child : children)
+        if (netKey(byKey(child).value(NetRow::parentid)) == keyid) patch(child, QVariant(0.0));
+    }
+    if (open.size() == 1) {
+      db::Recordset given = db::openText(
+          ctx_.conn, w_.childDemandReturned,
+          db::positional({netQty(open[0].second), netWhole(level + 1), netWhole(open[0].first)}));
+      for (; given.State() != db::adStateClosed && !given.Eof(); given.MoveNext())
+        patch(netKey(given.Fields(0).Value()), given.Fields(1).Value());
+      return;
+    }
+    if (open.empty()) return;
+    for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
+    db::Recordset given =
+        db::openText(ctx_.conn, w_.demandsBetween, db::positional({netWhole(children.front()), netWhole(children.back())}));
+    for (; !given.Eof(); given.MoveNext()) {
+      const long long key = netKey(given.Fields(0).Value());
+      if (std::binary_search(children.begin(), children.end(), key)) patch(key, given.Fields(1).Value());
+    }
+  }
+
+ private:
+  void patch(long long key, const QVariant& demand) {
+    const auto found = at_.constFind(key);
+    if (found != at_.constEnd()) rows_[found.value()].values[NetRow::xqqty] = demand;
+  }
+
+  RunContext& ctx_;
+  const NettingWrites& w_;
+  std::vector<NetRow> rows_;
+  QHash<long long, std::size_t> at_;
+  std::vector<std::size_t> levelZero_;
+};
 
 }  // namespace
 
@@ -289,9 +387,9 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     // instead of one statement per line. Nothing the walk writes before a
     // level-0 row is served touches that row.
     const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(tops);
-    db::Recordset levelZero;
-    if (topsOwnTheirLines)
-      levelZero.Open(w.levelZeroRows, ctx.conn);
+    std::optional<SpreadRows> spreadRows;
+    if (topsOwnTheirLines) spreadRows.emplace(ctx, w);
+    std::size_t nextTop = 0;
     // The rows below each row, by its key and their level, in key order: a
     // level below the first holds rows only where a row of the level above
     // has some. The walk changes quantities only, never which row is below
@@ -306,10 +404,11 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         below[{netKey(rs.Fields(1).Value()), netKey(rs.Fields(2).Value())}].push_back(netKey(rs.Fields(0).Value()));
     }
     // When each top row owns its line, the walk knows the rows of each level
-    // from the rows it served above: it reads them by their keys' range and
-    // keeps the parent links of the line itself, leaving in the links table
-    // those of the last line, as the table would hold them. Otherwise a level
-    // is read through the links table.
+    // from the rows it served above: it takes them from the rows read once,
+    // with the demands their parents set, and keeps the parent links of the
+    // line itself, leaving in the links table those of the last line, as the
+    // table would hold them. Otherwise a level is read through the links
+    // table.
     std::vector<QVariantList> lineLinks;
     // The walk's writes answer nothing it reads back but through the
     // statements after them: each goes with the next read, in its round
@@ -325,18 +424,22 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         db::executeText(ctx.conn, w.parentLink, db::positional({topLink, netWhole(-1)}));
       }
       bool levelHoldsRows = true;
-      std::vector<long long> explodedAbove, explodedHere;
-      auto serve = [&](const db::Recordset& rows, int L) {
-        const double open = consumeRowStock(ctx, pool, w, rows, iReservType, L);
+      // The rows exploded at the level above and at this one, with their
+      // open quantities: their components' demands are set once the level
+      // is served, where the walk reads the rows taken once (a component is
+      // served only at the level below, and nothing else reads it before).
+      std::vector<std::pair<long long, double>> explodedAbove, explodedHere;
+      auto serve = [&](const NetRow& row, int L) {
+        const double open = consumeRowStock(ctx, pool, w, row, iReservType, L);
         frmProgress::countLine(++rowsDone, rowCount);
-        const bool exploded = whole(rows, "bend") != 1 && !(iReservType == 1 && L == iBomClass);
+        const bool exploded = row.whole(NetRow::bend) != 1 && !(iReservType == 1 && L == iBomClass);
         if (!exploded) return;
-        setChildDemand(ctx, w, rows, L, open);
-        const long long keyid = whole(rows, "keyid");
+        const long long keyid = row.whole(NetRow::keyid);
         if (topsOwnTheirLines) {
           lineLinks.push_back({netWhole(keyid), netWhole(L)});
-          explodedHere.push_back(keyid);
+          explodedHere.push_back({keyid, open});
         } else {
+          setChildDemand(ctx, w, keyid, L, open);
           db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(keyid), netWhole(L)}));
         }
         if (below.contains({keyid, L + 1})) levelHoldsRows = true;
@@ -345,30 +448,34 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         if (!levelHoldsRows) break;
         levelHoldsRows = false;
         if (L == 0 && topsOwnTheirLines) {
-          if (levelZero.Eof()) throw std::runtime_error("the spread's level-0 rows changed under the netting");
-          serve(levelZero, L);
-          levelZero.MoveNext();
+          if (nextTop >= spreadRows->levelZero().size())
+            throw std::runtime_error("the spread's level-0 rows changed under the netting");
+          serve(spreadRows->row(spreadRows->levelZero()[nextTop++]), L);
           continue;
         }
         if (!topsOwnTheirLines) {
           db::Recordset rows = db::openText(ctx.conn, w.rowsOfLevel, db::positional({netWhole(L - 1), netWhole(L)}));
           if (rows.Eof()) break;
-          for (; !rows.Eof(); rows.MoveNext()) serve(rows, L);
+          for (; !rows.Eof(); rows.MoveNext()) serve(NetRow::of(rows), L);
           continue;
         }
         explodedAbove.swap(explodedHere);
         explodedHere.clear();
-        QSet<long long> wanted;
-        for (long long parent : explodedAbove) {
+        // The components of the rows exploded above, in key order; a parent
+        // without any sets no demand (its statement would change no row).
+        std::vector<long long> wanted;
+        std::vector<std::pair<long long, double>> parents;
+        for (const auto& [parent, open] : explodedAbove) {
           const auto found = below.constFind({parent, L});
-          if (found != below.constEnd())
-            for (long long key : found.value()) wanted.insert(key);
+          if (found == below.constEnd()) continue;
+          parents.push_back({parent, open});
+          wanted.insert(wanted.end(), found.value().begin(), found.value().end());
         }
-        if (wanted.isEmpty()) break;
-        const auto [first, last] = std::minmax_element(wanted.cbegin(), wanted.cend());
-        db::Recordset rows = db::openText(ctx.conn, w.rowsBetween, db::positional({netWhole(*first), netWhole(*last)}));
-        for (; !rows.Eof(); rows.MoveNext())
-          if (wanted.contains(whole(rows, "keyid"))) serve(rows, L);
+        if (wanted.empty()) break;
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        spreadRows->setDemands(L - 1, parents, wanted);
+        for (long long key : wanted) serve(spreadRows->byKey(key), L);
       }
     }
     if (topsOwnTheirLines)

@@ -284,6 +284,7 @@ class SpreadRows {
   SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w) {
     db::Recordset rs;
     rs.Open(w.allRows, ctx.conn);
+    rows_.reserve(static_cast<std::size_t>(std::max<long long>(rs.RecordCount(), 0)));
     for (; !rs.Eof(); rs.MoveNext()) {
       NetRow r = NetRow::of(rs);
       const long long key = netKey(r.value(NetRow::keyid));

@@ -146,18 +146,27 @@ class CountingSession final : public db::PgSession {
 // tables it names stay locked as they were, so the schema is not read again.
 // Its first run in each transaction, and every run after the connection
 // changed the schema, read it first.
-TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
-  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  Account account(Engine::PostgreSQL);
+// A T-SQL runner on a server connection of its own, whose statements its
+// session counts.
+struct CountedRunner {
+  Account account{Engine::PostgreSQL};
   const std::unique_ptr<db::pg::PgConnection> connection = tsqltest::connectPostgres(account.database());
-  CountingSession session(*connection);
+  CountingSession session{*connection};
   tsql::PgRunner runner;
-  runner.connectionOpened(session);
-  const auto run = [&](const QString& text, std::vector<db::ParamValue> params = {}) {
+  CountedRunner() { runner.connectionOpened(session); }
+  void run(const QString& text, std::vector<db::ParamValue> params = {}) {
     db::PgRunContext context;
     context.session = &session;
     runner.run(context, text, params);
-  };
+  }
+};
+
+TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  CountedRunner server;
+  CountingSession& session = server.session;
+  db::pg::PgConnection* connection = server.connection.get();
+  const auto run = [&](const QString& text, std::vector<db::ParamValue> params = {}) { server.run(text, params); };
   const auto insert = [&](int id) {
     run(QStringLiteral("insert into Moves (id, qty) values (?, ?)"),
         {{QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, QVariant(id)},
@@ -191,17 +200,10 @@ TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
 // transaction, they are read again.
 TEST(ServerRoundTrips, ATransactionReadsTheSchemasVersionsOnceUntilItChangesTheSchema) {
   if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  Account account(Engine::PostgreSQL);
-  const std::unique_ptr<db::pg::PgConnection> connection = tsqltest::connectPostgres(account.database());
-  CountingSession session(*connection);
-  tsql::PgRunner runner;
-  runner.connectionOpened(session);
-  const auto run = [&](const QString& text) {
-    db::PgRunContext context;
-    context.session = &session;
-    std::vector<db::ParamValue> none;
-    runner.run(context, text, none);
-  };
+  CountedRunner server;
+  CountingSession& session = server.session;
+  db::pg::PgConnection* connection = server.connection.get();
+  const auto run = [&](const QString& text) { server.run(text); };
   const auto versionReads = [&] { return int(session.texts.filter(QStringLiteral("sum(xmin")).size()); };
   run(QStringLiteral("create table Moves (id int primary key, qty decimal(18,6))"));
   for (int pass = 0; pass < 2; ++pass) {

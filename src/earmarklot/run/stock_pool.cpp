@@ -139,7 +139,12 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     if (!ctx.login) throw std::runtime_error("The data source has no login.");
     const QString positive =
         QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(ctx.Q);
-    const QString inSpread = QStringLiteral(" partid in (select partid from ") + ctx.BomSpread + QStringLiteral(" ) ");
+    // The spread holds a part once for each demand row that asks for it. A
+    // server that knows nothing of the freshly filled spread may look its
+    // parts up again for each stock row, each time through every spread row
+    // of the part; asked for the distinct parts, it reads the spread once.
+    const QString inSpread =
+        QStringLiteral(" partid in (select distinct partid from ") + ctx.BomSpread + QStringLiteral(" ) ");
 
     // 1. Rights.
     QString whRights;
@@ -257,7 +262,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                      positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)= 1 and ") + inSpread +
                      reservable("v_reservStock_batch") + rights + batchOrder);
     ctx.conn.Execute(lpInsert + QStringLiteral("v_reserv_track_rdrecords with (nolock) where ") + positive +
-                     QStringLiteral(" and partid in (select partid from ") + ctx.BomSpread +
+                     QStringLiteral(" and partid in (select distinct partid from ") + ctx.BomSpread +
                      QStringLiteral("  where isnull(csrpolicy,'')=N'lp') ") + reservable("v_reserv_track_rdrecords") +
                      rights + traceOrder);
 

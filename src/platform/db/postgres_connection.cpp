@@ -100,6 +100,14 @@ bool changesSchema(const QString& tag, bool returnedRows) {
          tag.startsWith(QLatin1String("COMMENT"));
 }
 
+// Of the statements changesSchema() tells, those that make a table or an
+// index or change a comment: every table there was keeps its columns, its
+// key and their types, under its oid.
+bool keepsColumns(const QString& tag) {
+  return tag.startsWith(QLatin1String("SELECT")) || tag.startsWith(QLatin1String("CREATE TABLE")) ||
+         tag.startsWith(QLatin1String("CREATE INDEX")) || tag.startsWith(QLatin1String("COMMENT"));
+}
+
 // A statement that begins or ends a transaction, or rolls back to a savepoint.
 bool changesTransaction(const QString& tag) {
   return tag.startsWith(QLatin1String("BEGIN")) || tag.startsWith(QLatin1String("START")) ||
@@ -723,7 +731,8 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   PgRows rows;
   rows.commandTag = fromUtf8(PQcmdStatus(result));
   if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
-  if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK)) forgetSchema();
+  if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK))
+    forgetSchema(keepsColumns(rows.commandTag));
   if (changesTransaction(rows.commandTag)) newLockSpan();
   if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
   rows.returnsRows = true;
@@ -931,11 +940,13 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
   return tables_.insert(tableOid, std::move(columns)).value();
 }
 
-void PgConnection::forgetSchema() {
+void PgConnection::forgetSchema(bool columnsStay) {
   newLockSpan();
-  tables_.clear();
   if (inTransaction()) schemaChangedInTransaction_ = true;
-  if (!databaseKey_.isEmpty()) SharedTableColumns<std::vector<TableColumn>>::instance().forget(databaseKey_);
+  if (!columnsStay) {
+    tables_.clear();
+    if (!databaseKey_.isEmpty()) SharedTableColumns<std::vector<TableColumn>>::instance().forget(databaseKey_);
+  }
   // A prepared statement whose result columns changed would fail: every text
   // is prepared afresh after a change the connection made to the schema,
   // but for those that read the catalog alone (the catalog check, a table's

@@ -147,7 +147,9 @@ class PgConnection final : public PgSession {
   void applySessionSettings();
   void requireStandardStrings();
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
-  void forgetSchema();
+  // After a change the connection made to the schema; `columnsStay` where it
+  // left the columns of every table there was as they were (a table made).
+  void forgetSchema(bool columnsStay);
   // The database the connection is on, told apart from every other one the
   // process may reach (its oid, the server and the server's start); empty
   // when the server does not say.

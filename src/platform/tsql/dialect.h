@@ -136,6 +136,12 @@ class TargetDialect {
   virtual QString columnType(const QString& declared) const = 0;
   // The definition of an identity column named `quotedName`.
   virtual QString identityColumn(const QString& quotedName) const = 0;
+  // What follows the column list of a new table of `schema`, its storage
+  // ("" for the engine's own).
+  virtual QString tableStorage(const QString& schema) const {
+    (void)schema;
+    return {};
+  }
   // The quoted name an index is made and dropped under. An engine that cuts
   // long names keeps two long index names apart here, where cutting alone
   // would make them one.

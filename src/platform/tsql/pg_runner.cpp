@@ -218,6 +218,9 @@ class PgEngine final : public RunEngine {
   }
 
   unsigned long long lockSpan() const override { return session_.lockSpan(); }
+  // The session starts a new span with every definition, failure and
+  // transaction end.
+  bool versionsHoldForLockSpan() const override { return true; }
 
   bool checkSchemaWithNext(const QString& check, const std::vector<long long>& versions) override {
     return session_.checkWithNext(check, versions);

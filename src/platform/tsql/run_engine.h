@@ -73,6 +73,15 @@ class RunEngine {
   // schema's versions costs next to nothing and is always done.
   virtual unsigned long long lockSpan() const { return 0; }
 
+  // Whether the schema's versions, read once in a lock span, serve every
+  // statement of that span: where the span moves with every change this
+  // connection makes to a schema, whatever makes it, and reading the versions
+  // costs a round trip and a scan of a server's catalog. Another connection's
+  // change to a table the transaction has not used yet, made after the read,
+  // is then seen from the next span on (the next definition of this
+  // connection, a failed statement, the next transaction).
+  virtual bool versionsHoldForLockSpan() const { return false; }
+
   // Sends `check` (SchemaSource::unchangedCheck, bound to `versions`) with
   // the next statement, in the same round trip: when it fails, that
   // statement does not run and the engine throws SchemaMoved. False where

@@ -157,6 +157,9 @@ struct RunnerConnection::State {
   std::unique_ptr<SchemaCache> schema;
   QHash<QString, std::shared_ptr<BatchPlans>> batches;
   bool nocount = false;
+  // The lock span in which the schema's versions were last read (0: none
+  // that serves), where the engine lets one read serve the span.
+  unsigned long long versionsSpan = 0;
 
   std::shared_ptr<BatchPlans> plansFor(const QString& text) {
     auto it = batches.find(text);
@@ -252,7 +255,10 @@ class Execution {
     bool checkWithStatement = false;
     if (!schemaChecked_) {
       checkWithStatement = span == 0 && !c_.schema->unchangedCheck().isEmpty();
-      if (!checkWithStatement) c_.schema->refresh();
+      if (!checkWithStatement && (span == 0 || span != c_.versionsSpan)) {
+        c_.schema->refresh();
+        if (engine().versionsHoldForLockSpan()) c_.versionsSpan = span;
+      }
       schemaChecked_ = true;
     }
     Plan& p = translated(s, set, span);
@@ -348,7 +354,10 @@ class Execution {
         more = executeStatement(s);
       }
     }
-    if (changesSchema) schemaChecked_ = false;
+    if (changesSchema) {
+      schemaChecked_ = false;
+      c_.versionsSpan = 0;
+    }
     return more;
   }
 

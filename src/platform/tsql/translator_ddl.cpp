@@ -63,8 +63,8 @@ QStringList Translator::createTable(const Stmt& s) {
                                           cols.join(QStringLiteral(", ")));
   }
   QStringList out;
-  out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
-             .arg(quote(schema), quote(s.target.name), defs.join(QStringLiteral(", ")));
+  out << QStringLiteral("CREATE TABLE %1.%2 (%3)%4")
+             .arg(quote(schema), quote(s.target.name), defs.join(QStringLiteral(", ")), dialect.tableStorage(schema));
   if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, identityColumn, seed);
   {
     QStringList names;
@@ -172,8 +172,9 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
     defs << def;
   }
   QStringList out;
-  out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
-             .arg(quote(plan.schema), quote(plan.table), defs.join(QStringLiteral(", ")));
+  out << QStringLiteral("CREATE TABLE %1.%2 (%3)%4")
+             .arg(quote(plan.schema), quote(plan.table), defs.join(QStringLiteral(", ")),
+                  dialect.tableStorage(plan.schema));
   if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, identityColumn, seed);
   QStringList names;
   for (const OutputColumn& c : plan.select.columns) names << c.name;

@@ -455,6 +455,53 @@ TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {
   EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0);
 }
 
+// How often the session read a table's columns from the catalog.
+long long columnReads(db::Connection& connection) {
+  db::Recordset rs;
+  connection.Execute(QStringLiteral("SELECT coalesce(sum(generic_plans + custom_plans), 0) FROM pg_prepared_statements "
+                                    "WHERE name = 'ws_columns'"),
+                     rs);
+  return rs.Fields(0).Value().toLongLong();
+}
+
+// The base columns of what a query gives, as the catalog names them, each
+// marked with a star where it is its table's key.
+QStringList columnsOf(db::Connection& connection, const QString& sql) {
+  db::Recordset rs;
+  connection.Execute(sql, rs);
+  QStringList out;
+  for (int i = 0; i < rs.Fields().Count(); ++i) {
+    const db::ColumnInfo& info = rs.Fields(i).Info();
+    out << info.baseColumn + (info.keyColumn ? QStringLiteral("*") : QString());
+  }
+  return out;
+}
+
+// A table, a copy or an index made, or a comment changed, leaves the columns
+// of every table there was as they were: the session does not read them
+// again. A change of a table's own columns makes it read them anew.
+TEST_F(PostgresTest, ATableMadeLeavesTheColumnsReadOfTheOthers) {
+  connection_.Execute(QStringLiteral("CREATE TABLE kept (id int PRIMARY KEY, v int)"));
+  const QString all = QStringLiteral("SELECT * FROM kept");
+  EXPECT_EQ(columnsOf(connection_, all), QStringList({"id*", "v"}));
+  const long long first = columnReads(connection_);
+  EXPECT_GE(first, 1);
+  connection_.Execute(QStringLiteral("CREATE TABLE other (n int)"));
+  connection_.Execute(QStringLiteral("CREATE INDEX ix_kept_v ON kept (v)"));
+  connection_.Execute(QStringLiteral("COMMENT ON TABLE other IS 'Other'"));
+  connection_.Execute(QStringLiteral("CREATE TABLE copied AS SELECT * FROM kept"));
+  EXPECT_EQ(columnsOf(connection_, all), QStringList({"id*", "v"}));
+  EXPECT_EQ(columnReads(connection_), first);
+  EXPECT_EQ(columnsOf(connection_, QStringLiteral("SELECT * FROM copied")), QStringList({"id", "v"}));
+  EXPECT_EQ(columnReads(connection_), first + 1) << "a table made is read once";
+
+  connection_.Execute(QStringLiteral("ALTER TABLE kept ADD COLUMN w int"));
+  EXPECT_EQ(columnsOf(connection_, all), QStringList({"id*", "v", "w"}));
+  EXPECT_GT(columnReads(connection_), first + 1);
+  connection_.Execute(QStringLiteral("ALTER TABLE kept RENAME COLUMN v TO renamed"));
+  EXPECT_EQ(columnsOf(connection_, all), QStringList({"id*", "renamed", "w"}));
+}
+
 // The clients' server sessions connected to the database besides `watcher`'s
 // own. The server's own workers (an autovacuum of a table the test just
 // filled) are not clients.

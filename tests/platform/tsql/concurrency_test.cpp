@@ -146,18 +146,27 @@ class CountingSession final : public db::PgSession {
 // tables it names stay locked as they were, so the schema is not read again.
 // Its first run in each transaction, and every run after the connection
 // changed the schema, read it first.
-TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
-  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  Account account(Engine::PostgreSQL);
+// A T-SQL runner on a server connection of its own, whose statements its
+// session counts.
+struct CountedRunner {
+  Account account{Engine::PostgreSQL};
   const std::unique_ptr<db::pg::PgConnection> connection = tsqltest::connectPostgres(account.database());
-  CountingSession session(*connection);
+  CountingSession session{*connection};
   tsql::PgRunner runner;
-  runner.connectionOpened(session);
-  const auto run = [&](const QString& text, std::vector<db::ParamValue> params = {}) {
+  CountedRunner() { runner.connectionOpened(session); }
+  void run(const QString& text, std::vector<db::ParamValue> params = {}) {
     db::PgRunContext context;
     context.session = &session;
     runner.run(context, text, params);
-  };
+  }
+};
+
+TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  CountedRunner server;
+  CountingSession& session = server.session;
+  db::pg::PgConnection* connection = server.connection.get();
+  const auto run = [&](const QString& text, std::vector<db::ParamValue> params = {}) { server.run(text, params); };
   const auto insert = [&](int id) {
     run(QStringLiteral("insert into Moves (id, qty) values (?, ?)"),
         {{QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, QVariant(id)},
@@ -183,6 +192,36 @@ TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
   session.sent = 0;
   run(QStringLiteral("select count(*) from Moves"));
   EXPECT_EQ(session.sent, 2) << "outside a transaction, every run reads them";
+}
+
+// Inside a transaction, the schema's versions one statement read serve the
+// statements after it until the connection changes the schema: a text not
+// run before in it is sent alone too. After a definition, and in the next
+// transaction, they are read again.
+TEST(ServerRoundTrips, ATransactionReadsTheSchemasVersionsOnceUntilItChangesTheSchema) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  CountedRunner server;
+  CountingSession& session = server.session;
+  db::pg::PgConnection* connection = server.connection.get();
+  const auto run = [&](const QString& text) { server.run(text); };
+  const auto versionReads = [&] { return int(session.texts.filter(QStringLiteral("sum(xmin")).size()); };
+  run(QStringLiteral("create table Moves (id int primary key, qty decimal(18,6))"));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    connection->command(QStringLiteral("BEGIN"));
+    session.texts.clear();
+    run(QStringLiteral("insert into Moves (id, qty) values (%1, 1.5)").arg(10 * pass + 1));
+    EXPECT_EQ(versionReads(), 1) << "the first statement of a transaction reads them";
+    session.sent = 0;
+    run(QStringLiteral("update Moves set qty = qty + %1 where id = %2").arg(pass + 1).arg(10 * pass + 1));
+    run(QStringLiteral("select max(id) from Moves where qty > %1").arg(pass));
+    EXPECT_EQ(session.sent, 2) << "texts not run before in the transaction, each sent alone";
+    EXPECT_EQ(versionReads(), 1);
+    run(QStringLiteral("create table #scratch%1 (a int)").arg(pass));
+    run(QStringLiteral("select count(*) from Moves where id > %1").arg(pass));
+    EXPECT_EQ(versionReads(), 2) << "after the connection changed the schema";
+    connection->command(pass == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+  }
 }
 
 // The embedded engine's twin: inside a transaction that holds the write lock

@@ -136,6 +136,41 @@ TEST_F(VoucherSave, MovesStockAndIssuedQuantitiesAndRedRevertsThem) {
   }
 }
 
+// A line is read by its columns' names, wherever they stand: a line whose
+// columns come in another order than the lines before it, and a line after
+// it in the first order again, are written and counted as in that order.
+TEST_F(VoucherSave, LinesWhoseColumnsStandInAnotherOrderAreReadByName) {
+  const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const double issuedBefore = issued();
+  xml::DomDocument b = body({productionLine(5), productionLine(3), productionLine(2)});
+  const xml::NodeList lines = b.getElementsByTagName("z:row");
+  ASSERT_EQ(lines.length(), 3);
+  xml::Node second = lines.item(1);
+  const std::vector<xml::Attribute> columns = second.attributes();
+  ASSERT_GE(columns.size(), 4u);
+  for (const xml::Attribute& a : columns) second.removeAttribute(a.name);
+  for (auto a = columns.rbegin(); a != columns.rend(); ++a) second.setAttribute(a->name, a->value);
+  ASSERT_EQ(second.attributes().front().name, columns.back().name) << "the line's columns now stand reversed";
+
+  const Result r = save(head(), b);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto written = rows(run_,
+                            QStringLiteral("select iRowNo, cInvCode, iQuantity, impoids from rdrecords11 "
+                                           "where ID = @id order by iRowNo"),
+                            {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(written.size(), 3u);
+  const double quantities[] = {5, 3, 2};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(written[i][0].toInt(), i + 1);
+    EXPECT_EQ(written[i][1].toString(), QStringLiteral("SA001"));
+    EXPECT_DOUBLE_EQ(written[i][2].toDouble(), quantities[i]);
+    EXPECT_EQ(written[i][3].toInt(), kAllocation);
+  }
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 - 10);
+  EXPECT_DOUBLE_EQ(issued(), issuedBefore + 10);
+}
+
 // A refusal, and the captions of the lines short of stock, reach the clerk
 // in the language he logged in with.
 TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {

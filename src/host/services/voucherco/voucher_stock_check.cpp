@@ -138,10 +138,18 @@ constexpr Column kShortColumns[] = {
 }  // namespace
 
 QString StockKey::text() const {
-  QStringList parts{item, warehouse, batch, vendor, QString::number(demandType), demandId};
-  for (const QString& f : frees) parts << f;
-  // A separator no code holds keeps "a"+"bc" apart from "ab"+"c".
-  return parts.join(QChar(0x1f));
+  // A separator no code holds keeps "a"+"bc" apart from "ab"+"c". Made for
+  // every line a save reads: written in one text, without a list of parts.
+  const QChar separator(0x1f);
+  const QString type = QString::number(demandType);
+  qsizetype length = item.size() + warehouse.size() + batch.size() + vendor.size() + type.size() + demandId.size() + 15;
+  for (const QString& f : frees) length += f.size();
+  QString key;
+  key.reserve(length);
+  key.append(item).append(separator).append(warehouse).append(separator).append(batch).append(separator);
+  key.append(vendor).append(separator).append(type).append(separator).append(demandId);
+  for (const QString& f : frees) key.append(separator).append(f);
+  return key;
 }
 
 StockFigures lockStock(db::Connection& c, const StockKey& key) { return lockStocks(c, {key}).front(); }

@@ -63,10 +63,16 @@ QVariant VoucherBuilderBase::nz(const QVariant& value) const { return ctx_.helpe
 QVariant VoucherBuilderBase::result(const char* name) const {
   // A line reads some forty result columns: each name is looked up once per
   // voucher, not made into a text and looked up on every line.
-  auto known = resultFields_.find(std::string_view(name));
-  if (known == resultFields_.end())
-    known = resultFields_.emplace(std::string(name), b_.rsResult.Fields(QString::fromLatin1(name))).first;
-  return known->second.Value();
+  if (nextResultField_ < resultFields_.size() && std::strcmp(resultFields_[nextResultField_].first.c_str(), name) == 0)
+    return resultFields_[nextResultField_++].second.Value();
+  auto known = resultFieldAt_.find(std::string_view(name));
+  if (known == resultFieldAt_.end()) {
+    const db::Field field = b_.rsResult.Fields(QString::fromLatin1(name));
+    resultFields_.emplace_back(std::string(name), field);
+    known = resultFieldAt_.emplace(std::string(name), resultFields_.size() - 1).first;
+  }
+  nextResultField_ = known->second + 1;
+  return resultFields_[known->second].second.Value();
 }
 
 QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result(name)); }
@@ -84,11 +90,20 @@ QVariant VoucherBuilderBase::headAttr(const char* name) const {
 }
 
 db::Field VoucherBuilderBase::lineField(const QString& name) const {
-  const auto known = lineFields_.constFind(name);
-  if (known != lineFields_.constEnd()) return *known;
-  const db::Field field = b_.rsBody.Fields(name);
-  lineFields_.emplace(name, field);
-  return field;
+  if (nextLineField_ < lineFields_.size()) {
+    // The name kept shares its text with the one asked for, or is equal to it.
+    const QString& expected = lineFields_[nextLineField_].first;
+    if ((expected.constData() == name.constData() && expected.size() == name.size()) || expected == name)
+      return lineFields_[nextLineField_++].second;
+  }
+  auto known = lineFieldAt_.constFind(name);
+  if (known == lineFieldAt_.constEnd()) {
+    const db::Field field = b_.rsBody.Fields(name);
+    lineFields_.emplace_back(name, field);
+    known = lineFieldAt_.insert(name, lineFields_.size() - 1);
+  }
+  nextLineField_ = *known + 1;
+  return lineFields_[*known].second;
 }
 
 QVariant VoucherBuilderBase::line(const QString& name) const { return lineField(name).Value(); }
@@ -150,7 +165,8 @@ QVariant VoucherBuilderBase::attribute(const xml::Node& row, const QString& name
   return v ? QVariant(*v) : QVariant();
 }
 
-void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, const QString& lineName) {
+void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey,
+                                      const std::function<QString()>& lineName) {
   elemBody_ = xml::Node();
   elemHead_ = xml::Node();
   auto keyOf = [&](const char* column) {
@@ -160,7 +176,7 @@ void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, 
   };
   auto missing = [&](const char16_t* what, const char* column, const QString& key) {
     return VoucherRunError(QString::fromUtf16(u"%1对应的%2（%3 = %4）已不在列表中，本次未生成任何单据。")
-                               .arg(lineName, QString::fromUtf16(what), QString::fromLatin1(column), key));
+                               .arg(lineName(), QString::fromUtf16(what), QString::fromLatin1(column), key));
   };
   const QString bodyValue = keyOf(bodyKey);
   const auto body = b_.dictBodyRows.constFind(bodyValue);

@@ -160,7 +160,7 @@ void MaterialOutBuilder::writeOutCost() {
     buildsupport::LoaderPrices& prices = loaderPrices();
     const QString warehouse = nzResult("cwhcode").toString();
     priced = onDatabase([&] {
-      return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
+      return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
                                     item, ctx_.issueDate);
     });
   });

@@ -8,6 +8,8 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,10 +17,19 @@ namespace issuedesk::buildsteps {
 
 namespace {
 
+// A column name's hash from its length and its first and last eight bytes
+// (all of a shorter one), without a step a byte: a row's hundred or so
+// names are hashed for every line, and they differ in their length, their
+// start or their end.
 std::size_t hashOf(std::string_view name) {
-  std::size_t h = 2166136261u;
-  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+  std::uint64_t head = 0, tail = 0;
+  const std::size_t n = name.size();
+  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
+  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ void RowAttributes::index(const xml::Node& row) {
   if (row.isNull()) return;
   const std::size_t mask = size - 1;
   row.forEachAttributeUtf8([&](const char* name, const char* value) {
-    std::size_t i = hashOf(name) & mask;
+    std::size_t i = hashOf(std::string_view(name)) & mask;
     while (slots_[i].name) {
       if (std::strcmp(slots_[i].name, name) == 0) return;   // the first of a name stays
       i = (i + 1) & mask;
@@ -233,6 +244,11 @@ buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
   if (!itemLoader_) throw std::runtime_error("No item loader.");
   if (!prices_) prices_.emplace(*itemLoader_);
   return *prices_;
+}
+
+const lines::PriceOptions& VoucherBuilderBase::priceOptions() {
+  if (!priceOptions_) priceOptions_ = lines::priceOptionsOf(ctx_.iMode, *ctx_.account);
+  return *priceOptions_;
 }
 
 bool VoucherBuilderBase::demandTracked(const QString& itemCode) {

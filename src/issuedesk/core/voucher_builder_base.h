@@ -146,6 +146,10 @@ class VoucherBuilderBase {
   // asked for, once per voucher. Errors are not kept: the next line asks again.
   bool loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item);
   buildsupport::LoaderPrices& loaderPrices();
+  // What the out-cost price reads of the account (ctx_.account, which the
+  // caller has), read on the voucher's first priced line: the account
+  // object does not change under a run.
+  const lines::PriceOptions& priceOptions();
 
   VoucherBuild& b_;
   VoucherBuildContext& ctx_;
@@ -176,6 +180,7 @@ class VoucherBuilderBase {
   QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
   QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
   std::optional<buildsupport::LoaderPrices> prices_;
+  std::optional<lines::PriceOptions> priceOptions_;
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
   struct NumberedRun {

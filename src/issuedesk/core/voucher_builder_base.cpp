@@ -147,10 +147,14 @@ const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numbere
                                                                                        const char* source, int from,
                                                                                        int to) {
   // A builder asks for a few runs, each on every line: found by comparing,
-  // without making a key each time.
+  // without making a key each time; a name given by the same text as when
+  // the run was made is that name without comparing its characters.
+  const auto same = [](const NumberedRun::Name& kept, const char* name) {
+    return kept.given == name || kept.text == name;
+  };
   for (const NumberedRun& run : numberedNames_)
-    if (run.from == from && run.to == to && run.target == target && run.source == source) return run.names;
-  NumberedRun run{QByteArray(target), QByteArray(source), from, to, {}};
+    if (run.from == from && run.to == to && same(run.target, target) && same(run.source, source)) return run.names;
+  NumberedRun run{{target, QByteArray(target)}, {source, QByteArray(source)}, from, to, {}};
   for (int n = from; n <= to; ++n)
     run.names.push_back(
         {values::numbered(QString::fromLatin1(target), n), values::numbered(QString::fromLatin1(source), n).toLatin1()});

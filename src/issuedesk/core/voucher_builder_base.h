@@ -133,7 +133,9 @@ class VoucherBuilderBase {
                                             QString (hostapi::VouchRdType::*member)() const);
 
   // The column names <target>n and <source>n for n = from..to (a line copies
-  // such runs of columns on every line): made once per builder.
+  // such runs of columns on every line): made once per builder. `target`
+  // and `source` stay as they are while the builder lives (literals, or the
+  // mode's names).
   struct NumberedName {
     QString target;
     QByteArray source;
@@ -184,7 +186,11 @@ class VoucherBuilderBase {
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
   struct NumberedRun {
-    QByteArray target, source;
+    struct Name {
+      const char* given;   // the text it was asked by
+      QByteArray text;
+    };
+    Name target, source;
     int from = 0, to = 0;
     std::vector<NumberedName> names;
   };

@@ -217,6 +217,32 @@ TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
   run_.RollbackTrans();
 }
 
+// Each stock key of a voucher is weighed against its own stock rows: of two
+// keys, only the lines of the short one are reported, with its figures.
+TEST_F(VoucherSave, EachStockKeyIsWeighedAgainstItsOwnStock) {
+  stopAllBut(3);
+  const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const double sa002 = stock(QStringLiteral("03"), QStringLiteral("SA002"));
+  const Row sa002Line{{QStringLiteral("cinvcode"), QStringLiteral("SA002")},
+                      {QStringLiteral("iquantity"), 1},
+                      {QStringLiteral("editprop"), QStringLiteral("A")}};
+  const Result r = save(head(), body({productionLine(2), sa002Line, productionLine(2)}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  ASSERT_FALSE(r.id.isEmpty()) << "written";
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 - 4);
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA002")), sa002 - 1);
+  const xml::NodeList short_ = check_.selectNodes(QStringLiteral("//rs:data/zeroout/z:row"));
+  ASSERT_EQ(short_.length(), 2) << "the two lines of the short key";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(short_.item(i).getAttribute(u"cinvcode"), QStringLiteral("SA001"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"iquantity"), QStringLiteral("2"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"iavaquantity"), QStringLiteral("3"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"icurquantity"), QString::number(sa001));
+  }
+}
+
 TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   stopAllBut(3);
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));

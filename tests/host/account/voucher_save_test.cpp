@@ -171,6 +171,30 @@ TEST_F(VoucherSave, LinesWhoseColumnsStandInAnotherOrderAreReadByName) {
   EXPECT_DOUBLE_EQ(issued(), issuedBefore + 10);
 }
 
+// A voucher on more component lines than one statement names counts on
+// each of them, once.
+TEST_F(VoucherSave, CountsOnEveryComponentLineOfALongVoucher) {
+  const auto components = rows(run_,
+                               QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate "
+                                              "order by AllocateId"),
+                               {});
+  ASSERT_GE(components.size(), 40u) << "the demo account's component lines";
+  std::vector<Row> lines;
+  for (std::size_t i = 0; i < 40; ++i)
+    lines.push_back(productionLine(0.25, {{QStringLiteral("component"), components[i][0]}}));
+  const Result r = save(head(), body(lines));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto after = rows(run_,
+                          QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate "
+                                         "order by AllocateId"),
+                          {});
+  ASSERT_EQ(after.size(), components.size());
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    SCOPED_TRACE(components[i][0].toLongLong());
+    EXPECT_DOUBLE_EQ(after[i][1].toDouble(), components[i][1].toDouble() + (i < 40 ? 0.25 : 0));
+  }
+}
+
 // A refusal, and the captions of the lines short of stock, reach the clerk
 // in the language he logged in with.
 TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {

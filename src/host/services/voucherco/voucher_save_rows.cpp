@@ -271,9 +271,11 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
                    : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
                                     "where MOMaterialsID in (%1) order by MOMaterialsID");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
-    // Some hundreds of ids a query, well inside every engine's count of
-    // parameters, as long as db::keyListLength says.
-    constexpr std::size_t kIdsPerQuery = 512;
+    // Sixteen ids at most a query (eight or sixteen places, as
+    // db::keyListLength says): each text of a longer list is translated and
+    // planned anew on a run's connection, which costs more than the queries
+    // it spares; a long voucher's queries go in the order of their ids.
+    constexpr std::size_t kIdsPerQuery = 16;
     for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
       const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
       const std::size_t length = db::keyListLength(count);
@@ -634,10 +636,12 @@ void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::ve
     counted.quantity += red ? -std::fabs(line.quantity) : line.quantity;
     counted.pieces += red ? -std::fabs(line.pieces) : line.pieces;
   }
-  // One statement a kind of component line for up to some hundreds of
-  // lines: each line's row picks its own figure out of the list. The column
+  // One statement a kind of component line for up to sixteen lines: each
+  // line's row picks its own figure out of the list. A longer list makes a
+  // longer text for each power of two, translated and planned anew on a
+  // run's connection, and a longer case for every row it updates. The column
   // names are the kind's own constants, never outside values.
-  constexpr std::size_t kIdsPerStatement = 256;
+  constexpr std::size_t kIdsPerStatement = 16;
   const auto count = [&](const std::map<qlonglong, Counted>& counted, bool isProduction) {
     std::vector<std::pair<qlonglong, Counted>> entries(counted.begin(), counted.end());
     for (std::size_t from = 0; from < entries.size(); from += kIdsPerStatement) {

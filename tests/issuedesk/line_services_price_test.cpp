@@ -168,6 +168,32 @@ TEST(OutCostPrice, ByPriceStyleTrueOnlyAboveZero) {
   }
 }
 
+// The options read once serve each line as they were read: a line priced
+// with them does not read the account again.
+TEST(OutCostPrice, OptionsReadOnceServeTheLinesAsRead) {
+  PriceAccount account;
+  account.matout = QStringLiteral("true");
+  account.trans = QStringLiteral("maybe");
+  account.style = QString::fromUtf16(u"参考成本");
+  const lines::PriceOptions matout = lines::priceOptionsOf(0, account);
+  const lines::PriceOptions trans = lines::priceOptionsOf(2, account);
+  EXPECT_TRUE(matout.on);
+  EXPECT_FALSE(trans.on) << "a switch that is no truth value is off";
+  account.matout = QStringLiteral("false");
+  account.style = QStringLiteral("whatever");
+  ScriptedLoader loader;
+  db::Recordset row = bodyRow();
+  double price = -1;
+  EXPECT_TRUE(lines::GetOutCostPrice(matout, QStringLiteral("W1"), QStringLiteral("callerMethod"), row, price, loader,
+                                     itemWith(1, 7.25, 1), QStringLiteral("2024-06-03")));
+  EXPECT_DOUBLE_EQ(price, 7.25);
+  price = -1;
+  EXPECT_FALSE(lines::GetOutCostPrice(trans, QStringLiteral("W1"), QStringLiteral("callerMethod"), row, price, loader,
+                                      itemWith(1, 7.25, 1), QStringLiteral("2024-06-03")));
+  EXPECT_DOUBLE_EQ(price, -1);
+  EXPECT_TRUE(loader.calls.isEmpty());
+}
+
 TEST(OutCostPrice, PriceOptionsFollowTheMode) {
   PriceAccount account;
   account.matout = QStringLiteral("true");

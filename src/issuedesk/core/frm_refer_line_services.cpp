@@ -280,16 +280,40 @@ bool GetPriceOptions(int iMode, const hostapi::Account& account, QString& style)
   return on;
 }
 
+PriceOptions priceOptionsOf(int iMode, const hostapi::Account& account) {
+  PriceOptions options;
+  try {
+    options.on = GetPriceOptions(iMode, account, options.style);
+  } catch (const db::Error&) {
+    throw;
+  } catch (const std::exception&) {
+    options.on = false;   // a switch that is no truth value prices nothing
+  }
+  options.valueStyle = account.ValueStyle();
+  return options;
+}
+
 bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& warehouse, QString valuationMethod,
                      db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
                      const QString& date) {
+  return GetOutCostPrice(priceOptionsOf(iMode, account), warehouse, std::move(valuationMethod), row, price, loader,
+                         item, date);
+}
+
+bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod,
+                     db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
+                     const QString& date) {
+  static const QString kLatestCost = QString::fromUtf16(u"最新成本");
+  static const QString kReferenceCost = QString::fromUtf16(u"参考成本");
+  static const QString kPlannedPrice = QString::fromUtf16(u"计划单价");
+  static const QString kByValuation = QString::fromUtf16(u"按计价方式取单价");
   // A cost request that fails gives no cost; only a database failure goes on.
   try {
     const QVariant code = row.Fields(QStringLiteral("cinvcode")).Value();
     if (code.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
     const QString itemCode = code.toString();
-    QString style;
-    if (!GetPriceOptions(iMode, account, style)) return false;
+    if (!options.on) return false;
+    const QString& style = options.style;
     // Only the free items the item is priced by are read; the others count as "".
     static const QStringList kFreeColumns = [] {
       QStringList names;
@@ -300,13 +324,12 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
     for (int i = 0; i < 10; ++i)
       keys << (item.freeItemPriced[static_cast<size_t>(i)] ? keyText(row, kFreeColumns[i]) : QString());
     bool found = false;
-    if (style == QString::fromUtf16(u"最新成本") || style == QString::fromUtf16(u"参考成本")) {
-      const std::optional<double>& cost =
-          style == QString::fromUtf16(u"最新成本") ? item.latestCost : item.referenceCost;
+    if (style == kLatestCost || style == kReferenceCost) {
+      const std::optional<double>& cost = style == kLatestCost ? item.latestCost : item.referenceCost;
       if (!cost) return false;
       price = *cost;
       found = true;
-    } else if (style == QString::fromUtf16(u"计划单价")) {
+    } else if (style == kPlannedPrice) {
       if (item.costedByFreeItems) {
         price = strictNumber(loader.GetPlannedPriceByFree(itemCode, keys), "planned price");
         found = true;
@@ -315,8 +338,8 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
         price = *item.plannedPrice;
         found = true;
       }
-    } else if (style == QString::fromUtf16(u"按计价方式取单价")) {
-      const QVariant valueStyle = account.ValueStyle();
+    } else if (style == kByValuation) {
+      const QVariant& valueStyle = options.valueStyle;
       const bool keepCallers = !valueStyle.isNull() && (valueStyle.toDouble() == 1 || valueStyle.toDouble() == 2);
       if (!keepCallers) valuationMethod = item.valuationMethod;
       const QString text = item.costedByFreeItems

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -67,10 +68,23 @@ class ItemPriceSource {
 // cannot be read as a truth value) and, in `style`, the price style text.
 bool GetPriceOptions(int iMode, const hostapi::Account& account, QString& style);
 
+// What the out-cost price reads of the account for a mode: the same for
+// every line, read once for many.
+struct PriceOptions {
+  bool on = false;        // the automatic-price switch; off when it is no truth value
+  QString style;          // the price style text
+  QVariant valueStyle;    // the account's valuation style (Account::ValueStyle)
+};
+PriceOptions priceOptionsOf(int iMode, const hostapi::Account& account);
+
 // The out-cost price of the body row `row` stands on, by the account's price
 // style. True only with a price above 0 in `price`. Errors of the price source
 // reach the caller.
 bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& warehouse, QString valuationMethod,
+                     db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
+                     const QString& date);
+// The same with the account's options read before.
+bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod,
                      db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
                      const QString& date);
 

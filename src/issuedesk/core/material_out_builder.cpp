@@ -64,7 +64,7 @@ void MaterialOutBuilder::run() {
 
 void MaterialOutBuilder::findElements(long long position, const QString& itemCode) {
   findLineRows(mode_.bodyKey, mode_.headKey,
-               QString::fromUtf16(u"结果行第%1行（存货 %2）").arg(position).arg(itemCode));
+               [&] { return QString::fromUtf16(u"结果行第%1行（存货 %2）").arg(position).arg(itemCode); });
 }
 
 // ---- head -------------------------------------------------------------------

@@ -20,6 +20,9 @@
 #include <QDateTime>
 #include <QVariantList>
 
+#include <cstring>
+#include <optional>
+
 namespace issuedesk::materialout {
 
 namespace {
@@ -160,7 +163,7 @@ void MaterialOutBuilder::writeOutCost() {
     buildsupport::LoaderPrices& prices = loaderPrices();
     const QString warehouse = nzResult("cwhcode").toString();
     priced = onDatabase([&] {
-      return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
+      return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
                                     item, ctx_.issueDate);
     });
   });
@@ -383,14 +386,20 @@ void MaterialOutBuilder::readRejectCodes() {
     if (qstrcmp(copy.target, mode_.rejectCodeOf) == 0) link = &copy;
   if (!link || link->source.from != From::BodyAttr) return;
   const QString idColumn = text(link->source.name);
+  // A row's id as the lines take it: null when the row lacks the column.
+  const auto idOf = [&](const xml::Node& row) -> std::optional<qlonglong> {
+    const char* id = row.attributeUtf8(idColumn);
+    return id ? values::wholeId(QString::fromUtf8(id)) : std::nullopt;
+  };
   // The codes of the run's ticked component lines are read in one set by its
   // first voucher and kept for the later ones: the run changes nothing they
   // are read from.
   if (!ctx_.rejectCodes) {
     QList<qlonglong> ticked;
     for (const xml::Node& row : b_.dictBodyRows) {
-      if (attribute(row, QStringLiteral("selcol")).toString() != QLatin1String("Y")) continue;
-      if (const std::optional<qlonglong> id = values::wholeId(attribute(row, idColumn).toString())) ticked.push_back(*id);
+      const char* chosen = row.attributeUtf8("selcol");
+      if (!chosen || std::strcmp(chosen, "Y") != 0) continue;
+      if (const std::optional<qlonglong> id = idOf(row)) ticked.push_back(*id);
     }
     auto codes = std::make_shared<QHash<qlonglong, QString>>();
     if (!ticked.isEmpty()) *codes = onDatabase([&] { return lines::GetRejectCodes(ticked, b_.cnRun); });
@@ -402,7 +411,7 @@ void MaterialOutBuilder::readRejectCodes() {
     step([&] {
       const auto body = b_.dictBodyRows.constFind(nzResult(mode_.bodyKey).toString());
       if (body == b_.dictBodyRows.constEnd()) return;
-      if (const std::optional<qlonglong> id = values::wholeId(attribute(body.value(), idColumn).toString()))
+      if (const std::optional<qlonglong> id = idOf(body.value()))
         if (!ctx_.rejectCodes->contains(*id)) ids.push_back(*id);
     });
   }

@@ -72,7 +72,9 @@ void TransferBuilder::checkIssueDate() const {
     throw VoucherRunError(utf16Text(u"调拨日期“%1”不是日期，本次未生成任何单据。").arg(ctx_.issueDate));
 }
 
-void TransferBuilder::findElements() { findLineRows(mode_.bodyKey, mode_.headKey, lineName()); }
+void TransferBuilder::findElements() {
+  findLineRows(mode_.bodyKey, mode_.headKey, [this] { return lineName(); });
+}
 
 // ---- head -------------------------------------------------------------------
 

@@ -219,7 +219,7 @@ void TransferBuilder::writeCost() {
     };
     try {
       priced = onDatabase([&] {
-        return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, price, prices,
+        return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, price, prices,
                                       item, ctx_.issueDate);
       });
     } catch (const buildsteps::DatabaseFault&) {

@@ -8,6 +8,8 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,10 +17,19 @@ namespace issuedesk::buildsteps {
 
 namespace {
 
+// A column name's hash from its length and its first and last eight bytes
+// (all of a shorter one), without a step a byte: a row's hundred or so
+// names are hashed for every line, and they differ in their length, their
+// start or their end.
 std::size_t hashOf(std::string_view name) {
-  std::size_t h = 2166136261u;
-  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+  std::uint64_t head = 0, tail = 0;
+  const std::size_t n = name.size();
+  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
+  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ void RowAttributes::index(const xml::Node& row) {
   if (row.isNull()) return;
   const std::size_t mask = size - 1;
   row.forEachAttributeUtf8([&](const char* name, const char* value) {
-    std::size_t i = hashOf(name) & mask;
+    std::size_t i = hashOf(std::string_view(name)) & mask;
     while (slots_[i].name) {
       if (std::strcmp(slots_[i].name, name) == 0) return;   // the first of a name stays
       i = (i + 1) & mask;
@@ -63,10 +74,16 @@ QVariant VoucherBuilderBase::nz(const QVariant& value) const { return ctx_.helpe
 QVariant VoucherBuilderBase::result(const char* name) const {
   // A line reads some forty result columns: each name is looked up once per
   // voucher, not made into a text and looked up on every line.
-  auto known = resultFields_.find(std::string_view(name));
-  if (known == resultFields_.end())
-    known = resultFields_.emplace(std::string(name), b_.rsResult.Fields(QString::fromLatin1(name))).first;
-  return known->second.Value();
+  if (nextResultField_ < resultFields_.size() && std::strcmp(resultFields_[nextResultField_].first.c_str(), name) == 0)
+    return resultFields_[nextResultField_++].second.Value();
+  auto known = resultFieldAt_.find(std::string_view(name));
+  if (known == resultFieldAt_.end()) {
+    const db::Field field = b_.rsResult.Fields(QString::fromLatin1(name));
+    resultFields_.emplace_back(std::string(name), field);
+    known = resultFieldAt_.emplace(std::string(name), resultFields_.size() - 1).first;
+  }
+  nextResultField_ = known->second + 1;
+  return resultFields_[known->second].second.Value();
 }
 
 QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result(name)); }
@@ -84,11 +101,20 @@ QVariant VoucherBuilderBase::headAttr(const char* name) const {
 }
 
 db::Field VoucherBuilderBase::lineField(const QString& name) const {
-  const auto known = lineFields_.constFind(name);
-  if (known != lineFields_.constEnd()) return *known;
-  const db::Field field = b_.rsBody.Fields(name);
-  lineFields_.emplace(name, field);
-  return field;
+  if (nextLineField_ < lineFields_.size()) {
+    // The name kept shares its text with the one asked for, or is equal to it.
+    const QString& expected = lineFields_[nextLineField_].first;
+    if ((expected.constData() == name.constData() && expected.size() == name.size()) || expected == name)
+      return lineFields_[nextLineField_++].second;
+  }
+  auto known = lineFieldAt_.constFind(name);
+  if (known == lineFieldAt_.constEnd()) {
+    const db::Field field = b_.rsBody.Fields(name);
+    lineFields_.emplace_back(name, field);
+    known = lineFieldAt_.insert(name, lineFields_.size() - 1);
+  }
+  nextLineField_ = *known + 1;
+  return lineFields_[*known].second;
 }
 
 QVariant VoucherBuilderBase::line(const QString& name) const { return lineField(name).Value(); }
@@ -121,10 +147,14 @@ const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numbere
                                                                                        const char* source, int from,
                                                                                        int to) {
   // A builder asks for a few runs, each on every line: found by comparing,
-  // without making a key each time.
+  // without making a key each time; a name given by the same text as when
+  // the run was made is that name without comparing its characters.
+  const auto same = [](const NumberedRun::Name& kept, const char* name) {
+    return kept.given == name || kept.text == name;
+  };
   for (const NumberedRun& run : numberedNames_)
-    if (run.from == from && run.to == to && run.target == target && run.source == source) return run.names;
-  NumberedRun run{QByteArray(target), QByteArray(source), from, to, {}};
+    if (run.from == from && run.to == to && same(run.target, target) && same(run.source, source)) return run.names;
+  NumberedRun run{{target, QByteArray(target)}, {source, QByteArray(source)}, from, to, {}};
   for (int n = from; n <= to; ++n)
     run.names.push_back(
         {values::numbered(QString::fromLatin1(target), n), values::numbered(QString::fromLatin1(source), n).toLatin1()});
@@ -150,7 +180,8 @@ QVariant VoucherBuilderBase::attribute(const xml::Node& row, const QString& name
   return v ? QVariant(*v) : QVariant();
 }
 
-void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, const QString& lineName) {
+void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey,
+                                      const std::function<QString()>& lineName) {
   elemBody_ = xml::Node();
   elemHead_ = xml::Node();
   auto keyOf = [&](const char* column) {
@@ -160,7 +191,7 @@ void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, 
   };
   auto missing = [&](const char16_t* what, const char* column, const QString& key) {
     return VoucherRunError(QString::fromUtf16(u"%1对应的%2（%3 = %4）已不在列表中，本次未生成任何单据。")
-                               .arg(lineName, QString::fromUtf16(what), QString::fromLatin1(column), key));
+                               .arg(lineName(), QString::fromUtf16(what), QString::fromLatin1(column), key));
   };
   const QString bodyValue = keyOf(bodyKey);
   const auto body = b_.dictBodyRows.constFind(bodyValue);
@@ -217,6 +248,11 @@ buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
   if (!itemLoader_) throw std::runtime_error("No item loader.");
   if (!prices_) prices_.emplace(*itemLoader_);
   return *prices_;
+}
+
+const lines::PriceOptions& VoucherBuilderBase::priceOptions() {
+  if (!priceOptions_) priceOptions_ = lines::priceOptionsOf(ctx_.iMode, *ctx_.account);
+  return *priceOptions_;
 }
 
 bool VoucherBuilderBase::demandTracked(const QString& itemCode) {

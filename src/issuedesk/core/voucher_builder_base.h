@@ -92,8 +92,9 @@ class VoucherBuilderBase {
   static QVariant attribute(const xml::Node& row, const QString& name);
   // The current line's component and order line, by the result columns
   // that key them; a line whose row is not in the lists ends the run with a
-  // message naming it (`lineName`). Nothing of the line before stays.
-  void findLineRows(const char* bodyKey, const char* headKey, const QString& lineName);
+  // message naming it (`lineName`, made only then). Nothing of the line
+  // before stays.
+  void findLineRows(const char* bodyKey, const char* headKey, const std::function<QString()>& lineName);
 
   // The item and warehouse loaders (logged in) and the voucher helper, each
   // a step of its own.
@@ -132,7 +133,9 @@ class VoucherBuilderBase {
                                             QString (hostapi::VouchRdType::*member)() const);
 
   // The column names <target>n and <source>n for n = from..to (a line copies
-  // such runs of columns on every line): made once per builder.
+  // such runs of columns on every line): made once per builder. `target`
+  // and `source` stay as they are while the builder lives (literals, or the
+  // mode's names).
   struct NumberedName {
     QString target;
     QByteArray source;
@@ -145,6 +148,10 @@ class VoucherBuilderBase {
   // asked for, once per voucher. Errors are not kept: the next line asks again.
   bool loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item);
   buildsupport::LoaderPrices& loaderPrices();
+  // What the out-cost price reads of the account (ctx_.account, which the
+  // caller has), read on the voucher's first priced line: the account
+  // object does not change under a run.
+  const lines::PriceOptions& priceOptions();
 
   VoucherBuild& b_;
   VoucherBuildContext& ctx_;
@@ -157,20 +164,33 @@ class VoucherBuilderBase {
  private:
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
   // The line's fields by name: a line writes and reads some eighty columns,
-  // named alike on every line, each found in rsBody once per voucher.
-  mutable QHash<QString, db::Field> lineFields_;
+  // named alike and in the same order on every line, each found in rsBody
+  // once per voucher. The field after the one asked for last is tried
+  // first, by comparing its name; a hash finds any other and tells where
+  // the order goes on from it.
+  mutable std::vector<std::pair<QString, db::Field>> lineFields_;
+  mutable QHash<QString, std::size_t> lineFieldAt_;   // by name, its place in lineFields_
+  mutable std::size_t nextLineField_ = 0;
+  // The same for the result line's fields (of b_.rsResult).
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  mutable std::unordered_map<std::string, db::Field, NameHash, std::equal_to<>> resultFields_;   // of b_.rsResult
+  mutable std::vector<std::pair<std::string, db::Field>> resultFields_;
+  mutable std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> resultFieldAt_;
+  mutable std::size_t nextResultField_ = 0;
   QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
   QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
   std::optional<buildsupport::LoaderPrices> prices_;
+  std::optional<lines::PriceOptions> priceOptions_;
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
   struct NumberedRun {
-    QByteArray target, source;
+    struct Name {
+      const char* given;   // the text it was asked by
+      QByteArray text;
+    };
+    Name target, source;
     int from = 0, to = 0;
     std::vector<NumberedName> names;
   };

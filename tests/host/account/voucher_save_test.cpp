@@ -136,6 +136,65 @@ TEST_F(VoucherSave, MovesStockAndIssuedQuantitiesAndRedRevertsThem) {
   }
 }
 
+// A line is read by its columns' names, wherever they stand: a line whose
+// columns come in another order than the lines before it, and a line after
+// it in the first order again, are written and counted as in that order.
+TEST_F(VoucherSave, LinesWhoseColumnsStandInAnotherOrderAreReadByName) {
+  const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const double issuedBefore = issued();
+  xml::DomDocument b = body({productionLine(5), productionLine(3), productionLine(2)});
+  const xml::NodeList lines = b.getElementsByTagName("z:row");
+  ASSERT_EQ(lines.length(), 3);
+  xml::Node second = lines.item(1);
+  const std::vector<xml::Attribute> columns = second.attributes();
+  ASSERT_GE(columns.size(), 4u);
+  for (const xml::Attribute& a : columns) second.removeAttribute(a.name);
+  for (auto a = columns.rbegin(); a != columns.rend(); ++a) second.setAttribute(a->name, a->value);
+  ASSERT_EQ(second.attributes().front().name, columns.back().name) << "the line's columns now stand reversed";
+
+  const Result r = save(head(), b);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto written = rows(run_,
+                            QStringLiteral("select iRowNo, cInvCode, iQuantity, impoids from rdrecords11 "
+                                           "where ID = @id order by iRowNo"),
+                            {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(written.size(), 3u);
+  const double quantities[] = {5, 3, 2};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(written[i][0].toInt(), i + 1);
+    EXPECT_EQ(written[i][1].toString(), QStringLiteral("SA001"));
+    EXPECT_DOUBLE_EQ(written[i][2].toDouble(), quantities[i]);
+    EXPECT_EQ(written[i][3].toInt(), kAllocation);
+  }
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 - 10);
+  EXPECT_DOUBLE_EQ(issued(), issuedBefore + 10);
+}
+
+// A voucher on more component lines than one statement names counts on
+// each of them, once.
+TEST_F(VoucherSave, CountsOnEveryComponentLineOfALongVoucher) {
+  const auto components = rows(run_,
+                               QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate "
+                                              "order by AllocateId"),
+                               {});
+  ASSERT_GE(components.size(), 40u) << "the demo account's component lines";
+  std::vector<Row> lines;
+  for (std::size_t i = 0; i < 40; ++i)
+    lines.push_back(productionLine(0.25, {{QStringLiteral("component"), components[i][0]}}));
+  const Result r = save(head(), body(lines));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto after = rows(run_,
+                          QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate "
+                                         "order by AllocateId"),
+                          {});
+  ASSERT_EQ(after.size(), components.size());
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    SCOPED_TRACE(components[i][0].toLongLong());
+    EXPECT_DOUBLE_EQ(after[i][1].toDouble(), components[i][1].toDouble() + (i < 40 ? 0.25 : 0));
+  }
+}
+
 // A refusal, and the captions of the lines short of stock, reach the clerk
 // in the language he logged in with.
 TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
@@ -180,6 +239,32 @@ TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
     EXPECT_EQ(caption.getAttribute(u"cfree2"), QString::fromUtf16(c.freeCaption));
   }
   run_.RollbackTrans();
+}
+
+// Each stock key of a voucher is weighed against its own stock rows: of two
+// keys, only the lines of the short one are reported, with its figures.
+TEST_F(VoucherSave, EachStockKeyIsWeighedAgainstItsOwnStock) {
+  stopAllBut(3);
+  const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const double sa002 = stock(QStringLiteral("03"), QStringLiteral("SA002"));
+  const Row sa002Line{{QStringLiteral("cinvcode"), QStringLiteral("SA002")},
+                      {QStringLiteral("iquantity"), 1},
+                      {QStringLiteral("editprop"), QStringLiteral("A")}};
+  const Result r = save(head(), body({productionLine(2), sa002Line, productionLine(2)}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  ASSERT_FALSE(r.id.isEmpty()) << "written";
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 - 4);
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA002")), sa002 - 1);
+  const xml::NodeList short_ = check_.selectNodes(QStringLiteral("//rs:data/zeroout/z:row"));
+  ASSERT_EQ(short_.length(), 2) << "the two lines of the short key";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(short_.item(i).getAttribute(u"cinvcode"), QStringLiteral("SA001"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"iquantity"), QStringLiteral("2"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"iavaquantity"), QStringLiteral("3"));
+    EXPECT_EQ(short_.item(i).getAttribute(u"icurquantity"), QString::number(sa001));
+  }
 }
 
 TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {

@@ -76,6 +76,46 @@ Item readItem(db::Connection& c, Items& items, const QString& code) {
   return **it;
 }
 
+// What the attribute names of a document's rows stand for, each looked up
+// once per document. The rows of a voucher document carry their columns in
+// one order, a null one left out: a row's next attribute is mostly the name
+// after the one found last, or a few further on, and is told by comparing
+// names, without a lookup. A name met nowhere on that way (a row in another
+// order) is looked up and kept in its place, up to a bound past which a name
+// out of order is looked up each time.
+template <typename T>
+class NamesInOrder {
+ public:
+  // Where a walk of one row's attributes stands: one per row, from its first attribute.
+  struct Walk {
+    std::size_t next = 0;
+  };
+
+  // What `name` stands for, `lookUp(name)` the first time.
+  template <typename LookUp>
+  T find(Walk& walk, const char* name, LookUp&& lookUp) {
+    for (std::size_t k = walk.next; k < names_.size(); ++k) {
+      if (std::strcmp(names_[k].name.c_str(), name) != 0) continue;
+      walk.next = k + 1;
+      return names_[k].value;
+    }
+    T value = lookUp(name);
+    if (names_.size() < kMost) {
+      names_.insert(names_.begin() + static_cast<std::ptrdiff_t>(walk.next), Name{std::string(name), value});
+      ++walk.next;
+    }
+    return value;
+  }
+
+ private:
+  static constexpr std::size_t kMost = 1024;
+  struct Name {
+    std::string name;
+    T value;
+  };
+  std::vector<Name> names_;
+};
+
 // The columns of a document line that readLine reads, found in one walk of
 // the line's attributes: a line carries a hundred or so, which a lookup a
 // column would walk again for each of the twenty. The values point into the
@@ -85,9 +125,11 @@ class LineValues {
   enum Column : std::size_t { Item, Quantity, Pieces, Free1, Batch = Free1 + 10, Vendor, DemandType, DemandId,
                               Allocation, Material, Count };
 
-  // The names of the columns for a kind's lines.
+  // The names of the columns for a kind's lines, and which of them each
+  // attribute name of the voucher's lines is (Count: none).
   struct Names {
     std::array<std::string_view, Count> names;
+    NamesInOrder<std::size_t> ofAttributes;
     explicit Names(const LineColumns& columns) {
       static constexpr const char* kFrees[] = {"cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
                                                "cfree6", "cfree7", "cfree8", "cfree9", "cfree10"};
@@ -102,13 +144,25 @@ class LineValues {
       names[Allocation] = columns.allocation;
       names[Material] = columns.material;
     }
+    // The column `name` is, Count for none (the first of the list that is it).
+    std::size_t columnOf(const char* name) const {
+      const std::string_view wanted(name);
+      for (std::size_t i = 0; i < Count; ++i)
+        if (names[i] == wanted) return i;
+      return Count;
+    }
   };
 
-  LineValues(const Names& names, const xml::Node& row) {
+  LineValues(Names& names, const xml::Node& row) {
+    NamesInOrder<std::size_t>::Walk walk;
     row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
+      const std::size_t first =
+          names.ofAttributes.find(walk, rawName, [&](const char* name) { return names.columnOf(name); });
+      if (first == Count) return;
+      // The first attribute of a name counts, as a lookup finds it; a column
+      // named twice in the list takes the value under each of its places.
       const std::string_view name(rawName);
-      // The first attribute of a name counts, as a lookup finds it.
-      for (std::size_t i = 0; i < Count; ++i)
+      for (std::size_t i = first; i < Count; ++i)
         if (!values_[i] && names.names[i] == name) values_[i] = rawValue;
     });
   }
@@ -139,7 +193,7 @@ void readComponent(const SaveRequest& request, const LineValues& values, Line& l
 
 // A document line: its item, quantity, stock key (but the warehouse) and
 // component line.
-Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const LineValues::Names& columns,
+Line readLine(db::Connection& c, const SaveRequest& request, Items& items, LineValues::Names& columns,
               const xml::Node& row, int number) {
   const LineValues values(columns, row);
   Line line;
@@ -217,9 +271,11 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
                    : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
                                     "where MOMaterialsID in (%1) order by MOMaterialsID");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
-    // Some hundreds of ids a query, well inside every engine's count of
-    // parameters, as long as db::keyListLength says.
-    constexpr std::size_t kIdsPerQuery = 512;
+    // Sixteen ids at most a query (eight or sixteen places, as
+    // db::keyListLength says): each text of a longer list is translated and
+    // planned anew on a run's connection, which costs more than the queries
+    // it spares; a long voucher's queries go in the order of their ids.
+    constexpr std::size_t kIdsPerQuery = 16;
     for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
       const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
       const std::size_t length = db::keyListLength(count);
@@ -308,6 +364,8 @@ struct KeptFields {
   explicit KeptFields(std::size_t count) : fields(count), leftOut(count) {}
   std::vector<std::optional<db::Field>> fields;
   std::vector<std::optional<bool>> leftOut;
+  // The kept column each attribute name of the rows is (null: none).
+  NamesInOrder<const KeptColumns::Column*> columns;
 };
 
 // Line columns the save fills itself: ids and row numbers.
@@ -327,8 +385,10 @@ void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, 
     QString value;
   };
   std::vector<Write> writes;
+  NamesInOrder<const KeptColumns::Column*>::Walk walk;
   row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
-    const KeptColumns::Column* target = kept.find(rawName);
+    const KeptColumns::Column* target =
+        fields.columns.find(walk, rawName, [&](const char* name) { return kept.find(name); });
     if (!target) return;  // a document column the table does not keep
     std::optional<bool>& leftOut = fields.leftOut[static_cast<std::size_t>(target->ordinal)];
     if (!leftOut) leftOut = ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name);
@@ -435,7 +495,7 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
   if (rows.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
   voucher.lines.reserve(rows.length());
-  const LineValues::Names names(kind.line);
+  LineValues::Names names(kind.line);
   for (int i = 0; i < rows.length(); ++i)
     voucher.lines.push_back(readLine(c, request, voucher.items, names, rows.item(i), i + 1));
   waitingFor(kind, request,
@@ -576,10 +636,12 @@ void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::ve
     counted.quantity += red ? -std::fabs(line.quantity) : line.quantity;
     counted.pieces += red ? -std::fabs(line.pieces) : line.pieces;
   }
-  // One statement a kind of component line for up to some hundreds of
-  // lines: each line's row picks its own figure out of the list. The column
+  // One statement a kind of component line for up to sixteen lines: each
+  // line's row picks its own figure out of the list. A longer list makes a
+  // longer text for each power of two, translated and planned anew on a
+  // run's connection, and a longer case for every row it updates. The column
   // names are the kind's own constants, never outside values.
-  constexpr std::size_t kIdsPerStatement = 256;
+  constexpr std::size_t kIdsPerStatement = 16;
   const auto count = [&](const std::map<qlonglong, Counted>& counted, bool isProduction) {
     std::vector<std::pair<qlonglong, Counted>> entries(counted.begin(), counted.end());
     for (std::size_t from = 0; from < entries.size(); from += kIdsPerStatement) {

@@ -7,7 +7,6 @@
 #include "platform/values/text.h"
 #include "platform/db/errors.h"
 #include "platform/sqlite/sqlite_statement.h"
-#include "platform/db/key_list.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -46,20 +45,11 @@ QStringList makeKeyArgNames(std::size_t n) {
   return names;
 }
 
-// Eight keys at most a statement: each key's condition is written three
-// times, so a longer list makes a text whose translation and plan cost far
-// more than the few extra statements. The texts are few (lockStocks), and
-// the connection keeps each translated and prepared.
-constexpr std::size_t kKeysPerStatement = 8;
-
+// The names of key number `n`'s arguments, in the order addKeyArgs binds
+// them; those of key 0 (the source key of a new stock row) made once.
 const QStringList& keyArgNames(std::size_t n) {
-  // The names of the keys a lock statement binds are made once.
-  static const std::vector<QStringList> names = [] {
-    std::vector<QStringList> made;
-    for (std::size_t i = 0; i < db::keyListLength(kKeysPerStatement); ++i) made.push_back(makeKeyArgNames(i));
-    return made;
-  }();
-  if (n < names.size()) return names[n];
+  static const QStringList first = makeKeyArgNames(0);
+  if (n == 0) return first;
   thread_local QStringList other;
   other = makeKeyArgNames(n);
   return other;
@@ -138,61 +128,33 @@ constexpr Column kShortColumns[] = {
 }  // namespace
 
 QString StockKey::text() const {
-  QStringList parts{item, warehouse, batch, vendor, QString::number(demandType), demandId};
-  for (const QString& f : frees) parts << f;
-  // A separator no code holds keeps "a"+"bc" apart from "ab"+"c".
-  return parts.join(QChar(0x1f));
+  // A separator no code holds keeps "a"+"bc" apart from "ab"+"c". Made for
+  // every line a save reads: written in one text, without a list of parts.
+  const QChar separator(0x1f);
+  const QString type = QString::number(demandType);
+  qsizetype length = item.size() + warehouse.size() + batch.size() + vendor.size() + type.size() + demandId.size() + 15;
+  for (const QString& f : frees) length += f.size();
+  QString key;
+  key.reserve(length);
+  key.append(item).append(separator).append(warehouse).append(separator).append(batch).append(separator);
+  key.append(vendor).append(separator).append(type).append(separator).append(demandId);
+  for (const QString& f : frees) key.append(separator).append(f);
+  return key;
 }
 
 StockFigures lockStock(db::Connection& c, const StockKey& key) { return lockStocks(c, {key}).front(); }
 
-namespace {
-
-// The statement that locks the rows of `length` keys: a row answers each
-// key it is of (a column a key), and rows are locked key after key, each
-// key's by AutoID, as one statement a key would lock them.
-QString makeLockStatement(std::size_t length) {
-  QStringList of, where, order;
-  for (std::size_t i = 0; i < length; ++i) {
-    const QString condition = keyCondition(i);
-    of << QStringLiteral("case when %1 then 1 else 0 end").arg(condition);
-    where << u'(' + condition + u')';
-    order << QStringLiteral("when %1 then %2").arg(condition).arg(i);
-  }
-  return QStringLiteral("select %1, %2 from CurrentStock with (updlock) where %3 order by case %4 end, AutoID")
-      .arg(kFigures, of.join(QStringLiteral(", ")), where.join(QStringLiteral(" or ")), order.join(u' '));
-}
-
-}  // namespace
-
 std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys) {
   std::vector<StockFigures> figures(keys.size());
-  // Most vouchers take one or two keys: a statement of one, two, four or
-  // eight places, each text made once, so that a voucher's few keys are not
-  // looked up as eight. The statements go in key order.
-  static const std::size_t kLength = db::keyListLength(kKeysPerStatement);
-  static const std::vector<QString> kStatements = [] {
-    std::vector<QString> made;
-    for (std::size_t length = 1; length <= kLength; length *= 2) made.push_back(makeLockStatement(length));
-    return made;
-  }();
-  for (std::size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
-    const std::size_t count = std::min(keys.size() - from, kKeysPerStatement);
-    std::size_t length = 1, text = 0;
-    while (length < count) {
-      length *= 2;
-      ++text;
-    }
-    sql::Args args;
-    args.reserve(length * 16);
-    // The padding repeats the last key; its columns are not read.
-    for (std::size_t i = 0; i < length; ++i) addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
-    const auto rows = sql::rows(c, kStatements[text], args);
-    for (const auto& row : rows) {
-      for (std::size_t i = 0; i < count; ++i)
-        if (number(row[4 + i]) != 0) addFigures(figures[from + i], row, 0);
-    }
-  }
+  // A statement a key, in key order, each key's rows by AutoID: one text
+  // serves every key. A statement naming several keys repeats each key's
+  // condition and makes a text for each count of keys, and the first
+  // translation and plan of such texts on a run's connection cost more than
+  // the statements they spare.
+  static const QString kStatement =
+      QStringLiteral("select %1 from CurrentStock with (updlock) where %2 order by AutoID").arg(kFigures, kKeyCondition);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    for (const auto& row : sql::rows(c, kStatement, keyArgs(keys[i]))) addFigures(figures[i], row, 0);
   return figures;
 }
 

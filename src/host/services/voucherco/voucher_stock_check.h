@@ -47,8 +47,7 @@ struct StockFigures {
 StockFigures lockStock(db::Connection& c, const StockKey& key);
 
 // The stock of each of `keys`, in their order, their rows locked as
-// lockStock locks them: key after key in the order given, in one statement
-// for some tens of keys.
+// lockStock locks them: key after key in the order given.
 std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys);
 
 // After lockStocks ran out of the lock time-out: the first of `keys` whose

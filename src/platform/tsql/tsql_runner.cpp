@@ -321,9 +321,19 @@ class SqliteEngine final : public RunEngine {
   // The descriptions of a prepared statement's columns, kept with it: the
   // table metadata behind them costs more than reading a row. SQLite prepares
   // a statement again after a change of the schema; a column that then reads
-  // differently is described again.
+  // differently is described again. Until SQLite has prepared it again, its
+  // columns read as they did: a statement read once per row is not compared
+  // column by column each time.
+  struct Described {
+    int prepared = -1;  // SQLite's count of the statement's preparations again when described
+    std::vector<DescribedColumn> columns;
+  };
   const std::vector<DescribedColumn>& describedColumns(sqlite3_stmt* st, int n) {
-    std::vector<DescribedColumn>& known = described_[st];
+    Described& entry = described_[st];
+    std::vector<DescribedColumn>& known = entry.columns;
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (entry.prepared == prepared && int(known.size()) == n) return known;
+    entry.prepared = prepared;
     bool current = int(known.size()) == n;
     for (int k = 0; current && k < n; ++k) current = known[size_t(k)].matches(st, k);
     if (current) return known;
@@ -414,7 +424,7 @@ class SqliteEngine final : public RunEngine {
   mutable unsigned long long span_ = 1;
   mutable unsigned long long ends_ = 0;  // TransactionEnds' count when span_ began
   QHash<QString, sqlite3_stmt*> statements_;
-  QHash<sqlite3_stmt*, std::vector<DescribedColumn>> described_;
+  QHash<sqlite3_stmt*, Described> described_;
 };
 
 }  // namespace

@@ -115,9 +115,14 @@ class BomReadCache {
   }
 
   int partOf(db::Connection& connection, const QString& invCode, const QStringList& free) {
-    QStringList key{invCode};
-    for (int k = 0; k < 10; ++k) key << (k < free.size() ? free[k] : QString());
-    const QString text = key.join(QChar(0x1f));
+    // The item and its ten free items, each ended by a sign no code holds.
+    QString text;
+    text.reserve(invCode.size() + 11);
+    text += invCode;
+    for (int k = 0; k < 10; ++k) {
+      text += QChar(0x1f);
+      if (k < free.size()) text += free[k];
+    }
     const auto known = parts_.constFind(text);
     if (known != parts_.constEnd()) return known.value();
     const int part = host::bom::partOf(connection, invCode, free);
@@ -136,11 +141,7 @@ class BomReadCache {
   // caller that walks it level by level would go round it for ever. Neither
   // the lines nor a refusal depend on the quantity or the caller's demand.
   const std::vector<BomLine>& firstLines(db::Connection& connection, const ExplosionRequest& r) {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(r.rootPartId)
-                            .arg(r.rootBomId)
-                            .arg(r.date.isValid() ? r.date.toString(Qt::ISODate) : QString())
-                            .arg(r.rootInvCode);
+    const FirstLevelKey key{r.rootPartId, r.rootBomId, r.date.isValid() ? r.date : QDate(), r.rootInvCode};
     auto known = firstLines_.constFind(key);
     if (known == firstLines_.constEnd()) {
       FirstLevel level;
@@ -164,10 +165,22 @@ class BomReadCache {
     std::vector<BomLine> lines;
     std::optional<QString> refusal;
   };
+  // What a first level depends on: the item's part, the bill asked for, the
+  // date (any invalid one as none) and the item's code, which its messages name.
+  struct FirstLevelKey {
+    int part = 0;
+    int bom = 0;
+    QDate date;
+    QString invCode;
+    bool operator==(const FirstLevelKey&) const = default;
+    friend size_t qHash(const FirstLevelKey& k, size_t seed = 0) noexcept {
+      return qHashMulti(seed, k.part, k.bom, k.date, k.invCode);
+    }
+  };
   std::optional<db::Connection> connection_;
   QHash<QString, int> parts_;
   std::optional<int> places_;
-  QHash<QString, FirstLevel> firstLines_;
+  QHash<FirstLevelKey, FirstLevel> firstLines_;
 };
 
 class BomService final : public hostapi::clsBom {

@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <sqlite3.h>
 
@@ -201,7 +202,7 @@ class SqliteEngine final : public RunEngine {
         const bool declared = sqlite3_column_decltype(st, k) != nullptr;
         if (oc.type.known() && (!oc.plainColumn || !declared)) db::applyDeclaredType(oc.type.declared(), info);
       }
-      rs.columns.push_back(info);
+      rs.columns.push_back(std::move(info));
     }
     rs.rows = db::Rows(size_t(n));
     db::detail::CellValues& kept = rs.rows.values();

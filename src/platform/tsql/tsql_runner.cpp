@@ -237,6 +237,10 @@ class SqliteEngine final : public RunEngine {
     });
   }
 
+  // A declared type is the type of the table's or view's column the result
+  // column copies, whatever the values.
+  bool resultTypesFollowTables() const override { return true; }
+
   // SQLite's declared types, named as T-SQL names them; a computed column has none.
   QStringList resultTypes(const QString& sql, const BoundValues& values, const QString& statement) override {
     (void)values;

@@ -53,6 +53,10 @@ class RunEngine {
   // The declared type of each result column of `sql`, in T-SQL's words, as
   // the engine describes it ("" where it cannot tell).
   virtual QStringList resultTypes(const QString& sql, const BoundValues& values, const QString& statement) = 0;
+  // Whether those types follow from the descriptions of the tables the
+  // translation read alone (not from the values bound): a translation that
+  // still serves may then keep them.
+  virtual bool resultTypesFollowTables() const { return false; }
   // Whether a copied column of type `t` takes the translator's type even when
   // it copies a table's column (the engine's description loses the type).
   virtual bool keepsTranslatorType(const SqlType& t) const {

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace tsql {
 
@@ -80,6 +81,9 @@ struct Plan {
   EmittedSql main;
   SelectIntoPlan into;
   QStringList ddl;
+  // The engine's types of a SELECT INTO's columns, where they follow from the
+  // tables the translation read: kept while the translation serves.
+  std::optional<QStringList> intoTypes;
 
   // Whether the translation serves parameters of these types: the same
   // types, where a NULL that only its value would have typed goes with any.
@@ -464,10 +468,13 @@ class Execution {
   }
 
   void selectInto(const Stmt& s) {
-    const SelectIntoPlan into = plan(s).into;
+    Plan& p = plan(s);
+    const SelectIntoPlan into = p.into;
     const BoundValues values = bound(into.select.bindings, s);
     // declared types of the new columns: the translator's where it knows them, else the engine's
-    const QStringList engineTypes = engine().resultTypes(into.select.sql, values, text(s));
+    if (!p.intoTypes || !engine().resultTypesFollowTables())
+      p.intoTypes = engine().resultTypes(into.select.sql, values, text(s));
+    const QStringList engineTypes = *p.intoTypes;
     QStringList declared;
     QStringList names;
     int k = 0;

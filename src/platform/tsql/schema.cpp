@@ -24,6 +24,9 @@ const QLatin1String kTypesNoteStart("/*ws_types:");
 // Retired descriptions kept at most: past it they are dropped all at once.
 constexpr qsizetype kMostRetired = 512;
 
+// Where temp stands among the databases of a handle's cache (after main).
+constexpr qsizetype kTempSchema = 1;
+
 }  // namespace
 
 // "/*ws_types:<name>=<declared>;...*/": names percent-encoded, so that no name
@@ -142,9 +145,13 @@ const SchemaStamp& SchemaCache::refresh() {
 // it was read. One of a database whose version moved is kept while its
 // catalog holds its definition word for word: every change of a table
 // (a column added, renamed or dropped, the table dropped and made again)
-// rewrites it. Views are read again, since what they show follows the tables
-// they read, and so is a name not found in a database whose version moved,
-// as one of that name may have come.
+// rewrites it. A view of a database whose version moved is read again, since
+// what it shows follows the tables it reads, and so is a name not found in
+// such a database, as one of that name may have come. A view of any other
+// database stays as it was read: it reads only its own database's tables
+// (SQLite binds the names of a view outside temp to its own database), and
+// those stayed. A temporary view may read any database: it is read again
+// whenever a version moved.
 void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
   std::vector<bool> moved(schemas_.size(), true);
   for (size_t k = 0; k < moved.size(); ++k)
@@ -156,7 +163,7 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
   for (auto it = tables_.cbegin(); it != tables_.cend(); ++it) {
     const TableMeta& t = *it.value();
     const qsizetype k = schemas_.indexOf(t.schema);
-    if (t.isView || k < 0) continue;
+    if (k < 0 || (t.isView && (k == kTempSchema || moved[size_t(k)]))) continue;
     if (!moved[size_t(k)]) kept.insert(it.key(), it.value());
     else if (t.exists && !t.definition.isEmpty()) toCheck[size_t(k)].insert(t.name.toLower(), it.key());
   }

@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <sqlite3.h>
 
@@ -201,7 +202,7 @@ class SqliteEngine final : public RunEngine {
         const bool declared = sqlite3_column_decltype(st, k) != nullptr;
         if (oc.type.known() && (!oc.plainColumn || !declared)) db::applyDeclaredType(oc.type.declared(), info);
       }
-      rs.columns.push_back(info);
+      rs.columns.push_back(std::move(info));
     }
     rs.rows = db::Rows(size_t(n));
     db::detail::CellValues& kept = rs.rows.values();
@@ -235,6 +236,10 @@ class SqliteEngine final : public RunEngine {
       for (const QString& sql : ddl) exec(sql, statement);
     });
   }
+
+  // A declared type is the type of the table's or view's column the result
+  // column copies, whatever the values.
+  bool resultTypesFollowTables() const override { return true; }
 
   // SQLite's declared types, named as T-SQL names them; a computed column has none.
   QStringList resultTypes(const QString& sql, const BoundValues& values, const QString& statement) override {
@@ -321,9 +326,19 @@ class SqliteEngine final : public RunEngine {
   // The descriptions of a prepared statement's columns, kept with it: the
   // table metadata behind them costs more than reading a row. SQLite prepares
   // a statement again after a change of the schema; a column that then reads
-  // differently is described again.
+  // differently is described again. Until SQLite has prepared it again, its
+  // columns read as they did: a statement read once per row is not compared
+  // column by column each time.
+  struct Described {
+    int prepared = -1;  // SQLite's count of the statement's preparations again when described
+    std::vector<DescribedColumn> columns;
+  };
   const std::vector<DescribedColumn>& describedColumns(sqlite3_stmt* st, int n) {
-    std::vector<DescribedColumn>& known = described_[st];
+    Described& entry = described_[st];
+    std::vector<DescribedColumn>& known = entry.columns;
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (entry.prepared == prepared && int(known.size()) == n) return known;
+    entry.prepared = prepared;
     bool current = int(known.size()) == n;
     for (int k = 0; current && k < n; ++k) current = known[size_t(k)].matches(st, k);
     if (current) return known;
@@ -414,7 +429,7 @@ class SqliteEngine final : public RunEngine {
   mutable unsigned long long span_ = 1;
   mutable unsigned long long ends_ = 0;  // TransactionEnds' count when span_ began
   QHash<QString, sqlite3_stmt*> statements_;
-  QHash<sqlite3_stmt*, std::vector<DescribedColumn>> described_;
+  QHash<sqlite3_stmt*, Described> described_;
 };
 
 }  // namespace

@@ -225,6 +225,9 @@ double readNumber(const QString& text) {
 
 double roundTo(double x, int scale, Rounding mode) {
   if (!std::isfinite(x) || x == 0.0) return x;
+  // A whole number shows no decimals to round: it is itself at any scale
+  // from 0 on (quantities mostly are whole, and the decimal way is slow).
+  if (scale >= 0 && std::trunc(x) == x) return x;
   const detail::Tie tie = mode == Rounding::HalfEven   ? detail::Tie::HalfEven
                           : mode == Rounding::HalfAway ? detail::Tie::HalfAway
                                                        : detail::Tie::TowardZero;

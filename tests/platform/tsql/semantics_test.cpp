@@ -152,21 +152,39 @@ TEST_P(ColumnsOn, RowVersionReadsAsEightBytes) {
   EXPECT_EQ(v.toHex().toStdString(), "00000000000007d1");
 }
 
-TEST_F(Columns, SelectIntoDeclaresSqlServerTypes) {
-  s.run(QStringLiteral(
-      "select identity(int,1,1) as keyid, cInvCode, iQuantity, kots, convert(nvarchar(2), '') as selcol, "
-      "convert(decimal(38,12), null) as useqty, replicate(N' ', 60) as UnitId, getdate() as d, 'A' as editprop "
-      "into #types from Stock where 1=2"));
+// "name type,..." of a temporary table's columns, as SQLite declares them.
+std::string declaredColumns(sqlite3* db, const char* table) {
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(s.handle(), "PRAGMA temp.table_info(\"#types\")", -1, &st, nullptr), SQLITE_OK);
+  const std::string pragma = std::string("PRAGMA temp.table_info(\"") + table + "\")";
+  if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &st, nullptr) != SQLITE_OK) return "(cannot read " + pragma + ")";
   QStringList decl;
   while (sqlite3_step(st) == SQLITE_ROW)
     decl << QStringLiteral("%1 %2").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
                                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
   sqlite3_finalize(st);
-  EXPECT_EQ(decl.join(QLatin1Char(',')).toStdString(),
+  return decl.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(Columns, SelectIntoDeclaresSqlServerTypes) {
+  s.run(QStringLiteral(
+      "select identity(int,1,1) as keyid, cInvCode, iQuantity, kots, convert(nvarchar(2), '') as selcol, "
+      "convert(decimal(38,12), null) as useqty, replicate(N' ', 60) as UnitId, getdate() as d, 'A' as editprop "
+      "into #types from Stock where 1=2"));
+  EXPECT_EQ(declaredColumns(s.handle(), "#types"),
             "keyid INTEGER,cInvCode nvarchar(60),iQuantity decimal(28,6),kots binary(8),selcol nvarchar(2),"
             "useqty decimal(38,12),UnitId nvarchar(60),d datetime,editprop varchar(1)");
+}
+
+// The same SELECT INTO run again after its source was made anew with other
+// types declares the new table as the source is now, not as it was.
+TEST_F(Columns, SelectIntoAgainTakesTheSourceAsItIsNow) {
+  const QString copy = QStringLiteral("select code, qty into #copy from #src");
+  s.run(QStringLiteral("create table #src (code nvarchar(10), qty int)"));
+  s.run(copy);
+  EXPECT_EQ(declaredColumns(s.handle(), "#copy"), "code nvarchar(10),qty INT");
+  s.run(QStringLiteral("drop table #copy drop table #src create table #src (code nvarchar(40), qty decimal(28,6))"));
+  s.run(copy);
+  EXPECT_EQ(declaredColumns(s.handle(), "#copy"), "code nvarchar(40),qty decimal(28,6)");
 }
 
 TEST_P(ColumnsOn, SelectIntoKeepsTheLoadedRowVersion) {

@@ -178,6 +178,19 @@ TEST(Rounding, OneRuleAtAnyScale) {
   EXPECT_TRUE(std::isnan(values::roundTo(NAN, 2, values::Rounding::HalfAway)));
 }
 
+// A whole number is itself at any scale from 0 on, however large, in every
+// mode; below 0 it rounds like any other.
+TEST(Rounding, WholeNumbersStayAtScalesFromZero) {
+  const double whole[] = {1, -1, 7, 435, -12345, 9007199254740993.0, -9007199254740992.0, 1e22, 123456789012345678.0};
+  for (const double x : whole)
+    for (const int scale : {0, 2, 6, 17})
+      for (const values::Rounding mode : {values::Rounding::HalfEven, values::Rounding::HalfAway,
+                                          values::Rounding::TowardZero})
+        EXPECT_EQ(values::roundTo(x, scale, mode), x) << x << " at " << scale;
+  EXPECT_EQ(values::roundTo(435, -1, values::Rounding::HalfAway), 440);
+  EXPECT_EQ(values::roundTo(-12345, -2, values::Rounding::TowardZero), -12300);
+}
+
 TEST(Int, TowardMinusInfinity) {
   const std::pair<double, double> cases[] = {
       {2.7, 2}, {-2.3, -3}, {-2.0, -2}, {0.0, 0}, {-0.5, -1}, {1e10 + 0.5, 1e10}, {4.35 * 100, 434},

@@ -100,10 +100,9 @@ hostapi::BomComponent componentOf(const BomNode& n) {
 // first level again and again (one request per parent row), and each answer
 // would explode the item's whole tree: the account's bills do not change
 // under a run, so the first level's lines are kept per item, bill and date,
-// and only the parts that depend on the request are worked out each time
-// (the quantities for the parent quantity, rounded as the explosion rounds
-// them, and the demand of the caller's line). Kept per connection: a
-// service asked on another connection starts afresh.
+// with their quantities per parent quantity (rounded as the explosion rounds
+// them), and only the demand of the caller's line is worked out each time.
+// Kept per connection: a service asked on another connection starts afresh.
 class BomReadCache {
  public:
   void useFor(const db::Connection& connection) {
@@ -115,9 +114,14 @@ class BomReadCache {
   }
 
   int partOf(db::Connection& connection, const QString& invCode, const QStringList& free) {
-    QStringList key{invCode};
-    for (int k = 0; k < 10; ++k) key << (k < free.size() ? free[k] : QString());
-    const QString text = key.join(QChar(0x1f));
+    // The item, then each of its ten free items after a sign no code holds.
+    QString text;
+    text.reserve(invCode.size() + 11);
+    text += invCode;
+    for (int k = 0; k < 10; ++k) {
+      text += QChar(0x1f);
+      if (k < free.size()) text += free[k];
+    }
     const auto known = parts_.constFind(text);
     if (known != parts_.constEnd()) return known.value();
     const int part = host::bom::partOf(connection, invCode, free);
@@ -135,14 +139,11 @@ class BomReadCache {
   // once: a bill that contains itself deeper down is refused, before a
   // caller that walks it level by level would go round it for ever. Neither
   // the lines nor a refusal depend on the quantity or the caller's demand.
-  const std::vector<BomLine>& firstLines(db::Connection& connection, const ExplosionRequest& r) {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(r.rootPartId)
-                            .arg(r.rootBomId)
-                            .arg(r.date.isValid() ? r.date.toString(Qt::ISODate) : QString())
-                            .arg(r.rootInvCode);
-    auto known = firstLines_.constFind(key);
-    if (known == firstLines_.constEnd()) {
+  struct FirstLevel;
+  FirstLevel& firstLines(db::Connection& connection, const ExplosionRequest& r) {
+    const FirstLevelKey key{r.rootPartId, r.rootBomId, r.date.isValid() ? r.date : QDate(), r.rootInvCode};
+    auto known = firstLines_.find(key);
+    if (known == firstLines_.end()) {
       FirstLevel level;
       try {
         AccountBomSource source(connection);
@@ -156,18 +157,53 @@ class BomReadCache {
       known = firstLines_.insert(key, std::move(level));
     }
     if (known->refusal) throw std::runtime_error(known->refusal->toStdString());
-    return known->lines;
+    return *known;
   }
 
- private:
+  // The first level's lines and what their quantities came to for the parent
+  // quantities asked so far: a run's order lines repeat their quantities, and
+  // the account's places stay under one connection. A quantity is kept only
+  // once every line's came out (componentQuantity throws as it would each time).
   struct FirstLevel {
     std::vector<BomLine> lines;
     std::optional<QString> refusal;
+    QHash<double, std::vector<ComponentQuantity>> quantities;
+
+    const std::vector<ComponentQuantity>& quantitiesFor(double qty, int places) {
+      const auto known = quantities.constFind(qty);
+      if (known != quantities.constEnd()) return known.value();
+      std::vector<ComponentQuantity> out;
+      out.reserve(lines.size());
+      for (const BomLine& line : lines) out.push_back(componentQuantity(line, qty, places));
+      // a quantity that equals no other (NaN) is worked out each time
+      if (qty != qty) {
+        unkept = std::move(out);
+        return unkept;
+      }
+      return quantities.insert(qty, std::move(out)).value();
+    }
+
+   private:
+    std::vector<ComponentQuantity> unkept;
+  };
+
+ private:
+  // What a first level depends on: the item's part, the bill asked for, the
+  // date (any invalid one as none) and the item's code, which its messages name.
+  struct FirstLevelKey {
+    int part = 0;
+    int bom = 0;
+    QDate date;
+    QString invCode;
+    bool operator==(const FirstLevelKey&) const = default;
+    friend size_t qHash(const FirstLevelKey& k, size_t seed = 0) noexcept {
+      return qHashMulti(seed, k.part, k.bom, k.date, k.invCode);
+    }
   };
   std::optional<db::Connection> connection_;
   QHash<QString, int> parts_;
   std::optional<int> places_;
-  QHash<QString, FirstLevel> firstLines_;
+  QHash<FirstLevelKey, FirstLevel> firstLines_;
 };
 
 class BomService final : public hostapi::clsBom {
@@ -253,11 +289,15 @@ class BomService final : public hostapi::clsBom {
     std::vector<BomNode> level1;
     if (r.rootPartId != 0) {
       r.places = cache_.places(connection);
-      for (const BomLine& line : cache_.firstLines(connection, r)) {
+      BomReadCache::FirstLevel& level = cache_.firstLines(connection, r);
+      const std::vector<ComponentQuantity>& quantities = level.quantitiesFor(r.qty, r.places);
+      level1.reserve(level.lines.size());
+      for (std::size_t k = 0; k < level.lines.size(); ++k) {
+        const BomLine& line = level.lines[k];
         BomNode n;
         n.level = 1;
         n.line = line;
-        n.quantity = componentQuantity(line, r.qty, r.places);
+        n.quantity = quantities[k];
         n.demand = componentDemand(line.demandMergeType, r.order);
         level1.push_back(std::move(n));
       }

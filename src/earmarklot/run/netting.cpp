@@ -33,7 +33,6 @@ namespace earmarklot {
 
 namespace {
 
-
 Q_LOGGING_CATEGORY(lcNetting, "wareside.earmarklot.netting")
 
 constexpr char kNothingToProcess[] = "Vela.ST.V870.00503";
@@ -124,9 +123,9 @@ struct NetRow {
     return r;
   }
   const QVariant& value(Column c) const { return values[c]; }
-  double num(Column c) const { return values[c].isNull() ? 0.0 : values[c].toDouble(); }
-  long long whole(Column c) const { return values[c].isNull() ? 0 : static_cast<long long>(values[c].toDouble()); }
-  QString text(Column c) const { return values[c].toString(); }
+  double num(Column c) const { return rowvalues::num(values[c]); }
+  long long whole(Column c) const { return rowvalues::whole(values[c]); }
+  QString text(Column c) const { return rowvalues::text(values[c]); }
 };
 
 // The walk's statements, each prepared once.

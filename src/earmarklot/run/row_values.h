@@ -12,19 +12,17 @@
 
 namespace earmarklot::rowvalues {
 
-inline double num(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0.0 : v.toDouble();
-}
+inline double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+inline long long whole(const QVariant& v) { return v.isNull() ? 0 : static_cast<long long>(v.toDouble()); }
+inline QString text(const QVariant& v) { return v.toString(); }
+
+inline double num(const db::Recordset& r, const char* name) { return num(r.Fields(QLatin1String(name)).Value()); }
 
 inline long long whole(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0 : static_cast<long long>(v.toDouble());
+  return whole(r.Fields(QLatin1String(name)).Value());
 }
 
-inline QString text(const db::Recordset& r, const char* name) {
-  return r.Fields(QLatin1String(name)).Value().toString();
-}
+inline QString text(const db::Recordset& r, const char* name) { return text(r.Fields(QLatin1String(name)).Value()); }
 
 // Whether each top row has an order line of its own: no line id is Null and
 // none comes twice. The spread and the netting then take the level-0 rows as

@@ -74,16 +74,12 @@ QVariant VoucherBuilderBase::nz(const QVariant& value) const { return ctx_.helpe
 QVariant VoucherBuilderBase::result(const char* name) const {
   // A line reads some forty result columns: each name is looked up once per
   // voucher, not made into a text and looked up on every line.
-  if (nextResultField_ < resultFields_.size() && std::strcmp(resultFields_[nextResultField_].first.c_str(), name) == 0)
-    return resultFields_[nextResultField_++].second.Value();
-  auto known = resultFieldAt_.find(std::string_view(name));
-  if (known == resultFieldAt_.end()) {
-    const db::Field field = b_.rsResult.Fields(QString::fromLatin1(name));
-    resultFields_.emplace_back(std::string(name), field);
-    known = resultFieldAt_.emplace(std::string(name), resultFields_.size() - 1).first;
-  }
-  nextResultField_ = known->second + 1;
-  return resultFields_[known->second].second.Value();
+  const std::string_view wanted(name);
+  return resultFields_
+      .find(
+          wanted, [](const std::string& kept, std::string_view asked) { return kept == asked; },
+          [&] { return b_.rsResult.Fields(QString::fromLatin1(name)); })
+      .Value();
 }
 
 QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result(name)); }
@@ -101,20 +97,13 @@ QVariant VoucherBuilderBase::headAttr(const char* name) const {
 }
 
 db::Field VoucherBuilderBase::lineField(const QString& name) const {
-  if (nextLineField_ < lineFields_.size()) {
-    // The name kept shares its text with the one asked for, or is equal to it.
-    const QString& expected = lineFields_[nextLineField_].first;
-    if ((expected.constData() == name.constData() && expected.size() == name.size()) || expected == name)
-      return lineFields_[nextLineField_++].second;
-  }
-  auto known = lineFieldAt_.constFind(name);
-  if (known == lineFieldAt_.constEnd()) {
-    const db::Field field = b_.rsBody.Fields(name);
-    lineFields_.emplace_back(name, field);
-    known = lineFieldAt_.insert(name, lineFields_.size() - 1);
-  }
-  nextLineField_ = *known + 1;
-  return lineFields_[*known].second;
+  return lineFields_.find(
+      name,
+      [](const QString& kept, const QString& asked) {
+        // The name kept mostly shares its text with the one asked for.
+        return (kept.constData() == asked.constData() && kept.size() == asked.size()) || kept == asked;
+      },
+      [&] { return b_.rsBody.Fields(name); });
 }
 
 QVariant VoucherBuilderBase::line(const QString& name) const { return lineField(name).Value(); }

@@ -163,22 +163,40 @@ class VoucherBuilderBase {
 
  private:
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
-  // The line's fields by name: a line writes and reads some eighty columns,
-  // named alike and in the same order on every line, each found in rsBody
-  // once per voucher. The field after the one asked for last is tried
-  // first, by comparing its name; a hash finds any other and tells where
-  // the order goes on from it.
-  mutable std::vector<std::pair<QString, db::Field>> lineFields_;
-  mutable QHash<QString, std::size_t> lineFieldAt_;   // by name, its place in lineFields_
-  mutable std::size_t nextLineField_ = 0;
-  // The same for the result line's fields (of b_.rsResult).
+  // Fields of a recordset by name, each found once per voucher: a line
+  // writes and reads some eighty columns, named alike and in the same order
+  // on every line. The field after the one asked for last is tried first,
+  // by comparing its name (`same`); a hash finds any other and tells where
+  // the order goes on from it; `open` finds one not asked for before.
+  template <typename Key, typename Hash>
+  class FieldsInOrder {
+   public:
+    template <typename Name, typename Same, typename Open>
+    const db::Field& find(const Name& name, Same&& same, Open&& open) {
+      if (next_ < fields_.size() && same(fields_[next_].first, name)) return fields_[next_++].second;
+      auto known = at_.find(name);
+      if (known == at_.end()) {
+        fields_.emplace_back(Key(name), open());
+        known = at_.emplace(fields_.back().first, fields_.size() - 1).first;
+      }
+      next_ = known->second + 1;
+      return fields_[known->second].second;
+    }
+
+   private:
+    std::vector<std::pair<Key, db::Field>> fields_;
+    std::unordered_map<Key, std::size_t, Hash, std::equal_to<>> at_;  // by name, its place in fields_
+    std::size_t next_ = 0;
+  };
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  mutable std::vector<std::pair<std::string, db::Field>> resultFields_;
-  mutable std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> resultFieldAt_;
-  mutable std::size_t nextResultField_ = 0;
+  struct TextHash {
+    std::size_t operator()(const QString& name) const { return qHash(name); }
+  };
+  mutable FieldsInOrder<QString, TextHash> lineFields_;        // of b_.rsBody
+  mutable FieldsInOrder<std::string, NameHash> resultFields_;  // of b_.rsResult
   QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
   QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
   std::optional<buildsupport::LoaderPrices> prices_;

@@ -163,15 +163,15 @@ std::vector<double> medianSeconds(const std::vector<std::function<void()>>& oper
     }
   }
   std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    if (t.empty()) {
-      medians.push_back(0);
-      continue;
-    }
-    std::sort(t.begin(), t.end());
-    medians.push_back(t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2);
-  }
+  for (std::vector<double>& t : times) medians.push_back(median(std::move(t)));
   return medians;
+}
+
+double median(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  const std::size_t n = times.size();
+  return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
 bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit) {

@@ -112,6 +112,8 @@ std::pair<double, double> bestSeconds(const std::function<void()>& a, const std:
 // turns after one warm run each (not counted), so that a busy moment of the
 // machine falls on all alike. `cpuTime` as in Turns.
 std::vector<double> medianSeconds(const std::vector<std::function<void()>>& operations, int runs, bool cpuTime);
+// The median of `times`; 0 for none.
+double median(std::vector<double> times);
 
 // Whether `slow` seconds are at most `limit` times `fast` seconds; prints
 // both, in milliseconds after their descriptions, with the ratio and the

@@ -30,8 +30,9 @@
 // tables, made in one transaction through sqlite3 directly (with --pg
 // through libpq, prepared and pipelined), and fails when a
 // run takes more than 5 times its writes (--limit=X changes the 5). --large
-// instead adds 10,000 orders of 10 lines and runs once over 10,000, 20,000,
-// 50,000 and 100,000 of those lines (wall clock): it fails when 100,000
+// instead adds 10,000 orders of 10 lines and runs over 10,000, 20,000,
+// 50,000 and 100,000 of those lines in turns, each size by its median of
+// --runs (3 by default; wall clock): it fails when 100,000
 // lines take a minute or more, or twice the lines more than 2.2 times as
 // long. Neither is among CI's checks by default.
 

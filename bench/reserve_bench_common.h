@@ -637,20 +637,32 @@ inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, 
   return benchsupport::summary(passed, failed);
 }
 
-// The run at 10,000 to 100,000 lines of 10 each, once per size on one
-// account (wall clock): fails when 100,000 lines take a minute or more or
-// when twice the lines take more than 2.2 times as long.
-inline int largeRuns(const Kind& kind, const QString& server, benchsupport::FormBench& gui) {
+// The run at 10,000 to 100,000 lines of 10 each on one account (wall
+// clock), each size `runs` times in turns and taken by its median, so that a
+// busy moment of the machine does not decide a doubling. Each run is the
+// first of a workbench opened over its lines, as a clerk's is, and only one
+// workbench holds its tables at a time. Fails when 100,000 lines take a
+// minute or more or when twice the lines take more than 2.2 times as long.
+inline int largeRuns(const Kind& kind, const QString& server, benchsupport::FormBench& gui, int runs) {
   const std::vector<int> orders{1000, 2000, 5000, 10000};
   Account account(kind, server, orders.back(), 10);
   std::printf("on %s: %d %s of 10 lines added\n", account.account.engine(), orders.back(), kind.ordersName);
+  std::vector<std::vector<double>> times(orders.size());
+  std::vector<long long> lines(orders.size());
+  for (int r = 0; r < runs; ++r) {
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      Size s(account, kind, orders[i]);
+      const double t0 = benchsupport::wallSeconds();
+      s.run();
+      times[i].push_back(benchsupport::wallSeconds() - t0);
+      lines[i] = s.ticked;
+      std::printf("%lld lines: %.2f s (wall clock)\n", s.ticked, times[i].back());
+    }
+  }
   std::vector<double> seconds;
-  for (int n : orders) {
-    Size s(account, kind, n);
-    const double t0 = benchsupport::wallSeconds();
-    s.run();
-    seconds.push_back(benchsupport::wallSeconds() - t0);
-    std::printf("%lld lines: %.2f s (wall clock)\n", s.ticked, seconds.back());
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    seconds.push_back(benchsupport::median(times[i]));
+    std::printf("%lld lines: median %.2f s of %d runs\n", lines[i], seconds.back(), runs);
   }
   int passed = 0, failed = 0;
   auto check = [&](bool ok, const char* what) {
@@ -672,7 +684,10 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   std::vector<char*> args(argv, argv + argc);
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", kind.defaultOrders));
   const int lines = std::max(1, benchmain::intOption(args, "--lines=", 10));
-  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
+  // --large takes fewer runs by default: its largest size alone runs for
+  // tens of seconds.
+  const int runsGiven = std::max(0, benchmain::intOption(args, "--runs=", 0));
+  const int runs = runsGiven > 0 ? runsGiven : 5;
   const char* limitText = nullptr;
   for (auto it = args.begin(); it != args.end();) {
     if (std::strncmp(*it, "--limit=", 8) == 0) {
@@ -703,7 +718,7 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   }
   if (large) {
     try {
-      result = largeRuns(kind, server, gui);
+      result = largeRuns(kind, server, gui, runsGiven > 0 ? runsGiven : 3);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

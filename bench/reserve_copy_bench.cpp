@@ -47,11 +47,6 @@ namespace {
 using benchsupport::scalar;
 using benchsupport::wallSeconds;
 
-double median(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-}
-
 // The filter's default items, as the clerk confirms them: lines still to
 // dispatch of verified orders, any demand type, reservation state and policy.
 QString defaultWhere() {
@@ -121,7 +116,7 @@ struct Copy {
       const double b = wallSeconds() - t0;
       if (r > 0) op.push_back(c), base.push_back(b);
     }
-    return {median(op), median(base)};
+    return {benchsupport::median(op), benchsupport::median(base)};
   }
 };
 

@@ -108,11 +108,6 @@ struct Pair {
   int asks = 0;                         // questions the operation asks, answered by its preparation
 };
 
-double median(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-}
-
 // The account, the clerk in the portal, and the workbench opened on every
 // listed line.
 struct Bench {
@@ -569,7 +564,8 @@ int run(Bench& b, std::vector<Pair> pairs, int runs, bool onServer, benchsupport
       std::printf("FAILED: %s: %s\n", p.what.c_str(), problem.c_str());
       ++failed;
     }
-    const bool ok = benchsupport::withinTimes(p.what, median(op), p.baseWhat, median(base), p.limit);
+    const bool ok =
+        benchsupport::withinTimes(p.what, benchsupport::median(op), p.baseWhat, benchsupport::median(base), p.limit);
     (ok ? passed : failed)++;
   }
   const QStringList shown = gui.script().messages().mid(shownBefore);

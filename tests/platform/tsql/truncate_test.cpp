@@ -34,9 +34,10 @@ class TruncateOn : public ::testing::TestWithParam<Engine> {
 INSTANTIATE_TEST_SUITE_P(Engines, TruncateOn, tsqltest::bothEngines(), tsqltest::engineTestName);
 
 TEST_P(TruncateOn, EmptiesTheTableAndPutsItsIdentityBackToTheSeed) {
-  s.run(QStringLiteral("create table tempdb..tr (keyid int identity(1,1), a int) "
-                       "insert into tempdb..tr (a) values (10) insert into tempdb..tr (a) values (11) "
-                       "insert into tempdb..tr (a) values (12)"));
+  s.run(
+      QStringLiteral("create table tempdb..tr (keyid int identity(1,1), a int) "
+                     "insert into tempdb..tr (a) values (10) insert into tempdb..tr (a) values (11) "
+                     "insert into tempdb..tr (a) values (12)"));
   ASSERT_EQ(rows(QStringLiteral("select max(keyid) from tempdb..tr")), "3");
   s.run(QStringLiteral("truncate table tempdb..tr"));
   EXPECT_EQ(rows(QStringLiteral("select count(*) from tempdb..tr")), "0");
@@ -47,8 +48,9 @@ TEST_P(TruncateOn, EmptiesTheTableAndPutsItsIdentityBackToTheSeed) {
 // A table numbered by SELECT ... INTO, emptied and filled again in order,
 // numbers its rows as the first fill did.
 TEST_P(TruncateOn, RefillNumbersRowsAsTheFirstFill) {
-  s.run(QStringLiteral("create table src (code nvarchar(10), n int) "
-                       "insert into src values ('c', 3) insert into src values ('a', 1) insert into src values ('b', 2)"));
+  s.run(QStringLiteral(
+      "create table src (code nvarchar(10), n int) "
+      "insert into src values ('c', 3) insert into src values ('a', 1) insert into src values ('b', 2)"));
   s.run(QStringLiteral("select identity(int,1,1) as keyid, code, n into #num from src order by code"));
   const std::string first = rows(QStringLiteral("select keyid, code from #num order by keyid"));
   ASSERT_EQ(first, "1|a,2|b,3|c");
@@ -63,8 +65,9 @@ TEST_P(TruncateOn, OfATableWithoutIdentityEmptiesIt) {
 }
 
 TEST_P(TruncateOn, LeavesTheTableDefinitionAsItWas) {
-  s.run(QStringLiteral("create table tempdb..kept (keyid int identity(1,1), a int) "
-                       "create index ix_kept_a on tempdb..kept (a) insert into tempdb..kept (a) values (1)"));
+  s.run(
+      QStringLiteral("create table tempdb..kept (keyid int identity(1,1), a int) "
+                     "create index ix_kept_a on tempdb..kept (a) insert into tempdb..kept (a) values (1)"));
   const QStringList before = definitionStamp("kept");
   ASSERT_FALSE(before.isEmpty());
   s.run(QStringLiteral("truncate table tempdb..kept"));
@@ -74,8 +77,9 @@ TEST_P(TruncateOn, LeavesTheTableDefinitionAsItWas) {
 }
 
 TEST_P(TruncateOn, RollbackBringsBackRowsAndNumbering) {
-  s.run(QStringLiteral("create table tempdb..rb (keyid int identity(1,1), a int) "
-                       "insert into tempdb..rb (a) values (1) insert into tempdb..rb (a) values (2)"));
+  s.run(
+      QStringLiteral("create table tempdb..rb (keyid int identity(1,1), a int) "
+                     "insert into tempdb..rb (a) values (1) insert into tempdb..rb (a) values (2)"));
   s.sqlite("BEGIN");
   s.run(QStringLiteral("truncate table tempdb..rb insert into tempdb..rb (a) values (9)"));
   EXPECT_EQ(rows(QStringLiteral("select keyid, a from tempdb..rb")), "1|9");
@@ -88,8 +92,9 @@ TEST_P(TruncateOn, RollbackBringsBackRowsAndNumbering) {
 // A seed other than 1 is where the numbering starts again.
 TEST_P(TruncateOn, RestartsAtASeedOtherThanOne) {
   if (s.engine() == Engine::SQLite) GTEST_SKIP() << "SQLite keeps no seed of its own for a table";
-  s.run(QStringLiteral("create table tempdb..seeded (keyid int identity(100,1), a int) "
-                       "insert into tempdb..seeded (a) values (1) insert into tempdb..seeded (a) values (2)"));
+  s.run(
+      QStringLiteral("create table tempdb..seeded (keyid int identity(100,1), a int) "
+                     "insert into tempdb..seeded (a) values (1) insert into tempdb..seeded (a) values (2)"));
   s.run(QStringLiteral("truncate table tempdb..seeded insert into tempdb..seeded (a) values (3)"));
   EXPECT_EQ(rows(QStringLiteral("select keyid, a from tempdb..seeded")), "100|3");
 }

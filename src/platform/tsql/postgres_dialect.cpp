@@ -311,10 +311,12 @@ class PostgresDialect final : public TargetDialect {
 
   // A restart of the identity's sequence alone, where TRUNCATE would give the
   // table new storage and make the server plan every statement on the table
-  // afresh. The restart is transactional: a rollback puts the numbering back.
+  // afresh, and ALTER TABLE would tell the session its schema changed. The
+  // restart is transactional: a rollback puts the numbering back.
   QStringList identityRestart(const QString& schema, const QString& table, const QString& column) const override {
-    return {QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 RESTART")
-                .arg(quoteIdentifier(schema), quoteIdentifier(table), quoteIdentifier(column))};
+    return {QStringLiteral("SELECT public.ws_restart_identity(%1, %2)")
+                .arg(textLiteral(quoteIdentifier(schema) + QLatin1Char('.') + quoteIdentifier(table)),
+                     textLiteral(column.toLower()))};
   }
 
   // The catalog keeps names folded to lower case; a comment keeps each name

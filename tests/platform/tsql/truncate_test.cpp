@@ -68,10 +68,21 @@ TEST_P(TruncateOn, LeavesTheTableDefinitionAsItWas) {
   s.run(
       QStringLiteral("create table tempdb..kept (keyid int identity(1,1), a int) "
                      "create index ix_kept_a on tempdb..kept (a) insert into tempdb..kept (a) values (1)"));
+  // a statement run often enough to be kept prepared by the connection
+  const QString read = QStringLiteral("select count(*) from tempdb..kept where a > 0");
+  for (int k = 0; k < 3; ++k) s.run(read);
+  QStringList prepared;
+  for (const QString& sql : s.preparedStatements())
+    if (sql.contains(QLatin1String("kept"), Qt::CaseInsensitive) && sql.contains(QLatin1String("count(")))
+      prepared << sql;
+  ASSERT_FALSE(prepared.isEmpty());
   const QStringList before = definitionStamp("kept");
   ASSERT_FALSE(before.isEmpty());
   s.run(QStringLiteral("truncate table tempdb..kept"));
   EXPECT_EQ(definitionStamp("kept"), before);
+  // what the connection prepared on the table is still there
+  const QStringList after = s.preparedStatements();
+  for (const QString& sql : prepared) EXPECT_TRUE(after.contains(sql)) << sql.toStdString();
   s.run(QStringLiteral("insert into tempdb..kept (a) values (2)"));
   EXPECT_EQ(rows(QStringLiteral("select keyid, a from tempdb..kept")), "1|2");
 }

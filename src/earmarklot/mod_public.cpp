@@ -113,12 +113,40 @@ QVariant SqlStr(db::DataType type, const QVariant& value) {
 QVariant SqlStr(const db::Field& field) { return SqlStr(field.Type(), field.Value()); }
 
 void DropTable(db::Connection& connection, const QString& tableName) {
+  ForgetWorkTable(tableName);
   // Not passOver: a table that is not there is an engine's error, and no
   // failure here; the guard keeps the caller's transaction usable.
   try {
     db::StatementGuard guard(connection);
     connection.Execute(QStringLiteral("Drop table ") + tableName);
   } catch (const std::exception&) {
+  }
+}
+
+QString WorkTableKey(const QString& prefix, const QString& tableName) {
+  const QString name = tableName.toLower();
+  return name.startsWith(QLatin1Char('#')) ? prefix.toLower() + name : name;
+}
+
+const KeptWorkTable* KeptWorkTableOf(const QString& key) {
+  const QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
+  const auto found = kept.constFind(key);
+  return found == kept.constEnd() ? nullptr : &found.value();
+}
+
+void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables) {
+  QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
+  for (auto t = tables.constBegin(); t != tables.constEnd(); ++t) kept.insert(t.key(), t.value());
+}
+
+void ForgetWorkTable(const QString& tableName) {
+  // A #temp table goes by its workbench's prefix and its name: forgotten
+  // for every workbench, which only costs one of them a table made anew.
+  const QString name = tableName.toLower();
+  QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
+  for (auto t = kept.begin(); t != kept.end();) {
+    if (t.key().endsWith(name) || t.value().definition.contains(name, Qt::CaseInsensitive)) t = kept.erase(t);
+    else ++t;
   }
 }
 

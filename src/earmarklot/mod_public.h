@@ -9,6 +9,7 @@
 
 #include "platform/db/types.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -66,8 +67,28 @@ QVariant SqlStr(db::DataType type, const QVariant& value);
 QVariant SqlStr(const db::Field& field);
 
 // Drops the table (a complete name such as tempdb..[name]); every error is
-// passed over, so a table that does not exist is no failure.
+// passed over, so a table that does not exist is no failure. Whatever a run
+// kept of the table, and of every work table defined from it, is forgotten
+// (ForgetWorkTable).
 void DropTable(db::Connection& connection, const QString& tableName);
+
+// A work table a reservation run made and keeps for the next run of its
+// workbench, which empties and fills it again instead of making it anew: the
+// text that made it, and the columns (its identity left out) a fill names.
+struct KeptWorkTable {
+  QString definition;
+  QString columns;
+};
+// The key a kept work table goes by: its name, in lower case; a #temp
+// table's with the workbench's prefix in front, as each connection has its own.
+QString WorkTableKey(const QString& prefix, const QString& tableName);
+// The table of `key` as the last committed run left it; null when none keeps it.
+const KeptWorkTable* KeptWorkTableOf(const QString& key);
+// Keeps the tables a run made or filled (by key) once its transaction is committed.
+void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables);
+// Forgets the table `tableName` and every kept table whose definition reads
+// it: the next run makes them anew.
+void ForgetWorkTable(const QString& tableName);
 // Whether the table holds a row; false as well when it cannot be read.
 bool TableHasRows(db::Connection& connection, const QString& tableName);
 // Whether the table holds a row of positive quantity (rounded to the

@@ -55,6 +55,9 @@ struct Session {
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetUnReserve;   // reserved rows (release)
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetReserved;    // stock rows
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetReservedFP;  // allocation rows
+  // The work tables the reservation runs keep for their next run, by
+  // WorkTableKey (mod_public.h).
+  QHash<QString, KeptWorkTable> keptWorkTables;
 };
 
 // The state of the calling thread.

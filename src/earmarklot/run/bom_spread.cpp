@@ -1,6 +1,7 @@
 #include "earmarklot/run/bom_spread.h"
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/run/row_values.h"
+#include "earmarklot/run/work_tables.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/spread_sources.h"
@@ -388,29 +389,35 @@ class ProcedureSource : public StandardSource {
   ProcedureSource(RunContext& ctx, const QString& bomDate) : ctx_(ctx), host_(ctx, bomDate), bomDate_(bomDate) {}
 
   void beginLine(int lineKeyId, const OrderInfo&) override {
-    DropTable(ctx_.conn, QStringLiteral("#tmp_bomparent"));
-    DropTable(ctx_.conn, QStringLiteral("#tmp_result"));
     const QDate date = values::dateOf(bomDate_);
     if (!date.isValid())
       throw platform::Error(QStringLiteral("\"%1\" is not a date.").arg(bomDate_), kRunStepError);
-    ctx_.conn.Execute(
-        QStringLiteral("select cinvcode as invcode,cfree1 as free1,cfree2 as free2,cfree3 as free3,cfree4 as free4,"
-                       "cfree5 as free5,cfree6 as free6,cfree7 as free7,") +
-        QStringLiteral("cfree8 as free8,cfree9 as free9,cfree10 as free10,") +
-        lit(date.toString(QStringLiteral("yyyy-MM-dd"))) +
-        QStringLiteral(" as VersionEffDate,iQuantity as qty ,1 as  ordertype,iSOsID as orderdid,") +
-        QStringLiteral("idemandtype as sotype,cdemandid as sodid,cdemandcode as socode,cdemandtypecode as "
-                       "cdetailsdemandcode, cdemandmemo as cdetailsdemandmemo,") +
-        QStringLiteral("partid,iCusBomID as bomid  into #tmp_bomparent  from ") + ctx_.OrderBody +
-        QStringLiteral(" where keyid =") + QString::number(lineKeyId));
-    ctx_.conn.Execute(resultTemplate());
+    // Both tables are made once and emptied for each line: the line's row
+    // goes in with its values bound, the date as the ten characters the
+    // table's column holds.
+    const auto parentColumns = [](const QString& date) {
+      return QStringLiteral("cinvcode as invcode,cfree1 as free1,cfree2 as free2,cfree3 as free3,cfree4 as free4,"
+                            "cfree5 as free5,cfree6 as free6,cfree7 as free7,cfree8 as free8,cfree9 as free9,"
+                            "cfree10 as free10,") +
+             date +
+             QStringLiteral(" as VersionEffDate,iQuantity as qty ,1 as  ordertype,iSOsID as orderdid,"
+                            "idemandtype as sotype,cdemandid as sodid,cdemandcode as socode,cdemandtypecode as "
+                            "cdetailsdemandcode, cdemandmemo as cdetailsdemandmemo,partid,iCusBomID as bomid ");
+    };
+    const QString parents = QStringLiteral("#tmp_bomparent");
+    run::fillWorkTable(ctx_, {parents, parentColumns(lit(QStringLiteral("1900-01-01"))),
+                              QStringLiteral(" from ") + ctx_.OrderBody + QStringLiteral(" where 1=2 "), {}});
+    db::executeText(ctx_.conn,
+                    QStringLiteral("insert into ") + parents + QStringLiteral(" select ") +
+                        parentColumns(QStringLiteral("?")) + QStringLiteral(" from ") + ctx_.OrderBody +
+                        QStringLiteral(" where keyid = ?"),
+                    db::positional({date.toString(QStringLiteral("yyyy-MM-dd")), lineKeyId}));
+    run::fillWorkTable(ctx_, resultTemplate());
     ctx_.conn.Execute(QStringLiteral("exec Usp_BO_GetCompQtyEx"));
     result_ = db::Recordset();
     result_.Open(QStringLiteral("select * from #tmp_result order by autoid"), ctx_.conn, db::adOpenDynamic,
                  db::adLockReadOnly);
   }
-
-  void end() override { DropTable(ctx_.conn, QStringLiteral("#tmp_bomparent")); }
 
   bool components(const Parent& p, const OrderInfo& line, std::vector<Component>& out, QString& error) override {
     if (p.level > 0 && p.bomautoid == 0) return host_.components(p, line, out, error);
@@ -420,9 +427,9 @@ class ProcedureSource : public StandardSource {
     return true;
   }
 
-  static QString resultTemplate() {
-    return QStringLiteral(
-               "Select  autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
+  static run::WorkTableFill resultTemplate() {
+    return {QStringLiteral("#tmp_result"), QStringLiteral(
+               "autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
                "CompId=d.ComponentId,UnitId=replicate(N' ',60),d.BaseQtyN,d.BaseQtyD,h.ParentScrap,d.CompScrap,"
                "FVQty=FVFlag,Cqty=d.BaseQtyN,UseQty=d.BaseQtyN,d1.Offset,d1.WIPType,d1.Whcode,i.InvCode,i.Free1,"
                "i.Free2,i.Free3,i.Free4,i.Free5,i.Free6,i.Free7,i.Free8,i.Free9,i.Free10,Dept=d1.DrawDeptCode,"
@@ -441,8 +448,9 @@ class ProcedureSource : public StandardSource {
                "Define32=replicate(N' ',120),Define33=replicate(N' ',120),Define34=i.LLC,Define35=i.LLC,"
                "Define36=EffBegDate,Define37 = EffBegDate,SoType=d.FVFlag,SoDId=d.Define22,SoCode=d.Define22,"
                "cDetailsDemandCode=d.Define22,cDetailsDemandMemo=d.Remark,BomType=1,iGrade=d.ComponentId,"
-               "OpDesc=replicate(N' ',60),Policy=replicate(N' ',20),RequisitionFlag=ByproductFlag") +
-           QStringLiteral(" into #tmp_result from bom_parent h,bom_opcomponent d,bom_opcomponentopt d1,bas_part i Where 1 = 2 ");
+               "OpDesc=replicate(N' ',60),Policy=replicate(N' ',20),RequisitionFlag=ByproductFlag"),
+            QStringLiteral(" from bom_parent h,bom_opcomponent d,bom_opcomponentopt d1,bas_part i Where 1 = 2 "),
+            {}};
   }
 
  private:
@@ -473,9 +481,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
                   QStringLiteral(" where isnull(ibomclass,0) = 0 and isnull(csrpolicy,'') =N'lp' order by keyid"),
               ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
     if (tops.RecordCount() < 1) return true;
-    DropTable(ctx.conn, ctx.Parentid);
-    ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.Parentid + QStringLiteral(" from ") +
-                     ctx.BomSpread + QStringLiteral(" where 1=2 "));
+    run::fillWorkTable(ctx, run::parentLinksFill(ctx));
     ChildWriter writer(ctx);
     const long long topCount = tops.RecordCount();
     long long topsDone = 0;

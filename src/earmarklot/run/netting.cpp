@@ -11,6 +11,7 @@
 #include "earmarklot/run/frm_progress.h"
 
 #include "earmarklot/run/row_values.h"
+#include "earmarklot/run/work_tables.h"
 #include "earmarklot/mod_public.h"
 
 #include "hostapi/login.h"
@@ -354,14 +355,15 @@ class SpreadRows {
 
 bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, int iBomClass) {
   try {
-    DropTable(ctx.conn, ctx.Parentid);
-    ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.Parentid + QStringLiteral(" from ") +
-                     ctx.BomSpread + QStringLiteral(" where 1=2 "));
-    DropTable(ctx.conn, ctx.StockFill);
-    ctx.conn.Execute(QStringLiteral(" select identity(int,1,1) as keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,"
-                                    "bcqty,convert(int,keyid ) as stockkeyid,cinvcode,cfree1,cfree2,cfree3,cfree4,"
-                                    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid  Into ") +
-                     ctx.StockFill + QStringLiteral(" from  ") + ctx.BomSpread + QStringLiteral(" with (nolock) where 1=2  "));
+    run::fillWorkTable(ctx, run::parentLinksFill(ctx));
+    run::WorkTableFill fill;
+    fill.table = ctx.StockFill;
+    fill.columns = QLatin1String(run::kNumberedKeyid) +
+                   QStringLiteral(",partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,convert(int,keyid ) as "
+                                  "stockkeyid,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                                  "cfree10,modid ");
+    fill.source = QStringLiteral(" from  ") + ctx.BomSpread + QStringLiteral(" with (nolock) where 1=2  ");
+    run::fillWorkTable(ctx, fill);
     std::vector<QVariant> tops;
     {
       db::Recordset lines;

@@ -3,6 +3,7 @@
 // one allocation row per pair of a demand row and a stock row.
 
 #include "earmarklot/run/run_steps.h"
+#include "earmarklot/run/work_tables.h"
 
 #include "common/reservation/availability.h"
 #include "hostapi/login.h"
@@ -127,15 +128,21 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   const QString groupLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
   const QString orderLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
   // Rows without a production-order line: one per (level,) demand and part.
-  ctx.conn.Execute(QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + level +
-                   QStringLiteral(" as ibomclass,max(cinvcode) as cinvcode,partid,isodid,isotype,max(csocode) as "
-                                  "csocode,max(isoseq) as isoseq,") +
-                   sums + derived +
-                   QStringLiteral("max(csrpolicy) as csrpolicy,convert(datetime,null) as reservdvdate,") +
-                   freeItems(true) + QStringLiteral(",max(modid) as modid into ") + ctx.ReservInv +
-                   QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") +
-                   rights + QStringLiteral(" group by ") + groupLevel + QStringLiteral("partid,isotype,isodid order by ") +
-                   orderLevel + QStringLiteral("partid "));
+  run::WorkTableFill inv;
+  inv.table = ctx.ReservInv;
+  inv.columns = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(run::kNumberedKeyid) +
+                QLatin1Char(',') + level +
+                QStringLiteral(" as ibomclass,max(cinvcode) as cinvcode,partid,isodid,isotype,max(csocode) as "
+                               "csocode,max(isoseq) as isoseq,") +
+                sums + derived + QStringLiteral("max(csrpolicy) as csrpolicy,convert(datetime,null) as reservdvdate,") +
+                freeItems(true) + QStringLiteral(",max(modid) as modid");
+  inv.source = QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") + rights +
+               QStringLiteral(" group by ") + groupLevel + QStringLiteral("partid,isotype,isodid order by ") +
+               orderLevel + QStringLiteral("partid ");
+  inv.indexes << run::workTableIndex(ctx.prefix, "ReservInv_keyid", ctx.ReservInv, "keyid")
+              << run::workTableIndex(ctx.prefix, "ReservInv_partid", ctx.ReservInv, "partid")
+              << run::workTableIndex(ctx.prefix, "ReservInv_partid_demand", ctx.ReservInv, "partid,isotype,isodid");
+  run::fillWorkTable(ctx, inv);
   // Rows with a production-order line: also one per free-item combination.
   QString derivedInsert = perLevel ? taken + QLatin1Char(',') + taken : QString();
   ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservInv +
@@ -162,10 +169,6 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    QStringLiteral(" a  left join ") + ctx.Stock +
                    QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
                                   "b.bz =1 "));
-  ctx.conn.Execute(QStringLiteral("create index ix_") + ctx.prefix + QStringLiteral("ReservInv_keyid on ") + ctx.ReservInv +
-                   QStringLiteral(" (keyid) \r\n create index ix_") + ctx.prefix + QStringLiteral("ReservInv_partid on ") +
-                   ctx.ReservInv + QStringLiteral(" (partid) \r\n create index ix_") + ctx.prefix +
-                   QStringLiteral("ReservInv_partid_demand on ") + ctx.ReservInv + QStringLiteral(" (partid,isotype,isodid) "));
   // Negative values cleared after rounding; Nulls become 0.
   QStringList clamps;
   for (const char* c : {"xylqty", "bcylqty", "wylqty", "ylcyqty"})
@@ -180,11 +183,16 @@ void BuildReservResult(RunContext& ctx) {
   const QString items = itemRightsCondition(*ctx.login);
   const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
   const QString rightsA = items.isEmpty() ? QString() : QStringLiteral(" and a.cinvcode in ") + items;
-  ctx.conn.Execute(QStringLiteral("select ") + resultColumns(QString(), true) + QStringLiteral(" into ") +
-                   ctx.ReservResult + QStringLiteral(" from ") + ctx.Stock +
-                   QStringLiteral(" where isnull(bz,0) = 2 and partid in (select partid from ") + ctx.ReservInv +
-                   QStringLiteral(") and isnull(csrpolicy,'') =N'lp'") + rights +
-                   QStringLiteral(" order by partid,keyid"));
+  run::WorkTableFill result;
+  result.table = ctx.ReservResult;
+  result.columns = resultColumns(QString(), true);
+  result.source = QStringLiteral(" from ") + ctx.Stock +
+                  QStringLiteral(" where isnull(bz,0) = 2 and partid in (select partid from ") + ctx.ReservInv +
+                  QStringLiteral(") and isnull(csrpolicy,'') =N'lp'") + rights +
+                  QStringLiteral(" order by partid,keyid");
+  result.indexes << run::workTableIndex(ctx.prefix, "ReservResult_keyid", ctx.ReservResult, "keyid")
+                 << run::workTableIndex(ctx.prefix, "ReservResultpartid", ctx.ReservResult, "partid");
+  run::fillWorkTable(ctx, result);
   QString demandItems = QStringLiteral("(select distinct cinvcode,") + freeItems(false) + QStringLiteral(" from ") +
                         ctx.ReservInv + QStringLiteral(") b");
   ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservResult + QLatin1Char('(') + resultColumnNames() +
@@ -192,9 +200,7 @@ void BuildReservResult(RunContext& ctx) {
                    QStringLiteral(" from ") + ctx.Stock + QStringLiteral(" a inner join ") + demandItems +
                    QStringLiteral(" on a.cinvcode = b.cinvcode") + freeWildcard(QStringLiteral("b"), QStringLiteral("a")) +
                    QStringLiteral(" where isnull(a.bz,0) = 2  and isnull(a.csrpolicy,'') =N'pe'") + rightsA +
-                   QStringLiteral(" order by a.partid,a.keyid\r\n create index ix_") + ctx.prefix +
-                   QStringLiteral("ReservResult_keyid on ") + ctx.ReservResult + QStringLiteral(" (keyid) \r\n create index ix_") +
-                   ctx.prefix + QStringLiteral("ReservResultpartid on ") + ctx.ReservResult + QStringLiteral(" (partid) "));
+                   QStringLiteral(" order by a.partid,a.keyid"));
   ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservResult + QStringLiteral(" set jyylnum = ") + numberOf(QStringLiteral("yfpqty")) +
                    QStringLiteral(", yfpnum = ") + numberOf(QStringLiteral("yfpqty")));
   ctx.conn.Execute(QStringLiteral("update a set yylqty = a.fcurqty ,yylnum = a.fcurnum from ") + ctx.ReservResult +
@@ -242,19 +248,21 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
   const QString items = itemRightsCondition(*ctx.login);
   const QString rightsB = items.isEmpty() ? QString() : QStringLiteral("  and  b.cinvcode in ") + items;
   const QString rightsA = items.isEmpty() ? QString() : QStringLiteral("  and a.cinvcode in ") + items;
-  ctx.conn.Execute(
-      QStringLiteral("select identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,cinvaddcode,"
+  run::WorkTableFill detail;
+  detail.table = ctx.ReservDetail;
+  detail.columns =
+      QLatin1String(run::kNumberedKeyid) +
+      QStringLiteral(",convert(nvarchar(2),N'') as selcol,partid,cinvcode,cinvaddcode,"
                      "cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as isotype,"
                      "convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,convert(int,null) as "
                      "isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as jyylnum,") +
       seq("cFree", 1, 10) +
-      QStringLiteral(",convert(int,0) as ibomclass,convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy "
-                     "into ") +
-      ctx.ReservDetail + QStringLiteral(" from ") + ctx.ReservResult + QStringLiteral(" where 1 =2 \r\n create index ix_") +
-      ctx.prefix + QStringLiteral("ReservDetail_invkeyid on ") + ctx.ReservDetail +
-      QStringLiteral(" (invkeyid) \r\n create index ix_") + ctx.prefix + QStringLiteral("ReservDetail_stockkeyid on ") +
-      ctx.ReservDetail + QStringLiteral(" (stockkeyid) \r\n create index ix_") + ctx.prefix +
-      QStringLiteral("ReservDetail_keyid on ") + ctx.ReservDetail + QStringLiteral(" (keyid) "));
+      QStringLiteral(",convert(int,0) as ibomclass,convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy ");
+  detail.source = QStringLiteral(" from ") + ctx.ReservResult + QStringLiteral(" where 1 =2 ");
+  detail.indexes << run::workTableIndex(ctx.prefix, "ReservDetail_invkeyid", ctx.ReservDetail, "invkeyid")
+                 << run::workTableIndex(ctx.prefix, "ReservDetail_stockkeyid", ctx.ReservDetail, "stockkeyid")
+                 << run::workTableIndex(ctx.prefix, "ReservDetail_keyid", ctx.ReservDetail, "keyid");
+  run::fillWorkTable(ctx, detail);
   const QString cols = QStringLiteral(
       "(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,isoseq,ibomclass,"
       "bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +

@@ -3,6 +3,7 @@
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/spread_sources.h"
+#include "earmarklot/run/work_tables.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"
@@ -10,9 +11,13 @@
 
 namespace earmarklot::run {
 
-QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, const QString& prefix) {
-  QString s = QStringLiteral(
-      "select identity(int,1,1) as keyid ,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+namespace {
+
+WorkTableFill spreadTableFill(const QString& spreadTable, const QString& lineTable, const QString& prefix) {
+  WorkTableFill f;
+  f.table = spreadTable;
+  f.columns = QLatin1String(kNumberedKeyid) + QStringLiteral(
+      " ,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
       "cfree10,partid,"
       "idemandtype as isotype,cdemandid as isodid,cdemandcode as csocode,idemandseq as isoseq,"
       "convert(decimal(38,6),iQuantity) as mxqqty,convert(decimal(38,6),iQuantity) as xqqty,"
@@ -22,18 +27,21 @@ QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, c
       " convert(int,null) as bfvqty,convert(decimal(38,12),null) as useqty,convert(int,null) as parentid ,"
       "convert(smallint,null) as bcustombom, "
       " csrpolicy,modid ,convert(int,null) as bomautoid ");
-  s += QStringLiteral(" into ") + spreadTable + QStringLiteral(" from  ") + lineTable + QStringLiteral(" where 1=2 ");
-  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_keyid on ") + spreadTable +
-       QStringLiteral(" (keyid) ");
-  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_partid on ") + spreadTable +
-       QStringLiteral(" (partid) ");
-  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_partid_demand on ") + spreadTable +
-       QStringLiteral(" (partid,isotype,isodid) ");
-  // The spread and the netting read and update a row's components by their
-  // parent, once per row and level: without it each is a scan of the table.
-  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_parentid on ") + spreadTable +
-       QStringLiteral(" (parentid,ibomclass) ");
-  return s;
+  f.source = QStringLiteral(" from  ") + lineTable + QStringLiteral(" where 1=2 ");
+  f.indexes << workTableIndex(prefix, "BomSpread_keyid", spreadTable, "keyid")
+            << workTableIndex(prefix, "BomSpread_partid", spreadTable, "partid")
+            << workTableIndex(prefix, "BomSpread_partid_demand", spreadTable, "partid,isotype,isodid")
+            // The spread and the netting read and update a row's components
+            // by their parent, once per row and level: without it each is a
+            // scan of the table.
+            << workTableIndex(prefix, "BomSpread_parentid", spreadTable, "parentid,ibomclass");
+  return f;
+}
+
+}  // namespace
+
+QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, const QString& prefix) {
+  return workTableBatch(spreadTableFill(spreadTable, lineTable, prefix));
 }
 
 QString copyTickedLinesSql(const QString& spreadTable, const QString& lineTable) {
@@ -60,6 +68,10 @@ void createSpreadTable(db::Connection& c, const QString& spreadTable, const QStr
   c.Execute(spreadTableBatch(spreadTable, lineTable, prefix));
 }
 
+void createSpreadTable(RunContext& ctx) {
+  fillWorkTable(ctx, spreadTableFill(ctx.BomSpread, ctx.OrderBody, ctx.prefix));
+}
+
 void copyTickedLines(db::Connection& c, const QString& spreadTable, const QString& lineTable) {
   c.Execute(copyTickedLinesSql(spreadTable, lineTable));
   c.Execute(markPeLinesEndedSql(spreadTable));
@@ -76,16 +88,18 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
   sErrMsg.clear();
   frmProgress progress;
   try {
-    // The whole run is one transaction, the drops of the previous run's
-    // tables included: a run that fails at any statement leaves the tables
-    // of the run the workbench still shows, so that a save after it writes
-    // only what the clerk saw, never a half-built run. A run called inside
-    // its caller's transaction is part of it: the caller's rollback undoes it.
+    // The whole run is one transaction, the emptying and the drops of the
+    // previous run's tables included: a run that fails at any statement
+    // leaves the tables of the run the workbench still shows, so that a save
+    // after it writes only what the clerk saw, never a half-built run. A run
+    // called inside its caller's transaction is part of it: the caller's
+    // rollback undoes it.
     db::ScopedTransaction transaction(ctx.conn);
-    if (!ctx.conn.InTransaction()) transaction.begin();
-    for (const QString* t : {&ctx.Stock, &ctx.BomSpread, &ctx.StockFill, &ctx.ReservInv,
-                             &ctx.ReservResult, &ctx.ReservDetail, &ctx.Parentid})
-      DropTable(ctx.conn, *t);
+    const bool ownTransaction = !ctx.conn.InTransaction();
+    if (ownTransaction) transaction.begin();
+    // The tables a run keeps are emptied where the run fills them.
+    dropUnkeptWorkTables(ctx, {ctx.Stock, ctx.BomSpread, ctx.StockFill, ctx.ReservInv, ctx.ReservResult,
+                               ctx.ReservDetail, ctx.Parentid});
     if (!ctx.forMO) {
       // One ticked line is enough to go on: the check reads no more.
       db::Recordset ticked;
@@ -95,7 +109,7 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
       ticked.Close();
     }
     progress.Show(ctx.forMO ? QStringLiteral("正在处理数据") : ctx.userText(kPhaseKeys[0]));
-    createSpreadTable(ctx.conn, ctx.BomSpread, ctx.OrderBody, ctx.prefix);
+    createSpreadTable(ctx);
     QString stepError;
     if (!ctx.forMO) {
       copyTickedLines(ctx.conn, ctx.BomSpread, ctx.OrderBody);
@@ -124,6 +138,9 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     progress.setLabel1(ctx.userText(kPhaseKeys[6]));
     steps.reservDetail(iReservType, sWhInfo, iBomClass);
     transaction.commit();
+    // Only a committed run of its own leaves tables the next run may trust:
+    // a caller's transaction may still be rolled back.
+    if (ownTransaction) keepRunWorkTables(ctx);
     progress.Unload();
     return true;
   } catch (const platform::Error& e) {

@@ -30,6 +30,9 @@ QString markPeLinesEndedSql(const QString& spreadTable);
 // Runs spreadTableBatch on `c`. Throws on a failed statement.
 void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable,
                        const QString& prefix);
+// The run's spread table, empty: made by spreadTableBatch, or the one an
+// earlier run of the workbench made, emptied (run/work_tables.h).
+void createSpreadTable(RunContext& ctx);
 // Runs copyTickedLinesSql, then markPeLinesEndedSql. Throws on a failed
 // statement.
 void copyTickedLines(db::Connection& c, const QString& spreadTable, const QString& lineTable);
@@ -56,11 +59,12 @@ struct RunSteps {
       reservDetail;
 };
 
-// The reservation run: drops the previous run's tables, checks that a line is
-// ticked (not for production-order lines), shows the progress form, makes the
-// spread table, fills it (ticked lines and a spread, or the production-order
-// lines), builds the stock pool, nets the demand, keeps only the levels down
-// to iBomClass for a single step (iReservType 1), and builds the three lists.
+// The reservation run: drops the previous run's tables that no run keeps
+// (run/work_tables.h), checks that a line is ticked (not for production-order
+// lines), shows the progress form, makes (or empties) the spread table, fills
+// it (ticked lines and a spread, or the production-order lines), builds the
+// stock pool, nets the demand, keeps only the levels down to iBomClass for a
+// single step (iReservType 1), and builds the three lists.
 // All of it runs in one transaction on the context's connection (the caller's,
 // when one is open): true with sErrMsg empty when every step ran and the run
 // was committed; false with the failing step's text (or the error's)

@@ -8,9 +8,11 @@
 // Table names are the data source's, made of generated ids only; texts taken
 // from rows reach the statements through the quoting helper.
 
+#include "earmarklot/mod_public.h"
 #include "earmarklot/source/source_profile.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,6 +36,9 @@ struct RunContext {
                                                          // whether the account may ask for the procedure spread
   QString prefix;                            // the work tables' prefix, for index names
   QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
+  // The work tables this run made or emptied and filled, by WorkTableKey
+  // (run/work_tables.h): kept for the next run once the run is committed.
+  QHash<QString, KeptWorkTable> workTables;
 };
 
 // The context of `source`'s run: its connection, login, texts and tables, the

@@ -8,6 +8,7 @@
 
 #include "earmarklot/run/run_steps.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/work_tables.h"
 
 #include "earmarklot/source/cls_data_source.h"
 
@@ -70,9 +71,11 @@ QString viewColumns(const QString& alias = QString()) {
   return out.join(QLatin1Char(','));
 }
 
-QString createStockBatch(const RunContext& ctx) {
-  QString s = QStringLiteral(
-      "select identity(int,1,1) as keyid,convert(int,null) as ItemId,cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,"
+run::WorkTableFill stockTableFill(const RunContext& ctx) {
+  run::WorkTableFill f;
+  f.table = ctx.Stock;
+  f.columns = QLatin1String(run::kNumberedKeyid) + QStringLiteral(
+      ",convert(int,null) as ItemId,cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,"
       "cInvStd,cinvm_unit,cassunit,convert(tinyint,null) as igrouptype,cinva_unit,iinvexchrate,iinvexchrate1,"
       "convert(decimal(38,6),null) as fcurqty,convert(decimal(38,6),null) as fcurnum,"
       "convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
@@ -81,21 +84,18 @@ QString createStockBatch(const RunContext& ctx) {
       "iquantity as fAvaQty,inum as favanum,fOutQuantity,fOutnum,fInQuantity,fInnum,fTransInQuantity,fTransInnum,"
       "fTransOutQuantity,fTransOutnum,fStopQuantity,fStopnum,cbatch,dvdate,dmdate,iexpiratdatecalcu,"
       "cexpirationdate,dexpirationdate,imassdate,cmassunit,");
-  s += seq("cInvDefine", 1, 16) + QLatin1Char(',') + seq("cFree", 1, 10) +
-       QStringLiteral(",cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode,cVenAbbName,cvenname,"
-                      "cvmivencode,cVmiVenName,") +
-       seq("cbatchproperty", 1, 10) +
-       QStringLiteral(",isodid,isotype,csocode,isoseq,partid,convert(int,0) as bz,csrpolicy into ") + ctx.Stock +
-       QStringLiteral(" from v_reservStock_batch with (nolock) where 1=2 ");
-  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_keyid on ") + ctx.Stock +
-       QStringLiteral(" (keyid) ");
-  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_partid on ") + ctx.Stock +
-       QStringLiteral(" (partid) ");
-  // The lists match a demand's holding by part, demand and kind: without it
-  // each demand row reads every pool row of its part.
-  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_demand on ") + ctx.Stock +
-       QStringLiteral(" (partid,isotype,isodid,bz) ");
-  return s;
+  f.columns += seq("cInvDefine", 1, 16) + QLatin1Char(',') + seq("cFree", 1, 10) +
+               QStringLiteral(",cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode,cVenAbbName,cvenname,"
+                              "cvmivencode,cVmiVenName,") +
+               seq("cbatchproperty", 1, 10) +
+               QStringLiteral(",isodid,isotype,csocode,isoseq,partid,convert(int,0) as bz,csrpolicy");
+  f.source = QStringLiteral(" from v_reservStock_batch with (nolock) where 1=2 ");
+  f.indexes << run::workTableIndex(ctx.prefix, "Stock_keyid", ctx.Stock, "keyid")
+            << run::workTableIndex(ctx.prefix, "Stock_partid", ctx.Stock, "partid")
+            // The lists match a demand's holding by part, demand and kind:
+            // without it each demand row reads every pool row of its part.
+            << run::workTableIndex(ctx.prefix, "Stock_demand", ctx.Stock, "partid,isotype,isodid,bz");
+  return f;
 }
 
 // The column list of the rows of what demands keep or hold.
@@ -170,7 +170,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     }
 
     // 2. The table and its indexes.
-    ctx.conn.Execute(createStockBatch(ctx));
+    run::fillWorkTable(ctx, stockTableFill(ctx));
 
     // 3. What the run's demands keep and hold.
     if (!ctx.forMO) {

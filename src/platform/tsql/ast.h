@@ -276,6 +276,8 @@ struct Stmt {
   std::vector<SourcePtr> from;            // Update/Delete FROM
   std::vector<ReturnedColumn> returned;   // Insert/Update OUTPUT inserted.x
   ExprPtr where;
+  // Delete: TRUNCATE TABLE, which also puts the table's identity back to its seed.
+  bool truncate = false;
   std::vector<ColumnDef> columnDefs;      // CreateTable, AlterTableAdd
   std::vector<TableConstraint> constraints;
   QString indexName;

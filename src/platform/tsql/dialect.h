@@ -152,6 +152,11 @@ class TargetDialect {
   // Statements that make the next identity of a new table `seed` (`column` its identity column).
   virtual QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
                                    long long seed) const = 0;
+  // Statements that put the next identity of table `table` (`column` its
+  // identity column) back to the seed it was made with, as TRUNCATE TABLE
+  // does, without changing the table's definition: the statements prepared
+  // on the table stay as they are. A rollback undoes them.
+  virtual QStringList identityRestart(const QString& schema, const QString& table, const QString& column) const = 0;
   // Statements that keep the names of a new table (or view) and of its
   // columns as written, where the engine keeps them otherwise.
   virtual QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const {

@@ -56,7 +56,10 @@ StatementSql Emitter::statement(const Stmt& s) {
       break;
     case StmtKind::Insert: out.main = insert(s); break;
     case StmtKind::Update: out.main = update(s); break;
-    case StmtKind::Delete: out.main = remove(s); break;
+    case StmtKind::Delete:
+      out.main = remove(s);
+      if (s.truncate) out.ddl = d->step(s.pos, [&] { return d->identityRestart(s); });
+      break;
     case StmtKind::CreateTable: out.ddl = createTable(s); break;
     case StmtKind::CreateIndex: out.ddl = createIndex(s); break;
     case StmtKind::CreateView: out.ddl = createView(s); break;

@@ -49,6 +49,7 @@ StmtPtr Parser::parseStatement(bool firstInBatch) {
     expectKw("table");
     s = newStmt(StmtKind::Delete, start);
     s->target = objectName();
+    s->truncate = true;
   } else if (kw == QLatin1String("declare")) {
     s = parseDeclare();
   } else if (kw == QLatin1String("set")) {

@@ -13,7 +13,7 @@ namespace tsql::pgcatalog {
 namespace {
 
 // The marker function of the helper script's current version.
-const QString kHelperPresent = QStringLiteral("SELECT to_regprocedure('public.ws_helpers_v2()') IS NOT NULL");
+const QString kHelperPresent = QStringLiteral("SELECT to_regprocedure('public.ws_helpers_v3()') IS NOT NULL");
 // The advisory lock that keeps two connections from preparing one database at once.
 const QString kPrepareLock = QStringLiteral("SELECT pg_advisory_lock(7736001)");
 const QString kPrepareUnlock = QStringLiteral("SELECT pg_advisory_unlock(7736001)");

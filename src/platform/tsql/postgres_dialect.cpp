@@ -303,9 +303,20 @@ class PostgresDialect final : public TargetDialect {
 
   QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
                            long long seed) const override {
-    return {QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 RESTART WITH %4")
+    // The seed is the sequence's start as well, where a restart goes back to.
+    return {QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 SET START WITH %4 RESTART WITH %4")
                 .arg(quoteIdentifier(schema), quoteIdentifier(table), quoteIdentifier(column))
                 .arg(seed)};
+  }
+
+  // A restart of the identity's sequence alone, where TRUNCATE would give the
+  // table new storage and make the server plan every statement on the table
+  // afresh, and ALTER TABLE would tell the session its schema changed. The
+  // restart is transactional: a rollback puts the numbering back.
+  QStringList identityRestart(const QString& schema, const QString& table, const QString& column) const override {
+    return {QStringLiteral("SELECT public.ws_restart_identity(%1, %2)")
+                .arg(textLiteral(quoteIdentifier(schema) + QLatin1Char('.') + quoteIdentifier(table)),
+                     textLiteral(column.toLower()))};
   }
 
   // The catalog keeps names folded to lower case; a comment keeps each name

@@ -442,5 +442,15 @@ SELECT (CASE public.ws_datepart_name(part)
 CREATE OR REPLACE FUNCTION public.ws_newid() RETURNS varchar LANGUAGE sql VOLATILE AS
 'SELECT upper(gen_random_uuid()::text)';
 
+-- TRUNCATE TABLE's identity: the column's sequence back to its start, in the
+-- caller's transaction. The table itself is left as it is, so that the
+-- statements prepared on it keep their plans; called from a select, the
+-- restart reads to the client as no change of the schema either.
+CREATE OR REPLACE FUNCTION public.ws_restart_identity(tbl text, col text) RETURNS int LANGUAGE plpgsql AS $f$
+BEGIN
+  EXECUTE format('ALTER SEQUENCE %s RESTART', pg_get_serial_sequence(tbl, col));
+  RETURN 0;
+END $f$;
+
 -- the version of this script, looked for before it is run again
-CREATE OR REPLACE FUNCTION public.ws_helpers_v2() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';
+CREATE OR REPLACE FUNCTION public.ws_helpers_v3() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';

@@ -392,6 +392,8 @@ class Execution {
           return true;
         }
         addAffected(engine().change(p.main.sql, bound(p.main.bindings, s), text(s)));
+        // TRUNCATE TABLE's identity restart, in the same transaction
+        for (const QString& after : p.ddl) engine().change(after, {}, text(s));
         return true;
       }
       case StmtKind::CreateTable:

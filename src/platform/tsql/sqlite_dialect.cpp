@@ -155,6 +155,14 @@ class SqliteDialect final : public TargetDialect {
                 .arg(seed - 1)};
   }
 
+  // The next identity comes from the schema's sequence row of the table, or
+  // from its greatest key when it has none: the table empty, from 1. The row
+  // is data, so the schema stays as it was.
+  QStringList identityRestart(const QString& schema, const QString& table, const QString&) const override {
+    return {QStringLiteral("DELETE FROM %1.sqlite_sequence WHERE name = %2 COLLATE NOCASE")
+                .arg(quoteIdentifier(schema), textLiteral(table))};
+  }
+
   // SQLite keeps the view's text as written, so the types go into it as a
   // note that SchemaCache reads back.
   QString typedViewSelect(const QString& select, const QStringList& names,

@@ -241,6 +241,9 @@ class Translator {
   EmittedSql insert(const Stmt& s);
   EmittedSql update(const Stmt& s);
   EmittedSql remove(const Stmt& s);
+  // What a TRUNCATE TABLE runs after its DELETE: the table's identity put back
+  // to its seed (nothing for a table without one).
+  QStringList identityRestart(const Stmt& s);
   int targetSource(const ObjectName& target, const Scope& scope, const SourcePos& pos) const;
   // The sources of an UPDATE or DELETE and the one it changes.
   struct DmlScope {

@@ -220,4 +220,13 @@ EmittedSql Translator::remove(const Stmt& s) {
   return out;
 }
 
+QStringList Translator::identityRestart(const Stmt& s) {
+  const QString schema = schemaOf(s.target, s.pos);
+  const auto meta = env.schema ? env.schema->table(schema, s.target.name) : nullptr;
+  if (!meta || !meta->exists || meta->isView) return {};
+  for (const ColumnMeta& c : meta->columns)
+    if (c.identity) return dialect.identityRestart(schema, meta->name, c.name);
+  return {};
+}
+
 }  // namespace tsql::detail

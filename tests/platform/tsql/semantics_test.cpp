@@ -450,6 +450,9 @@ class MarkedDialect final : public tsql::TargetDialect {
                            long long seed) const override {
     return base().identitySeed(schema, table, column, seed);
   }
+  QStringList identityRestart(const QString& schema, const QString& table, const QString& column) const override {
+    return base().identityRestart(schema, table, column);
+  }
   QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {
     return base().rowVersionSetup(schema, table, column);
   }

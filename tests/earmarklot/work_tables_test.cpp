@@ -1,0 +1,116 @@
+// The run's work tables kept between runs of one workbench: a run again
+// empties and fills them instead of making them, leaves the rows and keys a
+// first run leaves, translates nothing anew, and a run that fails leaves the
+// kept tables as the run before left them.
+
+#include "run_fixture.h"
+
+#include "earmarklot/mod_public.h"
+#include "earmarklot/run/reservation_run.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source/data_source_run.h"
+
+#include "platform/db/recordset.h"
+#include "platform/tsql/runner_connection.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace earmarklot {
+namespace {
+
+using earmarklottest::ListsRun;
+using earmarklottest::runTables;
+
+QString runDate() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+void runOnceMore(ListsRun& r, long type = 3) {
+  QString message;
+  ASSERT_TRUE(r.source->StockResverv(type, runDate(), QString(), message)) << message.toStdString();
+}
+
+TEST(EarmarklotKeptWorkTables, ARunAgainLeavesTheRowsAndKeysOfTheFirst) {
+  ListsRun r(3);
+  const QStringList first = runTables(*r.source, r.c);
+  ASSERT_FALSE(first.join(QString()).contains(QStringLiteral("not there")));
+  EXPECT_FALSE(session().keptWorkTables.isEmpty());
+  runOnceMore(r);
+  EXPECT_EQ(runTables(*r.source, r.c), first);
+  // Once every text of the run has been seen with the tables kept, a run
+  // again defines nothing and so has nothing to translate anew.
+  const long long translated = tsql::translatedStatementCount();
+  runOnceMore(r);
+  EXPECT_EQ(tsql::translatedStatementCount(), translated);
+  EXPECT_EQ(runTables(*r.source, r.c), first);
+}
+
+// The workbench adds allocation rows after a run: each takes the next key.
+TEST(EarmarklotKeptWorkTables, ARowAddedAfterARunAgainTakesAFreshKey) {
+  ListsRun r(3);
+  runOnceMore(r);
+  const double last = r.number(QStringLiteral("select max(keyid) from ") + r.detail);
+  const double rows = r.number(QStringLiteral("select count(*) from ") + r.detail);
+  ASSERT_GT(last, 0);
+  ASSERT_EQ(last, rows);  // numbered from 1 again by the run
+  r.c.Execute(QStringLiteral("insert into ") + r.detail +
+              QStringLiteral(" (selcol,partid,invkeyid,stockkeyid,bcylqty) values (N'',1,1,1,0)"));
+  EXPECT_EQ(r.number(QStringLiteral("select max(keyid) from ") + r.detail), last + 1);
+  EXPECT_EQ(r.number(QStringLiteral("select count(distinct keyid) from ") + r.detail), rows + 1);
+}
+
+// A run that fails after it emptied and filled some of the kept tables
+// leaves every table as the run before left it, and the next run goes on
+// from there.
+TEST(EarmarklotKeptWorkTables, AFailedRunLeavesTheKeptTablesAsTheyWere) {
+  ListsRun r(3);
+  runOnceMore(r);
+  const QStringList before = runTables(*r.source, r.c);
+  {
+    RunContext ctx = runContext(*r.source);
+    run::RunSteps steps = runStepsOf(ctx);
+    const auto lists = steps.reservResult;
+    steps.reservResult = [lists](long type, const QString& wh, int level) {
+      lists(type, wh, level);
+      throw std::runtime_error("the stock list failed");
+    };
+    QString message;
+    EXPECT_FALSE(run::StockResverv(ctx, steps, 3, runDate(), QString(), message, 0, false));
+    EXPECT_EQ(message, QStringLiteral("the stock list failed"));
+  }
+  EXPECT_EQ(runTables(*r.source, r.c), before);
+  runOnceMore(r);
+  EXPECT_EQ(runTables(*r.source, r.c), before);
+}
+
+// A kept table dropped behind the run's back is made again; one dropped
+// through DropTable takes the tables made from it along.
+TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
+  ListsRun r(3);
+  const QStringList first = runTables(*r.source, r.c);
+  const QString spread = r.source->table(WorkTable::BomSpread);
+  r.c.Execute(QStringLiteral("drop table ") + spread);
+  runOnceMore(r);
+  EXPECT_EQ(runTables(*r.source, r.c), first);
+  const QString stockFill = WorkTableKey(r.source->m_sGuid(), r.source->table(WorkTable::StockFill));
+  ASSERT_NE(KeptWorkTableOf(stockFill), nullptr);
+  DropTable(r.c, spread);
+  EXPECT_EQ(KeptWorkTableOf(WorkTableKey(r.source->m_sGuid(), spread)), nullptr);
+  EXPECT_EQ(KeptWorkTableOf(stockFill), nullptr);
+  runOnceMore(r);
+  EXPECT_EQ(runTables(*r.source, r.c), first);
+}
+
+// A run inside its caller's transaction keeps nothing new: the caller may
+// still roll it back.
+TEST(EarmarklotKeptWorkTables, ARunInItsCallersTransactionKeepsNothingNew) {
+  ListsRun r(3);
+  session().keptWorkTables.clear();
+  r.c.BeginTrans();
+  runOnceMore(r);
+  r.c.RollbackTrans();
+  EXPECT_TRUE(session().keptWorkTables.isEmpty());
+}
+
+}  // namespace
+}  // namespace earmarklot

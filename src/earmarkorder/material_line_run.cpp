@@ -3,17 +3,19 @@
 // ticked material line of policy PE (a line already locked in full keeps a
 // row, with nothing to reserve), the free PE stock of their items as stock
 // rows in the account's batch-out order, and every pair of a demand row and
-// a stock row whose item and free items fit. The three tables are dropped
-// before the transaction, so a failed run leaves none of them.
+// a stock row whose item and free items fit. The tables the workbench's last
+// run made are emptied and filled again rather than made anew (see
+// earmarklot/run/work_tables.h); a failed run leaves none of the three.
 
 #include "earmarkorder/material_line_source.h"
 
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
-#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/run/row_values.h"
 #include "earmarklot/run/run_steps.h"
+#include "earmarklot/run/work_tables.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"
@@ -100,7 +102,7 @@ QString editNumber(const QString& quantity) {
 
 }  // namespace
 
-void MaterialLineSource::buildDemandRows(db::Connection& c) {
+void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   const std::shared_ptr<hostapi::QsLogin> login = Login();
   const QString items = earmarklot::itemRightsCondition(*login);
   const QString inv = ReservInvTable(), prefix = m_sGuid();
@@ -112,36 +114,44 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
   // have rather than for the few it would guess such a filter leaves.
   const QString ticked = QStringLiteral("#") + prefix + QStringLiteral("_mlTicked");
   const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
-  c.Execute(QStringLiteral("select zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()) +
-            QStringLiteral(" into ") + ticked + QStringLiteral(" from ") + OrderBodyTable() +
-            QStringLiteral(" where isnull(selcol,'')=N'Y' \r\n create index ix_") + prefix +
-            QStringLiteral("_mlTicked_zid on ") + ticked + QStringLiteral(" (zid)"));
-  c.Execute(QStringLiteral("select cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10) + QStringLiteral(" into ") +
-            demandItems + QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
-            (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")));
+  using earmarklot::run::fillWorkTable;
+  using earmarklot::run::workTableIndex;
+  fillWorkTable(ctx, {ticked,
+                      QStringLiteral("zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()),
+                      QStringLiteral(" from ") + OrderBodyTable() + QStringLiteral(" where isnull(selcol,'')=N'Y' "),
+                      {workTableIndex(prefix, "_mlTicked_zid", ticked, "zid")}});
+  fillWorkTable(ctx, {demandItems,
+                      QStringLiteral("cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10),
+                      QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
+                          (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")),
+                      {}});
   QString sql;
   QString unQty;
   if (m_production) {
     unQty = QStringLiteral("convert(decimal(38,6),isnull(v.qty,0)-isnull(v.IssQty,0)+isnull(v.ReplenishQty,0))");
-    sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
-                         "v.csrpolicy as csrpolicy,v.invcode as cinvcode,v.invname as cinvname,v.invstd as cinvstd,"
-                         "v.invaddcode as cinvaddcode,") +
+    sql = QStringLiteral(
+              "convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+              "v.csrpolicy as csrpolicy,v.invcode as cinvcode,v.invname as cinvname,v.invstd as cinvstd,"
+              "v.invaddcode as cinvaddcode,") +
           renamed(QStringLiteral("v"), QStringLiteral("Free"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
           renamed(QStringLiteral("v"), QStringLiteral("InvDefine"), QStringLiteral("cInvDefine"), 16) +
-          QStringLiteral(",v.unitname as cinvm_unit,convert(nvarchar(40),v.allocateid) as isodid,%1 as isotype,"
-                         "a.ccode as csocode,a.isoseq as isoseq,convert(decimal(38,6),isnull(v.qty,0)) as qty,"
-                         "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,")
+          QStringLiteral(
+              ",v.unitname as cinvm_unit,convert(nvarchar(40),v.allocateid) as isodid,%1 as isotype,"
+              "a.ccode as csocode,a.isoseq as isoseq,convert(decimal(38,6),isnull(v.qty,0)) as qty,"
+              "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,")
               .arg(type);
   } else {
     unQty = QStringLiteral("convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0))");
-    sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
-                         "v.csrpolicy as csrpolicy,v.cinvcode as cinvcode,v.cinvname as cinvname,v.cinvstd as cinvstd,"
-                         "v.cinvaddcode as cinvaddcode,") +
+    sql = QStringLiteral(
+              "convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+              "v.csrpolicy as csrpolicy,v.cinvcode as cinvcode,v.cinvname as cinvname,v.cinvstd as cinvstd,"
+              "v.cinvaddcode as cinvaddcode,") +
           renamed(QStringLiteral("v"), QStringLiteral("cFree"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
           renamed(QStringLiteral("v"), QStringLiteral("cInvDefine"), QStringLiteral("cInvDefine"), 16) +
-          QStringLiteral(",v.cinvm_unit as cinvm_unit,convert(nvarchar(40),v.momaterialsid) as isodid,%1 as isotype,"
-                         "h.cCode as csocode,b.iVouchRowNo as isoseq,convert(decimal(38,6),isnull(v.iquantity,0)) as qty,"
-                         "convert(decimal(38,6),isnull(v.isendqty,0)-isnull(v.icomplementqty,0)) as IssQty,")
+          QStringLiteral(
+              ",v.cinvm_unit as cinvm_unit,convert(nvarchar(40),v.momaterialsid) as isodid,%1 as isotype,"
+              "h.cCode as csocode,b.iVouchRowNo as isoseq,convert(decimal(38,6),isnull(v.iquantity,0)) as qty,"
+              "convert(decimal(38,6),isnull(v.isendqty,0)-isnull(v.icomplementqty,0)) as IssQty,")
               .arg(type);
   }
   // The quantity still open, what is to be reserved of it and what is left
@@ -153,40 +163,44 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
                        locked + QStringLiteral(",0) end)");
   sql += unQty + QStringLiteral(" as unQty,") + locked + QStringLiteral(" as yylqty,") + open +
          QStringLiteral(" as xylqty,") + open + QStringLiteral(" as bcylqty,") + open +
-         QStringLiteral(" as ylcyqty,convert(decimal(38,6),0) as wylqty,convert(decimal(38,6),0) as yfpqty,"
-                        "convert(datetime,null) as reservdvdate into ") +
-         inv + QStringLiteral(" from ") + ticked + QStringLiteral(" a ");
+         QStringLiteral(
+             " as ylcyqty,convert(decimal(38,6),0) as wylqty,convert(decimal(38,6),0) as yfpqty,"
+             "convert(datetime,null) as reservdvdate");
+  QString from = QStringLiteral(" from ") + ticked + QStringLiteral(" a ");
   const QString key = m_production ? QStringLiteral("v.allocateid") : QStringLiteral("v.momaterialsid");
   const QString code = m_production ? QStringLiteral("v.invcode") : QStringLiteral("v.cinvcode");
   const QString free = m_production ? QStringLiteral("v.free") : QStringLiteral("v.cfree");
   if (m_production)
-    sql += QStringLiteral(" inner join v_st_moallocate v with (nolock) on a.zid = v.allocateid ");
+    from += QStringLiteral(" inner join v_st_moallocate v with (nolock) on a.zid = v.allocateid ");
   else
-    sql += QStringLiteral(" inner join om_momaterialsbody v with (nolock) on a.zid = v.momaterialsid left join OM_MODetails b "
-                          "with (nolock) on v.modetailsid = b.MODetailsID left join OM_MOMain h with (nolock) on b.MOID "
-                          "= h.MOID ");
-  sql += QStringLiteral(" inner join ") + demandItems + QStringLiteral(" i on ") + code +
-         QStringLiteral(" = i.cinvcode left join (select isodid,sum(iquantity) as iquantity from ST_PELockedSum with "
-                        "(nolock) where isnull(isotype,0) = %1 group by isodid) pe on pe.isodid = convert(nvarchar(40),")
-             .arg(type) +
-         key + QStringLiteral(") left join bas_part bas with (nolock) on bas.invcode = ") + code;
+    from += QStringLiteral(
+        " inner join om_momaterialsbody v with (nolock) on a.zid = v.momaterialsid left join OM_MODetails b "
+        "with (nolock) on v.modetailsid = b.MODetailsID left join OM_MOMain h with (nolock) on b.MOID "
+        "= h.MOID ");
+  from += QStringLiteral(" inner join ") + demandItems + QStringLiteral(" i on ") + code +
+          QStringLiteral(
+              " = i.cinvcode left join (select isodid,sum(iquantity) as iquantity from ST_PELockedSum with "
+              "(nolock) where isnull(isotype,0) = %1 group by isodid) pe on pe.isodid = convert(nvarchar(40),")
+              .arg(type) +
+          key + QStringLiteral(") left join bas_part bas with (nolock) on bas.invcode = ") + code;
   // A free item the item does not configure must be empty in its part.
   for (int k = 1; k <= 10; ++k)
-    sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free + QString::number(k) +
-           QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
-  if (!items.isEmpty()) sql += QStringLiteral(" where ") + code + QStringLiteral(" in ") + items;
+    from += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free +
+            QString::number(k) + QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
+  if (!items.isEmpty()) from += QStringLiteral(" where ") + code + QStringLiteral(" in ") + items;
   // The lines' order (a.zid is the line's key): the ticked lines' index
   // gives it without a sort.
-  sql += QStringLiteral(" order by a.zid");
-  sql += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("ReservInv_keyid on ") + inv +
-         QStringLiteral(" (keyid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid on ") + inv +
-         QStringLiteral(" (partid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid_demand on ") + inv +
-         QStringLiteral(" (partid,isotype,isodid) ");
-  c.Execute(sql);
-  c.Execute(QStringLiteral("drop table ") + ticked + QStringLiteral("\r\n drop table ") + demandItems);
+  from += QStringLiteral(" order by a.zid");
+  fillWorkTable(ctx, {inv,
+                      sql,
+                      from,
+                      {workTableIndex(prefix, "ReservInv_keyid", inv, "keyid"),
+                       workTableIndex(prefix, "ReservInv_partid", inv, "partid"),
+                       workTableIndex(prefix, "ReservInv_partid_demand", inv, "partid,isotype,isodid")}});
 }
 
-void MaterialLineSource::buildStockRows(db::Connection& c, const QString& whList) {
+void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QString& whList) {
+  db::Connection& c = ctx.conn;
   const std::shared_ptr<hostapi::QsLogin> login = Login();
   const std::shared_ptr<hostapi::Account> account = earmarklot::AccountOf(login);
   const QString result = ReservResultTable(), prefix = m_sGuid();
@@ -220,14 +234,16 @@ void MaterialLineSource::buildStockRows(db::Connection& c, const QString& whList
   // The empty table, then the qualifying rows in the out-rule's order; rows
   // the rule leaves equal keep the order of their stock key, so that a run
   // numbers them the same way every time.
-  c.Execute(QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + stockColumns(QString()) +
-            QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
-                           "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
-                           "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
-                           "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum into ") +
-            result + QStringLiteral(" from v_reservStock_batch where 1=2 \r\n create index ix_") + prefix +
-            QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") + prefix +
-            QStringLiteral("ReservResultpartid on ") + result + QStringLiteral(" (partid) "));
+  earmarklot::run::fillWorkTable(
+      ctx, {result,
+            QStringLiteral("convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + stockColumns(QString()) +
+                QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
+                               "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
+                               "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
+                               "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum"),
+            QStringLiteral(" from v_reservStock_batch where 1=2 "),
+            {earmarklot::run::workTableIndex(prefix, "ReservResult_keyid", result, "keyid"),
+             earmarklot::run::workTableIndex(prefix, "ReservResultpartid", result, "partid")}});
   c.Execute(QStringLiteral("insert into ") + result + QLatin1Char('(') + stockColumns(QString()) +
             QStringLiteral(") select ") + stockColumns(QString()) + QStringLiteral(" from (select distinct ") +
             stockColumns(QStringLiteral("a.")) +
@@ -263,36 +279,41 @@ void MaterialLineSource::buildStockRows(db::Connection& c, const QString& whList
             result + QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode"));
 }
 
-void MaterialLineSource::buildAllocationRows(db::Connection& c) {
+void MaterialLineSource::buildAllocationRows(earmarklot::RunContext& ctx) {
+  using earmarklot::run::workTableIndex;
   const QString detail = ReservDetailTable(), prefix = m_sGuid();
-  c.Execute(QStringLiteral("select identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
-                           "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
-                           "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
-                           "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
-                           "jyylnum,") +
-            seq(QStringLiteral("cFree"), 1, 10) +
-            QStringLiteral(",convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy into ") + detail +
-            QStringLiteral(" from ") + ReservResultTable() + QStringLiteral(" where 1 =2 \r\n create index ix_") + prefix +
-            QStringLiteral("ReservDetail_invkeyid on ") + detail + QStringLiteral(" (invkeyid) \r\n create index ix_") +
-            prefix + QStringLiteral("ReservDetail_stockkeyid on ") + detail +
-            QStringLiteral(" (stockkeyid) \r\n create index ix_") + prefix + QStringLiteral("ReservDetail_keyid on ") +
-            detail + QStringLiteral(" (keyid) "));
-  c.Execute(QStringLiteral("insert into ") + detail +
-            QStringLiteral("(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,"
-                           "isoseq,bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
-            seq(QStringLiteral("cFree"), 1, 10) +
-            QStringLiteral(",csrpolicy) select distinct c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,"
-                           "b.partid,c.isotype,c.isodid,c.csocode,(case when isnull(c.isoseq,0) = 0 then null else "
-                           "c.isoseq end),0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate,") +
-            seq(QStringLiteral("cfree"), 1, 10, QStringLiteral("c.")) + QStringLiteral(",b.csrpolicy from ") +
-            ReservInvTable() + QStringLiteral(" c inner join ") + ReservResultTable() +
-            QStringLiteral(" b on c.cinvcode = b.cinvcode") + freeFit(QStringLiteral("c"), QStringLiteral("b")) +
-            QStringLiteral(" order by c.keyid,b.keyid"));
+  earmarklot::run::fillWorkTable(
+      ctx,
+      {detail,
+       QStringLiteral("identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
+                      "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
+                      "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
+                      "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
+                      "jyylnum,") +
+           seq(QStringLiteral("cFree"), 1, 10) +
+           QStringLiteral(",convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy"),
+       QStringLiteral(" from ") + ReservResultTable() + QStringLiteral(" where 1 =2 "),
+       {workTableIndex(prefix, "ReservDetail_invkeyid", detail, "invkeyid"),
+        workTableIndex(prefix, "ReservDetail_stockkeyid", detail, "stockkeyid"),
+        workTableIndex(prefix, "ReservDetail_keyid", detail, "keyid")}});
+  ctx.conn.Execute(
+      QStringLiteral("insert into ") + detail +
+      QStringLiteral("(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,"
+                     "isoseq,bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
+      seq(QStringLiteral("cFree"), 1, 10) +
+      QStringLiteral(",csrpolicy) select distinct c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,"
+                     "b.partid,c.isotype,c.isodid,c.csocode,(case when isnull(c.isoseq,0) = 0 then null else "
+                     "c.isoseq end),0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate,") +
+      seq(QStringLiteral("cfree"), 1, 10, QStringLiteral("c.")) + QStringLiteral(",b.csrpolicy from ") +
+      ReservInvTable() + QStringLiteral(" c inner join ") + ReservResultTable() +
+      QStringLiteral(" b on c.cinvcode = b.cinvcode") + freeFit(QStringLiteral("c"), QStringLiteral("b")) +
+      QStringLiteral(" order by c.keyid,b.keyid"));
 }
 
 bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBomDate*/, const QString& sWhInfo,
                                       QString& sErrMsg, int /*iBomClass*/, bool /*bisNl*/) {
   earmarklot::frmProgress progress;
+  bool started = false;
   try {
     db::Connection c = conn();
     // The clerk's warehouse choice reaches the statements only as quoted
@@ -303,10 +324,12 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     } catch (const std::invalid_argument&) {
       refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
     }
-    earmarklot::DropTable(c, ReservInvTable());
-    earmarklot::DropTable(c, ReservResultTable());
-    earmarklot::DropTable(c, ReservDetailTable());
+    started = true;
+    earmarklot::RunContext ctx = earmarklot::runContext(*this);
     db::ScopedTransaction t(c);
+    // Only a committed run of its own leaves tables the next run may trust:
+    // a caller's transaction may still be rolled back.
+    const bool ownTransaction = !c.InTransaction();
     t.begin();
     const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
     if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
@@ -314,25 +337,33 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // none to all of them when the statement ends.
     progress.Show(userText(kDemandPhase));
     progress.countLines(0, ticked);
-    buildDemandRows(c);
+    buildDemandRows(ctx);
     progress.countLines(ticked, ticked);
     const long long demand = rowCount(c, ReservInvTable(), QString());
     progress.setLabel1(userText(kStockPhase));
     progress.countLines(0, demand);
-    buildStockRows(c, whList);
+    buildStockRows(ctx, whList);
     progress.countLines(demand, demand);
     progress.setLabel1(userText(kPairPhase));
     progress.countLines(0, demand);
-    buildAllocationRows(c);
+    buildAllocationRows(ctx);
     progress.countLines(demand, demand);
     t.commit();
+    if (ownTransaction) earmarklot::run::keepRunWorkTables(ctx);
     progress.Unload();
     return true;
   } catch (const std::exception& e) {
     progress.Unload();
     sErrMsg = QString::fromStdString(e.what());
-    return false;
   }
+  if (!started) return false;
+  // The run's transaction is undone: a run that failed once it started
+  // leaves none of the three tables, so that no list shows what it did not
+  // finish.
+  db::Connection c = conn();
+  for (const QString& table : {ReservInvTable(), ReservResultTable(), ReservDetailTable()})
+    earmarklot::DropTable(c, table);
+  return false;
 }
 
 bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString& sErrMsg,

@@ -23,6 +23,10 @@
 
 #include <QString>
 
+namespace earmarklot {
+struct RunContext;
+}
+
 namespace earmarkorder {
 
 // The engine's profiles of the two kinds.
@@ -66,9 +70,9 @@ class MaterialLineSource : public earmarklot::clsDataSource {
 
  private:
   QString itemReadRights() const;
-  void buildDemandRows(db::Connection& c);
-  void buildStockRows(db::Connection& c, const QString& whList);
-  void buildAllocationRows(db::Connection& c);
+  void buildDemandRows(earmarklot::RunContext& ctx);
+  void buildStockRows(earmarklot::RunContext& ctx, const QString& whList);
+  void buildAllocationRows(earmarklot::RunContext& ctx);
   QString lockedSums() const;
 
   bool m_production;

@@ -15,6 +15,7 @@
 #include "hostapi/text.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
+#include "platform/tsql/runner_connection.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 #include "support/two_saves_race.h"
@@ -116,6 +117,46 @@ TEST_P(EarmarkorderLines, OnlyPeggedLinesBecomeDemandRows) {
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
   EXPECT_EQ(clerk.rows(QStringLiteral("select isodid from ") + clerk.source->ReservInvTable()),
             QStringList{order.lines.value(0)});
+}
+
+// A run again on one workbench empties and fills the tables the run before
+// made: the same rows under the same keys, with nothing translated anew once
+// its texts were seen. A run that fails once started (no ticked line) leaves
+// none of the three tables, and the next one makes them again as they were.
+TEST_P(EarmarkorderLines, ARunAgainListsWhatTheFirstListed) {
+  const Order order = makeOrder(c_, mo(), code("K1"), {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}});
+  Clerk clerk(mo(), order.code, false);
+  const QStringList tables{clerk.source->ReservInvTable(), clerk.source->ReservResultTable(),
+                           clerk.source->ReservDetailTable()};
+  const auto snapshot = [&] {
+    QStringList all;
+    for (const QString& t : tables)
+      all << clerk.rows(QStringLiteral("select * from ") + t + QStringLiteral(" order by keyid"));
+    return all;
+  };
+  QString message;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  const QStringList first = snapshot();
+  for (const QString& t : tables)
+    ASSERT_FALSE(clerk.rows(QStringLiteral("select keyid from ") + t).isEmpty()) << t.toStdString();
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(snapshot(), first);
+  for (const QString& t : tables)
+    EXPECT_NE(earmarklot::KeptWorkTableOf(earmarklot::WorkTableKey(clerk.source->m_sGuid(), t)), nullptr)
+        << t.toStdString();
+  const long long translated = tsql::translatedStatementCount();
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(tsql::translatedStatementCount(), translated);
+  EXPECT_EQ(snapshot(), first);
+
+  const QString lines = clerk.source->OrderBodyTable();
+  clerk.c.Execute(QStringLiteral("update ") + lines + QStringLiteral(" set selcol = N''"));
+  EXPECT_FALSE(clerk.source->StockResverv(3, QString(), QString(), message));
+  for (const QString& t : tables)
+    EXPECT_ANY_THROW(clerk.rows(QStringLiteral("select keyid from ") + t)) << t.toStdString();
+  clerk.c.Execute(QStringLiteral("update ") + lines + QStringLiteral(" set selcol = N'Y'"));
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(snapshot(), first);
 }
 
 // The run shows each of its steps under the step's own label, counting its

@@ -17,6 +17,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
+#include "platform/db/stored_decimal.h"
 #include "platform/db/text_command.h"
 
 #include <QHash>
@@ -107,14 +108,15 @@ NetPool netReadPool(RunContext& ctx) {
 // The columns of a spread row the walk reads, in the order of NetRow::Column.
 constexpr const char* kRowColumns =
     "keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,cinvcode,cfree1,cfree2,cfree3,cfree4,"
-    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,bend,yylqty,bcqty,parentid";
+    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,bend,yylqty,bcqty,parentid,bfvqty,useqty,mxqqty,fxmxqqty";
 
 // A spread row as the walk reads it, each field as the table gave it and
 // read as the module reads a field (rowvalues): a Null number 0, a Null
 // text "".
 struct NetRow {
   enum Column { keyid, partid, isotype, isodid, csocode, isoseq, ibomclass, xqqty, ifhqty, csrpolicy, cinvcode,
-                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, columnCount };
+                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, bfvqty, useqty, mxqqty, fxmxqqty,
+                columnCount };
   QVariant values[columnCount];
 
   static NetRow of(const db::Recordset& rs) {
@@ -278,9 +280,15 @@ void setChildDemand(RunContext& ctx, const NettingWrites& w, long long keyid, in
 // the walk alone changes them, and of what it reads back only a component's
 // demand, which its parent's row sets (as the database rounds it) before the
 // component is served.
+//
+// That demand follows from the component's row and its parent's open
+// quantity by the statement's own arithmetic, and the engine's rounding of it
+// is known (db::StoredDecimals): the first demands set are read back, and
+// when each came as foreseen, the later ones are foreseen and their updates
+// go with the walk's next read instead of a round trip of their own.
 class SpreadRows {
  public:
-  SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w) {
+  SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w), stored_(ctx.conn) {
     db::Recordset rs;
     rs.Open(w.allRows, ctx.conn);
     rows_.reserve(static_cast<std::size_t>(std::max<long long>(rs.RecordCount(), 0)));
@@ -319,25 +327,72 @@ class SpreadRows {
       for (long long child : children)
         if (netKey(byKey(child).value(NetRow::parentid)) == keyid) patch(child, QVariant(0.0));
     }
+    if (open.empty()) return;
+    if (foreseen_) {
+      for (const auto& [keyid, quantity] : open) {
+        setChildDemand(ctx_, w_, keyid, level, quantity);
+        for (long long child : children) {
+          const NetRow& r = byKey(child);
+          if (netKey(r.value(NetRow::parentid)) == keyid) patch(child, demandOf(r, quantity));
+        }
+      }
+      return;
+    }
+    // Read back, and held against what the rows foresee.
+    QHash<long long, double> parentOpen;
+    for (const auto& [keyid, quantity] : open) parentOpen.insert(keyid, quantity);
+    bool asForeseen = true;
+    int compared = 0;
+    auto take = [&](db::Recordset& given) {
+      if (given.State() == db::adStateClosed) return;
+      scale_ = given.Fields(1).NumericScale();
+      for (; !given.Eof(); given.MoveNext()) {
+        const long long key = netKey(given.Fields(0).Value());
+        if (!std::binary_search(children.begin(), children.end(), key)) continue;
+        const QVariant demand = given.Fields(1).Value();
+        patch(key, demand);
+        // (a component of a parent with nothing open was given no demand above)
+        const NetRow& r = byKey(key);
+        const auto parent = parentOpen.constFind(netKey(r.value(NetRow::parentid)));
+        if (parent == parentOpen.constEnd()) continue;
+        const QVariant foreseen = demandOf(r, parent.value());
+        asForeseen = asForeseen && foreseen.isNull() == demand.isNull() && foreseen.toDouble() == demand.toDouble();
+        ++compared;
+      }
+    };
     if (open.size() == 1) {
       db::Recordset given = db::openText(
           ctx_.conn, w_.childDemandReturned,
           db::positional({netQty(open[0].second), netWhole(level + 1), netWhole(open[0].first)}));
-      for (; given.State() != db::adStateClosed && !given.Eof(); given.MoveNext())
-        patch(netKey(given.Fields(0).Value()), given.Fields(1).Value());
-      return;
+      take(given);
+    } else {
+      for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
+      db::Recordset given = db::openText(ctx_.conn, w_.demandsBetween,
+                                         db::positional({netWhole(children.front()), netWhole(children.back())}));
+      take(given);
     }
-    if (open.empty()) return;
-    for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
-    db::Recordset given =
-        db::openText(ctx_.conn, w_.demandsBetween, db::positional({netWhole(children.front()), netWhole(children.back())}));
-    for (; !given.Eof(); given.MoveNext()) {
-      const long long key = netKey(given.Fields(0).Value());
-      if (std::binary_search(children.begin(), children.end(), key)) patch(key, given.Fields(1).Value());
-    }
+    foreseen_ = asForeseen && compared > 0;
+    if (!asForeseen) qCWarning(lcNetting) << "a component's demand came back other than foreseen";
   }
 
  private:
+  // The demand the statements set on the component row `r` under a parent
+  // open for `open`, as the column keeps it: its use when it does not vary
+  // with the parent, else its share of the parent's open quantity (none
+  // where the parent has no gross demand).
+  QVariant demandOf(const NetRow& r, double open) const {
+    const QVariant& varies = r.value(NetRow::bfvqty);
+    if (varies.isNull() || varies.toDouble() == 0) {
+      const QVariant& use = r.value(NetRow::useqty);
+      return use.isNull() ? QVariant() : QVariant(stored_(use.toDouble(), scale_));
+    }
+    const QVariant& parentGross = r.value(NetRow::fxmxqqty);
+    if (parentGross.isNull() || parentGross.toDouble() == 0) return QVariant(0.0);
+    const QVariant& gross = r.value(NetRow::mxqqty);
+    if (gross.isNull()) return QVariant();
+    return QVariant(stored_(open * gross.toDouble() / parentGross.toDouble(), scale_));
+  }
+
   void patch(long long key, const QVariant& demand) {
     const auto found = at_.constFind(key);
     if (found != at_.constEnd()) rows_[found.value()].values[NetRow::xqqty] = demand;
@@ -345,6 +400,9 @@ class SpreadRows {
 
   RunContext& ctx_;
   const NettingWrites& w_;
+  const db::StoredDecimals stored_;
+  bool foreseen_ = false;  // whether the demands are foreseen instead of read back
+  int scale_ = 0;          // of the demand column, once read back
   std::vector<NetRow> rows_;
   QHash<long long, std::size_t> at_;
   std::vector<std::size_t> levelZero_;

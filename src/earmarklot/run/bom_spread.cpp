@@ -251,9 +251,11 @@ const QStringList& childColumns() {
 // order they come, and the engine's rounding of a quantity is known
 // (db::StoredDecimals). Only the first rows taken are inserted at once and
 // given back, which tells where the numbering stands, the column's scale,
-// and that the rows come back as foreseen; every later insert waits until a
-// whole statement of rows is there and goes with the walk's next read, in its
-// round trip. check() confirms the numbering when all went in.
+// and that the rows come back as foreseen. A later row waits until the walk
+// has spread it, so that it goes in with its bend instead of being updated
+// (end), and until a whole statement of rows is there; the insert goes with
+// the walk's next read, in its round trip. check() confirms the numbering
+// when all went in.
 class ChildWriter {
  public:
   explicit ChildWriter(RunContext& ctx) : ctx_(ctx), stored_(ctx.conn) {}
@@ -302,10 +304,23 @@ class ChildWriter {
 
   // Writes the rows taken so far.
   void flush() {
-    if (nextKey_) nextKey_ = *nextKey_ + static_cast<int>(fresh_.size());
+    if (nextKey_) {
+      nextKey_ = *nextKey_ + static_cast<int>(fresh_.size());
+      sentKey_ = *nextKey_;
+    }
     fresh_.clear();
     db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, kRowsPerInsert);
     rows_.clear();
+  }
+
+  // Ends the row `keyid` (it has no component row) where it waits to be
+  // inserted: it goes with bend 1 and needs no update. False where the row
+  // went already.
+  bool end(int keyid) {
+    if (!nextKey_ || keyid < sentKey_ || keyid >= *nextKey_) return false;
+    static const int bend = static_cast<int>(childColumns().indexOf(QStringLiteral("bend")));
+    rows_[static_cast<std::size_t>(keyid - sentKey_)][bend] = 1;
+    return true;
   }
 
   // The rows written since the last take, each with its key and its
@@ -314,6 +329,18 @@ class ChildWriter {
   std::vector<Parent> take(int level, const QSet<int>& parents) {
     std::vector<Parent> out;
     if (fresh_.empty()) return out;
+    // The rows taken before were spread since, and so hold their bend:
+    // whole statements of them go, the same statement each time, prepared
+    // once.
+    const std::size_t spread = rows_.size() - fresh_.size();
+    const std::size_t whole = spread / kRowsPerInsert * kRowsPerInsert;
+    if (whole > 0) {
+      const std::vector<QVariantList> ready(std::make_move_iterator(rows_.begin()),
+                                            std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(whole)));
+      rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(whole));
+      db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), ready, kRowsPerInsert);
+      sentKey_ += static_cast<int>(whole);
+    }
     if (!nextKey_) learn();
     for (auto& [parent, row] : fresh_) {
       row.keyid = (*nextKey_)++;
@@ -322,14 +349,6 @@ class ChildWriter {
       if (parents.contains(parent)) out.push_back(std::move(row));
     }
     fresh_.clear();
-    // Whole statements only: the same one each time, prepared once.
-    const std::size_t whole = rows_.size() / kRowsPerInsert * kRowsPerInsert;
-    if (whole > 0) {
-      const std::vector<QVariantList> ready(std::make_move_iterator(rows_.begin()),
-                                            std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(whole)));
-      rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(whole));
-      db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), ready, kRowsPerInsert);
-    }
     return out;
   }
 
@@ -377,6 +396,7 @@ class ChildWriter {
       if (given[k].first != *firstKey_ + static_cast<int>(k) || given[k].second != stored_(fresh_[k].second.mxqqty, scale_))
         numberingBroken();
     nextKey_ = firstKey_;
+    sentKey_ = *firstKey_ + static_cast<int>(given.size());
   }
 
   // An item's assemble-to-order flags, read once per walk: the walk runs in
@@ -394,6 +414,7 @@ class ChildWriter {
   std::vector<QVariantList> rows_;           // written, not inserted yet
   std::vector<std::pair<int, Parent>> fresh_;  // written since the last take, with their parent's key
   std::optional<int> firstKey_, nextKey_;    // the walk's first key and the next one, once known
+  int sentKey_ = 0;                          // rows_ starts with the row of this key, once keys are known
   int scale_ = 0;                            // of the quantity column, once known
   QHash<QString, bool> atoModels_;
 };
@@ -640,7 +661,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
           }
         }
         const bool written = !c.empty() && writer.write(p, c, line);
-        if (!written) ended.push_back(p.keyid);
+        if (!written && !writer.end(p.keyid)) ended.push_back(p.keyid);
         if (written && p.modid == 0) levelHoldsRows = true;
       };
       for (int level = 0;; ++level) {

@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -133,7 +134,9 @@ struct NetRow {
 // The walk's statements, each prepared once.
 struct NettingWrites {
   QString stockTaken, stockFill, spreadServed, childDemand, childDemandReturned, childNoDemand, parentLink, rowsOfLevel,
-      allRows, demandsBetween;
+      allRows, demandsBetween, childDemands;
+  // Parents whose components' demands one childDemands sets.
+  static constexpr int kParentsPerDemands = 32;
 
   explicit NettingWrites(const RunContext& ctx) {
     stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
@@ -151,6 +154,18 @@ struct NettingWrites {
     childDemand = demand + demandRows;
     // The same, giving back each component's demand as stored.
     childDemandReturned = demand + QStringLiteral(" output inserted.keyid, inserted.xqqty") + demandRows;
+    // The same for the components of kParentsPerDemands parents of one
+    // level at once, each parent with its open quantity.
+    QString openOfParent = QStringLiteral("(case parentid");
+    for (int k = 0; k < kParentsPerDemands; ++k) openOfParent += QStringLiteral(" when ? then ?");
+    openOfParent += QStringLiteral(" end)");
+    QStringList parentMarks;
+    for (int k = 0; k < kParentsPerDemands; ++k) parentMarks << QStringLiteral("?");
+    childDemands = QStringLiteral("update ") + ctx.BomSpread +
+                   QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                                  "then 0 else convert(decimal(38,6), ") +
+                   openOfParent + QStringLiteral(" * mxqqty/fxmxqqty ) end where ibomclass = ? and parentid in (") +
+                   parentMarks.join(QLatin1Char(',')) + QLatin1Char(')');
     childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
     parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
     // The rows of one level come by key, so both engines serve them alike.
@@ -284,8 +299,9 @@ void setChildDemand(RunContext& ctx, const NettingWrites& w, long long keyid, in
 // That demand follows from the component's row and its parent's open
 // quantity by the statement's own arithmetic, and the engine's rounding of it
 // is known (db::StoredDecimals): the first demands set are read back, and
-// when each came as foreseen, the later ones are foreseen and their updates
-// go with the walk's next read instead of a round trip of their own.
+// when each came as foreseen, the later ones are foreseen and set when the
+// walk is done, the parents of a level a few dozen to a statement, instead
+// of a statement and a round trip each.
 class SpreadRows {
  public:
   SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w), stored_(ctx.conn) {
@@ -330,7 +346,7 @@ class SpreadRows {
     if (open.empty()) return;
     if (foreseen_) {
       for (const auto& [keyid, quantity] : open) {
-        setChildDemand(ctx_, w_, keyid, level, quantity);
+        demandsToSet_[level + 1].push_back({keyid, quantity});
         for (long long child : children) {
           const NetRow& r = byKey(child);
           if (netKey(r.value(NetRow::parentid)) == keyid) patch(child, demandOf(r, quantity));
@@ -375,6 +391,26 @@ class SpreadRows {
     if (!asForeseen) qCWarning(lcNetting) << "a component's demand came back other than foreseen";
   }
 
+  // Sets the demands foreseen since the walk began (nothing reads them back
+  // meanwhile: the walk took the rows once, and a component's demand is
+  // set once, by its one parent), the parents of a level a statement at a
+  // time; the last statement of a level repeats its last parent.
+  void setForeseenDemands() {
+    constexpr int per = NettingWrites::kParentsPerDemands;
+    for (const auto& [level, parents] : demandsToSet_) {
+      for (std::size_t from = 0; from < parents.size(); from += per) {
+        QVariantList opens, keys;
+        for (std::size_t k = from; k < from + per; ++k) {
+          const auto& [keyid, open] = parents[std::min(k, parents.size() - 1)];
+          opens << netWhole(keyid) << netQty(open);
+          keys << netWhole(keyid);
+        }
+        db::executeText(ctx_.conn, w_.childDemands, db::positional(opens + QVariantList{netWhole(level)} + keys));
+      }
+    }
+    demandsToSet_.clear();
+  }
+
  private:
   // The demand the statements set on the component row `r` under a parent
   // open for `open`, as the column keeps it: its use when it does not vary
@@ -402,6 +438,9 @@ class SpreadRows {
   const NettingWrites& w_;
   const db::StoredDecimals stored_;
   bool foreseen_ = false;  // whether the demands are foreseen instead of read back
+  // The foreseen demands not set yet: by the components' level, each parent
+  // with its open quantity.
+  std::map<int, std::vector<std::pair<long long, double>>> demandsToSet_;
   int scale_ = 0;          // of the demand column, once read back
   std::vector<NetRow> rows_;
   QHash<long long, std::size_t> at_;
@@ -536,8 +575,10 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         for (long long key : wanted) serve(spreadRows->byKey(key), L);
       }
     }
-    if (topsOwnTheirLines)
+    if (topsOwnTheirLines) {
+      spreadRows->setForeseenDemands();
       db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    }
     deferred.send();
     return true;
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "hostapi/bom.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/db/stored_decimal.h"
 #include "platform/db/text_command.h"
 #include "platform/error.h"
 #include "platform/values/dates.h"
@@ -208,6 +209,10 @@ QVariant boundNumber(double x) {
   return QVariant(x);
 }
 QVariant boundText(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+// A whole number that may be missing: a Null of the whole numbers' type, so
+// that a row with the number and a row without bind alike and one
+// translation of the insert serves both.
+QVariant boundWhole(std::optional<int> x) { return x ? QVariant(*x) : QVariant(QMetaType::fromType<int>()); }
 // A quantity, whole or not, bound as a float: the statement's parameters
 // keep one type from row to row, so that one translation of the insert
 // serves every line, where quantities that are whole on one line and not on
@@ -237,38 +242,62 @@ const QStringList& childColumns() {
 
 // The one writer of component rows. Rows under a production order are final
 // (bend 1) and carry the order; rows of a bill of materials wait for their own
-// level and carry their node number when the source has one. The rows wait
-// here until the walk reads the level they belong to (flush), and go then in
+// level and carry their node number when the source has one. The rows go in
 // multi-row inserts of bound values, in the order they were written, so that
-// their keys come in that order; the inserts give them back as stored where
-// the walk spreads them next (flushReturning).
+// their keys come in that order.
+//
+// Where the walk spreads the rows it wrote (take), it needs each one as the
+// table holds it: its key and its quantity rounded to the column. Neither
+// needs the insert's answer: the table numbers rows one after another in the
+// order they come, and the engine's rounding of a quantity is known
+// (db::StoredDecimals). Only the first rows taken are inserted at once and
+// given back, which tells where the numbering stands, the column's scale,
+// and that the rows come back as foreseen. A later row waits until the walk
+// has spread it, so that it goes in with its bend instead of being updated
+// (end), and until a whole statement of rows is there; the insert goes with
+// the walk's next read, in its round trip. check() confirms the numbering
+// when all went in.
 class ChildWriter {
  public:
-  explicit ChildWriter(RunContext& ctx) : ctx_(ctx) {}
+  explicit ChildWriter(RunContext& ctx) : ctx_(ctx), stored_(ctx.conn) {}
 
   // Takes the accepted components of `p`; false when none was taken.
   bool write(const Parent& p, const std::vector<Component>& components, const OrderInfo& line) {
     bool written = false;
     for (const Component& c : components) {
       QVariantList v = itemValues(c);
+      // The row as the table will hold it: texts never null, a Null number 0.
+      Parent row;
       if (p.modid != 0) {
         v << boundNumber(c.partId) << boundNumber(c.soType) << boundText(c.soDId) << boundText(c.soCode)
-          << (c.soseq == 0 ? QVariant() : QVariant(c.soseq)) << boundQuantity(c.cqty) << 0 << 0 << 0 << p.level + 1
-          << 0 << 1 << boundNumber(c.fv) << boundQuantity(c.use) << boundQuantity(p.mxqqty) << p.keyid << 0
-          << QStringLiteral("lp") << p.modid << QVariant();
+          << boundWhole(c.soseq == 0 ? std::nullopt : std::optional<int>(c.soseq)) << boundQuantity(c.cqty) << 0 << 0
+          << 0 << p.level + 1 << 0 << 1 << boundNumber(c.fv) << boundQuantity(c.use) << boundQuantity(p.mxqqty)
+          << p.keyid << 0 << QStringLiteral("lp") << p.modid << boundWhole(std::nullopt);
+        row.modid = p.modid;
       } else {
         const int t = static_cast<int>(c.soType);
         if (!(t == ctx_.profile->orderDemandType || t == 4 || t == ctx_.profile->lineDemandType)) continue;
         if (c.policy.toLower() != QStringLiteral("lp")) continue;
         const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
+        const int ato = atoModel(c.invcode) ? 1 : 0;
         v << boundNumber(c.partId) << d->isotype << boundText(d->isodid) << boundText(d->csocode)
-          << (d->isoseq ? QVariant(*d->isoseq) : QVariant()) << boundQuantity(c.cqty) << 0 << 0 << 0 << p.level + 1
+          << boundWhole(d->isoseq) << boundQuantity(c.cqty) << 0 << 0 << 0 << p.level + 1
           << (p.bcustombom == 1 ? c.sequence : 0) << 0 << boundNumber(c.fv) << boundQuantity(c.use)
-          << boundQuantity(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp") << QVariant()
-          << (c.node ? QVariant(*c.node) : QVariant());
+          << boundQuantity(p.mxqqty) << p.keyid << ato << QStringLiteral("lp") << boundWhole(std::nullopt)
+          << boundWhole(c.node);
+        row.bcustombom = ato;
+        row.sequence = p.bcustombom == 1 ? c.sequence : 0;
+        row.bomautoid = c.node ? *c.node : 0;
+        row.isotype = d->isotype;
+        row.isodid = boundText(d->isodid).toString();
+        row.csocode = boundText(d->csocode).toString();
       }
+      row.item = boundText(c.invcode).toString();
+      for (int i = 0; i < 10; ++i) row.free[i] = boundText(c.free[i]).toString();
+      row.mxqqty = c.cqty;  // rounded to the column when taken
       rows_.push_back(std::move(v));
+      fresh_.push_back({p.keyid, std::move(row)});
       written = true;
     }
     return written;
@@ -276,37 +305,100 @@ class ChildWriter {
 
   // Writes the rows taken so far.
   void flush() {
+    if (nextKey_) {
+      nextKey_ = *nextKey_ + static_cast<int>(fresh_.size());
+      sentKey_ = *nextKey_;
+    }
+    fresh_.clear();
     db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, kRowsPerInsert);
     rows_.clear();
   }
 
-  // Writes the rows taken so far and gives back, as stored and in key order,
-  // those under the rows `parents`: each with the key the database gave it
-  // and its quantity rounded to the column.
-  std::vector<Parent> flushReturning(int level, const QSet<int>& parents) {
-    static const QStringList returned = QStringLiteral(
-        "keyid,parentid,mxqqty,modid,bcustombom,sequence,bomautoid,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,"
-        "cfree6,cfree7,cfree8,cfree9,cfree10,isotype,isodid,csocode").split(QLatin1Char(','));
+  // Ends the row `keyid` (it has no component row) where it waits to be
+  // inserted: it goes with bend 1 and needs no update. False where the row
+  // went already.
+  bool end(int keyid) {
+    if (!nextKey_ || keyid < sentKey_ || keyid >= *nextKey_) return false;
+    static const int bend = static_cast<int>(childColumns().indexOf(QStringLiteral("bend")));
+    rows_[static_cast<std::size_t>(keyid - sentKey_)][bend] = 1;
+    return true;
+  }
+
+  // The rows written since the last take, each with its key and its
+  // quantity as stored, that are under the rows `parents`, in key order: the
+  // rows of `level` to spread.
+  std::vector<Parent> take(int level, const QSet<int>& parents) {
     std::vector<Parent> out;
-    out.reserve(rows_.size());
-    for (db::Recordset& rs : db::insertRowsReturning(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, returned,
-                                                     kRowsPerInsert)) {
-      for (; rs.State() != db::adStateClosed && !rs.Eof(); rs.MoveNext()) {
-        const QVariant parent = rs.Fields(QStringLiteral("parentid")).Value();
-        if (!parent.isNull() && parents.contains(static_cast<int>(parent.toDouble())))
-          out.push_back(readParent(rs, level));
-      }
+    if (fresh_.empty()) return out;
+    // The rows taken before were spread since, and so hold their bend:
+    // whole statements of them go, the same statement each time, prepared
+    // once.
+    const std::size_t spread = rows_.size() - fresh_.size();
+    const std::size_t whole = spread / kRowsPerInsert * kRowsPerInsert;
+    if (whole > 0) {
+      const std::vector<QVariantList> ready(std::make_move_iterator(rows_.begin()),
+                                            std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(whole)));
+      rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(whole));
+      db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), ready, kRowsPerInsert);
+      sentKey_ += static_cast<int>(whole);
     }
-    rows_.clear();
-    // The engine gives a statement's rows back in no promised order.
-    std::stable_sort(out.begin(), out.end(), [](const Parent& a, const Parent& b) { return a.keyid < b.keyid; });
+    if (!nextKey_) learn();
+    for (auto& [parent, row] : fresh_) {
+      row.keyid = (*nextKey_)++;
+      row.level = level;
+      row.mxqqty = stored_(row.mxqqty, scale_);
+      if (parents.contains(parent)) out.push_back(std::move(row));
+    }
+    fresh_.clear();
     return out;
+  }
+
+  // After the last flush: the rows the walk numbered hold those keys and no
+  // other row came among them. A numbering the table did not follow fails
+  // the spread rather than leave rows under the wrong parents.
+  void check() const {
+    if (!firstKey_) return;
+    db::Recordset rs = db::openText(
+        ctx_.conn, QStringLiteral("select count(*), max(keyid) from ") + ctx_.BomSpread + QStringLiteral(" where keyid >= ?"),
+        db::positional({*firstKey_}));
+    const long long count = rs.Fields(0).Value().toLongLong();
+    const long long last = rs.Fields(1).Value().toLongLong();
+    if (count != *nextKey_ - *firstKey_ || last != *nextKey_ - 1) numberingBroken();
   }
 
  private:
   // Rows of one insert: at most 31 values each, well within what either
   // engine binds to one statement.
   static constexpr std::size_t kRowsPerInsert = 32;
+
+  [[noreturn]] static void numberingBroken() {
+    throw platform::Error(QStringLiteral("The spread's rows were not numbered in the order they were written."),
+                          kRunStepError);
+  }
+
+  // Inserts the rows waiting (the first ones taken) and reads from their
+  // answer where the numbering stands and the scale of the quantity column;
+  // each row must come back as take() foresees it.
+  void learn() {
+    std::vector<std::pair<int, double>> given;  // key and quantity as stored
+    for (db::Recordset& rs : db::insertRowsReturning(ctx_.conn, ctx_.BomSpread, childColumns(), rows_,
+                                                     {QStringLiteral("keyid"), QStringLiteral("mxqqty")},
+                                                     kRowsPerInsert)) {
+      if (rs.State() == db::adStateClosed) continue;
+      scale_ = rs.Fields(QStringLiteral("mxqqty")).NumericScale();
+      for (; !rs.Eof(); rs.MoveNext())
+        given.push_back({wholeOf(rs, QStringLiteral("keyid")), numberOf(rs, QStringLiteral("mxqqty"))});
+    }
+    rows_.clear();
+    std::sort(given.begin(), given.end());
+    if (given.size() != fresh_.size()) numberingBroken();
+    firstKey_ = given.front().first;
+    for (std::size_t k = 0; k < given.size(); ++k)
+      if (given[k].first != *firstKey_ + static_cast<int>(k) || given[k].second != stored_(fresh_[k].second.mxqqty, scale_))
+        numberingBroken();
+    nextKey_ = firstKey_;
+    sentKey_ = *firstKey_ + static_cast<int>(given.size());
+  }
 
   // An item's assemble-to-order flags, read once per walk: the walk runs in
   // one transaction, so they cannot change under it.
@@ -319,7 +411,12 @@ class ChildWriter {
   }
 
   RunContext& ctx_;
-  std::vector<QVariantList> rows_;
+  const db::StoredDecimals stored_;
+  std::vector<QVariantList> rows_;           // written, not inserted yet
+  std::vector<std::pair<int, Parent>> fresh_;  // written since the last take, with their parent's key
+  std::optional<int> firstKey_, nextKey_;    // the walk's first key and the next one, once known
+  int sentKey_ = 0;                          // rows_ starts with the row of this key, once keys are known
+  int scale_ = 0;                            // of the quantity column, once known
   QHash<QString, bool> atoModels_;
 };
 
@@ -570,7 +667,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
           }
         }
         const bool written = !c.empty() && writer.write(p, c, line);
-        if (!written) ended.push_back(p.keyid);
+        if (!written && !writer.end(p.keyid)) ended.push_back(p.keyid);
         if (written && p.modid == 0) levelHoldsRows = true;
       };
       for (int level = 0;; ++level) {
@@ -593,13 +690,14 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         spreadHere.clear();
         // Rows written below the last level a line walks go with the next
         // insert: under parents of another line, they are passed over.
-        const std::vector<Parent> rows = writer.flushReturning(level, spreadAbove);
+        const std::vector<Parent> rows = writer.take(level, spreadAbove);
         if (rows.empty()) break;
         for (const Parent& p : rows) spreadRow(p);
       }
       frmProgress::countLine(++topsDone, topCount);
     }
     writer.flush();
+    writer.check();
     markEnded(ctx, std::move(ended));
     if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
     deferred.send();

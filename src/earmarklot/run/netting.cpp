@@ -18,6 +18,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
+#include "platform/db/stored_decimal.h"
 #include "platform/db/text_command.h"
 
 #include <QHash>
@@ -26,6 +27,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -108,14 +110,15 @@ NetPool netReadPool(RunContext& ctx) {
 // The columns of a spread row the walk reads, in the order of NetRow::Column.
 constexpr const char* kRowColumns =
     "keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,cinvcode,cfree1,cfree2,cfree3,cfree4,"
-    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,bend,yylqty,bcqty,parentid";
+    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,bend,yylqty,bcqty,parentid,bfvqty,useqty,mxqqty,fxmxqqty";
 
 // A spread row as the walk reads it, each field as the table gave it and
 // read as the module reads a field (rowvalues): a Null number 0, a Null
 // text "".
 struct NetRow {
   enum Column { keyid, partid, isotype, isodid, csocode, isoseq, ibomclass, xqqty, ifhqty, csrpolicy, cinvcode,
-                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, columnCount };
+                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, bfvqty, useqty, mxqqty, fxmxqqty,
+                columnCount };
   QVariant values[columnCount];
 
   static NetRow of(const db::Recordset& rs) {
@@ -132,7 +135,9 @@ struct NetRow {
 // The walk's statements, each prepared once.
 struct NettingWrites {
   QString stockTaken, stockFill, spreadServed, childDemand, childDemandReturned, childNoDemand, parentLink, rowsOfLevel,
-      allRows, demandsBetween;
+      allRows, demandsBetween, childDemands;
+  // Parents whose components' demands one childDemands sets.
+  static constexpr int kParentsPerDemands = 32;
 
   explicit NettingWrites(const RunContext& ctx) {
     stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
@@ -150,6 +155,18 @@ struct NettingWrites {
     childDemand = demand + demandRows;
     // The same, giving back each component's demand as stored.
     childDemandReturned = demand + QStringLiteral(" output inserted.keyid, inserted.xqqty") + demandRows;
+    // The same for the components of kParentsPerDemands parents of one
+    // level at once, each parent with its open quantity.
+    QString openOfParent = QStringLiteral("(case parentid");
+    for (int k = 0; k < kParentsPerDemands; ++k) openOfParent += QStringLiteral(" when ? then ?");
+    openOfParent += QStringLiteral(" end)");
+    QStringList parentMarks;
+    for (int k = 0; k < kParentsPerDemands; ++k) parentMarks << QStringLiteral("?");
+    childDemands = QStringLiteral("update ") + ctx.BomSpread +
+                   QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                                  "then 0 else convert(decimal(38,6), ") +
+                   openOfParent + QStringLiteral(" * mxqqty/fxmxqqty ) end where ibomclass = ? and parentid in (") +
+                   parentMarks.join(QLatin1Char(',')) + QLatin1Char(')');
     childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
     parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
     // The rows of one level come by key, so both engines serve them alike.
@@ -279,9 +296,16 @@ void setChildDemand(RunContext& ctx, const NettingWrites& w, long long keyid, in
 // the walk alone changes them, and of what it reads back only a component's
 // demand, which its parent's row sets (as the database rounds it) before the
 // component is served.
+//
+// That demand follows from the component's row and its parent's open
+// quantity by the statement's own arithmetic, and the engine's rounding of it
+// is known (db::StoredDecimals): the first demands set are read back, and
+// when each came as foreseen, the later ones are foreseen and set when the
+// walk is done, the parents of a level a few dozen to a statement, instead
+// of a statement and a round trip each.
 class SpreadRows {
  public:
-  SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w) {
+  SpreadRows(RunContext& ctx, const NettingWrites& w) : ctx_(ctx), w_(w), stored_(ctx.conn) {
     db::Recordset rs;
     rs.Open(w.allRows, ctx.conn);
     rows_.reserve(static_cast<std::size_t>(std::max<long long>(rs.RecordCount(), 0)));
@@ -320,25 +344,92 @@ class SpreadRows {
       for (long long child : children)
         if (netKey(byKey(child).value(NetRow::parentid)) == keyid) patch(child, QVariant(0.0));
     }
+    if (open.empty()) return;
+    if (foreseen_) {
+      for (const auto& [keyid, quantity] : open) {
+        demandsToSet_[level + 1].push_back({keyid, quantity});
+        for (long long child : children) {
+          const NetRow& r = byKey(child);
+          if (netKey(r.value(NetRow::parentid)) == keyid) patch(child, demandOf(r, quantity));
+        }
+      }
+      return;
+    }
+    // Read back, and held against what the rows foresee.
+    QHash<long long, double> parentOpen;
+    for (const auto& [keyid, quantity] : open) parentOpen.insert(keyid, quantity);
+    bool asForeseen = true;
+    int compared = 0;
+    auto take = [&](db::Recordset& given) {
+      if (given.State() == db::adStateClosed) return;
+      scale_ = given.Fields(1).NumericScale();
+      for (; !given.Eof(); given.MoveNext()) {
+        const long long key = netKey(given.Fields(0).Value());
+        if (!std::binary_search(children.begin(), children.end(), key)) continue;
+        const QVariant demand = given.Fields(1).Value();
+        patch(key, demand);
+        // (a component of a parent with nothing open was given no demand above)
+        const NetRow& r = byKey(key);
+        const auto parent = parentOpen.constFind(netKey(r.value(NetRow::parentid)));
+        if (parent == parentOpen.constEnd()) continue;
+        const QVariant foreseen = demandOf(r, parent.value());
+        asForeseen = asForeseen && foreseen.isNull() == demand.isNull() && foreseen.toDouble() == demand.toDouble();
+        ++compared;
+      }
+    };
     if (open.size() == 1) {
       db::Recordset given = db::openText(
           ctx_.conn, w_.childDemandReturned,
           db::positional({netQty(open[0].second), netWhole(level + 1), netWhole(open[0].first)}));
-      for (; given.State() != db::adStateClosed && !given.Eof(); given.MoveNext())
-        patch(netKey(given.Fields(0).Value()), given.Fields(1).Value());
-      return;
+      take(given);
+    } else {
+      for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
+      db::Recordset given = db::openText(ctx_.conn, w_.demandsBetween,
+                                         db::positional({netWhole(children.front()), netWhole(children.back())}));
+      take(given);
     }
-    if (open.empty()) return;
-    for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
-    db::Recordset given =
-        db::openText(ctx_.conn, w_.demandsBetween, db::positional({netWhole(children.front()), netWhole(children.back())}));
-    for (; !given.Eof(); given.MoveNext()) {
-      const long long key = netKey(given.Fields(0).Value());
-      if (std::binary_search(children.begin(), children.end(), key)) patch(key, given.Fields(1).Value());
+    foreseen_ = asForeseen && compared > 0;
+    if (!asForeseen) qCWarning(lcNetting) << "a component's demand came back other than foreseen";
+  }
+
+  // Sets the demands foreseen since the walk began (nothing reads them back
+  // meanwhile: the walk took the rows once, and a component's demand is
+  // set once, by its one parent), the parents of a level a statement at a
+  // time; the last statement of a level repeats its last parent.
+  void setForeseenDemands() {
+    constexpr int per = NettingWrites::kParentsPerDemands;
+    for (const auto& [level, parents] : demandsToSet_) {
+      for (std::size_t from = 0; from < parents.size(); from += per) {
+        QVariantList opens, keys;
+        for (std::size_t k = from; k < from + per; ++k) {
+          const auto& [keyid, open] = parents[std::min(k, parents.size() - 1)];
+          opens << netWhole(keyid) << netQty(open);
+          keys << netWhole(keyid);
+        }
+        db::executeText(ctx_.conn, w_.childDemands, db::positional(opens + QVariantList{netWhole(level)} + keys));
+      }
     }
+    demandsToSet_.clear();
   }
 
  private:
+  // The demand the statements set on the component row `r` under a parent
+  // open for `open`, as the column keeps it: its use when it does not vary
+  // with the parent, else its share of the parent's open quantity (none
+  // where the parent has no gross demand).
+  QVariant demandOf(const NetRow& r, double open) const {
+    const QVariant& varies = r.value(NetRow::bfvqty);
+    if (varies.isNull() || varies.toDouble() == 0) {
+      const QVariant& use = r.value(NetRow::useqty);
+      return use.isNull() ? QVariant() : QVariant(stored_(use.toDouble(), scale_));
+    }
+    const QVariant& parentGross = r.value(NetRow::fxmxqqty);
+    if (parentGross.isNull() || parentGross.toDouble() == 0) return QVariant(0.0);
+    const QVariant& gross = r.value(NetRow::mxqqty);
+    if (gross.isNull()) return QVariant();
+    return QVariant(stored_(open * gross.toDouble() / parentGross.toDouble(), scale_));
+  }
+
   void patch(long long key, const QVariant& demand) {
     const auto found = at_.constFind(key);
     if (found != at_.constEnd()) rows_[found.value()].values[NetRow::xqqty] = demand;
@@ -346,6 +437,12 @@ class SpreadRows {
 
   RunContext& ctx_;
   const NettingWrites& w_;
+  const db::StoredDecimals stored_;
+  bool foreseen_ = false;  // whether the demands are foreseen instead of read back
+  // The foreseen demands not set yet: by the components' level, each parent
+  // with its open quantity.
+  std::map<int, std::vector<std::pair<long long, double>>> demandsToSet_;
+  int scale_ = 0;          // of the demand column, once read back
   std::vector<NetRow> rows_;
   QHash<long long, std::size_t> at_;
   std::vector<std::size_t> levelZero_;
@@ -480,8 +577,10 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         for (long long key : wanted) serve(spreadRows->byKey(key), L);
       }
     }
-    if (topsOwnTheirLines)
+    if (topsOwnTheirLines) {
+      spreadRows->setForeseenDemands();
       db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    }
     deferred.send();
     return true;
   } catch (const std::exception& e) {

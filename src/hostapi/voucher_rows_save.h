@@ -21,7 +21,8 @@ class VoucherRowsSave {
   // VoucherCO::Save of a material-out ("11") or transfer ("12") voucher whose
   // documents would hold `head` and `body` as their rows (plain z:row
   // elements, the body's marked editprop "A"): the same checks, writes,
-  // check document and result. Another type is refused as Save refuses it.
+  // check document and result. Any other type is refused, as Save refuses a
+  // type it does not save.
   virtual bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
                         db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
                         bool& checkLimits, bool red) = 0;

@@ -39,6 +39,7 @@
 #include "host/services/core/text_service.h"
 #include "hostapi/super_grid.h"
 #include "hostapi/voucher_co.h"
+#include "hostapi/voucher_rows_save.h"
 #include "issuedesk/forms/frm_sys_check.h"
 #include "issuedesk/core/material_out_builder.h"
 #include "issuedesk/core/voucher_run_core.h"
@@ -71,9 +72,12 @@ struct Parts {
 };
 
 // The host's voucher component, its saves and audits timed.
-class TimedVoucherCO final : public hostapi::VoucherCO {
+class TimedVoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherRowsSave {
  public:
-  TimedVoucherCO(std::shared_ptr<hostapi::VoucherCO> real, Parts& parts) : real_(std::move(real)), parts_(parts) {}
+  TimedVoucherCO(std::shared_ptr<hostapi::VoucherCO> real, Parts& parts)
+      : real_(std::move(real)), rows_(dynamic_cast<hostapi::VoucherRowsSave*>(real_.get())), parts_(parts) {
+    if (!rows_) throw std::runtime_error("the host's voucher component saves no rows");
+  }
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override { return real_->IniLogin(login, error); }
   std::shared_ptr<hostapi::QsLogin> Login() const override { return real_->Login(); }
   bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
@@ -89,6 +93,15 @@ class TimedVoucherCO final : public hostapi::VoucherCO {
     parts_.save += benchsupport::cpuSeconds() - start;
     return saved;
   }
+  bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
+                db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+                bool& checkLimits, bool red) override {
+    const double start = benchsupport::cpuSeconds();
+    const bool saved =
+        rows_->SaveRows(vouchType, head, body, error, connection, voucherId, check, checkStock, checkLimits, red);
+    parts_.save += benchsupport::cpuSeconds() - start;
+    return saved;
+  }
   bool Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) override {
     const double start = benchsupport::cpuSeconds();
     const bool audited = real_->Audit(vouchType, voucherId, error, connection);
@@ -98,6 +111,7 @@ class TimedVoucherCO final : public hostapi::VoucherCO {
 
  private:
   std::shared_ptr<hostapi::VoucherCO> real_;
+  hostapi::VoucherRowsSave* rows_;
   Parts& parts_;
 };
 

@@ -7,6 +7,8 @@
 #include "voucher_run_support.h"
 
 #include "host/services/voucherco/voucher_co.h"
+#include "hostapi/voucher_rows_save.h"
+#include "platform/db/rowset_xml.h"
 #include "platform/db/fault_switch.h"
 
 namespace issuedesktest {
@@ -66,11 +68,69 @@ class RunWithComponentTest : public VoucherRunFixture {
     return ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11"), {}).Fields(0).Value().toInt();
   }
 
+  // Every column of the rows of `table` after `lastId` (by `idColumn`), in
+  // order, but the ids, numbers and barcodes, which differ from one voucher
+  // to the next.
+  QStringList rowsAfter(const QString& table, const QString& idColumn, qlonglong lastId) {
+    static const QSet<QString> differ{QStringLiteral("id"), QStringLiteral("autoid"), QStringLiteral("ccode"),
+                                      QStringLiteral("csysbarcode"), QStringLiteral("cbsysbarcode")};
+    db::Recordset rs = ScriptedVoucherCO::run(
+        refer_, QStringLiteral("select * from %1 where %2 > ? order by %2").arg(table, idColumn), {lastId});
+    QStringList rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const db::Field field = rs.Fields(i);
+        if (differ.contains(field.Name().toLower())) continue;
+        const QVariant v = field.Value();
+        cells << field.Name() + QLatin1Char('=') + (v.isNull() ? QStringLiteral("null") : v.toString());
+      }
+      rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+  }
+  qlonglong lastOf(const QString& table, const QString& idColumn) {
+    return ScriptedVoucherCO::run(refer_, QStringLiteral("select isnull(max(%1), 0) from %2").arg(idColumn, table), {})
+        .Fields(0)
+        .Value()
+        .toLongLong();
+  }
+
   struct Line {
     QString warehouse, item;
     double stock = 0;
   };
   std::vector<Line> lines_;
+};
+
+// The host's voucher component behind the scripted one's other members:
+// saves go to the host's component, as documents alone (a component without
+// rows), or, with RowsVoucherCO, also as rows; each kind of save counted.
+class ForwardedVoucherCO : public ScriptedVoucherCO {
+ public:
+  using ScriptedVoucherCO::ScriptedVoucherCO;
+  bool Save(const QString& type, const xml::DomDocument& head, const xml::DomDocument& body, QString& error,
+            db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+            bool& checkLimits, bool red, const QString& text, long number) override {
+    ++documentSaves;
+    return real->Save(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red, text, number);
+  }
+  bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
+    return real->IniLogin(std::move(login), error);
+  }
+  std::shared_ptr<host::VoucherCO> real = std::make_shared<host::VoucherCO>();
+  int documentSaves = 0;
+};
+class RowsVoucherCO final : public ForwardedVoucherCO, public hostapi::VoucherRowsSave {
+ public:
+  using ForwardedVoucherCO::ForwardedVoucherCO;
+  bool SaveRows(const QString& type, const db::ListRows& head, const db::ListRows& body, QString& error,
+                db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+                bool& checkLimits, bool red) override {
+    ++rowSaves;
+    return real->SaveRows(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red);
+  }
+  int rowSaves = 0;
 };
 
 TEST_F(RunWithComponentTest, VouchersAreNumberedAndStockLeaves) {
@@ -85,6 +145,58 @@ TEST_F(RunWithComponentTest, VouchersAreNumberedAndStockLeaves) {
   EXPECT_EQ(seen.size(), 3) << "each voucher its own number";
   EXPECT_FALSE(seen.contains(QString()));
   EXPECT_EQ(emptied_, 1);
+}
+
+TEST_F(RunWithComponentTest, AVoucherSavedFromItsRowsIsTheOneItsDocumentsSave) {
+  auto byDocuments = std::make_shared<ForwardedVoucherCO>(system_);
+  auto byRows = std::make_shared<RowsVoucherCO>(system_);
+  std::vector<QStringList> heads, lines;
+  for (const std::shared_ptr<ForwardedVoucherCO>& co : {byDocuments, std::static_pointer_cast<ForwardedVoucherCO>(byRows)}) {
+    script_ = ui::ScriptedUi();
+    script_.setAcknowledgeOkOnly(true);
+    const qlonglong lastHead = lastOf(QStringLiteral("rdrecord11"), QStringLiteral("ID"));
+    const qlonglong lastLine = lastOf(QStringLiteral("rdrecords11"), QStringLiteral("AutoID"));
+    issuedesk::VoucherRunSite s = realSite();
+    s.newVoucherCO = [co] { return co; };
+    issuedesk::VoucherRun(std::move(s)).setCkDbData();
+    EXPECT_EQ(messages(), QStringList{kComponentSuccess});
+    heads.push_back(rowsAfter(QStringLiteral("rdrecord11"), QStringLiteral("ID"), lastHead));
+    lines.push_back(rowsAfter(QStringLiteral("rdrecords11"), QStringLiteral("AutoID"), lastLine));
+  }
+  EXPECT_EQ(byDocuments->documentSaves, 3);
+  EXPECT_EQ(byRows->rowSaves, 3);
+  EXPECT_EQ(byRows->documentSaves, 0);
+  ASSERT_EQ(heads[0].size(), 3);
+  ASSERT_EQ(lines[0].size(), 3);
+  EXPECT_EQ(heads[1], heads[0]);
+  EXPECT_EQ(lines[1], lines[0]);
+}
+
+TEST_F(RunWithComponentTest, OnlyTheRunsKindsAreSavedFromRows) {
+  host::VoucherCO co;
+  QString error;
+  ASSERT_TRUE(co.IniLogin(login_, error)) << error.toStdString();
+  db::ListRows head, body;
+  head.names = {"ddate", "cwhcode"};
+  head.text = std::string("2024-06-03\0") + lines_[0].warehouse.toStdString() + '\0';
+  head.rows = {{{0, 0}, {1, 11}}};
+  body = head;
+  const int before = vouchers();
+  QString voucherId = QStringLiteral("stale");
+  xml::DomDocument check;
+  bool checkStock = true, checkLimits = true;
+  EXPECT_FALSE(co.SaveRows(QStringLiteral("08"), head, body, error, refer_, voucherId, check, checkStock, checkLimits,
+                           false));
+  xml::DomDocument none;
+  QString documentsError;
+  QString documentsId;
+  const bool documentsSaved = co.Save(QStringLiteral("09"), none, none, documentsError, refer_, documentsId, check,
+                                      checkStock, checkLimits, false, QString(), 0);
+  EXPECT_FALSE(documentsSaved);
+  EXPECT_EQ(error, QString(documentsError).replace(QLatin1String("09"), QLatin1String("08")));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(voucherId.isEmpty());
+  EXPECT_EQ(vouchers(), before);
 }
 
 TEST_F(RunWithComponentTest, AShortageUnderTheCapIsSavedAgainCapped) {

@@ -115,9 +115,14 @@ void VoucherBuilderBase::lineStep(const QString& name, const std::function<QVari
   step([&] {
     const QVariant v = value();
     db::Field field = lineField(name);
-    // A null the column does not take is refused and leaves the field as it
-    // is: many lines write such a null, and are spared the refusal's error.
-    if ((!v.isValid() || v.isNull()) && !field.Info().maybeNull) return;
+    if (!v.isValid() || v.isNull()) {
+      // A null the column does not take is refused and leaves the field as it
+      // is: many lines write such a null, and are spared the refusal's error.
+      // A field that is null already stays so: a new line's copied columns
+      // (its defines, free items and links) are mostly null, and nothing of a
+      // voucher's lines reads whether a null was written or never given.
+      if (!field.Info().maybeNull || field.Value().isNull()) return;
+    }
     field.setValue(v);
   });
 }

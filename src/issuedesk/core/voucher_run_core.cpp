@@ -6,6 +6,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
+#include "hostapi/voucher_rows_save.h"
 #include "issuedesk/core/frm_refer_line_services.h"
 #include "issuedesk/core/frm_refer_state.h"
 #include "issuedesk/core/frm_sel_vtid_rules.h"
@@ -13,6 +14,7 @@
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowset_xml.h"
 #include "platform/db/text_command.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/ui/services.h"
@@ -383,6 +385,7 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   if (!site_.build) throw VoucherRunError(QStringLiteral("No voucher builder for this mode."));
   VoucherBuild build{rsResult, rsHead, rsBody, run.cnRun, run.sVtId, run.dictHeadRows, run.dictBodyRows};
   site_.build(build);
+  if (saveRows(run, rsHead, rsBody)) return;
 
   // The voucher document: plain rows, every line marked added.
   listdoc::ListDoc head = listdoc::ListDoc::fromRecordset(rsHead);
@@ -427,6 +430,39 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   }
   if (hasLines) run.arrVouchIds << voucherId;
   if (autoCap) run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
+}
+
+bool VoucherRun::saveRows(Run& run, db::Recordset& rsHead, db::Recordset& rsBody) {
+  // A capped voucher is kept as its documents, which the cap changes and the
+  // save loop saves again: those go the documents' way.
+  if (run.autoCap) return false;
+  auto* rowsSave = dynamic_cast<hostapi::VoucherRowsSave*>(run.voucherCO.get());
+  if (!rowsSave) return false;
+  db::ListRows head, body;
+  if (!db::listRowsOf(rsHead, head) || !db::listRowsOf(rsBody, body)) return false;
+  // Every line marked added, as in its document.
+  body.setEveryRow("editprop", "A");
+
+  xml::DomDocument domSaveCheck;
+  QString error;
+  QString voucherId;
+  bool saved = true;
+  const bool hasLines = !body.rows.empty();
+  if (hasLines) {
+    bool checkStock = true;
+    bool checkLimits = true;
+    saved = rowsSave->SaveRows(run.sVouchType, head, body, error, run.cnRun, voucherId, domSaveCheck, checkStock,
+                               checkLimits, run.bRedVoucher);
+    lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
+    if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
+  }
+  if (!saved) {
+    if (!error.isEmpty()) throw VoucherRunError(error);
+    // The clerk is asked once every voucher was tried (clerkGoesOn).
+    run.shortChecks.push_back(domSaveCheck);
+  }
+  if (hasLines) run.arrVouchIds << voucherId;
+  return true;
 }
 
 bool VoucherRun::clerkGoesOn(Run& run) {

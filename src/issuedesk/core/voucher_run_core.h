@@ -31,11 +31,14 @@
 //     (CopyRows, a pending insert as a plain row) into the recordset its
 //     builder gets.
 //  3. Documents: the builder fills empty head and line recordsets copied
-//     from the voucher's templates (CopyWithoutRows); they become list
-//     documents (listdoc::ListDoc::fromRecordset) with every line marked
-//     added (editprop "A") and no rs:insert wrappers left.
-//  4. Save: the host's voucher component saves the two documents on the
-//     run's connection, inside the run's one transaction, then the system
+//     from the voucher's templates (CopyWithoutRows); their rows are what
+//     the voucher's list documents would hold (db::listRowsOf), every line
+//     marked added (editprop "A"). A voucher component that takes rows
+//     (hostapi::VoucherRowsSave) gets them so; for any other, and for a
+//     voucher under the cap, they become the list documents themselves
+//     (listdoc::ListDoc::fromRecordset) with no rs:insert wrappers left.
+//  4. Save: the host's voucher component saves the voucher on the run's
+//     connection, inside the run's one transaction, then the system
 //     barcode is made; nothing is committed before every voucher was tried.
 //     Under the cap the documents are kept as they are, so that the save
 //     loop saves them again without a trip through their text.
@@ -178,6 +181,10 @@ class VoucherRun {
   enum class End { Committed, Stopped };
   End runSteps(Run& run);
   void saveGroup(Run& run, const VoucherGroup& group, const db::Recordset& sortedLines);
+  // Saves a built voucher from its recordsets' rows, without its documents,
+  // when the voucher component can and the voucher is not to be capped
+  // (hostapi/voucher_rows_save.h); false, with nothing done, otherwise.
+  bool saveRows(Run& run, db::Recordset& rsHead, db::Recordset& rsBody);
   // Shows the short lines of every refused save in the check-result dialog;
   // false, after telling the clerk that nothing was saved and why, when he
   // stopped or could only acknowledge.

@@ -252,6 +252,25 @@ class RecordsetImpl {
     if (editMode != adEditNone) self.Update();
   }
 
+  // The rows Save writes, as ListRows (false: Save would write more).
+  static bool listRows(Recordset& self, ListRows& out) {
+    RecordsetImpl& d = *self.d_;
+    d.requireOpen();
+    d.leaveRecord(self);
+    d.sync();
+    const RowStore& store = *d.store;
+    std::vector<CellRow> rows;
+    rows.reserve(d.view.size());
+    for (int id : d.view) {
+      const Row& row = store.rows[static_cast<size_t>(id)];
+      if (row.state == RowState::Modified || row.state == RowState::Deleted) return false;
+      rows.push_back(CellRow{store.at(id), nullptr, row.state});
+    }
+    for (const Row& row : store.rows)
+      if (!row.gone && row.state == RowState::Deleted) return false;
+    return writeListRows(store.columns, rows, store.values, out);
+  }
+
   const ColumnInfo& column(int index) const {
     requireOpen();
     if (index < 0 || index >= static_cast<int>(store->columns.size())) errors::itemNotFound(QString::number(index));
@@ -487,6 +506,8 @@ void Recordset::Save(xml::DomDocument& doc) {
   }
   writeRowsetXml(store.columns, rows, store.values, doc);
 }
+
+bool listRowsOf(Recordset& recordset, ListRows& out) { return RecordsetImpl::listRows(recordset, out); }
 
 void Recordset::Close() {
   d_->store.reset();

@@ -849,6 +849,89 @@ void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<Ce
   }
 }
 
+namespace {
+
+// A value text as the reader of its escaped attribute gets it back: the text
+// itself, refused where escaping it would be (a control XML cannot hold).
+void checkStorable(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && xml::isForbiddenControl(c))
+      throw Unwritable{QStringLiteral("the text has %1, which XML cannot hold").arg(xml::describeForbiddenControl(c))};
+  }
+}
+
+// One row's values as RowWriter::full writes them, unescaped.
+void listRow(const std::vector<Kind>& kinds, const detail::Cell* cells, const detail::CellValues& values,
+             std::string& scratch, size_t& column, ListRows& out) {
+  using Tag = detail::Cell::Tag;
+  std::vector<ListRows::Value>& row = out.rows.emplace_back();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    column = i;
+    const detail::Cell& cell = cells[i];
+    if (isNullCell(cell, values)) continue;
+    const size_t at = out.text.size();
+    if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
+      appendUtf8(out.text, values.textOf(cell));
+      checkStorable(std::string_view(out.text).substr(at));
+    } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
+      char buf[24];
+      const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
+      out.text.append(buf, static_cast<size_t>(r.ptr - buf));
+    } else if (cell.tag == Tag::DateTime &&
+               (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
+      appendCellDateTime(out.text, cell, kinds[i]);
+    } else if (cell.tag == Tag::Real && (kinds[i] == Kind::Currency || kinds[i] == Kind::Decimal)) {
+      appendPlainText(out.text, cell.realValue(), kinds[i] == Kind::Currency ? 4 : 30);
+    } else {
+      cellText(scratch, cell, kinds[i], values);
+      checkStorable(scratch);
+      out.text += scratch;
+    }
+    out.text += '\0';
+    row.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at)});
+  }
+}
+
+}  // namespace
+
+void ListRows::setEveryRow(std::string_view name, std::string_view value) {
+  std::uint32_t index = 0;
+  while (index < names.size() && names[index] != name) ++index;
+  if (index == names.size()) names.emplace_back(name);
+  const auto at = static_cast<std::uint32_t>(text.size());
+  text.append(value);
+  text += '\0';
+  for (std::vector<Value>& row : rows) {
+    auto it = std::find_if(row.begin(), row.end(), [&](const Value& v) { return v.name == index; });
+    if (it != row.end()) it->at = at;
+    else row.push_back({index, at});
+  }
+}
+
+bool writeListRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+                   const detail::CellValues& values, ListRows& out) {
+  for (const CellRow& row : rows)
+    if (row.state != RowState::Unchanged && row.state != RowState::Inserted) return false;
+  const std::shared_ptr<const SchemaPart> schema = schemaPartFor(columns);
+  out.names = schema->names;
+  out.rows.clear();
+  out.rows.reserve(rows.size());
+  out.text.clear();
+  size_t rowNumber = 0;
+  size_t column = 0;
+  std::string scratch;
+  try {
+    for (const CellRow& row : rows) {
+      ++rowNumber;
+      listRow(schema->kinds, row.values, values, scratch, column, out);
+    }
+  } catch (const Unwritable& e) {
+    throw Error(QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
+  }
+  return true;
+}
+
 void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
   const size_t n = rowset.columns.size();
   detail::CellValues values;

@@ -6,9 +6,14 @@
 #include "platform/dbcore/types.h"
 
 #include <QVariant>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace xml { class DomDocument; }
+
+namespace db { class Recordset; }
 
 namespace db {
 
@@ -55,6 +60,38 @@ struct CellRow {
 void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc);
 void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
                     const detail::CellValues& values, xml::DomDocument& doc);
+
+// The rows of a list document as a reader of it gets them, without the
+// document: each row's columns whose value is not null, in column order, as
+// attribute name and value text, both UTF-8 without NUL (a value is the text
+// of the attribute writeRowsetXml writes, as read back). Only rows that stand
+// as plain z:row elements (unchanged rows and pending inserts) are held.
+struct ListRows {
+  struct Value {
+    std::uint32_t name = 0;  // in names
+    std::uint32_t at = 0;    // where the NUL-terminated text starts in text
+  };
+  std::vector<std::string> names;
+  std::vector<std::vector<Value>> rows;
+  std::string text;
+
+  const char* nameOf(const Value& v) const { return names[v.name].c_str(); }
+  const char* textOf(const Value& v) const { return text.data() + v.at; }
+  // Gives every row the attribute `name` with `value` (UTF-8), in place of
+  // its value where it has one, else after its last (a new name is added).
+  void setEveryRow(std::string_view name, std::string_view value);
+};
+
+// The rows of `rows` (of `columns`) as ListRows; false when one of them is
+// changed or deleted (its document would hold more than its plain row).
+// Throws db::Error for a value writeRowsetXml refuses.
+bool writeListRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+                   const detail::CellValues& values, ListRows& out);
+
+// A recordset's rows in the order and form Recordset::Save writes them (a
+// record being edited is updated first, as Save does), as ListRows; false,
+// with `out` undefined, when Save would write a changed or deleted row.
+bool listRowsOf(Recordset& recordset, ListRows& out);
 
 // Reads a document in ADO's persistence form (written by us or by ADO itself).
 // Values come back typed by their column (numbers as double or qlonglong,

@@ -119,6 +119,30 @@ QString VoucherCO::clerkText(const char16_t* key) const {
 bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
                      QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
                      bool& checkStock, bool& checkLimits, bool red, const QString&, long) {
+  vouchersave::SaveRequest request{.head = &head, .body = &body, .checkStock = checkStock, .checkLimits = checkLimits,
+                                   .red = red, .language = {}};
+  return save(vouchType, request, error, connection, voucherId, check);
+}
+
+bool VoucherCO::SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body,
+                         QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
+                         bool& checkStock, bool& checkLimits, bool red) {
+  vouchersave::SaveRequest request{.headRows = &head, .bodyRows = &body, .checkStock = checkStock,
+                                   .checkLimits = checkLimits, .red = red, .language = {}};
+  // Only the voucher runs' kinds come as rows; any other is refused as an
+  // unknown type, the documents' other kinds being read from them alone.
+  const QString type = vouchType.trimmed();
+  if (system_ && type != QLatin1String("11") && type != QLatin1String("12")) {
+    voucherId.clear();
+    vouchersave::writeCheckDocument(check, false, {}, {});
+    error = clerkText(kNoSuchType).arg(type);
+    return false;
+  }
+  return save(vouchType, request, error, connection, voucherId, check);
+}
+
+bool VoucherCO::save(const QString& vouchType, vouchersave::SaveRequest& request, QString& error,
+                     db::Connection& connection, QString& voucherId, xml::DomDocument& check) {
   voucherId.clear();
   error.clear();
   if (!system_) {
@@ -131,12 +155,6 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
     error = clerkText(refusal).arg(vouchType.trimmed());
     return false;
   }
-  vouchersave::SaveRequest request;
-  request.head = &head;
-  request.body = &body;
-  request.checkStock = checkStock;
-  request.checkLimits = checkLimits;
-  request.red = red;
   request.language = language();
   if (vouchType.trimmed() == QLatin1String("12")) {
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);

@@ -9,10 +9,11 @@
 #include "host/services/voucherco/voucher_save_stock.h"
 #include "host/services/voucherco/voucher_save_transfer.h"
 #include "hostapi/voucher_co.h"
+#include "hostapi/voucher_rows_save.h"
 
 namespace host {
 
-class VoucherCO final : public hostapi::VoucherCO {
+class VoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherRowsSave {
  public:
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override;
   std::shared_ptr<hostapi::QsLogin> Login() const override { return system_; }
@@ -21,6 +22,10 @@ class VoucherCO final : public hostapi::VoucherCO {
   bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body, QString& error,
             db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
             bool& checkLimits, bool red, const QString& text, long number) override;
+  // The same save from the voucher's rows (hostapi/voucher_rows_save.h).
+  bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
+                db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+                bool& checkLimits, bool red) override;
   bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
              db::Connection& connection) override;
   // The reservation's stock-in voucher (voucher_save_reservation.h).
@@ -49,6 +54,9 @@ class VoucherCO final : public hostapi::VoucherCO {
   QString clerkText(const char16_t* key) const;
   // The login's language; empty before a login.
   QString language() const;
+  // Both saves from the request: the documents' or the rows' voucher.
+  bool save(const QString& vouchType, vouchersave::SaveRequest& request, QString& error, db::Connection& connection,
+            QString& voucherId, xml::DomDocument& check);
 
   std::shared_ptr<hostapi::QsLogin> system_;
   // The document columns the saves write, read on each kind's first save.

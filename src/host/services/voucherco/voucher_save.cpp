@@ -68,7 +68,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
   columns.load(c, kMaterialOut.tables);
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
-    VoucherDocument voucher = readVoucher(c, request, kMaterialOut, turn, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kMaterialOut, turn, [&](const DocumentRow& head) {
       warehouse = text(head, "cwhcode").trimmed();
       if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
     });

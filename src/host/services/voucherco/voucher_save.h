@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowset_xml.h"
 #include "platform/xml/dom.h"
 
 #include <QDate>
@@ -77,9 +78,13 @@ struct ColumnMap {
   std::map<QString, db::Recordset> empty_;  // by table
 };
 
+// The voucher comes as its two list documents, or as their rows without the
+// documents (headRows, bodyRows: both set, the documents then unused).
 struct SaveRequest {
   const xml::DomDocument* head = nullptr;
   const xml::DomDocument* body = nullptr;
+  const db::ListRows* headRows = nullptr;
+  const db::ListRows* bodyRows = nullptr;
   bool checkStock = false;
   bool checkLimits = false;
   bool red = false;

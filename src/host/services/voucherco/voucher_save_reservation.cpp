@@ -80,7 +80,7 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
   xml::DomDocument check;
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
-    VoucherDocument voucher = readVoucher(c, request, kReservationIn, turn, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kReservationIn, turn, [&](const DocumentRow& head) {
       warehouse = headWarehouse(c, request, head);
       if (text(head, "ccode").trimmed().isEmpty())
         throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoCode")};

@@ -25,13 +25,31 @@ namespace {
 
 using listdoc::ListDoc;
 
-xml::Node headRow(const SaveRequest& request) {
+DocumentRow headRow(const SaveRequest& request) {
+  if (request.headRows) {
+    if (request.headRows->rows.empty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoHead")};
+    return DocumentRow(*request.headRows, 0);
+  }
   const xml::Node row = request.head->selectSingleNode(QStringLiteral("//z:row"));
   if (row.isNull()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoHead")};
-  return row;
+  return DocumentRow(row);
 }
 
-QDateTime voucherDate(const SaveRequest& request, const xml::Node& head, const char* column) {
+// The voucher's lines, in order.
+std::vector<DocumentRow> lineRows(const SaveRequest& request) {
+  std::vector<DocumentRow> lines;
+  if (request.bodyRows) {
+    lines.reserve(request.bodyRows->rows.size());
+    for (std::size_t i = 0; i < request.bodyRows->rows.size(); ++i) lines.emplace_back(*request.bodyRows, i);
+    return lines;
+  }
+  const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
+  lines.reserve(static_cast<std::size_t>(rows.length()));
+  for (int i = 0; i < rows.length(); ++i) lines.emplace_back(rows.item(i));
+  return lines;
+}
+
+QDateTime voucherDate(const SaveRequest& request, const DocumentRow& head, const char* column) {
   const QString dateText = text(head, column).trimmed();
   if (dateText.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoDate")};
   const QDateTime date = values::dateTimeFromText(dateText);
@@ -153,7 +171,7 @@ class LineValues {
     }
   };
 
-  LineValues(Names& names, const xml::Node& row) {
+  LineValues(Names& names, const DocumentRow& row) {
     NamesInOrder<std::size_t>::Walk walk;
     row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
       const std::size_t first =
@@ -194,7 +212,7 @@ void readComponent(const SaveRequest& request, const LineValues& values, Line& l
 // A document line: its item, quantity, stock key (but the warehouse) and
 // component line.
 Line readLine(db::Connection& c, const SaveRequest& request, Items& items, LineValues::Names& columns,
-              const xml::Node& row, int number) {
+              const DocumentRow& row, int number) {
   const LineValues values(columns, row);
   Line line;
   line.number = number;
@@ -376,7 +394,7 @@ const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiter
 // Writes every document column of `row` that `kept` names into the current
 // record, except the columns in `own`; `negate` holds the signed line
 // columns negative. `line` is the line's number, 0 for the head.
-void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, const xml::Node& row,
+void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, const DocumentRow& row,
              const KeptColumns& kept, const QSet<QString>& own, int line, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
@@ -434,9 +452,17 @@ KeptColumns mapColumns(db::Connection& c, const QString& view, const QStringList
 
 }  // namespace
 
-QString text(const xml::Node& row, const char* column) {
-  return ListDoc::value(row, QLatin1String(column)).value_or(QString());
+std::optional<QString> DocumentRow::value(const char* column) const {
+  if (!rows_) return ListDoc::value(node_, QLatin1String(column));
+  for (const db::ListRows::Value& v : rows_->rows[index_])
+    if (std::strcmp(rows_->nameOf(v), column) == 0) {
+      const char* t = rows_->textOf(v);
+      return values::fromUtf8(QByteArrayView(t, static_cast<qsizetype>(std::strlen(t))));
+    }
+  return std::nullopt;
 }
+
+QString text(const DocumentRow& row, const char* column) { return row.value(column).value_or(QString()); }
 
 bool option(db::Connection& c, const QString& system, const QString& name) { return options(c, system, {name}).front(); }
 
@@ -487,17 +513,17 @@ void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& 
 }
 
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
-                            const std::function<void(const xml::Node& head)>& checkHead) {
+                            const std::function<void(const DocumentRow& head)>& checkHead) {
   VoucherDocument voucher;
   voucher.head = headRow(request);
   voucher.date = voucherDate(request, voucher.head, kind.dateColumn);
   checkHead(voucher.head);
-  const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
-  if (rows.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
-  voucher.lines.reserve(rows.length());
+  const std::vector<DocumentRow> rows = lineRows(request);
+  if (rows.empty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
+  voucher.lines.reserve(rows.size());
   LineValues::Names names(kind.line);
-  for (int i = 0; i < rows.length(); ++i)
-    voucher.lines.push_back(readLine(c, request, voucher.items, names, rows.item(i), i + 1));
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    voucher.lines.push_back(readLine(c, request, voucher.items, names, rows[i], static_cast<int>(i) + 1));
   waitingFor(kind, request,
              [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
              [&] {
@@ -509,7 +535,7 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   return voucher;
 }
 
-QString headWarehouse(db::Connection& c, const SaveRequest& request, const xml::Node& head) {
+QString headWarehouse(db::Connection& c, const SaveRequest& request, const DocumentRow& head) {
   const QString warehouse = text(head, "cwhcode").trimmed();
   if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
   if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), warehouse}})

@@ -62,8 +62,36 @@ struct VoucherKind {
   CountedColumns counted;
 };
 
+// A row of a voucher: a z:row element of its list document, or the same row
+// handed over without the document (SaveRequest::headRows, bodyRows). Its
+// attributes are the row's columns that are not null, in the document's order.
+class DocumentRow {
+ public:
+  DocumentRow() = default;
+  explicit DocumentRow(const xml::Node& node) : node_(node) {}
+  DocumentRow(const db::ListRows& rows, std::size_t index) : rows_(&rows), index_(index) {}
+
+  // Calls `visit(name, value)` with each attribute's name and value (UTF-8,
+  // NUL-terminated), in order.
+  template <typename F>
+  void forEachAttributeUtf8(F&& visit) const {
+    if (!rows_) {
+      node_.forEachAttributeUtf8(visit);
+      return;
+    }
+    for (const db::ListRows::Value& v : rows_->rows[index_]) visit(rows_->nameOf(v), rows_->textOf(v));
+  }
+  // The value of the first attribute named `column` (exactly); nullopt when none.
+  std::optional<QString> value(const char* column) const;
+
+ private:
+  xml::Node node_;
+  const db::ListRows* rows_ = nullptr;
+  std::size_t index_ = 0;
+};
+
 // A document row's value of `column`; "" when the row lacks it.
-QString text(const xml::Node& row, const char* column);
+QString text(const DocumentRow& row, const char* column);
 
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
@@ -114,7 +142,7 @@ enum class Component { None, Production, Outsourcing };
 
 struct Line {
   int number = 0;  // 1-based
-  xml::Node row;
+  DocumentRow row;
   StockKey key;  // item, free items, batch, vendor and demand; the warehouse is the save's
   QString quantityText;
   double quantity = 0;
@@ -125,7 +153,7 @@ struct Line {
 
 // A voucher document as read and checked before anything is written.
 struct VoucherDocument {
-  xml::Node head;
+  DocumentRow head;
   QDateTime date;
   std::vector<Line> lines;
   Items items;
@@ -151,11 +179,11 @@ struct VoucherDocument {
 // `turn` is the save's turn at the voucher numbers, for runSave.
 struct SeriesTurn;
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
-                            const std::function<void(const xml::Node& head)>& checkHead);
+                            const std::function<void(const DocumentRow& head)>& checkHead);
 
 // The head's warehouse (cwhcode) of a kind that keeps one: refused when the
 // head has none or the account does not hold it.
-QString headWarehouse(db::Connection& c, const SaveRequest& request, const xml::Node& head);
+QString headWarehouse(db::Connection& c, const SaveRequest& request, const DocumentRow& head);
 
 // What a voucher moves on each stock key, by StockKey::text(); the dates are
 // the first line's that has them.

@@ -111,7 +111,7 @@ bool saveStockVoucher(db::Connection& c, StockVoucherType type, ColumnMap& colum
   columns.load(c, kind.tables);
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
-    VoucherDocument voucher = readVoucher(c, request, kind, turn, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kind, turn, [&](const DocumentRow& head) {
       warehouse = headWarehouse(c, request, head);
     });
     for (Line& line : voucher.lines) {

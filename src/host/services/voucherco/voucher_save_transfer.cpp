@@ -27,7 +27,7 @@ const VoucherKind kTransfer{
     {"TransQty", "fTransQty", "fTransNum"},
 };
 
-QVariant dateOf(const xml::Node& row, const char* column) {
+QVariant dateOf(const DocumentRow& row, const char* column) {
   const QDateTime d = values::dateTimeFromText(text(row, column).trimmed());
   return d.isValid() ? QVariant(d) : QVariant();
 }
@@ -96,7 +96,7 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
   columns.load(c, kTransfer.tables);
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     Warehouses wh;
-    VoucherDocument voucher = readVoucher(c, request, kTransfer, turn, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kTransfer, turn, [&](const DocumentRow& head) {
       wh.from = text(head, "cowhcode").trimmed();
       wh.to = text(head, "ciwhcode").trimmed();
       wh.fromProxy = checkWarehouse(c, request, wh.from, true);

@@ -239,8 +239,8 @@ double timeOnce(const std::function<void()>& run, bool onServer) {
       .second;
 }
 
-bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
-                  const QString& connectionText, bool onServer, double limit) {
+Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                        const QString& connectionText, bool onServer) {
   constexpr int kRuns = 5;
   std::vector<std::function<void()>> replays{[&] { replayOnConnection(conn, writes); }};
   std::optional<LibpqReplay> libpq;
@@ -264,33 +264,51 @@ bool withinReplay(const std::string& what, double seconds, const Writes& writes,
     figure("through the project's connection", medians[0]);
     std::printf("the project's connection: %.2f times libpq prepared, %.2f times libpq pipelined\n",
                 medians[0] / medians[1], medians[0] / medians[2]);
-  } else {
-    figure("through the project's connection", medians[0]);
+    return {writesWhat + " through libpq, prepared", medians[1]};
   }
-  return onServer ? benchsupport::withinTimes(what, seconds, writesWhat + " through libpq, prepared", medians[1], limit)
-                  : benchsupport::withinTimes(what, seconds, writesWhat + " through the project's connection", medians[0],
-                                              limit);
+  figure("through the project's connection", medians[0]);
+  return {writesWhat + " through the project's connection", medians[0]};
 }
 
-int report(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
-           double limit, benchsupport::FormBench& gui) {
-  const bool within = withinReplay(run.what, run.seconds, writes, conn, connectionText, onServer, limit);
+bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                  const QString& connectionText, bool onServer, double limit) {
+  const Baseline base = replayBaseline(what, seconds, writes, conn, connectionText, onServer);
+  return benchsupport::withinTimes(what, seconds, base.what, base.seconds, limit);
+}
+
+void takeShown(Trial& trial, benchsupport::FormBench& gui, qsizetype shownBefore, qsizetype faultsBefore) {
+  trial.shown = gui.script().messages().mid(shownBefore);
+  trial.faults = gui.script().faults().mid(faultsBefore);
+}
+
+int report(const std::vector<Trial>& trials, double limit) {
   int passed = 0, failed = 0;
-  if (run.vouchers == 0) {
-    std::printf("FAILED: the run made no voucher\n");
-    ++failed;
-  } else {
-    ++passed;
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < trials.size(); ++k) {
+    const Trial& t = trials[k];
+    ratios.push_back(t.run.seconds / t.baseline.seconds);
+    std::printf("trial %zu: %s %.2f ms; %s %.2f ms; %.2f times\n", k + 1, t.run.what.c_str(), t.run.seconds * 1e3,
+                t.baseline.what.c_str(), t.baseline.seconds * 1e3, ratios.back());
+    if (t.run.vouchers == 0) {
+      std::printf("FAILED: the run of trial %zu made no voucher\n", k + 1);
+      ++failed;
+    } else {
+      ++passed;
+    }
+    if (t.shown.size() != 1 || !t.shown[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded)) ||
+        !t.faults.isEmpty()) {
+      std::printf("FAILED: the run of trial %zu showed %s%s\n", k + 1, qPrintable(t.shown.join(QStringLiteral(" | "))),
+                  qPrintable(t.faults.join(QStringLiteral(" | "))));
+      ++failed;
+    } else {
+      ++passed;
+    }
   }
-  const QStringList shown = gui.script().messages();
-  if (shown.size() != 1 || !shown[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded)) ||
-      !gui.script().faults().isEmpty()) {
-    std::printf("FAILED: the run showed %s%s\n", qPrintable(shown.join(QStringLiteral(" | "))),
-                qPrintable(gui.script().faults().join(QStringLiteral(" | "))));
-    ++failed;
-  } else {
-    ++passed;
-  }
+  if (trials.empty()) return benchsupport::summary(passed, failed + 1);
+  const double ratio = benchsupport::median(ratios);
+  const bool within = ratio <= limit;
+  std::printf("%s, median of %zu trials: %.2f times %s: %s %g times\n", trials.front().run.what.c_str(), trials.size(),
+              ratio, trials.front().baseline.what.c_str(), within ? "within" : "FAILED, more than", limit);
   ++(within ? passed : failed);
   return benchsupport::summary(passed, failed);
 }

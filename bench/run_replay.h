@@ -12,7 +12,10 @@
 // connection is the baseline, as before.
 //
 // Each replay is timed five times in turns (after one warm run each) and
-// reported by its median; the run, which changes the account, is timed once.
+// reported by its median; the run, which changes the account, is timed once
+// per trial. A program takes several trials, each on an account of its own
+// (a busy moment of a shared machine would otherwise decide the verdict), and
+// judges the median of their ratios.
 
 #include "bench_rows.h"
 #include "bench_support.h"
@@ -58,6 +61,21 @@ struct Run {
   int vouchers = 0;   // vouchers the run made
 };
 
+// The baseline a run is judged against: on a server the replay through libpq
+// prepared, on SQLite the replay through the project's connection.
+struct Baseline {
+  std::string what;  // "its 2102 writes through ..."
+  double seconds = 0;
+};
+
+// One trial: the run, its baseline, and what it showed the clerk.
+struct Trial {
+  Run run;
+  Baseline baseline;
+  QStringList shown;   // the message boxes of the run
+  QStringList faults;  // what the scripted screen found wrong
+};
+
 // Times `run` once: on a server the wall clock, so that the server's work
 // counts; else the thread's CPU time.
 double timeOnce(const std::function<void()>& run, bool onServer);
@@ -69,13 +87,17 @@ double timeOnce(const std::function<void()>& run, bool onServer);
 bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
                   const QString& connectionText, bool onServer, double limit);
 
-// Replays `writes` on `conn` (the account's connection, whose text is
-// `connectionText`) and, on a server, through libpq; prints the figures
-// and the ratios of the run to each; then checks that the run made a
-// voucher, that it showed only its success, and that it took at most
-// `limit` times the baseline. Prints the checks' summary and returns the
-// program's exit code.
-int report(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
-           double limit, benchsupport::FormBench& gui);
+// As withinReplay, without the verdict: the baseline.
+Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                        const QString& connectionText, bool onServer);
+
+// The messages and faults `gui` gained since it had `shownBefore` messages
+// and `faultsBefore` faults, into `trial`.
+void takeShown(Trial& trial, benchsupport::FormBench& gui, qsizetype shownBefore, qsizetype faultsBefore);
+
+// Checks that each trial's run made a voucher and showed only its success,
+// and that the median of the trials' ratios of run to baseline is at most
+// `limit`. Prints the checks' summary and returns the program's exit code.
+int report(const std::vector<Trial>& trials, double limit);
 
 }  // namespace runreplay

@@ -21,11 +21,13 @@
 //
 // The run changes the account, so it is timed once, first (thread CPU time;
 // on a server the wall clock, so that the server's work counts); each replay
-// is timed by its median of five after it. The program fails (exit 1) when
-// the run takes more than 5 times as long as its baseline (on a server the
+// is timed by its median of five after it. That is one trial; the program
+// takes --trials=T of them (3 by default), each on an account of its own, and
+// judges the median of their ratios. It fails (exit 1) when
+// that median is more than 5 times (on a server the
 // replay through libpq one by one, on SQLite the replay through the project's
-// connection), when a message other than the run's success was shown, or
-// when the run made no voucher. --limit=X changes the 5; --parts prints the
+// connection), when a run showed a message other than its success, or made
+// no voucher. --limit=X changes the 5; --parts prints the
 // run's time in the builder, the save and the audit.
 
 #include "bench_main.h"
@@ -177,9 +179,10 @@ struct Bench {
   }
 };
 
-int run(Bench& b, double limit, benchsupport::FormBench& gui) {
+runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
+  const qsizetype shownBefore = gui.script().messages().size(), faultsBefore = gui.script().faults().size();
   if (std::getenv("VRB_DEBUG"))
     gui.script().answerDialog([](QDialog& dialog) {
       auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
@@ -226,8 +229,12 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu, component lines %zu\n",
               b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
               stock.size(), allocations.size());
-  return runreplay::report({"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made},
-                           writes, b.conn, b.setup.account.connectionText(), b.setup.onServer(), limit, gui);
+  runreplay::Trial t;
+  t.run = {"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made};
+  takeShown(t, gui, shownBefore, faultsBefore);
+  t.baseline = runreplay::replayBaseline(t.run.what, runSeconds, writes, b.conn, b.setup.account.connectionText(),
+                                         b.setup.onServer());
+  return t;
 }
 
 }  // namespace
@@ -238,16 +245,21 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
+  const int count = std::max(1, benchmain::intOption(args, "--trials=", 3));
   const bool parts = benchmain::flagOption(args, "--parts");
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   int result = 1;
   try {
-    Bench bench(scale, rows, server);
-    bench.timeParts = parts;
-    std::printf("on %s\n", bench.setup.engine());
-    result = run(bench, limit, gui);
+    std::vector<runreplay::Trial> trials;
+    for (int k = 0; k < count; ++k) {
+      Bench bench(scale, rows, server);
+      bench.timeParts = parts;
+      std::printf("on %s, trial %d of %d\n", bench.setup.engine(), k + 1, count);
+      trials.push_back(trial(bench, gui));
+    }
+    result = runreplay::report(trials, limit);
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
   }

@@ -276,9 +276,18 @@ bool withinReplay(const std::string& what, double seconds, const Writes& writes,
   return benchsupport::withinTimes(what, seconds, base.what, base.seconds, limit);
 }
 
-void takeShown(Trial& trial, benchsupport::FormBench& gui, qsizetype shownBefore, qsizetype faultsBefore) {
-  trial.shown = gui.script().messages().mid(shownBefore);
-  trial.faults = gui.script().faults().mid(faultsBefore);
+ShownBefore shownSoFar(benchsupport::FormBench& gui) {
+  return {gui.script().messages().size(), gui.script().faults().size()};
+}
+
+Trial trialOf(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
+              benchsupport::FormBench& gui, const ShownBefore& before) {
+  Trial t;
+  t.run = run;
+  t.shown = gui.script().messages().mid(before.messages);
+  t.faults = gui.script().faults().mid(before.faults);
+  t.baseline = replayBaseline(run.what, run.seconds, writes, conn, connectionText, onServer);
+  return t;
 }
 
 int report(const std::vector<Trial>& trials, double limit) {

@@ -91,9 +91,16 @@ bool withinReplay(const std::string& what, double seconds, const Writes& writes,
 Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
                         const QString& connectionText, bool onServer);
 
-// The messages and faults `gui` gained since it had `shownBefore` messages
-// and `faultsBefore` faults, into `trial`.
-void takeShown(Trial& trial, benchsupport::FormBench& gui, qsizetype shownBefore, qsizetype faultsBefore);
+// Where the screen stood before a trial's run: what it had shown.
+struct ShownBefore {
+  qsizetype messages = 0, faults = 0;
+};
+ShownBefore shownSoFar(benchsupport::FormBench& gui);
+
+// The trial of `run`: its baseline (replayBaseline), and the messages and
+// faults `gui` gained since `before`.
+Trial trialOf(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
+              benchsupport::FormBench& gui, const ShownBefore& before);
 
 // Checks that each trial's run made a voucher and showed only its success,
 // and that the median of the trials' ratios of run to baseline is at most

@@ -122,7 +122,7 @@ struct Bench {
 runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
-  const qsizetype shownBefore = gui.script().messages().size(), faultsBefore = gui.script().faults().size();
+  const runreplay::ShownBefore before = runreplay::shownSoFar(gui);
   const long long lastHead = scalar(b.conn, QStringLiteral("select isnull(max(ID), 0) from TransVouch")).toLongLong();
   const long long lastLine = scalar(b.conn, QStringLiteral("select isnull(max(autoID), 0) from TransVouchs")).toLongLong();
   const long long lastStock = scalar(b.conn, QStringLiteral("select isnull(max(AutoID), 0) from CurrentStock")).toLongLong();
@@ -161,12 +161,9 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
               "component lines %zu\n",
               b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
               stock.size(), newStock.rows.size(), allocations.size());
-  runreplay::Trial t;
-  t.run = {"transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made};
-  takeShown(t, gui, shownBefore, faultsBefore);
-  t.baseline = runreplay::replayBaseline(t.run.what, runSeconds, writes, b.conn, b.setup.account.connectionText(),
-                                         b.setup.onServer());
-  return t;
+  return runreplay::trialOf(
+      {"transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made}, writes, b.conn,
+      b.setup.account.connectionText(), b.setup.onServer(), gui, before);
 }
 
 }  // namespace

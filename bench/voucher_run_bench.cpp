@@ -182,7 +182,7 @@ struct Bench {
 runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
-  const qsizetype shownBefore = gui.script().messages().size(), faultsBefore = gui.script().faults().size();
+  const runreplay::ShownBefore before = runreplay::shownSoFar(gui);
   if (std::getenv("VRB_DEBUG"))
     gui.script().answerDialog([](QDialog& dialog) {
       auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
@@ -229,12 +229,9 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu, component lines %zu\n",
               b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
               stock.size(), allocations.size());
-  runreplay::Trial t;
-  t.run = {"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made};
-  takeShown(t, gui, shownBefore, faultsBefore);
-  t.baseline = runreplay::replayBaseline(t.run.what, runSeconds, writes, b.conn, b.setup.account.connectionText(),
-                                         b.setup.onServer());
-  return t;
+  return runreplay::trialOf(
+      {"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made}, writes, b.conn,
+      b.setup.account.connectionText(), b.setup.onServer(), gui, before);
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 // bare in one transaction that is rolled back: the lock details inserted,
 // the lock totals and the free stock moved, the grid rows lowered; on a
 // server through libpq directly (prepared once, executed per row), else
-// through the project's connection; the median of five replays. The program
-// fails (exit 1) when the run takes more than 5 times the replay (--limit=X
-// changes the 5), or when it did not lock every line.
+// through the project's connection; the median of five replays. That is one
+// trial; the program takes --trials=T of them (3 by default), each on an
+// account of its own, so that one busy moment of a shared machine does not
+// decide the verdict. It fails (exit 1) when the median of the trials'
+// ratios is more than 5 (--limit=X changes the 5), or when a run did not
+// lock every line.
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -56,16 +59,176 @@ using benchrows::prepared;
 
 void exec(db::Connection& c, const QString& sql) { c.Execute(sql); }
 
+// One trial on an account of its own: the run's ratio to its replayed writes
+// (printed), and whether it locked every line.
+struct Trial {
+  std::string what;
+  double ratio = 0;
+  bool lockedAll = false;
+};
+
+Trial trial(const QString& server, int orders, int lines) {
+  benchsupport::DemoAccount account(QStringLiteral("kitreserve"), 1, server);
+  const bool onServer = !server.isEmpty();
+  db::Connection conn;
+  conn.Open(account.connectionText());
+
+  // The items, their stock, the orders and the view's grid body.
+  kitwatch::resetSession();
+  kitwatch::Session& s = kitwatch::session();
+  s.g_sSessionKey = QStringLiteral("KWBENCH");
+  s.g_SelWarehouse = QStringLiteral("KWB");
+  const QString grid = kitwatch::ResultTable();
+  conn.BeginTrans();
+  exec(conn, QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KWB', N'bench', 1)"));
+  exec(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) values ('KWBP', N'bench "
+                            "product', null, 0)"));
+  {
+    db::Command item = prepared(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) "
+                                                     "values (?, ?, 'PE', 1)"));
+    db::Command part = prepared(conn, QStringLiteral("insert into bas_part (PartId, InvCode) values (?, ?)"));
+    db::Command stock = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, "
+                                                      "isodid, iQuantity) values (?, 'KWB', ?, 0, '', 1000000)"));
+    for (int l = 0; l < lines; ++l) {
+      const QString code = QStringLiteral("KWBC%1").arg(l, 3, 10, QLatin1Char('0'));
+      bindAll(item, {code, code});
+      item.Execute();
+      bindAll(part, {935100 + l, code});
+      part.Execute();
+      bindAll(stock, {935100 + l, code});
+      stock.Execute();
+    }
+  }
+  exec(conn,
+       QStringLiteral("create table %1 (AutoID int identity(1,1) not null, compopartId int, cInvCode nvarchar(60), "
+                      "isotype int, isodid nvarchar(50), ZYKCZYL nvarchar(30))")
+           .arg(grid));
+  kittest::ListCells products(1), components(2);
+  {
+    db::Command head =
+        prepared(conn, QStringLiteral("insert into mom_order (MoCode, CreateDate) values (?, '2026-06-01')"));
+    db::Command line =
+        prepared(conn, QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, SoType) "
+                                      "select MoId, 1, 'KWBP', 10, 0 from mom_order where MoCode = ?"));
+    db::Command material = prepared(
+        conn, QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType, "
+                             "SoDId) select d.MoDId, ?, ?, ?, 5, 0, 1, ? from mom_orderdetail d inner join mom_order m "
+                             "on d.MoId = m.MoId where m.MoCode = ?"));
+    db::Command row = prepared(conn, QStringLiteral("insert into %1 (compopartId, cInvCode, isotype, isodid, ZYKCZYL) "
+                                                    "values (?, ?, 1, ?, '5')")
+                                         .arg(grid));
+    int autoId = 0;
+    for (int o = 0; o < orders; ++o) {
+      const QString mo = QStringLiteral("KWBMO%1").arg(o, 4, 10, QLatin1Char('0'));
+      bindAll(head, {mo});
+      head.Execute();
+      bindAll(line, {mo});
+      line.Execute();
+      products.add({{QStringLiteral("selcol"), QStringLiteral("Y")},
+                    {QStringLiteral("cSoCode"), mo},
+                    {QStringLiteral("cInvCode"), QStringLiteral("KWBP")}});
+      for (int l = 0; l < lines; ++l) {
+        const QString code = QStringLiteral("KWBC%1").arg(l, 3, 10, QLatin1Char('0'));
+        const QString demand = QStringLiteral("B%1-%2").arg(o).arg(l);
+        bindAll(material, {l + 1, 935100 + l, code, demand, mo});
+        material.Execute();
+        bindAll(row, {935100 + l, code, demand});
+        row.Execute();
+        components.add({{QStringLiteral("selcol"), QStringLiteral("Y")},
+                        {QStringLiteral("cstype"), QStringLiteral("x")},
+                        {QStringLiteral("AutoID"), QString::number(++autoId)}});
+      }
+    }
+  }
+  conn.CommitTrans();
+  account.gatherStatistics();
+
+  QString why;
+  auto client = host::Login::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
+                                   QStringLiteral("2026-06-01"), QStringLiteral("zh-cn"), &why);
+  if (!client) throw std::runtime_error(why.toStdString());
+  auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+  if (!co->IniLogin(client, why)) throw std::runtime_error(why.toStdString());
+  s.g_Conn = std::make_shared<db::Connection>();
+  s.g_Conn->Open(account.connectionText());
+  s.g_SysLogin = co->Login();
+  s.g_Account = host::Account::load(conn);
+
+  const auto quantities = [&](const QString& sql) { return benchrows::quantities(conn, sql); };
+  const benchrows::Quantities stockBefore = quantities(QStringLiteral(
+      "select AutoID, iQuantity from CurrentStock where cWhCode = 'KWB' and isotype = 0 order by AutoID"));
+  const long long detailsBefore =
+      benchrows::scalar(conn, QStringLiteral("select isnull(max(autoid),0) from ST_PELockedDetail")).toLongLong();
+  const long long sumsBefore =
+      benchrows::scalar(conn, QStringLiteral("select isnull(max(autoid),0) from ST_PELockedSum")).toLongLong();
+
+  kitwatch::clsQlReserv reserv;
+  reserv.setLogin(s.g_SysLogin);
+  QString error;
+  bool made = false;
+  const double start = onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds();
+  short kind = kitwatch::kReserveProduction;
+  made = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products, components}, kind, error);
+  const double seconds = (onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds()) - start;
+
+  Trial t;
+  const long long locked = benchrows::scalar(conn, QStringLiteral("select count(*) from ST_PELockedDetail where "
+                                                                  "cInvCode like 'KWBC%'"))
+                               .toLongLong();
+  t.lockedAll = made && locked == static_cast<long long>(orders) * lines;
+  if (!t.lockedAll)
+    std::printf("FAILED: the reservation locked %lld of %d lines: %s\n", locked, orders * lines, qPrintable(error));
+
+  // What the run wrote, as bare statements.
+  runreplay::Writes writes;
+  {
+    writes.statements.push_back(
+        runreplay::inserts(benchrows::readRows(conn, QStringLiteral("ST_PELockedDetail"), QStringLiteral("autoid"),
+                                               QStringLiteral("autoid > %1").arg(detailsBefore))));
+    writes.statements.push_back(runreplay::updates(
+        QStringLiteral("update ST_PELockedSum set iquantity = iquantity + ? where autoid = ?"),
+        QStringLiteral("update st_pelockedsum set iquantity = iquantity + $1 where autoid = $2"),
+        quantities(QStringLiteral("select autoid, iquantity from ST_PELockedSum where autoid > %1").arg(sumsBefore))));
+    runreplay::Statement stock{
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - ?, ipeqty = isnull(ipeqty,0) + ? "
+                       "where AutoID = ?"),
+        QStringLiteral("update currentstock set iquantity = iquantity - $1, ipeqty = "
+                       "coalesce(ipeqty,0) + $2 where autoid = $3"),
+        {}};
+    for (const auto& [id, q] :
+         benchrows::changes(stockBefore,
+                            quantities(QStringLiteral("select AutoID, iQuantity from CurrentStock where "
+                                                      "cWhCode = 'KWB' and isotype = 0 order by AutoID")),
+                            -1))
+      stock.rows.push_back({q, q, id});
+    writes.statements.push_back(stock);
+    runreplay::Statement lowered{QStringLiteral("update %1 set ZYKCZYL = ? where AutoID = ?").arg(grid),
+                                 QStringLiteral("update \"%1\" set zykczyl = $1 where autoid = $2").arg(grid.toLower()),
+                                 {}};
+    for (const auto& [id, q] : quantities(QStringLiteral("select AutoID, Convert(float, ZYKCZYL) from %1").arg(grid)))
+      lowered.rows.push_back({QString::number(q), id});
+    writes.statements.push_back(lowered);
+  }
+
+  t.what = "pegged reservation of " + std::to_string(orders * lines) + " component rows over " +
+           std::to_string(orders) + " orders (" + account.engine() + ")";
+  const runreplay::Baseline base =
+      runreplay::replayBaseline(t.what, seconds, writes, conn, account.connectionText(), onServer);
+  t.ratio = seconds / base.seconds;
+  s.g_Conn->Close();
+  kitwatch::resetSession();
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<char*> args(argv, argv + argc);
   const QString server = benchserver::serverOption(args);
-  bool asked = false;
-  for (char* a : args) asked = asked || std::strcmp(a, "--pg") == 0;
   const int orders = benchmain::intOption(args, "--orders=", 50);
   const int lines = benchmain::intOption(args, "--lines=", 10);
+  const int trials = std::max(1, benchmain::intOption(args, "--trials=", 3));
   double limit = 5;
   for (char* a : args)
     if (std::strncmp(a, "--limit=", 8) == 0) limit = std::atof(a + 8);
@@ -75,156 +238,26 @@ int main(int argc, char** argv) {
       std::printf("skipped: no PostgreSQL server (WARESIDE_PG)\n");
       return benchmain::kSkipped;
     }
-
   try {
     host::registerClasses();
     host::reservation::registerLockProcedures();
     static kittest::KeyTextService texts;
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
-    benchsupport::DemoAccount account(QStringLiteral("kitreserve"), 1, server);
-    const bool onServer = !server.isEmpty();
-    db::Connection conn;
-    conn.Open(account.connectionText());
-
-    // The items, their stock, the orders and the view's grid body.
-    kitwatch::resetSession();
-    kitwatch::Session& s = kitwatch::session();
-    s.g_sSessionKey = QStringLiteral("KWBENCH");
-    s.g_SelWarehouse = QStringLiteral("KWB");
-    const QString grid = kitwatch::ResultTable();
-    conn.BeginTrans();
-    exec(conn, QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KWB', N'bench', 1)"));
-    exec(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) values ('KWBP', N'bench "
-                              "product', null, 0)"));
-    {
-      db::Command item = prepared(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) "
-                                                       "values (?, ?, 'PE', 1)"));
-      db::Command part = prepared(conn, QStringLiteral("insert into bas_part (PartId, InvCode) values (?, ?)"));
-      db::Command stock = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, "
-                                                        "isodid, iQuantity) values (?, 'KWB', ?, 0, '', 1000000)"));
-      for (int l = 0; l < lines; ++l) {
-        const QString code = QStringLiteral("KWBC%1").arg(l, 3, 10, QLatin1Char('0'));
-        bindAll(item, {code, code});
-        item.Execute();
-        bindAll(part, {935100 + l, code});
-        part.Execute();
-        bindAll(stock, {935100 + l, code});
-        stock.Execute();
-      }
-    }
-    exec(conn, QStringLiteral("create table %1 (AutoID int identity(1,1) not null, compopartId int, cInvCode nvarchar(60), "
-                              "isotype int, isodid nvarchar(50), ZYKCZYL nvarchar(30))")
-                   .arg(grid));
-    kittest::ListCells products(1), components(2);
-    {
-      db::Command head = prepared(conn, QStringLiteral("insert into mom_order (MoCode, CreateDate) values (?, '2026-06-01')"));
-      db::Command line = prepared(conn, QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, SoType) "
-                                                       "select MoId, 1, 'KWBP', 10, 0 from mom_order where MoCode = ?"));
-      db::Command material = prepared(
-          conn, QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType, "
-                               "SoDId) select d.MoDId, ?, ?, ?, 5, 0, 1, ? from mom_orderdetail d inner join mom_order m "
-                               "on d.MoId = m.MoId where m.MoCode = ?"));
-      db::Command row = prepared(conn, QStringLiteral("insert into %1 (compopartId, cInvCode, isotype, isodid, ZYKCZYL) "
-                                                      "values (?, ?, 1, ?, '5')")
-                                           .arg(grid));
-      int autoId = 0;
-      for (int o = 0; o < orders; ++o) {
-        const QString mo = QStringLiteral("KWBMO%1").arg(o, 4, 10, QLatin1Char('0'));
-        bindAll(head, {mo});
-        head.Execute();
-        bindAll(line, {mo});
-        line.Execute();
-        products.add({{QStringLiteral("selcol"), QStringLiteral("Y")},
-                      {QStringLiteral("cSoCode"), mo},
-                      {QStringLiteral("cInvCode"), QStringLiteral("KWBP")}});
-        for (int l = 0; l < lines; ++l) {
-          const QString code = QStringLiteral("KWBC%1").arg(l, 3, 10, QLatin1Char('0'));
-          const QString demand = QStringLiteral("B%1-%2").arg(o).arg(l);
-          bindAll(material, {l + 1, 935100 + l, code, demand, mo});
-          material.Execute();
-          bindAll(row, {935100 + l, code, demand});
-          row.Execute();
-          components.add({{QStringLiteral("selcol"), QStringLiteral("Y")},
-                          {QStringLiteral("cstype"), QStringLiteral("x")},
-                          {QStringLiteral("AutoID"), QString::number(++autoId)}});
-        }
-      }
-    }
-    conn.CommitTrans();
-    account.gatherStatistics();
-
-    QString why;
-    auto client = host::Login::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
-                                     QStringLiteral("2026-06-01"), QStringLiteral("zh-cn"), &why);
-    if (!client) throw std::runtime_error(why.toStdString());
-    auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    if (!co->IniLogin(client, why)) throw std::runtime_error(why.toStdString());
-    s.g_Conn = std::make_shared<db::Connection>();
-    s.g_Conn->Open(account.connectionText());
-    s.g_SysLogin = co->Login();
-    s.g_Account = host::Account::load(conn);
-
-    const auto quantities = [&](const QString& sql) { return benchrows::quantities(conn, sql); };
-    const benchrows::Quantities stockBefore = quantities(
-        QStringLiteral("select AutoID, iQuantity from CurrentStock where cWhCode = 'KWB' and isotype = 0 order by AutoID"));
-    const long long detailsBefore = benchrows::scalar(conn, QStringLiteral("select isnull(max(autoid),0) from ST_PELockedDetail")).toLongLong();
-    const long long sumsBefore = benchrows::scalar(conn, QStringLiteral("select isnull(max(autoid),0) from ST_PELockedSum")).toLongLong();
-
-    kitwatch::clsQlReserv reserv;
-    reserv.setLogin(s.g_SysLogin);
-    QString error;
-    bool made = false;
-    const double start = onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds();
-    short kind = kitwatch::kReserveProduction;
-    made = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products, components}, kind, error);
-    const double seconds = (onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds()) - start;
-
     int passed = 0, failed = 0;
-    const long long locked = benchrows::scalar(conn, QStringLiteral("select count(*) from ST_PELockedDetail where "
-                                                                    "cInvCode like 'KWBC%'"))
-                                 .toLongLong();
-    if (!made || locked != static_cast<long long>(orders) * lines) {
-      std::printf("FAILED: the reservation locked %lld of %d lines: %s\n", locked, orders * lines, qPrintable(error));
-      ++failed;
-    } else {
-      ++passed;
+    std::vector<double> ratios;
+    std::string what;
+    for (int k = 0; k < trials; ++k) {
+      const Trial t = trial(server, orders, lines);
+      std::printf("trial %d of %d: %.2f times\n", k + 1, trials, t.ratio);
+      ++(t.lockedAll ? passed : failed);
+      ratios.push_back(t.ratio);
+      what = t.what;
     }
-
-    // What the run wrote, as bare statements.
-    runreplay::Writes writes;
-    {
-      writes.statements.push_back(runreplay::inserts(benchrows::readRows(
-          conn, QStringLiteral("ST_PELockedDetail"), QStringLiteral("autoid"), QStringLiteral("autoid > %1").arg(detailsBefore))));
-      writes.statements.push_back(runreplay::updates(
-          QStringLiteral("update ST_PELockedSum set iquantity = iquantity + ? where autoid = ?"),
-          QStringLiteral("update st_pelockedsum set iquantity = iquantity + $1 where autoid = $2"),
-          quantities(QStringLiteral("select autoid, iquantity from ST_PELockedSum where autoid > %1").arg(sumsBefore))));
-      runreplay::Statement stock{QStringLiteral("update CurrentStock set iQuantity = iQuantity - ?, ipeqty = isnull(ipeqty,0) + ? "
-                                                "where AutoID = ?"),
-                                 QStringLiteral("update currentstock set iquantity = iquantity - $1, ipeqty = "
-                                                "coalesce(ipeqty,0) + $2 where autoid = $3"),
-                                 {}};
-      for (const auto& [id, q] : benchrows::changes(stockBefore, quantities(QStringLiteral(
-                                                                       "select AutoID, iQuantity from CurrentStock where "
-                                                                       "cWhCode = 'KWB' and isotype = 0 order by AutoID")),
-                                                    -1))
-        stock.rows.push_back({q, q, id});
-      writes.statements.push_back(stock);
-      runreplay::Statement lowered{QStringLiteral("update %1 set ZYKCZYL = ? where AutoID = ?").arg(grid),
-                                   QStringLiteral("update \"%1\" set zykczyl = $1 where autoid = $2").arg(grid.toLower()),
-                                   {}};
-      for (const auto& [id, q] : quantities(QStringLiteral("select AutoID, Convert(float, ZYKCZYL) from %1").arg(grid)))
-        lowered.rows.push_back({QString::number(q), id});
-      writes.statements.push_back(lowered);
-    }
-
-    const std::string what = "pegged reservation of " + std::to_string(orders * lines) + " component rows over " +
-                             std::to_string(orders) + " orders (" + account.engine() + ")";
-    const bool within =
-        runreplay::withinReplay(what, seconds, writes, conn, account.connectionText(), onServer, limit);
+    const double ratio = benchsupport::median(ratios);
+    const bool within = ratio <= limit;
+    std::printf("%s, median of %d trials: %.2f times its writes: %s %g times\n", what.c_str(), trials, ratio,
+                within ? "within" : "FAILED, more than", limit);
     ++(within ? passed : failed);
-    s.g_Conn->Close();
-    kitwatch::resetSession();
     return benchsupport::summary(passed, failed);
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());

@@ -86,12 +86,14 @@ namespace {
 constexpr char16_t kNoSuchType[] = u"Wareside.Host.Voucher.NoSuchType";
 
 // The message key of the reason a voucher type cannot be saved here; null
-// for a material-out or transfer voucher.
-const char16_t* unsavedType(const QString& vouchType) {
+// for a material-out or transfer voucher, and for a stock voucher but from
+// its rows (`fromRows`): only the voucher runs' kinds come as rows, the
+// documents' other kinds being read from the documents alone.
+const char16_t* unsavedType(const QString& vouchType, bool fromRows) {
   const QString type = vouchType.trimmed();
+  if (type == QLatin1String("11") || type == QLatin1String("12")) return nullptr;
   vouchersave::StockVoucherType stock;
-  if (type == QLatin1String("11") || type == QLatin1String("12") || vouchersave::stockVoucherTypeOf(type, stock))
-    return nullptr;
+  if (!fromRows && vouchersave::stockVoucherTypeOf(type, stock)) return nullptr;
   return kNoSuchType;
 }
 
@@ -129,15 +131,6 @@ bool VoucherCO::SaveRows(const QString& vouchType, const db::ListRows& head, con
                          bool& checkStock, bool& checkLimits, bool red) {
   vouchersave::SaveRequest request{.headRows = &head, .bodyRows = &body, .checkStock = checkStock,
                                    .checkLimits = checkLimits, .red = red, .language = {}};
-  // Only the voucher runs' kinds come as rows; any other is refused as an
-  // unknown type, the documents' other kinds being read from them alone.
-  const QString type = vouchType.trimmed();
-  if (system_ && type != QLatin1String("11") && type != QLatin1String("12")) {
-    voucherId.clear();
-    vouchersave::writeCheckDocument(check, false, {}, {});
-    error = clerkText(kNoSuchType).arg(type);
-    return false;
-  }
   return save(vouchType, request, error, connection, voucherId, check);
 }
 
@@ -150,7 +143,7 @@ bool VoucherCO::save(const QString& vouchType, vouchersave::SaveRequest& request
     error = clerkText(u"Wareside.Host.Voucher.NotLoggedIn");
     return false;
   }
-  if (const char16_t* refusal = unsavedType(vouchType)) {
+  if (const char16_t* refusal = unsavedType(vouchType, request.headRows != nullptr)) {
     vouchersave::writeCheckDocument(check, false, {}, {});
     error = clerkText(refusal).arg(vouchType.trimmed());
     return false;

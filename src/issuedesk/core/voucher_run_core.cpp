@@ -385,29 +385,45 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   if (!site_.build) throw VoucherRunError(QStringLiteral("No voucher builder for this mode."));
   VoucherBuild build{rsResult, rsHead, rsBody, run.cnRun, run.sVtId, run.dictHeadRows, run.dictBodyRows};
   site_.build(build);
-  if (saveRows(run, rsHead, rsBody)) return;
 
-  // The voucher document: plain rows, every line marked added.
-  listdoc::ListDoc head = listdoc::ListDoc::fromRecordset(rsHead);
-  listdoc::ListDoc body = listdoc::ListDoc::fromRecordset(rsBody);
-  xml::DomDocument domVouchBody = body.document();
-  long everyRow = 0;
-  SetRowAttribute(domVouchBody, QStringLiteral("editprop"), QStringLiteral("A"), everyRow);
-  head.removeInsertWrappers();
-  body.removeInsertWrappers();
-  xml::DomDocument domVouchHead = head.document();
-  domVouchBody = body.document();
+  // The voucher goes to the save as its rows where the voucher component
+  // takes them (hostapi/voucher_rows_save.h), else as its documents. A capped
+  // voucher is kept as its documents, which the cap changes and the save
+  // loop saves again.
+  auto* rowsSave = run.autoCap ? nullptr : dynamic_cast<hostapi::VoucherRowsSave*>(run.voucherCO.get());
+  db::ListRows headRows, bodyRows;
+  if (rowsSave && (!db::listRowsOf(rsHead, headRows) || !db::listRowsOf(rsBody, bodyRows))) rowsSave = nullptr;
+  xml::DomDocument domVouchHead, domVouchBody;
+  bool hasLines = false;
+  if (rowsSave) {
+    // Every line marked added, as in its document.
+    bodyRows.setEveryRow("editprop", "A");
+    hasLines = !bodyRows.rows.empty();
+  } else {
+    // The voucher document: plain rows, every line marked added.
+    listdoc::ListDoc head = listdoc::ListDoc::fromRecordset(rsHead);
+    listdoc::ListDoc body = listdoc::ListDoc::fromRecordset(rsBody);
+    domVouchBody = body.document();
+    long everyRow = 0;
+    SetRowAttribute(domVouchBody, QStringLiteral("editprop"), QStringLiteral("A"), everyRow);
+    head.removeInsertWrappers();
+    body.removeInsertWrappers();
+    domVouchHead = head.document();
+    domVouchBody = body.document();
+    hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
+  }
 
   xml::DomDocument domSaveCheck;
   QString error;
   QString voucherId;
   bool saved = true;
-  const bool hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
   if (hasLines) {
     bool checkStock = true;
     bool checkLimits = true;
-    saved = run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId,
-                                domSaveCheck, checkStock, checkLimits, run.bRedVoucher, QString(), 0);
+    saved = rowsSave ? rowsSave->SaveRows(run.sVouchType, headRows, bodyRows, error, run.cnRun, voucherId,
+                                          domSaveCheck, checkStock, checkLimits, run.bRedVoucher)
+                     : run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId,
+                                           domSaveCheck, checkStock, checkLimits, run.bRedVoucher, QString(), 0);
     lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
     if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
   }
@@ -430,39 +446,6 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   }
   if (hasLines) run.arrVouchIds << voucherId;
   if (autoCap) run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
-}
-
-bool VoucherRun::saveRows(Run& run, db::Recordset& rsHead, db::Recordset& rsBody) {
-  // A capped voucher is kept as its documents, which the cap changes and the
-  // save loop saves again: those go the documents' way.
-  if (run.autoCap) return false;
-  auto* rowsSave = dynamic_cast<hostapi::VoucherRowsSave*>(run.voucherCO.get());
-  if (!rowsSave) return false;
-  db::ListRows head, body;
-  if (!db::listRowsOf(rsHead, head) || !db::listRowsOf(rsBody, body)) return false;
-  // Every line marked added, as in its document.
-  body.setEveryRow("editprop", "A");
-
-  xml::DomDocument domSaveCheck;
-  QString error;
-  QString voucherId;
-  bool saved = true;
-  const bool hasLines = !body.rows.empty();
-  if (hasLines) {
-    bool checkStock = true;
-    bool checkLimits = true;
-    saved = rowsSave->SaveRows(run.sVouchType, head, body, error, run.cnRun, voucherId, domSaveCheck, checkStock,
-                               checkLimits, run.bRedVoucher);
-    lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
-    if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
-  }
-  if (!saved) {
-    if (!error.isEmpty()) throw VoucherRunError(error);
-    // The clerk is asked once every voucher was tried (clerkGoesOn).
-    run.shortChecks.push_back(domSaveCheck);
-  }
-  if (hasLines) run.arrVouchIds << voucherId;
-  return true;
 }
 
 bool VoucherRun::clerkGoesOn(Run& run) {

@@ -181,10 +181,6 @@ class VoucherRun {
   enum class End { Committed, Stopped };
   End runSteps(Run& run);
   void saveGroup(Run& run, const VoucherGroup& group, const db::Recordset& sortedLines);
-  // Saves a built voucher from its recordsets' rows, without its documents,
-  // when the voucher component can and the voucher is not to be capped
-  // (hostapi/voucher_rows_save.h); false, with nothing done, otherwise.
-  bool saveRows(Run& run, db::Recordset& rsHead, db::Recordset& rsBody);
   // Shows the short lines of every refused save in the check-result dialog;
   // false, after telling the clerk that nothing was saved and why, when he
   // stopped or could only acknowledge.

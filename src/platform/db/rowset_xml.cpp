@@ -655,6 +655,30 @@ size_t utf16Length(std::string_view utf8) {
   return n;
 }
 
+// A non-null cell's value as its attribute holds it, before escaping:
+// numbers and dates, which need none, appended to `out`; a text cell's text
+// handed to `text`, any other value made in `scratch` and handed to `other`,
+// for the caller to escape or check.
+template <typename Text, typename Other>
+void appendCellValue(std::string& out, const detail::Cell& cell, Kind kind, const detail::CellValues& values,
+                     std::string& scratch, Text&& text, Other&& other) {
+  using Tag = detail::Cell::Tag;
+  if (cell.tag == Tag::Text && (kind == Kind::Text || kind == Kind::Guid)) {
+    text(values.textOf(cell));
+  } else if (cell.tag == Tag::Integer && kind == Kind::Integer) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+  } else if (cell.tag == Tag::DateTime && (kind == Kind::DateTime || kind == Kind::Date || kind == Kind::Time)) {
+    appendCellDateTime(out, cell, kind);
+  } else if (cell.tag == Tag::Real && (kind == Kind::Currency || kind == Kind::Decimal)) {
+    appendPlainText(out, cell.realValue(), kind == Kind::Currency ? 4 : 30);
+  } else {
+    cellText(scratch, cell, kind, values);
+    other(scratch);
+  }
+}
+
 struct RowWriter {
   const std::vector<std::string>& names;
   const std::vector<Kind>& kinds;
@@ -673,7 +697,6 @@ struct RowWriter {
   }
 
   void full(std::string& out, const detail::Cell* cells) {
-    using Tag = detail::Cell::Tag;
     out += "<z:row";
     for (size_t i = 0; i < names.size(); ++i) {
       column = i;
@@ -683,23 +706,16 @@ struct RowWriter {
       out += names[i];
       out += "='";
       // What needs no escaping is written in place: numbers, dates and plain text.
-      if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
-        appendEscapedText(out, values.textOf(cell));
-        if (limits[i]) measure(i, cell.size);
-      } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
-        out.append(buf, static_cast<size_t>(r.ptr - buf));
-      } else if (cell.tag == Tag::DateTime &&
-                 (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
-        appendCellDateTime(out, cell, kinds[i]);
-      } else if (cell.tag == Tag::Real && (kinds[i] == Kind::Currency || kinds[i] == Kind::Decimal)) {
-        appendPlainText(out, cell.realValue(), kinds[i] == Kind::Currency ? 4 : 30);
-      } else {
-        cellText(now, cell, kinds[i], values);
-        appendEscaped(out, now);
-        if (limits[i]) measure(i, utf16Length(now));
-      }
+      appendCellValue(
+          out, cell, kinds[i], values, now,
+          [&](QStringView text) {
+            appendEscapedText(out, text);
+            if (limits[i]) measure(i, cell.size);
+          },
+          [&](const std::string& text) {
+            appendEscaped(out, text);
+            if (limits[i]) measure(i, utf16Length(text));
+          });
       out += '\'';
     }
     out += "/>";
@@ -864,30 +880,22 @@ void checkStorable(std::string_view text) {
 // One row's values as RowWriter::full writes them, unescaped.
 void listRow(const std::vector<Kind>& kinds, const detail::Cell* cells, const detail::CellValues& values,
              std::string& scratch, size_t& column, ListRows& out) {
-  using Tag = detail::Cell::Tag;
   std::vector<ListRows::Value>& row = out.rows.emplace_back();
   for (size_t i = 0; i < kinds.size(); ++i) {
     column = i;
     const detail::Cell& cell = cells[i];
     if (isNullCell(cell, values)) continue;
     const size_t at = out.text.size();
-    if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
-      appendUtf8(out.text, values.textOf(cell));
-      checkStorable(std::string_view(out.text).substr(at));
-    } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
-      char buf[24];
-      const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
-      out.text.append(buf, static_cast<size_t>(r.ptr - buf));
-    } else if (cell.tag == Tag::DateTime &&
-               (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
-      appendCellDateTime(out.text, cell, kinds[i]);
-    } else if (cell.tag == Tag::Real && (kinds[i] == Kind::Currency || kinds[i] == Kind::Decimal)) {
-      appendPlainText(out.text, cell.realValue(), kinds[i] == Kind::Currency ? 4 : 30);
-    } else {
-      cellText(scratch, cell, kinds[i], values);
-      checkStorable(scratch);
-      out.text += scratch;
-    }
+    appendCellValue(
+        out.text, cell, kinds[i], values, scratch,
+        [&](QStringView text) {
+          appendUtf8(out.text, text);
+          checkStorable(std::string_view(out.text).substr(at));
+        },
+        [&](const std::string& text) {
+          checkStorable(text);
+          out.text += text;
+        });
     out.text += '\0';
     row.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at)});
   }

@@ -139,13 +139,14 @@ void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables) {
   for (auto t = tables.constBegin(); t != tables.constEnd(); ++t) kept.insert(t.key(), t.value());
 }
 
-void ForgetWorkTable(const QString& tableName) {
+void ForgetWorkTable(const QString& tableName) { ForgetWorkTableIn(session().keptWorkTables, tableName); }
+
+void ForgetWorkTableIn(QHash<QString, KeptWorkTable>& tables, const QString& tableName) {
   // A #temp table goes by its workbench's prefix and its name: forgotten
   // for every workbench, which only costs one of them a table made anew.
   const QString name = tableName.toLower();
-  QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
-  for (auto t = kept.begin(); t != kept.end();) {
-    if (t.key().endsWith(name) || t.value().definition.contains(name, Qt::CaseInsensitive)) t = kept.erase(t);
+  for (auto t = tables.begin(); t != tables.end();) {
+    if (t.key().endsWith(name) || t.value().definition.contains(name, Qt::CaseInsensitive)) t = tables.erase(t);
     else ++t;
   }
 }

@@ -89,6 +89,8 @@ void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables);
 // Forgets the table `tableName` and every kept table whose definition reads
 // it: the next run makes them anew.
 void ForgetWorkTable(const QString& tableName);
+// The same in `tables` (by WorkTableKey), a run's own list.
+void ForgetWorkTableIn(QHash<QString, KeptWorkTable>& tables, const QString& tableName);
 // Whether the table holds a row; false as well when it cannot be read.
 bool TableHasRows(db::Connection& connection, const QString& tableName);
 // Whether the table holds a row of positive quantity (rounded to the

@@ -129,8 +129,9 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   QString unQty;
   if (m_production) {
     unQty = QStringLiteral("convert(decimal(38,6),isnull(v.qty,0)-isnull(v.IssQty,0)+isnull(v.ReplenishQty,0))");
-    sql = QStringLiteral(
-              "convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+    sql = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
+          QStringLiteral(
+              ",bas.partid as partid,"
               "v.csrpolicy as csrpolicy,v.invcode as cinvcode,v.invname as cinvname,v.invstd as cinvstd,"
               "v.invaddcode as cinvaddcode,") +
           renamed(QStringLiteral("v"), QStringLiteral("Free"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
@@ -142,8 +143,9 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
               .arg(type);
   } else {
     unQty = QStringLiteral("convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0))");
-    sql = QStringLiteral(
-              "convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+    sql = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
+          QStringLiteral(
+              ",bas.partid as partid,"
               "v.csrpolicy as csrpolicy,v.cinvcode as cinvcode,v.cinvname as cinvname,v.cinvstd as cinvstd,"
               "v.cinvaddcode as cinvaddcode,") +
           renamed(QStringLiteral("v"), QStringLiteral("cFree"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
@@ -194,9 +196,7 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   fillWorkTable(ctx, {inv,
                       sql,
                       from,
-                      {workTableIndex(prefix, "ReservInv_keyid", inv, "keyid"),
-                       workTableIndex(prefix, "ReservInv_partid", inv, "partid"),
-                       workTableIndex(prefix, "ReservInv_partid_demand", inv, "partid,isotype,isodid")}});
+                      earmarklot::run::reservInvIndexes(prefix, inv)});
 }
 
 void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QString& whList) {
@@ -236,14 +236,14 @@ void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QStri
   // numbers them the same way every time.
   earmarklot::run::fillWorkTable(
       ctx, {result,
-            QStringLiteral("convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + stockColumns(QString()) +
+            QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
+                QLatin1Char(',') + stockColumns(QString()) +
                 QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
                                "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
                                "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
                                "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum"),
             QStringLiteral(" from v_reservStock_batch where 1=2 "),
-            {earmarklot::run::workTableIndex(prefix, "ReservResult_keyid", result, "keyid"),
-             earmarklot::run::workTableIndex(prefix, "ReservResultpartid", result, "partid")}});
+            earmarklot::run::reservResultIndexes(prefix, result)});
   c.Execute(QStringLiteral("insert into ") + result + QLatin1Char('(') + stockColumns(QString()) +
             QStringLiteral(") select ") + stockColumns(QString()) + QStringLiteral(" from (select distinct ") +
             stockColumns(QStringLiteral("a.")) +
@@ -280,12 +280,12 @@ void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QStri
 }
 
 void MaterialLineSource::buildAllocationRows(earmarklot::RunContext& ctx) {
-  using earmarklot::run::workTableIndex;
   const QString detail = ReservDetailTable(), prefix = m_sGuid();
   earmarklot::run::fillWorkTable(
       ctx,
       {detail,
-       QStringLiteral("identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
+       QLatin1String(earmarklot::run::kNumberedKeyid) +
+           QStringLiteral(",convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
                       "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
                       "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
                       "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
@@ -293,9 +293,7 @@ void MaterialLineSource::buildAllocationRows(earmarklot::RunContext& ctx) {
            seq(QStringLiteral("cFree"), 1, 10) +
            QStringLiteral(",convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy"),
        QStringLiteral(" from ") + ReservResultTable() + QStringLiteral(" where 1 =2 "),
-       {workTableIndex(prefix, "ReservDetail_invkeyid", detail, "invkeyid"),
-        workTableIndex(prefix, "ReservDetail_stockkeyid", detail, "stockkeyid"),
-        workTableIndex(prefix, "ReservDetail_keyid", detail, "keyid")}});
+       earmarklot::run::reservDetailIndexes(prefix, detail)});
   ctx.conn.Execute(
       QStringLiteral("insert into ") + detail +
       QStringLiteral("(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,"

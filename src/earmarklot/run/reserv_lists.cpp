@@ -139,9 +139,7 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   inv.source = QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") + rights +
                QStringLiteral(" group by ") + groupLevel + QStringLiteral("partid,isotype,isodid order by ") +
                orderLevel + QStringLiteral("partid ");
-  inv.indexes << run::workTableIndex(ctx.prefix, "ReservInv_keyid", ctx.ReservInv, "keyid")
-              << run::workTableIndex(ctx.prefix, "ReservInv_partid", ctx.ReservInv, "partid")
-              << run::workTableIndex(ctx.prefix, "ReservInv_partid_demand", ctx.ReservInv, "partid,isotype,isodid");
+  inv.indexes = run::reservInvIndexes(ctx.prefix, ctx.ReservInv);
   run::fillWorkTable(ctx, inv);
   // Rows with a production-order line: also one per free-item combination.
   QString derivedInsert = perLevel ? taken + QLatin1Char(',') + taken : QString();
@@ -190,8 +188,7 @@ void BuildReservResult(RunContext& ctx) {
                   QStringLiteral(" where isnull(bz,0) = 2 and partid in (select partid from ") + ctx.ReservInv +
                   QStringLiteral(") and isnull(csrpolicy,'') =N'lp'") + rights +
                   QStringLiteral(" order by partid,keyid");
-  result.indexes << run::workTableIndex(ctx.prefix, "ReservResult_keyid", ctx.ReservResult, "keyid")
-                 << run::workTableIndex(ctx.prefix, "ReservResultpartid", ctx.ReservResult, "partid");
+  result.indexes = run::reservResultIndexes(ctx.prefix, ctx.ReservResult);
   run::fillWorkTable(ctx, result);
   QString demandItems = QStringLiteral("(select distinct cinvcode,") + freeItems(false) + QStringLiteral(" from ") +
                         ctx.ReservInv + QStringLiteral(") b");
@@ -259,9 +256,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
       seq("cFree", 1, 10) +
       QStringLiteral(",convert(int,0) as ibomclass,convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy ");
   detail.source = QStringLiteral(" from ") + ctx.ReservResult + QStringLiteral(" where 1 =2 ");
-  detail.indexes << run::workTableIndex(ctx.prefix, "ReservDetail_invkeyid", ctx.ReservDetail, "invkeyid")
-                 << run::workTableIndex(ctx.prefix, "ReservDetail_stockkeyid", ctx.ReservDetail, "stockkeyid")
-                 << run::workTableIndex(ctx.prefix, "ReservDetail_keyid", ctx.ReservDetail, "keyid");
+  detail.indexes = run::reservDetailIndexes(ctx.prefix, ctx.ReservDetail);
   run::fillWorkTable(ctx, detail);
   const QString cols = QStringLiteral(
       "(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,isoseq,ibomclass,"

@@ -60,6 +60,23 @@ QString workTableIndex(const QString& prefix, const char* name, const QString& t
          QStringLiteral(" (") + QLatin1String(columns) + QStringLiteral(") ");
 }
 
+QStringList reservInvIndexes(const QString& prefix, const QString& table) {
+  return {workTableIndex(prefix, "ReservInv_keyid", table, "keyid"),
+          workTableIndex(prefix, "ReservInv_partid", table, "partid"),
+          workTableIndex(prefix, "ReservInv_partid_demand", table, "partid,isotype,isodid")};
+}
+
+QStringList reservResultIndexes(const QString& prefix, const QString& table) {
+  return {workTableIndex(prefix, "ReservResult_keyid", table, "keyid"),
+          workTableIndex(prefix, "ReservResultpartid", table, "partid")};
+}
+
+QStringList reservDetailIndexes(const QString& prefix, const QString& table) {
+  return {workTableIndex(prefix, "ReservDetail_invkeyid", table, "invkeyid"),
+          workTableIndex(prefix, "ReservDetail_stockkeyid", table, "stockkeyid"),
+          workTableIndex(prefix, "ReservDetail_keyid", table, "keyid")};
+}
+
 QString workTableBatch(const WorkTableFill& fill) {
   QString s = QStringLiteral("select ") + fill.columns + QStringLiteral(" into ") + fill.table + fill.source;
   for (const QString& index : fill.indexes) s += QStringLiteral("\r\n ") + index;
@@ -86,12 +103,7 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   }
   DropTable(ctx.conn, fill.table);
   // What this run made from the dropped table is made anew as well.
-  for (auto t = ctx.workTables.begin(); t != ctx.workTables.end();) {
-    if (t.value().definition.contains(fill.table, Qt::CaseInsensitive))
-      t = ctx.workTables.erase(t);
-    else
-      ++t;
-  }
+  ForgetWorkTableIn(ctx.workTables, fill.table);
   ctx.conn.Execute(definition);
   const bool numbered = fill.columns.contains(QLatin1String(kNumberedKeyid));
   ctx.workTables.insert(key, KeptWorkTable{definition, filledColumns(ctx.conn, fill.table, numbered)});

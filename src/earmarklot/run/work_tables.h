@@ -35,6 +35,13 @@ struct WorkTableFill {
 // `columns`: the prefix keeps the indexes of two workbenches apart.
 QString workTableIndex(const QString& prefix, const char* name, const QString& table, const char* columns);
 
+// The indexes of the three lists every reservation run builds, alike for
+// the sales and the production/outsourcing runs: the demand rows
+// (ReservInv), the stock rows (ReservResult) and their pairs (ReservDetail).
+QStringList reservInvIndexes(const QString& prefix, const QString& table);
+QStringList reservResultIndexes(const QString& prefix, const QString& table);
+QStringList reservDetailIndexes(const QString& prefix, const QString& table);
+
 // The batch that makes the table and its indexes.
 QString workTableBatch(const WorkTableFill& fill);
 

@@ -148,9 +148,13 @@ struct NettingWrites {
     spreadServed = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set yylqty = ?, bcqty = ? where keyid = ?");
     // A parent without gross demand gives a varying component no demand
     // rather than ending the run on a division by zero.
-    const QString demand = QStringLiteral("update ") + ctx.BomSpread +
-                           QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
-                                          "then 0 else convert(decimal(38,6), ? * mxqqty/fxmxqqty ) end ");
+    const auto demandOfParentOpen = [&](const QString& open) {
+      return QStringLiteral("update ") + ctx.BomSpread +
+             QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                            "then 0 else convert(decimal(38,6), ") +
+             open + QStringLiteral(" * mxqqty/fxmxqqty ) end ");
+    };
+    const QString demand = demandOfParentOpen(QStringLiteral("?"));
     const QString demandRows = QStringLiteral(" where ibomclass = ? and parentid = ?");
     childDemand = demand + demandRows;
     // The same, giving back each component's demand as stored.
@@ -162,10 +166,7 @@ struct NettingWrites {
     openOfParent += QStringLiteral(" end)");
     QStringList parentMarks;
     for (int k = 0; k < kParentsPerDemands; ++k) parentMarks << QStringLiteral("?");
-    childDemands = QStringLiteral("update ") + ctx.BomSpread +
-                   QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
-                                  "then 0 else convert(decimal(38,6), ") +
-                   openOfParent + QStringLiteral(" * mxqqty/fxmxqqty ) end where ibomclass = ? and parentid in (") +
+    childDemands = demandOfParentOpen(openOfParent) + QStringLiteral("where ibomclass = ? and parentid in (") +
                    parentMarks.join(QLatin1Char(',')) + QLatin1Char(')');
     childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
     parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
@@ -328,30 +329,34 @@ class SpreadRows {
     return rows_[found.value()];
   }
 
+  // A row of a level, exploded with its open quantity, and the keys of its
+  // components at the level below.
+  struct Exploded {
+    long long keyid;
+    double open;
+    const std::vector<long long>* components;
+  };
+
   // Sets the demand of the components `children` (in key order, all of
-  // level + 1) of the rows `parents` of `level`, each with its open
-  // quantity: one statement per parent, and the demands as stored come back
-  // in one more round trip, or with the statement when there is one.
-  void setDemands(int level, const std::vector<std::pair<long long, double>>& parents,
-                  const std::vector<long long>& children) {
+  // level + 1) of the rows `parents` of `level`: one statement per parent,
+  // and the demands as stored come back in one more round trip, or with the
+  // statement when there is one.
+  void setDemands(int level, const std::vector<Exploded>& parents, const std::vector<long long>& children) {
     std::vector<std::pair<long long, double>> open;
-    for (const auto& [keyid, quantity] : parents) {
-      if (quantity != 0) {
-        open.push_back({keyid, quantity});
+    for (const Exploded& p : parents) {
+      if (p.open != 0) {
+        open.push_back({p.keyid, p.open});
         continue;
       }
-      setChildDemand(ctx_, w_, keyid, level, quantity);
-      for (long long child : children)
-        if (netKey(byKey(child).value(NetRow::parentid)) == keyid) patch(child, QVariant(0.0));
+      setChildDemand(ctx_, w_, p.keyid, level, p.open);
+      for (long long child : *p.components) patch(child, QVariant(0.0));
     }
     if (open.empty()) return;
     if (foreseen_) {
-      for (const auto& [keyid, quantity] : open) {
-        demandsToSet_[level + 1].push_back({keyid, quantity});
-        for (long long child : children) {
-          const NetRow& r = byKey(child);
-          if (netKey(r.value(NetRow::parentid)) == keyid) patch(child, demandOf(r, quantity));
-        }
+      for (const Exploded& p : parents) {
+        if (p.open == 0) continue;
+        demandsToSet_[level + 1].push_back({p.keyid, p.open});
+        for (long long child : *p.components) patch(child, demandOf(byKey(child), p.open));
       }
       return;
     }
@@ -563,11 +568,11 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         // The components of the rows exploded above, in key order; a parent
         // without any sets no demand (its statement would change no row).
         std::vector<long long> wanted;
-        std::vector<std::pair<long long, double>> parents;
+        std::vector<SpreadRows::Exploded> parents;
         for (const auto& [parent, open] : explodedAbove) {
           const auto found = below.constFind({parent, L});
           if (found == below.constEnd()) continue;
-          parents.push_back({parent, open});
+          parents.push_back({parent, open, &found.value()});
           wanted.insert(wanted.end(), found.value().begin(), found.value().end());
         }
         if (wanted.empty()) break;

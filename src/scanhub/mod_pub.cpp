@@ -10,8 +10,8 @@
 #include "platform/sys/local_address.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/codes.h"
 #include "platform/values/format.h"
-#include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -24,55 +24,11 @@ QString GetComputerNameText() {
   return name.trimmed().replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-namespace {
+QString CleanScannedCode(const QString& code) { return values::cleanedCode(code); }
 
-// Characters a scanner or an editor puts into a code that no clerk sees:
-// the byte-order mark (also the zero-width no-break space), the zero-width
-// space, non-joiner and joiner, and the word joiner.
-bool isInvisibleMark(char16_t c) { return c == 0xFEFF || (c >= 0x200B && c <= 0x200D) || c == 0x2060; }
+bool IsBarcodeText(const QString& code) { return values::isCodeText(code); }
 
-// GS1's group separator ends a variable-length field of a code. A scanner
-// sends it, a keyboard cannot, and no account text may hold a control
-// character; a code is the same with or without it, so it is dropped.
-constexpr char16_t kGroupSeparator = 0x1D;
-
-bool isControlCharacter(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-}  // namespace
-
-QString CleanScannedCode(const QString& code) {
-  QString out;
-  out.reserve(code.size());
-  for (const QChar c : code) {
-    if (isInvisibleMark(c.unicode()) || c.unicode() == kGroupSeparator) continue;
-    out.append(c);
-  }
-  return out;
-}
-
-bool IsBarcodeText(const QString& code) {
-  if (values::loneSurrogateAt(code) >= 0) return false;
-  for (const QChar c : code) {
-    if (isControlCharacter(c.unicode()) && c.unicode() != kGroupSeparator) return false;
-  }
-  return true;
-}
-
-QString VisibleCodeText(const QString& code) {
-  QString out;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    const QChar c = code.at(i);
-    if (c.isHighSurrogate() && i + 1 < code.size() && code.at(i + 1).isLowSurrogate()) {
-      out += c;
-      out += code.at(++i);
-    } else if (isControlCharacter(c.unicode()) || c.isSurrogate()) {
-      out += QLatin1Char('<') + values::characterCode(code, i) + QLatin1Char('>');
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+QString VisibleCodeText(const QString& code) { return values::visibleCode(code); }
 
 QString GetHostNameAndIP() { return sys::localIPv4Address(); }
 

@@ -59,12 +59,14 @@ int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>& 
                 const QString& title = QString());
 
 // A scanned or imported code as it is looked up and stored: without the
-// byte-order mark and the zero-width characters (U+200B to U+200D, U+2060,
-// U+FEFF) that scanners and editors put in, which no clerk sees.
+// characters no clerk sees that scanners and editors put in (the byte-order
+// mark, the zero-width characters, the soft hyphen and the other
+// default-ignorable characters) and without GS1's group separator
+// (values::cleanedCode, the one rule for every code a clerk hands over).
 QString CleanScannedCode(const QString& code);
 // True when the code can be a barcode: no NUL, no control character other
 // than the group separator U+001D (it separates the fields of a GS1 code),
-// and no half of a surrogate pair standing alone.
+// and no half of a surrogate pair standing alone (values::isCodeText).
 bool IsBarcodeText(const QString& code);
 // The code with every control character shown as <U+XXXX>, for a message.
 QString VisibleCodeText(const QString& code);

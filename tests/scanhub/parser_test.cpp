@@ -92,10 +92,11 @@ TEST(ScanParser, CodesAsATable) {
   }
 }
 
-// Codes as scanners and files hand them: invisible marks go, GS1's group
-// separator separates fields and is dropped, and whatever cannot be a
-// barcode (control characters, NUL, half a surrogate pair) or makes the
-// account's lookup fail is an unknown barcode, never an error.
+// Codes as scanners and files hand them: invisible marks (every character
+// Unicode counts default-ignorable) go, GS1's group separator separates
+// fields and is dropped, and whatever cannot be a barcode (control
+// characters, NUL, half a surrogate pair) or makes the account's lookup fail
+// is an unknown barcode, never an error.
 TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
   db::Connection conn = openAccount();
   db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'PH%'"));
@@ -117,6 +118,9 @@ TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
       {"zero-width joiners and a word joiner inside", QStringLiteral("PH-") + QChar(0x200C) + QChar(0x200D) +
                                                          QChar(0x2060) + QStringLiteral("PLAIN"),
        plain},
+      {"a soft hyphen and a left-to-right mark", QStringLiteral("PH-") + QChar(0x00AD) + QStringLiteral("PLAIN") + QChar(0x200E),
+       plain},
+      {"a variation selector and a tag character", plain + QChar(0xFE0F) + code({0xDB40, 0xDC41}), plain},
       {"a box behind a byte-order mark", QChar(0xFEFF) + QStringLiteral("PH-BOX"), QStringLiteral("PH-BOX"),
        {QStringLiteral("PH-IN1")}},
       {"GS1 fields separated", QStringLiteral("PH-GS0104012345678901") + QStringLiteral("10LOT7") + QChar(0x1D) +

@@ -23,7 +23,8 @@ namespace {
 // A box is recorded by a row whose barcode is this marker and the box code.
 const QString kBoxMarker = QStringLiteral("***:");
 
-const char* const kDetailColumns[] = {"barcode", "ccusbarcode", "cvouchtype", "csrccode", "csource", "cwhcode", "cinvcode"};
+// The texts a detail row saves after its two codes (barcode, ccusbarcode).
+const char* const kDetailColumns[] = {"cvouchtype", "csrccode", "csource", "cwhcode", "cinvcode"};
 
 xml::Node detailData(const xml::DomDocument& list) { return list.selectSingleNode(QStringLiteral("//rs:data")); }
 
@@ -162,8 +163,18 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
   std::vector<QVariantList> inserts;
   for (const xml::Node& row : rows.selectNodes(QStringLiteral("//z:row"))) {
     const auto text = [&row](const char* column) { return GetAttrText(row, QLatin1String(column)); };
+    // The codes as a scan looks them up: a list handed over from elsewhere
+    // may still hold marks no clerk sees, and a code saved with them would
+    // name no record on an engine that counts them.
+    const auto code = [&](const char* column) {
+      const QString cleaned = CleanScannedCode(text(column));
+      if (!IsBarcodeText(cleaned)) throw db::Error(s.userText(kDetailNotACodeKey).arg(VisibleCodeText(cleaned)));
+      return cleaned;
+    };
+    const QString barcode = code("barcode");
     QVariantList values;
     values << (sKeyVal.isEmpty() ? text("keyval") : sKeyVal);
+    values << barcode << code("ccusbarcode");
     for (const char* column : kDetailColumns) values << text(column);
     values << values::val(text("iquantity"));
     for (int i = 1; i <= 10; ++i) values << GetAttrText(row, QStringLiteral("cfree%1").arg(i));
@@ -175,8 +186,7 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
     if (values::val(text("isred")) == 1) s.m_bIsRed = true;
     const QString direction = GetScanDirection(text("cvouchtype"));
     if (!direction.isEmpty()) {
-      const QString code = text("barcode");
-      records[recordCode(code)] = {direction, code.startsWith(kBoxMarker) || text("isboxbar") == QLatin1String("1")};
+      records[recordCode(barcode)] = {direction, barcode.startsWith(kBoxMarker) || text("isboxbar") == QLatin1String("1")};
     }
   }
 
@@ -184,13 +194,16 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
   // direction by another voucher since it was scanned here (two clerks at
   // once): refused unless the account lets a code be scanned again (as the
   // scan's repeat test), under a lock on its record so that the two saves
-  // cannot both pass.
+  // cannot both pass. A line that would move no record is refused too: its
+  // detail would say the code moved while its record says it did not, and a
+  // later delete would judge the code by the record alone.
   for (const auto& [code, booked] : records) {
     db::Recordset record = db::openText(
         conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain with (updlock) where BarCode = ?"),
         db::positional({code}));
+    if (record.Eof()) throw db::Error(s.userText(kDetailWithoutRecordKey).arg(code));
     const bool again = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
-    if (!again && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
+    if (!again && values::text(record.Fields(1).Value()) == booked.direction)
       throw db::Error(s.userText(kAlreadyBookedKey).arg(code, booked.direction));
   }
   for (const QVariantList& values : inserts) db::executeText(conn, insert, db::positional(values));

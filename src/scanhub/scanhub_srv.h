@@ -79,9 +79,13 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   // with the reason (DeleteScanDetail), and the caller rolls back.
   bool CanCheckTaskByBar(const QString& src);
   // One insert per detail row (keyval = sKeyVal unless empty) and the last
-  // direction of each code's record. A code whose record already stands in
-  // the direction this voucher books it (another voucher took it since it
-  // was scanned) is refused, when the account lets a code be scanned once.
+  // direction of each code's record. The codes are cleaned as a scan cleans
+  // them (CleanScannedCode) before they are saved or looked up. Refused, and
+  // nothing written: a code holding a control character; a line of a voucher
+  // type that moves codes whose code has no record; a code whose record
+  // already stands in the direction this voucher books it (another voucher
+  // took it since it was scanned), when the account lets a code be scanned
+  // once.
   bool SaveScanDetail(db::Connection& conn, QString& sErr, const QString& sKeyVal,
                       const xml::DomDocument* oDomDetail = nullptr);
   void DelScanDetail(const QString& sBarCode);

@@ -213,5 +213,7 @@ inline constexpr char kNoHookKey[] = "Wareside.Scanhub.NoHook";
 inline constexpr char kCodesUnreadableKey[] = "Wareside.Scanhub.CodesUnreadable";
 inline constexpr char kNoPositionKey[] = "Wareside.Scanhub.NoPosition";
 inline constexpr char kEmptySequenceKey[] = "Wareside.Scanhub.EmptySequence";
+inline constexpr char kDetailNotACodeKey[] = "Wareside.Scanhub.DetailNotACode";
+inline constexpr char kDetailWithoutRecordKey[] = "Wareside.Scanhub.DetailWithoutRecord";
 
 }  // namespace scanhub

@@ -412,5 +412,107 @@ TEST_F(ScanDetails, ListRowsComeAndGoAsTheScansSay) {
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 
+// Details handed over with marks no clerk sees are saved and booked as the
+// code a scan would have made of them: the code's record moves, so the
+// receipt that brought the code in cannot be deleted under the shipment and
+// the code cannot ship twice. A line that holds a control character, or
+// that would move no record, fails the whole save before anything is
+// written, naming the code.
+TEST_F(ScanDetails, SavedCodesAreCleanedAndMoveTheirRecord) {
+  struct Case {
+    const char* what;
+    QString shipped;   // the code as the shipment's list holds it
+    QString saved;     // as the details keep it
+    QString record;    // the record it moves
+  };
+  const QString in = QStringLiteral("入库"), out = QStringLiteral("出库");
+  const Case cases[] = {
+      {"a trailing zero-width space", QStringLiteral("SD-1") + QChar(0x200B), QStringLiteral("SD-1"), QStringLiteral("SD-1")},
+      {"a leading byte-order mark", QChar(0xFEFF) + QStringLiteral("SD-1"), QStringLiteral("SD-1"), QStringLiteral("SD-1")},
+      {"a soft hyphen and a word joiner inside", QStringLiteral("SD") + QChar(0x00AD) + QStringLiteral("-") + QChar(0x2060) +
+                                                     QStringLiteral("1"),
+       QStringLiteral("SD-1"), QStringLiteral("SD-1")},
+      {"a box marker whose box code has a zero-width joiner", QStringLiteral("***:SD-BOX") + QChar(0x200D),
+       QStringLiteral("***:SD-BOX"), QStringLiteral("SD-BOX")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
+    setScanOption(QStringLiteral("bkcscanboxonces"), QStringLiteral("false"));
+    ScanSetUp setUp(baseRule());
+    ASSERT_TRUE(setUp.ok);
+    const bool box = c.saved.startsWith(QLatin1String("***:"));
+    QString error;
+    const xml::DomDocument receipt =
+        listOf({{{"barcode", c.saved}, {"cvouchtype", "01"}, {"isboxbar", box ? "1" : "0"}}});
+    ASSERT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("A"), &receipt));
+    ASSERT_EQ(direction(c.record), in);
+    const xml::DomDocument shipment =
+        listOf({{{"barcode", c.shipped}, {"cvouchtype", "32"}, {"isboxbar", box ? "1" : "0"}}});
+    ASSERT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("B"), &shipment));
+    EXPECT_EQ(direction(c.record), out);
+    EXPECT_EQ(saved(), (QStringList{QStringLiteral("A|%1|01|0|null|0|").arg(c.saved),
+                                    QStringLiteral("B|%1|32|0|null|0|").arg(c.saved)}));
+    // The receipt stays while the code is out ...
+    QString type = QStringLiteral("01");
+    EXPECT_FALSE(setUp.srv.DeleleScanDetails(setUp.conn, QStringLiteral("A"), error, type));
+    EXPECT_EQ(error, englishText(scanhub::kMovedLaterKey).arg(c.record, QStringLiteral("B"), QStringLiteral("32")));
+    EXPECT_EQ(direction(c.record), out);
+    // ... and the code does not ship again.
+    const xml::DomDocument again =
+        listOf({{{"barcode", c.saved}, {"cvouchtype", "32"}, {"isboxbar", box ? "1" : "0"}}});
+    EXPECT_ANY_THROW(setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("C"), &again));
+    EXPECT_EQ(saved().size(), 2);
+  }
+}
+
+TEST_F(ScanDetails, ALineThatIsNoCodeOrMovesNoRecordFailsTheWholeSave) {
+  struct Case {
+    const char* what;
+    Row line;
+    const char* key;
+    QString named;
+  };
+  const Case cases[] = {
+      {"a control character in the code", {{"barcode", QStringLiteral("SD-1") + QChar(0x7F)}, {"cvouchtype", "32"}},
+       scanhub::kDetailNotACodeKey, QStringLiteral("SD-1<U+007F>")},
+      {"a tab in the code of a voucher that moves none", {{"barcode", QStringLiteral("SD-\t1")}, {"cvouchtype", "05"}},
+       scanhub::kDetailNotACodeKey, QStringLiteral("SD-<U+0009>1")},
+      {"a line feed in the customer barcode",
+       {{"barcode", "SD-1"}, {"ccusbarcode", QStringLiteral("CUS\n1")}, {"cvouchtype", "32"}}, scanhub::kDetailNotACodeKey,
+       QStringLiteral("CUS<U+000A>1")},
+      {"a code with no record", {{"barcode", "SD-NONE"}, {"cvouchtype", "32"}}, scanhub::kDetailWithoutRecordKey,
+       QStringLiteral("SD-NONE")},
+      {"a code that is only marks", {{"barcode", QString(QChar(0x200B))}, {"cvouchtype", "01"}},
+       scanhub::kDetailWithoutRecordKey, QString()},
+      {"a box with no record", {{"barcode", "***:SD-NOBOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}},
+       scanhub::kDetailWithoutRecordKey, QStringLiteral("SD-NOBOX")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ScanSetUp setUp(baseRule());
+    ASSERT_TRUE(setUp.ok);
+    // Outside a transaction: whatever the save wrote before refusing would stay.
+    // The line's values are set in place: XML text would turn a tab or a
+    // line break in a value into a blank.
+    const xml::DomDocument rows = listOf({{{"barcode", "SD-2"}, {"cvouchtype", "32"}}, {}});
+    xml::Node line = rows.selectNodes(QStringLiteral("//z:row")).item(1);
+    for (const auto& [name, value] : c.line) line.setAttribute(name, value);
+    QString error, refusal;
+    try {
+      setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("V1"), &rows);
+    } catch (const std::exception& e) {
+      refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(refusal, englishText(c.key).arg(c.named));
+    EXPECT_TRUE(saved().isEmpty());
+    db::Recordset any = db::openText(setUp.conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'V1'"));
+    EXPECT_EQ(values::text(any.Fields(0).Value()), QStringLiteral("0"));
+    EXPECT_EQ(direction(QStringLiteral("SD-2")), QString());
+  }
+}
+
 }  // namespace
 }  // namespace scanhubtest

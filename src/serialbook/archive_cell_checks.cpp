@@ -1,5 +1,6 @@
 #include "serialbook/archive_cell_checks.h"
 
+#include "serialbook/archive_save.h"
 #include "serialbook/mod_pulic.h"
 
 #include "platform/db/connection.h"
@@ -38,11 +39,22 @@ void writeRecord(xml::Node& row, db::Recordset& rs, const QStringList& skipped) 
   }
 }
 
+// A typed serial as the archive keeps it (serialToKeep): cleaned of what no
+// clerk sees, refused with its reason when the archive cannot keep it; then
+// filled from the serial state when the state knows it.
 CellCheck serialStateFill(db::Connection& conn, xml::Node& row, const QString& typed) {
-  db::Recordset rs = db::openText(conn, QStringLiteral("select * from v_ST_SNState where cinvcode = ? and cinvsn = ?"),
-                                  db::positional({attributeText(row, QStringLiteral("cinvcode")), typed}));
+  const QString code = attributeText(row, QStringLiteral("cinvcode"));
+  const SerialToKeep kept = serialToKeep(code, typed);
   CellCheck c;
-  c.value = typed;
+  c.value = kept.serial;
+  if (!kept.refusalKey.isEmpty()) {
+    c.result = 1;
+    c.messageKey = kept.refusalKey;
+    c.params = kept.params;
+    return c;
+  }
+  db::Recordset rs = db::openText(conn, QStringLiteral("select * from v_ST_SNState where cinvcode = ? and cinvsn = ?"),
+                                  db::positional({code, c.value}));
   if (rs.Eof()) return c;
   c.value = NullToEmpty(rs.Fields(QStringLiteral("cinvsn")).Value()).toString();
   writeRecord(row, rs, {QStringLiteral("autoid"), QStringLiteral("cinvsn")});
@@ -129,7 +141,7 @@ CellCheck checkTypedItemCell(db::Connection& conn, xml::Node& row, const QString
 CellCheck checkProductSerialCell(db::Connection& conn, xml::Node& row, const QString& typed) {
   const bool withoutItem = attributeText(row, QStringLiteral("cinvcode")).isEmpty();
   CellCheck c = serialStateFill(conn, row, typed);
-  if (withoutItem) {
+  if (withoutItem && !c.refused()) {
     c.result = 0;
     c.messageKey = kSerialWithoutItemKey;
   }

@@ -46,8 +46,11 @@ using ChosenItem = std::map<QString, QString>;
 CellCheck checkItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
                         bool batchesListed, const xml::Node* product, const ChosenItem* chosen = nullptr);
 
-// A serial typed on a product row: one the serial state knows fills the row
-// from it; another stands as typed. A row without an item is noted.
+// A serial typed on a product row, as the archive keeps it (serialToKeep:
+// cleaned of the characters no clerk sees; refused with its reason, the
+// serial named, when it holds a control character or is too long): one the
+// serial state knows fills the row from it; another stands as typed. A row
+// without an item is noted.
 CellCheck checkProductSerialCell(db::Connection& conn, xml::Node& row, const QString& typed);
 
 // A serial typed on a component's serial row: emptied when the component is

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/codes.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -16,7 +17,7 @@ bool loadSerialArchive(db::Connection& conn, const QString& code, const QString&
         conn,
         QStringLiteral("select * from v_st_snarchives_products_sn_crm where cinvcode = ? and cinvsn = ? "
                        "and isnull(ifatherid,0) = 0 order by autoid"),
-        db::positional({code, serial}));
+        db::positional({code, values::cleanedCode(serial)}));   // as the archive keeps serials
     if (head.Eof()) {
       message = QString::fromUtf8(kNothingFoundText);
       return false;

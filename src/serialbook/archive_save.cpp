@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
+#include "platform/values/codes.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -305,13 +306,10 @@ double typedNumber(const QString& text) {
   refuse(kNotANumberKey);
 }
 
-// A serial the archive's column cannot hold is refused before anything is
-// written, on every engine alike, naming the item it belongs to.
-QString fittingSerial(const QString& code, const QString& serial) {
-  if (serial.size() > kSerialColumnLength)
-    throw std::runtime_error(
-        archiveText(QString::fromLatin1(kSerialTooLongKey), {code, QString::number(kSerialColumnLength)}).toStdString());
-  return serial;
+// Whether the save writes a row of this state (new or changed).
+bool writtenState(const QString& editprop) {
+  const QString state = editprop.toUpper();
+  return state == QLatin1String("A") || state == QLatin1String("M");
 }
 
 int flagValue(const QString& text) {
@@ -321,6 +319,26 @@ int flagValue(const QString& text) {
 
 }  // namespace
 
+// A serial the archive cannot keep is refused before anything is written,
+// on every engine alike, naming the item it belongs to.
+SerialToKeep serialToKeep(const QString& code, const QString& serial) {
+  SerialToKeep out{values::cleanedCode(serial), QString(), {}};
+  if (!values::isCodeText(out.serial)) {
+    out.refusalKey = QString::fromLatin1(kSerialNotACodeKey);
+    out.params = {code, values::visibleCode(out.serial)};
+  } else if (out.serial.size() > kSerialColumnLength) {
+    out.refusalKey = QString::fromLatin1(kSerialTooLongKey);
+    out.params = {code, QString::number(kSerialColumnLength)};
+  }
+  return out;
+}
+
+QString keptSerial(const QString& code, const QString& serial) {
+  const SerialToKeep kept = serialToKeep(code, serial);
+  if (!kept.refusalKey.isEmpty()) throw std::runtime_error(archiveText(kept.refusalKey, kept.params).toStdString());
+  return kept.serial;
+}
+
 ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines) {
   ArchiveWork work;
   const xml::NodeList headRows = heads.rows();
@@ -328,9 +346,9 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
   QString headKey;
   for (const xml::Node& row : headRows) {
     const QString code = rowText(row, "cinvcode");
-    const QString serial = rowText(row, "cinvsn");
-    if (code.isEmpty() || serial.isEmpty()) refuse(kMissingCodeOrSerialKey);
-    fittingSerial(code, serial);
+    if (code.isEmpty()) refuse(kMissingCodeOrSerialKey);
+    const QString serial = keptSerial(code, rowText(row, "cinvsn"));
+    if (serial.isEmpty()) refuse(kMissingCodeOrSerialKey);
     std::array<QString, 10> cfree = rowSet(row, "cfree");
     std::array<QString, 10> csndefine = rowSet(row, "csndefine");
     QString batch = rowText(row, "cbatch");
@@ -379,7 +397,7 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     line.binvbatch = flagValue(rowText(row, "binvbatch"));
     line.binvsn = flagValue(rowText(row, "binvsn"));
     work.products.push_back(line);
-    const QString serial = fittingSerial(code, rowText(row, "cinvsn"));
+    const QString serial = keptSerial(code, rowText(row, "cinvsn"));
     const QString batch = rowText(row, "cbatch");
     if (serial.isEmpty() && batch.isEmpty()) continue;
     SerialWorkRow own;
@@ -442,7 +460,7 @@ ArchiveWork formFill(const FormDocuments& documents) {
       s.cinvcode = rowText(row, "cinvcode");
       s.cfree = rowSet(row, "cfree");
       s.csndefine = rowSet(row, "csndefine");
-      s.cinvsn = fittingSerial(s.cinvcode, rowText(row, "cinvsn"));
+      s.cinvsn = writtenState(s.editprop) ? keptSerial(s.cinvcode, rowText(row, "cinvsn")) : rowText(row, "cinvsn");
       s.iqty = values::val(rowText(row, "iqty"));
       s.cbatch = rowText(row, "cbatch");
       serials.push_back(s);
@@ -452,11 +470,10 @@ ArchiveWork formFill(const FormDocuments& documents) {
     const QString state = rowText(row, "editprop").toUpper();
     const QString autoid = rowText(row, "autoid");
     const QString code = rowText(row, "cinvcode");
-    const QString serial = rowText(row, "cinvsn");
     if (state.isEmpty() && !autoid.isEmpty() && autoid != QLatin1String("0") && !fatherIds.contains(autoid)) continue;
     if (state == QLatin1String("A") && code.isEmpty()) continue;
+    const QString serial = writtenState(state) ? keptSerial(code, rowText(row, "cinvsn")) : rowText(row, "cinvsn");
     if (code.isEmpty() || (state != QLatin1String("D") && serial.isEmpty())) refuse(kMissingCodeOrSerialKey);
-    fittingSerial(code, serial);
     const QString key = productKey(state, autoid, rowText(row, "autoid2"));
     ProductWorkRow head;
     head.editprop = state;

@@ -103,15 +103,33 @@ inline constexpr char kNotANumberKey[] = "Wareside.Serialbook.NotANumber";
 // A serial longer than the archive's serial column (item code, length).
 inline constexpr char kSerialTooLongKey[] = "Wareside.Serialbook.SerialTooLong";
 inline constexpr int kSerialColumnLength = 90;
+// A serial holding a control character (item code, the serial with its
+// control characters shown as <U+XXXX>).
+inline constexpr char kSerialNotACodeKey[] = "Wareside.Serialbook.SerialNotACode";
+
+// A serial as the archive keeps it, whoever hands it over (typed in a grid,
+// given by the host, chosen in a reference): cleaned of the characters no
+// clerk sees as scanned codes are (values::cleanedCode), so that it is one
+// serial on either engine. It cannot be kept when it holds a control
+// character (kSerialNotACodeKey) or is longer than the archive keeps
+// (kSerialTooLongKey); `code` is the item the serial belongs to.
+struct SerialToKeep {
+  QString serial;        // cleaned
+  QString refusalKey;    // empty: it can be kept
+  QStringList params;
+};
+SerialToKeep serialToKeep(const QString& code, const QString& serial);
+// The cleaned serial; throws std::runtime_error with the refusal's text.
+QString keptSerial(const QString& code, const QString& serial);
 
 // --- The host's fill (SaveData) ---------------------------------------------
 // One product serial (the last row of `heads`) with its component lines
 // (`lines`; rows with an empty code are passed over). An archived serial is
 // read on `conn` and replaced: the new head keeps its stored free items,
 // user-defined items and batch. Throws std::runtime_error with the text of
-// kMissingCodeOrSerialKey when a head lacks its code or serial or there is
-// no head, with kNotANumberKey's for a quantity that is no number, and with
-// kSerialTooLongKey's for a serial longer than the archive keeps.
+// kMissingCodeOrSerialKey when a head lacks its code or serial (once
+// cleaned) or there is no head, with kNotANumberKey's for a quantity that is
+// no number, and as keptSerial for a serial the archive cannot keep.
 ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines);
 
 // --- The window's fill (SaveArchive) ----------------------------------------
@@ -122,8 +140,9 @@ struct FormDocuments {
 };
 // The rows the window's documents give. Throws std::runtime_error with the
 // text of kMissingCodeOrSerialKey for a product row without its code, or not
-// marked "D" and without its serial, and with kSerialTooLongKey's for a
-// serial longer than the archive keeps.
+// marked "D" and without its serial, and as keptSerial for a serial the
+// archive cannot keep on a row the save writes (marked "A" or "M"); the
+// serials of the rows it writes are kept cleaned.
 ArchiveWork formFill(const FormDocuments& documents);
 
 // The product key of a window's product row: its autoid2 when it is new (no

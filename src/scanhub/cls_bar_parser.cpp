@@ -5,6 +5,7 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/db/types.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -76,6 +77,12 @@ bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString
     found.Save(rows);
     oBarDom = rows;
     return true;
+  } catch (const db::Error& error) {
+    // The account could not answer (a lost connection, a time-out, a
+    // refused statement): the clerk is told what failed, not that the code
+    // is unknown, so that a good code is not thrown away as a wrong one.
+    sErr = error.isDatabaseFault() ? error.message() : unknownBarcode();
+    return false;
   } catch (const std::exception&) {
     sErr = unknownBarcode();
     return false;

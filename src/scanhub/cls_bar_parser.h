@@ -25,7 +25,8 @@ class ClsBarParser : public com::Object, public IBarParser {
                       QString& sError, xml::DomDocument* rule = nullptr) override;
   // The code's rows in oBarDom (left as it was on False). sVouchType is not
   // used. Never throws: a code that cannot be a barcode, or that the account
-  // cannot look up, is an unknown barcode.
+  // does not hold, is an unknown barcode; a database fault of the look-up
+  // (a lost connection, a time-out) is told as that fault.
   bool BarParser(db::Connection& conn, const QString& sVouchType, const QString& sBarCode, xml::DomDocument& oBarDom,
                  QString& sErr);
 

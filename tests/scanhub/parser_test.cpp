@@ -95,7 +95,7 @@ TEST(ScanParser, CodesAsATable) {
 // Codes as scanners and files hand them: invisible marks (every character
 // Unicode counts default-ignorable) go, GS1's group separator separates
 // fields and is dropped, and whatever cannot be a barcode (control
-// characters, NUL, half a surrogate pair) or makes the account's lookup fail
+// characters, NUL, half a surrogate pair) or that the account does not hold
 // is an unknown barcode, never an error.
 TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
   db::Connection conn = openAccount();
@@ -163,6 +163,46 @@ TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
     EXPECT_EQ(codes, c.rows.isEmpty() ? QStringList{c.found} : c.rows);
   }
   EXPECT_NO_THROW(db::openText(conn, QStringLiteral("select count(*) from zqvk")));
+}
+
+// A look-up the account cannot answer is told as the account's fault, not
+// as an unknown code: the clerk must not throw a good code away. Here the
+// barcode view is gone inside a transaction that is then rolled back.
+TEST(ScanParser, ALookUpFaultIsToldAsTheFault) {
+  db::Connection conn = openAccount();
+  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode = N'PF-PLAIN'"));
+  addRecords(conn, {{"PF-PLAIN", "A", 0, nullptr, nullptr, 0}});
+  std::shared_ptr<hostapi::VelaLogin> login = clientLogin();
+  const QString unknown = englishText(scanhub::kUnknownBarcodeKey);
+  for (const bool fault : {false, true}) {
+    SCOPED_TRACE(fault ? "the view is gone" : "the view is there");
+    conn.BeginTrans();
+    if (fault) conn.Execute(QStringLiteral("drop view v_zr_barcodemain"));
+    scanhub::ClsBarParser parser;
+    parser.initlogin(login);
+    QString code = QStringLiteral("PF-PLAIN"), error;
+    xml::DomDocument rows;
+    short box = 0;
+    bool found = false;
+    EXPECT_NO_THROW(found = parser.GetBarCodeInfo(code, rows, box, conn, error, nullptr));
+    conn.RollbackTrans();
+    EXPECT_EQ(found, !fault);
+    if (!fault) {
+      EXPECT_EQ(error, QString());
+      continue;
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_NE(error, unknown);
+    EXPECT_TRUE(error.contains(QStringLiteral("v_zr_barcodemain"), Qt::CaseInsensitive)) << error.toStdString();
+  }
+  // The view is back: a code the account does not hold is unknown again.
+  scanhub::ClsBarParser parser;
+  parser.initlogin(login);
+  QString code = QStringLiteral("PF-NONE"), error;
+  xml::DomDocument rows;
+  short box = 0;
+  EXPECT_FALSE(parser.GetBarCodeInfo(code, rows, box, conn, error, nullptr));
+  EXPECT_EQ(error, unknown);
 }
 
 // The refusal follows the language of the login the parser was given.

@@ -328,14 +328,23 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
   (void)row;
   const QString t = s_.sTmpTable;
   const QString filter = QString::fromLatin1(kTradeFilter);
-  // Every completion takes the express companies first, in one order: two
-  // clerks whose trades share a further parcel's waybill complete one after
-  // the other, and the second sees what the first wrote.
-  conn_.Execute(QStringLiteral("select OID from EB_ExpressCo with (updlock) order by OID"));
-  // Two clerks weighing the same dispatch note: the second waits here until
-  // the first has committed, then replaces what the first wrote.
-  db::executeText(conn_, QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @dlid"),
+  // A completion takes the rows of its own waybills first, in one order:
+  // its dispatch note, and the note whose own waybill it weighs as a further
+  // parcel. Two clerks weighing the same note, or one weighing as a further
+  // parcel the waybill the other's note ships under, complete one after the
+  // other, and the second sees what the first wrote; a weighing of other
+  // waybills does not wait.
+  db::executeText(conn_,
+                  QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @dlid or (csvouchtype = "
+                                 "N'EB10' and cEBExpressCode in (select cExpressCode from ") +
+                      t + QStringLiteral(")) order by DLID"),
                   {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
+  // A further parcel's waybill is no row of the account until it is
+  // weighed: two trades that share one would each find it free. Their
+  // completions take the express companies too, in one order, so that the
+  // second sees what the first wrote; a single parcel has no further one
+  // and takes none.
+  if (s_.iParcelCount > 1) conn_.Execute(QStringLiteral("select OID from EB_ExpressCo with (updlock) order by OID"));
   // A further parcel's waybill that another dispatch note weighed since it
   // was scanned here: the trade gives it back instead of weighing it twice.
   if (s_.iParcelCount > 1) {

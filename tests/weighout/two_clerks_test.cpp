@@ -5,6 +5,7 @@
 // the second waits for the first and gives the parcel back.
 
 #include "support.h"
+#include "support/account_engine.h"
 #include "support/print_qstring.h"
 
 #include "weighout/desk_texts.h"
@@ -169,6 +170,67 @@ TEST(TwoClerksWeighing, TradesSharingAWaybillCompleteOneAfterTheOther) {
                   .value(0)
                   .isEmpty());
   second.weighing->DiscardPendingTrade();
+  closeDesk();
+}
+
+// Two clerks weigh single parcels of two other dispatch notes of one express
+// company at once: the second completion does not wait for the first's open
+// transaction, and each note keeps its own weight. (On SQLite a transaction
+// that writes holds the whole account, so there the second waits; both
+// engines check what is written.)
+TEST(TwoClerksWeighing, AWeighingOfAnotherWaybillDoesNotWait) {
+  ui::ScriptedUi script;
+  script.setAcknowledgeOkOnly(true);
+  ui::ScopedServices use(script);
+  openDesk();
+  const QString ebClass = QString::fromUtf16(hostapi::kEBCommonClassName);
+  auto host = com::create<hostapi::EBCommon>(ebClass);
+  com::ScopedClass lingeringEB(ebClass, [host] { return std::make_shared<LingeringEB>(host); });
+  lingering = false;
+  ASSERT_EQ(column(QStringLiteral("select count(distinct iebexpresscoid) from DispatchList where cEBExpressCode in "
+                                  "(N'SF1000000001', N'SF1000000007')")),
+            QStringList{QStringLiteral("1")});
+
+  // The first clerk completes the waybill Y and lingers in his transaction.
+  std::atomic<bool> failed{false};
+  std::atomic<bool> firstDone{false};
+  std::thread first([&] {
+    try {
+      db::Connection own;
+      own.Open(demoConnectionText());
+      DeskState state;
+      state.batchTicked = true;
+      state.weightBox = QStringLiteral("2");
+      WeighingCalls calls;
+      calls.weigher = [] { return QStringLiteral("first"); };
+      ParcelWeighing weighing(state, own, calls);
+      lingerHere = true;
+      weighing.SaveParcelWeight(QString::fromLatin1(kSingle2), true);
+      lingerHere = false;
+      firstDone = true;
+      own.Close();
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    lingering = true;
+  });
+  while (!lingering) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  // The second completes the waybill X meanwhile.
+  Desk second;
+  second.typed(QString::fromLatin1(kSingle), QStringLiteral("1.5"));
+  const bool beforeTheFirst = !firstDone;
+  first.join();
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
+  // Done while the first clerk's transaction was still open.
+  if (testsupport::onPostgres()) {
+    EXPECT_TRUE(beforeTheFirst);
+  }
+  EXPECT_EQ(column(QStringLiteral("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000001'")),
+            QStringList{QStringLiteral("1.5")});
+  EXPECT_EQ(column(QStringLiteral("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000007'")),
+            QStringList{QStringLiteral("2")});
   closeDesk();
 }
 

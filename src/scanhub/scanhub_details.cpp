@@ -103,6 +103,77 @@ void ScanhubSrv::DelScanDetail(const QString& sBarCode) {
   });
 }
 
+bool ScanhubSrv::RemoveScannedCode(const QString& sBarCode, xml::DomDocument& oRemoved, QString& sErr) {
+  State& s = *d_;
+  sErr.clear();
+  try {
+    s.requireLists();
+    QString code = CleanScannedCode(sBarCode);
+    // A code packed in a box was scanned with its box: it goes back with it.
+    for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//rs:data/z:row"))) {
+      const QString box = GetAttrText(row, QStringLiteral("cboxcode"));
+      if (GetAttrText(row, QStringLiteral("barcode")).compare(code, Qt::CaseInsensitive) == 0 && !box.isEmpty() &&
+          GetAttrText(row, QStringLiteral("isboxbar")) == QLatin1String("1")) {
+        code = box;
+        break;
+      }
+    }
+    const QString wanted = code.toLower();
+    const QString marker = (kBoxMarker + code).toLower();
+    // The code's own rows; a box's marker and the codes packed in it.
+    std::vector<xml::Node> taken;
+    for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//rs:data/z:row"))) {
+      const QString barcode = GetAttrText(row, QStringLiteral("barcode")).toLower();
+      const bool packed = GetAttrText(row, QStringLiteral("cboxcode")).toLower() == wanted;
+      if (!wanted.isEmpty() && (barcode == wanted || barcode == marker || packed)) taken.push_back(row);
+    }
+    if (taken.empty()) {
+      sErr = s.userText(kNotScannedKey).arg(VisibleCodeText(code));
+      return false;
+    }
+    // The last scan's code that took part of its record's quantity gives
+    // the part back; an earlier scan's record stays as that scan left it.
+    const bool unpacked = std::any_of(s.settledUnpacking.begin(), s.settledUnpacking.end(),
+                                      [&](const SettledUnpacking& r) { return r.barcode.toLower() == wanted; });
+    if (unpacked) s.undoUnpacking();
+    xml::DomDocument removed;
+    removed.loadXML(s.m_domDetail->xml());
+    for (const xml::Node& row : removed.selectNodes(QStringLiteral("//rs:data/z:row"))) row.parentNode().removeChild(row);
+    xml::Node removedData = detailData(removed);
+    for (const xml::Node& row : taken) {
+      const QString barcode = GetAttrText(row, QStringLiteral("barcode"));
+      if (!barcode.startsWith(kBoxMarker)) {
+        // The task line the row was booked to gives its quantity back.
+        const QString guid = GetAttrText(row, QStringLiteral("taskguid"));
+        if (!guid.isEmpty()) {
+          for (const xml::Node& task : s.m_domTask->selectNodes(QStringLiteral("//z:row"))) {
+            if (GetAttrText(task, QStringLiteral("taskguid")) != guid) continue;
+            const double left = values::val(GetAttrText(task, QStringLiteral("fscanqty"))) -
+                                values::val(GetAttrText(row, QStringLiteral("iquantity")));
+            xml::Node(task).setAttribute(QStringLiteral("fscanqty"),
+                                         values::format(std::max(0.0, s.quantity(left)), QString()));
+            break;
+          }
+        }
+        removedData.appendChild(row.cloneNode(true));
+      }
+      row.parentNode().removeChild(row);
+    }
+    oRemoved = removed;
+    // A box taken back may be scanned again; the copies the last scan took
+    // would bring the code back, so no later undo reaches past this.
+    if (s.m_dicScanned) s.m_dicScanned->remove(wanted);
+    s.m_domDetailBak.reset();
+    s.m_domTaskBak.reset();
+    s.settledUnpacking.clear();
+    s.MatchTask = xml::Node();
+    return true;
+  } catch (const std::exception& error) {
+    sErr = QString::fromUtf8(error.what());
+    return false;
+  }
+}
+
 void ScanhubSrv::DelScanDetailByResult(const xml::DomDocument&) {
   State& s = *d_;
   // Putting the barcode records back is a write: a database fault that

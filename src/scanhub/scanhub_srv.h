@@ -94,6 +94,15 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   // last; a code that a later voucher moved refuses the delete, naming it.
   bool DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, QString& sErr);
   void DelScanDetailByResult(const xml::DomDocument& oDomR);
+  // Takes a scanned code back before the voucher is saved: its detail rows
+  // leave the detail list (a box code, or a code packed in a box: the box's
+  // marker and every code packed in it), the task lines they were booked to give back their quantities, and
+  // the code may be scanned again. oRemoved lists the rows taken out (a
+  // list of the detail list's schema; each row with its quantity and
+  // taskguid) for the host to take the quantities off its lines. False,
+  // with the reason in sErr and nothing changed, for a code the detail list
+  // does not hold.
+  bool RemoveScannedCode(const QString& sBarCode, xml::DomDocument& oRemoved, QString& sErr);
   void AddErrDetailByBar(const xml::DomDocument* oBarDom, const QString& sErr);
   bool DeleleScanDetails(db::Connection& conn, const QString& sKeyVal, QString& sErr, QString& sVouchType);
 

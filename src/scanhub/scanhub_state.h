@@ -215,5 +215,6 @@ inline constexpr char kNoPositionKey[] = "Wareside.Scanhub.NoPosition";
 inline constexpr char kEmptySequenceKey[] = "Wareside.Scanhub.EmptySequence";
 inline constexpr char kDetailNotACodeKey[] = "Wareside.Scanhub.DetailNotACode";
 inline constexpr char kDetailWithoutRecordKey[] = "Wareside.Scanhub.DetailWithoutRecord";
+inline constexpr char kNotScannedKey[] = "Wareside.Scanhub.NotScanned";
 
 }  // namespace scanhub

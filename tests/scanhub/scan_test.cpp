@@ -176,6 +176,64 @@ TEST_F(ScanOne, APlainCodeBooksItsTaskAndVoucherLine) {
   EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "2"}));
 }
 
+// A wrong scan is taken back before the save: the code leaves the detail
+// list, its task line gives its quantity back, and it may be scanned again;
+// a code the list does not hold changes nothing.
+TEST_F(ScanOne, ACodeTakenBackGivesItsQuantityBackAndMayBeScannedAgain) {
+  ScanSetUp setUp(scanRule());
+  ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
+  const xml::DomDocument head = headOf({{"csource", ""}});
+  const xml::DomDocument body = listOf({{{"cinvcode", "B"}, {"iquantity", "1"}, {"autoid", "1"}},
+                                        {{"cinvcode", "A"}, {"iquantity", "2"}, {"autoid", "2"}}});
+  setUp.srv.GetTaskFromBody(head, body);
+  for (const char* code : {"P1", "P2"}) {
+    Scan s = scan(setUp, QLatin1String(code), head, body);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+  }
+  const QString lineA = column(setUp.srv.GetTaskDom(), "taskguid").value(1);
+  ASSERT_FALSE(lineA.isEmpty());
+  EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "2"}));
+
+  struct Case {
+    const char* code;
+    bool taken;
+    QStringList removed;    // the rows handed back
+    QStringList details;    // the detail list after it
+    QStringList scanned;    // the task lines' scanned quantities after it
+  };
+  const Case cases[] = {
+      {"P9", false, {}, {"P1", "P2"}, {"-", "2"}},
+      {"p1", true, {"P1"}, {"P2"}, {"-", "1"}},
+      {"P1", false, {}, {"P2"}, {"-", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    xml::DomDocument removed;
+    QString error;
+    EXPECT_EQ(setUp.srv.RemoveScannedCode(QLatin1String(c.code), removed, error), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(error, QString());
+      EXPECT_EQ(column(removed, "barcode"), c.removed);
+      EXPECT_EQ(column(removed, "iquantity"), QStringList{"1"});
+      EXPECT_EQ(column(removed, "taskguid"), QStringList{lineA});
+    } else {
+      EXPECT_EQ(error, englishText(scanhub::kNotScannedKey).arg(QLatin1String(c.code)));
+    }
+    EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), c.details);
+    EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), c.scanned);
+  }
+  // The undo of a scan the host refuses does not bring the code back.
+  setUp.srv.DelScanDetailByResult(xml::DomDocument());
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), QStringList{"P2"});
+  EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "1"}));
+
+  // Scanned again, the code is no repeat.
+  Scan again = scan(setUp, QStringLiteral("P1"), head, body);
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), (QStringList{"P2", "P1"}));
+  EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "2"}));
+}
+
 TEST_F(ScanOne, ACodeBooksTheQuantityItsRecordStandsFor) {
   struct Case {
     const char* what;

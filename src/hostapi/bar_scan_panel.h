@@ -20,7 +20,7 @@ namespace hostapi {
 
 class VelaLogin;
 
-// The panel's ten events. Arguments by reference carry the form's answer:
+// The panel's events. Arguments by reference carry the form's answer:
 // bSuc (bResult) false refuses, sErr (sErrStr) carries the message.
 class BarScanEvents {
  public:
@@ -60,6 +60,10 @@ class BarScanEvents {
     (void)code, (void)bSuc, (void)oDomH, (void)oDomB, (void)oDomResult, (void)sErr, (void)iBoxBarcode;
   }
   virtual void OnAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) { (void)oDomH, (void)oDomB; }
+  // A scanned code was taken back before the save: `removed` lists its
+  // detail rows (barcode, iquantity, taskguid and the code's item columns)
+  // for the form to take their quantities off its lines.
+  virtual void OnScanRemoved(const xml::DomDocument& removed) { (void)removed; }
 };
 
 class BarScanPanel : public com::Object {
@@ -138,6 +142,16 @@ class BarScanPanel : public com::Object {
   // A copy of the task list (rows //rs:data/z:row with taskguid, the task
   // quantity iquantity and the scanned fscanqty); empty before the set-up.
   virtual xml::DomDocument GetTaskDom() const { return xml::DomDocument(); }
+  // A copy of the detail list (a row per code booked, with barcode,
+  // iquantity and the taskguid it was booked to); empty before the set-up.
+  virtual xml::DomDocument GetDetailDom() const { return xml::DomDocument(); }
+  // Takes a scanned code back before the save (the form then hears
+  // OnScanRemoved); false with the reason in sErr, and nothing changed, for
+  // a code not scanned into the voucher or while scanning is closed.
+  virtual bool RemoveScannedCode(const QString& code, QString& sErr) {
+    (void)code, (void)sErr;
+    return false;
+  }
   // Saving refused codes is not offered: false, with the reason in sErr,
   // and nothing is saved.
   virtual bool SaveScanErrDetail(db::Connection& conn, QString& sErr) = 0;

@@ -19,6 +19,7 @@
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
@@ -50,10 +51,11 @@ constexpr const char* kListKeys[3] = {"BarTaskList", "BarDetailList", "BarErrLis
 constexpr const char* kPageCaptions[3] = {"Vela.CW.CM.KoContract.frmExplorer.225", "Vela.CW.CM.KoContract.frmExplorer.224",
                                           "Vela.CW.CM.KoContract.frmExplorer.223"};
 // The toolbar: command, caption.
-constexpr const char* kTools[4][2] = {{"tlbPrint", "Vela.ST.V870.00504"},
+constexpr const char* kTools[5][2] = {{"tlbPrint", "Vela.ST.V870.00504"},
                                       {"tlbPre", "Vela.ST.V870.00505"},
                                       {"tlbExport", "Vela.ST.V870.00446"},
-                                      {"tlbLM", "Vela.ST.V870.00454"}};
+                                      {"tlbLM", "Vela.ST.V870.00454"},
+                                      {"tlbRemove", "Wareside.Scanpane.RemoveCode"}};
 // The import's work table as the scanner input hands it.
 constexpr char kImportTableCode[] = "tempdb..tmpImportTable";
 
@@ -101,6 +103,50 @@ CtlBarScan::~CtlBarScan() {
 xml::DomDocument CtlBarScan::GetTaskDom() const {
   const scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
   return srv ? srv->GetTaskDom() : xml::DomDocument();
+}
+
+xml::DomDocument CtlBarScan::GetDetailDom() const {
+  const scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  return srv ? srv->GetDetailDom() : xml::DomDocument();
+}
+
+bool CtlBarScan::RemoveScannedCode(const QString& code, QString& sErr) {
+  sErr.clear();
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv) {
+    sErr = text("Wareside.Scanhub.NotInitialised");
+    return false;
+  }
+  // A voucher whose scanning is closed (saved) keeps its codes.
+  if (!core_.isScanEnabled() || (scanControl_ && !scanControl_->Enabled())) {
+    sErr = text("Wareside.Scanpane.RemoveClosed");
+    return false;
+  }
+  xml::DomDocument removed;
+  if (!srv->RemoveScannedCode(code, removed, sErr)) return false;
+  srv->taskguid.clear();
+  if (host_) host_->OnScanRemoved(removed);
+  showMessage(text("Wareside.Scanpane.CodeRemoved").arg(scanhub::VisibleCodeText(code)));
+  if (scanControl_) scanControl_->ShowProgress(QString());
+  RefreshScanList();
+  return true;
+}
+
+void CtlBarScan::removeCurrentCode() {
+  hostapi::VouchList* grid = list(kDetailPage);
+  if (!setUp_ || !grid) return;
+  const int row = grid->Row();
+  QString code;
+  if (page_ == kDetailPage && row >= grid->FixedRows() && row < grid->rows())
+    code = scanhub::GetAttrText(grid->GetBodyLine(row).selectSingleNode(QStringLiteral("//z:row")),
+                                QStringLiteral("barcode"));
+  if (code.trimmed().isEmpty()) {
+    showPage(kDetailPage);
+    showRefusal(text("Wareside.Scanpane.ChooseCode"));
+    return;
+  }
+  QString error;
+  if (!RemoveScannedCode(code.startsWith(QLatin1String("***:")) ? code.mid(4) : code, error)) showRefusal(error);
 }
 
 bool CtlBarScan::SaveScanErrDetail(db::Connection&, QString& sErr) {
@@ -162,7 +208,7 @@ void CtlBarScan::buildWidget(QWidget* parent) {
   toolbar_ = new QWidget(panel);
   auto* tools = new QHBoxLayout(toolbar_);
   tools->setContentsMargins(2, 0, 2, 0);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(std::size(kTools)); ++i) {
     auto* button = new QToolButton(toolbar_);
     button->setObjectName(QString::fromLatin1(kTools[i][0]));
     button->setAutoRaise(true);
@@ -204,6 +250,15 @@ void CtlBarScan::buildWidget(QWidget* parent) {
                                                                                          : "VouchListErr"));
     pages->addWidget(lists_[i]->widget());
   }
+  // A wrong scan is taken back from the scanned list: Delete or its menu.
+  QWidget* scanned = lists_[kDetailPage - 1]->widget();
+  removeAction_ = new QAction(scanned);
+  removeAction_->setObjectName(QStringLiteral("removeCodeAction"));
+  removeAction_->setShortcut(QKeySequence::Delete);
+  removeAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(removeAction_, &QAction::triggered, panel, [this] { removeCurrentCode(); });
+  scanned->addAction(removeAction_);
+  scanned->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   scanControl_ = hostapi::createScanControl(panel);
   scanControl_->setEvents(this);
@@ -221,7 +276,8 @@ void CtlBarScan::buildWidget(QWidget* parent) {
 
 void CtlBarScan::retranslate() {
   if (!widget_) return;
-  for (int i = 0; i < 4; ++i) tools_[i]->setText(text(kTools[i][1]));
+  for (int i = 0; i < int(std::size(kTools)); ++i) tools_[i]->setText(text(kTools[i][1]));
+  removeAction_->setText(text("Wareside.Scanpane.RemoveCode"));
   for (int i = 0; i < 3; ++i) pageLabels_[i]->setText(text(kPageCaptions[i]));
   multiBox_->setText(text("Vela.CW.CM.KoContract.frmExplorer.221"));
   customerBox_->setText(text("Vela.CW.CM.KoContract.frmExplorer.222"));
@@ -819,7 +875,11 @@ void CtlBarScan::ImportScanBarWithFileBatch(const QString&, QString& fileName, Q
 bool CtlBarScan::SaveScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) {
   scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
   if (!srv || !core_.isScanEnabled()) return true;
-  return srv->SaveScanDetail(conn, sErr, keyVal);
+  if (!srv->SaveScanDetail(conn, sErr, keyVal)) return false;
+  // The codes are saved with their voucher: a refusal of an earlier code
+  // no longer stands in the message line.
+  showMessage(QString());
+  return true;
 }
 
 bool CtlBarScan::DeleteScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) {
@@ -893,6 +953,8 @@ void CtlBarScan::command(const QString& buttonId) {
         grid->SetPrintOtherInfo(footer());
         grid->VchLstPreview();
       }
+    } else if (id == QLatin1String("tlbremove")) {
+      removeCurrentCode();
     } else if (id == QLatin1String("tlbprint")) {
       grid->VchLstPrint();
     } else if (id == QLatin1String("tlblm")) {

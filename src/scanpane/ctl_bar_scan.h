@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -91,6 +92,8 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void ModifyQuantityFromST(const QString& taskGuid, const QString& quantity, const QString& oldQuantity,
                             QString& sErr) override;
   xml::DomDocument GetTaskDom() const override;
+  xml::DomDocument GetDetailDom() const override;
+  bool RemoveScannedCode(const QString& code, QString& sErr) override;
   bool SaveScanErrDetail(db::Connection& conn, QString& sErr) override;
   xml::DomDocument EleConfig() const override;
   void setEleConfig(const xml::DomDocument& rule) override;
@@ -107,7 +110,8 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   hostapi::ScanControl* scanControl() const { return scanControl_; }
   hostapi::VouchList* list(int page) const;
   // The clerk's clicks: a page label, the list switch, a mode box, a
-  // toolbar command ("tlbprint", "tlbpre", "tlbexport", "tlblm").
+  // toolbar command ("tlbprint", "tlbpre", "tlbexport", "tlblm", and
+  // "tlbremove": the code of the scanned list's current row taken back).
   void showPage(int page);
   void toggleLists();
   void setCustomerMode(bool on);
@@ -166,6 +170,8 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   // too, `keepResult` leaves the batch's result table.
   void importBatchLines(const QString& text, const QString& fileName, bool lotAndFree, bool keepResult);
   void showMessage(const QString& text);
+  // The code of the scanned list's current row, taken back.
+  void removeCurrentCode();
   std::optional<ScanOutcome> routeVoucherCode(const QString& code);
   QString text(const char* key) const;
   QString footer() const;
@@ -195,7 +201,8 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   QWidget* toolbar_ = nullptr;
   QWidget* pageStrip_ = nullptr;
   QWidget* listArea_ = nullptr;
-  std::array<QToolButton*, 4> tools_{};
+  std::array<QToolButton*, 5> tools_{};
+  QAction* removeAction_ = nullptr;   // the scanned list's Delete and context menu
 };
 
 }  // namespace scanpane

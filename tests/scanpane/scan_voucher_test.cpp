@@ -6,6 +6,8 @@
 // a code printed for a dispatch-note line the voucher lacks adds that line.
 #include "host/ui/scanvoucher/scan_voucher_form.h"
 
+#include "scanpane/ctl_bar_scan.h"
+
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -441,6 +444,176 @@ TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
     }
     form_.reset();
   }
+}
+
+// The codes the taking-back tests scan, as scanned by no voucher yet.
+void freeCodes(db::Connection& account) {
+  sql::exec(account,
+            QStringLiteral("update Zr_BarCodeMain set clastscantype = null where BarCode in (N'WS-SO-0001', "
+                           "N'WS-SO-0002', N'WS-SO-BOX-01', N'WS-SO-BOXED-01', N'WS-SO-BOXED-02', N'WS-SO-BOXED-03', "
+                           "N'WS-PLAIN-0003')"));
+}
+
+QString englishText(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("en-us"));
+}
+
+// A wrong scan is taken back before the save: from the scanned list (its
+// command), by its code, or with the form's line (Delete and the context
+// menu). Its quantity leaves its line and its task, and the code may be
+// scanned again; a saved voucher takes nothing back.
+TEST_F(ScanVoucherTest, AScanIsTakenBackBeforeTheSave) {
+  freeCodes(account_);
+  ScanVoucherForm& form = open("32");
+  auto* panel = dynamic_cast<scanpane::CtlBarScan*>(form.panel());
+  ASSERT_NE(panel, nullptr);
+  const QString scannedAlready = englishText("Vela.CW.CM.KoContract.frmExplorer.241");
+  ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+  ASSERT_EQ(form.voucher().lineCount(), 2);
+  const QString item = itemOf(QStringLiteral("WS-SO-0001"));
+  const QString boxed = itemOf(QStringLiteral("WS-SO-BOXED-01"));
+  const auto lineOf = [&](const QString& code) {
+    for (int n = 0; n < form.voucher().lineCount(); ++n)
+      if (form.voucher().lineValue(n, "cinvcode") == code) return n;
+    return -1;
+  };
+  const auto quantityOf = [&](const QString& lineItem) {
+    return values::val(form.voucher().lineValue(lineOf(lineItem), "iquantity"));
+  };
+  const auto scannedCodes = [&] {
+    QStringList codes;
+    for (const xml::Node& row : form.panel()->GetDetailDom().selectNodes(QStringLiteral("//rs:data/z:row")))
+      codes << row.getAttribute(QStringLiteral("barcode")).value_or(QString());
+    codes.sort();
+    return codes;
+  };
+  const auto taskScanned = [&](const QString& lineItem) {
+    const QString key = form.voucher().lineValue(lineOf(lineItem), kRowKey);
+    for (const xml::Node& task : form.panel()->GetTaskDom().selectNodes(QStringLiteral("//z:row")))
+      if (task.getAttribute(QLatin1String(kTaskRowKey)) == key)
+        return values::val(task.getAttribute(QStringLiteral("fscanqty")).value_or(QString()));
+    return -1.0;
+  };
+  const auto scan = [&](const char* code) {
+    EXPECT_TRUE(form.scanCode(QLatin1String(code)));
+    return !panel->message().contains(scannedAlready);
+  };
+  ASSERT_TRUE(scan("WS-SO-0001"));
+  ASSERT_TRUE(scan("WS-SO-0002"));
+  EXPECT_FALSE(scan("WS-SO-0001"));
+  EXPECT_EQ(quantityOf(item), 2);
+
+  // By its code: the line and the task give one back; scanned again, taken.
+  ASSERT_TRUE(form.removeCode(QStringLiteral("ws-so-0001"))) << form.message().toStdString();
+  EXPECT_EQ(quantityOf(item), 1);
+  EXPECT_EQ(taskScanned(item), 1);
+  EXPECT_EQ(scannedCodes(), QStringList{"WS-SO-0002"});
+  EXPECT_FALSE(form.removeCode(QStringLiteral("WS-SO-0001")));
+  EXPECT_EQ(form.message(), englishText("Wareside.Scanhub.NotScanned").arg(QStringLiteral("WS-SO-0001")));
+  EXPECT_TRUE(scan("WS-SO-0001"));
+  EXPECT_EQ(quantityOf(item), 2);
+  EXPECT_EQ(taskScanned(item), 2);
+
+  // From the scanned list: its current row's code.
+  panel->showPage(scanpane::kDetailPage);
+  hostapi::VouchList* list = panel->list(scanpane::kDetailPage);
+  ASSERT_NE(list, nullptr);
+  for (int row = list->FixedRows(); row < list->rows(); ++row)
+    if (list->GetBodyLine(row).selectSingleNode(QStringLiteral("//z:row")).getAttribute(QStringLiteral("barcode")) ==
+        QStringLiteral("WS-SO-0002"))
+      list->setRow(row);
+  panel->command(QStringLiteral("tlbRemove"));
+  EXPECT_EQ(scannedCodes(), QStringList{"WS-SO-0001"});
+  EXPECT_EQ(quantityOf(item), 1);
+  EXPECT_EQ(panel->message(), englishText("Wareside.Scanpane.CodeRemoved").arg(QStringLiteral("WS-SO-0002")));
+
+  // A box's codes go back together, by the box's code.
+  ASSERT_TRUE(scan("WS-SO-BOX-01"));
+  EXPECT_EQ(quantityOf(boxed), 3);
+  ASSERT_TRUE(form.removeCode(QStringLiteral("WS-SO-BOX-01"))) << form.message().toStdString();
+  EXPECT_EQ(quantityOf(boxed), 0);
+  EXPECT_EQ(scannedCodes(), QStringList{"WS-SO-0001"});
+
+  // The line's Delete: its codes go; the dispatch note's line stays with
+  // nothing scanned.
+  QAction* removeLine = form.lines()->findChild<QAction*>(QStringLiteral("removeLineAction"));
+  ASSERT_NE(removeLine, nullptr);
+  EXPECT_EQ(removeLine->shortcut(), QKeySequence(QKeySequence::Delete));
+  EXPECT_TRUE(form.lines()->actions().contains(removeLine));
+  EXPECT_EQ(form.lines()->contextMenuPolicy(), Qt::ActionsContextMenu);
+  form.lines()->setCurrentCell(lineOf(item), 0);
+  removeLine->trigger();
+  EXPECT_EQ(scannedCodes(), QStringList());
+  EXPECT_EQ(form.voucher().lineCount(), 2);
+  EXPECT_EQ(quantityOf(item), 0);
+  EXPECT_EQ(taskScanned(item), 0);
+
+  // Everything scanned again is taken, and saved as scanned.
+  for (const char* code : {"WS-SO-0001", "WS-SO-BOX-01"}) EXPECT_TRUE(scan(code)) << code;
+  EXPECT_EQ(quantityOf(item), 1);
+  EXPECT_EQ(quantityOf(boxed), 3);
+  ASSERT_TRUE(form.save()) << form.message().toStdString();
+  const SavedVoucher saved = form.saved();
+  QStringList details = detailCodes(saved.code, QStringLiteral("32"));
+  details.removeIf([](const QString& code) { return code.startsWith(QLatin1String("***:")); });
+  EXPECT_EQ(details, (QStringList{"WS-SO-0001", "WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}));
+
+  // Saved: nothing is taken back.
+  const QStringList before = tablesNow();
+  EXPECT_FALSE(form.removeCode(QStringLiteral("WS-SO-0001")));
+  EXPECT_FALSE(form.removeLine(lineOf(item)));
+  QString error;
+  EXPECT_FALSE(form.panel()->RemoveScannedCode(QStringLiteral("WS-SO-0001"), error));
+  EXPECT_EQ(error, englishText("Wareside.Scanpane.RemoveClosed"));
+  EXPECT_EQ(quantityOf(item), 1);
+  EXPECT_EQ(tablesNow(), before);
+  script_.answerMsgBox(ui::Yes);
+  ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
+  form_.reset();
+
+  // An other in without tasks: a line the scans made goes with its codes.
+  ScanVoucherForm& otherIn = open("08");
+  ASSERT_TRUE(otherIn.scanCode(QStringLiteral("WS-PLAIN-0003")));
+  ASSERT_EQ(otherIn.voucher().lineCount(), 1) << otherIn.message().toStdString();
+  ASSERT_TRUE(otherIn.removeCode(QStringLiteral("WS-PLAIN-0003"))) << otherIn.message().toStdString();
+  EXPECT_EQ(otherIn.voucher().lineCount(), 0);
+  ASSERT_TRUE(otherIn.scanCode(QStringLiteral("WS-PLAIN-0003")));
+  ASSERT_EQ(otherIn.voucher().lineCount(), 1) << otherIn.message().toStdString();
+  EXPECT_EQ(values::val(otherIn.voucher().lineValue(0, "iquantity")), recordQuantity(QStringLiteral("WS-PLAIN-0003")));
+  ASSERT_TRUE(otherIn.removeLine(0));
+  EXPECT_EQ(otherIn.voucher().lineCount(), 0);
+  EXPECT_TRUE(otherIn.panel()->GetDetailDom().selectSingleNode(QStringLiteral("//rs:data/z:row")).isNull());
+  form_.reset();
+}
+
+// The red refusal of the message line does not outlive its voucher: a save,
+// a new voucher or a pause empties the line.
+TEST_F(ScanVoucherTest, ARefusalLeavesTheMessageLineWithItsVoucher) {
+  freeCodes(account_);
+  ScanVoucherForm& form = open("32");
+  auto* panel = dynamic_cast<scanpane::CtlBarScan*>(form.panel());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->scanControl(), nullptr);
+  const QString scannedAlready = englishText("Vela.CW.CM.KoContract.frmExplorer.241");
+  for (const char* end : {"save", "new", "pause"}) {
+    SCOPED_TRACE(end);
+    ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+    ASSERT_TRUE(form.scanCode(QStringLiteral("WS-SO-0001")));
+    ASSERT_TRUE(form.scanCode(QStringLiteral("WS-SO-0001")));
+    ASSERT_TRUE(panel->message().contains(scannedAlready)) << panel->message().toStdString();
+    ASSERT_TRUE(panel->scanControl()->Message().contains(scannedAlready));
+    const std::string which = end;
+    if (which == "save") ASSERT_TRUE(form.save()) << form.message().toStdString();
+    else if (which == "new") form.newVoucher();
+    else ASSERT_TRUE(form.pause());
+    EXPECT_EQ(panel->message(), QString());
+    EXPECT_FALSE(panel->scanControl()->Message().contains(scannedAlready)) << panel->scanControl()->Message().toStdString();
+    if (form.saved().isSaved()) {
+      script_.answerMsgBox(ui::Yes);
+      ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
+    }
+  }
+  form_.reset();
 }
 
 // Two clerks scan the same code onto their own vouchers: the first save

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -286,6 +287,35 @@ bool ScanVoucher::setTypedQuantity(int line, const QString& text, const QString&
   }
   oldQuantity = attr(rows.item(line), "iquantity");
   body_.setValue(rows.item(line), QStringLiteral("iquantity"), values::format(*typed, QString()));
+  return true;
+}
+
+xml::Node ScanVoucher::lineOfScan(const QString& rowKey, const xml::Node& detail) const {
+  if (!rowKey.isEmpty()) {
+    const xml::Node line = body_.rowByKey(QLatin1String(kRowKey), rowKey);
+    if (!line.isNull()) return line;
+  }
+  // A code booked to no task line went to the line of its item, batch and
+  // free items, as applyScan put it there.
+  return lineLike(xml::Node(), detail);
+}
+
+void ScanVoucher::takeBackScan(const xml::Node& line, double quantity) {
+  if (line.isNull()) return;
+  const double left = std::max(0.0, numberOf(attr(line, "iquantity")) - quantity);
+  if (values::roundStored(left) == 0 && attr(line, "idlsid").isEmpty()) {
+    body_.removeRow(line);
+    return;
+  }
+  body_.setValue(line, QStringLiteral("iquantity"), values::format(values::roundStored(left), QString()));
+}
+
+bool ScanVoucher::clearLine(int line) {
+  const xml::NodeList rows = body_.rows();
+  if (line < 0 || line >= rows.length()) return false;
+  const xml::Node row = rows.item(line);
+  if (attr(row, "idlsid").isEmpty()) body_.removeRow(row);
+  else body_.setValue(row, QStringLiteral("iquantity"), QStringLiteral("0"));
   return true;
 }
 

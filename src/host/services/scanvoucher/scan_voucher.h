@@ -106,6 +106,18 @@ class ScanVoucher {
   bool setTypedQuantity(int line, const QString& text, const QString& language, QString& oldQuantity,
                         QString& error);
 
+  // A scanned code taken back before the save (a detail row of the scan
+  // panel: barcode, iquantity, item columns). Its line: the one the task
+  // line `rowKey` serves when the code was booked to one, else the line of
+  // its item, batch and free items.
+  xml::Node lineOfScan(const QString& rowKey, const xml::Node& detail) const;
+  // Takes the code's quantity off its line (never below 0). A line the
+  // scans made (none of a dispatch note) that is left with nothing goes.
+  void takeBackScan(const xml::Node& line, double quantity);
+  // A line taken out whole: a line of the dispatch note stays with nothing
+  // scanned, as the note gave it; another goes. False for no such line.
+  bool clearLine(int line);
+
   // The lines to save: those holding a quantity other than 0.
   xml::DomDocument saveBodyDocument() const;
 

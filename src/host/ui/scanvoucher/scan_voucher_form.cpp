@@ -13,6 +13,7 @@
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -169,6 +170,9 @@ void ScanVoucherForm::build() {
       importFile(chooser.selectedFiles().front());
     }
   });
+  removeButton_ = button("removeLine", "Wareside.Host.ScanVoucher.RemoveLine", [this] {
+    if (lines_->currentRow() >= 0) removeLine(lines_->currentRow());
+  });
   pauseButton_ = button("pause", "Wareside.Host.ScanVoucher.Pause", [this] { pause(); });
   resumeButton_ = button("resume", "Wareside.Host.ScanVoucher.Resume", [this] { resume(); });
   saveButton_ = button("save", "Wareside.Host.ScanVoucher.Save", [this] { save(); });
@@ -198,6 +202,17 @@ void ScanVoucherForm::build() {
   // Only lines from a dispatch note have a quantity to ship.
   lines_->setColumnHidden(kToShipColumn, !profile_->fromDispatchNote);
   column->addWidget(lines_, 1);
+  // Delete and the context menu take the current line back, as on any
+  // voucher's lines (not while a quantity is being typed into it).
+  auto* removeAction = new QAction(text("Wareside.Host.ScanVoucher.RemoveLine"), lines_);
+  removeAction->setObjectName(QStringLiteral("removeLineAction"));
+  removeAction->setShortcut(QKeySequence::Delete);
+  removeAction->setShortcutContext(Qt::WidgetShortcut);
+  connect(removeAction, &QAction::triggered, this, [this] {
+    if (lines_->currentRow() >= 0) removeLine(lines_->currentRow());
+  });
+  lines_->addAction(removeAction);
+  lines_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(lines_, &QTableWidget::cellChanged, this, [this](int row, int col) {
     if (showing_ || col != kQuantityColumn) return;
     typeQuantity(row, lines_->item(row, col)->text());
@@ -275,6 +290,8 @@ void ScanVoucherForm::showState() {
   saveButton_->setEnabled(!saved && panel_ != nullptr);
   deleteButton_->setEnabled(saved);
   importButton_->setEnabled(!saved && panel_ != nullptr);
+  removeButton_->setEnabled(!saved && panel_ != nullptr && voucher_.lineCount() > 0);
+  for (QAction* action : lines_->actions()) action->setEnabled(removeButton_->isEnabled());
   pauseButton_->setEnabled(!saved && panel_ != nullptr && paused_.isEmpty());
   resumeButton_->setEnabled(!saved && panel_ != nullptr && !paused_.isEmpty());
   if (panel_) panel_->SetEnable(!saved);
@@ -373,6 +390,68 @@ bool ScanVoucherForm::typeQuantity(int line, const QString& typed) {
   }
   showVoucher();
   return error.isEmpty();
+}
+
+QString ScanVoucherForm::lineKeyOfTask(const QString& taskGuid) const {
+  if (!panel_ || taskGuid.isEmpty()) return {};
+  const xml::DomDocument tasks = panel_->GetTaskDom();
+  for (const xml::Node& task : tasks.selectNodes(QStringLiteral("//z:row")))
+    if (rowAttr(task, "taskguid") == taskGuid) return rowAttr(task, kTaskRowKey);
+  return {};
+}
+
+bool ScanVoucherForm::removeCode(const QString& code) {
+  if (!panel_ || saved_.isSaved()) return false;
+  QString error;
+  if (!panel_->RemoveScannedCode(code, error)) {
+    tell(error, true);
+    return false;
+  }
+  return true;
+}
+
+bool ScanVoucherForm::removeLine(int line) {
+  if (!panel_ || saved_.isSaved() || line < 0 || line >= voucher_.lineCount()) return false;
+  const QString rowKey = voucher_.lineValue(line, kRowKey);
+  // The codes booked to the line; a code packed in a box goes with its box.
+  QStringList codes;
+  const xml::DomDocument details = panel_->GetDetailDom();
+  for (const xml::Node& row : details.selectNodes(QStringLiteral("//rs:data/z:row"))) {
+    const QString code = rowAttr(row, "barcode");
+    if (code.isEmpty() || code.startsWith(QLatin1String("***:"))) continue;
+    const xml::Node target = voucher_.lineOfScan(lineKeyOfTask(rowAttr(row, "taskguid")), row);
+    if (target.isNull() || rowAttr(target, kRowKey) != rowKey) continue;
+    const QString box = rowAttr(row, "isboxbar") == QLatin1String("1") ? rowAttr(row, "cboxcode") : QString();
+    const QString taken = box.isEmpty() ? code : box;
+    if (!codes.contains(taken)) codes << taken;
+  }
+  for (const QString& code : codes) {
+    QString error;
+    if (!panel_->RemoveScannedCode(code, error)) {
+      tell(error, true);
+      showVoucher();
+      return false;
+    }
+  }
+  // What is left on the line (a typed quantity) goes with it.
+  for (int n = 0; n < voucher_.lineCount(); ++n)
+    if (voucher_.lineValue(n, kRowKey) == rowKey) {
+      voucher_.clearLine(n);
+      break;
+    }
+  tell(QString(), false);
+  showVoucher();
+  return true;
+}
+
+void ScanVoucherForm::OnScanRemoved(const xml::DomDocument& removed) {
+  if (saved_.isSaved()) return;
+  for (const xml::Node& row : removed.selectNodes(QStringLiteral("//rs:data/z:row"))) {
+    const xml::Node line = voucher_.lineOfScan(lineKeyOfTask(rowAttr(row, "taskguid")), row);
+    voucher_.takeBackScan(line, values::toNumber(rowAttr(row, "iquantity")).value_or(0));
+  }
+  tell(QString(), false);
+  showVoucher();
 }
 
 bool ScanVoucherForm::save() {

@@ -51,6 +51,11 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   void newVoucher();
   // A quantity typed into a line (0-based).
   bool typeQuantity(int line, const QString& text);
+  // Takes a scan back before the save: one scanned code (its quantity off
+  // its line), or a whole line (the codes booked to it; then the line goes,
+  // or, a dispatch note's, keeps nothing scanned). True when done.
+  bool removeCode(const QString& code);
+  bool removeLine(int line);
   void setRed(bool red);
   void setWarehouse(const QString& code);
   // Print, preview and export of the lines go through the house's list
@@ -85,6 +90,7 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   void OnVouchBarScan(const QString& code, const QString& barType, QString& cardNumber, QString& vouchType,
                       QString& vouchKind, QString& preCode, bool& bResult, QString& sErrStr) override;
   void OnSaveVoucher(bool& bSuc, QString& sErr) override;
+  void OnScanRemoved(const xml::DomDocument& removed) override;
 
   void build();
   void setUpPanel();
@@ -94,6 +100,8 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   void tell(const QString& text, bool failure);
   QString text(const char* key) const;
   QString taskGuidOf(const QString& rowKey) const;
+  // The voucher line a task line serves (its rowguid), by the task's guid.
+  QString lineKeyOfTask(const QString& taskGuid) const;
 
   const ScanVoucherProfile* profile_;
   std::shared_ptr<hostapi::VelaLogin> login_;
@@ -118,6 +126,7 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   QTableWidget* lines_ = nullptr;
   QLabel* status_ = nullptr;
   QPushButton* importButton_ = nullptr;
+  QPushButton* removeButton_ = nullptr;
   QPushButton* pauseButton_ = nullptr;
   QPushButton* resumeButton_ = nullptr;
   QPushButton* saveButton_ = nullptr;

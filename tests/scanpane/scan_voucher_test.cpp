@@ -446,12 +446,16 @@ TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
   }
 }
 
-// The codes the taking-back tests scan, as scanned by no voucher yet.
+// The codes the taking-back tests scan, as scanned by no voucher yet,
 void freeCodes(db::Connection& account) {
   sql::exec(account,
             QStringLiteral("update Zr_BarCodeMain set clastscantype = null where BarCode in (N'WS-SO-0001', "
                            "N'WS-SO-0002', N'WS-SO-BOX-01', N'WS-SO-BOXED-01', N'WS-SO-BOXED-02', N'WS-SO-BOXED-03', "
                            "N'WS-PLAIN-0003')"));
+  // and the dispatch note they are scanned for with nothing shipped yet.
+  sql::exec(account,
+            QStringLiteral("update DispatchLists set fOutQuantity = 0 where DLID in (select DLID from DispatchList "
+                           "where cDLCode = N'DL-SCAN-0001')"));
 }
 
 QString englishText(const char* key) {

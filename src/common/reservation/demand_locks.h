@@ -17,7 +17,10 @@
 // The locks are taken in one order, the order of their names, each once, so
 // that two saves taking some of the same never wait for each other in a
 // circle. A save takes them before any other lock of its transaction (see
-// the saves' own notes).
+// the saves' own notes). On PostgreSQL a name is locked by a 64-bit digest
+// of it: only two pairs of names sharing a digest, taken crossed by two
+// saves, could order the locks otherwise than their names, and the server
+// would then end one of the saves with its deadlock error, nothing written.
 //
 // Errors: a wait that runs out ends with the connection's lock time-out
 // error (db::lockTimeoutMessage()); any other failure raises db::Error.

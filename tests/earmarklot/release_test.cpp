@@ -423,8 +423,10 @@ TEST(EarmarklotRelease, AReleaseThatWaitsForADemandClassPastTheLockTimeOutSaysSo
 // What a save just reserved, for order lines, whole orders and demand
 // classes, is listed for release under its demand's order code and, for an
 // order line, the line's number, as the order lines have them; for both
-// kinds of order.
-TEST(EarmarklotRelease, ASavedReservationIsListedWithItsOrderAndLine) {
+// kinds of order. A suite of its own, so that an account of its own: the
+// reservation it saves stays, and the release tests above count the demo's
+// locks as the demo has them.
+TEST(EarmarklotReleaseOfASave, ASavedReservationIsListedWithItsOrderAndLine) {
   const SourceProfile* kinds[] = {&salesSourceProfile(), &exportSourceProfile()};
   for (const SourceProfile* kind : kinds) {
     SCOPED_TRACE(kind->orderType.toStdString());

@@ -5,14 +5,19 @@
 // need already, asks the over-allocation question again, and on No writes
 // nothing. Orders of the test's own, one line each, for sales and export
 // orders, pegged (PE) and lot (LP) items, and a component a customer's bill
-// of materials reserves for its sales line.
+// of materials reserves for its sales line. A demand kept by a code alone
+// (a demand class, a whole order) has no row to meet on: two clerks saving
+// for one at the same moment, round after round, each from a warehouse of
+// his own, still hold its need once.
 //
-// A save that waits for another clerk's lock longer than the lock time-out
-// ends with the clerk's text and writes nothing.
+// A save that waits for another clerk's lock (a line's, a demand class's)
+// longer than the lock time-out ends with the clerk's text and writes
+// nothing.
 
 #include "run_fixture.h"
 #include "support.h"
 
+#include "common/reservation/demand_locks.h"
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
@@ -52,9 +57,12 @@ db::Connection demoConnection() {
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 // A verified order of the test's own with one line of `item`; gives the
-// line's id. Sales lines may name a customer's bill of materials.
+// line's id. Sales lines may name a customer's bill of materials. A line
+// kept for a demand class (type 4) names the class `demandClass`.
 QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const QString& item, double quantity,
-                      const QString& customerBom = QString(), int demandType = 1) {
+                      const QString& customerBom = QString(), int demandType = 1,
+                      const QString& demandClass = QString()) {
+  const QString classCode = demandClass.isEmpty() ? QStringLiteral("null") : values::sqlLiteral(demandClass);
   const QString customer = rowsOf(c, QStringLiteral("select top 1 cCusCode from Customer order by cCusCode")).value(0);
   const QString q = values::sqlNumber(quantity), day = values::sqlLiteral(today());
   if (sales) {
@@ -63,10 +71,10 @@ QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const 
               QLatin1Char(',') + values::sqlLiteral(code) + QLatin1Char(',') + day + QLatin1Char(',') +
               values::sqlLiteral(customer) + QStringLiteral(",N'demo',N'demo')"));
     c.Execute(QStringLiteral("insert into SO_SODetails (ID,cSOCode,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate,"
-                             "idemandtype,iCusBomID) values (") +
+                             "idemandtype,cdemandcode,iCusBomID) values (") +
               id + QLatin1Char(',') + values::sqlLiteral(code) + QStringLiteral(",1,") + values::sqlLiteral(item) +
               QLatin1Char(',') + q + QStringLiteral(",0,") + day + QLatin1Char(',') + QString::number(demandType) +
-              QLatin1Char(',') +
+              QLatin1Char(',') + classCode + QLatin1Char(',') +
               (customerBom.isEmpty() ? QStringLiteral("0") : customerBom) + QLatin1Char(')'));
     return rowsOf(c, QStringLiteral("select max(iSOsID) from SO_SODetails where ID = ") + id).value(0);
   }
@@ -74,9 +82,11 @@ QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const 
             values::sqlLiteral(code) + QLatin1Char(',') + day + QLatin1Char(',') + values::sqlLiteral(customer) +
             QStringLiteral(",N'demo',N'demo')"));
   const QString id = rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
-  c.Execute(QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate) values (") +
+  c.Execute(QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate,idemandtype,"
+                           "cdemandcode) values (") +
             id + QStringLiteral(",1,") + values::sqlLiteral(item) + QLatin1Char(',') + q + QStringLiteral(",0,") + day +
-            QLatin1Char(')'));
+            QLatin1Char(',') + (demandType == 1 ? QStringLiteral("null") : QString::number(demandType)) +
+            QLatin1Char(',') + classCode + QLatin1Char(')'));
   return rowsOf(c, QStringLiteral("select max(autoid) from ex_orderdetail where id = ") + id).value(0);
 }
 
@@ -120,11 +130,34 @@ struct RaceClerk {
     const QString detail = source->ReservDetailTable();
     c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = 0, bcylnum = null where cinvcode <> ") +
               values::sqlLiteral(item));
+    retotal();
+  }
+  // The lists' totals following the allocations.
+  void retotal() {
+    const QString detail = source->ReservDetailTable();
     for (const auto& [table, key] : {std::pair{source->ReservResultTable(), QStringLiteral("stockkeyid")},
                                      std::pair{source->ReservInvTable(), QStringLiteral("invkeyid")}})
       c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
                 detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table +
                 QStringLiteral(".keyid),0)"));
+  }
+  // The stock rows of the list that hold `quantity` of `item` or more, by
+  // key: "keyid|warehouse".
+  QStringList stockRows(const QString& item, double quantity) {
+    return rows(QStringLiteral("select keyid, cwhcode from ") + source->ReservResultTable() +
+                QStringLiteral(" where cinvcode = ") + values::sqlLiteral(item) +
+                QStringLiteral(" and isnull(iquantity,0) >= ") + values::sqlNumber(quantity) +
+                QStringLiteral(" order by keyid"));
+  }
+  // The clerk allocates `quantity` of `item` from the stock row `stockKey`
+  // alone, as he would by hand.
+  void allocateFrom(const QString& item, const QString& stockKey, double quantity) {
+    const QString detail = source->ReservDetailTable();
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = 0, bcylnum = null"));
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = ") + values::sqlNumber(quantity) +
+              QStringLiteral(" where keyid = (select min(keyid) from ") + detail + QStringLiteral(" where cinvcode = ") +
+              values::sqlLiteral(item) + QStringLiteral(" and stockkeyid = ") + stockKey + QLatin1Char(')'));
+    retotal();
   }
   // What the allocations give, and what the run found the demand rows of
   // `item` still lacking.
@@ -246,6 +279,103 @@ TEST_F(EarmarklotDemandRace, TwoClerksNeverHoldMoreThanALineNeeds) {
   }
 }
 
+// The free stock of `item` by warehouse, "warehouse|quantity".
+QStringList freeByWarehouse(db::Connection& c, const QString& item) {
+  return rowsOf(c, QStringLiteral("select cwhcode, sum(iquantity) from CurrentStock where isnull(isotype,0) = 0 and "
+                                  "cinvcode = ") +
+                       values::sqlLiteral(item) + QStringLiteral(" group by cwhcode order by cwhcode"));
+}
+
+// A demand kept by a code alone (a demand class, a whole order) has no row
+// that two saves would meet on. Two clerks list one order line kept for
+// such a demand before either saves, ticking the line only (not its order),
+// and each allocates the demand's whole need from a warehouse of his own;
+// both save at the same moment, round after round, each round a demand of
+// its own. The stock suffices for both and the clerks share no stock row,
+// so only the demand side can stop the second: he waits for the first,
+// then finds the demand holding its need, is asked again and, on No, writes
+// nothing.
+TEST_F(EarmarklotDemandRace, TwoClerksSavingAtOnceNeverHoldMoreThanADemandWithoutARowNeeds) {
+  struct Kind {
+    const char* name;
+    bool sales;
+    int demandType;  // 4 a demand class; 5, 6 the whole order
+    const char* item;
+  };
+  const Kind kinds[] = {
+      {"sales, a demand class, pegged", true, 4, "PT036"},
+      {"sales, a demand class, by lot", true, 4, "PT035"},
+      {"export, a demand class, pegged", false, 4, "PT036"},
+      {"export, the whole order, by lot", false, 6, "PT035"},
+  };
+  constexpr int kRounds = 5;
+  constexpr double kQuantity = 3;
+  int round = 0;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const QString item = QLatin1String(k.item);
+    // Free stock of the item in two warehouses or more, enough in each for
+    // every round.
+    const QStringList stock = freeByWarehouse(c_, item);
+    ASSERT_GE(stock.size(), 2) << "the item has free stock in two warehouses";
+    for (const QString& row : stock)
+      c_.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + ") +
+                 values::sqlNumber(2 * kRounds * kQuantity) +
+                 QStringLiteral(" where AutoID = (select min(AutoID) from CurrentStock where isnull(isotype,0) = 0 and "
+                                "cinvcode = ") +
+                 values::sqlLiteral(item) + QStringLiteral(" and cwhcode = ") +
+                 values::sqlLiteral(row.section(QLatin1Char('|'), 0, 0)) + QLatin1Char(')'));
+    for (int r = 0; r < kRounds; ++r) {
+      SCOPED_TRACE("round " + std::to_string(r + 1));
+      const QString code = QStringLiteral("RACE-DC-%1").arg(++round);
+      const QString demandClass = QStringLiteral("DC-%1").arg(round);
+      makeOrderLine(c_, k.sales, code, item, kQuantity, QString(), k.demandType,
+                    k.demandType == 4 ? demandClass : QString());
+      const QString demand = k.demandType == 4 ? demandClass : code;
+      // Both lists are made before either clerk saves, the order's head
+      // left unticked.
+      RaceClerk a(k.sales, code, 30000, false), b(k.sales, code, 30000, false);
+      a.reserve(item);
+      b.reserve(item);
+      const double need = a.lacking(item);
+      ASSERT_EQ(need, kQuantity);
+      // The first clerk takes the first stock row that suffices, the second
+      // one of another warehouse.
+      const QStringList offered = a.stockRows(item, need);
+      ASSERT_FALSE(offered.isEmpty());
+      const QString first = offered.value(0);
+      const auto other = std::find_if(offered.begin(), offered.end(), [&](const QString& row) {
+        return row.section(QLatin1Char('|'), 1) != first.section(QLatin1Char('|'), 1);
+      });
+      ASSERT_NE(other, offered.end()) << "the list offers the item from two warehouses";
+      ASSERT_EQ(b.stockRows(item, need), offered) << "both lists offer the same stock";
+      a.allocateFrom(item, first.section(QLatin1Char('|'), 0, 0), need);
+      b.allocateFrom(item, other->section(QLatin1Char('|'), 0, 0), need);
+      ASSERT_EQ(a.allocated(), need);
+      ASSERT_EQ(b.allocated(), need);
+      const double heldBefore = heldBy(c_, k.demandType, demand, item);
+
+      script_.answerMsgBox(ui::No, raceText("Vela.ST.V870.00482"));
+      // A third connection holds the item's stock rows, which both saves
+      // need, until both are on their way.
+      db::Connection blocker = demoConnection();
+      blocker.BeginTrans();
+      blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = ") +
+                      values::sqlLiteral(item));
+      const dbtest::TwoSaves saved = dbtest::raceTwoSavesPastBlocker(
+          blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
+          [&](QString& m) { return b.source->ReservSave(true, m); });
+      EXPECT_EQ(int(saved.okA) + int(saved.okB), 1) << saved.msgA.toStdString() << " / " << saved.msgB.toStdString();
+      EXPECT_EQ(saved.okA ? saved.msgB : saved.msgA, raceText("Vela.ST.V870.00483"));
+      EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
+      EXPECT_EQ(heldBy(c_, k.demandType, demand, item), heldBefore + need) << "the demand holds its need once";
+      EXPECT_EQ(rowsOf(c_, QStringLiteral("select count(*) from CurrentStock where iquantity < 0 or ipeqty < 0")),
+                QStringList{"0"});
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // A clerk who agreed to save the over-allocation his own list showed agreed
 // to that much beyond the line's need, not to what another clerk saved for
 // the line since: he is asked again, and on No nothing of his is written.
@@ -307,6 +437,73 @@ TEST_F(EarmarklotDemandRace, ASaveThatWaitsPastTheLockTimeOutSaysSo) {
   other.Close();
   EXPECT_EQ(message, raceText("Wareside.Earmarklot.ReservationLockTimeOut"));
   EXPECT_EQ(account(), before);
+}
+
+// A clerk whose save waits for a demand class that another clerk's save
+// holds, longer than his lock time-out allows, is told so in his language;
+// nothing of his save is written. The other save holds the class under
+// another spelling of its code, which the account takes for the same.
+TEST_F(EarmarklotDemandRace, ASaveThatWaitsForADemandClassPastTheLockTimeOutSaysSo) {
+  const QString code = QStringLiteral("RACE-T2"), item = QStringLiteral("FG003");
+  makeOrderLine(c_, true, code, item, 2, QString(), 4, QStringLiteral("DC-T2"));
+  RaceClerk clerk(true, code, 500, false);
+  clerk.reserve(item);
+  ASSERT_GT(clerk.allocated(), 0);
+  const auto account = [&] {
+    QStringList out;
+    for (const char* table : {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail"}) {
+      QStringList rs = rowsOf(c_, QStringLiteral("select * from ") + QLatin1String(table));
+      std::sort(rs.begin(), rs.end());
+      out << rs;
+    }
+    return out;
+  };
+  const QStringList before = account();
+  db::Connection other = demoConnection();
+  other.BeginTrans();
+  other.Execute(QStringLiteral("exec sp_getapplock @Resource = ") +
+                values::sqlLiteral(reservation::demandLockName(4, QStringLiteral("dc-t2  "), item)) +
+                QStringLiteral(", @LockMode = N'Exclusive', @LockOwner = N'Transaction'"));
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_EQ(message, raceText("Wareside.Earmarklot.ReservationLockTimeOut"));
+  EXPECT_EQ(account(), before);
+  // Once the other clerk is done, the save goes through.
+  EXPECT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+  EXPECT_EQ(heldBy(c_, 4, QStringLiteral("DC-T2"), item), 2);
+}
+
+// The name of a demand's lock takes its code and item as the account
+// compares them: case, width, trailing blanks and characters that do not
+// show make no other demand; any other difference does.
+TEST(EarmarklotDemandLocks, ADemandsLockNameTakesItsKeyAsTheAccountComparesIt) {
+  const QString dc1 = reservation::demandLockName(4, QStringLiteral("DC-1"), QStringLiteral("FG003"));
+  struct Case {
+    int kind;
+    const char16_t* code;
+    const char16_t* item;
+    bool same;
+  };
+  const Case cases[] = {
+      {4, u"DC-1", u"FG003", true},
+      {4, u"dc-1", u"fg003", true},
+      {4, u"DC-1  ", u"FG003 ", true},
+      {4, u"\uFF24\uFF23\uFF0D\uFF11", u"FG003", true},  // full width
+      {4, u"DC-1\u200B", u"FG003", true},                 // a zero-width space
+      {4, u"DC-2", u"FG003", false},
+      {4, u" DC-1", u"FG003", false},
+      {4, u"DC-1", u"FG004", false},
+      {5, u"DC-1", u"FG003", false},
+      {4, u"DC-1FG003", u"", false},
+  };
+  for (const Case& k : cases) {
+    const QString code = QString::fromUtf16(k.code), item = QString::fromUtf16(k.item);
+    SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(k.kind).arg(code, item).toStdString());
+    EXPECT_EQ(reservation::demandLockName(k.kind, code, item) == dc1, k.same);
+  }
+  EXPECT_LE(dc1.size(), 255) << "a name sp_getapplock takes";
 }
 
 }  // namespace

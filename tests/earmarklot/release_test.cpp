@@ -10,6 +10,7 @@
 #include "support/forwarding_account.h"
 #include "support/print_qstring.h"
 
+#include "common/reservation/demand_locks.h"
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
 
@@ -381,11 +382,51 @@ TEST(EarmarklotRelease, AllOrNothing) {
   EXPECT_GE(fired, 8);
 }
 
+// A release of what a demand class holds waits for another clerk's save
+// that holds the class (here under another spelling of its code, which the
+// account takes for the same): past the lock time-out the clerk is told so,
+// and nothing of the release is written.
+TEST(EarmarklotRelease, AReleaseThatWaitsForADemandClassPastTheLockTimeOutSaysSo) {
+  ReleaseRun r;
+  QString message;
+  ASSERT_TRUE(r.release(4, QString(), message)) << message.toStdString();
+  const int guards = r.keyOf(QStringLiteral("PT031"));
+  ASSERT_NE(guards, 0);
+  r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set selcol = null, yfpqty = 0, yfpnum = 0"));
+  r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set selcol = N'Y', yfpqty = 7 where keyid = ") +
+              QString::number(guards));
+  const auto held = [&] {
+    QStringList out = r.rows(QStringLiteral("select * from CurrentStock where cinvcode = N'PT031'"));
+    out << r.rows(QStringLiteral("select * from ST_PELockedSum where cinvcode = N'PT031'"));
+    out << r.rows(QStringLiteral("select count(*) from rdrecord08"));
+    out.sort();
+    return out;
+  };
+  const QStringList before = held();
+  db::Connection other;
+  other.Open(earmarklottest::demoConnectionText());
+  other.BeginTrans();
+  other.Execute(QStringLiteral("exec sp_getapplock @Resource = ") +
+                lit(reservation::demandLockName(4, ReleaseRun::kClass.toLower() + QStringLiteral("  "),
+                                                QStringLiteral("PT031"))) +
+                QStringLiteral(", @LockMode = N'Exclusive', @LockOwner = N'Transaction'"));
+  r.c.Execute(QStringLiteral("set lock_timeout 500"));
+  const bool ok = r.source->ReleaseSave(message);
+  r.c.Execute(QStringLiteral("set lock_timeout 30000"));
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message, text("Wareside.Earmarklot.ReleaseLockTimeOut"));
+  EXPECT_EQ(held(), before);
+}
+
 // What a save just reserved, for order lines, whole orders and demand
 // classes, is listed for release under its demand's order code and, for an
 // order line, the line's number, as the order lines have them; for both
-// kinds of order.
-TEST(EarmarklotRelease, ASavedReservationIsListedWithItsOrderAndLine) {
+// kinds of order. A suite of its own, so that an account of its own: the
+// reservation it saves stays, and the release tests above count the demo's
+// locks as the demo has them.
+TEST(EarmarklotReleaseOfASave, ASavedReservationIsListedWithItsOrderAndLine) {
   const SourceProfile* kinds[] = {&salesSourceProfile(), &exportSourceProfile()};
   for (const SourceProfile* kind : kinds) {
     SCOPED_TRACE(kind->orderType.toStdString());

@@ -7,11 +7,41 @@
 // over-release) refuse before anything is written. Inside its transaction a
 // reservation judges again what its demands hold by then, since another
 // clerk may have saved for them after the lists were made.
+//
+// How a save locks, in its transaction, in this order:
+//  1. the demands kept by a code alone (a demand class, a whole order, any
+//     demand not of the kind's line type), by their key (type, code, item)
+//     as the account compares texts, each once, in the order of their lock
+//     names (common/reservation/demand_locks.h): a named lock of the
+//     transaction, on PostgreSQL an advisory lock; on SQLite the
+//     transaction holds the database from its start;
+//  2. the order heads the change check compares, and the heads of the
+//     whole orders reserved for (reservation only), in id order;
+//  3. the demands' own rows (order lines, material lines; their components
+//     are the line's), in key order;
+//  4. the demands' lock totals (reservation only), in id order;
+//  5. what the lock writer and the voucher maker lock and write: free stock,
+//     then lock totals, each in key order.
+// The reservation judges what its demands hold after 4, so that what a
+// second save for one of them reads is what the first committed: both wait
+// at 1 (a demand without a row) or 3 (a line) before either reads.
+// Why two saves cannot wait for each other in a circle: the demand locks
+// are taken first, before any row is locked, in one global order (their
+// names) that every save follows. A save waiting for one of them holds
+// nothing but demand locks of names below it, and the save it waits for
+// either is still taking demand locks, in the same ascending order, or
+// has taken its last one and never asks for another: no circle runs
+// through a demand lock. The row locks after them are taken as they were
+// before these locks, and a release, which takes the same demand locks,
+// now meets a reservation for the same demand at 1 (or at its line, 3)
+// before it touches stock. Every wait, at 1 as at the rows, ends by the
+// connection's lock time-out with the clerk's text.
 
 #include "earmarklot/source/cls_data_source.h"
 
 #include "earmarklot/mod_public.h"
 
+#include "common/reservation/demand_locks.h"
 #include "common/reservation/lp_voucher_maker.h"
 #include "common/reservation/pe_lock_writer.h"
 #include "hostapi/login.h"
@@ -179,6 +209,18 @@ void lockDemandLines(db::Connection& c, const SourceProfile& kind, const QString
 // The allocation rows of a reservation save: positive quantities.
 QString allocated(const QString& Q, const QString& alias) {
   return Q + QStringLiteral(",isnull(") + alias + QStringLiteral(".bcylqty,0)) >0 ");
+}
+
+// Locks, first in the save's transaction, the demands of `rows` (a work
+// table with isotype, isodid and cinvcode, as alias r) that `condition`
+// picks and that have no row of their own: every demand but those of the
+// kind's line type, which lockDemandLines locks by their rows.
+void lockDemandsWithoutRows(db::Connection& c, const SourceProfile& kind, const QString& rows,
+                            const QString& condition) {
+  reservation::lockDemandsByKey(
+      c, QStringLiteral("select distinct isnull(r.isotype,0) as isotype,isnull(r.isodid,'') as isodid,r.cinvcode from ") +
+             rows + QStringLiteral(" r where isnull(r.isotype,0) <> ") + QString::number(kind.lineDemandType) +
+             QStringLiteral(" and (") + condition + QLatin1Char(')'));
 }
 
 // Locks what decides what the demands of the save's allocations (the
@@ -392,6 +434,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
     for (;;) {
       c->BeginTrans();
       begun = true;
+      lockDemandsWithoutRows(*c, m_profile, ReservDetailTable(), allocated(Q, QStringLiteral("r")));
       // Checked inside the save's transaction, so that an order changed by
       // another clerk before the locks are written is seen: a kind that locks
       // the rows it compares makes such a change wait for the save, or the
@@ -480,6 +523,9 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
 
     c->BeginTrans();
     begun = true;
+    lockDemandsWithoutRows(*c, m_profile, ReservResultTable(),
+                           Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N +
+                               QStringLiteral(",isnull(r.yfpnum,0)) >0"));
     lockDemandLines(*c, m_profile,
                     QStringLiteral("select r.isodid from ") + ReservResultTable() +
                         QStringLiteral(" r where isnull(r.isotype,0) = ") + QString::number(m_profile.lineDemandType) +

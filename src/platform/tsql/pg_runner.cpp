@@ -10,6 +10,7 @@
 #include "platform/tsql/schema.h"
 #include "platform/tsql/values.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
@@ -215,6 +216,25 @@ class PgEngine final : public RunEngine {
     // -1 waits for ever (0 to the server); 0 fails at once, as near as the server can
     const long long pg = ms < 0 ? 0 : (ms == 0 ? 1 : std::min<long long>(ms, INT_MAX));
     session_.setLockTimeout(pg, statement);
+  }
+
+  // An advisory lock of the transaction, keyed by the name's hash: one
+  // connection of the server waits for another's, bounded by the
+  // connection's lock_timeout as a row lock is. The hash is the first eight
+  // bytes of the SHA-1 of the name's UTF-8, the same in every build; two
+  // names of one hash wait for each other, which costs time, never a lock
+  // missed.
+  void lockName(const QString& resource, bool exclusive, const QString& statement) override {
+    if (!session_.inTransaction())
+      throw db::Error(QStringLiteral("You attempted to acquire a transactional application lock without an active "
+                                     "transaction."),
+                      statement);
+    const QByteArray digest = QCryptographicHash::hash(resource.toUtf8(), QCryptographicHash::Sha1);
+    quint64 key = 0;
+    for (int k = 0; k < 8; ++k) key = (key << 8) | quint64(static_cast<unsigned char>(digest[k]));
+    query(exclusive ? QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)")
+                    : QStringLiteral("SELECT pg_advisory_xact_lock_shared($1::bigint)"),
+          {Value::integer(static_cast<long long>(key))}, statement);
   }
 
   unsigned long long lockSpan() const override { return session_.lockSpan(); }

@@ -73,6 +73,13 @@ class RunEngine {
   // SET LOCK_TIMEOUT: how long a statement waits for a lock (-1 for ever).
   virtual void setLockTimeout(long long milliseconds, const QString& statement) = 0;
 
+  // sp_getapplock of the open transaction: the lock of the name `resource`
+  // (compared byte for byte, as SQL Server compares it), exclusive or
+  // shared, held until the transaction ends. A wait for another
+  // connection's lock on the name ends by the lock time-out, with the lock
+  // time-out error. Outside a transaction it fails.
+  virtual void lockName(const QString& resource, bool exclusive, const QString& statement) = 0;
+
   // The connection's lock span (postgres_session.h), or 0 where reading the
   // schema's versions costs next to nothing and is always done.
   virtual unsigned long long lockSpan() const { return 0; }

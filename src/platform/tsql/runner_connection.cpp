@@ -326,7 +326,8 @@ class Execution {
   bool execute(const Stmt& s) {
     const bool changesSchema = s.kind == StmtKind::CreateTable || s.kind == StmtKind::CreateIndex ||
                                s.kind == StmtKind::CreateView || s.kind == StmtKind::Drop ||
-                               s.kind == StmtKind::AlterTableAdd || s.kind == StmtKind::Exec ||
+                               s.kind == StmtKind::AlterTableAdd ||
+                               (s.kind == StmtKind::Exec && !isGetAppLock(s.procedure)) ||
                                (s.kind == StmtKind::Select && !s.query->cores[0].into.empty());
     bool more = true;
     {
@@ -503,6 +504,45 @@ class Execution {
                                        into.schema, into.table, text(s)));
   }
 
+  // sp_getapplock @Resource, @LockMode, @LockOwner: the lock of a name for
+  // the transaction, for what has no row to lock. The mode is Exclusive or
+  // Shared, the owner the transaction (the default); the wait is bounded by
+  // the connection's lock time-out and, where it runs out, fails with the
+  // lock time-out error (as every lock wait here does) rather than giving
+  // -1. Its value is 0, the lock granted. What it does not support is
+  // refused by name.
+  static bool isGetAppLock(const ObjectName& n) {
+    return n.name.compare(QLatin1String("sp_getapplock"), Qt::CaseInsensitive) == 0;
+  }
+
+  void getAppLock(const std::vector<db::ParamValue>& call, const Stmt& s) {
+    static const char* const kNames[] = {"@resource", "@lockmode", "@lockowner"};
+    QString resource, mode, owner = QStringLiteral("transaction");
+    bool named = false;
+    for (size_t k = 0; k < call.size(); ++k) {
+      const QString name = call[k].name.toLower();
+      int at = -1;
+      if (name.isEmpty() && !named && k < 3) at = int(k);
+      for (int n = 0; n < 3 && !name.isEmpty(); ++n)
+        if (name == QLatin1String(kNames[n])) at = n;
+      named = named || !name.isEmpty();
+      if (at < 0)
+        throw db::Error(QStringLiteral("sp_getapplock: the argument %1 is not supported here.")
+                            .arg(name.isEmpty() ? QString::number(k + 1) : call[k].name),
+                        text(s));
+      const QString v = call[k].value.isNull() ? QString() : call[k].value.toString();
+      (at == 0 ? resource : at == 1 ? mode : owner) = v;
+    }
+    if (resource.isEmpty() || resource.size() > 255)
+      throw db::Error(QStringLiteral("sp_getapplock: @Resource must name the lock, in at most 255 characters."), text(s));
+    mode = mode.trimmed().toLower();
+    if (mode != QLatin1String("exclusive") && mode != QLatin1String("shared"))
+      throw db::Error(QStringLiteral("sp_getapplock: @LockMode must be Exclusive or Shared here."), text(s));
+    if (owner.trimmed().toLower() != QLatin1String("transaction"))
+      throw db::Error(QStringLiteral("sp_getapplock: @LockOwner must be Transaction here."), text(s));
+    engine().lockName(resource, mode == QLatin1String("exclusive"), text(s));
+  }
+
   void execProcedure(const Stmt& s) {
     Plan& p = plan(s);
     const std::vector<Value> values = s.args.empty() ? std::vector<Value>() : row(p.main, s);
@@ -517,8 +557,14 @@ class Execution {
       if (a.value && k < values.size()) pv.value = toVariant(values[k], t);
       call.push_back(std::move(pv));
     }
-    if (!call_) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(s.procedure.name), text(s));
-    db::BatchResult r = call_(s.procedure.name, call);
+    db::BatchResult r;
+    if (isGetAppLock(s.procedure)) {
+      getAppLock(call, s);
+      r.returnValue = 0;
+    } else {
+      if (!call_) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(s.procedure.name), text(s));
+      r = call_(s.procedure.name, call);
+    }
     for (size_t k = 0; k < s.args.size() && k < call.size(); ++k) {
       const ExecArg& a = s.args[k];
       if (!a.output || !a.value) continue;

@@ -282,6 +282,23 @@ class SqliteEngine final : public RunEngine {
     sqlite3_busy_timeout(db_, ms < 0 ? INT_MAX : int(std::min<long long>(ms, INT_MAX)));
   }
 
+  // A transaction that holds the database's write lock (as every
+  // transaction the driver begins does, BEGIN IMMEDIATE) already keeps
+  // every other writer out until it ends, whatever name it locks: nothing
+  // more to take.
+  void lockName(const QString& resource, bool exclusive, const QString& statement) override {
+    (void)resource;
+    (void)exclusive;
+    if (sqlite3_get_autocommit(db_))
+      throw db::Error(QStringLiteral("You attempted to acquire a transactional application lock without an active "
+                                     "transaction."),
+                      statement);
+    if (sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE)
+      throw db::Error(QStringLiteral("An application lock needs a transaction that holds the database (begun "
+                                     "immediate)."),
+                      statement);
+  }
+
   // While the connection holds the write lock of every database another
   // connection can see, no other connection can change a schema: the
   // tables a statement found in this transaction stay as they are until

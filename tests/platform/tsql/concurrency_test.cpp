@@ -75,6 +75,51 @@ TEST_P(Connections, WriterThatCannotLockGetsTheLockTimeOutError) {
   EXPECT_EQ(a.rows(QStringLiteral("select a from Locked")), QStringList{QStringLiteral("3")});
 }
 
+// A name locked with sp_getapplock is held until the transaction ends: on a
+// server a second connection locking the same name waits, bounded by its
+// lock time-out, while another name does not wait; on SQLite the
+// transaction already holds the file, so that a second writer cannot even
+// begin. Outside a transaction, and for what is not supported, it fails.
+TEST_P(Connections, AnApplicationLockKeepsASecondLockOfTheNameWaiting) {
+  Session a(account), b(account);
+  const char* begin = a.engine() == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN";
+  const auto lock = [](const char* name) {
+    return QStringLiteral("exec sp_getapplock @Resource = N'%1', @LockMode = N'Exclusive', @LockOwner = N'Transaction'")
+        .arg(QLatin1String(name));
+  };
+  EXPECT_EQ(a.error(lock("Demand|4|DC-1")).toStdString(),
+            "You attempted to acquire a transactional application lock without an active transaction.");
+  a.sqlite(begin);
+  EXPECT_TRUE(a.error(lock("Demand|4|DC-1")).isEmpty());
+  EXPECT_TRUE(a.error(QStringLiteral("declare @r int exec @r = sp_getapplock N'Demand|4|DC-2', N'Exclusive' "
+                                     "select @r"))
+                  .isEmpty());
+  if (a.engine() == Engine::PostgreSQL) {
+    b.run(QStringLiteral("set lock_timeout 50"));
+    b.sqlite("BEGIN");
+    EXPECT_EQ(b.error(lock("Demand|4|DC-1")).toStdString(), "Lock request time out period exceeded.");
+    b.sqlite("ROLLBACK");
+    b.sqlite("BEGIN");
+    EXPECT_TRUE(b.error(lock("Demand|4|DC-3")).isEmpty()) << "another name does not wait";
+    EXPECT_TRUE(b.error(lock("demand|4|dc-1")).isEmpty()) << "names are compared as they are written";
+    b.sqlite("ROLLBACK");
+  }
+  a.sqlite("COMMIT");
+  b.sqlite(begin);
+  EXPECT_TRUE(b.error(lock("Demand|4|DC-1")).isEmpty()) << "the lock ended with its transaction";
+  EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Update'")).indexOf(
+                QStringLiteral("@LockMode")),
+            -1);
+  EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Exclusive', @LockOwner = "
+                                   "N'Session'"))
+                .indexOf(QStringLiteral("@LockOwner")),
+            -1);
+  EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Exclusive', @LockTimeout = 0"))
+                .indexOf(QStringLiteral("@LockTimeout")),
+            -1);
+  b.sqlite("COMMIT");
+}
+
 // A translation kept from an earlier transaction is not taken on trust: the
 // other connection changed the table's columns in between.
 TEST_P(Connections, ATextRunAgainFollowsATableAnotherConnectionChanged) {

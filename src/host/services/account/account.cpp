@@ -220,6 +220,7 @@ bool bringUpToDate(OpenedAccount& opened, const QString& shown, QString* error, 
                   .arg(upgrade.from)
                   .arg(programSchemaVersion());
   } catch (const std::exception& e) {
+    if (problem) problem->kind = OpenProblem::UpgradeFailed;
     message = QStringLiteral("%1 could not be brought up to this program's schema; it was left unchanged: %2")
                   .arg(shown, QString::fromStdString(e.what()));
   }

@@ -113,11 +113,10 @@ void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& s
 
 // Takes the steps numbered above `from` up to `upTo` (every one when
 // negative) and records each, inside the caller's transaction. For a new
-// account, whose base scripts have just run (from 0), which then has its
-// views written anew (writeViewsAnew) on a connection of their own: one
-// that made a table in the same transaction may still describe it as the
-// statement that made it did. Throws std::runtime_error naming the step that
-// failed.
+// account, whose base scripts have just run (from 0); its creation then has
+// its views written anew (writeViewsAnew) as an upgrade writes them, on a
+// connection of their own once its tables are committed. Throws
+// std::runtime_error naming the step that failed.
 void applySchemaSteps(db::Connection& connection, int from, int upTo = -1,
                       const std::vector<SchemaStep>& steps = schemaSteps());
 

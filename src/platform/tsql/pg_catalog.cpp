@@ -12,16 +12,27 @@ namespace tsql::pgcatalog {
 
 namespace {
 
-// The marker function of the helper script's current version.
-const QString kHelperPresent = QStringLiteral("SELECT to_regprocedure('public.ws_helpers_v3()') IS NOT NULL");
+// The body of the function that tells the version of the database's helper
+// functions (postgres_helpers.sql), read from the catalog: calling it would
+// fail where it is missing.
+const QString kHelperVersion = QStringLiteral(
+    "SELECT p.prosrc FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace "
+    "AND p.proname = 'ws_helpers_version' AND p.pronargs = 0");
 // The advisory lock that keeps two connections from preparing one database at once.
 const QString kPrepareLock = QStringLiteral("SELECT pg_advisory_lock(7736001)");
 const QString kPrepareUnlock = QStringLiteral("SELECT pg_advisory_unlock(7736001)");
 
-bool helpersPresent(db::PgSession& session) {
-  const db::PgRows r = session.query(kHelperPresent, {}, kHelperPresent);
-  return r.rows.size() == 1 && r.rows[0].size() == 1 && r.rows[0][0].toBool();
+// The number of a version function's body, "SELECT 4"; 0 when there is none.
+int versionIn(const QString& body) {
+  static const QRegularExpression number(QStringLiteral("^\\s*SELECT\\s+(\\d+)\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = number.match(body);
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
+
+// Whether the database's helpers are this build's or a later build's: a
+// build never puts its older helpers over newer ones.
+bool helpersPresent(db::PgSession& session) { return installedHelperVersion(session) >= helperScriptVersion(); }
 
 QString text(const QVariant& v) { return v.toString(); }
 
@@ -283,6 +294,20 @@ QString declaredOfFormatted(const QString& formatted) {
   if (f == QLatin1String("rowversion")) return QStringLiteral("timestamp");
   if (f == QLatin1String("uniqueidentifier") || f == QLatin1String("uuid")) return QStringLiteral("uniqueidentifier");
   return QString();
+}
+
+int helperScriptVersion() {
+  static const int version = [] {
+    static const QRegularExpression definition(
+        QStringLiteral("FUNCTION public\\.ws_helpers_version\\(\\)[^']*'([^']*)'"));
+    return versionIn(definition.match(QString::fromUtf8(kHelperScript)).captured(1));
+  }();
+  return version;
+}
+
+int installedHelperVersion(db::PgSession& session) {
+  const db::PgRows r = session.query(kHelperVersion, {}, kHelperVersion);
+  return r.rows.size() == 1 && !r.rows[0].empty() ? versionIn(r.rows[0][0].toString()) : 0;
 }
 
 void prepareDatabase(db::PgSession& session) {

@@ -43,9 +43,16 @@ QString declaredOfFormatted(const QString& formatted);
 // The script that prepareDatabase runs.
 extern const char* const kHelperScript;
 
+// The version of kHelperScript (its function ws_helpers_version), and the
+// version of the helpers the session's database holds (0: none, or made
+// before versions were numbered).
+int helperScriptVersion();
+int installedHelperVersion(db::PgSession& session);
+
 // Makes the collation, domains, tempdb schema and helper functions when the
-// database lacks them (once per database; connections that meet wait for
-// each other). Must run outside a transaction.
+// database lacks them or holds an older version of them (once per database
+// and version; connections that meet wait for each other); a newer version
+// is left as it is. Must run outside a transaction.
 void prepareDatabase(db::PgSession& session);
 
 // The translator's view of the tables and views of the database.

@@ -2,7 +2,11 @@
 -- it: the case-insensitive collation, the domains that keep SQL Server's
 -- types apart, the tempdb schema, the row-version counter and the ws_*
 -- functions with SQL Server's semantics where PostgreSQL has none of its own.
--- Run once per database (it replaces what an older version made).
+-- Run once per database and again whenever the database holds an older
+-- version of it (ws_helpers_version below): it replaces what an older version
+-- made and drops what this one no longer makes. A build never runs it over a
+-- newer version: a newer build's helpers go on serving an older build's
+-- statements, so a helper keeps its name and arguments once released.
 
 CREATE COLLATION IF NOT EXISTS public.ws_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
 -- the domains carry T-SQL's names (public."bit" and public."money" beside PostgreSQL's own types)
@@ -452,5 +456,31 @@ BEGIN
   RETURN 0;
 END $f$;
 
--- the version of this script, looked for before it is run again
+-- The version of this script: raise it with every change of the script. The
+-- program reads the number from this definition (pg_catalog.cpp), runs the
+-- script over a database whose version is lower and leaves a higher one as
+-- it is.
+CREATE OR REPLACE FUNCTION public.ws_helpers_version() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 4';
+-- The markers builds before the version number look for: found, they leave
+-- the database's helpers alone rather than put their older ones back.
+CREATE OR REPLACE FUNCTION public.ws_helpers_v1() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';
+CREATE OR REPLACE FUNCTION public.ws_helpers_v2() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';
 CREATE OR REPLACE FUNCTION public.ws_helpers_v3() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';
+
+-- What an older version made and this one does not: every ws_ function of
+-- the schema public that this run did not make or replace (its catalog row
+-- was not written by this transaction) is dropped, an overload left behind
+-- included. One a view still calls stays (the drop would fail): the account
+-- upgrade writes the views anew, and the next version of this script drops it.
+DO $cleanup$
+DECLARE f regprocedure;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
+           WHERE p.pronamespace = 'public'::regnamespace AND p.proname LIKE 'ws\_%'
+             AND p.xmin <> pg_current_xact_id()::xid
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d
+                             WHERE d.refclassid = 'pg_proc'::regclass AND d.refobjid = p.oid AND d.deptype = 'n')
+  LOOP
+    EXECUTE format('DROP FUNCTION %s', f);
+  END LOOP;
+END $cleanup$;

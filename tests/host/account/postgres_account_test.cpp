@@ -7,6 +7,7 @@
 #include "host/services/account/account.h"
 #include "host/db/account/sql_util.h"
 #include "platform/db/fault_switch.h"
+#include "platform/tsql/pg_catalog.h"
 #include "platform/values/quoting.h"
 #include "support/account_engine.h"
 #include "support/demo_account.h"
@@ -178,3 +179,65 @@ TEST(ItemCodeLookupTest, ACodeWithAControlCharacterDoesNotFindTheItem) {
 }
 
 }  // namespace
+
+// The helper functions translated statements call are the database's own: a
+// program replaces an older version of them, what that version left behind
+// (an overload the program no longer makes) included, and leaves a newer one
+// as it is, whose statements it could otherwise break. Builds from before
+// the version was numbered look for a marker function of their own; they
+// find it, and leave the helpers alone too.
+TEST_F(PostgresAccountTest, HelperFunctionsReplaceOlderOnesAndLeaveNewerOnes) {
+  const QString earlierBody = QStringLiteral("SELECT 0::numeric");
+  const struct {
+    const char* what;
+    QString version;  // the body of ws_helpers_version; empty: there is none
+    bool replaced;
+  } cases[] = {
+      {"helpers of a build before the version was numbered", QString(), true},
+      {"an older version", QStringLiteral("SELECT 1"), true},
+      {"a newer version", QStringLiteral("SELECT 9999"), false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TempDatabase database(Engine::Postgres);
+    const auto tsqlOnce = [&] {
+      db::Connection t;
+      t.Open(database.connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+      EXPECT_EQ(host::sql::scalar(t, QStringLiteral("select 1")).toInt(), 1);
+      t.Close();
+      db::closeIdleConnections();
+    };
+    tsqlOnce();
+    db::Connection plain = database.open();
+    const auto scalar = [&](const QString& text) { return host::sql::scalar(plain, text).toString(); };
+    for (const char* marker : {"ws_helpers_v1()", "ws_helpers_v2()", "ws_helpers_v3()"})
+      EXPECT_EQ(scalar(QStringLiteral("SELECT to_regprocedure('public.%1') IS NOT NULL").arg(QLatin1String(marker))),
+                QStringLiteral("true"))
+          << marker;
+
+    // the database as the other build left it
+    plain.Execute(QStringLiteral("CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric "
+                                 "LANGUAGE sql IMMUTABLE AS '%1'; "
+                                 "CREATE FUNCTION public.ws_to_decimal(x integer, p int, s int) RETURNS numeric "
+                                 "LANGUAGE sql IMMUTABLE AS '%1'")
+                      .arg(earlierBody));
+    plain.Execute(k.version.isEmpty()
+                      ? QStringLiteral("DROP FUNCTION public.ws_helpers_version()")
+                      : QStringLiteral("CREATE OR REPLACE FUNCTION public.ws_helpers_version() RETURNS int "
+                                       "LANGUAGE sql IMMUTABLE AS '%1'")
+                            .arg(k.version));
+    plain.Close();
+    db::closeIdleConnections();
+
+    tsqlOnce();
+    plain = database.open();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE oid = "
+                                    "'public.ws_to_decimal(text,integer,integer)'::regprocedure")) == earlierBody,
+              !k.replaced);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT to_regprocedure('public.ws_to_decimal(integer,integer,integer)') IS NULL")),
+              k.replaced ? QStringLiteral("true") : QStringLiteral("false"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT public.ws_helpers_version()")),
+              k.replaced ? QString::number(tsql::pgcatalog::helperScriptVersion()) : k.version.mid(7));
+    plain.Close();
+  }
+}

@@ -307,5 +307,42 @@ TEST(LoginDialogTest, AnAccountOfALaterVersionIsRefusedInTheChosenLanguage) {
   }
 }
 
+// An account whose upgrade fails is refused with the reason, on both
+// engines, and left as it was: here the step that makes the translator's
+// table is taken again over the table.
+TEST(LoginDialogTest, AnAccountWhoseUpgradeFailsIsRefusedWithTheReason) {
+  QString error;
+  const QString target = testsupport::newAccount(scratchFolder(), QStringLiteral("failing.wsa"),
+                                                 QStringLiteral("failing upgrade"),
+                                                 [](const QString& where, QString* why) {
+                                                   return host::createAccount(where, host::AccountOptions(), why);
+                                                 },
+                                                 &error);
+  ASSERT_FALSE(target.isEmpty()) << error.toStdString();
+  const QString connectionText = testsupport::accountConnectionText(target);
+  const QString forgotten = QStringLiteral("select count(*) from WS_SchemaStep where cName like N'%translator_version.sql'");
+  {
+    db::Connection c;
+    c.Open(connectionText);
+    ASSERT_EQ(host::sql::scalar(c, forgotten).toInt(), 1);
+    host::sql::exec(c, QStringLiteral("delete from WS_SchemaStep where cName like N'%translator_version.sql'"));
+    c.Close();
+  }
+  for (const QString& language : {QStringLiteral("zh-cn"), QStringLiteral("en-us")}) {
+    SCOPED_TRACE(language.toStdString());
+    const QString problem = host::accountProblem(connectionText, language);
+    EXPECT_TRUE(problem.contains(QLatin1String("translator_version.sql"))) << problem.toStdString();
+    auto fields = demoFields(QStringLiteral("demo"), QString(), language);
+    fields.connectionText = connectionText;
+    host::LoginDialog dialog(fields);
+    EXPECT_FALSE(dialog.tryLogIn());
+    EXPECT_EQ(dialog.errorText(), problem);
+  }
+  db::Connection c;
+  c.Open(connectionText);
+  EXPECT_EQ(host::sql::scalar(c, forgotten).toInt(), 0);
+  c.Close();
+}
+
 }  // namespace
 }  // namespace portaltest

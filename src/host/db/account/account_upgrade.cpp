@@ -2,8 +2,11 @@
 
 #include "host/db/account/sql_util.h"
 #include "platform/db/types.h"
+#include "platform/tsql/parser.h"
+#include "platform/tsql/translator_version.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
@@ -29,9 +32,13 @@ void ensureAccountResources() {
 
 namespace {
 
+QString stepScriptPath(const StepScript& script) {
+  return QStringLiteral(":/steps/%1/%2").arg(script.owner, script.file);
+}
+
 // A step that runs one script of a schema folder (":/steps/<owner>/<file>").
 SchemaStep scriptStep(const StepScript& script) {
-  const QString path = QStringLiteral(":/steps/%1/%2").arg(script.owner, script.file);
+  const QString path = stepScriptPath(script);
   return {script.version, script.file, [path](db::Connection& c) { sql::runScript(c, path); }};
 }
 
@@ -102,6 +109,78 @@ void takeStep(db::Connection& connection, const SchemaStep& step) {
                                  .arg(step.name, QString::fromStdString(e.what()))
                                  .toStdString());
   }
+}
+
+// The views a script makes and drops, in its order: a CREATE VIEW anywhere
+// in a batch (inside IF and BEGIN ... END too) defines the view anew, a DROP
+// VIEW removes it. `views` is keyed by the lower-case name; `defined` keeps
+// the order of the last definitions.
+struct ViewsSoFar {
+  std::map<QString, ViewScript> views;
+  std::map<QString, int> defined;  // lower-case name -> when last defined
+  int next = 0;
+};
+
+void readViewStatements(const tsql::Batch& batch, const std::vector<tsql::StmtPtr>& statements, ViewsSoFar& out) {
+  for (const tsql::StmtPtr& s : statements) {
+    if (!s) continue;
+    switch (s->kind) {
+      case tsql::StmtKind::CreateView: {
+        const QString key = s->target.name.toLower();
+        QString text = batch.statementText(*s).trimmed();
+        while (text.endsWith(QLatin1Char(';'))) text = text.chopped(1).trimmed();
+        out.views[key] = {s->target.name, text};
+        out.defined[key] = out.next++;
+        break;
+      }
+      case tsql::StmtKind::Drop:
+        if (s->dropKind == QLatin1String("VIEW")) {
+          for (const tsql::ObjectName& n : s->names) {
+            out.views.erase(n.name.toLower());
+            out.defined.erase(n.name.toLower());
+          }
+        }
+        break;
+      case tsql::StmtKind::If:
+        readViewStatements(batch, {s->thenStmt, s->elseStmt}, out);
+        break;
+      case tsql::StmtKind::Block:
+        readViewStatements(batch, s->body, out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void readViews(const QString& resourcePath, ViewsSoFar& out) {
+  QFile file(resourcePath);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("The script %1 cannot be read.").arg(resourcePath).toStdString());
+  const QString text = sql::expandScript(QString::fromUtf8(file.readAll()));
+  for (const QString& batch : sql::batches(text)) {
+    const std::shared_ptr<const tsql::Batch> parsed = tsql::cachedBatch(batch);
+    readViewStatements(*parsed, parsed->statements, out);
+  }
+}
+
+// The lower-case names a T-SQL text mentions, bracketed or plain: a view
+// that names another is made after it (a name in a comment or a literal only
+// orders two views that did not need it).
+std::set<QString> namesIn(const QString& sqlText) {
+  static const QRegularExpression name(QStringLiteral("\\[([^\\]]+)\\]|([A-Za-z_#@][A-Za-z0-9_#@$]*)"));
+  std::set<QString> out;
+  for (auto it = name.globalMatch(sqlText); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out.insert((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLower());
+  }
+  return out;
+}
+
+bool recordsTranslation(db::Connection& connection) {
+  return sql::scalar(connection,
+                     QStringLiteral("select case when object_id(N'WS_TranslatorVersion') is null then 0 else 1 end"))
+             .toInt() == 1;
 }
 
 }  // namespace
@@ -180,15 +259,35 @@ std::vector<StepScript> orderStepScripts(const QStringList& files) {
 // object_id(...) is null create table ..."): an embedded account's two files
 // are committed one after the other, and a crash between them could keep
 // that part without the recorded version.
-const std::vector<SchemaStep>& schemaSteps() {
-  static const std::vector<SchemaStep> steps = [] {
+namespace {
+
+// The program's step scripts, in the order of their numbers.
+const std::vector<StepScript>& stepScripts() {
+  static const std::vector<StepScript> scripts = [] {
     ensureAccountResources();
     QStringList files;
     const QDir root(QStringLiteral(":/steps"));
     for (QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
       files << root.relativeFilePath(it.next());
+    return orderStepScripts(files);
+  }();
+  return scripts;
+}
+
+// The script `step` runs when it is one of the program's; empty otherwise.
+QString scriptOf(const SchemaStep& step) {
+  for (const StepScript& script : stepScripts()) {
+    if (script.version == step.version && script.file == step.name) return stepScriptPath(script);
+  }
+  return QString();
+}
+
+}  // namespace
+
+const std::vector<SchemaStep>& schemaSteps() {
+  static const std::vector<SchemaStep> steps = [] {
     std::vector<SchemaStep> s;
-    for (const StepScript& script : orderStepScripts(files)) s.push_back(scriptStep(script));
+    for (const StepScript& script : stepScripts()) s.push_back(scriptStep(script));
     checkOrder(s);
     return s;
   }();
@@ -196,6 +295,83 @@ const std::vector<SchemaStep>& schemaSteps() {
 }
 
 int programSchemaVersion() { return lastVersion(schemaSteps()); }
+
+QStringList accountBaseScripts() {
+  ensureAccountResources();
+  QStringList out;
+  const auto addFolder = [&](const QString& folder, bool skipSystem) {
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+      if (skipSystem && name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive)) continue;
+      out << folder + QLatin1Char('/') + name;
+    }
+  };
+  addFolder(QStringLiteral(":/schema"), true);
+  addFolder(QStringLiteral(":/account"), false);
+  return out;
+}
+
+std::vector<ViewScript> accountViews(const std::vector<SchemaStep>& steps, int upTo) {
+  ViewsSoFar found;
+  for (const QString& script : accountBaseScripts()) readViews(script, found);
+  for (const SchemaStep& step : steps) {
+    if (upTo >= 0 && step.version > upTo) break;
+    if (const QString script = scriptOf(step); !script.isEmpty()) readViews(script, found);
+  }
+  // In the order of their last definitions, each view moved after the views
+  // it names: the first view whose named views are all placed goes next.
+  std::map<int, QString> whenDefined;
+  for (const auto& [key, when] : found.defined) whenDefined[when] = key;
+  std::vector<QString> byDefinition;
+  for (const auto& entry : whenDefined) byDefinition.push_back(entry.second);
+  std::map<QString, std::set<QString>> needs;
+  for (const QString& key : byDefinition) {
+    for (const QString& named : namesIn(found.views[key].sql)) {
+      if (named != key && found.views.count(named)) needs[key].insert(named);
+    }
+  }
+  std::vector<ViewScript> ordered;
+  std::set<QString> placed;
+  std::vector<QString> waiting = byDefinition;
+  while (!waiting.empty()) {
+    auto ready = std::find_if(waiting.begin(), waiting.end(), [&](const QString& key) {
+      return std::all_of(needs[key].begin(), needs[key].end(), [&](const QString& n) { return placed.count(n) > 0; });
+    });
+    if (ready == waiting.end()) ready = waiting.begin();  // views that name each other: in their scripts' order
+    placed.insert(*ready);
+    ordered.push_back(found.views[*ready]);
+    waiting.erase(ready);
+  }
+  return ordered;
+}
+
+int accountTranslatorVersion(db::Connection& connection) {
+  if (!recordsTranslation(connection)) return 0;
+  return sql::scalar(connection, QStringLiteral("select isnull(max(iVersion), 0) from WS_TranslatorVersion")).toInt();
+}
+
+void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& steps, int upTo) {
+  const std::vector<ViewScript> views = accountViews(steps, upTo);
+  // Two batches, one of drops and one of the views in order: the views that
+  // read others are dropped first, so that no view is dropped under another,
+  // and each view is translated when the views it reads are made.
+  QStringList drops;
+  QStringList makes;
+  for (auto v = views.rbegin(); v != views.rend(); ++v) drops << QStringLiteral("drop view if exists [%1]").arg(v->name);
+  for (const ViewScript& v : views) makes << v.sql;
+  try {
+    if (!views.empty()) {
+      connection.Execute(drops.join(QStringLiteral(";\n")));
+      connection.Execute(makes.join(QStringLiteral("\n;\n")));
+    }
+  } catch (const db::Error& e) {
+    throw std::runtime_error(QStringLiteral("The views could not be written anew: %1").arg(e.message()).toStdString());
+  }
+  if (!recordsTranslation(connection)) return;
+  sql::exec(connection, QStringLiteral("delete from WS_TranslatorVersion"));
+  sql::exec(connection, QStringLiteral("insert into WS_TranslatorVersion (iVersion) values (@version)"),
+            {{QStringLiteral("@version"), tsql::kTranslatorVersion}});
+}
 
 int accountSchemaVersion(db::Connection& connection) {
   if (!recordsSteps(connection)) return 0;
@@ -217,16 +393,22 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
   SchemaUpgrade result;
   std::set<int> taken;
   bool missing = false;
+  bool staleViews = false;
   // What the account has: its version, whether it has a step this program
-  // does not know, and whether it lacks one this program has.
+  // does not know, whether it lacks one this program has, and whether its
+  // views were written by another translator. An account that does not
+  // record the translator yet takes the step that makes its table.
   const auto look = [&] {
     taken = takenSteps(connection);
     result.from = result.to = taken.empty() ? 0 : *taken.rbegin();
     result.newer = std::any_of(taken.begin(), taken.end(), [&](int v) { return !known.count(v); });
     missing = std::any_of(known.begin(), known.end(), [&](int v) { return !taken.count(v); });
+    const int translation = recordsTranslation(connection) ? accountTranslatorVersion(connection) : -1;
+    if (translation > tsql::kTranslatorVersion) result.newer = true;
+    staleViews = translation >= 0 && translation != tsql::kTranslatorVersion;
   };
   look();
-  if (result.newer || !missing) return result;
+  if (result.newer || (!missing && !staleViews)) return result;
   sql::inTransaction(connection, [&] {
     // The account's registration row is the upgrade's lock: a second program
     // opening the account waits here (on SQLite the transaction itself
@@ -234,10 +416,14 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
     sql::rows(connection, QStringLiteral("select cAcc_Id from KoSystem..Ua_Account with (updlock) where cAcc_Id = @acc"),
               {{QStringLiteral("@acc"), accountId}});
     look();
-    if (result.newer || !missing) return;
+    if (result.newer || (!missing && !staleViews)) return;
     for (const SchemaStep& step : steps) {
       if (!taken.count(step.version)) takeStep(connection, step);
     }
+    // a step may change a table a view reads, and the views the account
+    // kept were written by the translator of the build that made them
+    writeViewsAnew(connection, steps);
+    result.viewsWritten = true;
     result.to = std::max(result.from, lastVersion(steps));
   });
   return result;

@@ -9,6 +9,15 @@
 // takes the steps it lacks when it is opened, all in one transaction; one
 // made by a later build, with a step this program does not know, is
 // refused. So a new account and an upgraded one are the same account.
+//
+// The account's views are stored as the translator wrote them, in the
+// engine's own SQL. The account records the translator's version
+// (tsql::kTranslatorVersion, table WS_TranslatorVersion); whenever an account
+// takes a step or records another version, the upgrade drops every view of
+// the scripts and makes it again from its T-SQL, in the same transaction, so
+// that what a mend of the translator writes reaches the accounts made before
+// it. A new account's views are made again the same way when its steps are
+// done, so that a new account and an upgraded one hold the same views.
 
 #include "platform/db/connection.h"
 
@@ -72,17 +81,51 @@ int programSchemaVersion();
 // versions were recorded). Throws db::Error.
 int accountSchemaVersion(db::Connection& connection);
 
+// The base scripts of an account database, in the order they run: the
+// account's own of ":/schema" (not the system database's, whose names start
+// with "s") and then those of ":/account".
+QStringList accountBaseScripts();
+
+// One view as the scripts make it: its name and its T-SQL (the CREATE VIEW
+// statement).
+struct ViewScript {
+  QString name;
+  QString sql;
+};
+
+// The views an account has once the base scripts and the steps of `steps`
+// numbered up to `upTo` (every one when negative) have run (a step is read
+// when it is one of the program's scripts: schemaSteps()), each with the
+// last CREATE VIEW the scripts give it (a view a later script drops is not
+// there), in an order in which each comes after the views it reads.
+std::vector<ViewScript> accountViews(const std::vector<SchemaStep>& steps = schemaSteps(), int upTo = -1);
+
+// The translator version the account's views were written with (table
+// WS_TranslatorVersion): 0 when it records none. Throws db::Error.
+int accountTranslatorVersion(db::Connection& connection);
+
+// Drops every view of accountViews(steps, upTo) and makes it again from its
+// T-SQL with this program's translator, and records the translator's version
+// when the account has the table for it; inside the caller's transaction.
+// Throws std::runtime_error with the failing statement's error.
+void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& steps = schemaSteps(),
+                    int upTo = -1);
+
 // Takes the steps numbered above `from` up to `upTo` (every one when
-// negative) and records each, inside the caller's transaction. For a new account, whose
-// base scripts have just run (from 0). Throws std::runtime_error naming the
-// step that failed.
+// negative) and records each, inside the caller's transaction. For a new
+// account, whose base scripts have just run (from 0); its creation then has
+// its views written anew (writeViewsAnew) as an upgrade writes them, on a
+// connection of their own once its tables are committed. Throws
+// std::runtime_error naming the step that failed.
 void applySchemaSteps(db::Connection& connection, int from, int upTo = -1,
                       const std::vector<SchemaStep>& steps = schemaSteps());
 
 struct SchemaUpgrade {
   int from = 0;        // the account's version as it was found
   int to = 0;          // as it is now
-  bool newer = false;  // the account is newer than `steps`: left as it was
+  bool newer = false;  // the account is newer than `steps` or its views than
+                       // the translator: left as it was
+  bool viewsWritten = false;  // the views were written anew
 };
 
 // Brings the account `accountId` of `connection` up to `steps` in one
@@ -90,7 +133,10 @@ struct SchemaUpgrade {
 // the account has not recorded (a host step may come after a component's
 // block that the account already has). When the account records a step
 // that `steps` lacks (a later build made it), changes nothing and says so
-// (newer). Two programs that open one old account at once take turns: the
+// (newer); so it does when its views were written by a later translator.
+// When it takes a step or its views were written by another translator, its
+// views are written anew (writeViewsAnew) in the same transaction. Two
+// programs that open one old account at once take turns: the
 // second finds it done. When a step fails the transaction is rolled back,
 // the account stays as it was and std::runtime_error names the step.
 SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountId,

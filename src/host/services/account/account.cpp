@@ -140,20 +140,28 @@ void registerAccount(db::Connection& c, const AccountOptions& o, const QString& 
             {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), user}});
 }
 
+// Writes the views of a new account anew, as an upgrade writes them, on a
+// connection of its own once its tables are committed (applySchemaSteps).
+void writeNewAccountViews(const QString& connectionText, int schemaVersion) {
+  db::Connection c;
+  c.setCommandTimeout(0);
+  c.Open(connectionText);
+  sql::inTransaction(c, [&] { writeViewsAnew(c, schemaSteps(), schemaVersion); });
+  c.Close();
+}
+
 void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, const QString& databaseName) {
   db::Connection c;
   c.setCommandTimeout(0);
   c.Open(db::sqliteConnectionString(accountOpenOptions(accountPath, true)));
   sql::inTransaction(c, [&] {
-    for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-      if (!isSystemScript(script)) sql::runScript(c, script);
-    }
-    for (const QString& script : scriptsIn(QStringLiteral(":/account"))) sql::runScript(c, script);
+    for (const QString& script : accountBaseScripts()) sql::runScript(c, script);
     applySchemaSteps(c, 0, o.schemaVersion);
     const QString name = o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
     registerAccount(c, o, name, databaseName);
   });
   c.Close();
+  writeNewAccountViews(db::sqliteConnectionString(accountOpenOptions(accountPath, false)), o.schemaVersion);
 }
 
 void moveOrThrow(const QString& from, const QString& to) {
@@ -212,6 +220,7 @@ bool bringUpToDate(OpenedAccount& opened, const QString& shown, QString* error, 
                   .arg(upgrade.from)
                   .arg(programSchemaVersion());
   } catch (const std::exception& e) {
+    if (problem) problem->kind = OpenProblem::UpgradeFailed;
     message = QStringLiteral("%1 could not be brought up to this program's schema; it was left unchanged: %2")
                   .arg(shown, QString::fromStdString(e.what()));
   }
@@ -327,14 +336,12 @@ void createServerAccount(const QString& connectionText, const AccountOptions& o)
       }
     });
     sql::inTransaction(c, [&] {
-      for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-        if (!isSystemScript(script)) sql::runScript(c, script);
-      }
-      for (const QString& script : scriptsIn(QStringLiteral(":/account"))) sql::runScript(c, script);
+      for (const QString& script : accountBaseScripts()) sql::runScript(c, script);
       applySchemaSteps(c, 0, o.schemaVersion);
       registerAccount(c, o, o.accountName.trimmed().isEmpty() ? database : o.accountName.trimmed(), database);
     });
     c.Close();
+    writeNewAccountViews(db::postgresConnectionString(options), o.schemaVersion);
   } catch (...) {
     if (made) {
       try {

@@ -73,7 +73,9 @@ void removeServerAccount(const QString& connectionText);
 
 // Why openAccount gave no account, for a message in the user's language.
 struct OpenProblem {
-  enum Kind { Unusable, Newer } kind = Unusable;
+  // UpgradeFailed: the account is one, but bringing it up to this program's
+  // schema failed and it was left as it was; the error says why.
+  enum Kind { Unusable, Newer, UpgradeFailed } kind = Unusable;
   // Newer: the account's schema version, and the newest this program knows.
   int accountVersion = 0;
   int programVersion = 0;
@@ -86,7 +88,7 @@ struct OpenProblem {
 // gives no value and a clear `error`; a foreign database is left unchanged.
 // An account made by an earlier build is brought up to this program's schema
 // first (upgradeAccount); one made by a later build is refused unchanged
-// (problem: Newer), as is one whose upgrade fails.
+// (problem: Newer), as is one whose upgrade fails (problem: UpgradeFailed).
 std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr,
                                          OpenProblem* problem = nullptr);
 

@@ -134,6 +134,9 @@ QString accountProblem(const QString& connectionText, const QString& languageReg
   if (!account && problem.kind == OpenProblem::Newer) return newerAccount(problem, languageRegion);
   if (!account) {
     writeHostLog(QStringLiteral("portal: the account %1 cannot be opened: %2").arg(connectionText.trimmed(), detail));
+    // an account whose upgrade failed is an account all the same: the clerk is told why
+    if (problem.kind == OpenProblem::UpgradeFailed)
+      return text("Wareside.Host.Portal.Account.UpgradeFailed", languageRegion).arg(detail);
     return text("Wareside.Host.Portal.Account.Unusable", languageRegion).arg(file.absoluteFilePath());
   }
   if (opened) {

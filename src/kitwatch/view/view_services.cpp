@@ -417,7 +417,9 @@ void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
     const QString text = ordered > 0 ? netFigureLike(r.figure, values::val(r.figure) - ordered) : r.figure;
     if (text != components.TextMatrix(row, QStringLiteral("JXQL"))) set(row, text);
     if (!setOrdered) continue;
-    const QString note = ordered > 0 ? orderedText(lines) : QString();
+    // The whole first, so that a narrow column still shows it.
+    const QString note = ordered > 0 ? QStringLiteral("%1 (%2)").arg(QString::number(ordered, 'g', 15), orderedText(lines))
+                                     : QString();
     if (note != components.TextMatrix(row, QLatin1String(kOrderedNotAuditedColumn))) setOrdered(row, note);
   }
 }

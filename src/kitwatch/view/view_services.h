@@ -94,7 +94,8 @@ QString purchaseMarkTable();
 QString purchaseUncountedTable();
 
 // The component list's column that shows what a row has on order that its
-// figures leave out ("PO2026060001: 3"), and its caption's key.
+// figures leave out ("5 (PO2026060001: 3, QG2026060001: 2)"), and its
+// caption's key.
 inline constexpr char kOrderedNotAuditedColumn[] = "OrderedNotAudited";
 inline constexpr char kOrderedNotAuditedCaptionKey[] = "Wareside.Kitwatch.View.OrderedNotAudited";
 

@@ -117,12 +117,13 @@ class KitViewOrderedOnce : public ShortageFixture {
                         "cInvCode = ?)"),
          {kItem});
   }
-  // The documents of the item as the view's column shows them.
+  // The documents of the item as the view's column shows them: the whole,
+  // then each document.
   QString shownAsOrdered() {
     QStringList parts;
     for (const QString& line : documents().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
       parts << line.section(QLatin1Char('|'), 0, 0) + QStringLiteral(": ") + line.section(QLatin1Char('|'), 1);
-    return parts.join(QStringLiteral(", "));
+    return QStringLiteral("%1 (%2)").arg(QString::number(orderedInAll(), 'g', 15), parts.join(QStringLiteral(", ")));
   }
 
   kitwatch::frmQlzw_View2* view_ = nullptr;

@@ -541,7 +541,7 @@ void frmQlzw_View2::InitList(int slot) {
     // What a row has on order that its figures leave out is shown next to
     // its net shortage.
     const QString columns = withOwnColumn(set->getColInfo(), QLatin1String(kOrderedNotAuditedColumn),
-                                          KitText(kOrderedNotAuditedCaptionKey), QStringLiteral("JXQL"), 150);
+                                          KitText(kOrderedNotAuditedCaptionKey), QStringLiteral("JXQL"), 220);
     list.InitHead(withColumnGroups(columns, [](const QString& field) {
       const char* key = componentColumnGroupKey(field);
       return key ? KitText(key) : QString();

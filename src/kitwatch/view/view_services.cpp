@@ -318,22 +318,28 @@ OrderedSince OrderedSinceRead(db::Connection& conn) {
       out[key.text()].push_back({values::text(rs.Fields(14).Value()), open});
     }
   };
-  // Orders made of a requisition the result counted are that requisition,
-  // not more; one made of a requisition counted here replaces what it took
-  // of it.
-  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csoordercode,''), isnull(d.iorderseq,0), "
-                         "m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) from "
-                         "Po_Podetails d inner join Po_Pomain m on m.POID = d.POID where isnull(d.cbCloser,'') = '' and "
-                         "((d.ID > ? and (d.iAppIds is null or d.iAppIds > ? or d.iAppIds in (%2))) or d.ID in (%3)) "
-                         "order by d.ID")
-              .arg(lineFreeColumns("d."), notedLines("R"), notedLines("P")),
+  // Each kind of document in line order: the noted lines (all up to the
+  // mark), then those saved since. Orders made of a requisition the result
+  // counted are that requisition, not more; one made of a requisition
+  // counted here replaces what it took of it.
+  const QString orders = QStringLiteral(
+                             "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csoordercode,''), "
+                             "isnull(d.iorderseq,0), m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - "
+                             "isnull(d.iReceivedQTY,0) from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
+                             "where isnull(d.cbCloser,'') = '' and ")
+                             .arg(lineFreeColumns("d."));
+  collect(orders + QStringLiteral("d.ID in (%1) order by d.ID").arg(notedLines("P")), {});
+  collect(orders + QStringLiteral("d.ID > ? and (d.iAppIds is null or d.iAppIds > ? or d.iAppIds in (%1)) order by d.ID")
+                       .arg(notedLines("R")),
           {orderMark, requisitionMark});
-  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), isnull(d.irowno,0), "
-                         "h.cCode, d.AutoID, isnull(d.fQuantity,0) - isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner "
-                         "join PU_AppVouch h on h.ID = d.ID where isnull(d.cbCloser,'') = '' and (d.AutoID > ? or "
-                         "d.AutoID in (%2)) order by d.AutoID")
-              .arg(lineFreeColumns("d."), notedLines("R")),
-          {requisitionMark});
+  const QString requisitions = QStringLiteral(
+                                   "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), "
+                                   "isnull(d.irowno,0), h.cCode, d.AutoID, isnull(d.fQuantity,0) - "
+                                   "isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner join PU_AppVouch h on h.ID = d.ID "
+                                   "where isnull(d.cbCloser,'') = '' and ")
+                                   .arg(lineFreeColumns("d."));
+  collect(requisitions + QStringLiteral("d.AutoID in (%1) order by d.AutoID").arg(notedLines("R")), {});
+  collect(requisitions + QStringLiteral("d.AutoID > ? order by d.AutoID"), {requisitionMark});
   return out;
 }
 

@@ -183,8 +183,9 @@ struct FreshQueryCase {
 
 // Documents nobody audited yet, made before the query: a fresh query shows
 // the row's need less them, names them in the row and offers the rest only;
-// the next fresh query offers nothing. Once they are audited the outlook
-// shows them as supply and the row no longer names them.
+// the next fresh query offers nothing, nor does a recompute after they were
+// audited. Once audited, a fresh query finds them in the outlook's supply
+// and the row no longer names them.
 TEST_F(KitViewOrderedOnce, AFreshQueryShowsWhatIsOrderedNotAuditedAndOffersOnlyTheRest) {
   const FreshQueryCase cases[] = {{"a requisition of part", "requisition", 2},
                                   {"an order of part", "order", 2},
@@ -224,9 +225,15 @@ TEST_F(KitViewOrderedOnce, AFreshQueryShowsWhatIsOrderedNotAuditedAndOffersOnlyT
     orderItem(2);
     EXPECT_EQ(orderedInAll(), shortage) << documents().toStdString();
 
-    // Audited, the documents are the outlook's supply, no longer on order
-    // unseen.
+    // Audited meanwhile, they stay on order for this view whatever it
+    // recomputes; a fresh query shows them as the outlook's supply, no
+    // longer on order unseen.
     audit();
+    view_->cmdLevel_Click();
+    EXPECT_EQ(cell("JXQL"), QString());
+    EXPECT_EQ(cell("OrderedNotAudited"), shownAsOrdered());
+    orderItem(1);
+    EXPECT_EQ(orderedInAll(), shortage) << documents().toStdString();
     open();
     EXPECT_EQ(cell("OrderedNotAudited"), QString());
   }

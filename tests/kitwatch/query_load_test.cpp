@@ -142,6 +142,8 @@ TEST_F(QueryLoad, WithoutTheSummaryTheLoadStops) {
 }
 
 TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
+  // A view result an earlier test loaded would read as one this load made.
+  exec(kitwatch::dropTableSql(kitwatch::ResultTable()));
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
   ASSERT_TRUE(load(error, true)) << error.toStdString();

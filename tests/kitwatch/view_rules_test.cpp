@@ -3,10 +3,16 @@
 // choosing order and the drill-down's report choice.
 
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
+#include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +194,51 @@ TEST(KitViewRules, ComponentColumnsTakeTheirGroups) {
   // Text that is no column set passes unchanged.
   EXPECT_EQ(withColumnGroups(QStringLiteral("<x/>"), groupOf), QStringLiteral("<x/>"));
   EXPECT_EQ(withColumnGroups(QStringLiteral("not xml"), groupOf), QStringLiteral("not xml"));
+}
+
+// The columns of a column-set document in the order the list places them,
+// each as "field:caption[:editable]".
+QString placedColumns(const QString& colSetXml) {
+  xml::DomDocument dom;
+  if (!dom.loadXML(colSetXml)) return QStringLiteral("(no XML)");
+  std::vector<std::pair<int, QString>> placed;
+  for (const xml::Node& n : dom.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"))) {
+    QString text = n.getAttribute(u"cFld").value_or(QString()) + QLatin1Char(':') + n.getAttribute(u"cCaption").value_or(QString());
+    if (const auto editable = n.getAttribute(u"bEditable")) text += QLatin1Char(':') + *editable;
+    placed.emplace_back(n.getAttribute(u"iColPos").value_or(QString()).toInt(), text);
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList out;
+  for (const auto& p : placed) out << p.second;
+  return out.join(QLatin1Char(','));
+}
+
+TEST(KitViewRules, TheListsOwnColumnStandsAfterItsNeighbour) {
+  struct Case {
+    const char* name;
+    const char* columns;   // the ColSet elements
+    const char* placed;
+  } const cases[] = {
+      {"after its neighbour", "<ColSet cFld='a' iColPos='0'/><ColSet cFld='JXQL' iColPos='1'/><ColSet cFld='c' iColPos='2'/>",
+       "a:,JXQL:,Own:On order,c:"},
+      {"placed by position, not by document order",
+       "<ColSet cFld='c' iColPos='2'/><ColSet cFld='jxql' iColPos='1'/><ColSet cFld='a' iColPos='0'/>",
+       "a:,jxql:,Own:On order,c:"},
+      {"at the end without its neighbour", "<ColSet cFld='a' iColPos='0'/><ColSet cFld='b' iColPos='1'/>",
+       "a:,b:,Own:On order"},
+      {"not editable where the set names the editable",
+       "<ColSet cFld='JXQL' iColPos='0' bEditable='True'/>", "JXQL::True,Own:On order:False"},
+      {"there already", "<ColSet cFld='own' iColPos='0' cCaption='Mine'/><ColSet cFld='JXQL' iColPos='1'/>",
+       "own:Mine,JXQL:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString set = QStringLiteral("<VelaColSet cKey='K'><Data>%1</Data></VelaColSet>").arg(QString::fromLatin1(c.columns));
+    EXPECT_EQ(placedColumns(withOwnColumn(set, QStringLiteral("Own"), QStringLiteral("On order"), QStringLiteral("JXQL"), 90)),
+              QString::fromLatin1(c.placed));
+  }
+  EXPECT_EQ(withOwnColumn(QStringLiteral("<x/>"), QStringLiteral("Own"), QString(), QString(), 90), QStringLiteral("<x/>"));
+  EXPECT_EQ(withOwnColumn(QStringLiteral("not xml"), QStringLiteral("Own"), QString(), QString(), 90), QStringLiteral("not xml"));
 }
 
 TEST(KitViewRules, ExplosionLevel) {

@@ -119,8 +119,9 @@ void lockOrderedItems(db::Connection& conn, const QStringList& items) {
 QString orderedQuantityText(double x) { return QString::number(values::roundStored(x), 'g', 15); }
 
 // What a ticked short row is ordered for: its net shortage as the view read
-// it less what was ordered for it since, never more than the row shows; a
-// note tells the clerk when that is less than the row shows.
+// it less what is on order for it that the read left out (saved since, or
+// not audited then), never more than the row shows; a note tells the clerk
+// when that is less than the row shows.
 struct ShortRowOrder {
   double quantity = 0;  // 0: nothing
   QString quantityText;

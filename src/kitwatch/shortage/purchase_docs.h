@@ -15,7 +15,7 @@ inline constexpr char kNoShortageKey[] = "Vela.Rb.Zr_Kitwatch.mod130";
 inline constexpr char kOrderMadeKey[] = "Vela.Rb.Zr_Kitwatch.mod140";
 inline constexpr char kRequisitionMadeKey[] = "Vela.Rb.Zr_Kitwatch.mod150";
 inline constexpr char kNoNumberKey[] = "Vela.Rb.Zr_Kitwatch.mod160";
-// What was ordered since the view read its net shortages: a row's name when
+// What is on order that the view's net shortages leave out: a row's name when
 // it has an order (item, order, line), a row left out, a row ordered less,
 // a document with no row left; and a wait for another clerk's lock that ran
 // out (the items).
@@ -36,11 +36,12 @@ QString ShortageSodid(short soType, const QString& code, int line);
 // Whether the item is purchased.
 bool IsPurchasedInv(const QString& code);
 
-// A row is ordered for its net shortage as the view read it less what was
-// ordered for it since (open purchase orders and requisitions), never more
-// than the row shows: left out when nothing is left, else ordered less, and
-// told in `notes` (one line a row). A document with no row left is refused
-// with those lines. The check and the save are one transaction, after the
+// A row is ordered for its net shortage as the view read it less what is on
+// order for it that the read left out (open purchase orders and
+// requisitions saved since, or not audited then), never more than the row
+// shows: left out when nothing is left, else ordered less, and told in
+// `notes` (one line a row). A document with no row left is refused with
+// those lines. The check and the save are one transaction, after the
 // items are locked; a wait for another clerk's lock that runs out refuses
 // the document. On success `made`, when given, receives the number the
 // saved document carries.

@@ -189,6 +189,42 @@ QString withColumnGroups(const QString& colSetXml, const std::function<QString(c
   return dom.documentElement().xml();
 }
 
+QString withOwnColumn(const QString& colSetXml, const QString& field, const QString& caption, const QString& after,
+                      int width) {
+  xml::DomDocument dom;
+  if (!dom.loadXML(colSetXml)) return colSetXml;
+  xml::Node data = dom.selectSingleNode(QStringLiteral("//VelaColSet/Data"));
+  if (data.isNull()) return colSetXml;
+  const auto position = [](const xml::Node& n) { return n.getAttribute(u"iColPos").value_or(QString()).toInt(); };
+  int place = -1;
+  const xml::NodeList columns = data.selectNodes(QStringLiteral("ColSet"));
+  for (const xml::Node& n : columns) {
+    const QString name = n.getAttribute(u"cFld").value_or(QString());
+    if (name.compare(field, Qt::CaseInsensitive) == 0) return colSetXml;
+    if (name.compare(after, Qt::CaseInsensitive) == 0) place = position(n) + 1;
+  }
+  if (place < 0) {
+    for (const xml::Node& n : columns) place = std::max(place, position(n) + 1);
+    place = std::max(place, 0);
+  }
+  for (xml::Node n : columns)
+    if (position(n) >= place) n.setAttribute(QStringLiteral("iColPos"), QString::number(position(n) + 1));
+  xml::Node column = data.appendChild(dom.createElement(QStringLiteral("ColSet")));
+  column.setAttribute(QStringLiteral("cFld"), field);
+  column.setAttribute(QStringLiteral("iColPos"), QString::number(place));
+  column.setAttribute(QStringLiteral("cCaption"), caption);
+  column.setAttribute(QStringLiteral("iWidth"), QString::number(width));
+  column.setAttribute(QStringLiteral("bVisible"), QStringLiteral("True"));
+  column.setAttribute(QStringLiteral("bNeedSum"), QStringLiteral("False"));
+  // In a set that names the editable columns, this one is not.
+  for (const xml::Node& n : columns)
+    if (n.hasAttribute(u"bEditable")) {
+      column.setAttribute(QStringLiteral("bEditable"), QStringLiteral("False"));
+      break;
+    }
+  return dom.documentElement().xml();
+}
+
 QString componentListSql(const QString& sql) {
   QString s = sql;
   return s.replace(QStringLiteral("DHZJ"), QStringLiteral("DHDJ"));

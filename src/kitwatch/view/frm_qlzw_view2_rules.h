@@ -150,6 +150,14 @@ const char* componentColumnGroupKey(const QString& field);
 // two header rows. A text that is no column-set document comes back as it is.
 QString withColumnGroups(const QString& colSetXml, const std::function<QString(const QString& field)>& groupOf);
 
+// The column-set document with one more column the list fills itself (no
+// field of the statement): `field` with `caption`, shown right after the
+// column of `after` (at the end when the set has no such column), the
+// columns behind it moved one place on. A set that has `field` already, or
+// a text that is no column-set document, comes back as it is.
+QString withOwnColumn(const QString& colSetXml, const QString& field, const QString& caption, const QString& after,
+                      int width);
+
 // The component list's statement as it is sent: every "DHZJ" as "DHDJ".
 QString componentListSql(const QString& sql);
 

@@ -215,9 +215,28 @@ QString netFigureLike(const QString& like, double x) {
 }  // namespace
 
 QString purchaseMarkTable() { return workTableName(QStringLiteral("_PurchaseMark")); }
+QString purchaseUncountedTable() { return workTableName(QStringLiteral("_PurchaseUncounted")); }
+
+namespace {
+
+struct PurchaseMark {
+  qlonglong order = 0, requisition = 0;
+};
+
+std::optional<PurchaseMark> purchaseMarkRead(db::Connection& conn) {
+  const QString table = plainViewTableName(purchaseMarkTable());
+  if (!viewTableExists(conn, table)) return std::nullopt;
+  db::Recordset rs = db::openText(conn, QStringLiteral("select iOrderLine, iRequisitionLine from %1").arg(table));
+  if (rs.Eof()) return std::nullopt;
+  return PurchaseMark{values::wholeId(rs.Fields(0).Value()).value_or(0),
+                      values::wholeId(rs.Fields(1).Value()).value_or(0)};
+}
+
+}  // namespace
 
 void NotePurchaseMark(db::Connection& conn) {
   const QString table = plainViewTableName(purchaseMarkTable());
+  const QString uncounted = plainViewTableName(purchaseUncountedTable());
   const qlonglong order = highestLineId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
   const qlonglong requisition = highestLineId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
   db::executeText(conn, dropTableSql(table));
@@ -225,6 +244,44 @@ void NotePurchaseMark(db::Connection& conn) {
                   QStringLiteral("create table %1 (iOrderLine int not null, iRequisitionLine int not null)").arg(table));
   db::executeText(conn, QStringLiteral("insert into %1 (iOrderLine, iRequisitionLine) values (?, ?)").arg(table),
                   db::positional({order, requisition}));
+  db::executeText(conn, dropTableSql(uncounted));
+  db::executeText(conn, QStringLiteral("create table %1 (cKind nvarchar(1) not null, iLine int not null)").arg(uncounted));
+  NoteUncountedPurchases(conn);
+}
+
+void NoteUncountedPurchases(db::Connection& conn) {
+  const std::optional<PurchaseMark> mark = purchaseMarkRead(conn);
+  const QString uncounted = plainViewTableName(purchaseUncountedTable());
+  if (!mark || !viewTableExists(conn, uncounted)) {
+    NotePurchaseMark(conn);
+    return;
+  }
+  // The lines up to the mark whose documents nobody has audited: the result
+  // leaves them out as supply, yet they are ordered. Once noted they stay
+  // ordered for the view, audited meanwhile or not, until it reads afresh;
+  // lines above the mark count anyway. Only the result's items matter.
+  const QString result = plainViewTableName(ResultTable());
+  const QString ofResult = viewTableExists(conn, result)
+                               ? QStringLiteral(" and d.cInvCode in (select cInvCode from %1)").arg(result)
+                               : QString();
+  db::executeText(conn,
+                  QStringLiteral("insert into %1 (cKind, iLine) select 'R', d.AutoID from PU_AppVouchs d inner join "
+                                 "PU_AppVouch h on h.ID = d.ID where d.AutoID <= ? and isnull(h.cVerifier,N'') = N'' and "
+                                 "isnull(d.cbCloser,N'') = N''%2 and d.AutoID not in (select iLine from %1 where cKind = "
+                                 "'R')")
+                      .arg(uncounted, ofResult),
+                  db::positional({mark->requisition}));
+  // An order made of an audited requisition is that requisition, which the
+  // result counts as supply until the order is audited.
+  db::executeText(conn,
+                  QStringLiteral("insert into %1 (cKind, iLine) select 'P', d.ID from Po_Podetails d inner join Po_Pomain "
+                                 "m on m.POID = d.POID where d.ID <= ? and isnull(m.cVerifier,N'') = N'' and "
+                                 "isnull(d.cbCloser,N'') = N''%2 and (d.iAppIds is null or not exists (select 1 from "
+                                 "PU_AppVouchs a inner join PU_AppVouch ah on ah.ID = a.ID where a.AutoID = d.iAppIds and "
+                                 "isnull(ah.cVerifier,N'') <> N'' and isnull(a.cbCloser,N'') = N'')) and d.ID not in "
+                                 "(select iLine from %1 where cKind = 'P')")
+                      .arg(uncounted, ofResult),
+                  db::positional({mark->order}));
 }
 
 QString ShortageKey::text() const {
@@ -236,15 +293,17 @@ QString ShortageKey::text() const {
 
 OrderedSince OrderedSinceRead(db::Connection& conn) {
   OrderedSince out;
-  const QString table = plainViewTableName(purchaseMarkTable());
-  if (!viewTableExists(conn, table)) return out;
-  qlonglong orderMark = 0, requisitionMark = 0;
-  {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select iOrderLine, iRequisitionLine from %1").arg(table));
-    if (rs.Eof()) return out;
-    orderMark = values::wholeId(rs.Fields(0).Value()).value_or(0);
-    requisitionMark = values::wholeId(rs.Fields(1).Value()).value_or(0);
-  }
+  const std::optional<PurchaseMark> mark = purchaseMarkRead(conn);
+  if (!mark) return out;
+  const qlonglong orderMark = mark->order, requisitionMark = mark->requisition;
+  // A view read before the result's uncounted documents were noted knows
+  // only the mark.
+  const QString uncounted = plainViewTableName(purchaseUncountedTable());
+  const bool noted = viewTableExists(conn, uncounted);
+  const auto notedLines = [&](const char* kind) {
+    return noted ? QStringLiteral("select iLine from %1 where cKind = '%2'").arg(uncounted, QLatin1String(kind))
+                 : QStringLiteral("select 0 where 1 = 0");
+  };
   const auto collect = [&](const QString& sql, const QVariantList& args) {
     db::Recordset rs = db::openText(conn, sql, db::positional(args));
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -259,20 +318,28 @@ OrderedSince OrderedSinceRead(db::Connection& conn) {
       out[key.text()].push_back({values::text(rs.Fields(14).Value()), open});
     }
   };
-  // Orders made of a requisition the view could already see are that
-  // requisition, not more.
-  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csoordercode,''), isnull(d.iorderseq,0), "
-                         "m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) from "
-                         "Po_Podetails d inner join Po_Pomain m on m.POID = d.POID where d.ID > ? and "
-                         "isnull(d.cbCloser,'') = '' and (d.iAppIds is null or d.iAppIds > ?) order by d.ID")
-              .arg(lineFreeColumns("d.")),
+  // Each kind of document in line order: the noted lines (all up to the
+  // mark), then those saved since. Orders made of a requisition the result
+  // counted are that requisition, not more; one made of a requisition
+  // counted here replaces what it took of it.
+  const QString orders = QStringLiteral(
+                             "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csoordercode,''), "
+                             "isnull(d.iorderseq,0), m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - "
+                             "isnull(d.iReceivedQTY,0) from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
+                             "where isnull(d.cbCloser,'') = '' and ")
+                             .arg(lineFreeColumns("d."));
+  collect(orders + QStringLiteral("d.ID in (%1) order by d.ID").arg(notedLines("P")), {});
+  collect(orders + QStringLiteral("d.ID > ? and (d.iAppIds is null or d.iAppIds > ? or d.iAppIds in (%1)) order by d.ID")
+                       .arg(notedLines("R")),
           {orderMark, requisitionMark});
-  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), isnull(d.irowno,0), "
-                         "h.cCode, d.AutoID, isnull(d.fQuantity,0) - isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner "
-                         "join PU_AppVouch h on h.ID = d.ID where d.AutoID > ? and isnull(d.cbCloser,'') = '' order by "
-                         "d.AutoID")
-              .arg(lineFreeColumns("d.")),
-          {requisitionMark});
+  const QString requisitions = QStringLiteral(
+                                   "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), "
+                                   "isnull(d.irowno,0), h.cCode, d.AutoID, isnull(d.fQuantity,0) - "
+                                   "isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner join PU_AppVouch h on h.ID = d.ID "
+                                   "where isnull(d.cbCloser,'') = '' and ")
+                                   .arg(lineFreeColumns("d."));
+  collect(requisitions + QStringLiteral("d.AutoID in (%1) order by d.AutoID").arg(notedLines("R")), {});
+  collect(requisitions + QStringLiteral("d.AutoID > ? order by d.AutoID"), {requisitionMark});
   return out;
 }
 
@@ -322,12 +389,14 @@ double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, 
 }
 
 void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
-                         const std::function<void(int row, const QString& text)>& set) {
+                         const std::function<void(int row, const QString& text)>& set,
+                         const std::function<void(int row, const QString& text)>& setOrdered) {
   const QString result = plainViewTableName(ResultTable());
   if (components.Rows() <= 2 || !viewTableExists(conn, result)) return;
   const OrderedSince since = OrderedSinceRead(conn);
-  // Nothing ordered since the result was read: the list shows it as read.
-  if (since.isEmpty()) return;
+  // Nothing ordered that the result leaves out: the list shows it as read
+  // (a list just read shows no ordered documents yet).
+  if (since.isEmpty() && !setOrdered) return;
   struct AsRead {
     QString figure;
     ShortageKey key;
@@ -349,9 +418,15 @@ void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
     const std::optional<qlonglong> id = values::wholeId(components.TextMatrix(row, QStringLiteral("AutoID")));
     if (!id || !rows.contains(*id)) continue;
     const AsRead& r = rows[*id];
-    const double ordered = orderedQuantity(since.value(r.key.text()));
+    const QList<OrderedLine> lines = since.value(r.key.text());
+    const double ordered = orderedQuantity(lines);
     const QString text = ordered > 0 ? netFigureLike(r.figure, values::val(r.figure) - ordered) : r.figure;
     if (text != components.TextMatrix(row, QStringLiteral("JXQL"))) set(row, text);
+    if (!setOrdered) continue;
+    // The whole first, so that a narrow column still shows it.
+    const QString note = ordered > 0 ? QStringLiteral("%1 (%2)").arg(QString::number(ordered, 'g', 15), orderedText(lines))
+                                     : QString();
+    if (note != components.TextMatrix(row, QLatin1String(kOrderedNotAuditedColumn))) setOrdered(row, note);
   }
 }
 

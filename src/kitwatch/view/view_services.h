@@ -70,17 +70,34 @@ QString productionReportCondition(hostapi::FilterSrv* filter);
 // statement.
 void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter);
 
-// ---- Net shortages and the purchase documents made since they were read ----
+// ---- Net shortages and the purchase documents the result leaves out ----
 // The net shortage of a result row is the demand less the stock as the run
-// read them; purchase documents do not lower it. Purchase orders and
-// requisitions saved after the view read its result are counted against it
-// by the documents the view makes, and in what the view shows.
+// read them; purchase documents do not lower it, and the outlook shows a
+// purchase order or requisition as supply only once it is audited. What is
+// on order that way unseen (documents saved since the query, and those
+// nobody had audited when the view read its result) is counted against the
+// net shortage by the documents the view makes and in what the view shows,
+// whatever recomputes of the view come between, until the clerk queries
+// afresh.
 
-// Notes that the view has just read its result: the highest purchase order
-// and requisition line ids saved by then, in the session's work table
-// (purchaseMarkTable). Lines above them were saved since.
+// Notes that the view has read the result of a fresh query: the highest
+// purchase order and requisition line ids saved by then (purchaseMarkTable;
+// lines above them were saved since) and, as NoteUncountedPurchases, the
+// lines then not audited, in the session's work tables, afresh.
 void NotePurchaseMark(db::Connection& conn);
+// Notes that the view has read its result again (a recompute): the open
+// lines up to the mark of the result's items whose documents are not
+// audited are added to those noted (purchaseUncountedTable); none is
+// forgotten. Without a mark, NotePurchaseMark.
+void NoteUncountedPurchases(db::Connection& conn);
 QString purchaseMarkTable();
+QString purchaseUncountedTable();
+
+// The component list's column that shows what a row has on order that its
+// figures leave out ("5 (PO2026060001: 3, QG2026060001: 2)"), and its
+// caption's key.
+inline constexpr char kOrderedNotAuditedColumn[] = "OrderedNotAudited";
+inline constexpr char kOrderedNotAuditedCaptionKey[] = "Wareside.Kitwatch.View.OrderedNotAudited";
 
 // A net shortage as a purchase document line names it: the item, its free
 // items ('' for none), the demand type, order code and line ('' and 0 for
@@ -94,7 +111,7 @@ struct ShortageKey {
   QString text() const;
 };
 
-// An open purchase order or requisition line saved since the mark: the
+// An open purchase order or requisition line the result leaves out: the
 // document's number and what of it is still open.
 struct OrderedLine {
   QString number;
@@ -117,11 +134,14 @@ ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components,
 double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row);
 
 // Puts the net shortage each component row shows right: the figure its
-// result row was read with less what was ordered since; `set` gets the row
-// and the text for every row whose cell differs (a figure of 0 shows as
-// '', as the result shows it).
+// result row was read with less what is on order that the result leaves
+// out; `set` gets the row and the text for every row whose cell differs (a
+// figure of 0 shows as '', as the result shows it). `setOrdered`, when
+// given, gets the row and the documents of what it has on order that way
+// ('' for none) for every row whose kOrderedNotAuditedColumn cell differs.
 void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
-                         const std::function<void(int row, const QString& text)>& set);
+                         const std::function<void(int row, const QString& text)>& set,
+                         const std::function<void(int row, const QString& text)>& setOrdered = nullptr);
 
 // The error log: one record (kind, number, source, description) handed to
 // the host's log component; nothing is shown and nothing thrown.

@@ -230,6 +230,8 @@ TEST_F(KitReservation, SalesRefusalsComeInTheirOrder) {
       {"only pegged components", "KW34P1", false, true, kA, "销售订单行",
        "Vela.ST.V870.00433,Vela.Rb.Zr_Kitwatch.Msg240"},
   };
+  // The voucher lines of an earlier test's reservation are not this run's.
+  exec(QStringLiteral("delete from rdrecords08 where cInvCode like 'KW34%'"));
   runEngine(0);
   setFree(kA, 10);
   setFree(kB, 10);

@@ -78,15 +78,21 @@ class ViewGridCells final : public ViewListCells {
 
 namespace {
 
-// The component list's net shortages less what was ordered since the
-// view read them (the rows keep their ticks).
+// The component list's net shortages less what is on order that the
+// result leaves out, and the documents of it in their own column (the rows
+// keep their ticks).
 void refreshNetShortages(hostapi::VouchList& list) {
   Session& s = session();
   if (!s.g_Conn) return;
   const ViewGridCells cells(list);
-  RefreshNetShortages(*s.g_Conn, cells, [&list](int row, const QString& text) {
-    if (row >= list.FixedRows()) list.setTextMatrix(row, QStringLiteral("JXQL"), text);
-  });
+  RefreshNetShortages(
+      *s.g_Conn, cells,
+      [&list](int row, const QString& text) {
+        if (row >= list.FixedRows()) list.setTextMatrix(row, QStringLiteral("JXQL"), text);
+      },
+      [&list](int row, const QString& text) {
+        if (row >= list.FixedRows()) list.setTextMatrix(row, QLatin1String(kOrderedNotAuditedColumn), text);
+      });
 }
 
 }  // namespace
@@ -451,9 +457,17 @@ bool frmQlzw_View2::loadResult(bool report, QString& error) {
                                         s.g_sViewDate, error, true, s.sPartIdList);
   const bool loaded = engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
                                              s.g_sViewDate, error, true, s.sPartIdList);
-  // The net shortages are as of now: purchase documents saved from here on
-  // count against them.
-  if (loaded) NotePurchaseMark(*s.g_Conn);
+  // The view's first result starts its record of what is on order that
+  // the figures do not show; a recompute (a level, a day, the outlook) only
+  // adds to it, so that nothing the view ordered is offered again.
+  if (loaded) {
+    if (purchaseNoted_) {
+      NoteUncountedPurchases(*s.g_Conn);
+    } else {
+      NotePurchaseMark(*s.g_Conn);
+      purchaseNoted_ = true;
+    }
+  }
   return loaded;
 }
 
@@ -524,7 +538,11 @@ void frmQlzw_View2::InitList(int slot) {
   colSets_[static_cast<std::size_t>(slot)] = set;
   if (slot == 2) {
     hostapi::VouchList& list = componentList();
-    list.InitHead(withColumnGroups(set->getColInfo(), [](const QString& field) {
+    // What a row has on order that its figures leave out is shown next to
+    // its net shortage.
+    const QString columns = withOwnColumn(set->getColInfo(), QLatin1String(kOrderedNotAuditedColumn),
+                                          KitText(kOrderedNotAuditedCaptionKey), QStringLiteral("JXQL"), 220);
+    list.InitHead(withColumnGroups(columns, [](const QString& field) {
       const char* key = componentColumnGroupKey(field);
       return key ? KitText(key) : QString();
     }));
@@ -957,7 +975,8 @@ void frmQlzw_View2::unloadView() {
   if (s.g_frmView == this) s.g_frmView = nullptr;
   if (s.g_Conn) {
     for (const char* suffix :
-         {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6", "_PurchaseMark"}) {
+         {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6", "_PurchaseMark",
+          "_PurchaseUncounted"}) {
       try {
         db::executeText(*s.g_Conn, dropTableSql(workTableName(QLatin1String(suffix))));
       } catch (...) {

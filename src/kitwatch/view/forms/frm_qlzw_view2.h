@@ -120,6 +120,9 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   // The level the view's last explosion reached (-1 the lowest), which the
   // level report's tree reads the tables of.
   int explodedLevel_ = -1;
+  // Whether the view has read a result: the documents on order that the
+  // figures leave out are noted from then on until the view closes.
+  bool purchaseNoted_ = false;
   bool loadResult(bool report, QString& error);
   bool InitData(int level);
   bool ReInitData(int level);

@@ -340,6 +340,9 @@ TEST_F(ScanVoucherTest, ADeleteWhoseQuestionFailsDeletesNothing) {
     EXPECT_EQ(tablesNow(), saved);
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
   }
+  // The codes are back in stock for the other tests.
+  script_.answerMsgBox(ui::Yes);
+  ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
 }
 
 TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {

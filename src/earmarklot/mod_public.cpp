@@ -50,6 +50,8 @@ int ShowMessage(const QString& message, int style, const QString& /*title*/, con
   return modsvc::showMessage(message, style, caption);
 }
 
+bool AskYes(const QString& message, int style) { return modsvc::givesLeave(ShowMessage(message, style), style); }
+
 QString GetRegString(const QString& keyPath, const QString& valueName) {
   QString text;
   modsvc::passOver([&] { text = modsvc::regString(keyPath, valueName); });

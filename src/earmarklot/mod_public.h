@@ -37,6 +37,9 @@ inline constexpr char kLayoutKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL";
 // button pressed (1 OK, 6 Yes, 7 No); never throws.
 int ShowMessage(const QString& message, int style, const QString& title = QString(),
                 const QString& helpFile = QString(), const QVariant& helpContext = QVariant());
+// A question in that box that asks leave to go on: true only when the clerk
+// answered Yes (OK in a box of OK and Cancel); a box that fails is a No.
+bool AskYes(const QString& message, int style);
 
 // A string value under HKEY_LOCAL_MACHINE; the empty text when the key or
 // value is missing or does not fit the 128-character buffer.

@@ -64,6 +64,8 @@ int ShowMessage(const QString& prompt, int style, const QString&, const QString&
   return modsvc::showMessage(prompt, style, messageTitle());
 }
 
+bool AskYes(const QString& prompt, int style) { return modsvc::askYes(prompt, style, messageTitle()); }
+
 void WriteErrLog(const QString& procName, bool write, const ErrorInfo& error) {
   if (write) modsvc::writeErrorLog(QLatin1String(kProgramName), procName, error);
 }

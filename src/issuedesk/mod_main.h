@@ -55,6 +55,9 @@ bool HasTaskRight(const QString& taskCode);
 // ui::NoAnswer when no box could be shown. Never throws.
 int ShowMessage(const QString& prompt, int style = 0, const QString& title = QString(),
                 const QString& helpFile = QString(), int context = 0);
+// A question in that box that asks leave to go on: true only when the clerk
+// answered Yes (OK in a box of OK and Cancel); a box that fails is a No.
+bool AskYes(const QString& prompt, int style);
 
 // An unexpected error's description in that box, OK only: how a handler
 // ends on an error it does not handle otherwise.

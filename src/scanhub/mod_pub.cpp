@@ -86,6 +86,10 @@ int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>&,
   return modsvc::showMessage(text, style, title);  // never throws: no box answers 0
 }
 
+bool AskYes(const QString& text, const std::shared_ptr<hostapi::VelaLogin>& login, int buttons) {
+  return modsvc::givesLeave(ShowMessage(text, login, buttons), buttons);
+}
+
 namespace {
 
 // The context of the login the panel, the service or the parser hands over,

@@ -57,6 +57,9 @@ inline double RoundByFormat(const QVariant& value, const QString& format) { retu
 // answer (6 Yes, 7 No), 0 when no box could be shown.
 int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>& login, int buttons = 0,
                 const QString& title = QString());
+// A question in that box that asks leave to go on: true only when the clerk
+// answered Yes (OK for buttons 1); a box that fails is a No.
+bool AskYes(const QString& text, const std::shared_ptr<hostapi::VelaLogin>& login, int buttons);
 
 // A scanned or imported code as it is looked up and stored: without the
 // characters no clerk sees that scanners and editors put in (the byte-order

@@ -209,7 +209,7 @@ bool ScanhubSrv::CanCheckTaskByBar(const QString&) {
       }
     }
     if (s.m_domTask && !s.m_domTask->selectSingleNode(QStringLiteral("//z:row")).isNull()) {
-      if (ShowMessage(s.userText(kTasksExistKey), s.m_oLogin, ui::YesNo + ui::Question) == ui::No) answer = false;
+      if (!AskYes(s.userText(kTasksExistKey), s.m_oLogin, ui::YesNo + ui::Question)) answer = false;
     }
   });
   return answer;

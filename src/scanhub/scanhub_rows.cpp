@@ -204,7 +204,7 @@ bool ScanhubSrv::State::unpackingAllowed(const QString& code, double rest) {
   if (rule.Eof() || !values::toBool(rule.Fields(0).Value())) return false;
   // A record without a quantity cannot give part of it.
   if (values::val(values::text(rule.Fields(1).Value())) <= 0) return false;
-  if (ShowMessage(userText(kUnpackQuestionKey), m_oLogin, ui::YesNo + ui::Question) != ui::Yes) return false;
+  if (!AskYes(userText(kUnpackQuestionKey), m_oLogin, ui::YesNo + ui::Question)) return false;
   pendingUnpacking.push_back({code, rest});
   return true;
 }

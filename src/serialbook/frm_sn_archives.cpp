@@ -384,7 +384,7 @@ class frmSNArchives : public QWidget {
   // edit really ends (answered No, the window stays and keeps it).
   void closeEvent(QCloseEvent* event) override {
     if (editing_) {
-      if (ArchiveMessageBox(keyText("Vela.ST.STSN.00065"), ui::YesNo) != ui::Yes) {
+      if (!ArchiveAskYes(keyText("Vela.ST.STSN.00065"), ui::YesNo)) {
         event->ignore();
         return;
       }
@@ -1221,7 +1221,7 @@ class frmSNArchives : public QWidget {
   // back (No leaves both as they are).
   void cancelEdit() {
     if (!editing_) return;
-    if (ArchiveMessageBox(keyText("Vela.ST.STSN.00038"), ui::YesNo) == ui::No) return;
+    if (!ArchiveAskYes(keyText("Vela.ST.STSN.00038"), ui::YesNo)) return;
     editing_ = false;
     addMode_ = false;
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);

@@ -38,6 +38,10 @@ int ArchiveMessageBox(const QString& prompt, int flags) {
   return archiveContext().message(prompt, flags);
 }
 
+bool ArchiveAskYes(const QString& prompt, int flags) {
+  return modsvc::givesLeave(ArchiveMessageBox(prompt, flags), flags);
+}
+
 bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functionId, int mode) {
   switch (mode) {
     case 0:

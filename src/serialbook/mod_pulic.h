@@ -50,6 +50,9 @@ QString archiveText(const QString& key, const QStringList& params = {});
 // `flags` are message-box flags (0 plain, 4 Yes/No, 16 stop, 48
 // exclamation). The button pressed; 0 when no box could be shown.
 int ArchiveMessageBox(const QString& prompt, int flags = 0);
+// A question in that box that asks leave to go on: true only when the clerk
+// answered Yes; a box that fails is a No.
+bool ArchiveAskYes(const QString& prompt, int flags);
 
 // Asks the login for a right. Mode 0 ends the task (true); mode 1 begins it
 // (refused: the login's ShareString, CR LF and the text of kBeginRefusedKey

@@ -16,4 +16,6 @@ QString deskText(const char* key, const QStringList& params) { return deskContex
 
 int deskMessage(const QString& text, int style) { return deskContext().message(text, style); }
 
+bool deskAskYes(const QString& text, int style) { return deskContext().askYes(text, style); }
+
 }  // namespace weighout

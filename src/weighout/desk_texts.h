@@ -44,5 +44,8 @@ QString deskText(const char* key, const QStringList& params = {});
 // A message box titled with the desk's caption (OK only unless `style`
 // says otherwise); the answer (ui::Answer).
 int deskMessage(const QString& text, int style = 0);
+// A question in that box that asks leave to go on: true only when the clerk
+// answered Yes; a box that fails is a No.
+bool deskAskYes(const QString& text, int style);
 
 }  // namespace weighout

@@ -286,7 +286,7 @@ void FrmCKCZList::closeEvent(QCloseEvent* event) {
   }
   // A trade still waiting for parcels is given up only when the clerk says so.
   if (desk_.state.iScanned > 0 && desk_.state.iParcelCount > 1) {
-    if (deskMessage(deskText(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question) != ui::Yes) {
+    if (!deskAskYes(deskText(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question)) {
       event->ignore();
       return;
     }

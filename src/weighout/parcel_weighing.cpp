@@ -290,8 +290,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     s_.dicWeights.clear();
     DropTempTable(s_.sTmpTable);
     s_.sTmpTable.clear();
-    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows &&
-        deskMessage(deskText(kClearAt1000Key), ui::YesNo) == ui::Yes)
+    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows && deskAskYes(deskText(kClearAt1000Key), ui::YesNo))
       ClearList();
   } catch (const std::runtime_error& e) {
     if (inTrans) {

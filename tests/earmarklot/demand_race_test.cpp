@@ -408,6 +408,34 @@ TEST_F(EarmarklotDemandRace, AnOverAllocationAgreedToInTheListDoesNotCoverWhatOt
   EXPECT_EQ(heldBy(c_, 1, line, item), heldBefore + need);
 }
 
+// The question asked again inside the save gives leave only by a Yes: a box
+// that fails there (the screen service throws, shows no box, answers with
+// no button of it) writes nothing of the second clerk's.
+TEST_F(EarmarklotDemandRace, AQuestionAskedAgainThatFailsWritesNothing) {
+  const QString item = QStringLiteral("FG003");
+  int round = 0;
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    const QString code = QStringLiteral("RACE-FAIL-%1").arg(++round);
+    const QString line = makeOrderLine(c_, true, code, item, 2);
+    RaceClerk a(true, code), b(true, code);
+    a.reserve(item);
+    b.reserve(item);
+    const double need = a.lacking(item);
+    ASSERT_GT(need, 0);
+    ASSERT_EQ(b.allocated(), need) << "the second clerk's own list asks nothing";
+    ASSERT_GE(freeStock(c_, item), 2 * need) << "the stock suffices for both";
+    const double heldBefore = heldBy(c_, 1, line, item);
+    QString msgA, msgB;
+    ASSERT_TRUE(a.source->ReservSave(true, msgA)) << msgA.toStdString();
+    script_.failMsgBox(how, raceText("Vela.ST.V870.00482"));
+    EXPECT_FALSE(b.source->ReservSave(true, msgB));
+    EXPECT_EQ(msgB, raceText("Vela.ST.V870.00483"));
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
+    EXPECT_EQ(heldBy(c_, 1, line, item), heldBefore + need);
+  }
+}
+
 // A clerk whose save waits for the order line another clerk keeps locked,
 // longer than its lock time-out allows, is told so in his language; nothing
 // of the save is written.

@@ -29,10 +29,11 @@
 #include <QDate>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -486,14 +487,20 @@ TEST_F(EarmarklotExportSave, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
 }
 
 // A demand row allocated beyond what it may still reserve asks the clerk:
-// No refuses with its text and writes nothing, Yes saves it as allocated.
+// No refuses with its text and writes nothing, Yes saves it as allocated. A
+// box that fails is a No.
 TEST_F(EarmarklotExportSave, OverAllocationIsSavedOnlyWhenTheClerkSaysYes) {
   struct Case {
     const char* name;
     int answer;
     bool saved;
+    std::optional<ui::BoxFailure> failure = std::nullopt;
   };
-  const Case cases[] = {{"no", ui::No, false}, {"yes", ui::Yes, true}};
+  const Case cases[] = {{"no", ui::No, false},
+                        {"yes", ui::Yes, true},
+                        {"the screen service throws", 0, false, ui::BoxFailure::Throws},
+                        {"no box is shown", 0, false, ui::BoxFailure::NoBox},
+                        {"an answer of no button", 0, false, ui::BoxFailure::NoSuchButton}};
   int round = 0;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -503,7 +510,10 @@ TEST_F(EarmarklotExportSave, OverAllocationIsSavedOnlyWhenTheClerkSaysYes) {
     const double allocated = clerk.allocated("pe");
     ASSERT_GT(allocated, 0);
     clerk.c.Execute(QStringLiteral("update ") + clerk.source->ReservInvTable() + QStringLiteral(" set xylqty = 0"));
-    script_.answerMsgBox(k.answer, text("Vela.ST.V870.00482"));
+    if (k.failure)
+      script_.failMsgBox(*k.failure, text("Vela.ST.V870.00482"));
+    else
+      script_.answerMsgBox(k.answer, text("Vela.ST.V870.00482"));
     const QStringList before = clerk.account();
     QString message;
     EXPECT_EQ(clerk.source->ReservSave(true, message), k.saved) << message.toStdString();

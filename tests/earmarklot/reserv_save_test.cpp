@@ -166,6 +166,14 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
     const char* key;  // the refusal's text, or none: saved
     QString listed = QString();  // the changed orders' codes of 00495
   };
+  // Demand row 1 allocated beyond what it may still reserve, and the box of
+  // the question failing as `how` says.
+  const auto overAllocatedAnd = [](ui::BoxFailure how) {
+    return [how](SaveRun& r, ui::ScriptedUi& s, db::Connection&) {
+      r.c.Execute(QStringLiteral("update ") + r.inv + QStringLiteral(" set xylqty = 4 where keyid = 1"));
+      s.failMsgBox(how, text("Vela.ST.V870.00482"));
+    };
+  };
   const Case cases[] = {
       {"nothing allocated",
        [](SaveRun& r, ui::ScriptedUi&, db::Connection&) {
@@ -179,6 +187,10 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
          s.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
        },
        "Vela.ST.V870.00483"},
+      // Only a Yes gives leave: a box that fails is a No.
+      {"over-allocated, the screen service throws", overAllocatedAnd(ui::BoxFailure::Throws), "Vela.ST.V870.00483"},
+      {"over-allocated, no box is shown", overAllocatedAnd(ui::BoxFailure::NoBox), "Vela.ST.V870.00483"},
+      {"over-allocated, an answer of no button", overAllocatedAnd(ui::BoxFailure::NoSuchButton), "Vela.ST.V870.00483"},
       {"over-allocated, the clerk says yes",
        [](SaveRun& r, ui::ScriptedUi& s, db::Connection&) {
          r.c.Execute(QStringLiteral("update ") + r.inv + QStringLiteral(" set xylqty = 4 where keyid = 1"));

@@ -375,9 +375,18 @@ TEST_F(WorkbenchCommands, ADeclinedBorrowingQuestionPutsTheBoxBackWithoutASecond
   EXPECT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(box("ChkNl")->isChecked());
   EXPECT_EQ(grid("ListMid").rows(), 4);
+  // A box that fails is a No.
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    ui.failMsgBox(how);
+    box("ChkNl")->setChecked(false);
+    EXPECT_TRUE(box("ChkNl")->isChecked());
+    EXPECT_EQ(grid("ListMid").rows(), 4);
+  }
+  EXPECT_EQ(ui.messages().size(), 4);
   ui.answerMsgBox(kYes);
   box("ChkNl")->setChecked(false);
-  EXPECT_EQ(ui.messages().size(), 2);
+  EXPECT_EQ(ui.messages().size(), 5);
   EXPECT_FALSE(box("ChkNl")->isChecked());
   EXPECT_EQ(grid("ListMid").rows(), 1);
   EXPECT_TRUE(ui.unusedAnswers().isEmpty());

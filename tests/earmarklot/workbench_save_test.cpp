@@ -223,6 +223,9 @@ TEST_F(WorkbenchSave, AutoAllocationRefusalsAndEmptyResults) {
     SCOPED_TRACE(c.name);
     session().g_bReserveMode = c.reserve;
     session().g_iLastStep = c.lastStep;
+    // Switched with demand rows listed, the box would ask first whether to
+    // drop them: the case sets it before they are listed.
+    grid("ListMid").SetVchLstRst(nullptr);
     control<QCheckBox>("ChkNl")->setChecked(c.borrow);
     source->answers = {{"autoFillReservDetail", c.answer}, {"autoFillRelease", c.answer}};
     if (c.demand)

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace earmarklottest {
 namespace {
 
@@ -30,6 +32,7 @@ struct StepCase {
   QStringList calls;
   QStringList messageKeys;
   long lastStep;        // 9: unchanged
+  std::optional<ui::BoxFailure> failure = std::nullopt;  // of the borrowing question's box
 };
 
 class WorkbenchSteps : public WorkbenchWork {};
@@ -40,6 +43,13 @@ TEST_F(WorkbenchSteps, StepRunnerAsATable) {
       {"all levels", true, "AllStepButton", false, "0", true, "2024/6/3", 0,
        {"StockResverv 3 2024-06-03 " + wh + " 0 0", "getReservInvDate ", "getReservResultDate  0"}, {}, 3},
       {"borrow declined", true, "AllStepButton", true, "0", true, "2024/6/3", 7, {}, {"Vela.ST.V870.00436"}, 9},
+      // A box that fails is no leave to borrow.
+      {"borrow asked, the screen service throws", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
+       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::Throws},
+      {"borrow asked, no box is shown", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
+       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::NoBox},
+      {"borrow asked, an answer of no button", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
+       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::NoSuchButton},
       {"borrow accepted: no borrow flag at all levels", true, "AllStepButton", true, "0", true, "2024/6/3", 6,
        {"StockResverv 3 2024-06-03 " + wh + " 0 0", "getReservInvDate ", "getReservResultDate  0"},
        {"Vela.ST.V870.00436"}, 3},
@@ -72,7 +82,10 @@ TEST_F(WorkbenchSteps, StepRunnerAsATable) {
       loadGrid("ListtopRight", QString::fromLatin1(kLine));
     else
       grid("ListtopRight").SetVchLstRst(nullptr);
-    if (c.answer) script.answerMsgBox(c.answer, text("Vela.ST.V870.00436"));
+    if (c.failure)
+      script.failMsgBox(*c.failure, text("Vela.ST.V870.00436"));
+    else if (c.answer)
+      script.answerMsgBox(c.answer, text("Vela.ST.V870.00436"));
     log->clear();
     shown();
     control<QPushButton>(c.button)->click();

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -569,6 +570,50 @@ TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
     c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
                (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
                QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
+}
+
+// The over-allocation question gives leave only by a Yes: a box that fails
+// (the screen service throws, shows no box, answers with no button of it)
+// writes nothing, whether the clerk's own list over-allocates or another
+// clerk filled the line since the list was made.
+TEST_P(EarmarkorderLines, AnOverAllocationQuestionThatFailsWritesNothing) {
+  const char* const stems[] = {"F1", "F2", "F3"};
+  static_assert(std::size(stems) == std::size(ui::kBoxFailures));
+  for (std::size_t round = 0; round < std::size(stems); ++round) {
+    const ui::BoxFailure how = ui::kBoxFailures[round];
+    SCOPED_TRACE(ui::describe(how));
+    // Free stock for every clerk, whatever earlier rounds and tests took.
+    c_.Execute(
+        QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 12 where AutoID = (select "
+                       "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                       "isnull(isotype,0) = 0)"));
+    const Order order = makeOrder(c_, mo(), code(stems[round]), {{QStringLiteral("FG003"), 3}});
+    const QString line = order.lines.value(0);
+    Clerk a(mo(), order.code, false), b(mo(), order.code, false);
+    a.reserve();
+    b.reserve();
+    ASSERT_EQ(a.allocated(), 3);
+    ASSERT_GE(freeStock(), 6) << "the stock suffices for both";
+
+    // The clerk's own list holds more than the line lacks.
+    a.c.Execute(QStringLiteral("update ") + a.source->ReservInvTable() + QStringLiteral(" set xylqty = 0"));
+    const QStringList before = a.account();
+    script_.failMsgBox(how, text("Vela.ST.V870.00482"));
+    QString message;
+    EXPECT_FALSE(a.source->ReservSave(true, message));
+    EXPECT_EQ(message, text("Vela.ST.V870.00483"));
+    EXPECT_EQ(a.account(), before);
+
+    // Another clerk filled the line since the list was made.
+    Clerk other(mo(), order.code, false);
+    other.reserve();
+    ASSERT_TRUE(other.source->ReservSave(true, message)) << message.toStdString();
+    script_.failMsgBox(how, text("Vela.ST.V870.00482"));
+    EXPECT_FALSE(b.source->ReservSave(true, message));
+    EXPECT_EQ(message, text("Vela.ST.V870.00483"));
+    EXPECT_EQ(b.locked(line), 3);
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "both clerks were asked";
   }
 }
 

@@ -10,6 +10,9 @@
 
 #include <QTableWidget>
 
+#include <functional>
+#include <utility>
+
 namespace issuedesktest {
 namespace {
 
@@ -108,6 +111,25 @@ TEST_F(ReferFormListsTest, WarehouseBoxWithResultLinesAsksFirst) {
   EXPECT_EQ(grid().ResultList().rows(), 1);
 }
 
+// A question that fails is a No: the result lines and the old warehouse stay.
+TEST_F(ReferFormListsTest, AWarehouseQuestionThatFailsKeepsTheResultLines) {
+  ASSERT_NE(open(0), nullptr);
+  typeWarehouse(QStringLiteral("01"));
+  grid().SetResultDom(QVariant::fromValue(listOf({QStringLiteral("allocateid"), QStringLiteral("iquantity")},
+                                                 {{{QStringLiteral("allocateid"), QStringLiteral("1")},
+                                                   {QStringLiteral("iquantity"), QStringLiteral("1")}}})
+                                              .document()));
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script_.failMsgBox(how, kAskClearResult);
+    typeWarehouse(QStringLiteral("02"));
+    EXPECT_EQ(grid().Getckck()->text(), QStringLiteral("原材料库"));
+    EXPECT_EQ(form_->state().sCkck, QStringLiteral("N'01'"));
+    EXPECT_EQ(grid().ResultList().rows(), 2);
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  }
+}
+
 TEST_F(ReferFormListsTest, WarehousePickerWritesTheChosenNamesAndChecksThem) {
   ASSERT_NE(open(0), nullptr);
   script_.answerDialog(
@@ -127,37 +149,73 @@ TEST_F(ReferFormListsTest, WarehousePickerWritesTheChosenNamesAndChecksThem) {
   EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
+// Answered No, or asked in a box that fails (which is a No), the lines of
+// items the warehouse does not list are unchecked.
 TEST_F(ReferFormListsTest, ItemsOutsideTheWarehouseAnsweredNoAreUnchecked) {
-  ASSERT_NE(open(0), nullptr);
-  const QStringList codes =
-      firstColumn(QStringLiteral("select distinct mocode from v_st_mom_orderdetail_fl where iqty > 0 order by mocode"));
-  query({{QStringLiteral("mocode"), codes[0]}});
-  query({{QStringLiteral("mocode"), codes[1]}});
-  hostapi::VouchList& body = grid().BodyList();
-  ASSERT_GT(body.rows(), 1);
-  const QStringList items = column(body, QStringLiteral("invcode"));
-  // The finished-goods store keeps none of the component items.
-  const QStringList kept = firstColumn(QStringLiteral("select cinvcode from WhInvContrapose where cwhcode = N'04'"));
-  QStringList outside;
-  for (const QString& item : items)
-    if (!kept.contains(item, Qt::CaseInsensitive) && !outside.contains(item)) outside << item;
-  ASSERT_FALSE(outside.isEmpty());
-  for (int r = 1; r < body.rows(); ++r) grid().setBodyTextMatrix(r, QStringLiteral("qty_sub"), QStringLiteral("7"));
+  const QString question = QStringLiteral("在仓库存货对照表中不存在,是否继续?");
+  const std::pair<const char*, std::function<void()>> answers[] = {
+      {"no", [&] { script_.answerMsgBox(ui::No, question); }},
+      {"the screen service throws", [&] { script_.failMsgBox(ui::BoxFailure::Throws, question); }},
+      {"no box is shown", [&] { script_.failMsgBox(ui::BoxFailure::NoBox, question); }},
+      {"an answer of no button", [&] { script_.failMsgBox(ui::BoxFailure::NoSuchButton, question); }},
+  };
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(open(0), nullptr);
+    const QStringList codes = firstColumn(
+        QStringLiteral("select distinct mocode from v_st_mom_orderdetail_fl where iqty > 0 order by mocode"));
+    query({{QStringLiteral("mocode"), codes[0]}});
+    query({{QStringLiteral("mocode"), codes[1]}});
+    hostapi::VouchList& body = grid().BodyList();
+    ASSERT_GT(body.rows(), 1);
+    const QStringList items = column(body, QStringLiteral("invcode"));
+    // The finished-goods store keeps none of the component items.
+    const QStringList kept = firstColumn(QStringLiteral("select cinvcode from WhInvContrapose where cwhcode = N'04'"));
+    QStringList outside;
+    for (const QString& item : items)
+      if (!kept.contains(item, Qt::CaseInsensitive) && !outside.contains(item)) outside << item;
+    ASSERT_FALSE(outside.isEmpty());
+    for (int r = 1; r < body.rows(); ++r) grid().setBodyTextMatrix(r, QStringLiteral("qty_sub"), QStringLiteral("7"));
 
-  script_.answerMsgBox(ui::No, QStringLiteral("在仓库存货对照表中不存在,是否继续?"));
-  typeWarehouse(QStringLiteral("04"));
-  const QStringList shown = messages();
-  ASSERT_EQ(shown.size(), 1);
-  for (const QString& item : outside) EXPECT_TRUE(shown.first().contains(item)) << item.toStdString();
-  for (int r = 1; r < body.rows(); ++r) {
-    SCOPED_TRACE(r);
-    const bool out = outside.contains(items[r - 1]);
-    EXPECT_EQ(body.TextMatrix(r, 0), out ? QString() : QStringLiteral("Y"));
-    EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("qty_sub")), out ? QStringLiteral("0.00") : QStringLiteral("7"));
-    if (out) {
-      EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("js_sub")), QStringLiteral("0.00"));
+    answer();
+    const qsizetype before = messages().size();
+    typeWarehouse(QStringLiteral("04"));
+    const QStringList shown = messages().mid(before);
+    ASSERT_EQ(shown.size(), 1);
+    for (const QString& item : outside) EXPECT_TRUE(shown.first().contains(item)) << item.toStdString();
+    for (int r = 1; r < body.rows(); ++r) {
+      SCOPED_TRACE(r);
+      const bool out = outside.contains(items[r - 1]);
+      EXPECT_EQ(body.TextMatrix(r, 0), out ? QString() : QStringLiteral("Y"));
+      EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("qty_sub")),
+                out ? QStringLiteral("0.00") : QStringLiteral("7"));
+      if (out) {
+        EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("js_sub")), QStringLiteral("0.00"));
+      }
     }
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
   }
+}
+
+// An item issued from a warehouse that does not list it goes on only on a
+// Yes: a box that fails leaves the cell as it was, as No does.
+TEST_F(ReferFormListsTest, AnItemOutsideTheWarehouseIsTakenOnlyOnAYes) {
+  ASSERT_NE(open(0), nullptr);
+  const QString item = firstColumn(QStringLiteral("select min(cInvCode) from Inventory where cInvCode not in (select "
+                                                  "cinvcode from WhInvContrapose where cwhcode = N'04')"))
+                           .value(0);
+  ASSERT_FALSE(item.isEmpty());
+  const QString question = QStringLiteral("存货%1在仓库存货对照表中不存在,是否继续?").arg(item);
+  script_.answerMsgBox(ui::Yes, question);
+  EXPECT_TRUE(form_->CheckWhInvContrapose(QStringLiteral("04"), item));
+  script_.answerMsgBox(ui::No, question);
+  EXPECT_FALSE(form_->CheckWhInvContrapose(QStringLiteral("04"), item));
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script_.failMsgBox(how, question);
+    EXPECT_FALSE(form_->CheckWhInvContrapose(QStringLiteral("04"), item));
+  }
+  EXPECT_EQ(messages().size(), 5);
 }
 
 TEST_F(ReferFormListsTest, DateBoxIsNormalisedOrEmptied) {

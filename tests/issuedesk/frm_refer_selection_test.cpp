@@ -185,6 +185,41 @@ TEST_F(ReferSelectionTest, BodySelectAllLeavesWhatResultLinesCoverOutOfTheOpenQu
   EXPECT_EQ(grid().BodyList().TextMatrix(1, 0), QStringLiteral("Y"));
 }
 
+// A question that fails (the screen service throws, shows no box or answers
+// with no button of it) is a No: whatever it asked leave to take away stays.
+TEST_F(ReferSelectionTest, AQuestionThatFailsTakesNothingAway) {
+  openWithLines();
+  hostapi::VouchList& body = grid().BodyList();
+  const QStringList ids = column(body, QStringLiteral("allocateid"));
+  const QStringList heads = column(grid().HeadList(), QStringLiteral("modid"));
+  const int head = firstTickedHead();
+  ASSERT_GT(head, 0);
+  ASSERT_GE(ids.size(), 2);
+  planResultLines({ids[1], ids[0]});
+  bool overwrite = true;
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script_.failMsgBox(how, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+    tick(body, 2, false);
+    EXPECT_EQ(body.TextMatrix(2, 0), QStringLiteral("Y"));
+    // Asked about its component lines, with or without result lines.
+    script_.failMsgBox(how);
+    tick(grid().HeadList(), head, false);
+    EXPECT_EQ(grid().HeadList().TextMatrix(head, 0), QStringLiteral("Y"));
+    script_.failMsgBox(how, QStringLiteral("此操作将删除工作结果列表所有记录，是否继续？"));
+    form_->SelectAll(false, false, overwrite);
+    EXPECT_EQ(body.TextMatrix(1, 0), QStringLiteral("Y"));
+    script_.failMsgBox(how, kAskClearAll);
+    tickBox(4, true);
+    EXPECT_FALSE(grid().KoCheckBox(4)->isChecked());
+
+    EXPECT_EQ(column(body, QStringLiteral("allocateid")), ids);
+    EXPECT_EQ(column(grid().HeadList(), QStringLiteral("modid")), heads);
+    EXPECT_EQ(column(grid().ResultList(), QStringLiteral("allocateid")), (QStringList{ids[1], ids[0]}));
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  }
+}
+
 TEST_F(ReferSelectionTest, TheQueryHotKeyRunsTheQueryButton) {
   ASSERT_NE(open(1), nullptr);
   form_->HotKey(119, 0);

@@ -207,6 +207,22 @@ TEST_F(ReferGridTest, RemoveBodyRowsOfHeadDeclinedKeepsBothLists) {
   EXPECT_EQ(result().rows(), 4);
 }
 
+// A box that fails is no leave to remove anything: both removals keep every
+// row, as on No.
+TEST_F(ReferGridTest, ARemovalWhoseQuestionFailsRemovesNothing) {
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script.failMsgBox(how, kResults);
+    EXPECT_TRUE(issuedesk::RemoveResultRowsOfBody(grids.lists, "allocateid", "1," + kBothQuotes));
+    EXPECT_EQ(gridColumn(result(), "allocateid"), (QStringList{"1", kBothQuotes, "1"}));
+    script.failMsgBox(how, kBoth);
+    EXPECT_TRUE(issuedesk::RemoveBodyRowsOfHead(grids.lists, "modid", "allocateid", "H1," + kQuoted));
+    EXPECT_EQ(body().rows(), 5);
+    EXPECT_EQ(result().rows(), 4);
+    EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  }
+}
+
 TEST_F(ReferGridTest, RemoveBodyRowsOfHeadWithoutResultRowsAsksTheShorterQuestion) {
   grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}}}));
   script.answerMsgBox(ui::No, kBodyOnly);

@@ -406,6 +406,12 @@ TEST_F(ScanDetails, ListRowsComeAndGoAsTheScansSay) {
   setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"cinvcode", "A"}}}));
   script.answerMsgBox(ui::No, englishText(scanhub::kTasksExistKey));
   EXPECT_FALSE(setUp.srv.CanCheckTaskByBar(QString()));
+  // The task list is not made again on a box that fails.
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script.failMsgBox(how, englishText(scanhub::kTasksExistKey));
+    EXPECT_FALSE(setUp.srv.CanCheckTaskByBar(QString()));
+  }
   script.answerMsgBox(ui::Yes, englishText(scanhub::kTasksExistKey));
   EXPECT_TRUE(setUp.srv.CanCheckTaskByBar(QString()));
   EXPECT_TRUE(script.unusedAnswers().isEmpty());

@@ -326,6 +326,28 @@ TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
 }
 
+// The delete goes on only on a Yes: a question that fails (the screen
+// service throws, shows no box or answers with no button of it) deletes
+// nothing.
+TEST_F(ScanVoucherTest, ADeleteWhoseQuestionFailsDeletesNothing) {
+  ScanVoucherForm& form = open("32");
+  ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+  for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
+  ASSERT_TRUE(form.save()) << form.message().toStdString();
+  const QStringList saved = tablesNow();
+  for (const ui::BoxFailure how : ui::kBoxFailures) {
+    SCOPED_TRACE(ui::describe(how));
+    script_.failMsgBox(how);
+    EXPECT_FALSE(form.deleteVoucher());
+    EXPECT_TRUE(form.saved().isSaved());
+    EXPECT_EQ(tablesNow(), saved);
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  }
+  // The codes are back in stock for the other tests.
+  script_.answerMsgBox(ui::Yes);
+  ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
+}
+
 TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
   ScanVoucherForm& form = open("32");
   ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));

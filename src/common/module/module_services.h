@@ -19,6 +19,10 @@
 //   the language of a login              loginLanguage(login)
 //   the message box                      showMessage(prompt, ui::Style, title);
 //                                          answers are ui::Answer; showError
+//   a question that asks leave to go on  askYes(prompt, ui::Style, title),
+//                                          ComponentContext::askYes; an answer
+//                                          had through a component's own box
+//                                          is judged by givesLeave
 //   the busy cursor before a box         restoreOverrideCursor
 //   task begin, check, end               runTask(login, code, hostapi::TaskMode, TaskRule)
 //                                          (TaskRule::error22Granted and the clearing
@@ -66,8 +70,22 @@ namespace modsvc {
 inline constexpr char kMessageTitleKey[] = "Vela.ST.QsKCGLSQL.frmvaliddate.01175";
 
 // A message box: `style` is a sum of ui::Style values, the answer a ui::Answer
-// (ui::NoAnswer when no box could be shown). Never throws.
+// (ui::NoAnswer when no box could be shown: a screen service that fails is
+// written to the log and answers so). Never throws.
 int showMessage(const QString& prompt, int style, const QString& title);
+
+// A question that asks the clerk's leave to go on with something he cannot
+// take back from the box (a save that changes stock, reservations or
+// documents, lines or unsaved work thrown away): true only when he pressed
+// the button that gives it, Yes in a box with one, OK in one of OK and
+// Cancel. Every other answer is a refusal: No or Cancel, a box that could not
+// be shown, a screen service that fails, an answer the box has no button for.
+// A box of a style that asks nothing (OK only, Retry and Cancel, ...) gives no
+// leave. Never throws.
+bool askYes(const QString& prompt, int style, const QString& title);
+// Whether `answer`, had from a box of `style`, gives leave, as askYes judges
+// it: for a question asked through a component's own message procedure.
+bool givesLeave(int answer, int style);
 
 // An unexpected error's description in a box with OK only.
 void showError(const std::exception& error, const QString& title);
@@ -104,6 +122,8 @@ struct ComponentContext {
   QString caption() const;
   // A box titled with the caption (showMessage).
   int message(const QString& prompt, int style) const;
+  // A question titled with the caption (askYes).
+  bool askYes(const QString& prompt, int style) const;
 };
 
 // A component's context for the login its callers hand it, where no session

@@ -403,7 +403,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                     QStringLiteral(",isnull(yfpqty,0)-isnull(xylqty,0)) >0 "),
                 *c, db::adOpenStatic, db::adLockReadOnly);
       if (hasRow(over)) {
-        if (ShowMessage(userText(kOverAllocatedKey), ui::YesNo | ui::Question) == ui::No) {
+        if (!AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
           sErrMsg = userText(kSaveCancelledKey);
           return false;
         }
@@ -453,7 +453,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                                         acc.NumDecDgt(), pieces, agreedInList)) {
         c->RollbackTrans();
         begun = false;
-        if (ShowMessage(userText(kOverAllocatedKey), ui::YesNo | ui::Question) == ui::No) {
+        if (!AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
           sErrMsg = userText(kSaveCancelledKey);
           DropTable(*c, peList);
           DropTable(*c, peSum);

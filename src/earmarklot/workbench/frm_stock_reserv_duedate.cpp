@@ -39,7 +39,7 @@ void StockReservForm::BtnDvDate_Click() {
     ShowMessage(userText(kNoPeggedRowForDueDateKey), ui::Information);
     return;
   }
-  if (ShowMessage(userText("Vela.ST.V870.00536"), ui::YesNo | ui::Question) != ui::Yes) return;
+  if (!AskYes(userText("Vela.ST.V870.00536"), ui::YesNo | ui::Question)) return;
   // A text that is no date would be refused by every row alike: it is
   // refused once, before any row is touched.
   if (!dueDateOf(QVariant(d)).isDate) {

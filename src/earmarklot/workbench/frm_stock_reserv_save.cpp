@@ -48,7 +48,7 @@ bool StockReservForm::hasDemandRows() const {
 
 bool StockReservForm::mayDropRun() {
   if (!loaded_ || unloaded_ || !hasDemandRows()) return true;
-  return ShowMessage(userText("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), ui::YesNo | ui::Question) == ui::Yes;
+  return AskYes(userText("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), ui::YesNo | ui::Question);
 }
 
 void StockReservForm::SaveReservation() {

@@ -28,8 +28,6 @@
 namespace earmarklot {
 namespace {
 
-constexpr int kAnswerNo = 7;
-
 // A release row's tick that its work table did not take: the save releases
 // what the table holds, so the grid must not show what it does not.
 struct TickNotWritten : std::runtime_error {
@@ -235,9 +233,9 @@ void StockReservForm::ChkNl_Click() {
       return;
     }
     if (!hasDataRow(grid(QStringLiteral("ListMid")))) return;
-    const int answer = ShowMessage(modsvc::hostText(QStringLiteral("Vela.ST.V870.00425")), ui::YesNo | ui::Question);
+    const bool agreed = AskYes(modsvc::hostText(QStringLiteral("Vela.ST.V870.00425")), ui::YesNo | ui::Question);
     auto* box = static_cast<QCheckBox*>(control(QStringLiteral("ChkNl")));
-    if (answer == kAnswerNo) {
+    if (!agreed) {
       m_bNlReverting = true;
       box->setChecked(!box->isChecked());
       return;

@@ -87,7 +87,7 @@ bool StockReservForm::ReservationStepRunner(long iStep, int iLevel) {
 bool StockReservForm::runStep(long iStep, int iLevel) {
   Session& s = session();
   if (ticked(control(QStringLiteral("ChkNl"))) && iStep == 3 && s.g_bReserveMode &&
-      ShowMessage(userText("Vela.ST.V870.00436"), ui::YesNo | ui::Question) == ui::No)
+      !AskYes(userText("Vela.ST.V870.00436"), ui::YesNo | ui::Question))
     return false;
   StepRows& rows = stepRows();
   rows.m_rsInv = db::Recordset();

@@ -45,7 +45,7 @@ constexpr int kKeyF8 = 119;
 
 // A question with Yes and No; true for Yes.
 // A question by its message key; true unless the clerk answers No.
-bool askYes(const char* questionKey) { return ShowMessage(ClerkText(questionKey), ui::YesNo + ui::Information) != ui::No; }
+bool askYes(const char* questionKey) { return AskYes(ClerkText(questionKey), ui::YesNo + ui::Information); }
 
 bool optionIsTrue(const QVariant& value) {
   if (value.isNull()) return false;

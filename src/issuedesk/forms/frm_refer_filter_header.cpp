@@ -107,7 +107,7 @@ void frmRefer::CkckLostFoucs() {
     pickgrid::RefMakeVouchOfNq& g = grid();
     QLineEdit* box = g.Getckck();
     if (g.ResultList().rows() > 1) {
-      if (ShowMessage(ClerkText(kAskClearResult), ui::YesNo + ui::Information) != ui::Yes) {
+      if (!AskYes(ClerkText(kAskClearResult), ui::YesNo + ui::Information)) {
         box->setText(state_.sOldCkck);
         return;
       }
@@ -157,7 +157,7 @@ void frmRefer::ChkInv(const xml::DomDocument& rows) {
     if (doc.rowCount() == 0) return;
     if (!g.Getckck()->text().trimmed().isEmpty()) {
       const QStringList codes = ChkInvCodes(referObject().conn(), doc, state_.sInvKey, state_.sCkck);
-      if (!codes.isEmpty() && ShowMessage(ChkInvQuestion(codes), ui::YesNo + ui::Information) == ui::No) {
+      if (!codes.isEmpty() && !AskYes(ChkInvQuestion(codes), ui::YesNo + ui::Information)) {
         const listdoc::ListDoc all(g.GetBodyDom(false));
         for (int row : ChkInvRowsToUncheck(all, state_.sInvKey, codes)) {
           g.setBodyTextMatrix(row, 0, QString());

@@ -93,7 +93,7 @@ bool frmRefer::CheckWhInvContrapose(const QString& warehouse, const QString& ite
     if (!rs.Eof()) return true;
     const QString question =
         ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(item);
-    return ShowMessage(question, ui::YesNo | ui::Information) != ui::No;
+    return AskYes(question, ui::YesNo | ui::Information);
   } catch (const std::exception& error) {
     ShowError(error);
     return false;

@@ -130,7 +130,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
     if (bl || tl || way) {
       const bool listed = !IsEmptyListDocument(listdoc::ListDoc(g.GetHeadDom(false)));
       if (listed && !bl) {
-        if (ShowMessage(ClerkText(kAskClearAllLists), ui::YesNo + ui::Information) == ui::No) {
+        if (!AskYes(ClerkText(kAskClearAllLists), ui::YesNo + ui::Information)) {
           bCancel = true;
           return;
         }

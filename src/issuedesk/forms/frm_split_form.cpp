@@ -250,7 +250,7 @@ void SplitForm::deleteRow(xml::DomDocument& doc) {
     ShowMessage(ClerkText(split::kFirstRowStays), ui::Information);
     return;
   }
-  if (ShowMessage(ClerkText(split::kAskDelete), ui::OkCancel) == ui::Ok) {
+  if (AskYes(ClerkText(split::kAskDelete), ui::OkCancel)) {
     const xml::Node row = doc.selectNodes(QStringLiteral("//z:row")).item(current - 1);
     xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
     if (row.isNull() || data.isNull()) throw std::runtime_error("The split list has no such row.");

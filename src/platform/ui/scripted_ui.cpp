@@ -38,6 +38,28 @@ void ScriptedUi::answerMsgBox(int answer, const QString& expectPrompt) {
   queue(Call::MsgBox, expectPrompt).number = answer;
 }
 
+const char* describe(BoxFailure how) {
+  switch (how) {
+    case BoxFailure::Throws:
+      return "the screen service throws";
+    case BoxFailure::NoBox:
+      return "no box is shown";
+    case BoxFailure::NoSuchButton:
+      return "an answer of no button of the box";
+  }
+  return "";
+}
+
+void ScriptedUi::failMsgBox(BoxFailure how, const QString& expectPrompt) {
+  queue(Call::MsgBox, expectPrompt).failure = how;
+}
+
+void ScriptedUi::answerMsgBoxUnchecked(int answer, const QString& expectPrompt) {
+  Answer& a = queue(Call::MsgBox, expectPrompt);
+  a.number = answer;
+  a.unchecked = true;
+}
+
 void ScriptedUi::answerInput(const QString& text, const QString& expectPrompt) {
   queue(Call::InputBox, expectPrompt).text = text;
 }
@@ -68,7 +90,12 @@ QStringList ScriptedUi::messages() const {
 QString ScriptedUi::describe(const Answer& a) {
   QString out = kindName(a.kind);
   switch (a.kind) {
-    case Call::MsgBox: out += QStringLiteral(" answer %1").arg(a.number); break;
+    case Call::MsgBox:
+      out += a.failure ? QStringLiteral(" failing: ") + QLatin1String(ui::describe(*a.failure))
+                       : QStringLiteral(" answer %1%2")
+                             .arg(a.number)
+                             .arg(a.unchecked ? QStringLiteral(" (unchecked)") : QString());
+      break;
     case Call::InputBox: out += a.cancelled ? QStringLiteral(" cancelled") : QStringLiteral(" text \"%1\"").arg(a.text); break;
     case Call::Dialog: out += a.script ? QStringLiteral(" script") : QStringLiteral(" result %1").arg(a.number); break;
     default: break;
@@ -117,6 +144,13 @@ int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
   }
   const QString what = QStringLiteral("\"%1\" (style %2)").arg(prompt).arg(style);
   const Answer& a = take(Call::MsgBox, what, prompt, false);
+  if (a.failure == BoxFailure::Throws) throw ScreenServiceFailure("the screen service failed at " + what.toStdString());
+  if (a.failure == BoxFailure::NoBox) return NoAnswer;
+  if (a.failure == BoxFailure::NoSuchButton) {
+    const bool hasYes = std::find(s.answers.begin(), s.answers.end(), Yes) != s.answers.end();
+    return hasYes ? Ok : Yes;
+  }
+  if (a.unchecked) return a.number;
   if (std::find(s.answers.begin(), s.answers.end(), a.number) == s.answers.end())
     fail(QStringLiteral("Answer %1 is not a button of %2").arg(a.number).arg(what));
   return a.number;

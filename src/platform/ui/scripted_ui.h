@@ -4,7 +4,8 @@
 // matching answer at the head of the queue is recorded as a fault and throws
 // UnscriptedInteraction, so a test that is asked something it did not script
 // fails. Progress calls need no answers; they are recorded, and misuse (a set
-// or end without a begin) is recorded as a fault.
+// or end without a begin) is recorded as a fault. A test may also have the
+// service fail at a message box as a broken one would (failMsgBox).
 //
 //   ui::ScriptedUi script;
 //   ui::ScopedServices use(script);
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +32,20 @@ class UnscriptedInteraction : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
+
+// What a scripted screen service throws where the test has it fail: a
+// runtime error, as a broken service's would be.
+class ScreenServiceFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How a screen service may fail at a message box: it throws
+// (ScreenServiceFailure), shows no box (answers 0), or answers with a button
+// the box does not have (OK to Yes and No, Yes to any box without one).
+enum class BoxFailure { Throws, NoBox, NoSuchButton };
+inline constexpr BoxFailure kBoxFailures[] = {BoxFailure::Throws, BoxFailure::NoBox, BoxFailure::NoSuchButton};
+const char* describe(BoxFailure how);
 
 class ScriptedUi : public Services {
  public:
@@ -51,6 +67,12 @@ class ScriptedUi : public Services {
   // prompt (message and input boxes) or equal the dialog's object name or
   // class name (dialogs).
   void answerMsgBox(int answer, const QString& expectPrompt = QString());
+  // A screen service that fails at a message box as `how` says (recorded
+  // as a call, not as a fault).
+  void failMsgBox(BoxFailure how, const QString& expectPrompt = QString());
+  // A screen service that answers what no button of the box gives: `answer`
+  // is returned whatever the box's buttons (0: no box was shown).
+  void answerMsgBoxUnchecked(int answer, const QString& expectPrompt = QString());
   void answerInput(const QString& text, const QString& expectPrompt = QString());
   void cancelInput(const QString& expectPrompt = QString());
   void answerDialog(int result, const QString& expectDialog = QString());
@@ -86,6 +108,8 @@ class ScriptedUi : public Services {
   struct Answer {
     Call::Kind kind = Call::MsgBox;
     int number = 0;            // message box answer or dialog result
+    std::optional<BoxFailure> failure;  // message box: how the service fails
+    bool unchecked = false;             // message box: the answer is not checked against the buttons
     bool cancelled = false;    // input box cancelled
     QString text;              // input text
     DialogScript script;       // dialog script, when given

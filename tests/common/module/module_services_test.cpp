@@ -66,6 +66,87 @@ TEST(MessageBoxTest, StyleTitleAndAnswerPassThroughAndNoBoxAnswersNoAnswer) {
   EXPECT_EQ(script.faults().size(), 1);
 }
 
+// A question gives leave only by the button that gives it (Yes; OK in a box
+// of OK and Cancel). Whatever else comes back, or a screen service that
+// fails, is a refusal, and a failure is written to the log.
+TEST(QuestionTest, OnlyTheButtonThatGivesLeaveGoesOn) {
+  enum How { Answer, Unchecked, Fails, ThrowsAnything };
+  struct Case {
+    const char* name;
+    int style;
+    How how;
+    int answer;
+    bool leave;
+  };
+  const Case cases[] = {
+      {"yes", ui::YesNo + ui::Question, Answer, ui::Yes, true},
+      {"no", ui::YesNo + ui::Question, Answer, ui::No, false},
+      {"yes, default button no", ui::YesNo + ui::Information + ui::DefaultButton2, Answer, ui::Yes, true},
+      {"yes of three", ui::YesNoCancel, Answer, ui::Yes, true},
+      {"no of three", ui::YesNoCancel, Answer, ui::No, false},
+      {"cancel of three", ui::YesNoCancel, Answer, ui::Cancel, false},
+      {"ok", ui::OkCancel, Answer, ui::Ok, true},
+      {"cancel", ui::OkCancel, Answer, ui::Cancel, false},
+      {"ok of a box that asks nothing", ui::OkOnly + ui::Information, Answer, ui::Ok, false},
+      {"retry", ui::RetryCancel, Answer, ui::Retry, false},
+      {"no box shown", ui::YesNo + ui::Question, Unchecked, ui::NoAnswer, false},
+      {"an answer of no button", ui::YesNo + ui::Question, Unchecked, 99, false},
+      {"ok to yes and no", ui::YesNo + ui::Question, Unchecked, ui::Ok, false},
+      {"yes to ok and cancel", ui::OkCancel, Unchecked, ui::Yes, false},
+      {"cancel to yes and no", ui::YesNo, Unchecked, ui::Cancel, false},
+      {"the service fails", ui::YesNo + ui::Question, Fails, 0, false},
+      {"the service fails at ok and cancel", ui::OkCancel, Fails, 0, false},
+      {"the service throws what is no error", ui::YesNo + ui::Question, ThrowsAnything, 0, false},
+  };
+  // A screen service that throws something that is not even an exception.
+  struct ThrowsAnythingUi : ui::ScriptedUi {
+    int msgBox(const QString&, int, const QString&) override { throw 42; }
+  };
+  static QStringList logged;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::ScriptedUi scripted;
+    ThrowsAnythingUi throwing;
+    ui::ScriptedUi& script = c.how == ThrowsAnything ? throwing : scripted;
+    ui::ScopedServices use(script);
+    if (c.how == Answer) script.answerMsgBox(c.answer, QStringLiteral("Go on?"));
+    if (c.how == Unchecked) script.answerMsgBoxUnchecked(c.answer, QStringLiteral("Go on?"));
+    if (c.how == Fails) script.failMsgBox(ui::BoxFailure::Throws, QStringLiteral("Go on?"));
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+          logged << QLatin1String(context.category) + QStringLiteral(": ") + m;
+        });
+    EXPECT_EQ(modsvc::askYes(QStringLiteral("Go on?"), c.style, kTitle), c.leave);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged.size(), c.how == Fails || c.how == ThrowsAnything ? 1 : 0)
+        << logged.join(QLatin1Char('\n')).toStdString();
+    for (const QString& line : logged)
+      EXPECT_TRUE(line.startsWith(QStringLiteral("wareside.module.messagebox"))) << line.toStdString();
+    // An answer had through a component's own box is judged alike.
+    if (c.how == Answer || c.how == Unchecked) {
+      EXPECT_EQ(modsvc::givesLeave(c.answer, c.style), c.leave);
+    }
+    EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  }
+}
+
+TEST(QuestionTest, AComponentsQuestionIsTitledWithItsCaption) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  modsvc::ComponentContext context;
+  context.captionKey = QLatin1String(modsvc::kMessageTitleKey);
+  script.answerMsgBox(ui::Yes, QStringLiteral("Go on?"));
+  script.failMsgBox(ui::BoxFailure::Throws, QStringLiteral("Go on?"));
+  EXPECT_TRUE(context.askYes(QStringLiteral("Go on?"), ui::YesNo));
+  EXPECT_FALSE(context.askYes(QStringLiteral("Go on?"), ui::YesNo));
+  ASSERT_EQ(script.calls().size(), 2u);
+  EXPECT_FALSE(context.caption().isEmpty());
+  EXPECT_EQ(script.calls()[0].title, context.caption());
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+}
+
 // The spellings the components had: an empty language, the default one and
 // no login all give the simplified Chinese text; a login's language gives its
 // own; parameters fill "%1".

@@ -69,6 +69,29 @@ TEST_F(Scripted, MismatchesAreFaults) {
   EXPECT_EQ(third.faults().size(), 1);
 }
 
+// A screen service that fails: the box throws a runtime error (no fault of
+// the script), or answers what the box has no button for, 0 among them.
+TEST_F(Scripted, ABrokenScreenServiceThrowsOrAnswersWhatNoButtonGives) {
+  script_.failMsgBox(ui::BoxFailure::Throws, QStringLiteral("删除吗"));
+  script_.failMsgBox(ui::BoxFailure::NoBox, QStringLiteral("保存吗"));
+  script_.failMsgBox(ui::BoxFailure::NoSuchButton, QStringLiteral("保存吗"));
+  script_.failMsgBox(ui::BoxFailure::NoSuchButton, QStringLiteral("保存吗"));
+  script_.answerMsgBoxUnchecked(99, QStringLiteral("保存吗"));
+  EXPECT_THROW(ui::msgBox(QStringLiteral("删除吗?"), ui::YesNo), ui::ScreenServiceFailure);
+  EXPECT_EQ(ui::msgBox(QStringLiteral("保存吗?"), ui::YesNo), ui::NoAnswer);
+  EXPECT_EQ(ui::msgBox(QStringLiteral("保存吗?"), ui::YesNoCancel), ui::Ok);
+  EXPECT_EQ(ui::msgBox(QStringLiteral("保存吗?"), ui::OkCancel), ui::Yes);
+  EXPECT_EQ(ui::msgBox(QStringLiteral("保存吗?"), ui::YesNo), 99);
+  EXPECT_EQ(script_.messages().size(), 5);
+  EXPECT_TRUE(script_.faults().isEmpty());
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  // Scripted for another question, a failing box is a mismatch as any answer is.
+  script_.failMsgBox(ui::BoxFailure::Throws, QStringLiteral("删除吗"));
+  EXPECT_THROW(ui::msgBox(QStringLiteral("保存吗?"), ui::YesNo), ui::UnscriptedInteraction);
+  EXPECT_EQ(script_.faults().size(), 1);
+  EXPECT_TRUE(script_.unusedAnswers().join(QString()).contains(QStringLiteral("failing")));
+}
+
 TEST_F(Scripted, InputCancelAndLeftovers) {
   script_.cancelInput(QStringLiteral("批号"));
   script_.answerMsgBox(ui::No);

@@ -1,5 +1,6 @@
 #include "host/ui/scanvoucher/scan_voucher_form.h"
 
+#include "common/module/module_services.h"
 #include "host/db/account/sql_util.h"
 #include "host/ui/portal/window_entry.h"
 #include "host/services/scanvoucher/scan_import_folder.h"
@@ -473,8 +474,8 @@ bool ScanVoucherForm::save() {
 
 bool ScanVoucherForm::deleteVoucher() {
   if (!panel_ || !saved_.isSaved()) return false;
-  if (ui::services().msgBox(text("Wareside.Host.ScanVoucher.AskDelete").arg(saved_.code),
-                            ui::YesNo | ui::Question | ui::DefaultButton2, windowTitle()) != ui::Yes)
+  if (!modsvc::askYes(text("Wareside.Host.ScanVoucher.AskDelete").arg(saved_.code),
+                      ui::YesNo | ui::Question | ui::DefaultButton2, windowTitle()))
     return false;
   QString error;
   if (!deleteScanVoucher(account_, *panel_, *profile_, saved_, language_, error)) {
@@ -536,9 +537,8 @@ bool ScanVoucherForm::resume() {
 }
 
 void ScanVoucherForm::closeEvent(QCloseEvent* event) {
-  if (hasUnsavedWork() &&
-      ui::services().msgBox(text("Wareside.Host.ScanVoucher.AskClose"), ui::YesNo | ui::Question | ui::DefaultButton2,
-                            windowTitle()) != ui::Yes) {
+  if (hasUnsavedWork() && !modsvc::askYes(text("Wareside.Host.ScanVoucher.AskClose"),
+                                          ui::YesNo | ui::Question | ui::DefaultButton2, windowTitle())) {
     event->ignore();
     return;
   }

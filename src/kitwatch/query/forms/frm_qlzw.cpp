@@ -392,8 +392,8 @@ QueryInput FrmQlzw::input() const {
 bool FrmQlzw::query() {
   QueryHooks hooks;
   hooks.confirm = [](const QString& question) {
-    return modsvc::showMessage(question, ui::YesNo + ui::Information + ui::DefaultButton2,
-                               KitText("Vela.Rb.Zr_Kitwatch.cls060")) == ui::Yes;
+    return modsvc::askYes(question, ui::YesNo + ui::Information + ui::DefaultButton2,
+                          KitText("Vela.Rb.Zr_Kitwatch.cls060"));
   };
   hooks.closeForm = [this] { accept(); };
   hooks.storeShowNet = StoreShowNet;

@@ -479,9 +479,11 @@ QStringList attachedSchemas(sqlite3* db) {
 // themselves go (a slower but true join).
 void withoutBloomFilters(sqlite3* db) {
   if (sqlite3_libversion_number() < 3038000) return;
-  constexpr int kBloomFilter = 0x00080000;  // SQLITE_BloomFilter of SQLite's optimisation mask
+  // SQLITE_BloomFilter and SQLITE_BloomPulldown of SQLite's optimisation mask:
+  // the second moves the first's filters, so they go together
+  constexpr unsigned kBloomFilters = 0x00080000u | 0x00100000u;
   if (!sqlite3_compileoption_used("UNTESTABLE")) {
-    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter);
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilters);
     return;
   }
   if (sqlite3_exec(db, "PRAGMA automatic_index = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)

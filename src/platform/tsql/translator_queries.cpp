@@ -225,14 +225,15 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
         }
         if (targets && complete && r.columns.size() < targets->size()) e = coerce(e, (*targets)[r.columns.size()]);
         QString sql = e.sql;
-        if (textCollate && clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) {
-          sql = noCase(sql);
-          oc.nocase = true;
-        } else if (textCollate && e.column && clsOf(e.type) == Cls::Text && dialect.countsTrailingBlanks() &&
-                   !hoisted && !textKeysOff) {
-          // a stored text may end in blanks that DISTINCT and UNION must pass over
-          sql = dialect.textKey(e.sql, e.nocase);
+        if (textCollate && clsOf(e.type) == Cls::Text && !e.literal && dialect.countsTrailingBlanks() && !hoisted &&
+            !textKeysOff) {
+          // a stored text, and any text made of one, may end in blanks that
+          // DISTINCT and UNION must pass over (a constant is shown as written)
+          sql = dialect.textKey(e.sql, e.column && e.nocase);
           r.keyed.insert(e.sql, sql);
+          oc.nocase = true;
+        } else if (textCollate && clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) {
+          sql = noCase(sql);
           oc.nocase = true;
         }
         bare << sql;
@@ -255,10 +256,10 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
     if (hoisted) hoistSuspended = true;
     for (const ExprPtr& ge : core.groupBy) {
       const E e = expr(*ge, scope);
-      // a grouped column's stored texts may end in blanks that the grouping must pass over
-      const bool blanks = e.column && dialect.countsTrailingBlanks() && !hoisted && !textKeysOff;
+      // a grouped text (a column's, or one made of it) may end in blanks that the grouping must pass over
+      const bool blanks = dialect.countsTrailingBlanks() && !hoisted && !textKeysOff;
       if (clsOf(e.type) == Cls::Text && (!(e.column && e.nocase) || blanks)) {
-        const QString collated = blanks ? dialect.textKey(e.sql, e.nocase) : noCase(e.sql);
+        const QString collated = blanks ? dialect.textKey(e.sql, e.column && e.nocase) : noCase(e.sql);
         if (blanks) r.keyed.insert(e.sql, collated);
         for (QString& it : items) {
           if (it == e.sql) it = collated;

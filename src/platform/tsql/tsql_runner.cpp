@@ -484,6 +484,29 @@ QStringList attachedSchemas(sqlite3* db) {
   return out;
 }
 
+// SQLite (from 3.38) may pass a join's lookups through a Bloom filter first:
+// always on an automatic index (a derived table, a view, a temporary table or
+// a column without an index of its own), and on the indexes of a table that
+// ANALYZE has measured. The filter (as SQLite 3.40 builds it) hashes a text
+// by its length, so texts that NOCASE (the account's comparison, which passes
+// over trailing blanks) holds equal but that differ in length never meet:
+// 'AB' finds no 'AB  ' in a join of two grouped derived tables. The filter only
+// saves lookups; without it every lookup is answered by the collation. Where
+// the library was built without its test controls, the automatic indexes
+// themselves go (a slower but true join).
+void withoutBloomFilters(sqlite3* db) {
+  if (sqlite3_libversion_number() < 3038000) return;
+  // SQLITE_BloomFilter and SQLITE_BloomPulldown of SQLite's optimisation mask:
+  // the second moves the first's filters, so they go together
+  constexpr unsigned kBloomFilters = 0x00080000u | 0x00100000u;
+  if (!sqlite3_compileoption_used("UNTESTABLE")) {
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilters);
+    return;
+  }
+  if (sqlite3_exec(db, "PRAGMA automatic_index = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw db::Error(QStringLiteral("Cannot set the comparison of texts: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
 }  // namespace
 
 void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
@@ -493,6 +516,7 @@ void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (!registerSqlFunctions(db))
     throw db::Error(QStringLiteral("Cannot register the T-SQL functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+  withoutBloomFilters(db);
   // T-SQL always has a tempdb; one that the connection was not given is its own.
   if (!attachedSchemas(db).contains(QLatin1String("tempdb")) &&
       sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS tempdb", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -121,7 +121,35 @@ QString keyOfTrimmed(QStringView text) {
   return out;
 }
 
+// The key of the character of UTF-8 text `s` at byte `at`, and its length in
+// bytes, when it is one that is its own key wherever it stands: printable
+// ASCII (lower case) and the CJK unified ideographs of the first planes.
+inline bool plainKeyAt(const char* s, qsizetype n, qsizetype at, char32_t& key, int& length) {
+  const unsigned char c = static_cast<unsigned char>(s[at]);
+  if (c < 0x80) {
+    if (c < 0x20 || c == 0x7F) return false;
+    key = (c >= 'A' && c <= 'Z') ? char32_t(c + 32) : char32_t(c);
+    length = 1;
+    return true;
+  }
+  if ((c & 0xF0) != 0xE0 || at + 2 >= n) return false;
+  const unsigned char c1 = static_cast<unsigned char>(s[at + 1]), c2 = static_cast<unsigned char>(s[at + 2]);
+  if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+  const char32_t code = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | char32_t(c2 & 0x3F);
+  if (!((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF))) return false;
+  key = code;
+  length = 3;
+  return true;
+}
+
 int signOf(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+// The order of two UTF-8 texts (trailing blanks cut) by their keys.
+int compareUtf8ByKeys(const char* a, qsizetype na, const char* b, qsizetype nb) {
+  if (na == nb && (na == 0 || std::memcmp(a, b, static_cast<std::size_t>(na)) == 0)) return 0;
+  return signOf(QStringView(keyOfTrimmed(fromUtf8(QByteArrayView(a, na))))
+                    .compare(QStringView(keyOfTrimmed(fromUtf8(QByteArrayView(b, nb))))));
+}
 
 }  // namespace
 
@@ -146,28 +174,41 @@ bool sameAccountText(QStringView a, QStringView b) { return compareAccountText(a
 int compareAccountTextUtf8(const char* a, qsizetype na, const char* b, qsizetype nb) {
   while (na > 0 && a[na - 1] == ' ') --na;
   while (nb > 0 && b[nb - 1] == ' ') --nb;
-  if (na == nb && (na == 0 || std::memcmp(a, b, static_cast<std::size_t>(na)) == 0)) return 0;
-  // Printable ASCII is its own key but for case. A difference found there
-  // stands, whatever follows: nothing after a character changes its key
-  // (decomposition keeps an ASCII base as it is). Anything else, or a longer
-  // text whose rest may be characters that do not count, goes by the keys.
-  const auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+  // Printable ASCII and CJK ideographs are their own keys (ASCII but for
+  // case), and nothing after a character changes its key: decomposition
+  // keeps such a character as it is and in its place. So while both texts
+  // go on with such characters, the first that differ decide. Anything else,
+  // or a longer text whose rest may hold characters that do not count, goes
+  // by the keys.
   const qsizetype n = na < nb ? na : nb;
-  for (qsizetype i = 0; i < n; ++i) {
+  qsizetype i = 0;
+  for (; i < n; ++i) {
     unsigned char ca = static_cast<unsigned char>(a[i]);
     unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca == cb && plain(ca)) continue;
-    if (!plain(ca) || !plain(cb)) return compareAccountText(fromUtf8(QByteArrayView(a, na)), fromUtf8(QByteArrayView(b, nb)));
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return ca < cb ? -1 : 1;
+    if ((ca | cb) & 0x80) break;
+    if (ca < 0x20 || cb < 0x20 || ca == 0x7F || cb == 0x7F) return compareUtf8ByKeys(a, na, b, nb);
+    if (ca != cb) {
+      if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
+      if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
   }
-  if (na == nb) return 0;
-  const char* rest = na > nb ? a : b;
-  for (qsizetype i = n; i < (na > nb ? na : nb); ++i)
-    if (!plain(static_cast<unsigned char>(rest[i])))
-      return compareAccountText(fromUtf8(QByteArrayView(a, na)), fromUtf8(QByteArrayView(b, nb)));
-  return na < nb ? -1 : 1;
+  // Past an ASCII start both texts stand at the same byte.
+  qsizetype j = i;
+  char32_t ka = 0, kb = 0;
+  int la = 0, lb = 0;
+  while (i < na && j < nb) {
+    if (!plainKeyAt(a, na, i, ka, la) || !plainKeyAt(b, nb, j, kb, lb)) return compareUtf8ByKeys(a, na, b, nb);
+    if (ka != kb) return ka < kb ? -1 : 1;
+    i += la;
+    j += lb;
+  }
+  const int longer = i < na ? 1 : (j < nb ? -1 : 0);
+  for (; i < na; i += la)
+    if (!plainKeyAt(a, na, i, ka, la)) return compareUtf8ByKeys(a, na, b, nb);
+  for (; j < nb; j += lb)
+    if (!plainKeyAt(b, nb, j, kb, lb)) return compareUtf8ByKeys(a, na, b, nb);
+  return longer;
 }
 
 std::size_t AccountTextHash::operator()(QStringView text) const { return qHash(accountTextKey(text)); }

@@ -70,7 +70,10 @@ TEST(AccountText, SameAsTheAccountCompares) {
 TEST(AccountText, OneTotalOrderOnTextAndBytes) {
   QStringList texts;
   for (const AccountTextCase& c : kAccountTextCases) texts << c.a << c.b;
-  texts << accountText(u"Ab") << accountText(u"aB\u0301") << accountText(u"ab\u200Bc") << accountText(u"abc") << accountText(u"AB") << accountText(u"ab\u0001") << accountText(u"a") << accountText(u"b\uFF21") << accountText(u"[") << accountText(u"_");
+  texts << accountText(u"Ab") << accountText(u"aB\u0301") << accountText(u"ab\u200Bc") << accountText(u"abc") << accountText(u"AB") << accountText(u"ab\u0001") << accountText(u"a") << accountText(u"b\uFF21") << accountText(u"[") << accountText(u"_")
+        << accountText(u"\u4E2Da") << accountText(u"\u4E2DB") << accountText(u"\u4E2D\u0301")
+        << accountText(u"\u4E2D\u200B") << accountText(u"\u4E2D\u6587") << accountText(u"\u4E2D")
+        << accountText(u"\u4E2D\uFF21") << accountText(u"\u3400") << accountText(u"\uF900");
   for (const QString& a : texts) {
     const QByteArray ua = a.toUtf8();
     for (const QString& b : texts) {

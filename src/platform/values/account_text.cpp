@@ -17,13 +17,14 @@ struct IgnoredRange {
 };
 
 // The characters the server's collation passes over as if they were not
-// there: control characters but the blanks among them, format characters
-// (zero-width space and joiners, directional marks, the soft hyphen, the
-// byte-order mark, invisible operators), variation selectors, tags, and the
-// marks of a few scripts that the root collation ignores as well. In order.
+// there: format characters (zero-width space and joiners, directional
+// marks, the soft hyphen, the byte-order mark, invisible operators),
+// variation selectors, tags, and the marks of a few scripts that the root
+// collation ignores as well. In order. Control characters count: the server
+// ignores them too, but it is never handed one (values::serverTextProblem),
+// so that a code with one is never the code without it.
 constexpr IgnoredRange kIgnorable[] = {
-    {0x0000, 0x0008}, {0x000E, 0x001F}, {0x007F, 0x0084}, {0x0086, 0x009F}, {0x00AD, 0x00AD},
-    {0x034F, 0x034F}, {0x0488, 0x0489}, {0x0591, 0x05AF}, {0x05BD, 0x05BD}, {0x05C4, 0x05C5},
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x0488, 0x0489}, {0x0591, 0x05AF}, {0x05BD, 0x05BD}, {0x05C4, 0x05C5},
     {0x0600, 0x0605}, {0x0610, 0x061A}, {0x061C, 0x061C}, {0x0640, 0x0640}, {0x06D6, 0x06DD},
     {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x070F, 0x070F}, {0x0740, 0x0740},
     {0x0743, 0x0744}, {0x0747, 0x074A}, {0x07FA, 0x07FA}, {0x0890, 0x0891}, {0x0898, 0x089D},

@@ -8,9 +8,9 @@
 // - width does not count: a full-width "ＳＮ-１" is "SN-1", a half-width
 //   katakana its full-width form, a compatibility form its plain one;
 // - characters that show nothing do not count: the zero-width space and
-//   joiners, the soft hyphen, the byte-order mark, variation selectors and
-//   control characters other than tab, line feed, vertical tab, form feed,
-//   carriage return and U+0085;
+//   joiners, the soft hyphen, the byte-order mark, variation selectors;
+//   control characters count (the server is never handed one: see
+//   values::serverTextProblem);
 // - hiragana and katakana, and small and large kana, are one;
 // - a decimal digit of any script is its digit.
 // Accents count, as does a blank anywhere but at the end.

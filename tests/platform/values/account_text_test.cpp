@@ -32,7 +32,7 @@ const AccountTextCase kAccountTextCases[] = {
     {"zero-width joiner inside", accountText(u"SN\u200D-ABC"), accountText(u"SN-ABC"), true},
     {"byte-order mark first", accountText(u"\uFEFFSN-ABC"), accountText(u"SN-ABC"), true},
     {"soft hyphen", accountText(u"SN\u00AD-ABC"), accountText(u"SN-ABC"), true},
-    {"control character", accountText(u"SN-ABC\u0001"), accountText(u"SN-ABC"), true},
+    {"control character counts", accountText(u"SN-ABC\u0001"), accountText(u"SN-ABC"), false},
     {"tab counts", accountText(u"SN-ABC\t"), accountText(u"SN-ABC"), false},
     {"line feed counts", accountText(u"SN-ABC\n"), accountText(u"SN-ABC"), false},
     {"blank before a zero-width space counts", accountText(u"SN-ABC \u200B"), accountText(u"SN-ABC"), false},

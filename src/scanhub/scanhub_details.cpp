@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
+#include "platform/values/account_text.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
@@ -226,7 +227,7 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
     QString direction;
     bool box = false;
   };
-  std::map<QString, Booked> records;   // code -> direction its record takes, in key order
+  std::map<QString, Booked, values::AccountTextLess> records;   // code -> direction its record takes, in key order
   const QString insert = QStringLiteral(
       "insert into zr_bar_scandetails (keyval,barcode ,ccusbarcode,cvouchtype,csrccode,csource,cwhcode,cinvcode,"
       "iquantity,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,cbatch,cmaker,dmaketime,"
@@ -296,7 +297,7 @@ bool ScanhubSrv::DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, 
     if (kStockTypes.contains(s.m_sVouchType)) {
       // The records of the voucher's codes (a box marker stands for its box
       // code), in key order as the save locks them.
-      std::map<QString, QString> records;   // code -> its last direction
+      std::map<QString, QString, values::AccountTextLess> records;   // code -> its last direction
       {
         db::Recordset rs = db::openText(
             conn, QStringLiteral("select distinct barcode from zr_bar_scandetails where keyval = ? and cvouchtype = ?"),

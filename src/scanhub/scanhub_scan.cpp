@@ -9,6 +9,7 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
@@ -252,11 +253,11 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
             mergeRow.setAttribute(a.name, a.value);
             continue;
           }
-          if (s.m_dicMoreBar->contains(a.value)) {
+          if (s.m_dicMoreBar->contains(values::accountTextKey(a.value))) {
             sErrMsg = s.userText(kRepeatInSequenceBeforeKey) + a.value + s.userText(kRepeatInSequenceAfterKey) + kCrLf;
             return false;
           }
-          s.m_dicMoreBar->insert(a.value);
+          s.m_dicMoreBar->insert(values::accountTextKey(a.value));
           if (!GetAttrText(row, QStringLiteral("cinvcode")).isEmpty()) mergeRow.setAttribute(QStringLiteral("barcode"), a.value);
         }
       }
@@ -281,7 +282,7 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
     GetBarOptional(*s.m_cnn);
 
     // 18. A box is scanned once (unless the account allows more).
-    const QString boxKey = sBarCode.toLower();
+    const QString boxKey = values::accountTextKey(sBarCode);
     if (boxKind(iBoxBarcode)) {
       s.m_bBoxScan = true;
       if (!s.m_dicScanned) s.m_dicScanned = QSet<QString>();
@@ -365,9 +366,10 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
   for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) queue.push_back(row);
   const QString direction = srv.GetScanDirection(m_sVouchType);
   QSet<QString> testedGroups;
-  // The codes listed or named by a group tested so far, lower case: read
-  // from the list at the first group, then kept, so that a batch of
-  // thousands of codes does not walk the list for each group.
+  // The codes listed or named by a group tested so far (by
+  // values::accountTextKey): read from the list at the first group, then
+  // kept, so that a batch of thousands of codes does not walk the list for
+  // each group.
   std::optional<QSet<QString>> batchCodes;
   std::vector<xml::Node> testedParts;   // the parts of a split code, tested with it
   while (!queue.empty()) {
@@ -447,7 +449,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
       } else {
         isRepeat = scannedBefore(code, direction, batch);
         repeated = code;
-        if (batchCodes && !isRepeat) batchCodes->insert(code.toLower());
+        if (batchCodes && !isRepeat) batchCodes->insert(values::accountTextKey(code));
       }
       if (isRepeat) {
         sErrMsg += userText(kCodeScannedKey) + kCrLf;
@@ -541,7 +543,7 @@ bool ScanhubSrv::State::scannedBefore(const QString& code, const QString& direct
 QSet<QString> ScanhubSrv::State::listedCodes() const {
   QSet<QString> listed;
   for (const xml::Node& detail : m_domDetail->selectNodes(QStringLiteral("//z:row")))
-    listed.insert(GetAttrText(detail, QStringLiteral("barcode")).toLower());
+    listed.insert(values::accountTextKey(GetAttrText(detail, QStringLiteral("barcode"))));
   return listed;
 }
 
@@ -549,13 +551,13 @@ QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& memb
                                              QSet<QString>& listed) const {
   QSet<QString> seen;
   for (const BatchMember& member : members) {
-    const QString lower = member.code.toLower();
+    const QString key = values::accountTextKey(member.code);
     if (member.code.isEmpty()) continue;
-    const auto last = batchLastScans.constFind(member.code);
-    if (seen.contains(lower) || listed.contains(lower) ||
+    const auto last = batchLastScans.constFind(key);
+    if (seen.contains(key) || listed.contains(key) ||
         (!direction.isEmpty() && last != batchLastScans.constEnd() && *last == direction))
       return member.code;
-    seen.insert(lower);
+    seen.insert(key);
   }
   // A group that passes names its codes for the groups after it.
   listed.unite(seen);
@@ -572,14 +574,17 @@ const char* const kBatchGroupKeys[] = {"cinvcode", "cposcode", "cfree1", "cfree2
 
 void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::DomDocument& groups) {
   batchMembers.clear();
-  // A group's key as text; an absent value (null) differs from an empty one,
-  // as it does for the grouping.
+  // A group's key as text, its values as the account compares them (the
+  // grouping did); an absent value (null) differs from an empty one, as it
+  // does for the grouping.
   const QChar absent(0x1);
   std::map<QString, QString> groupOfKey;
   for (const xml::Node& row : groups.selectNodes(QStringLiteral("//z:row"))) {
     QStringList key;
-    for (const char* column : kBatchGroupKeys)
-      key << row.getAttribute(QLatin1String(column)).value_or(QString(absent));
+    for (const char* column : kBatchGroupKeys) {
+      const std::optional<QString> value = row.getAttribute(QLatin1String(column));
+      key << (value ? values::accountTextKey(*value) : QString(absent));
+    }
     groupOfKey[key.join(QChar(0x1f))] = GetAttrText(row, QStringLiteral("guid"));
   }
   QStringList columns{QStringLiteral("barcode"), QStringLiteral("qty")};
@@ -590,7 +595,7 @@ void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::Do
     QStringList key;
     for (int i = 2; i < columns.size(); ++i) {
       const QVariant value = codes.Fields(i).Value();
-      key << (value.isNull() ? QString(absent) : values::text(value));
+      key << (value.isNull() ? QString(absent) : values::accountTextKey(values::text(value)));
     }
     const auto group = groupOfKey.find(key.join(QChar(0x1f)));
     if (group == groupOfKey.end() || group->second.isEmpty()) continue;
@@ -603,7 +608,7 @@ void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::Do
                                                            "(select barcode from ") +
                                                 workTable + QStringLiteral(")"));
   for (; !last.Eof(); last.MoveNext())
-    batchLastScans.insert(values::text(last.Fields(0).Value()), values::text(last.Fields(1).Value()));
+    batchLastScans.insert(values::accountTextKey(values::text(last.Fields(0).Value())), values::text(last.Fields(1).Value()));
 }
 
 QString ScanhubSrv::State::groupQuery(const QString& workTable) const {

@@ -57,7 +57,7 @@ struct ScanhubSrv::State {
   QString m_sComputerName;
   QString m_sIP;
   bool m_bInit = false;
-  std::optional<QSet<QString>> m_dicScanned;   // lower-cased codes scanned since the lists were emptied
+  std::optional<QSet<QString>> m_dicScanned;   // codes scanned since the lists were emptied, by values::accountTextKey
 
   // Options (system KC).
   bool m_bKCScanOnces = false;
@@ -131,7 +131,7 @@ struct ScanhubSrv::State {
   bool hasTaskRow() const;
   QString m_sPosCode;                           // storage position of a position code, for later scans
   std::optional<xml::DomDocument> m_domMoreBar;  // the merged rows of a several-codes sequence
-  std::optional<QSet<QString>> m_dicMoreBar;     // codes merged into the sequence
+  std::optional<QSet<QString>> m_dicMoreBar;     // codes merged into the sequence, by values::accountTextKey
   // The scan of one code (scanhub_scan.cpp) and its row loop.
   bool scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::DomDocument& barDoc, short iBoxBarcode,
                 xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, xml::DomDocument& oDomLine,
@@ -143,11 +143,11 @@ struct ScanhubSrv::State {
   // row's guid (its parts after a split keep it), in code order.
   std::map<QString, std::deque<BatchMember>> batchMembers;
   // The running batch's codes that the code register says were last scanned
-  // in some direction (code -> that direction), read once for the batch so
-  // that testing its codes costs no statement each.
+  // in some direction (code, by values::accountTextKey -> that direction),
+  // read once for the batch so that testing its codes costs no statement each.
   QHash<QString, QString> batchLastScans;
   void readBatchMembers(const QString& workTable, const xml::DomDocument& groups);
-  // The codes of the scan detail list, lower case.
+  // The codes of the scan detail list, by values::accountTextKey.
   QSet<QString> listedCodes() const;
   // Whether an imported group holds a code scanned before: one the file
   // names twice, one in `listed` (the list and the groups tested before it),

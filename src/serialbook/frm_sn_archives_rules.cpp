@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/xml/dom.h"
 
 #include <QSet>
@@ -37,14 +38,18 @@ ProductGridDocuments loadProductGrid(db::Connection& conn, bool addMode, const Q
       db::positional(bound));
   out.body = listdoc::ListDoc::fromRecordset(body);
   if (!(addMode && addMissing && out.body.rowCount() < shownRows.length())) return out;
+  // The rows found, by item and serial as the account compares them: a
+  // shown row spelled otherwise than its stored one is found all the same.
+  const auto foundKey = [](const QString& code, const QString& serial) {
+    return values::accountTextKey(code) + QStringLiteral("\t\t") + values::accountTextKey(serial);
+  };
   QSet<QString> found;
   for (const xml::Node& row : out.body.rows())
-    found.insert(attributeText(row, QStringLiteral("cinvcode")) + QStringLiteral("\t\t") +
-                 attributeText(row, QStringLiteral("cinvsn")));
+    found.insert(foundKey(attributeText(row, QStringLiteral("cinvcode")), attributeText(row, QStringLiteral("cinvsn"))));
   for (xml::Node row : shownRows) {
     const QString code = attributeText(row, QStringLiteral("cinvcode"));
     const QString serial = attributeText(row, QStringLiteral("cinvsn"));
-    if (found.contains(code + QStringLiteral("\t\t") + serial)) continue;
+    if (found.contains(foundKey(code, serial))) continue;
     row.setAttribute("editprop", QStringLiteral("A"));
     row.setAttribute("iusequantity", QStringLiteral("1"));
     row.setAttribute("autoid2", NewGuidString());

@@ -11,6 +11,7 @@
 #include "platform/db/text_command.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/account_text.h"
 #include "platform/values/values.h"
 
 #include <QDateTime>
@@ -88,7 +89,7 @@ void ParcelWeighing::undoRow() {
 
 void ParcelWeighing::forgetWeight(const QString& code) {
   s_.dicWeights.erase(std::remove_if(s_.dicWeights.begin(), s_.dicWeights.end(),
-                                     [&](const auto& w) { return w.first == code; }),
+                                     [&](const auto& w) { return values::sameAccountText(w.first, code); }),
                       s_.dicWeights.end());
 }
 
@@ -119,7 +120,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     bool rescan = false;
     if (s_.iParcelCount > 1) {
       auto found = std::find_if(s_.dicWeights.begin(), s_.dicWeights.end(),
-                                [&](const auto& w) { return w.first == code; });
+                                [&](const auto& w) { return values::sameAccountText(w.first, code); });
       if (found == s_.dicWeights.end()) {
         s_.dicWeights.emplace_back(code, weight);
         ++s_.iScanned;
@@ -194,7 +195,8 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
         undoRow();
         return;
       }
-      if (!field("fEBweight").isEmpty() && s_.dicRows.contains(code)) row = s_.dicRows.value(code);
+      if (!field("fEBweight").isEmpty() && s_.dicRows.contains(values::accountTextKey(code)))
+        row = s_.dicRows.value(values::accountTextKey(code));
       if (!s_.batchTicked)
         s_.rows[row - 1].iweight = scaleWeightText(s_.sScaleWeight);
       else if (typed)
@@ -275,7 +277,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     if (calls_.playWave) calls_.playWave(true);
     if (single) {
       s_.currentRow = row;
-      if (!s_.dicRows.contains(code)) s_.dicRows.insert(code, row);
+      if (!s_.dicRows.contains(values::accountTextKey(code))) s_.dicRows.insert(values::accountTextKey(code), row);
     }
     if (s_.iFormState != 3) {
       s_.iFormState = 2;

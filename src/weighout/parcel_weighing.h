@@ -35,12 +35,14 @@ struct DeskState {
   // The list: rows[0] is list row 1 (row 0 is the header).
   std::vector<WeighRow> rows;
   int currentRow = 0;          // list row made current by the last weighing; 0 none
-  QHash<QString, int> dicRows;  // waybill -> list row of a completed single-parcel weighing
+  // waybill (by values::accountTextKey) -> list row of a completed single-parcel weighing
+  QHash<QString, int> dicRows;
 
   int iParcelCount = 1;
   int iScanned = 0;
   QString sTmpTable;
-  std::vector<std::pair<QString, double>> dicWeights;  // the pending trade's parcels, in scan order
+  // the pending trade's parcels, in scan order, one per waybill as the account compares it
+  std::vector<std::pair<QString, double>> dicWeights;
   QStringList dicOpenTrades;                           // dispatch notes of pending trades
   QStringList dicAuditQueue;                           // waybills waiting for the audit, in order
 

@@ -14,6 +14,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/serial_ports.h"
 #include "platform/sys/sound.h"
+#include "platform/values/account_text.h"
 #include "platform/values/values.h"
 
 #include <QCoreApplication>
@@ -39,8 +40,8 @@ int settingNumber(const QString& text) {
 
 }  // namespace
 
-std::map<QString, QString> expressCompanyNames(db::Connection& conn) {
-  std::map<QString, QString> names;
+std::map<QString, QString, values::AccountTextLess> expressCompanyNames(db::Connection& conn) {
+  std::map<QString, QString, values::AccountTextLess> names;
   db::Recordset rs = db::openText(conn, QStringLiteral("select OID, cExpressCoName from EB_ExpressCo"));
   for (; !rs.Eof(); rs.MoveNext())
     names[values::text(rs.Fields(0).Value())] = values::text(rs.Fields(1).Value());

@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "platform/db/fwd.h"
+#include "platform/values/account_text.h"
+
 namespace hostapi {
 class VoucherCO;
 class BarCodeCO;
@@ -25,7 +27,7 @@ namespace weighout {
 
 // The express companies' names by their ids (as the list shows an id) on
 // the connection.
-std::map<QString, QString> expressCompanyNames(db::Connection& conn);
+std::map<QString, QString, values::AccountTextLess> expressCompanyNames(db::Connection& conn);
 
 class WeighDesk : public QObject {
   Q_OBJECT
@@ -92,7 +94,7 @@ class WeighDesk : public QObject {
   std::shared_ptr<hostapi::BarCodeCO> barCodeCO_;
   ScalePort scale_;
   QTimer timer_;
-  std::optional<std::map<QString, QString>> expressCoNames_;
+  std::optional<std::map<QString, QString, values::AccountTextLess>> expressCoNames_;
 };
 
 }  // namespace weighout

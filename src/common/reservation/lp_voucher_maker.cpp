@@ -8,6 +8,7 @@
 #include "platform/com/dictionary.h"
 #include "platform/com/object.h"
 #include "platform/db/errors.h"
+#include "platform/values/account_text.h"
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -67,9 +68,13 @@ struct SourceKey {
   int demandType = 0;
   double quantity = 0;
 
+  // One text per stock row: its texts as the account compares them, so
+  // that two source rows spelling one row's batch or demand otherwise are
+  // summed as the one row they take from.
   QString text() const {
     QStringList parts{warehouse, item, batch, vendor, QString::number(demandType), demandId};
     parts << frees;
+    for (QString& part : parts) part = values::accountTextKey(part);
     return parts.join(QChar(0x1f));
   }
 };

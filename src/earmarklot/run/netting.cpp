@@ -20,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/stored_decimal.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 
 #include <QHash>
 #include <QPair>
@@ -62,13 +63,15 @@ struct NetPoolRow {
 // demand and the candidates by part and by item.
 struct NetPool {
   std::vector<NetPoolRow> rows;
+  // Texts are keyed as the account compares them: a demand or an item
+  // spelled otherwise on the order line than on its stock is still the same.
   QHash<QString, std::vector<int>> holdings;  // by part, demand type, demand and kind
   QHash<long long, std::vector<int>> byPart;  // candidates
-  QHash<QString, std::vector<int>> byItem;    // candidates
+  QHash<QString, std::vector<int>> byItem;    // candidates, by values::accountTextKey
 
   static QString holdingKey(long long partid, long long isotype, const QString& isodid, long long bz) {
     return QString::number(partid) + QLatin1Char('|') + QString::number(isotype) + QLatin1Char('|') +
-           QString::number(bz) + QLatin1Char('|') + isodid;
+           QString::number(bz) + QLatin1Char('|') + values::accountTextKey(isodid);
   }
 };
 
@@ -98,7 +101,7 @@ NetPool netReadPool(RunContext& ctx) {
     const int at = static_cast<int>(pool.rows.size());
     if (r.bz == 2) {
       if (r.partid != kNullKey) pool.byPart[r.partid].push_back(at);
-      if (!r.cinvcode.isNull()) pool.byItem[r.cinvcode.toString()].push_back(at);
+      if (!r.cinvcode.isNull()) pool.byItem[values::accountTextKey(r.cinvcode.toString())].push_back(at);
     } else if (r.partid != kNullKey && r.isotype != kNullKey) {
       pool.holdings[NetPool::holdingKey(r.partid, r.isotype, r.isodid, r.bz)].push_back(at);
     }
@@ -225,13 +228,13 @@ double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, c
       const auto it = pool.byPart.constFind(partid);
       if (it != pool.byPart.constEnd()) candidates = &it.value();
     } else {
-      const auto it = pool.byItem.constFind(R.text(NetRow::cinvcode));
+      const auto it = pool.byItem.constFind(values::accountTextKey(R.text(NetRow::cinvcode)));
       if (it != pool.byItem.constEnd()) candidates = &it.value();
     }
     auto fits = [&](const NetPoolRow& s) {
       if (!freeMatters) return true;
       for (int k = 0; k < 10; ++k)
-        if (!freeOf[k].isEmpty() && s.free[k] != freeOf[k]) return false;
+        if (!freeOf[k].isEmpty() && !values::sameAccountText(s.free[k], freeOf[k])) return false;
       return true;
     };
     if (candidates) {

@@ -9,6 +9,7 @@
 #include "platform/db/key_list.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
@@ -49,14 +50,19 @@ double strictNumber(const QString& text, const char* what) {
 
 double fourPlaces(double x) { return values::roundHalfEven(x, 4); }
 
+// The keys a line and a check row meet by, their codes as the account
+// compares them: the check's rows come from the account, spelled as it
+// stores them.
 QString stockKey(const xml::Node& row) {
-  QString key = QStringLiteral("Key") + needed(row, "cinvcode");
-  for (int i = 1; i <= 10; ++i) key += needed(row, values::numbered(u"cfree", i).toLatin1().constData());
-  return key + needed(row, "cvmivencode") + needed(row, "cbatch");
+  const auto code = [&row](const char* column) { return values::accountTextKey(needed(row, column)); };
+  QString key = QStringLiteral("Key") + code("cinvcode");
+  for (int i = 1; i <= 10; ++i) key += code(values::numbered(u"cfree", i).toLatin1().constData());
+  return key + code("cvmivencode") + code("cbatch");
 }
 
 QString inboundKey(const xml::Node& row) {
-  return needed(row, "cinvcode") + needed(row, "cvmivencode") + needed(row, "cinvouchcode") + needed(row, "iquantity");
+  const auto code = [&row](const char* column) { return values::accountTextKey(needed(row, column)); };
+  return code("cinvcode") + code("cvmivencode") + code("cinvouchcode") + needed(row, "iquantity");
 }
 
 QString numberText(double x) { return values::format(x, QString()); }

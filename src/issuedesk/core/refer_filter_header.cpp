@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/values/format.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -182,7 +183,7 @@ QStringList ChkInvCodes(const db::Connection& conn, const listdoc::ListDoc& rows
   if (items.isEmpty()) return {};
   const QStringList warehouses = CkckCodes(sCkck);
 
-  // Not allowed, by code in lower case, spelled as the archive spells it.
+  // Not allowed, by code as the account compares it, spelled as the archive spells it.
   QHash<QString, QString> refused;
   for (qsizetype from = 0; from < items.size(); from += kCodesPerQuery) {
     const QStringList chunk = items.mid(from, kCodesPerQuery);
@@ -196,12 +197,12 @@ QStringList ChkInvCodes(const db::Connection& conn, const listdoc::ListDoc& rows
     if (rs.State() != db::adStateOpen) continue;
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString code = textOf(rs, QStringLiteral("cinvcode"));
-      refused.insert(code.toLower(), code);
+      refused.insert(values::accountTextKey(code), code);
     }
   }
   QStringList codes;
   for (const QString& item : items) {
-    const auto found = refused.constFind(item.toLower());
+    const auto found = refused.constFind(values::accountTextKey(item));
     if (found != refused.constEnd() && !codes.contains(found.value())) codes << found.value();
   }
   return codes;
@@ -213,12 +214,12 @@ QString ChkInvQuestion(const QStringList& codes) {
 
 std::vector<int> ChkInvRowsToUncheck(const listdoc::ListDoc& allRows, const QString& invKey, const QStringList& codes) {
   QSet<QString> wanted;
-  for (const QString& code : codes) wanted.insert(code.toLower());
+  for (const QString& code : codes) wanted.insert(values::accountTextKey(code));
   std::vector<int> gridRows;
   const xml::NodeList rows = allRows.rows();
   for (int i = 0; i < rows.length(); ++i) {
     const std::optional<QString> code = listdoc::ListDoc::value(rows.item(i), invKey);
-    if (code && wanted.contains(code->toLower())) gridRows.push_back(i + 1);
+    if (code && wanted.contains(values::accountTextKey(*code))) gridRows.push_back(i + 1);
   }
   return gridRows;
 }

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -288,6 +289,9 @@ QString ShortageKey::text() const {
   QStringList parts{item};
   for (int i = 0; i < 10; ++i) parts << (i < frees.size() ? frees[i] : QString());
   parts << QString::number(soType) << order << QString::number(line);
+  // The codes as the account compares them: a document's line spelling an
+  // item or an order otherwise is still that shortage's.
+  for (QString& part : parts) part = values::accountTextKey(part);
   return parts.join(QChar(0x1f));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tsql/values.h"
 
+#include "platform/values/account_text.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 
@@ -19,31 +20,9 @@ namespace tsql::value {
 // ---------------------------------------------------------------------------
 // Collation
 
-int collateCompare(const QString& a, const QString& b) {
-  qsizetype na = a.size(), nb = b.size();
-  while (na > 0 && a[na - 1] == QLatin1Char(' ')) --na;
-  while (nb > 0 && b[nb - 1] == QLatin1Char(' ')) --nb;
-  const int c = QStringView(a).left(na).compare(QStringView(b).left(nb), Qt::CaseInsensitive);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
+int collateCompare(const QString& a, const QString& b) { return values::compareAccountText(a, b); }
 
-int collateCompare(const char* a, int na, const char* b, int nb) {
-  while (na > 0 && a[na - 1] == ' ') --na;
-  while (nb > 0 && b[nb - 1] == ' ') --nb;
-  const int n = na < nb ? na : nb;
-  for (int i = 0; i < n; ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if ((ca | cb) & 0x80) return collateCompare(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
-    if (ca != cb) {
-      if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-      if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-      if (ca != cb) return ca < cb ? -1 : 1;
-    }
-  }
-  if (na == nb) return 0;
-  return na < nb ? -1 : 1;
-}
+int collateCompare(const char* a, int na, const char* b, int nb) { return values::compareAccountTextUtf8(a, na, b, nb); }
 
 // ---------------------------------------------------------------------------
 // Numbers

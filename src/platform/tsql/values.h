@@ -72,8 +72,10 @@ enum SourceClass : int {
   SrcGuid = 10,
 };
 
-// Text comparison of the default collation: case-insensitive, trailing
-// blanks ignored. Works on UTF-8 bytes as SQLite hands them over.
+// Text comparison of the default collation: the account's own
+// (values::compareAccountText: case, width, trailing blanks and characters
+// that show nothing do not count). The first works on UTF-8 bytes as SQLite
+// hands them over.
 int collateCompare(const char* a, int na, const char* b, int nb);
 int collateCompare(const QString& a, const QString& b);
 

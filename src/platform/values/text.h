@@ -44,10 +44,11 @@ QByteArray toUtf8(QStringView text);
 //   ignores them (all but vertical tab, form feed and U+0085; the class is
 //   refused as one), so "SA001" followed by U+0001 would be equal to item
 //   SA001, where SQLite's NOCASE tells them apart. Codes compare equal on
-//   both engines only when they are equal apart from case. Refusing them
-//   keeps the comparisons native (indexed columns under the collation, no
-//   function per comparison); no ICU keyword makes them count without
-//   counting case too, and PostgreSQL 15 has no collation rules.
+//   both engines only when they are equal as values::compareAccountText
+//   finds them. Refusing them keeps the comparisons native (indexed columns
+//   under the collation, no function per comparison); no ICU keyword makes
+//   them count without counting case too, and PostgreSQL 15 has no
+//   collation rules.
 std::optional<QString> serverTextProblem(QStringView text);
 
 // A numbered name: "cfree" and 3 give "cfree3". Column and parameter names are

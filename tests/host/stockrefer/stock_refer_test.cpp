@@ -2,6 +2,7 @@
 // conditions on the demo account. Each test writes the stock, receipts and
 // issues it refers to under item codes of its own.
 
+#include "host/services/stockrefer/refer_rows.h"
 #include "host/services/stockrefer/stock_refer_service.h"
 #include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/ui/stockrefer/stock_refer_dialog.h"
@@ -608,5 +609,27 @@ TEST_P(StockReferTest, TheFreeItemReferenceOffersTheColumnsValues) {
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, StockReferTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          dbtest::engineTestName);
+
+// What a pass took is matched to a stock row as the account compares its
+// codes: a row read back spelling them otherwise (case, trailing blanks,
+// full width) is the row taken from.
+TEST(StockReferKeys, AStockRowSpelledOtherwiseHasItsKey) {
+  host::stockrefer::ReferRow taken;
+  taken.warehouse = QStringLiteral("WH1");
+  taken.item = QStringLiteral("PT1");
+  taken.batch = QStringLiteral("B1");
+  taken.free[0] = QStringLiteral("Red");
+  host::stockrefer::ReferRow same = taken;
+  same.warehouse = QStringLiteral("wh1  ");
+  same.batch = QString::fromUtf16(u"\uFF22\uFF11");
+  same.free[0] = QStringLiteral("RED");
+  EXPECT_EQ(host::stockrefer::stockKeyOf(same), host::stockrefer::stockKeyOf(taken));
+  host::stockrefer::ReferRow other = taken;
+  other.batch = QStringLiteral("B2");
+  EXPECT_NE(host::stockrefer::stockKeyOf(other), host::stockrefer::stockKeyOf(taken));
+  host::stockrefer::ReferRow leading = taken;
+  leading.item = QStringLiteral(" PT1");
+  EXPECT_NE(host::stockrefer::stockKeyOf(leading), host::stockrefer::stockKeyOf(taken));
+}
 
 }  // namespace

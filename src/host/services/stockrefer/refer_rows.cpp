@@ -6,6 +6,7 @@
 #include "platform/db/rowset_xml.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
+#include "platform/values/account_text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -205,10 +206,7 @@ QString stockKeyOf(const ReferRow& row) {
   QStringList parts{row.warehouse, row.item};
   for (const QString& f : row.free) parts << f;
   parts << row.batch;
-  for (QString& p : parts) {
-    while (p.endsWith(QLatin1Char(' '))) p.chop(1);
-    p = p.toLower();
-  }
+  for (QString& p : parts) p = values::accountTextKey(p);
   return parts.join(QChar(0x1f));
 }
 

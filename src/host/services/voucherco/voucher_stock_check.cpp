@@ -2,6 +2,7 @@
 
 #include "host/db/account/sql_util.h"
 #include "host/services/core/text_service.h"
+#include "platform/values/account_text.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
@@ -130,15 +131,18 @@ constexpr Column kShortColumns[] = {
 QString StockKey::text() const {
   // A separator no code holds keeps "a"+"bc" apart from "ab"+"c". Made for
   // every line a save reads: written in one text, without a list of parts.
+  // The codes as the account compares them: two lines spelling one stock
+  // row's batch or item otherwise take from that one row, and are summed.
   const QChar separator(0x1f);
   const QString type = QString::number(demandType);
   qsizetype length = item.size() + warehouse.size() + batch.size() + vendor.size() + type.size() + demandId.size() + 15;
   for (const QString& f : frees) length += f.size();
   QString key;
   key.reserve(length);
-  key.append(item).append(separator).append(warehouse).append(separator).append(batch).append(separator);
-  key.append(vendor).append(separator).append(type).append(separator).append(demandId);
-  for (const QString& f : frees) key.append(separator).append(f);
+  key.append(values::accountTextKey(item)).append(separator).append(values::accountTextKey(warehouse)).append(separator);
+  key.append(values::accountTextKey(batch)).append(separator).append(values::accountTextKey(vendor)).append(separator);
+  key.append(type).append(separator).append(values::accountTextKey(demandId));
+  for (const QString& f : frees) key.append(separator).append(values::accountTextKey(f));
   return key;
 }
 

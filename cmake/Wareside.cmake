@@ -42,6 +42,11 @@ endfunction()
 # (per-suite mode only; WaresideSuiteTests.cmake). Without a server, the
 # PostgreSQL registration's suites are not started at all.
 #
+# Each registration also runs the whole binary once, its tests shuffled
+# ("<binary>.Shuffled", "Postgres.<binary>.Shuffled"): the seed is printed,
+# and a new one taken each run, so that a test that passes only after its
+# neighbours shows the day it is written.
+#
 # With WARESIDE_TESTS_PER_SUITE on (the default, as in CI), each
 # registration holds one ctest test per GoogleTest suite instead of one per
 # test (WaresideSuiteTests.cmake): a process per suite, so that a suite's
@@ -135,6 +140,17 @@ function(wareside_test target)
       PROPERTIES ENVIRONMENT_MODIFICATION "WARESIDE_TEST_ENGINE=set:postgres" ENVIRONMENT "${environment}"
       TEST_LIST ${target}_POSTGRES_TESTS
       DISCOVERY_TIMEOUT 60)
+  endif()
+
+  # The whole binary once more in an order of its own each run, as in
+  # per-suite mode (WaresideSuiteTests.cmake).
+  add_test(NAME ${target}.Shuffled COMMAND ${target} --gtest_shuffle --gtest_random_seed=0)
+  set_tests_properties(${target}.Shuffled PROPERTIES ENVIRONMENT "${environment}" COST 10000)
+  if(takes_accounts)
+    add_test(NAME Postgres.${target}.Shuffled COMMAND ${target} "--gtest_filter=*${filter}" --gtest_shuffle
+                                                      --gtest_random_seed=0)
+    set_tests_properties(Postgres.${target}.Shuffled PROPERTIES ENVIRONMENT "${environment}" COST 10000
+                         ENVIRONMENT_MODIFICATION "WARESIDE_TEST_ENGINE=set:postgres")
   endif()
 
   if(ARG_SLOW)

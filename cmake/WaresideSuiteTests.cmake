@@ -13,6 +13,12 @@
 # <count>th statement, so that ctest runs the parts side by side. The rest of
 # its suite keeps the suite's name.
 #
+# Beside the suites, the binary is registered once whole as
+# "<binary>.Shuffled": every test the filter lets through, in an order of its
+# own each run (--gtest_shuffle; GoogleTest prints the seed, and
+# --gtest_random_seed=<seed> runs the same order again), so that a test that
+# passes only after its neighbours shows the day it is written.
+#
 # With NEEDS_SERVER, the suites are disabled (ctest does not start them) when
 # WARESIDE_PG names no server as ctest starts: their tests would only skip.
 #
@@ -88,11 +94,16 @@ function(wareside_suite_tests)
 
   set(content "")
   set(names "")
-  # One ctest test `name` running the tests `filter` lets through; `share`
-  # ("i/n") is the part of the sweeps it runs.
+  # One ctest test `name` running the tests `filter` lets through, with the
+  # binary's further arguments in ARGN; `share` ("i/n") is the part of the
+  # sweeps it runs.
   macro(add_suite_test name filter slow share)
+    set(more_arguments "")
+    foreach(argument ${ARGN})
+      string(APPEND more_arguments " [==[${argument}]==]")
+    endforeach()
     string(APPEND content
-           "add_test([==[${name}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+           "add_test([==[${name}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==]${more_arguments})\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIR}]==]")
     if(ARG_ENVIRONMENT_MODIFICATION)
       string(APPEND content " ENVIRONMENT_MODIFICATION [==[${ARG_ENVIRONMENT_MODIFICATION}]==]")
@@ -131,6 +142,17 @@ function(wareside_suite_tests)
       endforeach()
     endforeach()
   endforeach()
+  if(names)
+    # A random seed each run (0 takes it from the clock), printed by the
+    # binary.
+    set(whole "*")
+    if(ARG_FILTER)
+      set(whole "*${ARG_FILTER}")
+    endif()
+    set(shuffled_slow TRUE)
+    add_suite_test("${ARG_PREFIX}${binary_name}.Shuffled" "${whole}" shuffled_slow "" --gtest_shuffle
+                   --gtest_random_seed=0)
+  endif()
   if(ARG_NEEDS_SERVER AND names)
     string(APPEND content "if(\"\$ENV{WARESIDE_PG}\" STREQUAL \"\")\n"
                           "  set_tests_properties(")

@@ -17,6 +17,7 @@
 #include "platform/values/values.h"
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list.h"
+#include "weighout/session.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +56,9 @@ class WeighoutDeskE2E : public e2e::PortalE2E<> {
   }
   void TearDown() override {
     closePortal(false);
+    // The desk keeps its account connection from one opening to the next:
+    // the next test's portal is on an account of its own.
+    weighout::resetSession();
   }
 };
 

@@ -136,11 +136,13 @@ QString cell(const ListDoc& doc, const QString& key, const QString& column, int 
 
 class ConfirmIssueTest : public EntryFixture {
  protected:
-  static void SetUpTestSuite() {
+  // The fixture's rows, in the test's own account.
+  void SetUp() override {
     db::Connection c;
     c.Open(demoConnectionText());
     for (const char* sql : kFixture) c.Execute(QString::fromUtf8(sql));
     c.Close();
+    EntryFixture::SetUp();
   }
   issuedesk::frmRefer* open(int mode) {
     issuedesk::frmRefer* form = openMode(mode);

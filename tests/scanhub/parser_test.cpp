@@ -227,7 +227,8 @@ TEST(ScanParser, RefusalsInTheClerksLanguage) {
 
 class ScanReturnCheck : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // The vouchers and dispatch lists of the cases, in the test's own account.
+  void SetUp() override {
     db::Connection conn = openAccount();
     db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'RC%'"));
     // Out-vouchers: RCO-1 to customer C1 (a plain one), RCO-2 to C2 (red: negative line), RCO-3 without customer.

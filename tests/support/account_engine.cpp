@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -267,6 +268,26 @@ QString newSharedAccount(const QString& folder, const QString& name, const QStri
 
 QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error) {
   return serverAccount(name, kind, {}, make, error);
+}
+
+void removeAccount(const QString& target) {
+  if (target.isEmpty()) return;
+  if (!onPostgres()) {
+    // the file, its tempdb and system database, and their journals
+    const QFileInfo file(target);
+    QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList({file.fileName() + u'*'}, QDir::Files | QDir::Hidden))
+      folder.remove(name);
+    return;
+  }
+  if (!serverDatabases()) return;
+  const QString database = QUrl(target).path().mid(1);
+  try {
+    serverDatabases()->drop(database);
+  } catch (const db::Error& e) {
+    // left for the binary's end, where every database it made is dropped
+    qWarning("the account %s was not dropped: %s", qPrintable(database), qPrintable(e.message()));
+  }
 }
 
 QString accountConnectionText(const QString& target) {

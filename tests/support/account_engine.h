@@ -31,6 +31,13 @@ QString failedWriteMessage();
 // result is what createAccount and createDemoAccount take.
 QString newAccountTarget(const QString& folder, const QString& name);
 
+// Removes the account made at `target` (newAccountTarget, newAccount and
+// the rest): on SQLite its files (with their journals), on PostgreSQL its
+// database, whose sessions the server ends. For an account no test will
+// open again: a binary whose tests each take a copy of a template keeps no
+// more than the copies its running test holds.
+void removeAccount(const QString& target);
+
 // The connection text of the account made at `target` (newAccountTarget).
 QString accountConnectionText(const QString& target);
 

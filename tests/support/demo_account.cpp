@@ -7,6 +7,8 @@
 #include "wareside/registration.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,26 +33,53 @@ QString newDemoAccount(const QString& folder, const QString& name, QString* erro
                           &makeDemoAccount, error);
 }
 
+namespace {
+
+// The running test's account: made when the test first asks, removed when
+// it ends. Each is the same file in a folder of its own (an account
+// registers its file's name, and the template is made per name).
+struct TestAccount {
+  QString target, text;
+};
+TestAccount g_account;
+int g_made = 0;
+
+void removeTestAccount() {
+  if (g_account.target.isEmpty()) return;
+  if (onPostgres()) removeAccount(g_account.target);
+  else QFileInfo(g_account.target).dir().removeRecursively();
+  g_account = {};
+}
+
+// Each test starts without an account, so that none sees what another
+// wrote, whatever order they run in; one asked for outside a test (a
+// suite's set-up) is not handed on to the tests.
+class AccountPerTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { removeTestAccount(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { removeTestAccount(); }
+};
+
+}  // namespace
+
 QString demoAccount() {
-  // One account per test suite: ctest runs each suite in a process of its
-  // own, and a binary run whole must give its suites the same fresh start.
   static QTemporaryDir dir;
-  static const testing::TestSuite* suite = nullptr;
-  static int made = 0;
-  static QString text;
-  const testing::TestSuite* current = testing::UnitTest::GetInstance()->current_test_suite();
-  if (made > 0 && current == suite) return text;
-  suite = current;
-  text.clear();
-  if (accountServerMissing()) return text;
+  static const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AccountPerTest);
+    return true;
+  }();
+  (void)listening;
+  if (!g_account.text.isEmpty() || accountServerMissing()) return g_account.text;
+  const QString folder = dir.filePath(QStringLiteral("account-%1").arg(++g_made));
   QString error;
-  const QString target = newDemoAccount(dir.path(), QStringLiteral("demo%1.wsa").arg(++made), &error);
+  const QString target =
+      QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error) : QString();
   if (target.isEmpty()) {
     ADD_FAILURE() << "demo account: " << error.toStdString();
-    return text;
+    return QString();
   }
-  text = accountConnectionText(target);
-  return text;
+  g_account = {target, accountConnectionText(target)};
+  return g_account.text;
 }
 
 }  // namespace testsupport

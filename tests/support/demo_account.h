@@ -1,6 +1,6 @@
 #pragma once
-// A demo account shared by the tests of one binary, and a system object that
-// hands out a connection to it.
+// A demo account for each test, and a system object that hands out a
+// connection to it.
 
 #include "fake_system.h"
 
@@ -8,10 +8,11 @@
 
 namespace testsupport {
 
-// The demo account's connection text; the account is made once per test
-// suite, in a temporary folder (a copy of the demo's template, newDemoAccount),
-// so that suites run in one process do not see each other's changes.
-// Empty, with a test failure added, when it cannot be made.
+// The running test's demo account's connection text: a copy of the demo's
+// template (newDemoAccount) in a temporary folder, made when the test first
+// asks and removed when it ends, so that no test sees what another wrote,
+// whatever order they run in. Empty, with a test failure added, when it
+// cannot be made.
 QString demoAccount();
 
 // Makes the demo account at `target` (an AccountMaker, account_engine.h).

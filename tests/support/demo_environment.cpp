@@ -8,13 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace testsupport {
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-QString g_path;   // the account of the running suite; empty until it asks
+QString g_path;   // the account of the running test; empty until it asks
 int g_made = 0;   // the accounts made, each in a folder of its own
 
 // Each account in a folder of its own under the same file name (an account
@@ -30,10 +31,23 @@ QString makeAccount() {
   return path;
 }
 
-// A new suite starts without an account: it gets a fresh copy when it asks.
-class FreshAccountPerSuite : public ::testing::EmptyTestEventListener {
+// The account of the test that ended goes with its folder; on PostgreSQL
+// its database is dropped.
+void removeTestAccount() {
+  if (g_path.isEmpty()) return;
+  if (onPostgres()) removeAccount(g_path);
+  else QFileInfo(g_path).dir().removeRecursively();
+  g_path.clear();
+}
+
+// Each test starts without an account and gets a fresh copy of the template
+// when it asks: what an earlier test wrote is never there, whatever order
+// the tests run in. An account asked for outside a test (a suite's set-up)
+// is not handed on to the tests.
+class FreshAccountPerTest : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestSuiteStart(const ::testing::TestSuite&) override { g_path.clear(); }
+  void OnTestStart(const ::testing::TestInfo&) override { removeTestAccount(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { removeTestAccount(); }
 };
 
 }  // namespace
@@ -51,7 +65,7 @@ void DemoEnvironment::SetUp() {
   app_ = new QApplication(argc_, argv_);
   if (registerClasses_) registerClasses_();
   if (accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAccountPerSuite);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAccountPerTest);
 }
 
 void DemoEnvironment::TearDown() {

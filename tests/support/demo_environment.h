@@ -3,9 +3,9 @@
 // configuration folders (so that nothing a test writes leaves it), one
 // QApplication on the offscreen platform unless QT_QPA_PLATFORM names
 // another, the classes the binary registers, and a demo account for each
-// test suite: the tests of a suite share it (a suite may add rows for all
-// its tests), and no suite sees what another wrote, whether the binary runs
-// one test or all of them.
+// test: a copy of the binary's template made when the test first asks and
+// removed when it ends, so that no test sees what another wrote, whatever
+// order they run in.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ class DemoEnvironment : public ::testing::Environment {
   void SetUp() override;
   void TearDown() override;
 
-  // The current suite's account file (a copy of the binary's template demo
-  // account, made when the suite first asks), the temporary folder and the
+  // The running test's account file (a copy of the binary's template demo
+  // account, made when the test first asks), the temporary folder and the
   // account's connection text.
   static QString path();
   static QString folder();

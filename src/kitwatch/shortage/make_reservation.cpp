@@ -559,7 +559,9 @@ bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kin
 }
 
 bool KitShortageCommands::MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) {
-  if (!reserv_.Login()) reserv_.setLogin(session().g_SysLogin);
+  // The login of this call: the commands live as long as the process, the
+  // clerk who logged in first may long have logged off.
+  reserv_.setLogin(session().g_SysLogin);
   return kitwatch::MakeReservation(reserv_, lists, kind, sErr);
 }
 

@@ -102,14 +102,13 @@ class RefusedInsert {
 
 class FilterSetupTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    // The second user, in the test's own account.
     db::Connection connection;
     connection.Open(hosttest::demoConnectionText());
     host::admin::UserSpec clerk;
     clerk.id = kOtherUser;
     host::admin::addUser(connection, clerk, QStringLiteral("001"));
-  }
-  void SetUp() override {
     clearDefaults();
     login_ = hosttest::logIn();
     ASSERT_NE(login_, nullptr);

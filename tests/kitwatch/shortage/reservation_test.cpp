@@ -6,9 +6,13 @@
 
 #include "shortage_fixture.h"
 
+#include "host/services/account/login.h"
+#include "hostapi/voucher_co.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
+#include "platform/com/object.h"
+#include "support/demo_account.h"
 #include "support/print_qstring.h"
 
 namespace kittest {
@@ -258,6 +262,42 @@ TEST_F(KitReservation, SalesOrdersReserveByAStockInVoucher) {
   QString error;
   ASSERT_TRUE(reserve(kitwatch::kReserveSalesOrExport, error)) << error.toStdString();
   // One voucher: 12 in under the order line, 12 out of the free stock.
+  EXPECT_EQ(rows(QStringLiteral("select isotype, isodid, iQuantity from rdrecords08 where cInvCode = 'KW34B' order by "
+                                "iQuantity")),
+            QStringLiteral("0||-12\n1|%1|12").arg(soLine_));
+}
+
+// The view's commands live as long as the process: each call reserves with
+// the login of its session, not with the one of the first call, whose clerk
+// may have logged off since.
+TEST_F(KitReservation, TheCommandsReserveWithTheLoginOfEachCall) {
+  runEngine(0);
+  setFree(kB, 12);
+  kitwatch::KitShortageCommands commands;
+  kitwatch::Session& s = kitwatch::session();
+  {
+    // An earlier clerk's call, refused: he ticked nothing. Then he logs off.
+    QString why;
+    auto earlier = host::Login::logIn(testsupport::demoAccount(), QStringLiteral("demo"), QString(),
+                                      QStringLiteral("2026-06-01"), QStringLiteral("zh-cn"), &why);
+    ASSERT_NE(earlier, nullptr) << why.toStdString();
+    auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    ASSERT_TRUE(co->IniLogin(earlier, why)) << why.toStdString();
+    s.g_SysLogin = co->Login();
+    ListCells noProducts(1), noComponents(2);
+    short kind = kitwatch::kReserveSalesOrExport;
+    EXPECT_FALSE(commands.MakeReservation(kitwatch::ShortageLists{noProducts, noComponents}, kind, why));
+    EXPECT_EQ(why, QStringLiteral("Vela.Rb.Zr_Kitwatch.Msg200"));
+    earlier->LogOff();
+  }
+  s.g_SysLogin = login_;
+  product(QStringLiteral("KWSO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kB), QStringLiteral("销售订单行"));
+  QString error;
+  short kind = kitwatch::kReserveSalesOrExport;
+  ASSERT_TRUE(commands.MakeReservation(kitwatch::ShortageLists{products_, components_}, kind, error))
+      << error.toStdString();
+  EXPECT_EQ(commands.reserv().Login(), login_);
   EXPECT_EQ(rows(QStringLiteral("select isotype, isodid, iQuantity from rdrecords08 where cInvCode = 'KW34B' order by "
                                 "iQuantity")),
             QStringLiteral("0||-12\n1|%1|12").arg(soLine_));

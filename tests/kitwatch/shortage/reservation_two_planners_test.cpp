@@ -408,6 +408,10 @@ TEST_F(KitTwoPlanners, ASalesReservationWaitingForAnotherUsersLockEndsByTheLockT
       {"the voucher numbers", "update VoucherCodeSeed set iNextNumber = iNextNumber"},
   };
   salesOrder();
+  // The month's series of the reservation vouchers has its seed row, as after
+  // any earlier voucher of the month: the third connection holds that row.
+  exec(QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) select cCardNumber, cPrefix + "
+                      "'202606', 1 from VoucherCodeRule where cCardNumber = '0301'"));
   for (const HeldRows& c : cases) {
     SCOPED_TRACE(c.name);
     expectEndByTheLockTimeOut(QString::fromUtf8(c.hold), kitwatch::kReserveSalesOrExport);

@@ -226,6 +226,17 @@ class PostgresDatabases {
   PostgresDatabases(const PostgresDatabases&) = delete;
   PostgresDatabases& operator=(const PostgresDatabases&) = delete;
 
+  // Drops `database` (one this object made) now rather than when the object
+  // goes; its sessions are ended. Nobody waits for it where the factory
+  // takes it.
+  void drop(const QString& database) {
+    if (!made_.removeOne(database)) return;
+    db::closeIdleConnections();
+    const QString request = QStringLiteral("drop ") + database;
+    if (factoryTakes(request) && tellDatabaseFactory(request)) return;
+    onServerThroughFactory(request, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database));
+  }
+
   // The database for `name` ("account.db" and the like), made on first use.
   QString database(const QString& name) { return make(name, QString()); }
   // The same, made as a copy of database `source` (which nobody may be connected to).

@@ -16,6 +16,6 @@
 
 namespace tsql {
 
-inline constexpr int kTranslatorVersion = 1;
+inline constexpr int kTranslatorVersion = 2;
 
 }  // namespace tsql

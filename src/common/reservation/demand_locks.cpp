@@ -2,43 +2,20 @@
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/account_text.h"
 #include "platform/values/values.h"
 
 #include <QCryptographicHash>
-#include <QStringView>
 
 #include <set>
 
 namespace reservation {
 
-namespace {
-
-// Characters that take no room: the account's comparison on a server passes
-// over them, and a code copied from elsewhere may carry one.
-bool showsNothing(char32_t c) {
-  const QChar::Category k = QChar::category(c);
-  return k == QChar::Other_Format || k == QChar::Other_Control;
-}
-
-}  // namespace
-
-QString demandKeyText(const QString& text) {
-  const QString wide = text.normalized(QString::NormalizationForm_KC);
-  QString shown;
-  shown.reserve(wide.size());
-  for (const char32_t c : QStringView(wide).toUcs4())
-    if (!showsNothing(c)) shown += QString::fromUcs4(&c, 1);
-  QString folded = shown.toCaseFolded();
-  qsizetype n = folded.size();
-  while (n > 0 && folded.at(n - 1) == QLatin1Char(' ')) --n;
-  folded.truncate(n);
-  return folded;
-}
-
 QString demandLockName(int kind, const QString& code, const QString& item) {
-  // The parts are told apart by a separator no folded text holds; the name
+  // The parts are told apart by a control character, which no code holds; the name
   // is the digest of them, so that it keeps one length whatever the codes.
-  const QString key = QString::number(kind) + QChar(0x1F) + demandKeyText(code) + QChar(0x1F) + demandKeyText(item);
+  const QString key =
+      QString::number(kind) + QChar(0x1F) + values::accountTextKey(code) + QChar(0x1F) + values::accountTextKey(item);
   return QStringLiteral("Wareside.Demand.") +
          QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }

@@ -9,10 +9,8 @@
 // by the connection's lock time-out; on SQLite the transaction already holds
 // the database's write lock from its start, which keeps every other writer
 // out). Its name is made of the demand's key (type, code, item) as the
-// account compares texts: case, width and trailing blanks do not count, nor
-// characters that do not show, so that "DC-1", "dc-1" and "DC-1  " are one
-// demand. Where that makes two demands share a name, they wait for each
-// other, which costs time, never a lock missed.
+// account compares texts (values::accountTextKey), so that "DC-1", "dc-1"
+// and "DC-1  " are one demand.
 //
 // The locks are taken in one order, the order of their names, each once, so
 // that two saves taking some of the same never wait for each other in a
@@ -35,10 +33,6 @@ namespace reservation {
 
 // The name of the lock of demand (`kind`, `code`, `item`).
 QString demandLockName(int kind, const QString& code, const QString& item);
-
-// A text as the lock names take it: trailing blanks dropped, width and
-// case folded, characters that do not show left out.
-QString demandKeyText(const QString& text);
 
 // Inside the open transaction on `c`: the locks of the demands that
 // `demandsSql` gives (a select whose first three columns are the demand

@@ -12,19 +12,19 @@ constexpr char32_t kGroupSeparator = 0x1D;
 
 // Unicode's Default_Ignorable_Code_Point property (DerivedCoreProperties),
 // as ranges of code points.
-struct Range {
+struct PointRange {
   char32_t first;
   char32_t last;
 };
-constexpr Range kIgnorable[] = {
+constexpr PointRange kDefaultIgnorable[] = {
     {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160}, {0x17B4, 0x17B5},
     {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F}, {0x3164, 0x3164},
     {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
     {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
-bool isIgnorable(char32_t c) {
-  for (const Range& r : kIgnorable) {
+bool isDefaultIgnorable(char32_t c) {
+  for (const PointRange& r : kDefaultIgnorable) {
     if (c < r.first) return false;   // the ranges are in order
     if (c <= r.last) return true;
   }
@@ -49,7 +49,7 @@ QString cleanedCode(QStringView code) {
   out.reserve(code.size());
   for (qsizetype i = 0; i < code.size();) {
     const auto [point, units] = pointAt(code, i);
-    if (!isIgnorable(point) && point != kGroupSeparator) out.append(code.mid(i, units));
+    if (!isDefaultIgnorable(point) && point != kGroupSeparator) out.append(code.mid(i, units));
     i += units;
   }
   return out;

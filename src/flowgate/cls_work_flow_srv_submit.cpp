@@ -1,6 +1,7 @@
 // Submission and withdrawal.
 
 #include "flowgate/cls_work_flow_srv.h"
+#include "flowgate/session.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -11,6 +12,11 @@
 namespace flowgate {
 
 namespace {
+
+// Submission and withdrawal are handed no login of their own: their texts
+// are in the default language, not in that of the last call of the thread
+// that made one.
+void speakTheDefaultLanguage() { session().languageRegion = modsvc::defaultLanguage(); }
 
 // The row-version test of a statement: the text the engine read, bound.
 QString submitKotsTest() { return QLatin1String(kKotsText) + QStringLiteral("=@kots"); }
@@ -28,6 +34,7 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
   (void)isWfcontrolled;
   (void)login;
   (void)cbilltype;
+  speakTheDefaultLanguage();
   auto proxy = com::create<hostapi::AuditServiceProxy>(QString::fromUtf16(hostapi::kAuditProxyClassName));
   db::Connection conn = requestConnection();
   const VoucherDescriptor d = descriptorOf(bizObjectID);
@@ -90,6 +97,7 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
                                 QString& cVoucherCode, com::ObjectPtr& login) {
   (void)isWfcontrolled;
   (void)login;
+  speakTheDefaultLanguage();
   try {
     const VoucherDescriptor d = descriptorOf(VoucherType);
     auto proxy = com::create<hostapi::AuditServiceProxy>(QString::fromUtf16(hostapi::kAuditProxyClassName));

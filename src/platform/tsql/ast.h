@@ -252,6 +252,7 @@ enum class StmtKind : unsigned char {
   Block,
   Exec,
   Return,
+  Reindex,  // DBCC DBREINDEX: every index of the database built again
 };
 
 struct Stmt {

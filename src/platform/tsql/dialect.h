@@ -177,6 +177,10 @@ class TargetDialect {
     (void)types;
     return select;
   }
+  // Statements that build every index of the database again, so that each
+  // follows the order the text comparison of this build gives (none where
+  // the engine's own collation keeps it).
+  virtual QStringList rebuildIndexes() const { return {}; }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
 };

@@ -65,6 +65,7 @@ StatementSql Emitter::statement(const Stmt& s) {
     case StmtKind::CreateView: out.ddl = createView(s); break;
     case StmtKind::Drop: out.ddl = drop(s); break;
     case StmtKind::AlterTableAdd: out.ddl = alterTableAdd(s); break;
+    case StmtKind::Reindex: out.ddl = d->dialect.rebuildIndexes(); break;
     case StmtKind::If: out.main = condition(*s.condition); break;
     case StmtKind::SetVariable: {
       const SqlType* t = d->env.variableType ? d->env.variableType(s.variable.toLower()) : nullptr;

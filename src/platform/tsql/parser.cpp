@@ -45,7 +45,7 @@ const QSet<QString>& reservedWords() {
       "revoke",   "right",     "rollback", "save",     "select",    "set",       "table",    "then",
       "top",      "tran",      "transaction", "trigger", "truncate", "union",    "unique",   "unpivot",
       "update",   "use",       "values",  "view",      "waitfor",   "when",      "where",    "while",
-      "with",
+      "with",     "dbcc",
   };
   return words;
 }

@@ -50,6 +50,14 @@ StmtPtr Parser::parseStatement(bool firstInBatch) {
     s = newStmt(StmtKind::Delete, start);
     s->target = objectName();
     s->truncate = true;
+  } else if (kw == QLatin1String("dbcc")) {
+    // DBCC DBREINDEX without a table: every index of the database built
+    // again, for indexes whose text order an earlier build kept otherwise
+    advance();
+    if (!isKw("dbreindex")) unsupported(QStringLiteral("DBCC %1").arg(cur().text.toUpper()), cur());
+    advance();
+    if (isOp("(")) unsupported(QStringLiteral("DBCC DBREINDEX of one table"), cur());
+    s = newStmt(StmtKind::Reindex, start);
   } else if (kw == QLatin1String("declare")) {
     s = parseDeclare();
   } else if (kw == QLatin1String("set")) {
@@ -79,7 +87,7 @@ StmtPtr Parser::parseStatement(bool firstInBatch) {
 
 bool Parser::startsStatement(const Token& t) {
   static const QSet<QString> starters = {"select", "insert", "update", "delete", "create", "drop",
-                                         "alter",  "truncate", "declare", "set",  "if",     "begin",
+                                         "alter",  "truncate", "declare", "set",  "if",     "begin", "dbcc",
                                          "exec",   "execute", "return", "end",   "else"};
   return t.kind == TokenKind::Identifier && starters.contains(t.text.toLower());
 }

@@ -402,6 +402,11 @@ class Execution {
       case StmtKind::CreateView:
       case StmtKind::Drop:
       case StmtKind::AlterTableAdd: engine().define(plan(s).ddl, text(s)); return true;
+      case StmtKind::Reindex: {
+        const QStringList& ddl = plan(s).ddl;
+        if (!ddl.isEmpty()) engine().define(ddl, text(s));
+        return true;
+      }
       case StmtKind::Declare: declare(s); return true;
       case StmtKind::SetVariable: {
         Plan& p = plan(s);

@@ -163,6 +163,11 @@ class SqliteDialect final : public TargetDialect {
                 .arg(quoteIdentifier(schema), textLiteral(table))};
   }
 
+  // The text collations are this program's own functions, so an index
+  // written by a build whose comparison ordered some texts otherwise is out
+  // of order; REINDEX alone builds those of every attached file again.
+  QStringList rebuildIndexes() const override { return {QStringLiteral("REINDEX")}; }
+
   // SQLite keeps the view's text as written, so the types go into it as a
   // note that SchemaCache reads back.
   QString typedViewSelect(const QString& select, const QStringList& names,

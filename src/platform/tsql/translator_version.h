@@ -11,7 +11,10 @@
 // emits for a statement it already took (a comparison, a conversion, a
 // helper function called, a note on a view's column types), and with every
 // change of src/platform/tsql/postgres_helpers.sql that changes what a view
-// calls. A change that only lets the translator take new statements needs
+// calls. Raise it too with every change of the order of the account's text
+// comparison on SQLite (values::accountTextKey): the upgrade then builds the
+// account's indexes again (DBCC DBREINDEX), which an earlier build kept in
+// its own order. A change that only lets the translator take new statements needs
 // no new version.
 
 namespace tsql {

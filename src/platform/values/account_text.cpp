@@ -23,7 +23,7 @@ struct IgnoredRange {
 // collation ignores as well. In order. Control characters count: the server
 // ignores them too, but it is never handed one (values::serverTextProblem),
 // so that a code with one is never the code without it.
-constexpr IgnoredRange kIgnorable[] = {
+constexpr IgnoredRange kIgnoredInComparison[] = {
     {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x0488, 0x0489}, {0x0591, 0x05AF}, {0x05BD, 0x05BD}, {0x05C4, 0x05C5},
     {0x0600, 0x0605}, {0x0610, 0x061A}, {0x061C, 0x061C}, {0x0640, 0x0640}, {0x06D6, 0x06DD},
     {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x070F, 0x070F}, {0x0740, 0x0740},
@@ -39,9 +39,9 @@ constexpr IgnoredRange kIgnorable[] = {
 };
 
 bool ignoredInComparison(char32_t c) {
-  const auto after = std::upper_bound(std::begin(kIgnorable), std::end(kIgnorable), c,
+  const auto after = std::upper_bound(std::begin(kIgnoredInComparison), std::end(kIgnoredInComparison), c,
                                       [](char32_t x, const IgnoredRange& r) { return x < r.from; });
-  return after != std::begin(kIgnorable) && c <= std::prev(after)->to;
+  return after != std::begin(kIgnoredInComparison) && c <= std::prev(after)->to;
 }
 
 // Hiragana for katakana, and a large kana for a small one: the collation

@@ -11,6 +11,7 @@
 #include "host/db/account/sql_util.h"
 #include "host/services/account/account.h"
 #include "platform/db/connection.h"
+#include "platform/tsql/sql_functions.h"
 #include "platform/tsql/translator_version.h"
 
 #include "support/account_engine.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -343,6 +345,86 @@ TEST_F(EarlierBuildTest, TheViewsAreWrittenAfterTheViewsTheyRead) {
         EXPECT_LT(at, place[v.name.toLower()]) << v.name.toStdString() << " reads " << name.toStdString();
       }
     }
+  }
+}
+
+
+// The text order of an earlier build: ASCII letters folded, bytes otherwise,
+// trailing blanks cut.
+int earlierNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+  const auto* a = static_cast<const unsigned char*>(p1);
+  const auto* b = static_cast<const unsigned char*>(p2);
+  while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+  while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+  for (int k = 0; k < n1 && k < n2; ++k) {
+    const int x = (a[k] >= 'A' && a[k] <= 'Z') ? a[k] + 32 : a[k];
+    const int y = (b[k] >= 'A' && b[k] <= 'Z') ? b[k] + 32 : b[k];
+    if (x != y) return x - y;
+  }
+  return n1 - n2;
+}
+
+// An index on a text column that an earlier build wrote in its own order is
+// built again when the account opens with another translator, so that a
+// lookup by the index finds every row.
+TEST_F(EarlierBuildTest, IndexesOfAnEarlierTextOrderAreBuiltAgain) {
+  const QString target = fresh();
+  ASSERT_FALSE(target.isEmpty());
+  {
+    db::Connection c;
+    c.Open(testsupport::accountConnectionText(target));
+    host::sql::exec(c, QStringLiteral("create table WT_Ordered (cCode nvarchar(20) not null) "
+                                      "create index ix_WT_Ordered on WT_Ordered (cCode)"));
+    host::sql::exec(c, QStringLiteral("delete from WS_TranslatorVersion insert into WS_TranslatorVersion (iVersion) values (1)"));
+    c.Close();
+  }
+  // full-width and accented codes, which the earlier order put after every ASCII one
+  const QStringList codes = {QStringLiteral("b"), QStringLiteral("\uFF21"), QStringLiteral("\u00C9t\u00E9"),
+                             QStringLiteral("\uFF43x"), QStringLiteral("d")};
+  if (!testsupport::onPostgres()) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(target.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, &earlierNoCase);
+    for (const QString& code : codes) {
+      const QString insert = QStringLiteral("insert into WT_Ordered (cCode) values ('%1')").arg(code);
+      ASSERT_EQ(sqlite3_exec(db, insert.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+  } else {
+    db::Connection c;
+    c.Open(testsupport::accountConnectionText(target));
+    for (const QString& code : codes)
+      host::sql::exec(c, QStringLiteral("insert into WT_Ordered (cCode) values (@c)"), {{QStringLiteral("@c"), code}});
+    c.Close();
+  }
+
+  QString error;
+  std::optional<host::OpenedAccount> opened = host::openAccount(testsupport::accountConnectionText(target), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  for (const QString& code : codes) {
+    SCOPED_TRACE(code.toStdString());
+    EXPECT_EQ(host::sql::scalar(opened->connection, QStringLiteral("select count(*) from WT_Ordered where cCode = @c"),
+                                {{QStringLiteral("@c"), code}})
+                  .toInt(),
+              1);
+  }
+  opened->connection.Close();
+  if (!testsupport::onPostgres()) {
+    // the check of every index against its table, in this build's order
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(target.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_TRUE(tsql::registerSqlFunctions(db));
+    std::string checked;
+    sqlite3_exec(
+        db, "PRAGMA main.integrity_check",
+        [](void* out, int, char** cells, char**) {
+          *static_cast<std::string*>(out) += std::string(cells[0] ? cells[0] : "") + "\n";
+          return 0;
+        },
+        &checked, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(checked, "ok\n");
   }
 }
 

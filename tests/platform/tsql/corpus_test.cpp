@@ -511,6 +511,10 @@ const Case kStatements[] = {
     {"drop_missing_table", nullptr, "drop table NoSuchTable",
      "error: Cannot drop the table 'NoSuchTable', because it does not exist or you do not have permission."},
     {"drop_table_if_exists", nullptr, "drop table if exists NoSuchTable select 1", "1"},
+    {"dbcc_dbreindex_keeps_indexes_and_rows",
+     "create table #rx (c nvarchar(10) not null) create unique index ix_rx on #rx (c) "
+     "insert into #rx values (N'\xef\xbc\xa1') insert into #rx values (N'b')",
+     "dbcc dbreindex select c from #rx where c >= N'A' order by c", "\xef\xbc\xa1\nb"},
 };
 INSTANTIATE_TEST_SUITE_P(Statements, Corpus, onBothEngines(kStatements), caseName);
 

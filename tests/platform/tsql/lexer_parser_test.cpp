@@ -160,6 +160,7 @@ QString kindName(tsql::StmtKind k) {
     case tsql::StmtKind::Block: return QStringLiteral("block");
     case tsql::StmtKind::Exec: return QStringLiteral("exec");
     case tsql::StmtKind::Return: return QStringLiteral("return");
+    case tsql::StmtKind::Reindex: return QStringLiteral("reindex");
   }
   return QString();
 }
@@ -182,6 +183,7 @@ const BatchShape kBatchShapes[] = {
     {"select * into #t from x where 1=2 create index ix on #t (a) insert into #t select * from x", "select create-index insert"},
     {"delete a from t a inner join u on u.k = a.k delete t where x = 1 delete t", "delete delete delete"},
     {"set nocount on set lock_timeout 5 select 1 return", "option option select return"},
+    {"dbcc dbreindex select 1 DBCC DBREINDEX; select 2", "reindex select reindex select"},
 };
 INSTANTIATE_TEST_SUITE_P(Parser, Batches, ::testing::ValuesIn(kBatchShapes));
 
@@ -211,6 +213,8 @@ const Rejected kRejected[] = {
     {"declare @t table (a int)", "Unsupported T-SQL construct 'table variable' at line 1, column 12"},
     {"exec ('select 1')", "Unsupported T-SQL construct 'EXEC of a dynamic statement' at line 1, column 6"},
     {"create table t (a xml)", "Unsupported T-SQL construct 'data type xml' at line 1, column 19"},
+    {"dbcc checkdb", "Unsupported T-SQL construct 'DBCC CHECKDB' at line 1, column 6"},
+    {"dbcc dbreindex ('t')", "Unsupported T-SQL construct 'DBCC DBREINDEX of one table' at line 1, column 16"},
     {"select 1 from", "Expected a name but found end of text at line 1, column 14"},
     {"select (1", "Expected ')' but found end of text at line 1, column 10"},
     {"update t set a += 1", "Unsupported T-SQL construct 'compound assignment +=' at line 1, column 16"},

@@ -394,6 +394,7 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
   std::set<int> taken;
   bool missing = false;
   bool staleViews = false;
+  bool otherOrder = false;  // its indexes may have been written by a build that ordered texts otherwise
   // What the account has: its version, whether it has a step this program
   // does not know, whether it lacks one this program has, and whether its
   // views were written by another translator. An account that does not
@@ -406,6 +407,7 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
     const int translation = recordsTranslation(connection) ? accountTranslatorVersion(connection) : -1;
     if (translation > tsql::kTranslatorVersion) result.newer = true;
     staleViews = translation >= 0 && translation != tsql::kTranslatorVersion;
+    otherOrder = translation != tsql::kTranslatorVersion;
   };
   look();
   if (result.newer || (!missing && !staleViews)) return result;
@@ -423,6 +425,9 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
     // a step may change a table a view reads, and the views the account
     // kept were written by the translator of the build that made them
     writeViewsAnew(connection, steps);
+    // another translator may have ordered texts otherwise: an index on a
+    // text column kept in that order would miss rows or take duplicates
+    if (otherOrder) sql::exec(connection, QStringLiteral("dbcc dbreindex"));
     result.viewsWritten = true;
     result.to = std::max(result.from, lastVersion(steps));
   });

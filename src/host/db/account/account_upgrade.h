@@ -135,7 +135,9 @@ struct SchemaUpgrade {
 // that `steps` lacks (a later build made it), changes nothing and says so
 // (newer); so it does when its views were written by a later translator.
 // When it takes a step or its views were written by another translator, its
-// views are written anew (writeViewsAnew) in the same transaction. Two
+// views are written anew (writeViewsAnew) in the same transaction, and
+// when its translator was another, its indexes are built again (the order
+// of its texts may have changed with the translator). Two
 // programs that open one old account at once take turns: the
 // second finds it done. When a step fails the transaction is rolled back,
 // the account stays as it was and std::runtime_error names the step.

@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace earmarklot {
 namespace {
 
-// The form loaded last; the run and its steps live on the screen thread.
-frmProgress* g_shownProgress = nullptr;
+// The forms loaded and not yet unloaded, of the calling thread, the last
+// loaded last: a run counts on its own thread's form, and a form unloaded
+// out of order leaves no pointer to it behind.
+std::vector<frmProgress*>& shownForms() {
+  thread_local std::vector<frmProgress*> shown;
+  return shown;
+}
 
 int barUnits(long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); }
 
@@ -21,8 +27,7 @@ void frmProgress::Show(const QString& caption) {
   if (!m_loaded) {
     ui::services().progressBegin(QString(), 0);
     m_loaded = true;
-    m_previous = g_shownProgress;
-    g_shownProgress = this;
+    shownForms().push_back(this);
   }
   setLabel1(caption);
 }
@@ -45,13 +50,14 @@ void frmProgress::countLines(long long done, long long total) {
 void frmProgress::Unload() {
   if (!m_loaded) return;
   m_loaded = false;
-  if (g_shownProgress == this) g_shownProgress = m_previous;
-  m_previous = nullptr;
+  std::vector<frmProgress*>& shown = shownForms();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   ui::services().progressEnd();
 }
 
 void frmProgress::countLine(long long done, long long total) {
-  if (g_shownProgress) g_shownProgress->countLines(done, total);
+  const std::vector<frmProgress*>& shown = shownForms();
+  if (!shown.empty()) shown.back()->countLines(done, total);
 }
 
 }  // namespace earmarklot

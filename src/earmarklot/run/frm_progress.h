@@ -29,15 +29,14 @@ class frmProgress {
   bool loaded() const { return m_loaded; }
 
   // The steps' loops count their lines here, on the form a run has on the
-  // screen (the one loaded last); nothing when no form is loaded, so that a
-  // step called on its own shows nothing.
+  // screen (the one its thread loaded last); nothing when no form is loaded,
+  // so that a step called on its own shows nothing.
   static void countLine(long long done, long long total);
 
  private:
   bool m_loaded = false;
   long long m_total = 0;
   QString m_caption;
-  frmProgress* m_previous = nullptr;
 };
 
 }  // namespace earmarklot

@@ -22,8 +22,15 @@ void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login) {
 
 void OpenAccountConnection() {
   Session& s = session();
-  if (s.gConn.State() == db::adStateOpen || !s.gLogin) return;
-  s.gConn.Open(s.gLogin->KoDbName(), QString(), QString());
+  if (!s.gLogin) return;
+  // A login to another account (the desk opened again from another
+  // account's portal) must not go on weighing in the account of the first.
+  const QString account = s.gLogin->KoDbName();
+  if (s.gConn.State() == db::adStateOpen) {
+    if (s.gConn.ConnectionString() == account) return;
+    s.gConn.Close();
+  }
+  s.gConn.Open(account, QString(), QString());
 }
 
 }  // namespace weighout

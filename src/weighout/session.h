@@ -1,8 +1,8 @@
 #pragma once
 // The weighing desk's module state: the login, the account connection and
 // the portal's business object that opened it, shared by the desk's
-// procedures. A second opening replaces the login and the business object
-// and keeps an open connection.
+// procedures. A second opening replaces the login and the business object,
+// and keeps an open connection only while the login is to the same account.
 
 #include "weighout/desk_texts.h"
 
@@ -32,7 +32,7 @@ void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login);
 // Back to a fresh state (tests).
 void resetSession();
 
-// Opens gConn on the login's account when it is not open.
+// Opens gConn on the login's account when it is not open on it already.
 void OpenAccountConnection();
 
 }  // namespace weighout

@@ -3,16 +3,21 @@
 // a condition on the trade and the waybill reaches the weighing table.
 
 #include "support.h"
+#include "support/account_engine.h"
+#include "support/demo_account.h"
 #include "support/print_qstring.h"
 
 #include "weighout/frm_ckcz_list_rules.h"
 #include "weighout/session.h"
 #include "weighout/weigh_desk.h"
 
+#include "host/services/account/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/values.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,49 @@ TEST(WeighListQuery, ExpressCompanyShownByName) {
   }
   closeDesk();
   EXPECT_TRUE(script.faults().isEmpty());
+}
+
+}  // namespace
+}  // namespace weighout
+
+namespace weighout {
+namespace {
+
+// The desk opened again from another account's portal weighs in that
+// account: the connection of the first login is not kept for the second.
+TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
+  openDesk();
+  const QString first = session().gConn.ConnectionString();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString error;
+  const QString target = testsupport::newDemoAccount(folder.path(), QStringLiteral("other.wsa"), &error);
+  ASSERT_FALSE(target.isEmpty()) << error.toStdString();
+  struct Drop {
+    QString target;
+    ~Drop() {
+      weighout::resetSession();
+      if (testsupport::onPostgres()) testsupport::removeAccount(target);
+    }
+  } drop{target};
+  auto login = host::ClientLogin::logIn(testsupport::accountConnectionText(target), QStringLiteral("demo"), QString(),
+                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(login, nullptr) << error.toStdString();
+  ASSERT_NE(login->KoDbName(), first);
+
+  setDeskLogin(login);
+  OpenAccountConnection();
+  EXPECT_EQ(session().gConn.ConnectionString(), login->KoDbName());
+  session().gConn.Execute(QStringLiteral("update EB_ExpressWeighing set iweight = 7.5"));
+  db::Connection other;
+  other.Open(login->KoDbName(), QString(), QString());
+  EXPECT_EQ(db::openText(other, QStringLiteral("select max(iweight) from EB_ExpressWeighing")).Fields(0).Value().toDouble(),
+            7.5);
+  other.Close();
+
+  // The same account again keeps the open connection.
+  OpenAccountConnection();
+  EXPECT_EQ(session().gConn.ConnectionString(), login->KoDbName());
 }
 
 }  // namespace

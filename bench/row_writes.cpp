@@ -606,6 +606,7 @@ struct PgReplay::State {
     QString source, name;  // "schema.table" each
     PgCounts counts;
     bool emptied = false;
+    bool temporary = false;
     long long rowsAfter = 0;
     QStringList columns;  // quoted
     int key = -1;         // keyid's place among the columns, or none
@@ -640,7 +641,11 @@ PgReplay::PgReplay(const QString& connectionText, const std::function<void()>& r
     if (table.contains(QLatin1String(".ws_bare_writes_"))) continue;  // a replay's own
     State::Copy c;
     c.source = table;
-    c.name = table.left(table.indexOf(u'.')) + QStringLiteral(".ws_bare_writes_%1").arg(k++);
+    // A temporary table of the run's session is seen by no other session:
+    // its copy is a temporary table of the replay's, its rows not read.
+    c.temporary = table.startsWith(QLatin1String("pg_temp"));
+    c.name = (c.temporary ? QStringLiteral("pg_temp") : table.left(table.indexOf(u'.'))) +
+             QStringLiteral(".ws_bare_writes_%1").arg(k++);
     c.counts = d;
     c.emptied = false;  // decided once the rows are read
     for (const auto& row : pg.rows(QStringLiteral("select quote_ident(attname), attname = 'keyid' from pg_attribute "
@@ -656,22 +661,24 @@ PgReplay::PgReplay(const QString& connectionText, const std::function<void()>& r
         break;
       }
     const QString order = c.key >= 0 ? QStringLiteral(" order by ") + c.columns[c.key] : QString();
-    PGresult* r = PQexec(pg.get(), (QStringLiteral("select * from ") + table + order).toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-      PQclear(r);
-      pg.fail("read rows");
-    }
-    for (int i = 0; i < PQntuples(r); ++i) {
-      std::vector<QByteArray> values;
-      std::vector<bool> nulls;
-      for (int f = 0; f < PQnfields(r); ++f) {
-        nulls.push_back(PQgetisnull(r, i, f));
-        values.emplace_back(PQgetvalue(r, i, f), PQgetlength(r, i, f));
+    if (!c.temporary) {
+      PGresult* r = PQexec(pg.get(), (QStringLiteral("select * from ") + table + order).toUtf8().constData());
+      if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        pg.fail("read rows");
       }
-      c.rows.push_back(std::move(values));
-      c.nulls.push_back(std::move(nulls));
+      for (int i = 0; i < PQntuples(r); ++i) {
+        std::vector<QByteArray> values;
+        std::vector<bool> nulls;
+        for (int f = 0; f < PQnfields(r); ++f) {
+          nulls.push_back(PQgetisnull(r, i, f));
+          values.emplace_back(PQgetvalue(r, i, f), PQgetlength(r, i, f));
+        }
+        c.rows.push_back(std::move(values));
+        c.nulls.push_back(std::move(nulls));
+      }
+      PQclear(r);
     }
-    PQclear(r);
     c.rowsAfter = static_cast<long long>(c.rows.size());
     // The run left the table as it found it: deletes of as many rows as it
     // held are its emptying, one statement without a condition, as a
@@ -679,6 +686,10 @@ PgReplay::PgReplay(const QString& connectionText, const std::function<void()>& r
     if (c.rowsAfter > 0 && d.deleted >= c.rowsAfter) {
       c.emptied = true;
       c.counts.deleted -= c.rowsAfter;
+    } else if (c.temporary && d.deleted > 0 && d.deleted >= d.inserted) {
+      // Rows unseen: a table that loses what it gains is emptied each run.
+      c.emptied = true;
+      c.counts.deleted = 0;
     }
     QStringList marks;
     for (int i = 0; i < c.columns.size(); ++i) marks << QStringLiteral("$%1").arg(i + 1);
@@ -731,7 +742,15 @@ double PgReplay::run() {
     pg.exec(QStringLiteral("drop table if exists ") + c.name);
     pg.exec(QStringLiteral("create table ") + c.name + QStringLiteral(" (like ") + c.source +
             QStringLiteral(" including defaults including constraints including indexes)"));
-    pg.exec(QStringLiteral("insert into ") + c.name + QStringLiteral(" select * from ") + c.source);
+    if (!c.temporary) {
+      pg.exec(QStringLiteral("insert into ") + c.name + QStringLiteral(" select * from ") + c.source);
+    } else {
+      // Rows unseen are written as nulls beside their key.
+      for (int i = 0; i < c.columns.size(); ++i)
+        if (i != c.key)
+          pg.exec(QStringLiteral("alter table ") + c.name + QStringLiteral(" alter column ") + c.columns[i] +
+                  QStringLiteral(" drop not null"));
+    }
     std::vector<QByteArray> places;
     if (c.key < 0)
       for (const auto& row : pg.rows(QStringLiteral("select ctid::text from ") + c.name)) places.push_back(row[0].toUtf8());

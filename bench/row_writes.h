@@ -112,7 +112,10 @@ namespace rowwrites {
 // libpq in one pipeline and one transaction: the emptying, the inserts (the
 // table's rows in turn, the key moved past the rows it holds), the updates of
 // one column by key and the deletes by key, each statement prepared once,
-// then the commit.
+// then the commit. A temporary table of the run's session, whose rows no
+// other session sees, is copied as a temporary table of the replay's; its
+// inserts are rows of nulls beside their key, and it counts as emptied each
+// run when it loses by deletes what it gains.
 class PgReplay {
  public:
   // Counts the rows `run` writes on the account `connectionText` names;

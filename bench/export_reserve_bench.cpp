@@ -24,9 +24,10 @@
 // (--limit=X changes the 5), when a step fails or shows a message, or when
 // the lists did not grow with the orders. One more cycle of each size is
 // then printed by its stages (wall clock).
-// --writes (the run against the bare writes of the rows it changes),
-// --cycle-growth and --large as the sales-order reservation's benchmark has
-// them (reservation_run_bench.cpp), over export orders.
+// --writes (the run against the bare writes of the rows it changes) as the
+// sales-order reservation's benchmark has it (reservation_run_bench.cpp),
+// over export orders. --cycle-growth and --large are the sales orders'
+// alone: a demo account's scale adds no export orders.
 
 #include "reserve_bench_common.h"
 
@@ -141,9 +142,7 @@ void spreadChecks(const reservebench::Size& small, const reservebench::Size& lar
 
 int main(int argc, char** argv) {
   const reservebench::Kind kind{"export_reservations", "export orders", "export reservation cycle", "cycle",
-                                &earmarklot::exportSourceProfile(), 10, 4, "four times", 5, grow,
-                                "select d.id, count(*) from ex_orderdetail d inner join EX_SaleOrderPreKeep_Batch v on "
-                                "v.autoid = d.autoid where v.cverifier is not null and v.cscloser is null group by d.id",
+                                &earmarklot::exportSourceProfile(), 10, 4, "four times", 5, grow, nullptr,
                                 spreadChecks};
   return reservebench::benchMain(argc, argv, kind);
 }

@@ -137,7 +137,8 @@ struct Kind {
   // the new lines are copied from.
   std::function<int(db::Connection& conn, int orders, int lines, int& templateLines)> grow;
   // Each order's reservable lines on the account, as (order id, lines)
-  // rows: where --large cuts a scaled account's orders into sizes.
+  // rows, for a kind whose orders a demo account's scale adds: what
+  // --cycle-growth and --large open. Null for a kind the scale does not add.
   const char* linesPerOrder = nullptr;
   // Checks of the kind's own on what the two sizes left.
   std::function<void(const Size& small, const Size& large, const std::function<void(bool, const std::string&)>& check)>
@@ -619,6 +620,11 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
       std::printf("FAILED: %s\n", e.what());
     }
     return result;
+  }
+  if ((growth || large) && !kind.linesPerOrder) {
+    std::printf("--cycle-growth and --large take accounts whose scale adds the kind's orders: not %s\n",
+                kind.ordersName);
+    return 2;
   }
   if (growth) {
     try {

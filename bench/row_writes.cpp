@@ -5,7 +5,6 @@
 
 #include "bench_support.h"
 
-#include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_options.h"
 
 #include <QDir>
@@ -38,10 +37,8 @@ struct Watch {
   std::mutex lock;
   std::set<sqlite3*> writers;
   // The recording.
-  sqlite3* recorded = nullptr;
   Recording* into = nullptr;
   QHash<QString, int> tableIndex;  // "schema.name" -> index in into->tables
-  QString statement;               // the statement the connection runs
   bool statementEmpties = false;   // a delete with no condition
 };
 
@@ -301,7 +298,7 @@ Recording recordRun(const std::function<void()>& run) {
   Watch& w = watch();
   sqlite3* db = writerOf(run);
   Recording r;
-  w.recorded = db;
+  r.connection = db;
   w.into = &r;
   w.tableIndex.clear();
   w.statementEmpties = false;
@@ -365,7 +362,7 @@ QString inSchema(const QString& sql, const QString& schema) {
 Replay::Replay(const Recording& recording) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.recording = recording;
-  sqlite3* source = watch().recorded;
+  sqlite3* source = s.recording.connection;
   if (!source) throw std::runtime_error("row writes: nothing recorded");
   // What the run's tables hold now, which is what they held before it: the
   // runs repeat.

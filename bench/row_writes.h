@@ -66,6 +66,7 @@ struct Recording {
   std::vector<Table> tables;
   std::vector<Write> writes;
   long long inserts = 0, updates = 0, deletes = 0, emptied = 0;
+  sqlite3* connection = nullptr;  // the one the run wrote on
   // "4,210 inserts, 812 updates, 0 deletes, 7 tables emptied, in 9 tables"
   std::string summary() const;
 };

@@ -42,12 +42,13 @@
 // default) and 4N lines (scales 3 and 9 by default; stock and items grow
 // with the orders), each workbench opened afresh over its orders: the
 // opening (the order copy), the run, automatic allocation, save, release
-// list, release fill and release save, each step timed apart and printed
-// with its ratio, by its median of --runs (3 by default; the thread's CPU
-// time, on a server the wall clock). It fails when a step, or the cycle,
-// over four times the lines takes more than 4.6 times as long (--limit=X
-// changes the 4.6): a step that grows with the square of the lines takes
-// 16 times.
+// list, release fill and release save, each step timed apart over --runs
+// (5 by default; the thread's CPU time, on a server the wall clock) and
+// printed by its best and median runs with their ratios. It fails when a
+// step, or the cycle, over four times the lines takes more than 4.6 times
+// as long in its best run (--limit=X changes the 4.6): a step that grows
+// with the square of the lines takes 16 times, and a busy neighbour on the
+// machine touches the best runs least.
 //
 // --large instead runs over every reservable line of demo accounts of
 // --scale S/10, S/5, S/2 and S (101 by default: about 10,000, 20,000,

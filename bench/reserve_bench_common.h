@@ -500,11 +500,12 @@ inline int largeRuns(const Kind& kind, const QString& server, benchsupport::Form
 // allocation, save, release list, release fill and release save. Each
 // cycle opens a workbench of its own over its orders, as a clerk does, and
 // closes it after the release save; the two sizes take turns, one warm
-// cycle each first, then `runs` each, each step taken by its median (the
-// thread's CPU time on SQLite, so that other programs on the machine do not
-// count; the wall clock on a server, whose work counts). Fails when a step,
-// or the whole cycle, over four times the lines takes more than `limit`
-// times as long (per four times the lines: the accounts hold about that): a
+// cycle each first, then `runs` each (the thread's CPU time on SQLite, so
+// that other programs on the machine do not count; the wall clock on a
+// server, whose work counts), each step taken by its best run and printed
+// with its median. Fails when a step, or the whole cycle, over four times
+// the lines takes more than `limit` times as long in its best run (per four
+// times the lines: the accounts hold about that): a
 // step that grows with the square of the lines takes 16 times, one that
 // grows in proportion 4 times or less, its fixed costs shared.
 inline int cycleGrowth(const Kind& kind, const QString& server, long long smallLines, int runs, double limit,
@@ -560,19 +561,25 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   };
   const double share = ticked[0] > 0 ? double(ticked[1]) / double(ticked[0]) : 0;
   check(share > 0.9 * kFactor && share < 1.1 * kFactor, "the larger workbench does not hold about four times the lines");
-  std::printf("%s, %lld and %lld lines, by steps (%s, medians of %d; times per four times the lines):\n",
-              kind.cycleName, ticked[0], ticked[1], onServer ? "wall clock" : "thread CPU", runs);
-  std::printf("  %-24s %12s %12s %8s\n", "step", "small ms", "large ms", "times");
-  auto line = [&](const std::string& name, double small, double large) {
-    const double ratio = large / small * kFactor / share;
+  std::printf("%s, %lld and %lld lines, by steps (%s, %d runs; times per four times the lines):\n", kind.cycleName,
+              ticked[0], ticked[1], onServer ? "wall clock" : "thread CPU", runs);
+  std::printf("  %-24s %12s %12s %8s %12s %12s %8s\n", "step", "small best", "large best", "times", "small median",
+              "large median", "times");
+  // Judged by the best runs, which a busy neighbour on the machine touches
+  // least; the medians are printed beside them.
+  auto best = [](std::vector<double> t) { return t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()); };
+  auto line = [&](const std::string& name, const std::vector<double>& small, const std::vector<double>& large) {
+    const double ratio = best(large) / best(small) * kFactor / share;
+    const double medians = benchsupport::median(large) / benchsupport::median(small) * kFactor / share;
     const bool ok = ratio <= limit;
-    std::printf("  %-24s %12.2f %12.2f %8.2f%s\n", name.c_str(), small * 1e3, large * 1e3, ratio, ok ? "" : "  FAIL");
+    std::printf("  %-24s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f%s\n", name.c_str(), best(small) * 1e3,
+                best(large) * 1e3, ratio, benchsupport::median(small) * 1e3, benchsupport::median(large) * 1e3, medians,
+                ok ? "" : "  FAIL");
     check(ok, name + " over four times the lines took " + std::to_string(ratio) + " times as long (limit " +
                   std::to_string(limit) + ")");
   };
-  for (std::size_t k = 0; k < names.size(); ++k)
-    line(names[k], benchsupport::median(times[0][k]), benchsupport::median(times[1][k]));
-  line("whole cycle", benchsupport::median(wholes[0]), benchsupport::median(wholes[1]));
+  for (std::size_t k = 0; k < names.size(); ++k) line(names[k], times[0][k], times[1][k]);
+  line("whole cycle", wholes[0], wholes[1]);
   check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
         "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
   return benchsupport::summary(passed, failed);
@@ -628,7 +635,7 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   }
   if (growth) {
     try {
-      result = cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 3, limitText ? limit : 4.6, gui);
+      result = cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 4.6, gui);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

@@ -22,10 +22,12 @@
 // clock so that the server's work counts). The program fails (exit 1) when
 // the cycle over 4N orders takes more than 5 times the cycle over N
 // (--limit=X changes the 5), when a step fails or shows a message, or when
-// the lists did not grow with the orders. --parts prints one cycle of each
-// size by its stages.
-// --writes and --large as the sales-order reservation's benchmark has them
-// (reservation_run_bench.cpp), over export orders.
+// the lists did not grow with the orders. One more cycle of each size is
+// then printed by its stages (wall clock).
+// --writes (the run against the bare writes of the rows it changes) as the
+// sales-order reservation's benchmark has it (reservation_run_bench.cpp),
+// over export orders. --cycle-growth and --large are the sales orders'
+// alone: a demo account's scale adds no export orders.
 
 #include "reserve_bench_common.h"
 
@@ -140,6 +142,7 @@ void spreadChecks(const reservebench::Size& small, const reservebench::Size& lar
 
 int main(int argc, char** argv) {
   const reservebench::Kind kind{"export_reservations", "export orders", "export reservation cycle", "cycle",
-                                &earmarklot::exportSourceProfile(), 10, 4, "four times", 5, grow, spreadChecks};
+                                &earmarklot::exportSourceProfile(), 10, 4, "four times", 5, grow, nullptr,
+                                spreadChecks};
   return reservebench::benchMain(argc, argv, kind);
 }

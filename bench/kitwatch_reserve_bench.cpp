@@ -9,20 +9,23 @@
 // reservation (kind 7) locks them all: N x L locks in one transaction.
 //
 // The run is timed once (the thread's CPU time, on a server the wall clock so
-// that the server's work counts). Beside it the writes it made are replayed
-// bare in one transaction that is rolled back: the lock details inserted,
-// the lock totals and the free stock moved, the grid rows lowered; on a
-// server through libpq directly (prepared once, executed per row), else
-// through the project's connection; the median of five replays. That is one
-// trial; the program takes --trials=T of them (3 by default), each on an
-// account of its own, so that one busy moment of a shared machine does not
-// decide the verdict. It fails (exit 1) when the median of the trials'
+// that the server's work counts). Beside it, its baseline: the writes it made
+// replayed bare in one transaction that is rolled back (the lock details
+// inserted, the lock totals and the free stock moved, the grid rows
+// lowered), each statement prepared once; on a server through libpq
+// directly, on SQLite through sqlite3 directly on the account connection's
+// handle (run_replay.h); the median of five replays. That is one trial; the
+// program takes --trials=T of them (3 by default), each on an account of its
+// own, so that one busy moment of a shared machine does not decide the
+// verdict, and the first trial, which pays what a clerk's first run pays,
+// counts among them. It fails (exit 1) when the median of the trials'
 // ratios is more than 5 (--limit=X changes the 5), or when a run did not
 // lock every line.
 
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
+#include "row_writes.h"
 #include "run_replay.h"
 #include "server_database.h"
 #include "kitwatch/shortage/shortage_support.h"
@@ -238,6 +241,8 @@ int main(int argc, char** argv) {
       std::printf("skipped: no PostgreSQL server (WARESIDE_PG)\n");
       return benchmain::kSkipped;
     }
+  // On SQLite the baseline writes through the account connection's handle.
+  rowwrites::watchConnections();
   try {
     host::registerClasses();
     host::reservation::registerLockProcedures();

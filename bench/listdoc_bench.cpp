@@ -1,7 +1,16 @@
 // A list document of N rows (100,000 by default): loaded, indexed and looked
 // up by key N times through ListDoc, beside a bare pugixml parse of the same
-// text. The size comes from --rows=N or the environment variable
-// LISTDOC_BENCH_ROWS, so that CI can smoke-run it with a tiny list.
+// text, which is the baseline: the parse alone, into pugixml's own tree, of
+// the UTF-8 bytes, with no index and no look-up. The size comes from
+// --rows=N or the environment variable LISTDOC_BENCH_ROWS, so that CI can
+// smoke-run it with a tiny list.
+//
+// --ratio-check times, in turns, the bare parse and what a caller does (the
+// load from the text and from its UTF-8 bytes, each indexed and looked up by
+// every key), --runs=R times each (7 by default) after a warm run, by the
+// thread's CPU time, and prints each median and its ratio to the parse. It
+// fails (exit 1) when either path takes more than 3 times the bare parse
+// (--limit=X changes the 3).
 //
 // Freed memory is kept by the allocator (glibc), so that what is measured is
 // the work of each path and not the page faults of memory handed back to
@@ -17,7 +26,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <functional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -118,6 +133,60 @@ void lookUpsOnly(benchmark::State& state, const Fixture& f) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.keys.size()));
 }
 
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The ratio check of the head comment.
+int ratioCheck(const Fixture& f, int runs, double limit) {
+  auto bare = [&f] {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(f.utf8.constData(), static_cast<size_t>(f.utf8.size()))) throw std::runtime_error("parse");
+    benchmark::DoNotOptimize(doc.first_child().internal_object());
+  };
+  auto caller = [&f](bool fromUtf8) {
+    xml::DomDocument doc;
+    if (!(fromUtf8 ? doc.loadUtf8(f.utf8) : doc.loadXML(f.text))) throw std::runtime_error("load");
+    const listdoc::ListDoc list(doc);
+    for (const QString& key : f.keys) {
+      const xml::Node row = list.rowByKey("allocateid", key);
+      if (row.isNull()) throw std::runtime_error("key not found");
+      benchmark::DoNotOptimize(row);
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> paths{
+      {"bare parse (pugixml, UTF-8 bytes)", bare},
+      {"load from the text, index, look up every key", [&] { caller(false); }},
+      {"load from UTF-8, index, look up every key", [&] { caller(true); }}};
+  std::vector<std::vector<double>> times(paths.size());
+  for (const auto& p : paths) p.second();  // warm
+  for (int r = 0; r < runs; ++r)
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const double t0 = threadSeconds();
+      paths[i].second();
+      times[i].push_back(threadSeconds() - t0);
+    }
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2);
+  }
+  int passed = 0, failed = 0;
+  std::printf("%zu rows, thread CPU, medians of %d:\n", f.keys.size(), runs);
+  std::printf("  %-48s %10.2f ms\n", paths[0].first, medians[0] * 1e3);
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    const double ratio = medians[i] / medians[0];
+    const bool ok = ratio <= limit;
+    std::printf("  %-48s %10.2f ms  %.2f times the bare parse (goal %g): %s\n", paths[i].first, medians[i] * 1e3,
+                ratio, limit, ok ? "PASS" : "FAIL");
+    (ok ? passed : failed)++;
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +201,27 @@ int main(int argc, char** argv) {
   if (const char* env = std::getenv("LISTDOC_BENCH_ROWS")) rows = std::atoi(env);
   std::vector<char*> args;
   rows = benchmain::takeRows(argc, argv, rows, args);
+  const bool ratio = benchmain::flagOption(args, "--ratio-check");
+  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 7));
+  const char* limitText = nullptr;
+  for (auto it = args.begin(); it != args.end();) {
+    if (std::strncmp(*it, "--limit=", 8) == 0) {
+      limitText = *it + 8;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
   static const Fixture fixture(rows);
+  if (ratio) {
+    if (!benchmain::noArgumentLeft(args)) return 2;
+    try {
+      return ratioCheck(fixture, runs, limitText ? std::atof(limitText) : 3.0);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+      return 1;
+    }
+  }
   const std::string size = "/rows:" + std::to_string(rows);
 
   benchmark::RegisterBenchmark(("BareParse" + size).c_str(), [](benchmark::State& s) { bareParse(s, fixture); })

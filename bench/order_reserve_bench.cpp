@@ -26,10 +26,12 @@
 // a release left a lock behind. --parts prints one cycle of each size by its
 // stages.
 //
-// --writes times each source's run alone (wall clock, median of R after a
-// warm one) against the bare writes of the rows it leaves in its three
-// tables (through sqlite3 directly, or with --pg through libpq prepared and
-// pipelined), and fails when a run takes more than 5 times its writes
+// --writes times each source's run alone against the bare writes of the
+// rows it changes (inserted, updated, deleted, tables emptied), into tables
+// made before the clock, in one transaction, with the run's sync settings:
+// through sqlite3 directly, or with --pg through libpq prepared and
+// pipelined (row_writes.h); the two in turns, wall clock, medians of R after
+// a warm one. It fails when a run takes more than 5 times its writes
 // (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
 // kind and runs 10,000, 20,000, 50,000 and 100,000 lines three times each,
 // judged by their medians: it fails
@@ -218,10 +220,6 @@ struct Size {
     check("run", source->StockResverv(3, QString(), QString(), message), message);
   }
 
-  QStringList runTables() const {
-    return {source->ReservInvTable(), source->ReservResultTable(), source->ReservDetailTable()};
-  }
-
   void check(const char* stage, bool ok, const QString& message) const {
     if (!ok) throw std::runtime_error(what() + ", " + stage + ": " + message.toStdString());
   }
@@ -348,9 +346,8 @@ int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double 
   int passed = 0, failed = 0;
   std::printf("on %s\n", a.account.engine());
   for (Size* s : sizes)
-    (reservebench::runWithinWrites(s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, s->runTables(), runs, limit)
-         ? passed
-         : failed)++;
+    (reservebench::runWithinWrites(s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, runs, limit) ? passed
+                                                                                                     : failed)++;
   if (!gui.script().messages().isEmpty()) {
     std::printf("FAILED: a message was shown: %s\n",
                 gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
@@ -422,6 +419,7 @@ int main(int argc, char** argv) {
       if (large) {
         result = largeRuns(server, gui);
       } else {
+        if (!onServer) rowwrites::watchConnections();
         Account account(server, 4 * orders, lines);
         Size moSmall(account, true, orders), moLarge(account, true, 4 * orders);
         Size omSmall(account, false, orders), omLarge(account, false, 4 * orders);

@@ -21,20 +21,43 @@
 // so that the server's work counts). The program fails (exit 1) when the run
 // over 2N orders takes more than 2.2 times the run over N (--limit=X changes
 // the 2.2), when a run fails or shows a message, or when the two runs did not
-// draw on the same stock. --parts prints, after the timing, one run of each
-// size step by step, with the rows each level of the spread holds, and one
-// cycle of each size by its stages.
+// draw on the same stock. After the timing one more cycle of each size is
+// printed by its stages (wall clock); --parts also prints one run of each
+// size step by step, with the rows each level of the spread holds.
 //
-// --writes instead times each size's run alone (all steps, wall clock,
-// median of --runs) against the bare writes of the rows it leaves in its work
-// tables, made in one transaction through sqlite3 directly (with --pg
-// through libpq, prepared and pipelined), and fails when a
-// run takes more than 5 times its writes (--limit=X changes the 5). --large
-// instead adds 10,000 orders of 10 lines and runs over 10,000, 20,000,
-// 50,000 and 100,000 of those lines in turns, each size by its median of
-// --runs (3 by default; wall clock): it fails when 100,000
-// lines take a minute or more, or twice the lines more than 2.2 times as
-// long. Neither is among CI's checks by default.
+// --writes instead times each size's run alone (all steps) against its
+// baseline: the bare writes of the rows the run changes, every row it
+// inserts, updates or deletes and every table it empties whole, not only
+// the rows left at the end, into tables made before the clock with the
+// run's rows of before, in one transaction, with the run's sync settings
+// (the work tables' schema without syncs): on SQLite the rows the
+// connection's hooks recorded, written through sqlite3 directly; with --pg
+// the server's counts of them, written through libpq, prepared and
+// pipelined (row_writes.h). The run and its baseline are timed in turns,
+// wall clock, by their medians of --runs after a warm one each; it fails
+// when a run takes more than 5 times its writes (--limit=X changes the 5).
+//
+// --cycle-growth instead times the clerk's whole cycle over every
+// reservable line of two demo accounts, of about --cycle-lines=N (2,000 by
+// default) and 4N lines (scales 3 and 9 by default; stock and items grow
+// with the orders), each workbench opened afresh over its orders: the
+// opening (the order copy), the run, automatic allocation, save, release
+// list, release fill and release save, each step timed apart over --runs
+// (5 by default; the thread's CPU time, on a server the wall clock) and
+// printed by its best and median runs with their ratios. It fails when a
+// step, or the cycle, over four times the lines takes more than 4.6 times
+// as long in its best run (--limit=X changes the 4.6): a step that grows
+// with the square of the lines takes 16 times, and a busy neighbour on the
+// machine touches the best runs least.
+//
+// --large instead runs over every reservable line of demo accounts of
+// --scale S/10, S/5, S/2 and S (101 by default: about 10,000, 20,000,
+// 50,000 and 100,000 lines; stock and items grow with the orders), one
+// account at a time, each by its median of --runs (3 by default; wall
+// clock): it fails when the largest takes a minute or more, or when a size
+// takes more than 1.1 times its share of lines in time against the one
+// before.
+// Only --cycle-growth is among CI's timed checks.
 
 #include "reserve_bench_common.h"
 
@@ -125,6 +148,9 @@ int grow(db::Connection& conn, int orders, int lines, int& templateLines) {
 
 int main(int argc, char** argv) {
   const reservebench::Kind kind{"reservations", "orders", "reservation cycle", "run", &earmarklot::salesSourceProfile(),
-                                20, 2, "twice", 2.2, grow, nullptr};
+                                20, 2, "twice", 2.2, grow,
+                                "select id, count(*) from SA_SaleOrderPreKeep_Batch where cverifier is not null and "
+                                "ccloser is null and cscloser is null group by id",
+                                nullptr};
   return reservebench::benchMain(argc, argv, kind);
 }

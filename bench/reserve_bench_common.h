@@ -10,6 +10,7 @@
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
+#include "row_writes.h"
 #include "server_database.h"
 
 #include "earmarklot/source/cls_data_source.h"
@@ -20,7 +21,6 @@
 #include "host/services/account/login.h"
 #include "host/services/account/qs_login.h"
 #include "platform/db/connection.h"
-#include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_options.h"
 #include "platform/db/recordset.h"
 #include "wareside/registration.h"
@@ -30,11 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include <libpq-fe.h>
-#include <poll.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,270 +55,49 @@ inline long long count(const db::Connection& conn, const QString& table, const Q
 
 struct Size;
 
-// The rows a run left in its work tables, written bare: each table made
-// anew beside the run's own, its rows inserted by one prepared statement
-// bound by position, all in one transaction. On SQLite a file of its own
-// through sqlite3 directly; on a PostgreSQL server a connection of its own
-// through libpq, the statements sent in one pipeline (the server's tables
-// made like the run's). What the run's writes would cost with nothing
-// around them; wall clock, since the disk and the server take part.
-struct BareWrites {
-  long long rows = 0;
-  double seconds = 0;
-};
-
-inline BareWrites sqliteBareWrites(const std::vector<benchrows::TableRows>& all) {
-  BareWrites out;
-  QTemporaryDir dir;
-  const QByteArray file = QDir(dir.path()).filePath(QStringLiteral("bare.db")).toUtf8();
-  const double t0 = benchsupport::wallSeconds();
-  sqlite3* db = nullptr;
-  if (sqlite3_open(file.constData(), &db) != SQLITE_OK) throw std::runtime_error("bare writes: cannot open the file");
-  auto exec = [db](const QString& sql) {
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
-  };
-  exec(QStringLiteral("pragma journal_mode=wal"));
-  exec(QStringLiteral("begin"));
-  for (std::size_t k = 0; k < all.size(); ++k) {
-    const benchrows::TableRows& t = all[k];
-    const QString name = QStringLiteral("t%1").arg(k);
-    QStringList quoted;
-    for (const QString& c : t.columns) quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    exec(QStringLiteral("create table ") + name + QStringLiteral(" (keyid integer primary key,") +
-         quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
-    QStringList marks;
-    for (int c = 0; c < t.columns.size(); ++c) marks << QStringLiteral("?");
-    sqlite3_stmt* st = nullptr;
-    const QByteArray insert = (QStringLiteral("insert into ") + name + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
-                               QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"))
-                                  .toUtf8();
-    if (sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
-    for (const QVariantList& row : t.rows) {
-      for (int c = 0; c < row.size(); ++c) {
-        const QVariant& v = row[c];
-        if (v.isNull()) {
-          sqlite3_bind_null(st, c + 1);
-        } else if (v.typeId() == QMetaType::Double) {
-          sqlite3_bind_double(st, c + 1, v.toDouble());
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
-          sqlite3_bind_int64(st, c + 1, v.toLongLong());
-        } else {
-          const QByteArray text = v.toString().toUtf8();
-          sqlite3_bind_text(st, c + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-      }
-      if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+// A run against the bare writes of the rows it changes (row_writes.h): on
+// SQLite the rows recorded through the connection's hooks and written
+// again through sqlite3, on a server the server's counts of them written
+// through libpq. Each timed in turns with the run, `runs` times after a
+// warm one, wall clock, by their medians; prints each figure and the
+// verdict, and says whether the run stayed within `limit` times its writes.
+inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
+                            const db::Connection& conn, int runs, double limit) {
+  run();  // warm
+  const bool server = db::isPostgresConnectionString(conn.ConnectionString());
+  std::function<double()> bare;
+  std::string writes, how;
+  std::unique_ptr<rowwrites::Replay> replay;
+  std::unique_ptr<rowwrites::PgReplay> pgReplay;
+  if (server) {
+    db::Connection runs = conn;
+    pgReplay = std::make_unique<rowwrites::PgReplay>(conn.ConnectionString(), run,
+                                                     [&runs] { benchrows::scalar(runs, QStringLiteral("select 1")); });
+    writes = pgReplay->summary();
+    how = "libpq, prepared and pipelined, one transaction";
+    bare = [&] { return pgReplay->run(); };
+  } else {
+    const rowwrites::Recording recording = rowwrites::recordRun(run);
+    writes = recording.summary();
+    how = "sqlite3, prepared, one transaction, the run's sync settings";
+    replay = std::make_unique<rowwrites::Replay>(recording);
+    bare = [&] { return replay->run(); };
   }
-  exec(QStringLiteral("commit"));
-  sqlite3_close(db);
-  out.seconds = benchsupport::wallSeconds() - t0;
-  return out;
-}
-
-// The bare writes on the PostgreSQL server `connectionText` names: a libpq
-// connection of its own (made before the clock starts, and the values put
-// in the server's text form by the driver's own rule), then, timed, one
-// pipeline: begin, per table a table of the run's columns (keyid its key
-// where it has one) and its insert prepared and executed per row, commit,
-// one sync. The tables are dropped after the clock stops.
-class PgBareWrites {
- public:
-  PgBareWrites(const QString& connectionText, const std::vector<benchrows::TableRows>& all) {
-    const QByteArray conninfo = db::parsePostgresConnectionString(connectionText).conninfo.toUtf8();
-    conn_ = PQconnectdb(conninfo.constData());
-    if (PQstatus(conn_) != CONNECTION_OK) fail("connect");
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      const benchrows::TableRows& t = all[k];
-      Table table;
-      table.name = "ws_bare_writes_" + QByteArray::number(qulonglong(k));
-      // The run's table as the server knows it: "tempdb..[name]" is the
-      // table of that name, whatever its case, in the schema tempdb.
-      QString plain = t.table;
-      plain.remove(QStringLiteral("tempdb..")).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-      const QByteArray wanted = plain.toUtf8();
-      const char* value = wanted.constData();
-      PGresult* found = PQexecParams(conn_,
-                                     "select quote_ident(t.table_schema) || '.' || quote_ident(t.table_name), "
-                                     "exists (select 1 from information_schema.columns c where c.table_schema = "
-                                     "t.table_schema and c.table_name = t.table_name and c.column_name = 'keyid') "
-                                     "from information_schema.tables t where lower(t.table_name) = lower($1) order "
-                                     "by t.table_schema <> 'tempdb' limit 1",
-                                     1, nullptr, &value, nullptr, nullptr, 0);
-      if (PQresultStatus(found) != PGRES_TUPLES_OK || PQntuples(found) != 1) {
-        PQclear(found);
-        throw std::runtime_error("bare writes: no table " + plain.toStdString() + " on the server");
-      }
-      const QByteArray source = PQgetvalue(found, 0, 0);
-      const bool keyed = PQgetvalue(found, 0, 1)[0] == 't';
-      PQclear(found);
-      // The run's columns and types, without its constraints: the rows,
-      // keyid included, are written as the run left them, keyid the key as
-      // in the SQLite file.
-      table.create = "create table " + table.name + " as select * from " + source + " with no data";
-      if (keyed) table.key = "alter table " + table.name + " add primary key (keyid)";
-      QStringList columns, marks;
-      for (qsizetype c = 0; c < t.columns.size(); ++c) {
-        columns << QLatin1Char('"') + t.columns[c].toLower() + QLatin1Char('"');
-        marks << QStringLiteral("$%1").arg(c + 1);
-      }
-      table.insert = (QStringLiteral("insert into ") + QString::fromUtf8(table.name) + QStringLiteral(" (") +
-                      columns.join(QLatin1Char(',')) + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
-                      QLatin1Char(')'))
-                         .toUtf8();
-      table.markers = static_cast<int>(t.columns.size());
-      for (const QVariantList& values : t.rows) table.rows.push_back(encode(values));
-      rows_ += static_cast<long long>(t.rows.size());
-      tables_.push_back(std::move(table));
-    }
-  }
-  ~PgBareWrites() { PQfinish(conn_); }
-  PgBareWrites(const PgBareWrites&) = delete;
-  PgBareWrites& operator=(const PgBareWrites&) = delete;
-
-  BareWrites run() {
-    const double t0 = benchsupport::wallSeconds();
-    if (PQsetnonblocking(conn_, 1) != 0 || !PQenterPipelineMode(conn_)) fail("enter pipeline mode");
-    bool sent = PQsendQueryParams(conn_, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
-    for (std::size_t k = 0; k < tables_.size(); ++k) {
-      const Table& t = tables_[k];
-      const QByteArray statement = "bare_insert_" + QByteArray::number(qulonglong(k));
-      sent = sent && PQsendQueryParams(conn_, t.create.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-             (t.key.isEmpty() || PQsendQueryParams(conn_, t.key.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
-             PQsendPrepare(conn_, statement.constData(), t.insert.constData(), t.markers, nullptr);
-      for (const Row& r : t.rows)
-        sent = sent && PQsendQueryPrepared(conn_, statement.constData(), r.count(), r.pointers.data(), r.lengths.data(),
-                                           r.formats.data(), 0);
-    }
-    sent = sent && PQsendQueryParams(conn_, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn_);
-    if (!sent) fail("send to the pipeline");
-    // Sends what libpq still holds, taking in the answers meanwhile, so
-    // that neither side waits for the other to read.
-    for (int flushed = PQflush(conn_); flushed != 0; flushed = PQflush(conn_)) {
-      if (flushed < 0) fail("flush the pipeline");
-      pollfd socket{PQsocket(conn_), POLLIN | POLLOUT, 0};
-      if (poll(&socket, 1, -1) < 0) fail("wait for the server");
-      if ((socket.revents & POLLIN) && !PQconsumeInput(conn_)) fail("read the answers");
-    }
-    PQsetnonblocking(conn_, 0);
-    std::string firstError;
-    for (int nulls = 0;;) {
-      PGresult* result = PQgetResult(conn_);
-      // One null ends each statement's answers; two in a row, none is left.
-      if (!result) {
-        if (++nulls > 1) fail("read the pipeline's answers");
-        continue;
-      }
-      nulls = 0;
-      const ExecStatusType status = PQresultStatus(result);
-      if (status == PGRES_FATAL_ERROR && firstError.empty()) firstError = PQresultErrorMessage(result);
-      PQclear(result);
-      if (status == PGRES_PIPELINE_SYNC) break;
-    }
-    if (!PQexitPipelineMode(conn_)) fail("leave pipeline mode");
-    const double seconds = benchsupport::wallSeconds() - t0;
-    for (std::size_t k = 0; k < tables_.size(); ++k) {
-      PQclear(PQexec(conn_, ("deallocate bare_insert_" + std::to_string(k)).c_str()));
-      PQclear(PQexec(conn_, ("drop table if exists " + tables_[k].name.toStdString()).c_str()));
-    }
-    if (!firstError.empty()) throw std::runtime_error("bare writes, pipelined: " + firstError);
-    return {rows_, seconds};
-  }
-
- private:
-  // One execution's values as libpq takes them; the pointers point into `values`.
-  struct Row {
-    std::vector<QByteArray> values;
-    std::vector<const char*> pointers;
-    std::vector<int> lengths, formats;
-    int count() const { return static_cast<int>(values.size()); }
-  };
-  struct Table {
-    QByteArray name, create, key, insert;
-    int markers = 0;
-    std::vector<Row> rows;
-  };
-
-  static Row encode(const QVariantList& values) {
-    Row r;
-    r.values.reserve(values.size());
-    for (const QVariant& v : values) {
-      bool binary = false;
-      r.values.push_back(db::pg::parameterText(v, binary));
-      r.lengths.push_back(static_cast<int>(r.values.back().size()));
-      r.formats.push_back(binary ? 1 : 0);
-    }
-    for (qsizetype i = 0; i < values.size(); ++i) {
-      // An empty text is a value, not NULL.
-      const bool null = !values[i].isValid() || values[i].isNull();
-      r.pointers.push_back(null ? nullptr : (r.values[i].isNull() ? "" : r.values[i].constData()));
-    }
-    return r;
-  }
-  [[noreturn]] void fail(const char* what) {
-    throw std::runtime_error(std::string("bare writes, ") + what + ": " + PQerrorMessage(conn_));
-  }
-
-  PGconn* conn_ = nullptr;
-  std::vector<Table> tables_;
-  long long rows_ = 0;
-};
-
-inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tables) {
-  const QString text = conn.ConnectionString();
-  const bool server = db::isPostgresConnectionString(text);
-  std::vector<benchrows::TableRows> all;
-  // On the server every column is written, keyid too; the SQLite file
-  // numbers its rows itself.
-  for (const QString& t : tables)
-    all.push_back(benchrows::readRows(conn, t, server ? QString() : QStringLiteral("keyid"), QStringLiteral("1=1")));
-  if (server) return PgBareWrites(text, all).run();
-  BareWrites out = sqliteBareWrites(all);
-  for (const benchrows::TableRows& t : all) out.rows += static_cast<long long>(t.rows.size());
-  return out;
-}
-
-// How bareWrites wrote on `conn`'s engine, for the report.
-inline const char* bareHow(const db::Connection& conn) {
-  return db::isPostgresConnectionString(conn.ConnectionString()) ? "libpq, prepared and pipelined"
-                                                                 : "sqlite3, prepared";
-}
-
-// A run's wall clock, median of `runs`, and the bare writes of the rows it
-// leaves in `tables` (their best of three).
-inline std::pair<double, BareWrites> medianAgainstWrites(const std::function<void()>& run, const db::Connection& conn,
-                                                         const QStringList& tables, int runs) {
-  std::vector<double> times;
+  bare();  // warm
+  std::vector<double> runTimes, bareTimes;
   for (int k = 0; k < runs; ++k) {
     const double t0 = benchsupport::wallSeconds();
     run();
-    times.push_back(benchsupport::wallSeconds() - t0);
+    runTimes.push_back(benchsupport::wallSeconds() - t0);
+    bareTimes.push_back(bare());
   }
-  std::sort(times.begin(), times.end());
-  BareWrites best;
-  for (int k = 0; k < 3; ++k) {
-    const BareWrites b = bareWrites(conn, tables);
-    if (k == 0 || b.seconds < best.seconds) best = b;
-  }
-  return {times[times.size() / 2], best};
-}
-
-// medianAgainstWrites after a warm run; prints the verdict and says whether
-// the run stayed within `limit` times its writes.
-inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
-                            const db::Connection& conn, const QStringList& tables, int runs, double limit) {
-  run();  // warm
-  const auto [median, bare] = medianAgainstWrites(run, conn, tables, runs);
-  const double ratio = median / bare.seconds;
+  const double median = benchsupport::median(runTimes), bareMedian = benchsupport::median(bareTimes);
+  const double ratio = median / bareMedian;
   const bool ok = ratio <= limit;
-  std::printf("%s: %s, %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
-              "%.2f ms (%s): %.2f times (goal %g)\n",
-              ok ? "PASS" : "FAIL", what.c_str(), ticked, median * 1e3, runs, bare.rows, bare.seconds * 1e3,
-              bareHow(conn), ratio, limit);
+  std::printf("%s, %lld lines ticked: run %.2f ms; its writes (%s) bare %.2f ms (%s); wall clock, medians of %d: "
+              "%.2f times (goal %g): %s\n",
+              what.c_str(), ticked, median * 1e3, writes.c_str(), bareMedian * 1e3, how.c_str(), runs, ratio, limit,
+              ok ? "PASS" : "FAIL");
   return ok;
 }
 
@@ -361,6 +136,10 @@ struct Kind {
   // order's id (the others follow it) and sets the number of demo lines
   // the new lines are copied from.
   std::function<int(db::Connection& conn, int orders, int lines, int& templateLines)> grow;
+  // Each order's reservable lines on the account, as (order id, lines)
+  // rows, for a kind whose orders a demo account's scale adds: what
+  // --cycle-growth and --large open. Null for a kind the scale does not add.
+  const char* linesPerOrder = nullptr;
   // Checks of the kind's own on what the two sizes left.
   std::function<void(const Size& small, const Size& large, const std::function<void(bool, const std::string&)>& check)>
       checks;
@@ -378,10 +157,12 @@ struct Account {
   int firstOrder = 0;  // id of the first order added
   int templateLines = 0;
 
-  Account(const Kind& kind, const QString& server, int orders, int lines)
-      : account(QLatin1String(kind.accountName), 1, server) {
+  // A demo account of `scale` grown by `orders` orders of `lines` lines of
+  // the kind (none for 0).
+  Account(const Kind& kind, const QString& server, int orders, int lines, int scale = 1)
+      : account(QLatin1String(kind.accountName), scale, server) {
     conn.Open(account.connectionText());
-    firstOrder = kind.grow(conn, orders, lines, templateLines);
+    if (orders > 0) firstOrder = kind.grow(conn, orders, lines, templateLines);
     account.gatherStatistics();
     QString error;
     clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
@@ -404,15 +185,23 @@ struct Size {
   db::Connection conn;
   long long ticked = 0;
 
-  Size(Account& a, const Kind& kind_, int orders_)
-      : kind(kind_), orders(orders_), source(std::make_unique<earmarklot::clsDataSource>(*kind_.profile)) {
+  double openSeconds = 0;  // the order copy of the opening, by `clock`
+
+  // The added orders' ids run on from the first one.
+  Size(Account& a, const Kind& kind_, int orders_, double (*clock)() = benchsupport::wallSeconds)
+      : Size(a, kind_, a.firstOrder, a.firstOrder + orders_, clock) {}
+
+  // The orders whose ids are from `first` up to `end`.
+  Size(Account& a, const Kind& kind_, int first, int end, double (*clock)() = benchsupport::wallSeconds)
+      : kind(kind_), orders(end - first), source(std::make_unique<earmarklot::clsDataSource>(*kind_.profile)) {
     source->setLogin(a.login);
     source->setConn(a.login->AccountConnection());
     conn = source->conn();
     QString message;
-    // The added orders' ids run on from the first one.
-    const QString filter = QStringLiteral("id >= %1 and id < %2").arg(a.firstOrder).arg(a.firstOrder + orders);
+    const QString filter = QStringLiteral("id >= %1 and id < %2").arg(first).arg(end);
+    const double t0 = clock();
     if (!source->OpenFilter(filter, message)) throw std::runtime_error("open filter: " + message.toStdString());
+    openSeconds = clock() - t0;
     conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     ticked = count(conn, source->OrderBodyTable());
     // The columns the workbench's grids read back after each step.
@@ -428,14 +217,6 @@ struct Size {
     QString message;
     if (!source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), message))
       throw std::runtime_error(what() + ": " + message.toStdString());
-  }
-
-  // Every work table of the run, the lists included.
-  QStringList workTables() const {
-    using earmarklot::WorkTable;
-    return {source->table(WorkTable::BomSpread), source->table(WorkTable::Stock), source->table(WorkTable::StockFill),
-            source->table(WorkTable::Parentid), source->ReservInvTable(), source->ReservResultTable(),
-            source->ReservDetailTable()};
   }
 
   // The cycle's stages after the run, in order; each throws with its text
@@ -614,9 +395,10 @@ inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs,
   if (parts) {
     small.parts();
     large.parts();
-    small.cycleParts();
-    large.cycleParts();
   }
+  // Each step's time, one more cycle of each size.
+  small.cycleParts();
+  large.cycleParts();
   return benchsupport::summary(passed, failed);
 }
 
@@ -628,8 +410,7 @@ inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, 
   int passed = 0, failed = 0;
   std::printf("on %s\n", a.account.engine());
   for (Size* s : sizes)
-    (runWithinWrites(s->what(), s->ticked, [s] { s->run(); }, s->conn, s->workTables(), runs, limit) ? passed
-                                                                                                      : failed)++;
+    (runWithinWrites(s->what(), s->ticked, [s] { s->run(); }, s->conn, runs, limit) ? passed : failed)++;
   if (!gui.script().messages().isEmpty()) {
     std::printf("FAILED: a message was shown: %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
     ++failed;
@@ -637,43 +418,170 @@ inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, 
   return benchsupport::summary(passed, failed);
 }
 
-// The run at 10,000 to 100,000 lines of 10 each on one account (wall
-// clock), each size `runs` times in turns and taken by its median, so that a
-// busy moment of the machine does not decide a doubling. Each run is the
-// first of a workbench opened over its lines, as a clerk's is, and only one
-// workbench holds its tables at a time. Fails when 100,000 lines take a
-// minute or more or when twice the lines take more than 2.2 times as long.
-inline int largeRuns(const Kind& kind, const QString& server, benchsupport::FormBench& gui, int runs) {
-  const std::vector<int> orders{1000, 2000, 5000, 10000};
-  Account account(kind, server, orders.back(), 10);
-  std::printf("on %s: %d %s of 10 lines added\n", account.account.engine(), orders.back(), kind.ordersName);
-  std::vector<std::vector<double>> times(orders.size());
-  std::vector<long long> lines(orders.size());
-  for (int r = 0; r < runs; ++r) {
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-      Size s(account, kind, orders[i]);
-      const double t0 = benchsupport::wallSeconds();
-      s.run();
-      times[i].push_back(benchsupport::wallSeconds() - t0);
-      lines[i] = s.ticked;
-      std::printf("%lld lines: %.2f s (wall clock)\n", s.ticked, times[i].back());
+// A demo account of `scale` and its reservable lines, all of them: each
+// step of scale past the first adds about 1,000, with the stock and items
+// they draw on, as a site grows.
+struct ScaledSize {
+  std::unique_ptr<Account> account;
+  int first = 0, end = 0;  // the ids of its orders: from first up to end
+  long long lines = 0;
+
+  ScaledSize(const Kind& kind, const QString& server, int scale)
+      : account(std::make_unique<Account>(kind, server, 0, 0, scale)) {
+    db::Recordset rs;
+    rs.Open(QString::fromUtf8(kind.linesPerOrder) + QStringLiteral(" order by 1"), account->conn);
+    for (bool head = true; !rs.Eof(); rs.MoveNext(), head = false) {
+      const int id = rs.Fields(0).Value().toInt();
+      if (head) first = id;
+      end = id + 1;
+      lines += rs.Fields(1).Value().toLongLong();
     }
+    if (lines == 0) throw std::runtime_error("the account has no reservable order line");
   }
+  // A workbench over all its orders, the clerk's session on its account.
+  std::unique_ptr<Size> open(const Kind& kind, double (*clock)() = benchsupport::wallSeconds) {
+    earmarklot::session().g_oLogin = account->login;
+    return std::make_unique<Size>(*account, kind, first, end, clock);
+  }
+};
+
+// The run over demo accounts of --scale S/10, S/5, S/2 and S (101 by
+// default: about 10,000, 20,000, 50,000 and 100,000 lines), each account's
+// every reservable line; stock and items grow with the orders as a site's
+// do. One account at a time: its size `runs` times, taken by its median,
+// wall clock. Each run is the first of a workbench opened over its lines, as
+// a clerk's is. Fails when the largest size takes a minute or more, or when
+// a size takes more than 1.1 times its share of lines in time against the
+// one before it (2.2 times for twice the lines).
+inline int largeRuns(const Kind& kind, const QString& server, benchsupport::FormBench& gui, int runs, int scale) {
+  const std::vector<int> scales{std::max(1, (scale - 1) / 10 + 1), std::max(1, (scale - 1) / 5 + 1),
+                                std::max(1, (scale - 1) / 2 + 1), scale};
   std::vector<double> seconds;
-  for (std::size_t i = 0; i < orders.size(); ++i) {
-    seconds.push_back(benchsupport::median(times[i]));
-    std::printf("%lld lines: median %.2f s of %d runs\n", lines[i], seconds.back(), runs);
+  std::vector<long long> lines;
+  for (const int sc : scales) {
+    ScaledSize size(kind, server, sc);
+    std::printf("on %s: a demo account of scale %d, %lld reservable lines\n", size.account->account.engine(), sc,
+                size.lines);
+    std::vector<double> times;
+    long long ticked = 0;
+    for (int r = 0; r < runs; ++r) {
+      auto s = size.open(kind);
+      const double t0 = benchsupport::wallSeconds();
+      s->run();
+      times.push_back(benchsupport::wallSeconds() - t0);
+      ticked = s->ticked;
+      std::printf("%lld lines: %.2f s (wall clock)\n", ticked, times.back());
+    }
+    lines.push_back(ticked);
+    seconds.push_back(benchsupport::median(times));
+    std::printf("%lld lines: median %.2f s of %d runs\n", lines.back(), seconds.back(), runs);
   }
   int passed = 0, failed = 0;
-  auto check = [&](bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+  auto check = [&](bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what.c_str());
     (ok ? passed : failed)++;
   };
-  const double doubling1 = seconds[1] / seconds[0], doubling2 = seconds[3] / seconds[2];
-  std::printf("10,000 to 20,000 lines: %.2f times; 50,000 to 100,000 lines: %.2f times\n", doubling1, doubling2);
-  check(seconds.back() < 60, "100,000 lines in under 60 s");
-  check(doubling1 <= 2.2 && doubling2 <= 2.2, "twice the lines in at most 2.2 times the time");
+  bool growth = true;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const double share = double(lines[i]) / double(lines[i - 1]), ratio = seconds[i] / seconds[i - 1];
+    std::printf("%lld to %lld lines (%.2f times): %.2f times the time\n", lines[i - 1], lines[i], share, ratio);
+    growth = growth && ratio <= 1.1 * share;
+  }
+  check(seconds.back() < 60, std::to_string(lines.back()) + " lines in under 60 s");
+  check(growth, "each size in at most 1.1 times its share of lines in time");
   if (!gui.script().messages().isEmpty()) check(false, "no message shown");
+  return benchsupport::summary(passed, failed);
+}
+
+// The clerk's whole cycle, each step timed apart, over every reservable
+// line of two demo accounts, one of about N lines (`smallLines`) and one of
+// about 4N, whose stock and items grow with their orders as a site's do:
+// the opening (the order copy), the reservation in all steps, automatic
+// allocation, save, release list, release fill and release save. Each
+// cycle opens a workbench of its own over its orders, as a clerk does, and
+// closes it after the release save; the two sizes take turns, one warm
+// cycle each first, then `runs` each (the thread's CPU time on SQLite, so
+// that other programs on the machine do not count; the wall clock on a
+// server, whose work counts), each step taken by its best run and printed
+// with its median. Fails when a step, or the whole cycle, over four times
+// the lines takes more than `limit` times as long in its best run (per four
+// times the lines: the accounts hold about that): a
+// step that grows with the square of the lines takes 16 times, one that
+// grows in proportion 4 times or less, its fixed costs shared.
+inline int cycleGrowth(const Kind& kind, const QString& server, long long smallLines, int runs, double limit,
+                       benchsupport::FormBench& gui) {
+  constexpr int kFactor = 4;
+  const bool onServer = !server.isEmpty();
+  double (*const clock)() = onServer ? benchsupport::wallSeconds : benchsupport::cpuSeconds;
+  // Each step of scale past the first adds about 1,000 reservable lines.
+  auto scaleFor = [](long long lines) { return static_cast<int>(std::max(1LL, (lines + 500) / 1000 + 1)); };
+  std::vector<std::unique_ptr<ScaledSize>> sizes;
+  for (const long long lines : {smallLines, kFactor * smallLines}) {
+    sizes.push_back(std::make_unique<ScaledSize>(kind, server, scaleFor(lines)));
+    std::printf("on %s: a demo account of scale %d, %lld reservable lines\n",
+                sizes.back()->account->account.engine(), scaleFor(lines), sizes.back()->lines);
+  }
+
+  std::vector<std::string> names{"open (order copy)"};
+  // One cycle over every line of `size`: each step's seconds, in order.
+  auto cycle = [&](ScaledSize& size, long long& ticked) {
+    std::vector<double> out;
+    auto s = size.open(kind, clock);
+    ticked = s->ticked;
+    out.push_back(s->openSeconds);
+    for (auto& [name, stage] : s->stages()) {
+      if (names.size() <= out.size()) names.emplace_back(name);
+      const double t0 = clock();
+      stage();
+      out.push_back(clock() - t0);
+    }
+    return out;
+  };
+  std::vector<long long> ticked(sizes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) cycle(*sizes[i], ticked[i]);  // warm
+  // times[size][step] over the runs; wholes[size] the cycles' sums.
+  std::vector<std::vector<std::vector<double>>> times(sizes.size());
+  std::vector<std::vector<double>> wholes(sizes.size());
+  for (int r = 0; r < runs; ++r)
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      const std::vector<double> steps = cycle(*sizes[i], ticked[i]);
+      times[i].resize(steps.size());
+      double whole = 0;
+      for (std::size_t k = 0; k < steps.size(); ++k) {
+        times[i][k].push_back(steps[k]);
+        whole += steps[k];
+      }
+      wholes[i].push_back(whole);
+    }
+
+  int passed = 0, failed = 0;
+  auto check = [&](bool ok, const std::string& what) {
+    if (!ok) std::printf("FAILED: %s\n", what.c_str());
+    (ok ? passed : failed)++;
+  };
+  const double share = ticked[0] > 0 ? double(ticked[1]) / double(ticked[0]) : 0;
+  check(share > 0.9 * kFactor && share < 1.1 * kFactor, "the larger workbench does not hold about four times the lines");
+  std::printf("%s, %lld and %lld lines, by steps (%s, %d runs; times per four times the lines):\n", kind.cycleName,
+              ticked[0], ticked[1], onServer ? "wall clock" : "thread CPU", runs);
+  std::printf("  %-24s %12s %12s %8s %12s %12s %8s\n", "step", "small best", "large best", "times", "small median",
+              "large median", "times");
+  // Judged by the best runs, which a busy neighbour on the machine touches
+  // least; the medians are printed beside them.
+  auto best = [](std::vector<double> t) { return t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()); };
+  auto line = [&](const std::string& name, const std::vector<double>& small, const std::vector<double>& large) {
+    const double ratio = best(large) / best(small) * kFactor / share;
+    const double medians = benchsupport::median(large) / benchsupport::median(small) * kFactor / share;
+    const bool ok = ratio <= limit;
+    std::printf("  %-24s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f%s\n", name.c_str(), best(small) * 1e3,
+                best(large) * 1e3, ratio, benchsupport::median(small) * 1e3, benchsupport::median(large) * 1e3, medians,
+                ok ? "" : "  FAIL");
+    check(ok, name + " over four times the lines took " + std::to_string(ratio) + " times as long (limit " +
+                  std::to_string(limit) + ")");
+  };
+  for (std::size_t k = 0; k < names.size(); ++k) line(names[k], times[0][k], times[1][k]);
+  line("whole cycle", wholes[0], wholes[1]);
+  check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
+        "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
   return benchsupport::summary(passed, failed);
 }
 
@@ -701,6 +609,9 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   const bool parts = benchmain::flagOption(args, "--parts");
   const bool writes = benchmain::flagOption(args, "--writes");
   const bool large = benchmain::flagOption(args, "--large");
+  const bool growth = benchmain::flagOption(args, "--cycle-growth");
+  const int scale = std::max(1, benchmain::intOption(args, "--scale=", 101));
+  const int cycleLines = std::max(1, benchmain::intOption(args, "--cycle-lines=", 2000));
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
@@ -708,6 +619,7 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   int result = 1;
   if (writes) {
     try {
+      if (!onServer) rowwrites::watchConnections();
       Account account(kind, server, kind.factor * orders, lines);
       Size small(account, kind, orders), large_(account, kind, kind.factor * orders);
       result = againstWrites(account, {&small, &large_}, runs, limit == kind.defaultLimit ? 5.0 : limit, gui);
@@ -716,9 +628,22 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
     }
     return result;
   }
+  if ((growth || large) && !kind.linesPerOrder) {
+    std::printf("--cycle-growth and --large take accounts whose scale adds the kind's orders: not %s\n",
+                kind.ordersName);
+    return 2;
+  }
+  if (growth) {
+    try {
+      result = cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 4.6, gui);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
   if (large) {
     try {
-      result = largeRuns(kind, server, gui, runsGiven > 0 ? runsGiven : 3);
+      result = largeRuns(kind, server, gui, runsGiven > 0 ? runsGiven : 3, scale);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

@@ -1,12 +1,18 @@
 #include "run_replay.h"
 
+#include "row_writes.h"
+
 #include "issuedesk/core/voucher_run_core.h"
 #include "platform/db/command.h"
 #include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_options.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +40,54 @@ void replayOnConnection(db::Connection& conn, const Writes& writes) {
     }
   }
   conn.RollbackTrans();
+}
+
+// The same statements through sqlite3 directly on the connection's own
+// handle (its functions, collations and sync settings), with no layer of
+// the project between: each prepared once, one transaction rolled back.
+void replayOnSqlite(sqlite3* db, const Writes& writes) {
+  auto fail = [db](const char* what) {
+    throw std::runtime_error(std::string("sqlite3 replay, ") + what + ": " + sqlite3_errmsg(db));
+  };
+  if (sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) != SQLITE_OK) fail("begin");
+  try {
+    for (const Statement& s : writes.statements) {
+      sqlite3_stmt* st = nullptr;
+      // The server's form: $n markers and functions SQLite has as well.
+      if (sqlite3_prepare_v2(db, s.pgSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) fail("prepare");
+      for (const QVariantList& row : s.rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+          const QVariant& v = row[i];
+          const int at = int(i) + 1;
+          const int type = v.typeId();
+          if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(st, at);
+          } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Bool ||
+                     type == QMetaType::UInt || type == QMetaType::ULongLong) {
+            sqlite3_bind_int64(st, at, v.toLongLong());
+          } else if (type == QMetaType::Double || type == QMetaType::Float) {
+            sqlite3_bind_double(st, at, v.toDouble());
+          } else {
+            const QByteArray text = type == QMetaType::QDateTime
+                                        ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
+                                    : type == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
+                                                               : v.toString().toUtf8();
+            sqlite3_bind_text(st, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+          }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) {
+          sqlite3_finalize(st);
+          fail("execute");
+        }
+        sqlite3_reset(st);
+      }
+      sqlite3_finalize(st);
+    }
+  } catch (...) {
+    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    throw;
+  }
+  if (sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr) != SQLITE_OK) fail("roll back");
 }
 
 // The writes through libpq alone, on a connection of their own. The values
@@ -248,6 +302,10 @@ Baseline replayBaseline(const std::string& what, double seconds, const Writes& w
     libpq.emplace(connectionText, writes);
     replays.push_back([&] { libpq->oneByOne(); });
     replays.push_back([&] { libpq->pipelined(); });
+  } else {
+    // The handle the project's replay writes on is the account connection's.
+    sqlite3* handle = rowwrites::writerOf([&] { replayOnConnection(conn, writes); });
+    replays.push_back([&writes, handle] { replayOnSqlite(handle, writes); });
   }
   const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
   profileReplay(replays);
@@ -266,8 +324,10 @@ Baseline replayBaseline(const std::string& what, double seconds, const Writes& w
                 medians[0] / medians[1], medians[0] / medians[2]);
     return {writesWhat + " through libpq, prepared", medians[1]};
   }
+  figure("through sqlite3 directly", medians[1]);
   figure("through the project's connection", medians[0]);
-  return {writesWhat + " through the project's connection", medians[0]};
+  std::printf("the project's connection: %.2f times sqlite3 directly\n", medians[0] / medians[1]);
+  return {writesWhat + " through sqlite3 directly", medians[1]};
 }
 
 bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,

@@ -3,13 +3,18 @@
 // writes the run left, replayed in one transaction that is rolled back, and
 // the report of the run against them.
 //
-// The writes are replayed three ways. On a PostgreSQL server the baseline is
-// the wire's own limit: the same statements prepared through libpq directly
-// (PQprepare once, PQexecPrepared per row, one transaction), and beside it
-// the same in libpq's pipeline mode, which shows what sending them in a batch
-// reaches. The third replay goes through the project's own connection, as
-// the run's statements do. On SQLite the replay through the project's
-// connection is the baseline, as before.
+// The writes are replayed in one transaction, each statement prepared once.
+// On a PostgreSQL server the baseline is the wire's own limit: the same
+// statements through libpq directly (PQprepare once, PQexecPrepared per
+// row), and beside it the same in libpq's pipeline mode, which shows what
+// sending them in a batch reaches. On SQLite the baseline is the same
+// statements through sqlite3 directly, on the account connection's own
+// handle (row_writes.h finds it; its functions, collations and sync
+// settings are the run's). Beside either, the replay through the project's
+// own connection, as the run's statements go. The transaction is rolled
+// back, so the baseline pays no commit while the run pays its own: the
+// baseline is, if anything, the cheaper. A program on SQLite calls
+// rowwrites::watchConnections() before its accounts open.
 //
 // Each replay is timed five times in turns (after one warm run each) and
 // reported by its median; the run, which changes the account, is timed once

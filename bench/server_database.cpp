@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -56,8 +57,23 @@ bool serverOrSkip(std::vector<char*>& args, QString& server, bool& asked) {
   return true;
 }
 
+namespace {
+
+// The name of a benchmark's database: of its process, and numbered past the
+// first, so that two accounts of one benchmark live side by side (the
+// second would otherwise drop the first).
+QString databaseName(const QString& name) {
+  static std::atomic<int> made{0};
+  const int n = made++;
+  QString text = QStringLiteral("wsbench_%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+  if (n > 0) text += QStringLiteral("_%1").arg(n);
+  return text;
+}
+
+}  // namespace
+
 ServerDatabase::ServerDatabase(const QString& server, const QString& name)
-    : server_(server), name_(QStringLiteral("wsbench_%1_%2").arg(name).arg(QCoreApplication::applicationPid())) {
+    : server_(server), name_(databaseName(name)) {
   // The names are the benchmark's own: letters, digits and '_'.
   onServer(server_, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
   onServer(server_, QStringLiteral("CREATE DATABASE \"%1\"").arg(name_));

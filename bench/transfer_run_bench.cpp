@@ -21,23 +21,25 @@
 // that is rolled back (run_replay.h): prepared inserts of every column of the
 // same TransVouch and TransVouchs rows, of the current-stock rows it added,
 // and prepared updates of the same current-stock rows and component lines;
-// on a server through libpq directly, one by one and pipelined, and through
-// the project's connection.
+// on a server through libpq directly, one by one and pipelined, on SQLite
+// through sqlite3 directly on the account connection's handle, and on either
+// through the project's connection.
 //
 // The run changes the account, so it is timed once, first (thread CPU time;
 // on a server the wall clock, so that the server's work counts); each replay
 // is timed by its median of five after it. That is one trial; the program
 // takes --trials=T of them (3 by default), each on an account of its own, and
-// judges the median of their ratios. It fails (exit 1) when
-// that median is more than 5 times (on a server the
-// replay through libpq one by one, on SQLite the replay through the project's
-// connection), when a run showed a message other than its success, or made
+// judges the median of their ratios, the first trial's among them (it pays
+// what a clerk's first run pays). It fails (exit 1) when that median is more
+// than 5 times its baseline, the bare writes (on a server the replay through
+// libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success, or made
 // no voucher. --limit=X changes the 5.
 
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
 #include "issue_run_setup.h"
+#include "row_writes.h"
 #include "run_replay.h"
 #include "server_database.h"
 
@@ -178,6 +180,8 @@ int main(int argc, char** argv) {
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
+  // On SQLite the baseline writes through the account connection's handle.
+  if (!onServer) rowwrites::watchConnections();
   int result = 1;
   try {
     std::vector<runreplay::Trial> trials;

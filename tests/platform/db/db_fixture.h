@@ -251,6 +251,15 @@ class PostgresDatabases {
     if (!factoryTakes(request)) return QString();
     db::closeIdleConnections();
     const std::optional<QString> answer = askDatabaseFactory(request);
+    if (!answer && !qgetenv("WARESIDE_PG_FACTORY").isEmpty()) {
+      // No answer in time (a long queue on a loaded machine): the factory
+      // may still make the database after this process has gone on, so the
+      // name is given up, its database dropped after the request, and the
+      // way round takes a name of its own.
+      tellDatabaseFactory(QStringLiteral("drop ") + database);
+      givenUp_ << database;
+      return QString();
+    }
     if (!answer || *answer != QLatin1String("ok")) return QString();
     made_ << database;
     return database;
@@ -261,7 +270,10 @@ class PostgresDatabases {
     QString suffix = name.toLower();
     for (QChar& c : suffix)
       if (!c.isLetterOrNumber()) c = u'_';
-    return prefix_ + suffix;
+    QString database = prefix_ + suffix;
+    for (int again = 1; givenUp_.contains(database); ++again)
+      database = prefix_ + QStringLiteral("r%1_").arg(again) + suffix;
+    return database;
   }
   QString make(const QString& name, const QString& source) {
     const QString database = databaseName(name);
@@ -285,6 +297,7 @@ class PostgresDatabases {
 
   QString prefix_;
   QStringList made_;
+  QStringList givenUp_;  // names a request that had no answer in time may still make
 };
 
 class TempDatabase {

@@ -54,27 +54,31 @@ TEST(EarmarklotOrderFilter, ForeignRightsListsAreRefused) {
   for (const OrderRights& r : cases) EXPECT_THROW(rightsCondition(r), std::invalid_argument);
 }
 
-// The filter and the rights restrict both statements; reservation mode
-// neither uses #releasedid nor joins it.
+// The filter and the rights restrict the lines copied, and the heads are
+// those of the lines copied, read from the copy; reservation mode neither
+// uses #releasedid nor joins it.
 TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
   const QString batch = copyBatch(salesSourceProfile(), QStringLiteral("tempdb..[h]"), QStringLiteral("tempdb..[l]"),
                                   QStringLiteral("cSOCode = N'SO1'"), QStringLiteral("1=1 "), false);
-  EXPECT_EQ(batch.count(QStringLiteral(" where (1=1)  and (cSOCode = N'SO1')  and (1=1 ) ")), 2) << batch.toStdString();
+  EXPECT_EQ(batch.count(QStringLiteral(" where (1=1)  and (cSOCode = N'SO1')  and (1=1 ) ")), 1) << batch.toStdString();
   EXPECT_TRUE(batch.contains(QStringLiteral(" into tempdb..[h] from SaleOrderQ where id  in (select id from "
-                                            "SA_SaleOrderPreKeep_Batch  where (1=1) ")))
+                                            "tempdb..[l]) ")))
       << batch.toStdString();
   EXPECT_TRUE(batch.contains(QStringLiteral("as moseq  into tempdb..[l] from SA_SaleOrderPreKeep_Batch  where")))
       << batch.toStdString();
+  // the lines are there before the heads read them
+  EXPECT_LT(batch.indexOf(QStringLiteral(" into tempdb..[l] ")), batch.indexOf(QStringLiteral(" into tempdb..[h] ")));
   EXPECT_FALSE(batch.contains(QStringLiteral("#releasedid")));
 
   const QString noFilter = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), false);
-  EXPECT_EQ(noFilter.count(QStringLiteral(" where (1=1)  and (1=1 ) ")), 2) << noFilter.toStdString();
+  EXPECT_EQ(noFilter.count(QStringLiteral(" where (1=1)  and (1=1 ) ")), 1) << noFilter.toStdString();
 
   const QString release = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), true);
   EXPECT_EQ(release.count(QStringLiteral("inner join #releasedid  on (idemandtype = releasetype and cdemandid = "
                                          "releasedid) ")),
-            2);
+            1);
   EXPECT_TRUE(release.contains(QStringLiteral(") k  on   k.autoid1 = autoid  ")));
+  EXPECT_TRUE(release.contains(QStringLiteral(" where id  in (select id from l) ")));
 }
 
 // Quantities and numbers are compared at the account's places.

@@ -78,12 +78,35 @@ struct NetPool {
 long long netKey(const QVariant& v) { return v.isNull() ? kNullKey : static_cast<long long>(v.toDouble()); }
 double netNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+// What demands keep and hold is read by its key and quantities only: the
+// pool holds one such row per order line, and only the candidates (bz 2)
+// are matched by their item, free items and policy.
 NetPool netReadPool(RunContext& ctx) {
   NetPool pool;
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select keyid,partid,isotype,isodid,bz,iquantity,yfpqty from ") + ctx.Stock +
+                QStringLiteral(" where (bz <> 2 or bz is null) and partid is not null and isotype is not null "
+                               "order by keyid"),
+            ctx.conn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      NetPoolRow r;
+      r.keyid = netKey(rs.Fields(0).Value());
+      r.partid = netKey(rs.Fields(1).Value());
+      r.isotype = netKey(rs.Fields(2).Value());
+      r.isodid = rs.Fields(3).Value().toString();
+      r.bz = rs.Fields(4).Value().isNull() ? 0 : netKey(rs.Fields(4).Value());
+      r.iquantity = netNumber(rs.Fields(5).Value());
+      r.yfpqty = netNumber(rs.Fields(6).Value());
+      pool.holdings[NetPool::holdingKey(r.partid, r.isotype, r.isodid, r.bz)].push_back(
+          static_cast<int>(pool.rows.size()));
+      pool.rows.push_back(std::move(r));
+    }
+  }
   db::Recordset rs;
   rs.Open(QStringLiteral("select keyid,partid,isotype,isodid,bz,iquantity,yfpqty,fAvaQty,csrpolicy,cinvcode,cfree1,"
                          "cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10 from ") +
-              ctx.Stock + QStringLiteral(" order by keyid"),
+              ctx.Stock + QStringLiteral(" where bz = 2 order by keyid"),
           ctx.conn);
   for (; !rs.Eof(); rs.MoveNext()) {
     NetPoolRow r;
@@ -91,7 +114,7 @@ NetPool netReadPool(RunContext& ctx) {
     r.partid = netKey(rs.Fields(1).Value());
     r.isotype = netKey(rs.Fields(2).Value());
     r.isodid = rs.Fields(3).Value().toString();
-    r.bz = rs.Fields(4).Value().isNull() ? 0 : netKey(rs.Fields(4).Value());
+    r.bz = 2;
     r.iquantity = netNumber(rs.Fields(5).Value());
     r.yfpqty = netNumber(rs.Fields(6).Value());
     r.fAvaQty = netNumber(rs.Fields(7).Value());
@@ -99,12 +122,8 @@ NetPool netReadPool(RunContext& ctx) {
     r.cinvcode = rs.Fields(9).Value();
     for (int k = 0; k < 10; ++k) r.free[k] = rs.Fields(10 + k).Value().toString();
     const int at = static_cast<int>(pool.rows.size());
-    if (r.bz == 2) {
-      if (r.partid != kNullKey) pool.byPart[r.partid].push_back(at);
-      if (!r.cinvcode.isNull()) pool.byItem[values::accountTextKey(r.cinvcode.toString())].push_back(at);
-    } else if (r.partid != kNullKey && r.isotype != kNullKey) {
-      pool.holdings[NetPool::holdingKey(r.partid, r.isotype, r.isodid, r.bz)].push_back(at);
-    }
+    if (r.partid != kNullKey) pool.byPart[r.partid].push_back(at);
+    if (!r.cinvcode.isNull()) pool.byItem[values::accountTextKey(r.cinvcode.toString())].push_back(at);
     pool.rows.push_back(std::move(r));
   }
   return pool;
@@ -356,10 +375,14 @@ class SpreadRows {
     }
     if (open.empty()) return;
     if (foreseen_) {
+      // A parent whose components all hold their demand already (nothing of
+      // it was served, the usual case) needs no statement: it would write
+      // each row as it stands.
       for (const Exploded& p : parents) {
         if (p.open == 0) continue;
-        demandsToSet_[level + 1].push_back({p.keyid, p.open});
-        for (long long child : *p.components) patch(child, demandOf(byKey(child), p.open));
+        bool changes = false;
+        for (long long child : *p.components) changes = patch(child, demandOf(byKey(child), p.open)) || changes;
+        if (changes) demandsToSet_[level + 1].push_back({p.keyid, p.open});
       }
       return;
     }
@@ -438,9 +461,14 @@ class SpreadRows {
     return QVariant(stored_(open * gross.toDouble() / parentGross.toDouble(), scale_));
   }
 
-  void patch(long long key, const QVariant& demand) {
+  // Gives the row `key` the demand `demand`; whether it held another.
+  bool patch(long long key, const QVariant& demand) {
     const auto found = at_.constFind(key);
-    if (found != at_.constEnd()) rows_[found.value()].values[NetRow::xqqty] = demand;
+    if (found == at_.constEnd()) return true;
+    QVariant& held = rows_[found.value()].values[NetRow::xqqty];
+    const bool other = held.isNull() != demand.isNull() || (!held.isNull() && held.toDouble() != demand.toDouble());
+    held = demand;
+    return other;
   }
 
   RunContext& ctx_;

@@ -155,25 +155,27 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    QStringLiteral(" and isnull(modid,0) <> 0 ") + rights + QStringLiteral(" group by ") + groupLevel +
                    QStringLiteral("partid,isotype,isodid,") + freeGroup() + QStringLiteral(" order by ") + orderLevel +
                    QStringLiteral("partid "));
-  // Derived quantities, with what is already reserved to the demand.
-  const QString open = QStringLiteral("a.xqqty - a.yylqty-isnull(a.ifhqty,0)");
+  // Derived quantities, with what is already reserved to the demand; of
+  // the open ones a value negative after rounding is cleared and a Null is
+  // 0. One pass over the rows: each row is written once.
+  const auto cleared = [&](const QString& value) {
+    return QStringLiteral("case when convert(decimal(38,%2),isnull(%1,0))<0 then 0  else isnull(%1,0) end")
+        .arg(value)
+        .arg(ctx.Q);
+  };
+  const QString open = QStringLiteral("(a.xqqty - a.yylqty-isnull(a.ifhqty,0))");
   const QString set =
-      perLevel ? QStringLiteral(" set xylqty =") + open + QStringLiteral(" ,wylqty = a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0),"
-                                                                        "xcqty = isnull(b.iquantity,0) ")
-               : QStringLiteral(" set xylqty =") + open + QStringLiteral(" ,bcylqty = ") + open +
-                     QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + open +
+      perLevel ? QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,wylqty = ") +
+                     cleared(QStringLiteral("(a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0))")) +
+                     QStringLiteral(",xcqty = isnull(b.iquantity,0), bcylqty = ") + cleared(QStringLiteral("a.bcylqty")) +
+                     QStringLiteral(", ylcyqty = ") + cleared(QStringLiteral("a.ylcyqty"))
+               : QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,bcylqty = ") + cleared(open) +
+                     QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + cleared(open) +
                      QStringLiteral(",xcqty = isnull(b.iquantity,0) ");
   ctx.conn.Execute(QStringLiteral("update a ") + set + QStringLiteral(" from ") + ctx.ReservInv +
                    QStringLiteral(" a  left join ") + ctx.Stock +
                    QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
                                   "b.bz =1 "));
-  // Negative values cleared after rounding; Nulls become 0.
-  QStringList clamps;
-  for (const char* c : {"xylqty", "bcylqty", "wylqty", "ylcyqty"})
-    clamps << QStringLiteral("%1 = case when convert(decimal(38,%2),isnull(%1,0))<0 then 0  else isnull(%1,0) end")
-                  .arg(QLatin1String(c))
-                  .arg(ctx.Q);
-  ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set ") + clamps.join(QLatin1Char(',')));
 }
 
 void BuildReservResult(RunContext& ctx) {
@@ -273,27 +275,33 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                           "b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate") +
                            partFree + QStringLiteral(",c.csrpolicy from (select isnull(ibomclass,0) as ibomclass,partid,"
                                                      "isotype,isodid,stockkeyid,isnull(modid,0) as modid,");
-    const QString lpJoin = QStringLiteral(" a inner join ") + ctx.ReservInv +
-                           QStringLiteral(" c on  a.partid = c.partid and isnull(a.ibomclass,0) = isnull(c.ibomclass,0) and "
-                                          "isnull(a.modid,0) = isnull(c.modid,0)  and a.isotype = c.isotype and a.isodid = "
-                                          "c.isodid inner join ") +
-                           ctx.ReservResult +
-                           QStringLiteral(" b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
-                                          "bas.partid");
+    // The stock taken holds no null key (the netting writes a null level,
+    // production line or free item as 0 or ''), nor do the demand rows a
+    // level or a free item: the rows meet on their columns as stored, which
+    // the demand rows' index serves.
+    const auto lpJoin = [&](const QString& production) {
+      return QStringLiteral(" a inner join ") + ctx.ReservInv +
+             QStringLiteral(" c on  a.partid = c.partid and a.isotype = c.isotype and a.isodid = c.isodid and "
+                            "a.ibomclass = c.ibomclass and ") +
+             production + QStringLiteral(" inner join ") + ctx.ReservResult +
+             QStringLiteral(" b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
+                            "bas.partid");
+    };
     ctx.conn.Execute(lpHead + sumTaken + QStringLiteral(" as qty from ") + ctx.StockFill +
-                     QStringLiteral(" group by isnull(ibomclass,0),partid,isotype,isodid,stockkeyid,isnull(modid,0))") +
-                     lpJoin + QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
+                     QStringLiteral(" where modid = 0 group by ibomclass,partid,isotype,isodid,stockkeyid,modid)") +
+                     lpJoin(QStringLiteral("a.modid = 0")) +
+                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
     QString freeJoin;
-    for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = isnull(c.cfree%1,N'')").arg(k);
-    ctx.conn.Execute(lpHead + freeItems(false) + QLatin1Char(',') + sumTaken + QStringLiteral(" as qty from ") +
-                     ctx.StockFill +
-                     QStringLiteral(" group by isnull(ibomclass,0),partid,isotype,isodid,stockkeyid,isnull(modid,0),") +
-                     freeGroup() + QLatin1Char(')') + lpJoin + freeJoin +
+    for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
+    ctx.conn.Execute(lpHead + seq("cfree", 1, 10) + QLatin1Char(',') + sumTaken + QStringLiteral(" as qty from ") +
+                     ctx.StockFill + QStringLiteral(" where modid <> 0 group by ibomclass,partid,isotype,isodid,"
+                                                    "stockkeyid,modid,") +
+                     seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral("a.modid = c.modid")) + freeJoin +
                      QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
     QString peJoin;
-    for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and isnull(a.cfree%1,N'') = isnull(c.cfree%1,N'')").arg(k);
+    for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
     ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservDetail + cols +
                      QStringLiteral(" select c.keyid,b.keyid,a.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
                                     "a.isotype,a.isodid,a.csocode,nullif(a.isoseq,0),a.ibomclass,convert(decimal(38,6),"
@@ -301,7 +309,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                     "b.igrouptype,b.iinvexchrate,") +
                      seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",c.csrpolicy from ") + ctx.StockFill +
                      QStringLiteral(" a inner join ") + ctx.ReservInv +
-                     QStringLiteral(" c on  isnull(a.ibomclass,0) = isnull(c.ibomclass,0) and a.isotype = c.isotype and "
+                     QStringLiteral(" c on  a.ibomclass = c.ibomclass and a.isotype = c.isotype and "
                                     "a.isodid = c.isodid and a.cinvcode = c.cinvcode") +
                      peJoin + QStringLiteral(" inner join ") + ctx.ReservResult +
                      QStringLiteral(" b on a.stockkeyid = b.keyid where isnull(c.csrpolicy,'') =N'pe' ") + rightsA +

@@ -104,12 +104,13 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
   const QString releasedByCode = QStringLiteral(" or (releasetype =") + QString::number(profile.orderDemandType) +
                                  QStringLiteral(" and releasedid =cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)");
 
+  // The heads of the lines copied: read from the copy, since the order
+  // lines' view (item, part and what each line keeps, looked up per line)
+  // costs as much to read again as to copy.
   QString heads = QStringLiteral("select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,") +
                   profile.headColumns;
   heads += QStringLiteral(" into ") + headTable + QStringLiteral(" from ") + profile.headView +
-           QStringLiteral(" where id  in (select id from ") + profile.lineView + QLatin1Char(' ');
-  if (release) heads += QLatin1Char(' ') + releasedDemand + releasedByCode;
-  heads += conditions + QStringLiteral(") ") + QStringLiteral("\r\n");
+           QStringLiteral(" where id  in (select id from ") + lineTable + QStringLiteral(") ");
 
   QString lines = QStringLiteral(
                       "select  identity(int,1,1) as keyid , *,convert(nvarchar(30),null) as mocode,convert(int,null) "
@@ -121,7 +122,7 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
              QStringLiteral("                   ") + releasedDemand + QStringLiteral("                            ") +
              releasedByCode + QStringLiteral("               ) k  on   k.autoid1 = autoid  ");
   lines += conditions;
-  return heads + lines;
+  return lines + QStringLiteral("\r\n") + heads;
 }
 
 QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,

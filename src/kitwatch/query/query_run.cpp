@@ -6,6 +6,7 @@
 #include "hostapi/portal.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/frm_qlzw_rules.h"
+#include "kitwatch/query/step_transaction.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
@@ -120,10 +121,14 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   }
   const QString table = WarehouseTable();
   db::Connection& conn = *s.g_Conn;
-  hostapi::hostHelper().DropTableIfExists(conn, table);
-  db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cwhcode nvarchar(10))").arg(table));
-  db::executeText(conn, warehouseFillSql(table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
-                                         rights, factoryCodes(in.factoryText)));
+  {
+    StepTransaction transaction(conn);
+    hostapi::hostHelper().DropTableIfExists(conn, table);
+    db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cwhcode nvarchar(10))").arg(table));
+    db::executeText(conn, warehouseFillSql(table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
+                                           rights, factoryCodes(in.factoryText)));
+    transaction.commit();
+  }
   s.g_sWhCondition = QStringLiteral(" select cwhcode from %1 ").arg(table);
 
   const QString factoryRights =

@@ -28,8 +28,9 @@
 // to the lowest level and its load. It is timed --runs=N times (3 by
 // default, the first run included), each step apart; on SQLite the disk
 // flushes of the account's files and of its tempdb are counted (a shim over
-// SQLite's file system), on a server the transactions it committed
-// (pg_stat_database; the test servers do not flush at all). It
+// SQLite's file system), on a server with --count-commits the transactions
+// of its first run (pg_stat_database; the test servers do not flush at
+// all). It
 // fails when the median query takes more than --limit=N times (5 by
 // default) the median of its bare writes, or when a run flushes the
 // account's files more than eight times.
@@ -666,6 +667,9 @@ class ScaleQuery {
   }
 
   bool onServer() const { return account_->engine() != std::string("SQLite"); }
+  // On a server, counts the transactions of the first run (some twenty
+  // seconds more: see serverCommits).
+  void countCommits() { countCommits_ = true; }
   const char* engine() const { return account_->engine(); }
   int scale() const { return scale_; }
 
@@ -685,7 +689,7 @@ class ScaleQuery {
     const long accountBefore = g_syncs.account, tempdbBefore = g_syncs.tempdb;
     // The server's count of commits, on the first run only: it is told them
     // late (see serverCommits).
-    const bool countCommits = onServer() && runs_++ == 0;
+    const bool countCommits = onServer() && countCommits_ && runs_++ == 0;
     if (countCommits) QThread::msleep(11000);
     const long serverBefore = countCommits ? serverCommits(account_->connectionText()) : -1;
     const double cpu0 = benchsupport::cpuSeconds();
@@ -732,6 +736,7 @@ class ScaleQuery {
   int scale_;
   int orders_ = 0;
   int runs_ = 0;
+  bool countCommits_ = false;
   std::unique_ptr<benchsupport::DemoAccount> account_;
   std::shared_ptr<db::Connection> conn_ = std::make_shared<db::Connection>();
   kitwatch::QueryInput input_;
@@ -758,8 +763,9 @@ void printQuery(const ScaleQuery& q, const QueryFigures& f) {
 // (which pays what a clerk's first query pays) included. Fails past `limit`
 // times in wall clock, or when a run flushed the account's files more than
 // eight times.
-int queryRatio(int scale, const QString& server, double limit, int runs) {
+int queryRatio(int scale, const QString& server, double limit, int runs, bool countCommits) {
   ScaleQuery q(scale, server);
+  if (countCommits) q.countCommits();
   std::vector<double> queries, bares;
   std::vector<LeftRows> left;
   QueryFigures first;
@@ -905,7 +911,8 @@ int main(int argc, char** argv) {
     const int scale = std::max(1, benchmain::intOption(args, "--scale=", 2));
     if (queryRun)
       return queryRatio(scale, server, benchmain::intOption(args, "--limit=", 5),
-                        std::max(1, benchmain::intOption(args, "--runs=", 3)));
+                        std::max(1, benchmain::intOption(args, "--runs=", 3)),
+                        benchmain::flagOption(args, "--count-commits"));
     return queryGrowth(scale, std::max(scale + 1, benchmain::intOption(args, "--large-scale=", scale * 4)), server, 1.5);
   }
   const bool loadGrowthRun = benchmain::flagOption(args, "--load-growth");

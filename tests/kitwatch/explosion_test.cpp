@@ -1,13 +1,15 @@
 // The kitting explosion on a small BOM fixture: which BOM each product row
 // takes, the component rows of the lowest and of a chosen level, the stock
 // the procedures hand out by priority, the free-stock top-up, the lists, and
-// what a refused or failing run leaves.
+// what a refused or failing run leaves, a run failed at each of its
+// statements in turn included.
 
 #include "kit_fixture.h"
 
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/progress.h"
 #include "kitwatch/session.h"
+#include "platform/db/fault_switch.h"
 #include "platform/values/quoting.h"
 #include "support/print_qstring.h"
 
@@ -299,6 +301,62 @@ TEST_F(Explosion, AFailingRunFinishesItsProgress) {
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(session().oProgressForm);
 }
+
+// An explosion that fails at any of its statements leaves the component
+// table, the level tables and the stock pools as the explosion before it
+// left them: to the lowest level (which throws), and to a chosen level
+// (which tells the clerk).
+class FailedExplosion : public KitFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  QString tables() {
+    return rows(QStringLiteral("select CompoPartId, iCptDemandQty, lpqty, freeqty, NetQty from %1 order by CompoPartId, "
+                               "iCptDemandQty")
+                    .arg(kitwatch::ComponentTable())) +
+           QStringLiteral("\n--\n") +
+           rows(QStringLiteral("select ParentPartId, iPrtDemandQty from %1 order by ParentPartId").arg(kitwatch::LevelTable(8))) +
+           QStringLiteral("\n--\n") +
+           rows(QStringLiteral("select Partid, LPQTY, FREEQTY from %1 where Partid between 934001 and 934099 order by Partid")
+                    .arg(kitwatch::StockPoolTable()));
+  }
+};
+
+TEST_P(FailedExplosion, LeavesTheTablesOfTheOneBefore) {
+  const int level = GetParam();
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QStringList shown;
+  session().messageSink = [&shown](const QString& m) { shown << m; };
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  const QString before = tables();
+  ASSERT_TRUE(before.startsWith(QStringLiteral("934011|"))) << before.toStdString();
+  int failed = 0;
+  for (int n = 1;; ++n) {
+    shown.clear();
+    bool threw = false;
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      try {
+        kitwatch::clsViZiru().insertDB(error, level);
+      } catch (const std::exception&) {
+        threw = true;
+      }
+      if (!fault.fired()) {
+        EXPECT_FALSE(threw);
+        EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+        break;
+      }
+      statement = fault.failedStatement();
+    }
+    ++failed;
+    EXPECT_TRUE(threw || !shown.isEmpty()) << n << ": " << statement.toStdString();
+    EXPECT_EQ(tables(), before) << n << ": " << statement.toStdString();
+  }
+  EXPECT_GT(failed, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, FailedExplosion, ::testing::Values(-1, 2),
+                         [](const auto& info) { return info.param < 0 ? std::string("Lowest") : "Level" + std::to_string(info.param); });
 
 TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
   session().g_sViewDate = QStringLiteral("Jun 1, 2026");

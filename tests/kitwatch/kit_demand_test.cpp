@@ -1,12 +1,14 @@
 // The product demand of a run from the ticked rows: the order condition
 // (close state, filter, aliases, display values), the demand rows of each
 // order kind renumbered by the clerk's priority then by line, the lead time
-// of an item without lead figures, codes with a quote, refused priorities.
+// of an item without lead figures, codes with a quote, refused priorities,
+// and a build failed at each of its statements in turn.
 
 #include "kit_fixture.h"
 
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/session.h"
+#include "platform/db/fault_switch.h"
 #include "support/print_qstring.h"
 
 namespace kittest {
@@ -229,6 +231,45 @@ TEST_F(KitDemand, CodesWithAQuoteAreBound) {
   ASSERT_TRUE(build(3, {{QStringLiteral("KWD'Q"), QStringLiteral("KW34'Q"), QStringLiteral("1")}}, CloseState::Open,
                     QStringLiteral("ex_order.cCode = N'KWD''Q'")));
   EXPECT_EQ(demand(), QStringLiteral("KWD'Q|3|1|2026-06-10"));
+}
+
+TEST_F(KitDemand, AFailedBuildLeavesTheDemandOfTheOneBefore) {
+  addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});
+  addOrder(0, QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), kP1, {{5, true}});
+  ASSERT_TRUE(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}}));
+  const auto tables = [this] {
+    return demand() + QStringLiteral("\n--\n") +
+           rows(QStringLiteral("select cSoCode, Priority from %1 order by cSoCode").arg(kitwatch::PriorityTable())) +
+           QStringLiteral("\n--\n") +
+           rows(QStringLiteral("select count(*) from %1").arg(kitwatch::StockPoolTable()));
+  };
+  const QString before = tables();
+  ASSERT_TRUE(before.startsWith(QStringLiteral("KWD-A|4|1|"))) << before.toStdString();
+  const std::vector<kitwatch::DemandPick> both = {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("2")},
+                                                  {QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("1")}};
+  int failed = 0;
+  for (int n = 1;; ++n) {
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      bool threw = false;
+      try {
+        build(0, both);
+      } catch (const std::exception&) {
+        threw = true;
+      }
+      if (!fault.fired()) {
+        EXPECT_FALSE(threw);
+        break;
+      }
+      EXPECT_TRUE(threw) << n;
+      statement = fault.failedStatement();
+    }
+    ++failed;
+    EXPECT_EQ(tables(), before) << n << ": " << statement.toStdString();
+  }
+  EXPECT_GT(failed, 8);
+  EXPECT_EQ(demand(), QStringLiteral("KWD-B|5|1|2026-06-10\nKWD-A|4|2|2026-06-10")) << "the next build goes through";
 }
 
 TEST_F(KitDemand, APriorityThatIsNoWholeNumberIsRefusedBeforeWriting) {

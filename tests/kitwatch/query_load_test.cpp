@@ -2,7 +2,8 @@
 // the view with their demand, net demand, reserved stock, tracked supply and
 // stock levels; the blanking of zeros and the lines without net demand; a
 // quote in the item code range; the level report's table in tree order; and
-// a load failed at each of its statements in turn.
+// a load failed at each of its statements in turn, which leaves no result
+// and the work tables of the load before it.
 
 #include "kit_fixture.h"
 
@@ -261,6 +262,39 @@ TEST_F(QueryLoad, AFailedStatementFailsTheLoadAndLeavesNoResult) {
   }
   EXPECT_GT(failed, 20);
   EXPECT_EQ(result("compopartId, XQL, JXQL, DDZT, KYL"), whole) << "the next load goes through as before";
+}
+
+TEST_F(QueryLoad, AFailedLoadLeavesTheWorkTablesOfTheOneBefore) {
+  QString error;
+  ASSERT_TRUE(load(error)) << error.toStdString();
+  const auto tables = [this] {
+    QString out;
+    for (const char* suffix : {"_Temp1", "_Temp1_LPconditon", "_Temp2", "_Temp3", "_Temp4"})
+      out += rows(QStringLiteral("select count(*) from %1").arg(kitwatch::workTableName(QLatin1String(suffix)))) +
+             QLatin1Char('|');
+    return out + rows(QStringLiteral("select cInvCode, DDZT, YDGL from %1 order by cInvCode, DDZT, YDGL")
+                          .arg(kitwatch::SupplyDemandTable()));
+  };
+  const QString before = tables();
+  ASSERT_FALSE(before.startsWith(QStringLiteral("0|"))) << before.toStdString();
+  int failed = 0;
+  for (int n = 1;; ++n) {
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      QString message;
+      const bool done = load(message);
+      if (!fault.fired()) {
+        EXPECT_TRUE(done) << message.toStdString();
+        break;
+      }
+      EXPECT_FALSE(done) << n;
+      statement = fault.failedStatement();
+    }
+    ++failed;
+    EXPECT_EQ(tables(), before) << n << ": " << statement.toStdString();
+  }
+  EXPECT_GT(failed, 20);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The query of the selection form up to the view seam: the run's state from
 // the clerk's choices, the warehouse table of the run, the stops with their
 // messages, the earlier view closed, and a failing statement at each step
-// that leaves the form usable.
+// that leaves the form usable and the tables of the run before.
 
 #include "kit_fixture.h"
 
@@ -199,6 +199,39 @@ TEST_F(QueryRun, AFailingStatementIsShownAndTheFormStaysUsable) {
     EXPECT_TRUE(run(input())) << n << messages_.join('\n').toStdString();
   }
   EXPECT_GT(failed, 5);
+}
+
+TEST_F(QueryRun, AFailingStatementLeavesTheWarehousesAndDemandOfTheRunBefore) {
+  ASSERT_TRUE(run(input())) << messages_.join('\n').toStdString();
+  const auto tables = [this] {
+    return rows(QStringLiteral("select cwhcode from %1 order by cwhcode").arg(kitwatch::WarehouseTable())) +
+           QStringLiteral("\n--\n") +
+           rows(QStringLiteral("select cSoCode, Priority from %1 order by Priority").arg(kitwatch::ProductDemandTable()));
+  };
+  const QString before = tables();
+  ASSERT_EQ(before, QStringLiteral("KW1\n--\nKWQ1|1"));
+  kitwatch::QueryInput both = input();
+  both.warehouses[1].ticked = true;
+  both.picks[0].priority = QStringLiteral("2");
+  int failed = 0;
+  for (int n = 1;; ++n) {
+    messages_.clear();
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      const bool opened = run(both);
+      if (!fault.fired()) {
+        EXPECT_TRUE(opened) << messages_.join('\n').toStdString();
+        break;
+      }
+      EXPECT_FALSE(opened) << n;
+      statement = fault.failedStatement();
+    }
+    ++failed;
+    EXPECT_EQ(tables(), before) << n << ": " << statement.toStdString();
+  }
+  EXPECT_GT(failed, 5);
+  EXPECT_EQ(tables(), QStringLiteral("KW1\nKW2\n--\nKWQ1|1")) << "the run after goes through";
 }
 
 TEST_F(QueryRun, DropWorkTablesDropsTheRunsTables) {

@@ -2,6 +2,7 @@
 
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/query/progress.h"
+#include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -147,27 +148,40 @@ bool clsViZiru::insertDB(QString& sError, int nlevel) {
 }
 
 QString clsViZiru::GetPartCol(QString& invcol) {
+  StepTransaction transaction(kitConn());
   kitRecreate(ComponentTable(), createComponentTableSql(ComponentTable()));
   QString parts;
   QString codes;
   ExplodeBomToLowest(ProductDemandTable(), ComponentTable(), parts, codes);
+  transaction.commit();
   invcol = codes;
   return parts;
 }
 
 QString clsViZiru::GetPartColbyLevel(QString& invcol, int nlevel) {
   try {
+    StepTransaction transaction(kitConn());
     kitRefillStockPools();
-    if (nlevel == -1) return GetPartCol(invcol);
+    if (nlevel == -1) {
+      const QString parts = GetPartCol(invcol);
+      transaction.commit();
+      return parts;
+    }
     if (nlevel <= 0) {
+      transaction.commit();
       session().sPartIdList.clear();
       return QString();
     }
     kitRecreate(ComponentTable(), createComponentTableSql(ComponentTable()));
     QString parts;
     QString codes;
-    GetLevelPart(ProductDemandTable(), nlevel, ComponentTable(), parts, codes);
+    if (!GetLevelPart(ProductDemandTable(), nlevel, ComponentTable(), parts, codes)) {
+      // Shown already; the tables stay as the explosion before left them.
+      invcol.clear();
+      return QString();
+    }
     kitRun(freeStockTopUpSql(ComponentTable(), StockPoolTable()));
+    transaction.commit();
     invcol = codes;
     return parts;
   } catch (const std::exception& e) {
@@ -246,12 +260,12 @@ void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, 
   kitBuildLists(targetTable, partIdList, invCodeList);
 }
 
-void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString&, QString&) {
+bool GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString&, QString&) {
   try {
     FillBomId(demandTable);
     frmProgress& progress = kitNewProgress();
     const int type = session().g_iOrderType;
-    if (type < 0 || type > 4 || nlevel < 1) return;
+    if (type < 0 || type > 4 || nlevel < 1) return true;
     const int rows = kitProductsToExplode(demandTable);
     kitShowProgress(progress, rows, "Vela.Rb.Zr_Kitwatch.Lab430");
     if (nlevel == 1) {
@@ -260,7 +274,7 @@ void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
         kitRun(calPiecesSql(ComponentTable(), ProductDemandTable(), "Pieces", 1, 1));
         progress.pumpEvents();
       }
-      return;
+      return true;
     }
     if (rows > 0) {
       const QString pieces = LevelPiecesTable(7);
@@ -270,7 +284,7 @@ void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
     }
     QString source = demandTable;
     for (int m = 7;;) {
-      if (!kitHasSemiFinished(source)) return;
+      if (!kitHasSemiFinished(source)) return true;
       ++m;
       if (m - 6 > 10) throw std::runtime_error(KitText("Wareside.Kitwatch.BomDeeperThanTenLevels").toStdString());
       const QString level = LevelTable(m);
@@ -292,11 +306,12 @@ void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
         kitRun(calPiecesSql(targetTable, level, "Pieces", nlevel, nlevel));
         progress.pumpEvents();
       }
-      return;
+      return true;
     }
   } catch (const std::exception& e) {
     ShowHostMessage(kitFailureText(e, "GetLevelPart"));
   }
+  return false;
 }
 
 }  // namespace kitwatch

@@ -11,9 +11,11 @@ namespace kitwatch {
 
 class clsViZiru {
  public:
-  // Explodes the demand to the lowest level (-1) or to `nlevel`. False, with
-  // the refusal in `sError`, when no order row was chosen. A failing
-  // statement throws; the progress sink of the run is finished either way.
+  // Explodes the demand to the lowest level (-1) or to `nlevel`, in one
+  // transaction. False, with the refusal in `sError`, when no order row was
+  // chosen. A failing statement throws, the work tables left as the
+  // explosion before left them; the progress sink of the run is finished
+  // either way.
   bool insertDB(QString& sError, int nlevel = 0);
   // Rebuilds the component table, explodes to the lowest level and returns
   // the part-id list; `invcol` gets the item-code list.
@@ -47,7 +49,8 @@ class clsViZiru {
   // `sErrMsg` in: "SOTYPE" or anything else; out: the refusal. False when a
   // step failed (its key's text in `sErrMsg`); the result table of a failed
   // load is not to be read. Each statement runs on the load's own
-  // connection; what earlier steps wrote stays until the next load.
+  // connection, all in one transaction: a load that fails leaves the work
+  // tables of the load before it, its result table dropped.
   bool ViZiruQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
                        const QString& ViewDate, QString& sErrMsg, bool bExtInvType = true,
                        const QString& sPart = QString());
@@ -70,7 +73,9 @@ QString ResultTable();
 void FillBomId(const QString& table);
 void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, QString& partIdList,
                         QString& invCodeList);
-void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString& partIdList,
+// Explodes to level `nlevel` into `targetTable`; a failure is shown to the
+// clerk and answers false.
+bool GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString& partIdList,
                   QString& invCodeList);
 
 // The order kind code the account database's procedures take for an order

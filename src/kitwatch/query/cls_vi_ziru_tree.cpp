@@ -1,6 +1,7 @@
 // The level report's tree: products, then the components of each row that
 // has a BOM, pass by pass, each row carrying its ancestors' ids.
 #include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/step_transaction.h"
 
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
@@ -204,6 +205,8 @@ bool clsViZiru::GetPartColReportsatLevel(QString& sError, int nlevel) {
 QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
   const QString report = ReportComponentTable();
   try {
+    if (!session().g_Conn) throw std::runtime_error("The kitting session has no connection.");
+    StepTransaction transaction(*session().g_Conn);
     treeRun(dropTableSql(report));
     treeRun(QStringLiteral(
                 "CREATE TABLE %1 ( ID int not null identity(1,1),cSoCode  nvarchar(30),isodid int,sodid nVARCHAR(50) ,"
@@ -240,6 +243,7 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
         treeRun(treeMergeTwinsSql(report, k));
       }
     }
+    transaction.commit();
     return QString();
   } catch (const std::exception& e) {
     ShowHostMessage(QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls040") +

@@ -2,6 +2,7 @@
 
 #include "kitwatch/query/avail_formula.h"
 #include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 #include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
@@ -275,10 +276,14 @@ bool BuildDemand(const DemandRequest& request) {
     priorities.push_back(p);
   }
 
-  CreateDemandTables();
-  if (request.picks.empty()) return false;
-
   db::Connection& conn = *s.g_Conn;
+  StepTransaction transaction(conn);
+  CreateDemandTables();
+  if (request.picks.empty()) {
+    transaction.commit();
+    return false;
+  }
+
   const DemandTables t = sessionDemandTables();
   // The picked rows, a hundred to a statement, every text bound.
   std::vector<QVariantList> pickRows;
@@ -292,6 +297,7 @@ bool BuildDemand(const DemandRequest& request) {
   db::executeText(conn, demandInsertSql(request.orderType, t, condition));
   db::executeText(conn, renumberPrioritySql(t.demand));
   db::executeText(conn, parentStockSql(t, request.orderType, request.warehouseQuery, request.date, request.lpFree));
+  transaction.commit();
   return true;
 }
 

@@ -106,7 +106,8 @@ void CreateDemandTables();
 // first) and sets g_sOrdersChosen: true when a row was picked. With no
 // row nothing is written and the parent stock is not handed out. A priority
 // that is not a whole number throws BadPriority before anything is written;
-// a failing statement throws db::Error.
+// a failing statement throws db::Error. The tables are written in one
+// transaction: a failed build leaves them as they were.
 bool BuildDemand(const DemandRequest& request);
 
 }  // namespace kitwatch

@@ -1,7 +1,8 @@
 // The supply and demand load of the kitting view and of the level report:
 // the collectors in their order under their options, then the stock levels,
 // sums, current stock and the result. Every statement runs on the load's
-// own connection; a step that fails ends the load with its message key.
+// own connection, in one transaction; a step that fails ends the load with
+// its message key.
 
 #include "kitwatch/query/avail_formula.h"
 #include "kitwatch/query/cls_vi_ziru.h"
@@ -9,6 +10,7 @@
 #include "kitwatch/query/order_type_filter.h"
 #include "kitwatch/query/query_load_plan.h"
 #include "kitwatch/query/result_sql.h"
+#include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 
 #include "common/module/module_services.h"
@@ -33,6 +35,9 @@ struct LoadStepFailed {
   QString key;
   QString cause;
 };
+
+// A collector failed; its message is already in the load's error.
+struct CollectorFailed {};
 
 void loadStep(const char* key, const std::function<void()>& work) {
   try {
@@ -64,6 +69,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
   db::Connection conn;
   try {
     conn.Open(s.g_Conn->ConnectionString());
+    StepTransaction transaction(conn);
     if (sLPcondition.isEmpty()) sLPcondition = QStringLiteral(" (1=1)");
     bool bSoType = false;
     if (sErrMsg == QLatin1String("SOTYPE")) {
@@ -139,7 +145,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
         if (qstrcmp(step.name, "insertDDZT") == 0) ShowHostMessage(keyText(QStringLiteral("cls091")) + cause);
         sErrMsg = keyText(QLatin1String(report ? step.reportKey : step.viewKey));
         if (report && id == QLatin1String("10b")) sErrMsg += QStringLiteral("_sVouchType");
-        return false;
+        throw CollectorFailed{};
       }
     }
 
@@ -179,6 +185,9 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     loadStep("cls290", [&] { db::executeText(conn, availableQuantitySql(t, r)); });
 
     if (report) {
+      // The report's rows are written on the session's connection, which
+      // reads what this one wrote once it is committed.
+      transaction.commit();
       QString query;
       loadStep("cls290", [&] {
         query = reportResultSql(t, r);
@@ -198,7 +207,10 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     db::executeText(conn, dropTableSql(t.result));
     db::executeText(conn, statement);
     for (const QString& sql : resultFinishSql(t, StockUseTable(), r, s.bKeepZeroNet)) db::executeText(conn, sql);
+    transaction.commit();
     return true;
+  } catch (const CollectorFailed&) {
+    // Its message is the load's error already.
   } catch (const LoadStepFailed& failed) {
     sErrMsg = keyText(failed.key);
     if (!failed.cause.isEmpty()) sErrMsg += QLatin1Char('\n') + failed.cause;

@@ -6,6 +6,7 @@
 #include "hostapi/portal.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/frm_qlzw_rules.h"
+#include "kitwatch/query/step_transaction.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
@@ -120,6 +121,9 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   }
   const QString table = WarehouseTable();
   db::Connection& conn = *s.g_Conn;
+  // The warehouse table, the earlier view's tables dropped and the demand
+  // are one transaction: one commit of the account's file, not one a table.
+  StepTransaction transaction(conn);
   hostapi::hostHelper().DropTableIfExists(conn, table);
   db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cwhcode nvarchar(10))").arg(table));
   db::executeText(conn, warehouseFillSql(table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
@@ -143,7 +147,9 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   request.date = viewFrom;
   request.lpFree = in.lpFree;
   request.picks = in.picks;
-  if (!BuildDemand(request)) {
+  const bool built = BuildDemand(request);
+  transaction.commit();
+  if (!built) {
     ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.Msg170") + typeName + QLatin1Char('!'));
     return false;
   }

@@ -4,6 +4,7 @@
 #include "workbench_form_fixture.h"
 
 #include "earmarklot/workbench/workbench_layout.h"
+#include "earmarklot/workbench/workbench_profile.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
@@ -50,6 +51,11 @@ class WorkbenchMode : public WorkbenchFormTest {
     EXPECT_EQ(widget("picMidBottom")->isHidden(), release);
     EXPECT_EQ(caption("AllStepButton"), text(release ? "Vela.ST.V870.00428" : "Vela.ST.V870.00430"));
     EXPECT_EQ(caption("SigleStepButton"), text(release ? "Vela.ST.V870.00429" : "Vela.ST.V870.00431"));
+    // The window says which mode it is in.
+    const QString title = text(release ? kSalesReleaseCaptionKey : kSalesCaptionKey);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(form->window()->windowTitle(), title);
+    EXPECT_EQ(form->caption(), title);
   }
 };
 

@@ -271,6 +271,8 @@ class StockReservForm final : public frmStockReserv {
   // The controls the profile's kind has no use for are hidden.
   void hideAbsentControls();
   void LoadCaptions();
+  // The window's caption and title for the mode: release mode has its own.
+  void showModeCaption(bool release);
   void LoadDefineDigits(db::Connection& conn);
   void refreshHostToolbar();
   void showHelp();

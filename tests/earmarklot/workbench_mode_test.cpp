@@ -125,5 +125,29 @@ TEST_F(WorkbenchMode, PuttingARadioBackIsNoSwitch) {
   expectMode(true);
 }
 
+// A workbench that lists no order says when the clerk's data rights hid
+// them, in the window's caption for the mode; an empty list the rights did
+// not make says nothing.
+TEST_F(WorkbenchMode, AnEmptyListTheDataRightsMadeSaysSo) {
+  for (const qlonglong hidden : {qlonglong(0), qlonglong(7)}) {
+    SCOPED_TRACE(hidden);
+    openRun(QStringLiteral("en-us"));
+    std::static_pointer_cast<earmarklottest::FakeReservationSource>(session().g_oDataSource)->hiddenByRights = hidden;
+    const qsizetype shown = script.messages().size();
+    form->Showform();
+    const QStringList told = script.messages().mid(shown);
+    if (hidden == 0) {
+      EXPECT_EQ(told, QStringList());
+    } else {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_EQ(told.constFirst(), text("Wareside.Host.DataRights.HideEveryRow").arg(hidden));
+      EXPECT_FALSE(told.constFirst().startsWith(QStringLiteral("Wareside."))) << told.constFirst().toStdString();
+      EXPECT_TRUE(told.constFirst().contains(QStringLiteral("7"))) << told.constFirst().toStdString();
+    }
+    form->Unload();
+    form.reset();
+  }
+}
+
 }  // namespace
 }  // namespace earmarklot

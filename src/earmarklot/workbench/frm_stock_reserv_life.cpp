@@ -295,6 +295,10 @@ void StockReservForm::InitData() {
     resetColumns(grid(QStringLiteral("ListMid")), *s.g_oColSetUnReserve);
     source.setResultListCols(s.g_oColSetUnReserve->GetSqlString());
   }
+  // No order to show: the clerk learns whether his data rights hid them.
+  if (!found)
+    modsvc::tellRowsHiddenByDataRights(source.rowsHiddenByDataRights(),
+                                       modsvc::hostText(captionKeyOf(profile_, !s.g_bReserveMode)));
 }
 
 // ---- the unload ---------------------------------------------------------------

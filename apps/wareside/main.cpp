@@ -9,7 +9,7 @@
 #include "host/ui/portal/login_dialog.h"
 #include "host/ui/portal/portal_window.h"
 #include "host/registration.h"
-#include "host/services/core/qt_translations.h"
+#include "host/ui/controls/qt_language.h"
 #include "host/services/core/text_service.h"
 #include "options.h"
 #include "common/module/language.h"
@@ -211,8 +211,8 @@ int runPortal(const Options& options, QApplication& app) {
     host::rememberAccount({login->ConnectionString(), login->cAcc_Id(), login->cAccName()});
   }
 
-  // Qt's own texts in the language the user logged in with.
-  host::installQtTranslations(login->LanguageRegion());
+  // Qt's own texts and dates in the language the user logged in with.
+  host::useLanguageInQt(login->LanguageRegion());
   host::PortalWindow portal(login);
   if (!options.screenshot.isEmpty()) return saveScreenshot(portal, options.screenshot, login->LanguageRegion());
   portal.show();
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
     setApplicationNames();
-    host::installQtTranslations(language);
+    host::useLanguageInQt(language);
     host::registerAll();
     return runPortal(options, app);
   } catch (const std::exception& e) {

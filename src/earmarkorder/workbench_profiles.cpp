@@ -40,6 +40,7 @@ earmarklot::WorkbenchProfile makeProduction() {
   earmarklot::WorkbenchProfile p = common();
   p.orderType = QStringLiteral("MO");
   p.captionKey = QString::fromLatin1(kProductionCaptionKey);
+  p.releaseCaptionKey = QString::fromLatin1(kProductionReleaseCaptionKey);
   p.helpContext = kProductionHelpContext;
   p.headTemplate = QStringLiteral("reservscddfx");
   p.bodyTemplate = QStringLiteral("reservscddzx");
@@ -55,6 +56,7 @@ earmarklot::WorkbenchProfile makeOutsourcing() {
   earmarklot::WorkbenchProfile p = common();
   p.orderType = QStringLiteral("OM");
   p.captionKey = QString::fromLatin1(kOutsourcingCaptionKey);
+  p.releaseCaptionKey = QString::fromLatin1(kOutsourcingReleaseCaptionKey);
   p.helpContext = kOutsourcingHelpContext;
   p.headTemplate = QStringLiteral("reservwwddfx");
   p.bodyTemplate = QStringLiteral("reservwwddzx");

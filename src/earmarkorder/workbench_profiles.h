@@ -11,6 +11,8 @@ namespace earmarkorder {
 inline constexpr char kOrderListId[] = "ST_Voucher_StockReservOrder";
 inline constexpr char kProductionCaptionKey[] = "Vela.ST.V870.00509";
 inline constexpr char kOutsourcingCaptionKey[] = "Vela.ST.V870.00510";
+inline constexpr char kProductionReleaseCaptionKey[] = "Wareside.Earmarkorder.ProductionReleaseCaption";
+inline constexpr char kOutsourcingReleaseCaptionKey[] = "Wareside.Earmarkorder.OutsourcingReleaseCaption";
 inline constexpr int kProductionHelpContext = 15660542;
 inline constexpr int kOutsourcingHelpContext = 15660536;
 inline constexpr char kProductionTaskId[] = "ST030803";

@@ -180,5 +180,54 @@ TEST(EarmarklotOpenFilter, ReleaseModeListsOnlyReservedDemands) {
   EXPECT_LT(reserved.lines, count(QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch")));
 }
 
+// The stock clerk of the demo, whose data rights cover a department no
+// order names, sees no order: the source counts the lines his rights hid, in
+// either mode. A filter that lets nothing through, or a clerk who sees
+// orders, counts none.
+TEST(EarmarklotOpenFilter, LinesHiddenByDataRightsAreCountedWhenNoOrderIsLeft) {
+  if (count(QStringLiteral("select count(distinct id) from SA_SaleOrderPreKeep_Batch")) < 2)
+    GTEST_SKIP() << "the account holds no sales orders to reserve";
+  const QString held = QStringLiteral(
+      "select count(*) from SA_SaleOrderPreKeep_Batch b where exists (select 1 from CurrentStock s where s.isotype in "
+      "(1,4,5) and s.iQuantity > 0 and ((s.isotype = b.idemandtype and s.isodid = b.cdemandid) or (s.isotype = 5 and "
+      "s.isodid = b.cSOCode) or (s.isotype = 4 and s.isodid = b.cdemandtypecode))) or exists (select 1 from "
+      "ST_PELockedSum l where l.isotype = 1 and l.iquantity > 0 and l.isotype = b.idemandtype and l.isodid = "
+      "b.cdemandid)");
+  const struct {
+    const char* user;
+    const char* filter;
+    bool release;
+    QString hidden;  // the count the source should give
+  } cases[] = {
+      {"clerk", "", false, QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch")},
+      {"clerk", "", true, held},
+      {"clerk", "1=0", false, QStringLiteral("select 0")},
+      {"demo", "", false, QStringLiteral("select 0")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.user), QLatin1String(c.filter)).arg(c.release).toStdString());
+    const auto login = serverLogin(QLatin1String(c.user), QStringLiteral("zh-cn"),
+                                   QLatin1String(c.user) == QLatin1String("clerk") ? QStringLiteral("clerk") : QString());
+    ASSERT_NE(login, nullptr);
+    clsDataSource source;
+    source.setLogin(login);
+    source.setConn(login->AccountConnection());
+    source.setReleaseModeQuery([&c] { return c.release; });
+    QString message;
+    ASSERT_TRUE(source.OpenFilter(QLatin1String(c.filter), message)) << message.toStdString();
+    const int heads = count(QStringLiteral("select count(*) from ") + source.OrderHeadTable());
+    if (QLatin1String(c.user) == QLatin1String("clerk")) {
+      ASSERT_EQ(heads, 0);
+    } else {
+      ASSERT_GT(heads, 0);
+    }
+    const int expected = count(c.hidden);
+    if (QLatin1String(c.filter).isEmpty() && QLatin1String(c.user) == QLatin1String("clerk")) {
+      EXPECT_GT(expected, 0);
+    }
+    EXPECT_EQ(source.rowsHiddenByDataRights(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace earmarklot

@@ -20,9 +20,10 @@ namespace {
 
 QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
 
-std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user, const QString& languageRegion) {
+std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user, const QString& languageRegion,
+                                              const QString& password) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(), QStringLiteral("2024-06-03"),
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, password, QStringLiteral("2024-06-03"),
                                         languageRegion, &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   if (!login) return nullptr;

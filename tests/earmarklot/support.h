@@ -14,7 +14,8 @@ QString demoConnectionText();
 // The server-side login of `user` on the suite's demo account in the stock
 // sub-system; null (and a failed expectation) when refused.
 std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user = QStringLiteral("demo"),
-                                              const QString& languageRegion = QStringLiteral("zh-cn"));
+                                              const QString& languageRegion = QStringLiteral("zh-cn"),
+                                              const QString& password = QString());
 
 // Whether `table` (a tempdb name) can be read on a connection of its own.
 bool tableExists(const QString& table);

@@ -170,6 +170,59 @@ TEST_F(WorkbenchCommands, AnOrderLineTickTheDatabaseFailsIsTold) {
   EXPECT_EQ(ui.messages().size(), shown + 1);
 }
 
+// A head's or an order line's tick its work tables do not take: the clerk is
+// told why, the tick goes back in the grid, the tables keep their ticks (a
+// head's lines too, when only the head's statement failed) and a head's lines
+// neither come nor go.
+TEST_F(WorkbenchCommands, AHeadOrLineTickTheTablesDoNotTakeIsToldAndPutBack) {
+  struct Case {
+    const char* name;
+    const char* grid;
+    bool on;  // the tick the clerk sets; the row holds the other one
+    bool headTable;  // the failing statement is the head table's, else the lines'
+  };
+  const Case cases[] = {
+      {"line ticked", "ListtopRight", true, false},   {"line unticked", "ListtopRight", false, false},
+      {"head ticked, lines fail", "ListTopLeft", true, false}, {"head ticked, head fails", "ListTopLeft", true, true},
+      {"head unticked, head fails", "ListTopLeft", false, true},
+  };
+  const QString told = hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"));
+  ASSERT_TRUE(told.contains(QStringLiteral("%1")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& table : {tables.head, tables.body})
+      exec(QStringLiteral("update ") + table + QStringLiteral(" set selcol=N''"));
+    open();
+    const bool head = QLatin1String(c.grid) == QLatin1String("ListTopLeft");
+    if (!c.on) {
+      // The row stands ticked, in its tables and in the grid.
+      if (head) {
+        tick("ListTopLeft", 2, true);
+      } else {
+        exec(QStringLiteral("update ") + tables.body + QStringLiteral(" set selcol=N'Y' where keyid = 2"));
+      }
+    }
+    if (!head) load("ListtopRight", tables.body);
+    if (!head && !c.on) grid("ListtopRight").setTextMatrix(2, 0, QStringLiteral("Y"));
+    const QStringList headTicks = column(tables.head, "selcol"), bodyTicks = column(tables.body, "selcol");
+    const QStringList lineKeys = cells(grid("ListtopRight"), "keyid");
+    const qsizetype shown = ui.messages().size();
+    {
+      db::testing::StatementFault fault(QStringLiteral("update ") + (c.headTable ? tables.head : tables.body));
+      tick(c.grid, 2, c.on);
+      ASSERT_TRUE(fault.fired());
+    }
+    ASSERT_EQ(ui.messages().size(), shown + 1);
+    EXPECT_TRUE(ui.messages().constLast().startsWith(told.section(QStringLiteral("%1"), 0, 0)))
+        << ui.messages().constLast().toStdString();
+    EXPECT_EQ(grid(c.grid).TextMatrix(2, 0), c.on ? QString() : QStringLiteral("Y"));
+    EXPECT_EQ(column(tables.head, "selcol"), headTicks);
+    EXPECT_EQ(column(tables.body, "selcol"), bodyTicks);
+    EXPECT_EQ(cells(grid("ListtopRight"), "keyid"), lineKeys);
+    form.reset();
+  }
+}
+
 // ---- the dispatcher -------------------------------------------------------------
 
 TEST_F(WorkbenchCommands, TheDispatcherByKeyGridAndMode) {

@@ -4,6 +4,7 @@
 #include "workbench_form_fixture.h"
 
 #include "earmarklot/workbench/workbench_layout.h"
+#include "earmarklot/workbench/workbench_profile.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
@@ -50,6 +51,11 @@ class WorkbenchMode : public WorkbenchFormTest {
     EXPECT_EQ(widget("picMidBottom")->isHidden(), release);
     EXPECT_EQ(caption("AllStepButton"), text(release ? "Vela.ST.V870.00428" : "Vela.ST.V870.00430"));
     EXPECT_EQ(caption("SigleStepButton"), text(release ? "Vela.ST.V870.00429" : "Vela.ST.V870.00431"));
+    // The window says which mode it is in.
+    const QString title = text(release ? kSalesReleaseCaptionKey : kSalesCaptionKey);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(form->window()->windowTitle(), title);
+    EXPECT_EQ(form->caption(), title);
   }
 };
 
@@ -117,6 +123,30 @@ TEST_F(WorkbenchMode, PuttingARadioBackIsNoSwitch) {
   choose("rFree");
   EXPECT_EQ(filter->opened, 2);
   expectMode(true);
+}
+
+// A workbench that lists no order says when the clerk's data rights hid
+// them, in the window's caption for the mode; an empty list the rights did
+// not make says nothing.
+TEST_F(WorkbenchMode, AnEmptyListTheDataRightsMadeSaysSo) {
+  for (const qlonglong hidden : {qlonglong(0), qlonglong(7)}) {
+    SCOPED_TRACE(hidden);
+    openRun(QStringLiteral("en-us"));
+    std::static_pointer_cast<earmarklottest::FakeReservationSource>(session().g_oDataSource)->hiddenByRights = hidden;
+    const qsizetype shown = script.messages().size();
+    form->Showform();
+    const QStringList told = script.messages().mid(shown);
+    if (hidden == 0) {
+      EXPECT_EQ(told, QStringList());
+    } else {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_EQ(told.constFirst(), text("Wareside.Host.DataRights.HideEveryRow").arg(hidden));
+      EXPECT_FALSE(told.constFirst().startsWith(QStringLiteral("Wareside."))) << told.constFirst().toStdString();
+      EXPECT_TRUE(told.constFirst().contains(QStringLiteral("7"))) << told.constFirst().toStdString();
+    }
+    form->Unload();
+    form.reset();
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ class FakeReservationSource final : public earmarklot::ReservationDataSource {
 
   QString defaultWarehouses = QStringLiteral("N'01',N'02'");
   QString savedWarehouses;  // what SaveDefaultWhInfo was given
+  qlonglong hiddenByRights = 0;  // what rowsHiddenByDataRights answers
 
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
   void setLogin(std::shared_ptr<hostapi::QsLogin>) override {}
@@ -53,6 +54,7 @@ class FakeReservationSource final : public earmarklot::ReservationDataSource {
   QString ReservResultTable() const override { return {}; }
   QString ReservDetailTable() const override { return {}; }
   bool OpenFilter(const QString&, QString&) override;
+  qlonglong rowsHiddenByDataRights() const override { return hiddenByRights; }
   bool StockResverv(long iReservType, const QString&, const QString&, QString&, int, bool) override;
   bool autoFillReservDetail(QString&, db::Recordset&, db::Recordset&, db::Recordset&, bool, bool) override;
   bool updateReservResultQty(long, double, QString&, db::Recordset&, db::Recordset&, db::Recordset&) override;

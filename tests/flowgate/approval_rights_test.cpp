@@ -6,6 +6,8 @@
 #include "hook_fixture.h"
 
 #include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 
 #include <atomic>
 #include <chrono>
@@ -76,6 +78,30 @@ TEST_F(FlowgateApprovalRights, DecidingTakesTheApprovalRight) {
     EXPECT_EQ(tablesNow(conn_, tables), before);
     // The approver, who holds the right, may.
     EXPECT_TRUE(c.call(*engine_, c.voucher).ok);
+  }
+}
+
+// The refusal names the right in the clerk's own language, as every other
+// text of it.
+TEST_F(FlowgateApprovalRights, TheRefusalNamesTheRightInTheClerksLanguage) {
+  const Decision& d = kDecisions[0];
+  writeVoucher(conn_, d.voucher);
+  for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+    SCOPED_TRACE(language);
+    const std::shared_ptr<hostapi::VelaLogin> clerk =
+        userLogin(QStringLiteral("clerk"), QStringLiteral("clerk"), QLatin1String(language));
+    ASSERT_NE(clerk, nullptr);
+    Engine engine(demoConnectionText(), clerk);
+    const HookAnswer a = d.call(engine, d.voucher);
+    EXPECT_FALSE(a.ok);
+    const QString name = hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Right.SA990102"),
+                                                             QLatin1String(language));
+    EXPECT_TRUE(a.errMsg.contains(QLatin1String(host::workflow::kApprovalRight) + QLatin1Char(' ') + name))
+        << a.errMsg.toStdString();
+    if (QLatin1String(language) == QLatin1String("en-us")) {
+      EXPECT_EQ(name, QStringLiteral("Workflow approval"));
+      for (const QChar c : a.errMsg) EXPECT_FALSE(c.unicode() >= 0x3000) << a.errMsg.toStdString();
+    }
   }
 }
 

@@ -32,10 +32,10 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin(const QString& languageRegion) {
   return login;
 }
 
-std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password) {
+std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password, const QString& language) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), userId, password, QStringLiteral("2024-06-03"),
-                                        QStringLiteral("zh-cn"), &error);
+  auto login = host::ClientLogin::logIn(demoConnectionText(), userId, password, QStringLiteral("2024-06-03"), language,
+                                        &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;
 }

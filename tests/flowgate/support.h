@@ -19,7 +19,8 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin(const QString& languageRegion = Q
 
 // Another user of the demo logged in on the same day ("clerk", the stock
 // clerk, who may open the workflow but not decide in it).
-std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password);
+std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password,
+                                              const QString& language = QStringLiteral("zh-cn"));
 
 // A voucher head to write: its type key, id and workflow state.
 struct Voucher {

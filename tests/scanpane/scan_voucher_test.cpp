@@ -612,6 +612,44 @@ TEST_F(ScanVoucherTest, AScanIsTakenBackBeforeTheSave) {
   form_.reset();
 }
 
+// A refused save says once that the voucher was not saved: the reason the
+// save gives does not say it again inside the form's own words.
+TEST_F(ScanVoucherTest, ARefusedSaveSaysOnceThatTheVoucherWasNotSaved) {
+  freeCodes(account_);
+  const struct {
+    const char* dispatchNote;  // scanned first: the voucher's customer
+    std::vector<const char*> codes;
+    const char* reasonKey;
+  } cases[] = {
+      {nullptr, {"WS-SO-0001"}, "Wareside.Host.ScanVoucher.NoCustomer"},
+      {"DL-SCAN-0001", {}, "Wareside.Host.ScanVoucher.NothingScanned"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reasonKey);
+    ScanVoucherForm& form = open("32");
+    if (c.dispatchNote) {
+      ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
+    }
+    for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code))) << form.message().toStdString();
+    EXPECT_FALSE(form.save());
+    EXPECT_TRUE(form.message().contains(englishText(c.reasonKey))) << form.message().toStdString();
+    EXPECT_EQ(form.message().count(QStringLiteral("not saved"), Qt::CaseInsensitive), 1) << form.message().toStdString();
+    form_.reset();
+  }
+  // Every reason the save gives of its own, in each language.
+  const struct {
+    const char* language;
+    QString notSaved;
+  } languages[] = {{"en-us", QStringLiteral("not saved")}, {"zh-cn", QStringLiteral("未保存")}, {"zh-tw", QStringLiteral("未儲存")}};
+  for (const auto& l : languages)
+    for (const char* key : {"Wareside.Host.ScanVoucher.NoCustomer", "Wareside.Host.ScanVoucher.NothingScanned",
+                            "Wareside.Host.ScanVoucher.StockShort", "Wareside.Host.ScanVoucher.DetailsNotSaved"}) {
+      const auto text = [&](const QString& k) { return hostapi::textService().GetResString(k, QLatin1String(l.language)); };
+      const QString told = text(QStringLiteral("Wareside.Host.ScanVoucher.NotSaved")).arg(text(QLatin1String(key)));
+      EXPECT_EQ(told.count(l.notSaved, Qt::CaseInsensitive), 1) << l.language << " " << key << ": " << told.toStdString();
+    }
+}
+
 // The red refusal of the message line does not outlive its voucher: a save,
 // a new voucher or a pause empties the line.
 TEST_F(ScanVoucherTest, ARefusalLeavesTheMessageLineWithItsVoucher) {

@@ -177,6 +177,11 @@ QString workTableName(const QString& prefix, const QString& stem) {
   return QString(prefix + stem).replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
+void tellRowsHiddenByDataRights(qlonglong hidden, const QString& title) {
+  if (hidden <= 0) return;
+  showMessage(hostText("Wareside.Host.DataRights.HideEveryRow").arg(hidden), ui::Information, title);
+}
+
 int showMessage(const QString& prompt, int style, const QString& title) {
   try {
     return ui::services().msgBox(prompt, style, title);

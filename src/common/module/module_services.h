@@ -45,6 +45,8 @@
 //   the error log                        writeErrorLog
 //   archive names                        archiveName
 //   a step that may be passed over       passOver, passOverOrShow (pass_over.h)
+//   a list the clerk's data rights       tellRowsHiddenByDataRights
+//     emptied
 
 #include "common/module/language.h"
 #include "hostapi/login.h"
@@ -86,6 +88,12 @@ bool askYes(const QString& prompt, int style, const QString& title);
 // Whether `answer`, had from a box of `style`, gives leave, as askYes judges
 // it: for a question asked through a component's own message procedure.
 bool givesLeave(int answer, int style);
+
+// A list filtered by the clerk's data rights that shows no row although
+// `hidden` rows passed its filter: he is told that his data rights hide them,
+// since an empty list alone reads as "there are none". Nothing when `hidden`
+// is 0 or less.
+void tellRowsHiddenByDataRights(qlonglong hidden, const QString& title);
 
 // An unexpected error's description in a box with OK only.
 void showError(const std::exception& error, const QString& title);

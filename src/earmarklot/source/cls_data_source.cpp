@@ -9,6 +9,7 @@
 #include "common/module/module_services.h"
 #include "common/reservation/default_wh_file.h"
 #include "common/reservation/lp_voucher_maker.h"
+#include "common/sql/statements.h"
 #include "earmarklot/source/order_filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -94,6 +95,7 @@ bool clsDataSource::notAvailable(const char* step, QString* sErrMsg) const {
 
 bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
   std::optional<db::Connection> c;
+  m_hiddenByRights = 0;
   try {
     c = conn();
     DropTable(*c, OrderHeadTable());
@@ -109,6 +111,10 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
       c->Execute(orderfilter::releasedIdBatch(m_profile, account->QuanDecDgt(), account->NumDecDgt()));
     }
     c->Execute(orderfilter::copyBatch(m_profile, OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
+    // No order shown to a clerk the rights limit: were there any to hide?
+    if (rights != orderfilter::kNoRights &&
+        accountsql::scalar(*c, QStringLiteral("select count(*) from ") + OrderHeadTable()).toLongLong() == 0)
+      m_hiddenByRights = accountsql::scalar(*c, orderfilter::linesCountSql(m_profile, sFilter, release)).toLongLong();
     if (release) DropTable(*c, QStringLiteral("#releasedid"));
     return true;
   } catch (const std::exception& e) {

@@ -77,6 +77,7 @@ class clsDataSource : public ReservationDataSource {
   QString table(WorkTable which) const { return m_tables[static_cast<std::size_t>(which)]; }
 
   bool OpenFilter(const QString& sFilter, QString& sErrMsg) override;
+  qlonglong rowsHiddenByDataRights() const override { return m_hiddenByRights; }
 
   bool StockResverv(long iReservType, const QString& sBomDate, const QString& sWhInfo, QString& sErrMsg,
                     int iBomClass = 0, bool bisNl = false) override;
@@ -161,6 +162,7 @@ class clsDataSource : public ReservationDataSource {
   QString m_OrderHeadCols, m_OrderBodyCols, m_InvListCols, m_ResultListCols, m_DetailListCols;
   std::optional<db::Connection> m_conn;
   bool m_bOpenedConn = false;  // m_conn was opened here, so it is closed here
+  qlonglong m_hiddenByRights = 0;  // the order lines the last filter let through and the rights hid
   std::function<bool()> m_isRelease;
 };
 

@@ -55,7 +55,7 @@ OrderRights readRights(const hostapi::QsLogin& login, bool saleTypes) {
 }
 
 QString rightsCondition(const OrderRights& rights) {
-  QString r = QStringLiteral("1=1 ");
+  QString r = kNoRights;
   const auto add = [&r](const QString& condition) { r += QStringLiteral(" and ") + condition; };
   if (!rights.inventory.isEmpty()) add(QStringLiteral(" ( iID IN (") + idList(rights.inventory) + QStringLiteral(") ) "));
   if (!rights.saleType.isEmpty())
@@ -90,19 +90,47 @@ QString releasedIdBatch(const SourceProfile& profile, int quantityPlaces, int nu
          QStringLiteral("),cur.inum)> 0))  group by cur.isotype,cur.isodid ");
 }
 
-QString copyBatch(const SourceProfile& profile, const QString& headTable, const QString& lineTable,
-                  const QString& filter, const QString& rights, bool release) {
+namespace {
+
+// A demand holds reservations under its own type and id, an order (the
+// profile's order type) under its order code, a demand class (type 4)
+// under its code.
+QString releasedDemand() {
+  return QStringLiteral("inner join #releasedid  on (idemandtype = releasetype and cdemandid = releasedid) ");
+}
+QString releasedByCode(const SourceProfile& profile) {
+  return QStringLiteral(" or (releasetype =") + QString::number(profile.orderDemandType) +
+         QStringLiteral(" and releasedid =cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)");
+}
+
+// The join that keeps, in release mode, the lines of demands holding
+// reservations.
+QString releasedLinesJoin(const SourceProfile& profile) {
+  return QStringLiteral(" inner join  (select distinct autoid  as autoid1 from ") + profile.lineView +
+         QLatin1Char(' ') + QStringLiteral("                   ") + releasedDemand() +
+         QStringLiteral("                            ") + releasedByCode(profile) +
+         QStringLiteral("               ) k  on   k.autoid1 = autoid  ");
+}
+
+QString filterConditions(const QString& filter) {
   QString conditions = QStringLiteral(" where (1=1) ");
   if (!filter.isEmpty()) conditions += QStringLiteral(" and (") + filter + QStringLiteral(") ");
-  conditions += QStringLiteral(" and (") + rights + QStringLiteral(") ");
+  return conditions;
+}
 
-  // A demand holds reservations under its own type and id, an order (the
-  // profile's order type) under its order code, a demand class (type 4)
-  // under its code.
-  const QString releasedDemand = QStringLiteral(
-      "inner join #releasedid  on (idemandtype = releasetype and cdemandid = releasedid) ");
-  const QString releasedByCode = QStringLiteral(" or (releasetype =") + QString::number(profile.orderDemandType) +
-                                 QStringLiteral(" and releasedid =cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)");
+}  // namespace
+
+QString linesCountSql(const SourceProfile& profile, const QString& filter, bool release) {
+  QString sql = QStringLiteral("select count(*) from ") + profile.lineView + QLatin1Char(' ');
+  if (release) sql += releasedLinesJoin(profile);
+  return sql + filterConditions(filter);
+}
+
+QString copyBatch(const SourceProfile& profile, const QString& headTable, const QString& lineTable,
+                  const QString& filter, const QString& rights, bool release) {
+  const QString conditions = filterConditions(filter) + QStringLiteral(" and (") + rights + QStringLiteral(") ");
+  const QString releasedDemand = earmarklot::orderfilter::releasedDemand();
+  const QString releasedByCode = earmarklot::orderfilter::releasedByCode(profile);
 
   // The heads of the lines copied: read from the copy, since the order
   // lines' view (item, part and what each line keeps, looked up per line)
@@ -116,11 +144,7 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
                       "select  identity(int,1,1) as keyid , *,convert(nvarchar(30),null) as mocode,convert(int,null) "
                       "as modid,convert(int,null) as moseq  into ") +
                   lineTable + QStringLiteral(" from ") + profile.lineView + QLatin1Char(' ');
-  if (release)
-    lines += QStringLiteral(" inner join  (select distinct autoid  as autoid1 from ") + profile.lineView +
-             QLatin1Char(' ') +
-             QStringLiteral("                   ") + releasedDemand + QStringLiteral("                            ") +
-             releasedByCode + QStringLiteral("               ) k  on   k.autoid1 = autoid  ");
+  if (release) lines += releasedLinesJoin(profile);
   lines += conditions;
   return lines + QStringLiteral("\r\n") + heads;
 }

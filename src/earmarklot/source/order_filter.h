@@ -30,6 +30,9 @@ struct OrderRights {
 // `saleTypes` asks for them.
 OrderRights readRights(const hostapi::QsLogin& login, bool saleTypes = true);
 
+// The condition of a clerk not limited by any data right.
+inline const QString kNoRights = QStringLiteral("1=1 ");
+
 // "1=1 " and, after " and ", one condition per limited kind in the order
 // items, sale types, customers, departments. A list is rebuilt from its
 // values before it is pasted: ids must be whole numbers (or the login's
@@ -42,6 +45,11 @@ QString rightsCondition(const OrderRights& rights);
 // holding PE locks, in the connection's #releasedid; quantities compared at
 // `quantityPlaces` and numbers at `numberPlaces` decimals.
 QString releasedIdBatch(const SourceProfile& profile, int quantityPlaces, int numberPlaces);
+
+// The statement that counts the order lines `filter` lets through (in
+// release mode those of demands listed in #releasedid), the clerk's data
+// rights aside: what a list his rights emptied would have shown.
+QString linesCountSql(const SourceProfile& profile, const QString& filter, bool release);
 
 // The batch of two statements that makes the head table and the line table
 // (both named by the data source) from the orders with lines that pass

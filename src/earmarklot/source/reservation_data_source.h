@@ -62,6 +62,11 @@ class ReservationDataSource {
   // 20: copies the orders that `sFilter` (a WHERE text) and the clerk's data
   // rights let through into the order head and line tables.
   virtual bool OpenFilter(const QString& sFilter, QString& sErrMsg) = 0;
+  // The order lines the last OpenFilter's filter let through that the
+  // clerk's data rights hid, counted when the rights hid every order (0 when
+  // any order is shown, or the clerk is not limited): the workbench tells
+  // him why its list is empty.
+  virtual qlonglong rowsHiddenByDataRights() const { return 0; }
 
   // 21: the reservation run over the ticked lines. iReservType 1 spreads one
   // bill-of-materials level (down to iBomClass), 2 is the end step, 3 runs

@@ -19,6 +19,7 @@
 #include "platform/db/text_command.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -271,6 +272,8 @@ class StockReservForm final : public frmStockReserv {
   // The controls the profile's kind has no use for are hidden.
   void hideAbsentControls();
   void LoadCaptions();
+  // The window's caption and title for the mode: release mode has its own.
+  void showModeCaption(bool release);
   void LoadDefineDigits(db::Connection& conn);
   void refreshHostToolbar();
   void showHelp();
@@ -288,6 +291,10 @@ class StockReservForm final : public frmStockReserv {
   void UpdateHeadSelect(const QString& where, bool select);
   void UpdateResultSelect(const QString& where, bool select);
   void runSelection(const QString& table, const QString& setPart, const QString& where);
+  // A clerk's tick of one row (a head's with its lines) written into the
+  // `tables` for the rows `where` picks, all or nothing; one they do not take
+  // throws TickNotWritten with its reason.
+  void writeTick(const QStringList& tables, const QString& where, bool select);
   // Ticks every head and line and lists every line, the lower grids emptied.
   void ReloadAllOrderLines();
   // A grid loaded with no rows and given its column set's columns.

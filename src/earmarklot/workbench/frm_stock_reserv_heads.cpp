@@ -186,6 +186,9 @@ void StockReservForm::HeadSelectChanged(bool selected, int row) {
   // The head's id is read and checked before anything changes.
   const QString head = heads.TextMatrix(row, profile_.headKey);
   const qlonglong id = cellKey(head);
+  // The tick goes into the tables first: one they do not take changes no grid.
+  const QByteArray workKey = profile_.headWorkKey.toLatin1();
+  writeTick({source.OrderBodyTable(), source.OrderHeadTable()}, keyCondition(workKey.constData(), id), selected);
   lines.setLoadMode(lines.rows() > 1 ? 0 : 1);
   const bool ticked = heads.TextMatrix(heads.Row(), 0) == kYes;
 
@@ -206,10 +209,6 @@ void StockReservForm::HeadSelectChanged(bool selected, int row) {
       lines.Refresh();
     }
   }
-
-  const QByteArray workKey = profile_.headWorkKey.toLatin1();
-  UpdateBodySelect(keyCondition(workKey.constData(), id), selected);
-  UpdateHeadSelect(keyCondition(workKey.constData(), id), selected);
 
   // The rows of the last step no longer answer the heads ticked: emptied.
   if (hostapi::ColumnSetService* midSet = columnSetOf(QStringLiteral("listmid"))) {

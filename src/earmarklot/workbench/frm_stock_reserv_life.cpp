@@ -167,9 +167,7 @@ void StockReservForm::Form_Load() {
   as<QLineEdit>(control(QStringLiteral("tWHCode")))->setText(s.g_bForMO ? QString() : source.getDefaultWhInfo());
   as<QLineEdit>(control(QStringLiteral("BomStep")))->setText(QStringLiteral("0"));
   // 14, 15, 16
-  const QString caption = modsvc::hostText(profile_.captionKey);
-  as<QLabel>(control(QStringLiteral("KoFrmCaption1")))->setText(caption);
-  window_->setWindowTitle(caption);
+  showModeCaption(false);
   LoadCaptions();
   m_bNlReverting = false;
   m_bSkipModeClick = false;
@@ -203,6 +201,12 @@ void StockReservForm::Form_Load() {
   palette.setColor(QPalette::Window, QColor(238, 245, 252));
   control(QStringLiteral("picDateSet"))->setPalette(palette);
   applyLayout();
+}
+
+void StockReservForm::showModeCaption(bool release) {
+  const QString caption = modsvc::hostText(captionKeyOf(profile_, release));
+  as<QLabel>(control(QStringLiteral("KoFrmCaption1")))->setText(caption);
+  window_->setWindowTitle(caption);
 }
 
 void StockReservForm::hideAbsentControls() {
@@ -291,6 +295,10 @@ void StockReservForm::InitData() {
     resetColumns(grid(QStringLiteral("ListMid")), *s.g_oColSetUnReserve);
     source.setResultListCols(s.g_oColSetUnReserve->GetSqlString());
   }
+  // No order to show: the clerk learns whether his data rights hid them.
+  if (!found)
+    modsvc::tellRowsHiddenByDataRights(source.rowsHiddenByDataRights(),
+                                       modsvc::hostText(captionKeyOf(profile_, !s.g_bReserveMode)));
 }
 
 // ---- the unload ---------------------------------------------------------------

@@ -109,6 +109,7 @@ void StockReservForm::rFree_Click() {
         ->setText(modsvc::hostText(profile_.releaseStepCaptionKey));
     static_cast<QAbstractButton*>(control(QStringLiteral("SigleStepButton")))->setText(text("Vela.ST.V870.00429"));
     layout::setVisible(layout_, Ctl::EndStepButton, false);
+    showModeCaption(true);
     fitCaptions();
     refreshLayoutInputs();
     // The middle band takes the height below the condition strip and the
@@ -150,6 +151,7 @@ void StockReservForm::rReserve_Click() {
     for (const Ctl c : {Ctl::EndStepButton, Ctl::ChkMx, Ctl::picDateSet, Ctl::picMidBottom, Ctl::picbottom})
       layout::setVisible(layout_, c, true);
     hideAbsentControls();
+    showModeCaption(false);
     fitCaptions();
     ChkMx_Click();
   } else {

@@ -15,6 +15,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
+#include "common/sql/statements.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
@@ -28,16 +29,14 @@
 namespace earmarklot {
 namespace {
 
-// A release row's tick that its work table did not take: the save releases
-// what the table holds, so the grid must not show what it does not.
-struct TickNotWritten : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 QString selectionSql(const QString& table, const QString& setPart, const QString& where) {
   QString sql = QStringLiteral(" update ") + table + setPart;
   if (!where.isEmpty()) sql += QStringLiteral(" and ") + where;
   return sql;
+}
+
+QString tickSet(bool select) {
+  return select ? QStringLiteral(" set selcol=N'Y' where 1=1 ") : QStringLiteral(" set selcol=N'' where 1=1 ");
 }
 
 QString resultSelectSet(bool select) {
@@ -110,15 +109,35 @@ void StockReservForm::runSelection(const QString& table, const QString& setPart,
 }
 
 void StockReservForm::UpdateBodySelect(const QString& where, bool select) {
-  runSelection(workbenchSource().OrderBodyTable(),
-               select ? QStringLiteral(" set selcol=N'Y' where 1=1 ") : QStringLiteral(" set selcol=N'' where 1=1 "),
-               where);
+  runSelection(workbenchSource().OrderBodyTable(), tickSet(select), where);
 }
 
 void StockReservForm::UpdateHeadSelect(const QString& where, bool select) {
-  runSelection(workbenchSource().OrderHeadTable(),
-               select ? QStringLiteral(" set selcol=N'Y' where 1=1 ") : QStringLiteral(" set selcol=N'' where 1=1 "),
-               where);
+  runSelection(workbenchSource().OrderHeadTable(), tickSet(select), where);
+}
+
+// The run and the save read the ticks from the tables: a grid that showed a
+// tick the tables did not take would have them work on other rows than the
+// clerk sees. So a tick is written whole or not at all (a head's with its
+// lines in one transaction), and one that is not taken, for a fault or a
+// refusal, is told with its reason and goes back in the grid.
+void StockReservForm::writeTick(const QStringList& tables, const QString& where, bool select) {
+  try {
+    const QString resultTable = workbenchSource().ReservResultTable();
+    db::Connection conn = workbenchLogin().AccountConnection();
+    const auto write = [&] {
+      for (const QString& table : tables)
+        conn.Execute(selectionSql(table, table == resultTable ? resultSelectSet(select) : tickSet(select), where));
+    };
+    if (tables.size() > 1)
+      accountsql::inTransaction(conn, write);
+    else
+      write();
+  } catch (const std::exception& e) {
+    throw TickNotWritten(modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"))
+                             .arg(QString::fromUtf8(e.what()))
+                             .toStdString());
+  }
 }
 
 void StockReservForm::UpdateResultSelect(const QString& where, bool select) {
@@ -135,23 +154,16 @@ void StockReservForm::ListSelectClick(const QString& gridName, bool selected) {
   } else if (name == QLatin1String("listtopright")) {
     hostapi::VouchList& lines = grid(gridName);
     const qlonglong key = cellKey(lines.TextMatrix(lines.Row(), profile_.lineTickKey));
-    UpdateBodySelect(keyCondition(profile_.lineWorkKey.toLatin1().constData(), key), selected);
+    writeTick({workbenchSource().OrderBodyTable()}, keyCondition(profile_.lineWorkKey.toLatin1().constData(), key),
+              selected);
   } else if (name == QLatin1String("listmid")) {
     if (s.g_bReserveMode) return;
     hostapi::VouchList& mid = grid(gridName);
     const int row = mid.Row();
     const qlonglong key = cellKey(mid.TextMatrix(row, QStringLiteral("keyid")));
     // The row's quantity to release is what the save reads from the table:
-    // a tick the table did not take is told and put back, cells unchanged.
-    try {
-      db::Connection conn = workbenchLogin().AccountConnection();
-      conn.Execute(selectionSql(workbenchSource().ReservResultTable(), resultSelectSet(selected),
-                                keyCondition("keyid", key)));
-    } catch (const std::exception& e) {
-      throw TickNotWritten(modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"))
-                               .arg(QString::fromUtf8(e.what()))
-                               .toStdString());
-    }
+    // a tick the table did not take leaves the cells unchanged.
+    writeTick({workbenchSource().ReservResultTable()}, keyCondition("keyid", key), selected);
     mid.setTextMatrix(row, QStringLiteral("yfpqty"),
                       selected ? mid.TextMatrix(row, QStringLiteral("iquantity")) : QStringLiteral("0"));
     mid.setTextMatrix(row, QStringLiteral("yfpnum"),

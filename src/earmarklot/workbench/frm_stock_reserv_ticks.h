@@ -21,6 +21,13 @@ struct KeyRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A tick its work tables did not take (the statement failed or was
+// refused): the tables are as they were, and the grid puts the tick back.
+// Its text, for the clerk, says so and why.
+struct TickNotWritten : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // A row key from a cell's text. A text that is not a whole number is refused
 // with the clerk's text (KeyRefused).
 qlonglong cellKey(const QString& cellText);

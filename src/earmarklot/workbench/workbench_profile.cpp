@@ -27,6 +27,7 @@ WorkbenchProfile makeSales() {
   WorkbenchProfile p = common();
   p.orderType = QStringLiteral("SO");
   p.captionKey = QString::fromLatin1(kSalesCaptionKey);
+  p.releaseCaptionKey = QString::fromLatin1(kSalesReleaseCaptionKey);
   p.helpContext = kSalesHelpContext;
   p.reserveFunctionId = QStringLiteral("ST03080101");
   p.releaseFunctionId = QStringLiteral("ST03080102");
@@ -38,6 +39,7 @@ WorkbenchProfile makeExport() {
   WorkbenchProfile p = common();
   p.orderType = QStringLiteral("EX");
   p.captionKey = QString::fromLatin1(kExportCaptionKey);
+  p.releaseCaptionKey = QString::fromLatin1(kExportReleaseCaptionKey);
   p.helpContext = kExportHelpContext;
   p.reserveFunctionId = QStringLiteral("ST03080201");
   p.releaseFunctionId = QStringLiteral("ST03080202");
@@ -63,6 +65,10 @@ std::optional<QString> profileTaskId(const WorkbenchProfile& profile, const QStr
   for (const auto& [code, id] : profile.subsystemTaskIds)
     if (sub == code) return id;
   return reserve ? profile.reserveFunctionId : profile.releaseFunctionId;
+}
+
+const QString& captionKeyOf(const WorkbenchProfile& profile, bool release) {
+  return release && !profile.releaseCaptionKey.isEmpty() ? profile.releaseCaptionKey : profile.captionKey;
 }
 
 const WorkbenchProfile& workbenchProfile(const QString& orderType) {

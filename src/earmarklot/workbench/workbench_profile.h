@@ -15,7 +15,8 @@ namespace earmarklot {
 struct WorkbenchProfile {
   QString orderType;   // the data source's m_OrderType this profile serves ("SO", "EX")
   QString listId;      // the host's toolbar list of the workbench
-  QString captionKey;  // message key of the window caption
+  QString captionKey;         // message key of the window caption in reserve mode
+  QString releaseCaptionKey;  // and in release mode (the reserve caption when empty)
   int helpContext = 0;
 
   // The list templates of the five grids (the middle grid has one per mode).
@@ -71,9 +72,14 @@ struct WorkbenchProfile {
 // Message keys and help contexts of the two built-in kinds.
 inline constexpr char kSalesCaptionKey[] = "Vela.ST.V870.00507";
 inline constexpr char kExportCaptionKey[] = "Vela.ST.V870.00508";
+inline constexpr char kSalesReleaseCaptionKey[] = "Wareside.Earmarklot.Workbench.ReleaseCaption";
+inline constexpr char kExportReleaseCaptionKey[] = "Wareside.Earmarklot.Workbench.ExportReleaseCaption";
 inline constexpr int kSalesHelpContext = 15660534;
 inline constexpr int kExportHelpContext = 15660532;
 inline constexpr char kSalesListId[] = "ST_Voucher_StockReservBatch";
+
+// The message key of the window caption of a profile in a mode.
+const QString& captionKeyOf(const WorkbenchProfile& profile, bool release);
 
 // The profile of an order type: "SO" (compared exactly) is sales orders,
 // every other text export orders.

@@ -3,8 +3,10 @@
 #include "fixture.h"
 
 #include "host/services/account/account_admin.h"
+#include "host/services/account/login_rights.h"
 #include "host/services/account/session_liveness.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sys/system.h"
 
 #include <QDateTime>
@@ -167,6 +169,34 @@ TEST_F(TaskTest, AUserWithoutTheRightIsRefusedAndAnAdministratorHoldsEveryRight)
   auto demo = logIn(QStringLiteral("demo"));
   ASSERT_NE(demo, nullptr);
   EXPECT_TRUE(demo->TaskExec(QStringLiteral("ST070201"), hostapi::TaskBegin));
+}
+
+// A refusal names the right in the clerk's language: every right of the
+// catalogue has its name in each language (English without a Chinese
+// character); one an administrator added goes by its catalogue name.
+TEST_F(TaskTest, ARightIsNamedInTheLanguageOfTheLogin) {
+  host::admin::addRight(conn(), QStringLiteral("ZZ0001"), QStringLiteral("自定义"), QStringLiteral("ST"), false, QString());
+  QStringList ids;
+  for (db::Recordset rs = db::openText(conn(), QStringLiteral("select cAuth_Id from KoSystem..ua_auth order by cAuth_Id"));
+       !rs.Eof(); rs.MoveNext())
+    ids << rs.Fields(0).Value().toString();
+  ASSERT_TRUE(ids.contains(QStringLiteral("SA990102")));
+  for (const QString& id : ids)
+    for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+      const QString name = host::LoginRights::functionName(conn(), id, QLatin1String(language));
+      SCOPED_TRACE(name.toStdString());
+      if (id == QLatin1String("ZZ0001")) {
+        EXPECT_EQ(name, QStringLiteral("ZZ0001 自定义"));
+        continue;
+      }
+      ASSERT_TRUE(name.startsWith(id + QLatin1Char(' ')));
+      EXPECT_GT(name.size(), id.size() + 1);
+      bool chinese = false;
+      for (const QChar c : name) chinese = chinese || c.unicode() >= 0x3000;
+      EXPECT_EQ(chinese, QLatin1String(language) != QLatin1String("en-us"));
+    }
+  EXPECT_EQ(host::LoginRights::functionName(conn(), QStringLiteral("SA990102"), QStringLiteral("en-us")),
+            QStringLiteral("SA990102 Workflow approval"));
 }
 
 TEST_F(TaskTest, AnUnknownModeIsRefused) {

@@ -461,13 +461,13 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
       case hostapi::TaskCheck:
       case hostapi::TaskBegin:
         if (!d->rights.hasRight(d->session, code)) {
-          d->refuse(NoRight, msg(d->language, Msg::NoRight).arg(d->session.userId, LoginRights::functionName(d->session.conn, code)));
+          d->refuse(NoRight, msg(d->language, Msg::NoRight).arg(d->session.userId, LoginRights::functionName(d->session.conn, code, d->language)));
           return false;
         }
         if (mode == hostapi::TaskCheck) return true;
         if (tasks::TaskHolder holder; !tasks::registerTask(d->session, code, &holder)) {
           d->refuse(TaskInUse, msg(d->language, Msg::TaskInUse)
-                                   .arg(LoginRights::functionName(d->session.conn, code), holder.user, holder.station));
+                                   .arg(LoginRights::functionName(d->session.conn, code, d->language), holder.user, holder.station));
           return false;
         }
         return true;

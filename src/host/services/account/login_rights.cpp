@@ -2,6 +2,7 @@
 
 #include "host/services/account/account_admin.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/core/text_service.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -42,10 +43,13 @@ bool LoginRights::hasRight(const LoginSession& session, const QString& code) con
              .toInt() > 0;
 }
 
-QString LoginRights::functionName(db::Connection& conn, const QString& code) {
-  const QString name = sql::scalar(conn, QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = @auth"),
-                                   {{QStringLiteral("@auth"), code}})
-                           .toString();
+QString LoginRights::functionName(db::Connection& conn, const QString& code, const QString& language) {
+  const QString key = QStringLiteral("Wareside.Host.Right.") + code;
+  QString name = textService().GetResString(key, language);
+  if (name == key)
+    name = sql::scalar(conn, QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = @auth"),
+                       {{QStringLiteral("@auth"), code}})
+               .toString();
   return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
 }
 

@@ -18,9 +18,11 @@ class LoginRights {
 
   // Whether the session's user holds the function right `code` in its account.
   bool hasRight(const LoginSession& session, const QString& code) const;
-  // The function as a refusal names it: its code and name, or the code alone
-  // when the catalogue (KoSystem..ua_auth) has no name for it.
-  static QString functionName(db::Connection& conn, const QString& code);
+  // The function as a refusal names it: its code and name in `language` (the
+  // texts Wareside.Host.Right.<code>); a right the texts do not know (one an
+  // administrator added) by its catalogue name (KoSystem..ua_auth), or by its
+  // code alone when the catalogue has none.
+  static QString functionName(db::Connection& conn, const QString& code, const QString& language);
 
   // The data rights of a kind for reading ("R") or writing ("W"): see
   // hostapi::VelaLogin::GetAuthString. Throws db::Error when the rights

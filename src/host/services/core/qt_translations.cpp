@@ -28,6 +28,15 @@ QString qtTranslationFile(const QString& languageRegion) {
   return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + locale + QStringLiteral(".qm");
 }
 
+QLocale qtLocale(const QString& languageRegion) {
+  switch (languageOfRegion(languageRegion)) {
+    case Language::ZhCN: return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    case Language::ZhTW: return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    case Language::EnUS: break;
+  }
+  return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 bool installQtTranslations(const QString& languageRegion) {
   std::unique_ptr<QTranslator>& current = installed();
   if (current) {

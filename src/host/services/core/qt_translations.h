@@ -3,6 +3,7 @@
 // menus of edit boxes) in the user's language, from the Qt translations the
 // system holds (Debian's qt6-translations-l10n).
 
+#include <QLocale>
 #include <QString>
 
 namespace host {
@@ -18,5 +19,10 @@ bool installQtTranslations(const QString& languageRegion);
 // base translation "qtbase_<locale>.qm" in Qt's translations folder); empty
 // for English.
 QString qtTranslationFile(const QString& languageRegion);
+
+// The locale of a language region ("zh-cn" China, "zh-tw" Taiwan in
+// traditional script, anything else the United States in English): how Qt's
+// own windows write dates and numbers for the clerk.
+QLocale qtLocale(const QString& languageRegion);
 
 }  // namespace host

@@ -65,6 +65,10 @@ QString KitText(const char* key) {
   return modsvc::text(key, session().g_sLanguage);
 }
 
+QString KitText(const char* key, const QStringList& params) {
+  return modsvc::text(key, session().g_sLanguage, params);
+}
+
 void ShowHostMessage(const QString& prompt) {
   if (session().messageSink) session().messageSink(prompt);
 }

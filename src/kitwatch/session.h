@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -148,6 +149,8 @@ void FinishProgress();
 
 // The text of a message key in the clerk's language.
 QString KitText(const char* key);
+// The same with "%1".."%9" filled from `params`.
+QString KitText(const char* key, const QStringList& params);
 
 // Shows `prompt` under the kitting caption (information icon).
 void ShowHostMessage(const QString& prompt);

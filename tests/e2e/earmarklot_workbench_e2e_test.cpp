@@ -29,6 +29,7 @@
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/default_ui.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 
@@ -36,13 +37,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QMessageBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -369,6 +374,96 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverShowsItsStockRowsAndReserv
   ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
   EXPECT_FALSE(asked) << script_.messages().join(QLatin1Char('\n')).toStdString();
 }
+
+// A handed-over material line earmarked for a sales-order line counts the
+// stock already held under that line as reserved, as the sales run does:
+// SA003 of SO2026000001 line 1, whose stock the demo holds under that line.
+TEST_F(EarmarklotWorkbenchE2E, AHandedOverLineCountsTheStockHeldForItsSalesOrderLine) {
+  const QString line = texts(QStringLiteral("select convert(nvarchar(40), d.iSOsID) from SO_SODetails d where "
+                                            "d.cSOCode = N'SO2026000001' and d.iRowNo = 1"))
+                           .value(0);
+  ASSERT_FALSE(line.isEmpty());
+  const QString order =
+      texts(QStringLiteral("select min(o.MoCode) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                           "inner join mom_order o on o.MoId = d.MoId where a.InvCode = N'SA003' and a.SoType = 1 and "
+                           "a.SoDId = ") +
+            values::sqlLiteral(line))
+          .value(0);
+  ASSERT_FALSE(order.isEmpty()) << "a production order's SA003 is earmarked for the line";
+  const double held = number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = N'SA003' "
+                                            "and isotype = 1 and isodid = ") +
+                             values::sqlLiteral(line));
+  ASSERT_GT(held, 0) << "the demo holds SA003 under the line";
+  double demand = 0, reserved = -1;
+  script_.answerDialog(
+      [&](QDialog& chooser) {
+        auto* orders = chooser.findChild<QTreeWidget*>(QStringLiteral("orders"));
+        const QList<QTreeWidgetItem*> found = orders ? orders->findItems(order, Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>{};
+        if (found.isEmpty()) return static_cast<int>(QDialog::Rejected);
+        orders->setCurrentItem(found.front());
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ProductionOrderChooser"));
+  script_.answerDialog(
+      [&](QDialog&) {
+        const QString inv = session().g_oDataSource->ReservInvTable();
+        const QString where = QStringLiteral(" where cinvcode = N'SA003' and isotype = 1 and isodid = ") + values::sqlLiteral(line);
+        demand = number(QStringLiteral("select isnull(sum(xqqty), 0) from ") + inv + where);
+        reserved = number(QStringLiteral("select isnull(sum(yylqty), 0) from ") + inv + where);
+        return static_cast<int>(QDialog::Rejected);
+      },
+      QStringLiteral("frmStockReserv"));
+  ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
+  ASSERT_GT(demand, 0) << "the line's SA003 is among the demand rows";
+  EXPECT_NEAR(reserved, std::min(held, demand), 1e-6);
+}
+
+// The hand-over as the clerk sees it, saved as pictures in the clerk's
+// language when WARESIDE_SCREENSHOT_DIR names a folder (skipped otherwise):
+// the order chooser, the workbench on the first order's lines, and the box
+// that tells how the save went, shown as the program shows its boxes. Each
+// language reserves the same order: run one at a time on a fresh account.
+class EarmarklotHandOverLooks : public EarmarklotWorkbenchE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EarmarklotHandOverLooks, OnScreen) {
+  const QString folder = qEnvironmentVariable("WARESIDE_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "WARESIDE_SCREENSHOT_DIR names no folder";
+  const QString language = QString::fromLatin1(GetParam());
+  closePortal(false);
+  earmarklot::resetSession();
+  account_.Close();
+  ASSERT_NO_FATAL_FAILURE(openPortal(today(), language));
+  const auto save = [&](QWidget& w, const QString& name) {
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
+  };
+  script_.answerDialog(
+      [&](QDialog& chooser) {
+        chooser.resize(640, 360);
+        save(chooser, QStringLiteral("handover_chooser"));
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ProductionOrderChooser"));
+  script_.answerDialog(
+      [&](QDialog& window) {
+        window.resize(1280, 760);
+        save(window, QStringLiteral("handover_workbench"));
+        auto form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+        if (form) form->ButtonClick(QStringLiteral("tlbok"));
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("frmStockReserv"));
+  ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
+  const auto boxes = script_.calls(ui::ScriptedUi::Call::MsgBox);
+  ASSERT_FALSE(boxes.empty());
+  auto box = ui::makeMessageBox(boxes.back().prompt, boxes.back().style, boxes.back().title);
+  save(*box, QStringLiteral("handover_saved_box"));
+  EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EarmarklotHandOverLooks, ::testing::Values("zh-cn", "en-us"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "zhCN" : "enUS"); });
 
 // The order line of the per-order fans that the demo's production orders
 // were made for: typed codes (a whole code, a part naming one order, a part

@@ -21,7 +21,9 @@
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -123,6 +125,72 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
 
 INSTANTIATE_TEST_SUITE_P(Kitwatch, KitwatchViewE2E, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+// What the clerk sees of the outlook, saved as pictures in the clerk's
+// language (zh-cn, en-us) when WARESIDE_SCREENSHOT_DIR names a folder (the
+// test is skipped otherwise): the selection form, whose last column marks
+// the closed orders; the view on a day with a purchase in transit; that
+// figure's detail report; the print preview with its title.
+using KitwatchLooksE2E = KitwatchViewE2EBase;
+
+TEST_P(KitwatchLooksE2E, LooksOnScreen) {
+  const QString folder = qEnvironmentVariable("WARESIDE_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "WARESIDE_SCREENSHOT_DIR names no folder";
+  const QString language = GetParam() == 0 ? QStringLiteral("zh-cn") : QStringLiteral("en-us");
+  closePortal(false);
+  account_.Close();
+  ASSERT_NO_FATAL_FAILURE(openPortal(today(), language));
+  host::defaultHostHelper().setLanguageRegion(language);
+  const auto save = [&](QWidget& w, const QString& name) {
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
+  };
+  kitwatch::Session& s = kitwatch::session();
+  s.messageSink = [this](const QString& m) { messages_ << m; };
+  const bool opened = e2e::queryKitting(*portal_, 0, [&](kitwatch::FrmQlzw& form) {
+    save(form, QStringLiteral("kitwatch_selection"));
+    form.hide();
+    form.selectAll();
+    return true;
+  });
+  auto* v = opened ? dynamic_cast<kitwatch::frmQlzw_View2*>(s.g_frmView) : nullptr;
+  ASSERT_NE(v, nullptr) << messages_.join('\n').toStdString();
+  v->window()->resize(1280, 760);
+  int row = 0;
+  for (int day = 0; day < 31 && row == 0; ++day) {
+    for (int r = 2; r < v->componentRows() && row == 0; ++r)
+      if (!v->componentCell(r, QStringLiteral("DDZT")).trimmed().isEmpty()) row = r;
+    if (row == 0) v->ToolbarCommand(QStringLiteral("PageDown"));
+  }
+  ASSERT_GT(row, 0) << "no day shows a purchase in transit";
+  save(*v->window(), QStringLiteral("kitwatch_view"));
+  host::report::setReportObserver([&](const host::report::ReportRequest&, QWidget* window) {
+    window->resize(1000, 500);
+    save(*window, QStringLiteral("kitwatch_in_transit_detail"));
+    window->close();
+  });
+  v->BodyGrid_DblClick(row, QStringLiteral("DDZT"));
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        dialog.resize(1200, 780);
+        dialog.show();
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+          preview->updatePreview();
+          preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+          preview->fitToWidth();
+        }
+        save(dialog, QStringLiteral("kitwatch_preview"));
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("QPrintPreviewDialog"));
+  v->ToolbarCommand(QStringLiteral("Preview"));
+  host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitwatch, KitwatchLooksE2E, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "zhCN" : "enUS"); });
 
 using KitwatchViewWalkE2E = KitwatchViewE2EBase;
 

@@ -27,12 +27,12 @@ class PortalE2E : public Base {
  protected:
   static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
-  // Logs the clerk in on `loginDay` and opens the portal. Fails the test
-  // (fatally) when the log-in is refused.
-  void openPortal(const QString& loginDay = today()) {
+  // Logs the clerk in on `loginDay` in `language` and opens the portal.
+  // Fails the test (fatally) when the log-in is refused.
+  void openPortal(const QString& loginDay = today(), const QString& language = QStringLiteral("zh-cn")) {
     QString error;
     login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      loginDay, QStringLiteral("zh-cn"), &error);
+                                      loginDay, language, &error);
     ASSERT_NE(login_, nullptr) << error.toStdString();
     account_.Open(testsupport::DemoEnvironment::connectionText());
     portal_ = std::make_unique<host::PortalWindow>(login_);

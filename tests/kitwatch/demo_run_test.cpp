@@ -14,10 +14,14 @@
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/collectors.h"
 #include "kitwatch/query/query_load_plan.h"
+#include "kitwatch/view/frm_qlzw_view2_rules.h"
+#include "kitwatch/view/view_services.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
+
+#include <QScopeGuard>
 
 namespace kittest {
 namespace {
@@ -230,6 +234,78 @@ TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
   plus(9, 55);   // available
   plus(10, 55);  // available after the net demand
   EXPECT_EQ(after.front(), expected.join(QLatin1Char('|')));
+}
+
+// Every purchase-in-transit figure of the demo's outlook drills down (a
+// double click on the cell) to the lines it is made of: their open
+// quantities add up to the figure, for the row's own demand. The demo's
+// import order line of a purchased component (KT1, 25 ordered, 5 in) is
+// among them, listed under its own number beside a purchase order line of
+// the same component (7 open).
+TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
+  const QString viewDate =
+      first(QStringLiteral("select convert(nvarchar(10), ddate, 120) from IM_OrderDetail where cCode = 'KT1'"));
+  const QString imported = first(QStringLiteral("select cInvCode from IM_OrderDetail where cCode = 'KT1'"));
+  ASSERT_FALSE(viewDate.isEmpty()) << "the demo has an import order line";
+  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934501", "delete from Po_Pomain where POID = 934501"};
+  for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  // The line is the test's own, gone again however the test ends.
+  const auto undo = qScopeGuard([&] {
+    for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  });
+  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934501, 'KWPO1', ?, "
+                      "N'普通采购', 'v')"),
+       {viewDate});
+  exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY) values (934501, "
+                      "934501, ?, 10, 2, 1)"),
+       {imported});
+  fillDemandFromOpenSalesLines();
+  kitwatch::Session& s = session();
+  s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+  s.g_Account = host::Account::load(conn_);
+  s.bKeepZeroNet = true;
+  s.g_sViewDate = viewDate;
+  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
+                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(), viewDate));
+  QString error, lp;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, viewDate, error, true,
+                                                    s.sPartIdList))
+      << error.toStdString();
+
+  const QString detail =
+      QStringLiteral("TEMPDB..[") +
+      kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::PurchaseInTransit)).main + QLatin1Char(']');
+  int figures = 0;
+  bool importListed = false;
+  db::Recordset rs = db::openText(
+      conn_, QStringLiteral("select compopartId, cInvCode, DDZT, cstype, csocode, rowno from %1 order by AutoID")
+                 .arg(kitwatch::ResultTable()));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString cell = values::text(rs.Fields(2).Value()).trimmed();
+    if (cell.isEmpty()) continue;
+    const QString item = values::text(rs.Fields(1).Value());
+    const QString order = values::text(rs.Fields(4).Value()), line = values::text(rs.Fields(5).Value());
+    SCOPED_TRACE((item + QLatin1Char(' ') + order + QLatin1Char(' ') + line).toStdString());
+    const kitwatch::DrillDown d =
+        kitwatch::drillDownChoice(2, 2, QStringLiteral("DDZT"), cell, values::text(rs.Fields(0).Value()), viewDate,
+                                  s.g_sEdition);
+    ASSERT_EQ(d.report, kitwatch::DetailReport::PurchaseInTransit);
+    s.g_DetailFromRow = true;
+    s.g_DetailPartList = d.partList;
+    s.g_DetailFilter = d.filter;
+    kitwatch::prepareDetailReport(conn_, static_cast<int>(d.report), values::text(rs.Fields(3).Value()), order, line);
+    EXPECT_NEAR(first(QStringLiteral("select sum(iOpenQty) from %1").arg(detail)).toDouble(), cell.toDouble(), 0.005);
+    EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where cInvCode <> ?").arg(detail), {item}), QStringLiteral("0"));
+    if (item == imported) {
+      EXPECT_EQ(first(QStringLiteral("select sum(iOpenQty) from %1 where cPOID = 'KT1'").arg(detail)).toDouble(), 20);
+      EXPECT_EQ(first(QStringLiteral("select sum(iOpenQty) from %1 where cPOID = 'KWPO1'").arg(detail)).toDouble(), 7);
+      importListed = true;
+    }
+    ++figures;
+  }
+  EXPECT_GE(figures, 1);
+  EXPECT_TRUE(importListed) << imported.toStdString();
 }
 
 }  // namespace

@@ -137,6 +137,38 @@ TEST_P(OrderListing, ListsTheOpenOrdersOfTheKind) {
 INSTANTIATE_TEST_SUITE_P(Kitting, OrderListing, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Kind" + std::to_string(info.param); });
 
+// Every listed row says whether nothing can be reserved for it: a closed
+// line of its product or a closed order marks it (bClosed 1), whatever close
+// state the filter chose.
+TEST_F(KitFixture, AListedRowOfAClosedLineOrOrderIsMarkedClosed) {
+  for (const char* sql : {"delete from SO_SODetails where cSOCode like 'KWC%'", "delete from SO_SOMain where cSOCode like 'KWC%'",
+                          "insert into SO_SOMain (ID, cSOCode, dDate, cCloser) values (937201, 'KWC1', '2026-06-01', null), "
+                          "(937202, 'KWC2', '2026-06-01', 'x')",
+                          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, cSCloser) values "
+                          "(937201, 'KWC1', 1, 'KW34P1', 4, 0, null), (937201, 'KWC1', 2, 'KW34P2', 2, 0, 'c'), "
+                          "(937202, 'KWC2', 1, 'KW34P1', 3, 0, null)"})
+    exec(QString::fromUtf8(sql));
+  struct Case {
+    const char* filter;
+    const char* listed;
+  } const cases[] = {
+      {"(bClose = N'All')", "KWC1|KW34P1|0\nKWC1|KW34P2|1\nKWC2|KW34P1|1"},
+      {"(bClose = N'Closed')", "KWC1|KW34P2|1"},
+      {"(bClose = N'Open')", "KWC1|KW34P1|0\nKWC2|KW34P1|1"},
+      {"", "KWC1|KW34P1|0\nKWC1|KW34P2|1\nKWC2|KW34P1|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const kitwatch::OrderListing listing =
+        kitwatch::orderListingSql(0, QString::fromUtf8(c.filter), QString(), 2, QStringLiteral("Open"),
+                                  QStringLiteral("Closed"), QStringLiteral("All"));
+    EXPECT_EQ(rows(QStringLiteral("select cSoCode, cInvCode, bClosed from (%1) x where cSoCode like 'KWC%' order by "
+                                  "cSoCode, cInvCode")
+                       .arg(listing.sql.section(QStringLiteral("  order by"), 0, 0))),
+              QString::fromUtf8(c.listed));
+  }
+}
+
 // The production plan chooses the sales orders listed: an order line whose
 // plan has several lines is listed once, with its own open quantity, and an
 // order without a plan in that state is not listed.

@@ -275,8 +275,14 @@ TEST_F(KitFixture, TheOrderGridShowsTheListAndTakesTickClicks) {
   form.loadLists();
   hostapi::SuperGrid& grid = form.orderGrid();
   ASSERT_EQ(grid.FixedRows(), 1);
-  ASSERT_EQ(grid.Cols(), 9);
+  ASSERT_EQ(grid.Cols(), 10);
   EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res740"));
+  // The last column marks an order nothing can be reserved for.
+  EXPECT_EQ(grid.TextMatrix(0, 9), QLatin1String(kitwatch::kCloseStateCaptionKey));
+  for (int r = 1; r < grid.Rows(); ++r)
+    EXPECT_EQ(grid.TextMatrix(r, 9),
+              form.orderList().order(r).closed ? QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130") : QString())
+        << r;
   EXPECT_EQ(grid.ColWidth(8), 0) << "sales orders serve no other order";
   ASSERT_EQ(grid.Rows(), form.orderList().rowCount() + 1);
   if (grid.Rows() < 3) GTEST_SKIP() << "the demo lists fewer than two sales orders";

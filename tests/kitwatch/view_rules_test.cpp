@@ -73,6 +73,12 @@ TEST(KitViewRules, HeaderShowsAllChosenOrNoWarehouses) {
   EXPECT_STREQ(productListCaptionKey(2), "Res275");
   EXPECT_STREQ(productListCaptionKey(4), "Res270");
   EXPECT_EQ(productListCaptionKey(5), nullptr);
+  // The printed title names the orders: production keeps the title it had.
+  EXPECT_STREQ(printTitleKey(0), "Wareside.Kitwatch.View.PrintTitle.Sales");
+  EXPECT_STREQ(printTitleKey(1), "Vela.Rb.Zr_Kitwatch.Res720");
+  EXPECT_STREQ(printTitleKey(2), "Wareside.Kitwatch.View.PrintTitle.Forecast");
+  EXPECT_STREQ(printTitleKey(3), "Wareside.Kitwatch.View.PrintTitle.Export");
+  EXPECT_STREQ(printTitleKey(4), "Wareside.Kitwatch.View.PrintTitle.Outsourcing");
 }
 
 TEST(KitViewRules, HeaderAndResizeGeometry) {

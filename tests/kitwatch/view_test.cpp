@@ -495,6 +495,29 @@ TEST_F(KitView, PrintsBothListsThroughThePrintControl) {
   EXPECT_EQ(keptPrint().action, QString());
 }
 
+// The printed and previewed outlook is titled by the orders it was made
+// for, in the clerk's language: a sales-order outlook is no production one.
+TEST_F(KitView, ThePrintedTitleSaysWhichOrdersTheOutlookIsFor) {
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+  const QString language = session().g_sLanguage;
+  const std::pair<const char*, const char*> cases[] = {{"zh-cn", "<标题>销售订单齐料展望分析表</标题>"},
+                                                       {"en-us", "<标题>Sales order kitting outlook</标题>"}};
+  for (const auto& [clerkLanguage, title] : cases) {
+    SCOPED_TRACE(clerkLanguage);
+    session().g_sLanguage = QString::fromLatin1(clerkLanguage);
+    kitwatch::frmQlzw_View2& v = open();
+    keptPrint() = {};
+    v.ToolbarCommand(QStringLiteral("Preview"));
+    EXPECT_EQ(keptPrint().action, QStringLiteral("preview"));
+    EXPECT_TRUE(keptPrint().data.contains(QString::fromUtf8(title))) << keptPrint().data.left(400).toStdString();
+    int cancel = 1, mode = 1;
+    view_->ExitForm(cancel, mode);
+    delete view_;
+    view_ = nullptr;
+  }
+  session().g_sLanguage = language;
+}
+
 TEST_F(KitView, AFailingStatementLeavesTheViewUsable) {
   kitwatch::frmQlzw_View2& v = open();
   {

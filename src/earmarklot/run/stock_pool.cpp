@@ -172,15 +172,19 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     // 2. The table and its indexes.
     run::fillWorkTable(ctx, stockTableFill(ctx));
 
-    // 3. What the run's demands keep and hold.
+    // 3. What the run's demands keep and hold. What an order line keeps is
+    // known only of ticked lines; the stock reserved to a demand is held
+    // for it also when a caller hands production-order lines over: their
+    // demands are sales-order lines and demand classes too, and stock held
+    // under them is neither free for the run nor to be reserved again.
+    const SourceProfile& kind = *ctx.profile;
+    const QString line = QString::number(kind.lineDemandType);
+    // Lot-reserved totals count as held at the kind's places.
+    const QString reservedPositive =
+        kind.reservedTotalPlaces < 0
+            ? positive
+            : QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(kind.reservedTotalPlaces);
     if (!ctx.forMO) {
-      const SourceProfile& kind = *ctx.profile;
-      const QString line = QString::number(kind.lineDemandType);
-      // Lot-reserved totals count as held at the kind's places.
-      const QString reservedPositive =
-          kind.reservedTotalPlaces < 0
-              ? positive
-              : QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(kind.reservedTotalPlaces);
       const QString freeCols = QLatin1Char(',') + seq("cfree", 1, 10) + QStringLiteral(",cinvcode) ");
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
                        holdingValues(0, "lp") +
@@ -204,23 +208,23 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
                                       "(nolock) where isnull(isotype,0) = ") +
                        line + QStringLiteral(" and ") + inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
-                       holdingValues(1, "lp") +
-                       QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_reservStock_batch with "
-                                      "(nolock) where ") +
-                       reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line +
-                       QStringLiteral(",4,") + QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") +
-                       inSpread +
-                       QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
-                                      "order by partid,isotype,isodid "));
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
-                       holdingValues(1, "PE") +
-                       QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
-                                      "(nolock) where ") +
-                       positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
-                       inSpread +
-                       QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
     }
+    ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
+                     holdingValues(1, "lp") +
+                     QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_reservStock_batch with "
+                                    "(nolock) where ") +
+                     reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line +
+                     QStringLiteral(",4,") + QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") +
+                     inSpread +
+                     QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
+                                    "order by partid,isotype,isodid "));
+    ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
+                     holdingValues(1, "PE") +
+                     QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
+                                    "(nolock) where ") +
+                     positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
+                     inSpread +
+                     QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
 
     // 4-6. LP candidates.
     // Free stock is stock of no demand. Said as a test of the column itself,

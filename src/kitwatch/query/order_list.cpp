@@ -19,6 +19,8 @@ struct ListingKind {
   const char* closed;
   const char* group;
   const char* order;
+  // A line that cannot be reserved for because it or its order is closed.
+  const char* closedMark;
 };
 
 const ListingKind kListings[] = {
@@ -26,27 +28,32 @@ const ListingKind kListings[] = {
      "iquantity-isnull(iFHQuantity,0)", "''", "", " where 1=1 and Isnull(cparentcode,N'')=N'' ",
      "ISNULL(SO_SODetailsQL.cSCloser,'')=''", "ISNULL(SO_SODetailsQL.cSCloser,'')<>''",
      "  group by so_somain.csocode,SO_SODetailsQL.cinvcode,inventory.cInvName,so_somain.dDate,Inventory.cInvStd",
-     "  order by so_somain.cSOCode ASC"},
+     "  order by so_somain.cSOCode ASC",
+     "ISNULL(SO_SODetailsQL.cSCloser,'')<>'' or ISNULL(SO_SOMain.cCloser,'')<>''"},
     {"mom_order", "mom_orderdetail", ".MoId", ".InvCode", ".CreateDate", "mom_order.MoCode", "Qty-isnull(QualifiedInQty,0)",
      "max(isnull(mom_orderdetail.socode,''))", " inner join mom_morder on mom_morder.modid=mom_orderdetail.modid ",
      " where 1=1 ", "ISNULL(mom_orderdetail.CloseDate,'')=''", "ISNULL(mom_orderdetail.CloseDate,'')<>''",
      "  group by mom_order.MoCode,mom_orderdetail.InvCode,inventory.cInvName,mom_order.CreateDate,Inventory.cInvStd",
-     "  order by mom_order.MoCode ASC"},
+     "  order by mom_order.MoCode ASC",
+     "ISNULL(mom_orderdetail.CloseDate,'')<>'' or ISNULL(mom_orderdetail.CloseUser,'')<>''"},
     {"mps_forecast", "mps_forecastdetail_invcode", ".ForecastId", ".InvCode", ".CreateDate", "mps_forecast.FoCode",
      "mps_forecastdetail_invcode.FQty", "''", "", " where 1=1 ", "ISNULL(mps_forecastdetail_invcode.Status,0)<>4",
      "ISNULL(mps_forecastdetail_invcode.Status,0)=4",
      "  group by mps_forecast.FoCode,mps_forecastdetail_invcode.InvCode,inventory.cInvName,mps_forecast.CreateDate,"
      "Inventory.cInvStd",
-     "  order by mps_forecast.FoCode ASC"},
+     "  order by mps_forecast.FoCode ASC",
+     "ISNULL(mps_forecastdetail_invcode.Status,0)=4"},
     {"ex_order", "ex_orderdetailQL", ".id", ".cInvCode", ".dDate", "ex_order.ccode", "fquantity-isnull(fsaleqty,0)", "''",
      "", " where 1=1 ", "ISNULL(ex_orderdetailQL.clinecloser,'')=''", "ISNULL(ex_orderdetailQL.clinecloser,'')<>''",
      "  group by ex_order.ccode,ex_orderdetailQL.cinvcode,inventory.cInvName,ex_order.dDate,Inventory.cInvStd",
-     "  order by ex_order.ccode ASC"},
+     "  order by ex_order.ccode ASC",
+     "ISNULL(ex_orderdetailQL.clinecloser,'')<>'' or ISNULL(ex_order.cCloser,'')<>''"},
     {"OM_MOMain", "OM_MODetailsQL", ".MOID", ".cInvCode", ".dDate", "OM_MOMain.ccode", "iQuantity-isnull(iReceivedQTY,0)",
      "max(isnull(OM_MODetailsQL.socode,''))", "", " where 1=1 and isnull(iproducttype,0)=0 ",
      "ISNULL(OM_MODetailsQL.cbCloser,'')=''", "ISNULL(OM_MODetailsQL.cbCloser,'')<>''",
      "  group by OM_MOMain.cCode,OM_MODetailsQL.cInvCode,inventory.cInvName,OM_MOMain.dDate,Inventory.cInvStd",
-     "  order by OM_MOMain.cCode ASC"},
+     "  order by OM_MOMain.cCode ASC",
+     "ISNULL(OM_MODetailsQL.cbCloser,'')<>'' or ISNULL(OM_MOMain.cCloser,'')<>''"},
 };
 
 // The production plans of a sales order's product, under the names the
@@ -73,11 +80,11 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
   OrderListing out;
   QString sql = QStringLiteral(
                     "select distinct %1 as cSoCode, LTRIM(STR(sum(%2),30,%3)) as Qty, %4 as socode, %5%6 as cInvCode, "
-                    "inventory.cInvName, %7%8 as dDate, Inventory.cInvStd from %7 inner join %9 on %7%10=%5%10 "
-                    "left outer join inventory on %5%6=inventory.cinvcode")
+                    "inventory.cInvName, %7%8 as dDate, Inventory.cInvStd, max(case when %11 then 1 else 0 end) as "
+                    "bClosed from %7 inner join %9 on %7%10=%5%10 left outer join inventory on %5%6=inventory.cinvcode")
                     .arg(QLatin1String(k.code), QLatin1String(k.qty), QString::number(decimals), QLatin1String(k.socode),
                          lines, QLatin1String(k.inv), head, QLatin1String(k.date), linesSource)
-                    .arg(QLatin1String(k.key));
+                    .arg(QLatin1String(k.key), QLatin1String(k.closedMark));
   sql += QLatin1String(k.extra);
   sql += QLatin1String(k.fixed);
   QString w = filter;

@@ -30,9 +30,15 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
                              const QString& planTerms = QString());
 
 // One listed row: order code, product, name, size and model, open quantity,
-// date and the sales order it serves.
+// date and the sales order it serves; closed when a line of the product or
+// its order is closed (the listing's column bClosed), so that nothing can be
+// reserved for it.
+// The caption of the selection form's column that marks a closed row.
+inline constexpr char kCloseStateCaptionKey[] = "Wareside.Kitwatch.Selection.CloseState";
+
 struct ListedOrder {
   QString soCode, invCode, invName, invStd, qty, date, socode;
+  bool closed = false;
 };
 
 // The rows of a listing in order, one at a time; nullopt at the end.

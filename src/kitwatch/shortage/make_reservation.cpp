@@ -57,6 +57,11 @@ class Refusal : public std::runtime_error {
 
 [[noreturn]] void refuse(const char* key) { throw Refusal(KitText(key)); }
 
+// A ticked order is closed: the refusal names the closed orders ticked.
+[[noreturn]] void refuseClosed(const QStringList& orders) {
+  throw Refusal(KitText(kOrderClosedKey, {orders.join(QStringLiteral(", "))}));
+}
+
 bool anyRow(db::Connection& c, const QString& sql, const QVariantList& values) {
   db::Recordset rs = db::openText(c, sql, db::positional(values));
   return !rs.Eof();
@@ -193,21 +198,30 @@ void ReservationRun::lp() {
   const QString code = sales ? QStringLiteral("cSoCode") : QStringLiteral("cCode");
   const QString closer = sales ? QStringLiteral("cSCloser") : QStringLiteral("clinecloser");
   const ViewListCells& products = lists_.products;
+  // The first ticked row that fails decides; once it is a closed order,
+  // every closed order ticked is named, so that the clerk can untick them
+  // all at once.
+  QStringList closedOrders;
   for (int row = 1; row < products.Rows(); ++row) {
     if (!ticked(products, row)) continue;
     const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
     const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
-    db::Recordset policy =
-        db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"), db::positional({product}));
-    if (!policy.Eof() && values::text(policy.Fields(0).Value()).trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0)
-      refuse(kPeggedProductKey);
-    if (anyRow(c_,
+    if (closedOrders.isEmpty()) {
+      db::Recordset policy =
+          db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"), db::positional({product}));
+      if (!policy.Eof() &&
+          values::text(policy.Fields(0).Value()).trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0)
+        refuse(kPeggedProductKey);
+    }
+    if (!closedOrders.contains(order) &&
+        anyRow(c_,
                QStringLiteral("select top 1 1 from %1 t1 inner join %2 t2 on t1.ID=t2.ID where t1.%3=? and "
                               "t2.cInvCode=? and (isnull(t2.%4,'')<>'' or isnull(t1.cCloser,'')<>'')")
                    .arg(t1, t2, code, closer),
                {order, product}))
-      refuse(kOrderClosedKey);
+      closedOrders << order;
   }
+  if (!closedOrders.isEmpty()) refuseClosed(closedOrders);
   const QString idText = idList(true);
   lockOrderLines(sales, idText);
   checkLineNeeds(idText);
@@ -372,12 +386,25 @@ void ReservationRun::pegged(short kind) {
           ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
           : QStringLiteral("select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
                            "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
-  const int closedRow = firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where exists (%2)").arg(rowsTable, closedOrder));
+  // The closed orders ticked, in the list's order: a refusal names them.
+  QStringList closedOrders;
+  int closedRow = 0;
+  {
+    db::Recordset closed = db::openText(
+        c_, QStringLiteral("select r.RowSeq, r.cCode from %1 r where exists (%2) order by r.RowSeq").arg(rowsTable, closedOrder));
+    for (; !closed.Eof(); closed.MoveNext()) {
+      if (closedRow == 0) closedRow = static_cast<int>(values::wholeId(closed.Fields(0).Value()).value_or(0));
+      const QString order = values::text(closed.Fields(1).Value());
+      if (!closedOrders.contains(order)) closedOrders << order;
+    }
+  }
   // No component row ticked is the first ticked order's refusal, after its
   // closed test: a closed first order is named before the empty list.
   const char* notTicked = nullptr;
-  if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty())
-    refuse(closedRow == 1 ? kOrderClosedKey : kNoComponentTickedKey);
+  if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty()) {
+    if (closedRow == 1) refuseClosed(closedOrders);
+    refuse(kNoComponentTickedKey);
+  }
   QList<QVariantList> gridRows;
   for (const QString& id : ids(false)) gridRows << QVariantList{id.toLongLong()};
   insertRows(ReservGridTable(), QStringLiteral("GridRow"), gridRows);
@@ -390,7 +417,7 @@ void ReservationRun::pegged(short kind) {
           .arg(rowsTable, ReservModTable(), ReservListTable())
           .arg(k.demandType));
   // The first ticked order that fails decides: closed, or given nothing.
-  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuse(kOrderClosedKey);
+  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuseClosed(closedOrders);
   if (emptyRow > 0) refuse(kNoReservDataKey);
   QString error;
   if (!reserv_.SavePELockInfo(c_, true, error)) throw Refusal(error);

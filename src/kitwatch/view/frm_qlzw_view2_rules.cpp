@@ -41,6 +41,14 @@ const char* productListCaptionKey(int orderType) {
   return orderType >= 0 && orderType <= 4 ? keys[orderType] : nullptr;
 }
 
+const char* printTitleKey(int orderType) {
+  static const char* const keys[] = {"Wareside.Kitwatch.View.PrintTitle.Sales", "Vela.Rb.Zr_Kitwatch.Res720",
+                                     "Wareside.Kitwatch.View.PrintTitle.Forecast",
+                                     "Wareside.Kitwatch.View.PrintTitle.Export",
+                                     "Wareside.Kitwatch.View.PrintTitle.Outsourcing"};
+  return orderType >= 0 && orderType <= 4 ? keys[orderType] : keys[1];
+}
+
 HeaderGeometry viewHeaderGeometry(const HeaderInput& in) {
   HeaderGeometry g{};
   g.dateTop = in.titleTop + in.titleHeight;

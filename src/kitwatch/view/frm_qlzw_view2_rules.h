@@ -46,6 +46,11 @@ WarehouseCaption viewWarehouseCaption(const QString& whList, const QString& allW
 // outside 0 to 4 (the caption stays as it was).
 const char* productListCaptionKey(int orderType);
 
+// The full message key of the printed and previewed outlook's title by
+// order type: the outlook says which orders it was made for; the title of
+// a production-order outlook for a type outside 0 to 4.
+const char* printTitleKey(int orderType);
+
 // The header's vertical layout, in pixels.
 struct HeaderInput {
   int titleTop = 0, titleHeight = 0;  // Label1

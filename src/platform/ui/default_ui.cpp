@@ -4,17 +4,23 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 namespace {
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// What a window frame takes of a title bar's width besides the title: the
+// window's icon and its buttons.
+constexpr int kTitleBarRoom = 160;
 
 QString titleOr(const QString& title) {
   return title.isEmpty() ? QCoreApplication::applicationName() : title;
@@ -86,6 +92,15 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style, co
   for (int answer : s.answers) {
     QPushButton* button = box->addButton(static_cast<QMessageBox::StandardButton>(buttonOfAnswer(answer)));
     if (answer == s.defaultAnswer) box->setDefaultButton(button);
+  }
+  // A box sizes itself by its prompt and buttons, and the window frame does
+  // not widen it for its title: a short prompt under a long title would show
+  // the title cut off. A strut as wide as the title and the frame's buttons
+  // holds it open.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
   return box;
 }

@@ -16,7 +16,7 @@ namespace ui {
 
 // The message box for a prompt, style and title, not yet shown: its buttons
 // in the style's order, default button, icon and title (the application name
-// when the title is empty).
+// when the title is empty); never narrower than its title needs.
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& prompt, int style, const QString& title,
                                             QWidget* parent = nullptr);
 // The answer (Answer) of a QMessageBox::StandardButton; 0 for any other.

@@ -7,6 +7,8 @@
 #include "shortage_fixture.h"
 
 #include "host/services/account/login.h"
+#include "host/services/core/text_service.h"
+#include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
@@ -212,6 +214,40 @@ TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
     EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable())), gridBefore);
     exec(QStringLiteral("update mom_orderdetail set CloseUser = null where InvCode = 'KW34P1'"));
   }
+}
+
+// A refusal for closed orders names every closed order ticked, in the
+// clerk's words, so that he knows which to untick.
+TEST_F(KitReservation, AClosedOrderRefusalNamesTheClosedOrders) {
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+  const QString language = kitwatch::session().g_sLanguage;
+  kitwatch::session().g_sLanguage = QStringLiteral("zh-cn");
+  runEngine(1);
+  moLines("KWMO1", {30});
+  moLines("KWMO2", {20});
+  exec(QStringLiteral("update mom_orderdetail set CloseUser = 'x' where InvCode = 'KW34P1'"));
+  setStock(60);
+  setFree(kA, 60);
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  product(QStringLiteral("KWMO2"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  QString error;
+  EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
+  EXPECT_EQ(error, QString::fromUtf8("勾选的订单已关闭，不能预留：KWMO1, KWMO2"));
+  EXPECT_EQ(locks(), QString());
+  exec(QStringLiteral("update mom_orderdetail set CloseUser = null where InvCode = 'KW34P1'"));
+
+  runEngine(0);
+  setFree(kB, 10);
+  exec(QStringLiteral("update SO_SOMain set cCloser = 'x' where ID = 934101"));
+  products_ = ListCells(1);
+  components_ = ListCells(2);
+  product(QStringLiteral("KWSO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kB), QString());
+  EXPECT_FALSE(reserve(kitwatch::kReserveSalesOrExport, error));
+  EXPECT_EQ(error, QString::fromUtf8("勾选的订单已关闭，不能预留：KWSO1"));
+  exec(QStringLiteral("update SO_SOMain set cCloser = null where ID = 934101"));
+  kitwatch::session().g_sLanguage = language;
 }
 
 struct LPRefusal {

@@ -71,6 +71,32 @@ TEST(DefaultUi, MessageBoxAnswersTheButtonPressed) {
   EXPECT_EQ(ui::msgBox(QStringLiteral("done"), 64), ui::Ok);
 }
 
+// A box as shown is as wide as its title and the frame's buttons need,
+// whatever its prompt; a box whose prompt is wider keeps its own width.
+TEST(DefaultUi, MessageBoxIsWideEnoughForItsTitle) {
+  struct Case {
+    const char* prompt;
+    const char* title;
+  } const cases[] = {
+      {"预留成功!", "库存管理 - 订单预留 - 生产订单材料预留结果"},
+      {"OK", "Stock management - order reservation - production order lines"},
+      {"x", "t"},
+      {"这是一段很长的提示文字，它本身就比标题宽得多，所以对话框按提示文字的宽度显示，标题只占其中一部分。", "库存管理"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QString title = QString::fromUtf8(c.title);
+    int shownWidth = 0, titleWidth = 0;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      shownWidth = box->width();
+      titleWidth = box->fontMetrics().horizontalAdvance(title);
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ui::msgBox(QString::fromUtf8(c.prompt), 64, title), ui::Ok);
+    EXPECT_GE(shownWidth, titleWidth + 100);
+  }
+}
+
 TEST(DefaultUi, InputBoxGivesTextOrCancel) {
   whenShown<QInputDialog>([](QInputDialog* d) {
     EXPECT_EQ(d->labelText(), QStringLiteral("数量"));

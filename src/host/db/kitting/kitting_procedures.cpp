@@ -796,26 +796,76 @@ KitOpenLinesQuery kitOpenLinesQuery(db::Connection& c, db::ProcedureArgs& args, 
   return q;
 }
 
-// Open purchase order lines due by the date, of the part table's parts:
-// the lines behind the outlook's purchase in transit, so that direct
-// shipments (never in stock) are left out as there.
+// The open lines the outlook counts as purchase in transit, due by the date,
+// of the part table's parts: audited purchase order lines (direct shipments,
+// never in stock, left out) and import order lines, each under its own
+// number. A line belongs to a part whose free items it carries. Given a
+// component row (its order code, line and demand type name; the toolbar's
+// detail gives none), only the lines the outlook counts in that row: a line
+// is kept under its demand only for an item reserved by lot for special
+// orders (else under none), as the outlook keys its supply, and the row's
+// demand type is read from the run's component table (@a4) by its order code
+// and line.
 void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
-  const KitOpenLinesQuery q = kitOpenLinesQuery(c, args, kPurchaseDetailProcedure, 8,
-                                                QStringLiteral("bas_part.PartId"), QStringLiteral("d.cFactoryCode"));
+  const char* me = kPurchaseDetailProcedure;
+  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
+  const KitOpenLinesQuery q =
+      kitOpenLinesQuery(c, args, me, 8, QStringLiteral("bas_part.PartId"), QStringLiteral("L.cfactorycode"));
+  const QVariant date = q.binds.value(0);
+  QVariantList binds{date, date};
+  binds << q.binds.mid(1);
+  QStringList frees, freeMatch;
+  for (int i = 1; i <= 10; ++i) {
+    frees << QStringLiteral("%2.cFree%1").arg(i);
+    freeMatch << QStringLiteral("(case when isnull(bas_part.Free%1,'')='' then isnull(L.cFree%1,'') else "
+                                "isnull(bas_part.Free%1,'') end) = isnull(L.cFree%1,'')")
+                     .arg(i);
+  }
+  const QString poFrees = frees.join(QStringLiteral(", ")).arg(QStringLiteral("d"));
+  const QString imFrees = frees.join(QStringLiteral(", ")).arg(QStringLiteral("i"));
+  const QString tracked =
+      QStringLiteral("(upper(isnull(inventory.cSRPolicy,''))=N'LP' and isnull(inventory.bspecialorder,0)=1)");
+  const QString keyCode = QStringLiteral(
+                              "(case when %1 then (case when L.sotype=1 then isnull(so.cSOCode,'') when L.sotype=3 then "
+                              "isnull(exo.ccode,'') when L.sotype=0 then '' else L.sodid end) else '' end)")
+                              .arg(tracked);
+  const QString keySeq = QStringLiteral(
+                             "(case when %1 then (case when L.sotype=1 then isnull(so.iRowNo,0) when L.sotype=3 then "
+                             "isnull(exd.irowno,0) else 0 end) else 0 end)")
+                             .arg(tracked);
+  const QString keyType = QStringLiteral("(case when %1 then L.sotype else 0 end)").arg(tracked);
+  QString rowTerm;
+  const QString code = a(5), row = a(6), type = a(7);
+  if (!code.isEmpty() || !row.isEmpty() || !type.isEmpty()) {
+    const QString components = kitTableName(a(4), me);
+    const QString seq = QStringLiteral("isnull(convert(int,nullif(?,'')),0)");
+    rowTerm = QStringLiteral(" and %1 = ? and %2 = %4 and %3 in (select isnull(r.sotype,0) from %5 r where "
+                             "isnull(r.socode,'') = ? and isnull(r.soseq,0) = %4)")
+                  .arg(keyCode, keySeq, keyType, seq, components);
+    binds << code << row << code << row;
+  }
   db::executeText(
       c,
-      QStringLiteral("select bas_part.PartId as partid, m.cPOID, m.dPODate, d.cInvCode, inventory.cInvName, "
-                     "inventory.cInvStd, (case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) as "
-                     "dArriveDate, d.iQuantity, isnull(d.iArrQTY,0) as iArrQTY, isnull(d.iReceivedQTY,0) as iReceivedQTY, "
-                     "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) as iOpenQty into %1 "
-                     "from Po_Pomain m inner join Po_Podetails d on m.POID = d.POID inner join inventory on "
-                     "inventory.cInvCode = d.cInvCode inner join bas_part on bas_part.InvCode = d.cInvCode "
-                     "where isnull(m.cVerifier,N'') <> N'' and isnull(d.cbCloser,N'') = N'' and "
-                     "isnull(m.cBusType,N'') <> N'直运采购' and "
-                     "(case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) <= ? and "
-                     "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) > 0%2")
-          .arg(q.main, q.where),
-      db::positional(q.binds));
+      QStringLiteral(
+          "select bas_part.PartId as partid, L.cPOID, L.dPODate, L.cInvCode, inventory.cInvName, inventory.cInvStd, "
+          "L.dArriveDate, L.iQuantity, L.iArrQTY, L.iReceivedQTY, L.iOpenQty into %1 from ("
+          "select m.cPOID, m.dPODate, d.cInvCode, (case when d.dArriveDate is null then m.dPODate else d.dArriveDate "
+          "end) as dArriveDate, d.iQuantity, isnull(d.iArrQTY,0) as iArrQTY, isnull(d.iReceivedQTY,0) as iReceivedQTY, "
+          "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) as iOpenQty, isnull(d.sotype,0) as sotype, "
+          "isnull(d.sodid,'') as sodid, d.cFactoryCode as cfactorycode, %3 from Po_Pomain m inner join Po_Podetails d "
+          "on m.POID = d.POID where isnull(m.cVerifier,N'') <> N'' and isnull(d.cbCloser,N'') = N'' and "
+          "isnull(m.cBusType,N'') <> N'直运采购' and (case when d.dArriveDate is null then m.dPODate else "
+          "d.dArriveDate end) <= ? and d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) > 0 "
+          "union all "
+          "select i.cCode, i.ddate, i.cInvCode, i.ddate, i.fquantity, 0, isnull(i.fInQuantity,0), "
+          "i.fquantity - isnull(i.fInQuantity,0), isnull(i.sotypeid,0), isnull(i.sodid,''), i.cfactorycode, %4 "
+          "from IM_OrderDetail i where isnull(i.cCloser,N'') = N'' and i.fquantity - isnull(i.fInQuantity,0) > 0 and "
+          "i.ddate <= ?) L inner join inventory on inventory.cInvCode = L.cInvCode inner join bas_part on "
+          "bas_part.InvCode = L.cInvCode and %5 left join SO_SODetails so on L.sotype=1 and L.sodid = "
+          "convert(nvarchar(40),so.iSOsID) left join ex_orderdetail exd on L.sotype=3 and L.sodid = "
+          "convert(nvarchar(40),exd.autoid) left join ex_order exo on exo.id = exd.id where 1=1%2%6")
+          .arg(q.main, q.where, poFrees, imFrees, freeMatch.join(QStringLiteral(" and ")), rowTerm),
+      db::positional(binds));
 }
 
 // Production material not yet issued, needed by the date, of the part

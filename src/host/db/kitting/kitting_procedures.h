@@ -129,8 +129,10 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table);
 //   listed warehouses (all when none) of the listed factories (all when
 //   none), into main; its sums by warehouse and by part into byWh and byPart.
 // Proc_Zr_Rb_PuZTDetail 'filter','factories','main','comp','code','row','type','parts'
-//   The audited, open purchase order lines due by the filter's date
-//   (dpodate) of the part table's parts, into main.
+//   The open lines the outlook counts as purchase in transit (audited
+//   purchase order lines and import order lines) due by the filter's date
+//   (dpodate) of the part table's parts, into main; given a row's order code,
+//   line and demand type name, only those the outlook counts in that row.
 // Proc_Zr_Rb_MOZTDetail 'filter','factories','main','comp','code','row','type','parts'
 //   (or 'filter','factories','main','parts')
 //   The material of released production orders not yet issued, needed by

@@ -131,17 +131,19 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   head->addWidget(none);
   layout->addLayout(head);
 
-  // The order grid: a header row and nine columns; rows come from the list.
+  // The order grid: a header row and nine columns, and a tenth that marks a
+  // closed order (nothing can be reserved for it); rows come from the list.
   grid_ = hostapi::createSuperGrid(this);
-  grid_->setCols(9);
+  grid_->setCols(10);
   grid_->setRows(1);
   grid_->setFixedRows(1);
   const char* heads[] = {"Res740", "Res730", "Res1190", "Res760", "Res770", "Lab200", "Res910", "Res750", "Res1195"};
   QStringList labels;
   for (const char* h : heads) labels << selectionText(h);
+  labels << KitText(kCloseStateCaptionKey);
   grid_->setRowTexts(0, labels);
-  const int widths[] = {40, 60, 90, 90, 90, 90, 90, 90, 90};
-  for (int c = 0; c < 9; ++c) grid_->setColWidth(c, widths[c]);
+  const int widths[] = {40, 60, 90, 90, 90, 90, 90, 90, 90, 70};
+  for (int c = 0; c < 10; ++c) grid_->setColWidth(c, widths[c]);
   if (draft_.orderType != 1 && draft_.orderType != 4) grid_->setColWidth(8, 0);
   grid_->setColAlignment(0, 1);
   grid_->setColAlignment(1, 1);
@@ -323,7 +325,8 @@ void FrmQlzw::loadLists() {
           if (rs->Eof()) return std::nullopt;
           auto cell = [&](int i) { return values::text(rs->Fields(i).Value()); };
           ListedOrder o{cell(0), cell(3), cell(4), cell(6), cell(1),
-                        values::dateOf(rs->Fields(5).Value()).toString(Qt::ISODate), cell(2)};
+                        values::dateOf(rs->Fields(5).Value()).toString(Qt::ISODate), cell(2),
+                        rs->Fields(7).Value().toInt() != 0};
           rs->MoveNext();
           return o;
         },
@@ -340,7 +343,8 @@ void FrmQlzw::showRows() {
   for (int r = 1; r <= model_.rowCount(); ++r) {
     const ListedOrder& o = model_.order(r);
     grid_->setRowTexts(r, {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
-                           o.invName, o.invStd, o.qty, o.date, o.socode});
+                           o.invName, o.invStd, o.qty, o.date, o.socode,
+                           o.closed ? selectionText("Res1130") : QString()});
   }
   // Codes, names, sizes and models shown whole once the first rows are in.
   if (model_.rowCount() > 0 && !columnsFitted_) {

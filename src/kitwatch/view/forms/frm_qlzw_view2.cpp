@@ -860,7 +860,7 @@ void frmQlzw_View2::PrintLists(const QString& action) {
   const PrintColumnLists l1 = printColumnLists(productList(), false);
   const PrintColumnLists l2 = printColumnLists(componentList(), true);
   const QString style = printStyleXml(head, l1, l2, 2, viewText("Res1140"));
-  const QString data = printDataXml(viewText("Res720"), head, products, components);
+  const QString data = printDataXml(KitText(printTitleKey(run_.orderType)), head, products, components);
   const auto prt = hostObjectOrNull<hostapi::PrintControl>(QString::fromLatin1(hostapi::kPrintControlClassName));
   if (!prt) {
     ShowHostMessage(viewText("Msg300"));

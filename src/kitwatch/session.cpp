@@ -7,7 +7,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
-#include "kitwatch/query/progress.h"
 
 #include <stdexcept>
 

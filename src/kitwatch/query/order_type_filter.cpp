@@ -8,9 +8,6 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/query/kit_demand.h"
-#include "kitwatch/kit_module.h"
-#include "kitwatch/session.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {

@@ -2,7 +2,6 @@
 
 #include "host/db/workflow/quote_procedure.h"
 #include "host/services/workflow/workflow_engine.h"
-#include "host/services/workflow/workflow_engine.h"
 #include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

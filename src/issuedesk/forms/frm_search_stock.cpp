@@ -10,7 +10,7 @@
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
-#include "issuedesk/forms/frm_search_stock_cells.h"
+#include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"

@@ -1,6 +1,6 @@
 #include "kitwatch/cls_interface.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "kitwatch/query/forms/frm_qlzw.h"

@@ -2,7 +2,7 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/forms/frm_search_stock.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

@@ -11,7 +11,7 @@
 #include "kitwatch/query/result_sql.h"
 #include "kitwatch/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

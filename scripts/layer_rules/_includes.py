@@ -80,6 +80,7 @@ def include_directories(root, folder):
     return tuple(found)
 
 
+@functools.lru_cache(maxsize=None)
 def resolve(root, rel, kind, written):
     """The file (relative to root) that `#include <written>` or "written" in
     the file `rel` reaches; None for a system header."""
@@ -94,16 +95,18 @@ def resolve(root, rel, kind, written):
     return None
 
 
+@functools.lru_cache(maxsize=None)
 def includes(root, rel):
     """(line number, kind '"' or '<', the text written, the file reached or
-    None) for every include of the file `rel`."""
+    None) for every include of the file `rel`; read once however many rules
+    ask."""
     found = []
     with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as handle:
         for number, line in enumerate(handle, 1):
             m = _INCLUDE.match(line)
             if m:
                 found.append((number, m.group(1), m.group(2), resolve(root, rel, m.group(1), m.group(2))))
-    return found
+    return tuple(found)
 
 
 def source_files(root, tops=TOPS):

@@ -9,6 +9,7 @@
 #include "weighout/session.h"
 #include "weighout/weigh_desk.h"
 
+#include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"

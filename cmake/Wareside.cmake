@@ -193,3 +193,70 @@ function(wareside_unity_by_folder target)
     endif()
   endforeach()
 endfunction()
+
+# wareside_component(<name> [ENTRY <file> ...] [ORDER <folder> < <folder> ...]
+#                    [UNORDERED <file> ...] [FORMS <folder or file> ...] [USES <component> ...])
+# What a component says of itself, in its own CMakeLists.txt, once:
+#   ENTRY  the files (their names without .h/.cpp, relative to the component's
+#          folder) of its entry class: they open the windows, and sit above
+#          every inner folder.
+#   ORDER  its inner folders from the bottom up, "." for the files at its root
+#          (the session, the procedures, the seams): a folder includes only
+#          itself and the folders before it. The entry files and
+#          registration.* sit outside the order: they may include any
+#          folder, and no folder of the order includes them.
+#   UNORDERED  the files (with their suffix, relative to the component's
+#          folder) that still include against the order: each is a move
+#          still owed. The checker shows their includes without failing, and
+#          refuses a file listed here that no longer needs to be.
+#   FORMS  where its windows are: folders, or for a component without inner
+#          folders its files that are windows (a name without .h/.cpp for
+#          both, with it for the one file; "." for a root that is all
+#          windows). Only these, the entry files and the root's mod_* include
+#          widgets or a file of any component's forms.
+#   USES   the neighbouring components it may include.
+# scripts/check-layers reads these calls from the CMakeLists.txt files as they
+# are written, without a build; so every value is a plain word. Here they are
+# checked against the folders and kept as global properties
+# (WARESIDE_COMPONENTS, WARESIDE_COMPONENT_<name>_<keyword>).
+function(wareside_component name)
+  cmake_parse_arguments(ARG "" "" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "wareside_component(${name}): unknown words ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  get_filename_component(folder_name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT folder_name STREQUAL name)
+    message(FATAL_ERROR "wareside_component(${name}) is declared in src/${folder_name}")
+  endif()
+  list(REMOVE_ITEM ARG_ORDER "<")
+  foreach(folder IN LISTS ARG_ORDER)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "wareside_component(${name}): ORDER names ${folder}, which is no folder of it")
+    endif()
+  endforeach()
+  foreach(place IN LISTS ARG_FORMS)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${place} AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${place}.h
+       AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${place}.cpp)
+      message(FATAL_ERROR "wareside_component(${name}): FORMS names ${place}, which is no folder or file of it")
+    endif()
+  endforeach()
+  foreach(file IN LISTS ARG_UNORDERED)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "wareside_component(${name}): UNORDERED names ${file}, which is no file of it")
+    endif()
+  endforeach()
+  foreach(file IN LISTS ARG_ENTRY)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file}.h AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file}.cpp)
+      message(FATAL_ERROR "wareside_component(${name}): ENTRY names ${file}, which is no file of it")
+    endif()
+  endforeach()
+  foreach(neighbour IN LISTS ARG_USES)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${neighbour}/CMakeLists.txt)
+      message(FATAL_ERROR "wareside_component(${name}): USES names ${neighbour}, which is no component")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY WARESIDE_COMPONENTS ${name})
+  foreach(what ENTRY ORDER UNORDERED FORMS USES)
+    set_property(GLOBAL PROPERTY WARESIDE_COMPONENT_${name}_${what} ${ARG_${what}})
+  endforeach()
+endfunction()

@@ -16,7 +16,10 @@ src/host has no layer and is refused.
 """
 
 import os
-import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _includes import includes  # noqa: E402
 
 LAYERS = ("db", "services", "demo", "ui")
 ALLOWED = {
@@ -25,8 +28,7 @@ ALLOWED = {
     "demo": {"db", "services", "demo"},
     "ui": {"db", "services", "demo", "ui"},
 }
-SOURCE_SUFFIXES = (".h", ".cpp")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"host/([^"]+)"', re.M)
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp")
 
 
 def _layer_of(rel):
@@ -53,19 +55,19 @@ def check(root):
             if layer == "":
                 violations.append(f"{shown}: a host source outside db/, services/, demo/ and ui/")
                 continue
-            with open(path, encoding="utf-8") as handle:
-                text = handle.read()
-            for match in INCLUDE.finditer(text):
+            # Every include that reaches a file of src/host, however it is written.
+            for line, _kind, written, reached in includes(root, "src/host/" + rel):
+                if reached is None or not reached.startswith("src/host/"):
+                    continue
                 checked += 1
-                target = match.group(1)
-                line = text.count("\n", 0, match.start()) + 1
+                target = reached[len("src/host/"):]
                 target_layer = _layer_of(target)
                 if target_layer == "":
-                    violations.append(f"{shown}:{line}: includes host/{target}, which is in no layer")
+                    violations.append(f"{shown}:{line}: includes {written}, which is in no layer")
                 elif layer is None:
                     continue
                 elif target_layer is None:
-                    violations.append(f"{shown}:{line}: {layer} includes host/{target}, the top of the host")
+                    violations.append(f"{shown}:{line}: {layer} includes {written}, the top of the host")
                 elif target_layer not in ALLOWED[layer]:
-                    violations.append(f"{shown}:{line}: {layer} includes host/{target} ({target_layer})")
+                    violations.append(f"{shown}:{line}: {layer} includes {written} ({target_layer})")
     return checked, violations

@@ -1,25 +1,24 @@
-"""The widget rule inside a component: only its forms folders hold windows.
+"""The widget rule inside a component: only its forms hold windows.
 
-A component with inner folders keeps its windows in its forms folders (any
-folder named `forms`, and the folders the table below names). Every other
-file of the component includes neither a file of those folders nor a
-QtWidgets header; the entry class and the module procedures (`mod_*`), which
-open the windows, are the exception. A window-free rule that a form and a
-core both need lives outside the forms folders.
+Each component declares in its CMakeLists.txt (wareside_component, read by
+_declared.py) where its windows are: its forms folders, or for a component
+without inner folders the files at its root that are windows. Every other
+file of every component, its demo and schema folders included, includes
+neither a QtWidgets header nor a file of any component's forms, however the
+include is written; the entry class and the module procedures (`mod_*` at the
+root), which open the windows, are the exception. A window-free rule that a
+form and a core both need lives outside the forms.
 
 check(root) -> (files checked, [violations]).
 """
 import glob
 import os
-import re
+import sys
 
-# Component -> forms folders besides `forms`, and the files (stems, relative
-# to the component folder) allowed to reach the windows.
-COMPONENTS = {
-    'issuedesk': {'forms': set(), 'open': {'cls_product_facade'}},
-    'earmarklot': {'forms': {'workbench'}, 'open': {'cls_stock_reserv_batch'}},
-    'kitwatch': {'forms': set(), 'open': {'cls_interface'}},
-}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _components import component_files  # noqa: E402
+from _declared import Declaration, component_of, declarations  # noqa: E402
+from _includes import includes  # noqa: E402
 
 # Used when no Qt headers are found: the widget classes these components use.
 _FALLBACK = {
@@ -31,8 +30,6 @@ _FALLBACK = {
     'QToolButton', 'QTreeView', 'QTreeWidget', 'QVBoxLayout', 'QWidget',
 }
 
-_INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
-
 
 def _widget_headers():
     names = set()
@@ -42,49 +39,35 @@ def _widget_headers():
     return names or set(_FALLBACK)
 
 
-def _in_forms(rel, forms):
-    # rel: path inside the component folder.
-    parts = rel.split('/')[:-1]
-    return 'forms' in parts or (parts and parts[0] in forms)
+def _is_widget_header(written, widgets):
+    name = written.split('/', 1)[1] if written.startswith('QtWidgets/') else written
+    return written == 'QtWidgets' or written.startswith('QtWidgets/') or name in widgets
 
 
 def check(root):
     widgets = _widget_headers()
+    declared = declarations(root)
     checked, bad = 0, []
-    for comp, spec in sorted(COMPONENTS.items()):
-        base = os.path.join(root, 'src', comp)
-        if not os.path.isdir(base):
+    for rel, _path in component_files(root):
+        comp, inner = component_of(rel)
+        own = declared.get(comp) or Declaration(comp, [])
+        stem = inner.rsplit('.', 1)[0]
+        if own.in_forms(inner) or stem in own.entry or ('/' not in stem and stem.startswith('mod_')):
             continue
-        for dp, _, fs in os.walk(base):
-            for f in sorted(fs):
-                if not f.endswith(('.h', '.hpp', '.cpp')):
-                    continue
-                rel = os.path.relpath(os.path.join(dp, f), base).replace(os.sep, '/')
-                stem = rel.rsplit('.', 1)[0]
-                if _in_forms(rel, spec['forms']) or stem in spec['open'] or \
-                        ('/' not in stem and stem.startswith('mod_')):
-                    continue
-                checked += 1
-                with open(os.path.join(dp, f), encoding='utf-8', errors='replace') as src:
-                    for i, line in enumerate(src, 1):
-                        m = _INCLUDE.match(line)
-                        if not m:
-                            continue
-                        kind, inc = m.groups()
-                        where = f"src/{comp}/{rel}:{i}"
-                        if kind == '<':
-                            name = inc.split('/', 1)[1] if inc.startswith('QtWidgets/') else inc
-                            if inc == 'QtWidgets' or inc.startswith('QtWidgets/') or name in widgets:
-                                bad.append(f"{where} includes <{inc}> (a widget header outside the forms folders)")
-                            continue
-                        target = inc if '/' in inc else f"{comp}/{os.path.dirname(rel)}/{inc}".replace('//', '/')
-                        if target.startswith(comp + '/') and _in_forms(target[len(comp) + 1:], spec['forms']):
-                            bad.append(f"{where} includes {inc} (a forms-folder file outside the forms folders)")
+        checked += 1
+        for i, _kind, written, reached in includes(root, rel):
+            where = f"{rel}:{i}"
+            if reached is None:
+                if _is_widget_header(written, widgets):
+                    bad.append(f"{where} includes <{written}> (a widget header outside the forms)")
+                continue
+            other, other_inner = component_of(reached)
+            if other in declared and declared[other].in_forms(other_inner):
+                bad.append(f"{where} includes {written} (a file of the forms outside the forms)")
     return checked, bad
 
 
 if __name__ == '__main__':
-    import sys
     n, violations = check(sys.argv[1] if len(sys.argv) > 1 else os.getcwd())
     for v in violations:
         print(v)

@@ -2,7 +2,12 @@
 
 #include "earmarklot/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
+#include "common/module/ids.h"
+#include "common/module/messages.h"
+#include "common/module/registry.h"
+#include "common/module/tasks.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"

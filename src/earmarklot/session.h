@@ -5,7 +5,7 @@
 // reservation's state lives here, not in the entry object.
 #include "earmarklot/mod_public.h"
 
-#include "common/module/module_services.h"
+#include "common/module/component_context.h"
 
 #include <QString>
 #include <memory>

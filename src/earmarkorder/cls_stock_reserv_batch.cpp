@@ -6,7 +6,7 @@
 #include "earmarkorder/workbench.h"
 
 #include "earmarklot/mod_public.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/ui/services.h"

@@ -1,7 +1,7 @@
 #include "flowgate/mod_work_flow.h"
 
 #include "flowgate/session.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"

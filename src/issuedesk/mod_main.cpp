@@ -1,6 +1,12 @@
 #include "issuedesk/mod_main.h"
 
-#include "common/module/module_services.h"
+#include "common/module/archive_names.h"
+#include "common/module/error_log.h"
+#include "common/module/ids.h"
+#include "common/module/messages.h"
+#include "common/module/registry.h"
+#include "common/module/tasks.h"
+#include "common/module/texts.h"
 #include "hostapi/help.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

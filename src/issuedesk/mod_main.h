@@ -3,7 +3,8 @@
 // log, text replacement, archive names, the registry read, the toolbar
 // restyling and the help key. Every Issuedesk form and class calls them.
 
-#include "common/module/module_services.h"
+#include "common/module/error_log.h"
+#include "common/module/messages.h"
 
 #include <QString>
 

@@ -1,14 +1,11 @@
 #include "kitwatch/cls_interface.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
-#include "common/module/module_services.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "platform/ui/services.h"
-#include "kitwatch/query/forms/frm_qlzw.h"
-#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 

@@ -1,6 +1,7 @@
 #include "kitwatch/kit_module.h"
 
-#include "common/module/module_services.h"
+#include "common/module/ids.h"
+#include "common/module/tasks.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "kitwatch/query/cls_vi_ziru.h"

@@ -1,13 +1,14 @@
 #include "kitwatch/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
+#include "common/module/ids.h"
+#include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/query/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
-#include "kitwatch/query/progress.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #include "pickgrid/event_relay.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 
 namespace pickgrid {

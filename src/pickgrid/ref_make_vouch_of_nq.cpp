@@ -1,6 +1,6 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

@@ -3,7 +3,8 @@
 
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/services.h"

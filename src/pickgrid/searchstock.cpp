@@ -1,6 +1,7 @@
 #include "pickgrid/searchstock.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
+#include "common/module/texts.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

@@ -1,6 +1,6 @@
 #include "pickgrid/toolbar_buttons.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "platform/xml/dom.h"

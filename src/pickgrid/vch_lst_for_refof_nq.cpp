@@ -1,6 +1,7 @@
 #include "pickgrid/vch_lst_for_refof_nq.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

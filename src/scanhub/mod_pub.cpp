@@ -1,7 +1,10 @@
 #include "scanhub/mod_pub.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
+#include "common/module/component_context.h"
+#include "common/module/ids.h"
+#include "common/module/messages.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

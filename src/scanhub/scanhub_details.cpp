@@ -4,7 +4,7 @@
 
 #include "scanhub/mod_pub.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
 #include "common/module/pass_over.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -6,7 +6,7 @@
 
 #include "scanhub/mod_pub.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"

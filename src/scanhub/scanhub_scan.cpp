@@ -5,7 +5,7 @@
 #include "scanhub/cls_bar_parser.h"
 #include "scanhub/mod_pub.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

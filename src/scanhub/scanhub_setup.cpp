@@ -6,7 +6,7 @@
 #include "scanhub/mod_pub.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"

@@ -6,7 +6,8 @@
 #include "scanhub/mod_pub.h"
 #include "scanhub/scanhub_srv.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
+#include "common/module/messages.h"
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"

@@ -3,7 +3,8 @@
 #include "scanhub/mod_pub.h"
 #include "scanhub/scanhub_srv.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
+#include "common/module/messages.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"

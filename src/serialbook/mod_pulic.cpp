@@ -2,7 +2,10 @@
 
 #include "serialbook/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/component_context.h"
+#include "common/module/ids.h"
+#include "common/module/messages.h"
+#include "common/module/tasks.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_template.h"

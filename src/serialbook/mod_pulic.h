@@ -3,7 +3,7 @@
 // rights it asks the login for, GUID texts, reading grid rows and fields,
 // and the texts of its message keys in the clerk's language.
 
-#include "common/module/module_services.h"
+#include "common/module/component_context.h"
 #include "platform/db/fwd.h"
 #include "platform/dbcore/types.h"
 

@@ -5,7 +5,7 @@
 #include "weighout/frm_ckcz_list_rules.h"
 #include "weighout/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/tasks.h"
 #include "hostapi/login.h"
 #include "platform/sys/system.h"
 

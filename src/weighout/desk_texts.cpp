@@ -2,7 +2,7 @@
 
 #include "weighout/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/component_context.h"
 
 namespace weighout {
 

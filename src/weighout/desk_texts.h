@@ -3,7 +3,7 @@
 // The clerk texts of the weighing desk, by message key, in the language of
 // the desk's login.
 
-#include "common/module/module_services.h"
+#include "common/module/component_context.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "weighout/parcel_weighing.h"
 
+#include "common/module/messages.h"
 #include "weighout/frm_ckcz_list_rules.h"
 
 #include "hostapi/ebiz.h"

@@ -4,7 +4,7 @@
 #include "weighout/frm_ckcz_list_rules.h"
 #include "weighout/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/barcode_co.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"

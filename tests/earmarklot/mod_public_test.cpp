@@ -1,4 +1,5 @@
 // Earmarklot's module procedures on the host's services and the demo account.
+#include "common/module/texts.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 

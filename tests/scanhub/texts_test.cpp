@@ -7,7 +7,7 @@
 #include "scanhub/cls_bar_parser.h"
 #include "scanhub/mod_pub.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "support/stub_login.h"
 
 #include <gtest/gtest.h>

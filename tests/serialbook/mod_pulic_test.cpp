@@ -1,6 +1,7 @@
 // The module procedures: rights by mode, reading a row's attributes, a
 // field's value as a grid shows it, GUID texts and byte lengths.
 
+#include "common/module/texts.h"
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
 #include "support.h"

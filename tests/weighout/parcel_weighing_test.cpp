@@ -8,6 +8,7 @@
 #include "weighout/desk_texts.h"
 #include "weighout/session.h"
 
+#include "hostapi/login.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "weighout/weigh_desk.h"
 
 #include "host/services/account/login.h"
+#include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"

@@ -1,6 +1,6 @@
 #include "common/reservation/pe_lock_writer.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/error.h"

@@ -6,7 +6,7 @@
 #include "earmarklot/source/default_wh.h"
 #include "earmarklot/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/error_log.h"
 #include "common/reservation/default_wh_file.h"
 #include "common/reservation/lp_voucher_maker.h"
 #include "common/sql/statements.h"

@@ -4,7 +4,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/workbench/portal_toolbar.h"

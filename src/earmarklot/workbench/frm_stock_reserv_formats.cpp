@@ -7,7 +7,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/session.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

@@ -8,7 +8,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"

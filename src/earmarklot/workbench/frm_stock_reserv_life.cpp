@@ -3,6 +3,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
 
+#include "common/module/messages.h"
 #include "common/module/pass_over.h"
 
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
@@ -11,7 +12,7 @@
 #include "earmarklot/workbench/portal_toolbar.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

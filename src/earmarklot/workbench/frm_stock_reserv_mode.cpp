@@ -6,7 +6,7 @@
 
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

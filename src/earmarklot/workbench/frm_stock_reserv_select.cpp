@@ -5,7 +5,7 @@
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/frm_stock_reserv_ticks.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"

@@ -1,6 +1,6 @@
 #include "issuedesk/core/frm_sel_vtid_rules.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

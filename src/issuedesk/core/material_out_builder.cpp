@@ -6,7 +6,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
-#include "issuedesk/core/material_out_line_builder.h"
+#include "issuedesk/core/material_out_line_builder_impl.h"
 #include "platform/db/recordset.h"
 #include "platform/values/text.h"
 

@@ -8,7 +8,7 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_refer_line_services.h"
-#include "issuedesk/core/material_out_line_builder.h"
+#include "issuedesk/core/material_out_line_builder_impl.h"
 #include "issuedesk/core/voucher_build_support.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"

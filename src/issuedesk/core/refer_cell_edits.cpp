@@ -1,7 +1,7 @@
 #include "issuedesk/core/refer_cell_edits.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"

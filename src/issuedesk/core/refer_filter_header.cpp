@@ -1,6 +1,6 @@
 #include "issuedesk/core/refer_filter_header.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/login.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"

@@ -1,7 +1,7 @@
 #include "issuedesk/core/refer_quantities.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
 #include "platform/com/dictionary.h"

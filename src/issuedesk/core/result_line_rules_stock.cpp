@@ -5,7 +5,7 @@
 #include "issuedesk/core/result_line_rules.h"
 #include "issuedesk/core/result_line_zero_out.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"

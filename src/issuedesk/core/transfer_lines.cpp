@@ -8,7 +8,7 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_refer_line_services.h"
-#include "issuedesk/core/transfer_line_builder.h"
+#include "issuedesk/core/transfer_line_builder_impl.h"
 #include "platform/db/recordset.h"
 #include "platform/dbcore/value_kind.h"
 #include "platform/values/values.h"

@@ -1,7 +1,7 @@
 #include "issuedesk/core/voucher_run_core.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

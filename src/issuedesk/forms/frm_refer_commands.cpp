@@ -6,7 +6,7 @@
 
 #include "issuedesk/forms/frm_refer.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

@@ -6,7 +6,7 @@
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/login.h"

@@ -5,7 +5,7 @@
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/host_objects.h"

@@ -2,7 +2,7 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/forms/frm_search_stock.h"
 
-#include "common/module/module_services.h"
+#include "common/module/texts.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -10,7 +10,7 @@
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
-#include "issuedesk/forms/frm_search_stock_cells.h"
+#include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"

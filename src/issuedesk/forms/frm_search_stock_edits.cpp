@@ -6,7 +6,7 @@
 
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
-#include "issuedesk/forms/frm_search_stock_cells.h"
+#include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "pickgrid/searchstock.h"
 #include "platform/values/values.h"

@@ -7,7 +7,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
-#include "issuedesk/forms/frm_search_stock_cells.h"
+#include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_quantities.h"
 #include "issuedesk/session.h"

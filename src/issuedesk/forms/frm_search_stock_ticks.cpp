@@ -8,7 +8,7 @@
 
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
-#include "issuedesk/forms/frm_search_stock_cells.h"
+#include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "pickgrid/searchstock.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kitwatch/query/avail_formula.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "common/reservation/free_item_match.h"
 
 #include "platform/db/recordset.h"

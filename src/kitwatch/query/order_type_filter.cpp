@@ -3,14 +3,12 @@
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
-#include "common/module/module_services.h"
+#include "common/module/language.h"
+#include "common/module/texts.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/query/kit_demand.h"
-#include "kitwatch/kit_module.h"
-#include "kitwatch/session.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {

@@ -13,7 +13,7 @@
 #include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -2,7 +2,7 @@
 
 #include "kitwatch/session.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "common/module/pass_over.h"
 #include "common/reservation/lp_voucher_maker.h"
 #include "common/reservation/pe_lock_writer.h"

@@ -1,6 +1,5 @@
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 
-#include "common/module/module_services.h"
 #include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 

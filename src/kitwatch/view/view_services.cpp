@@ -1,6 +1,6 @@
 #include "kitwatch/view/view_services.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/error_log.h"
 #include "hostapi/filter.h"
 #include "kitwatch/query/cls_vi_ziru.h"

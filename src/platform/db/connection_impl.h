@@ -2,7 +2,7 @@
 // Internal: the shared state behind Connection handles.
 
 #include "platform/db/connection.h"
-#include "platform/db/driver.h"
+#include "platform/db/driver_impl.h"
 
 namespace db {
 

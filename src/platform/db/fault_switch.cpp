@@ -1,7 +1,7 @@
 #include "platform/db/fault_switch.h"
 
 #include "platform/db/connection_impl.h"
-#include "platform/db/statement_fault.h"
+#include "platform/db/statement_fault_impl.h"
 
 #include <atomic>
 #include <mutex>

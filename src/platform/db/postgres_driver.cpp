@@ -2,12 +2,12 @@
 // through the connection's runner, transactions and batch updates on the
 // connection.
 
-#include "platform/db/driver.h"
+#include "platform/db/driver_impl.h"
 #include "platform/db/errors.h"
 #include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_connection.h"
-#include "platform/db/postgres_runner.h"
-#include "platform/db/statement_fault.h"
+#include "platform/db/postgres_runner_impl.h"
+#include "platform/db/statement_fault_impl.h"
 #include "platform/values/values.h"
 
 #include <QHash>

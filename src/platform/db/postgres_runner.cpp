@@ -1,4 +1,4 @@
-#include "platform/db/postgres_runner.h"
+#include "platform/db/postgres_runner_impl.h"
 
 #include "platform/tsql/pg_runner.h"
 

@@ -1,9 +1,9 @@
 // The SQLite driver: one database file per connection, every text through the
 // connection's runner, transactions and batch updates on the handle.
 
-#include "platform/db/driver.h"
+#include "platform/db/driver_impl.h"
 #include "platform/db/errors.h"
-#include "platform/db/statement_fault.h"
+#include "platform/db/statement_fault_impl.h"
 #include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/tsql/tsql_runner.h"

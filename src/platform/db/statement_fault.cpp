@@ -1,4 +1,4 @@
-#include "platform/db/statement_fault.h"
+#include "platform/db/statement_fault_impl.h"
 
 namespace db::detail {
 

@@ -3,7 +3,6 @@
 #include "host/services/account/account.h"
 #include "host/services/account/account_admin.h"
 #include "host/services/account/file_access.h"
-#include "host/services/account/account.h"
 #include "support/print_qstring.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "host/services/ebiz/barcode_co.h"
 
-#include "common/module/module_services.h"
+#include "common/module/account_options.h"
 #include "hostapi/login.h"
 
 namespace host::ebiz {

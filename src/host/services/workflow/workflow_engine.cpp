@@ -2,8 +2,6 @@
 
 #include "host/services/workflow/key_sets.h"
 #include "host/services/workflow/workflow_services.h"
-#include "host/services/workflow/key_sets.h"
-#include "host/services/workflow/workflow_services.h"
 #include "common/module/language.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

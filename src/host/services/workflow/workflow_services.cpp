@@ -2,8 +2,8 @@
 
 #include "host/db/workflow/quote_procedure.h"
 #include "host/services/workflow/workflow_engine.h"
-#include "host/services/workflow/workflow_engine.h"
-#include "common/module/module_services.h"
+#include "common/module/language.h"
+#include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"

@@ -1,6 +1,6 @@
 #include "host/ui/scanvoucher/scan_voucher_form.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
 #include "host/db/account/sql_util.h"
 #include "host/ui/portal/window_entry.h"
 #include "host/services/scanvoucher/scan_import_folder.h"

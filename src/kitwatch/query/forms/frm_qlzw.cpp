@@ -16,7 +16,7 @@
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
 
-#include "common/module/module_services.h"
+#include "common/module/messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,92 @@
+"""What each component declares of itself: the wareside_component(...) call of
+its src/<component>/CMakeLists.txt (cmake/Wareside.cmake says what each word
+means), read as written, so that the rules run without a build.
+
+declarations(root) -> {component: Declaration}; a component folder whose
+CMakeLists.txt has no such call is left out (missing(root) names them).
+"""
+import functools
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _components import LAYERS, components  # noqa: E402
+from _includes import cmake_calls  # noqa: E402
+
+KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES')
+
+
+class Declaration:
+    def __init__(self, name, words):
+        self.name = name
+        lists = {k: [] for k in KEYWORDS}
+        current = None
+        for word in words:
+            if word in KEYWORDS:
+                current = word
+            elif current and word != '<':
+                lists[current].append(word.strip('/') or '.')
+        self.entry = set(lists['ENTRY'])
+        self.order = lists['ORDER']
+        self.unordered = set(lists['UNORDERED'])
+        self.forms = lists['FORMS']
+        self.uses = set(lists['USES'])
+
+    def folder_of(self, inner):
+        """The folder of the order a path inside the component (its folder
+        left out) is in: '.' for a file at the root, None for a folder the
+        order does not name."""
+        parts = inner.split('/')
+        folder = parts[0] if len(parts) > 1 else '.'
+        return folder if folder in self.order else None
+
+    def is_entry(self, inner):
+        """A file of the entry class, or the registration: both sit above every
+        inner folder."""
+        stem = inner.rsplit('.', 1)[0]
+        return stem in self.entry or stem == 'registration'
+
+    def in_forms(self, inner):
+        """Whether a path inside the component is in its forms."""
+        stem = inner.rsplit('.', 1)[0]
+        for place in self.forms:
+            if place == '.':
+                if '/' not in inner:
+                    return True
+            elif place in (inner, stem) or inner.startswith(place + '/'):
+                return True
+        return False
+
+
+@functools.lru_cache(maxsize=None)
+def _read(root):
+    found = {}
+    for component in components(root):
+        path = os.path.join(root, 'src', component, 'CMakeLists.txt')
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as handle:
+            calls = cmake_calls(handle.read(), 'wareside_component')
+        for words in calls:
+            if words and words[0] == component:
+                found[component] = Declaration(component, words[1:])
+    return found
+
+
+def declarations(root):
+    return _read(os.path.abspath(root))
+
+
+def missing(root):
+    """The components whose CMakeLists.txt declares nothing."""
+    known = declarations(root)
+    return [c for c in components(root) if c not in known]
+
+
+def component_of(rel):
+    """(component, path inside it) of a path relative to the root; (None, None)
+    outside the components."""
+    parts = rel.split('/')
+    if len(parts) < 3 or parts[0] != 'src' or parts[1] in LAYERS:
+        return None, None
+    return parts[1], '/'.join(parts[2:])

@@ -81,7 +81,7 @@ void StockReservForm::SaveReservation() {
     return;
   }
   if (s.g_bForMO) {
-    ShowMessage(QStringLiteral("预留成功!"), ui::Information);
+    ShowMessage(userText("Wareside.Earmarklot.Workbench.ReservedForOrders"), ui::Information);
     Unload();
     return;
   }

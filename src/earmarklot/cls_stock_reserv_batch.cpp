@@ -1,6 +1,7 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 
 #include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/run/frm_progress.h"
 
 #include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/mod_public.h"
@@ -44,6 +45,9 @@ class HostSite final : public EntrySite {
     source->setOrderType(kind);
     source->setReleaseModeQuery(&releaseMode);
     session().g_oDataSource = source;
+    frmProgress window;
+    LentProgress lent(*source, window);
+    window.step(UserText(login, kOrderCopyProgressKey));
     return source->OpenFilter(where, error);
   }
   std::shared_ptr<frmStockReserv> newWorkbench() override { return earmarklot::newWorkbench(); }

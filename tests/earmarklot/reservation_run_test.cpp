@@ -5,6 +5,7 @@
 #include "support/print_qstring.h"
 
 #include "earmarklot/source/data_source_run.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 
@@ -199,8 +200,11 @@ class RunFixture : public ::testing::Test {
               (value.isNull() ? QStringLiteral("null") : QStringLiteral("N'") + value + QLatin1Char('\'')) +
               QStringLiteral(" where cSysID = N'ST' and cName = N'bSpreadBomByNewFun'"));
   }
+  // The run on the screen: its window handed to it as the data source does.
   bool runWith(FakeSteps& fake, long type, QString& message, int limit = 0) {
     RunContext ctx = runContext(*source);
+    frmProgress window;
+    ctx.progress = &window;
     return run::StockResverv(ctx, fake.steps(), type, QStringLiteral("2026-06-01"), QString(), message, limit, false);
   }
   int count(const QString& table) {
@@ -208,9 +212,12 @@ class RunFixture : public ::testing::Test {
     rs.Open(QStringLiteral("select count(*) from ") + table, c);
     return rs.Fields(0).Value().toInt();
   }
+  // The captions the form showed in turn (a step that starts counting shows
+  // its caption again with its bar).
   QStringList captions() const {
     QStringList out;
-    for (const auto& call : script.calls(ui::ScriptedUi::Call::ProgressStep)) out << call.prompt;
+    for (const auto& call : script.calls(ui::ScriptedUi::Call::ProgressStep))
+      if (out.isEmpty() || out.last() != call.prompt) out << call.prompt;
     return out;
   }
 
@@ -320,7 +327,8 @@ TEST_F(RunFixture, ProductionOrderModeTakesTheCallersLines) {
   EXPECT_EQ(fake.called.value(0), QStringLiteral("AddSpecialOrderLpLines"));
   EXPECT_FALSE(fake.called.contains(QStringLiteral("SpreadBom")));
   EXPECT_EQ(count(source->table(WorkTable::BomSpread)), 0);
-  EXPECT_EQ(captions().value(0), QStringLiteral("正在处理数据"));
+  // In the clerk's language, as every other caption of the run.
+  EXPECT_EQ(captions().value(0), QStringLiteral("Reading the production-order lines..."));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "earmarklot/run/bom_spread.h"
-#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/run/row_values.h"
 #include "earmarklot/run/work_tables.h"
 
@@ -625,7 +624,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
       QSet<int> spreadAbove, spreadHere;  // the rows spread at the level above and at this one
       auto spreadRow = [&](const Parent& p) {
         // One line's bill may be large: the window keeps painting meanwhile.
-        frmProgress::countLine(topsDone, topCount);
+        reportCount(ctx, topsDone, topCount);
         std::vector<Component> c;
         QString error;
         bool ok;
@@ -694,7 +693,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         if (rows.empty()) break;
         for (const Parent& p : rows) spreadRow(p);
       }
-      frmProgress::countLine(++topsDone, topCount);
+      reportCount(ctx, ++topsDone, topCount);
     }
     writer.flush();
     writer.check();
@@ -746,7 +745,7 @@ bool AddSpecialOrderLpLines(RunContext& ctx, const QString& moTable, QString& sE
              << (soseq == 0 ? QVariant() : QVariant(soseq)) << boundNumber(numberOf(v, QStringLiteral("iqty")))
              << boundNumber(numberOf(v, QStringLiteral("iqty"))) << 0 << 0 << 0 << 0 << 1 << -1 << QStringLiteral("lp");
       db::executeText(ctx.conn, insert, db::positional(values));
-      frmProgress::countLine(++linesDone, lineCount);
+      reportCount(ctx, ++linesDone, lineCount);
     }
     ctx.conn.Execute(QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set parentid = keyid ,bend = 1 "));
     return true;

@@ -1,37 +1,49 @@
 #pragma once
-// A reservation run's progress form: one label whose caption names the step
-// the run is in, and a bar that counts the lines of a step that goes line by
-// line, shown through the platform's progress service. The run keeps
-// the user-interface thread busy: a new caption is shown at once, and the
-// service lets the window repaint while the lines are counted.
+// A long step's progress form: one label whose caption names the step the
+// work is in, and a bar that counts what the step has done, shown through
+// the platform's progress service. The work keeps the user-interface thread
+// busy: a new caption is shown at once, and the service lets the window
+// repaint while the count moves.
+//
+// The form is what a run reports to (RunProgress): a caller that shows one
+// hands it to the run, and the run's steps count on it.
+
+#include "earmarklot/run/run_progress.h"
 
 #include <QString>
 
 namespace earmarklot {
 
-class frmProgress {
+// The captions of the long steps outside the run: the order copy, the reload
+// of the grids after a step, the release list and the two saves.
+inline constexpr char kOrderCopyProgressKey[] = "Wareside.Earmarklot.Progress.OrderCopy";
+inline constexpr char kListsProgressKey[] = "Wareside.Earmarklot.Progress.Lists";
+inline constexpr char kReleaseListProgressKey[] = "Wareside.Earmarklot.Progress.ReleaseList";
+inline constexpr char kReservSaveProgressKey[] = "Wareside.Earmarklot.Progress.ReservSave";
+inline constexpr char kReleaseSaveProgressKey[] = "Wareside.Earmarklot.Progress.ReleaseSave";
+
+class frmProgress final : public RunProgress {
  public:
   frmProgress() = default;
-  ~frmProgress();
+  ~frmProgress() override;
   frmProgress(const frmProgress&) = delete;
   frmProgress& operator=(const frmProgress&) = delete;
 
   // Shows the form with `caption` in Label1.
   void Show(const QString& caption);
   // A new step: Label1's caption, refreshed at once, over a busy bar until
-  // the step counts its lines.
+  // the step counts.
   void setLabel1(const QString& caption);
   QString Label1() const { return m_caption; }
-  // `done` of the step's `total` lines are done.
+  // `done` of the step's `total` units are done.
   void countLines(long long done, long long total);
   // Unloads the form; nothing when it is not loaded.
   void Unload();
   bool loaded() const { return m_loaded; }
 
-  // The steps' loops count their lines here, on the form a run has on the
-  // screen (the one its thread loaded last); nothing when no form is loaded,
-  // so that a step called on its own shows nothing.
-  static void countLine(long long done, long long total);
+  // RunProgress: a step shows the form when it is not shown yet.
+  void step(const QString& label) override;
+  void count(long long done, long long total) override { countLines(done, total); }
 
  private:
   bool m_loaded = false;

@@ -8,7 +8,6 @@
 // walk repeats has its values bound, so that each is prepared once per run.
 
 #include "earmarklot/run/run_steps.h"
-#include "earmarklot/run/frm_progress.h"
 
 #include "earmarklot/run/row_values.h"
 #include "earmarklot/run/work_tables.h"
@@ -566,7 +565,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
       std::vector<std::pair<long long, double>> explodedAbove, explodedHere;
       auto serve = [&](const NetRow& row, int L) {
         const double open = consumeRowStock(ctx, pool, w, row, iReservType, L);
-        frmProgress::countLine(++rowsDone, rowCount);
+        reportCount(ctx, ++rowsDone, rowCount);
         const bool exploded = row.whole(NetRow::bend) != 1 && !(iReservType == 1 && L == iBomClass);
         if (!exploded) return;
         const long long keyid = row.whole(NetRow::keyid);

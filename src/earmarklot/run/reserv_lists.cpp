@@ -101,6 +101,7 @@ QString itemRightsCondition(const hostapi::QsLogin& login) {
 
 void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  StatementCount counted(ctx.progress, 2);  // the insert, the update
   const QString items = itemRightsCondition(*ctx.login);
   const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
   const bool perLevel = iReservType != 1 && iReservType != 2;
@@ -155,6 +156,7 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    QStringLiteral(" and isnull(modid,0) <> 0 ") + rights + QStringLiteral(" group by ") + groupLevel +
                    QStringLiteral("partid,isotype,isodid,") + freeGroup() + QStringLiteral(" order by ") + orderLevel +
                    QStringLiteral("partid "));
+  counted.next();
   // Derived quantities, with what is already reserved to the demand; of
   // the open ones a value negative after rounding is cleared and a Null is
   // 0. One pass over the rows: each row is written once.
@@ -176,10 +178,12 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    QStringLiteral(" a  left join ") + ctx.Stock +
                    QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
                                   "b.bz =1 "));
+  counted.next();
 }
 
 void BuildReservResult(RunContext& ctx) {
   if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  StatementCount counted(ctx.progress, 6);  // five statements, then the availability updates
   const QString items = itemRightsCondition(*ctx.login);
   const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
   const QString rightsA = items.isEmpty() ? QString() : QStringLiteral(" and a.cinvcode in ") + items;
@@ -200,10 +204,13 @@ void BuildReservResult(RunContext& ctx) {
                    QStringLiteral(" on a.cinvcode = b.cinvcode") + freeWildcard(QStringLiteral("b"), QStringLiteral("a")) +
                    QStringLiteral(" where isnull(a.bz,0) = 2  and isnull(a.csrpolicy,'') =N'pe'") + rightsA +
                    QStringLiteral(" order by a.partid,a.keyid"));
+  counted.next();
   ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservResult + QStringLiteral(" set jyylnum = ") + numberOf(QStringLiteral("yfpqty")) +
                    QStringLiteral(", yfpnum = ") + numberOf(QStringLiteral("yfpqty")));
+  counted.next();
   ctx.conn.Execute(QStringLiteral("update a set yylqty = a.fcurqty ,yylnum = a.fcurnum from ") + ctx.ReservResult +
                    QStringLiteral(" a  where  isnull(a.isotype,0) <> 0 "));
+  counted.next();
   // What of the same free stock is already reserved to demands.
   auto reservedNumber = QStringLiteral(
       "case when isnull(a.igrouptype,0) = 0 then null when isnull(a.igrouptype,0) = 1 then (case when "
@@ -223,6 +230,7 @@ void BuildReservResult(RunContext& ctx) {
                    keyGroupBy + QStringLiteral(") b on ") + keyJoin +
                    QStringLiteral(" where isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and "
                                   "isnull(i.btrack,0) = 0 "));
+  counted.next();
   ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
                    ctx.ReservResult +
                    QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select cvouchcode,"
@@ -230,6 +238,7 @@ void BuildReservResult(RunContext& ctx) {
                                   "with (nolock) where isnull(isotype,0)<> 0 group by cvouchcode,cvouchtype) b on "
                                   "a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
                                   "isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and isnull(i.btrack,0) = 1 "));
+  counted.next();
   // Available stock by the account's rules; a tracked item's is its stock.
   const std::shared_ptr<hostapi::Account> acc = ctx.login->GetAccount();
   const std::shared_ptr<xml::DomDocument> document = acc ? acc->ControlFormula() : nullptr;
@@ -240,10 +249,12 @@ void BuildReservResult(RunContext& ctx) {
                      QStringLiteral(" from ") + ctx.ReservResult +
                      QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where isnull(i.btrack,0) = ") +
                      (tracked ? QStringLiteral("1") : QStringLiteral("0")));
+  counted.next();
 }
 
 void BuildReservDetail(RunContext& ctx, long iReservType) {
   if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  StatementCount counted(ctx.progress, iReservType == 3 ? 7 : 3);  // the fill's four, then the pairs' three
   const QString items = itemRightsCondition(*ctx.login);
   const QString rightsB = items.isEmpty() ? QString() : QStringLiteral("  and  b.cinvcode in ") + items;
   const QString rightsA = items.isEmpty() ? QString() : QStringLiteral("  and a.cinvcode in ") + items;
@@ -292,6 +303,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      lpJoin(QStringLiteral("a.modid = 0")) +
                      QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
+    counted.next();
     QString freeJoin;
     for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
     ctx.conn.Execute(lpHead + seq("cfree", 1, 10) + QLatin1Char(',') + sumTaken + QStringLiteral(" as qty from ") +
@@ -300,6 +312,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral("a.modid = c.modid")) + freeJoin +
                      QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
+    counted.next();
     QString peJoin;
     for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
     ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservDetail + cols +
@@ -314,11 +327,13 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      peJoin + QStringLiteral(" inner join ") + ctx.ReservResult +
                      QStringLiteral(" b on a.stockkeyid = b.keyid where isnull(c.csrpolicy,'') =N'pe' ") + rightsA +
                      QStringLiteral(" order by a.keyid"));
+    counted.next();
     ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservDetail +
                      QStringLiteral(" set bcylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
                                     "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end, "
                                     "jyylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
                                     "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end"));
+    counted.next();
   }
   // Empty pairs for the clerk, where the pair is not there yet.
   const QString notThere = QStringLiteral(" and not exists (select invkeyid,stockkeyid from ") + ctx.ReservDetail +
@@ -334,6 +349,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                    QStringLiteral(" c on  b.partid = c.partid  inner join bas_part bas with (nolock) on b.partid = bas.partid "
                                   "where 1=1 and isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0)=0 ") +
                    rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
+  counted.next();
   QString lpFree;
   for (int k = 1; k <= 10; ++k)
     lpFree += QStringLiteral(" and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
@@ -345,11 +361,13 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                    QStringLiteral(" inner join bas_part bas with (nolock) on b.partid = bas.partid where 1=1 and "
                                   "isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0) <> 0 ") +
                    rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
+  counted.next();
   ctx.conn.Execute(pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
                    QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") +
                    ctx.ReservInv + QStringLiteral(" c on  b.cinvcode = c.cinvcode ") +
                    freeWildcard(QStringLiteral("c"), QStringLiteral("b")) +
                    QStringLiteral(" where 1=1 and isnull(b.csrpolicy,'')=N'pe'") + rightsB + notThere);
+  counted.next();
 }
 
 }  // namespace earmarklot

@@ -1,6 +1,5 @@
 #include "earmarklot/run/reservation_run.h"
 
-#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/spread_sources.h"
 #include "earmarklot/run/work_tables.h"
@@ -86,7 +85,6 @@ namespace {
 bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, const QString& sBomDate,
                   const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl) {
   sErrMsg.clear();
-  frmProgress progress;
   try {
     // The whole run is one transaction, the emptying and the drops of the
     // previous run's tables included: a run that fails at any statement
@@ -108,12 +106,15 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
       if (ticked.Eof()) stepFailed(ctx.userText(kNoTickedLineKey));
       ticked.Close();
     }
-    progress.Show(ctx.forMO ? QStringLiteral("正在处理数据") : ctx.userText(kPhaseKeys[0]));
+    reportStep(ctx, ctx.userText(ctx.forMO ? kProductionLinesPhaseKey : kPhaseKeys[0]));
+    StatementCount prepared(ctx.progress, 2);
     createSpreadTable(ctx);
+    prepared.next();
     QString stepError;
     if (!ctx.forMO) {
       copyTickedLines(ctx.conn, ctx.BomSpread, ctx.OrderBody);
-      progress.setLabel1(ctx.userText(kPhaseKeys[1]));
+      prepared.next();
+      reportStep(ctx, ctx.userText(kPhaseKeys[1]));
       const bool byProcedure =
           ctx.profile->spreadByProcedure &&
           GetAccOption(ctx.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
@@ -121,34 +122,33 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
       const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)
                                   : steps.spreadBom(iReservType, sBomDate, stepError, iBomClass);
       if (!ok) stepFailed(stepError);
-    } else if (!steps.addSpecialOrderLpLines(stepError)) {
-      stepFailed(stepError);
+    } else {
+      if (!steps.addSpecialOrderLpLines(stepError)) stepFailed(stepError);
+      prepared.next();
     }
-    progress.setLabel1(ctx.userText(kPhaseKeys[2]));
+    reportStep(ctx, ctx.userText(kPhaseKeys[2]));
     if (!steps.buildStockPool(sWhInfo, stepError, bisNl)) stepFailed(stepError);
-    progress.setLabel1(ctx.userText(kPhaseKeys[3]));
+    reportStep(ctx, ctx.userText(kPhaseKeys[3]));
     if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
     if (iReservType == 1)
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.BomSpread + QStringLiteral(" where isnull(ibomclass,0) >") +
                         QString::number(iBomClass));
-    progress.setLabel1(ctx.userText(kPhaseKeys[4]));
+    reportStep(ctx, ctx.userText(kPhaseKeys[4]));
     steps.reservInv(iReservType, sWhInfo, iBomClass);
-    progress.setLabel1(ctx.userText(kPhaseKeys[5]));
+    reportStep(ctx, ctx.userText(kPhaseKeys[5]));
     steps.reservResult(iReservType, sWhInfo, iBomClass);
-    progress.setLabel1(ctx.userText(kPhaseKeys[6]));
+    reportStep(ctx, ctx.userText(kPhaseKeys[6]));
     steps.reservDetail(iReservType, sWhInfo, iBomClass);
     transaction.commit();
     // Only a committed run of its own leaves tables the next run may trust:
     // a caller's transaction may still be rolled back.
     if (ownTransaction) keepRunWorkTables(ctx);
-    progress.Unload();
     return true;
   } catch (const platform::Error& e) {
     sErrMsg = e.message();
   } catch (const std::exception& e) {
     sErrMsg = QString::fromStdString(e.what());
   }
-  progress.Unload();
   return false;
 }
 

@@ -43,6 +43,8 @@ inline constexpr char kNoTickedLineKey[] = "Vela.ST.V870.00462";
 inline constexpr const char* kPhaseKeys[] = {"Vela.ST.V870.00463", "Vela.ST.V870.00464", "Vela.ST.V870.00465",
                                              "Vela.ST.V870.00466", "Vela.ST.V870.00467", "Vela.ST.V870.00468",
                                              "Vela.ST.V870.00469"};
+// The first phase's caption when the run takes production-order lines.
+inline constexpr char kProductionLinesPhaseKey[] = "Wareside.Earmarklot.Progress.ProductionLines";
 // The account option (system "ST") that asks for the spread by the
 // component-quantity procedure when it reads "true" in any case.
 inline constexpr char kSpreadByProcedureOption[] = "bSpreadBomByNewFun";
@@ -61,15 +63,15 @@ struct RunSteps {
 
 // The reservation run: drops the previous run's tables that no run keeps
 // (run/work_tables.h), checks that a line is ticked (not for production-order
-// lines), shows the progress form, makes (or empties) the spread table, fills
-// it (ticked lines and a spread, or the production-order lines), builds the
+// lines), reports each step to the context's reporter, makes (or empties) the
+// spread table, fills it (ticked lines and a spread, or the production-order lines), builds the
 // stock pool, nets the demand, keeps only the levels down to iBomClass for a
 // single step (iReservType 1), and builds the three lists.
 // All of it runs in one transaction on the context's connection (the caller's,
 // when one is open): true with sErrMsg empty when every step ran and the run
 // was committed; false with the failing step's text (or the error's)
-// otherwise, every work table then as it was before the run. The progress
-// form is closed either way.
+// otherwise, every work table then as it was before the run. The run shows
+// no window of its own: it reports to ctx.progress when it has one.
 bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, const QString& sBomDate,
                   const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl);
 

@@ -9,6 +9,7 @@
 // from rows reach the statements through the quoting helper.
 
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/run_progress.h"
 #include "earmarklot/source/source_profile.h"
 #include "platform/db/connection.h"
 
@@ -39,7 +40,18 @@ struct RunContext {
   // The work tables this run made or emptied and filled, by WorkTableKey
   // (run/work_tables.h): kept for the next run once the run is committed.
   QHash<QString, KeptWorkTable> workTables;
+  // Where the run tells its steps and counts (run/run_progress.h); null: nowhere.
+  RunProgress* progress = nullptr;
 };
+
+// The run's reports, on the context's reporter when it has one.
+inline void reportStep(const RunContext& ctx, const QString& label) {
+  if (ctx.progress) ctx.progress->step(label);
+}
+inline void reportCount(const RunContext& ctx, long long done, long long total) {
+  if (ctx.progress) ctx.progress->count(done, total);
+}
+
 
 // The context of `source`'s run: its connection, login, texts and tables, the
 // decimal places of the module's login (else the source's), its profile and

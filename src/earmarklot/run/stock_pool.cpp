@@ -169,8 +169,12 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
       return false;
     }
 
+    // Each statement below is counted as it ends: the table, what demands
+    // keep and hold, three lot and two pegged candidate reads, the update.
+    StatementCount counted(ctx.progress, 9 + (ctx.forMO ? 0 : 2 + (ctx.profile->demandKeepTotals ? 1 : 0)));
     // 2. The table and its indexes.
     run::fillWorkTable(ctx, stockTableFill(ctx));
+    counted.next();
 
     // 3. What the run's demands keep and hold. What an order line keeps is
     // known only of ticked lines; the stock reserved to a demand is held
@@ -194,6 +198,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                        ctx.OrderBody + QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' and "
                                                       "isnull(a.csrpolicy,'')=N'lp' and  isnull(a.idemandtype,0) = ") +
                        line + QStringLiteral(" order by b.keyid "));
+      counted.next();
       if (kind.demandKeepTotals) {
         ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols +
                          QStringLiteral(" select ") + holdingValues(0, "lp") +
@@ -202,12 +207,14 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                                         "isnull(idemandtype,0) in (4, ") +
                          QString::number(kind.orderDemandType) + QStringLiteral(") and ") + inSpread +
                          QStringLiteral(" order by partid,idemandtype,cdemandid "));
+        counted.next();
       }
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                        holdingValues(0, "pe") +
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
                                       "(nolock) where isnull(isotype,0) = ") +
                        line + QStringLiteral(" and ") + inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+      counted.next();
     }
     ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                      holdingValues(1, "lp") +
@@ -218,6 +225,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                      inSpread +
                      QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
                                     "order by partid,isotype,isodid "));
+    counted.next();
     ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                      holdingValues(1, "PE") +
                      QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
@@ -225,6 +233,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                      positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
                      inSpread +
                      QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+    counted.next();
 
     // 4-6. LP candidates.
     // Free stock is stock of no demand. Said as a test of the column itself,
@@ -262,13 +271,16 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
                      positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)=0 and ") + inSpread +
                      reservable("v_reservStock_batch") + rights + QLatin1String(kStockKeyOrder));
+    counted.next();
     ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
                      positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)= 1 and ") + inSpread +
                      reservable("v_reservStock_batch") + rights + batchOrder);
+    counted.next();
     ctx.conn.Execute(lpInsert + QStringLiteral("v_reserv_track_rdrecords with (nolock) where ") + positive +
                      QStringLiteral(" and partid in (select distinct partid from ") + ctx.BomSpread +
                      QStringLiteral("  where isnull(csrpolicy,'')=N'lp') ") + reservable("v_reserv_track_rdrecords") +
                      rights + traceOrder);
+    counted.next();
 
     // 7-8. PE candidates, matched by item and free items: a free item the
     // demand leaves empty matches any.
@@ -297,7 +309,9 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                            QStringLiteral("a.") + QLatin1String(c));
     QString peKeyOrder = QStringLiteral(" order by a.partid,a.cwhcode,a.cbatch,a.cvmivencode ");
     ctx.conn.Execute(peInsert + QStringLiteral(" and isnull(a.binvbatch,0)=0 ") + peRights + peKeyOrder);
+    counted.next();
     ctx.conn.Execute(peInsert + QStringLiteral(" and isnull(a.binvbatch,0)= 1 ") + peRights + peBatchOrder);
+    counted.next();
 
     // 9. Available stock of the PE candidates, by the item master's batch
     // control and unit group.
@@ -310,6 +324,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                      reservation::availableNumberByItem(formula, row) + QStringLiteral(" from ") + ctx.Stock +
                      QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where a.bz = 2 and "
                                     "a.csrpolicy =N'pe' "));
+    counted.next();
     return true;
   } catch (const std::exception& e) {
     qCWarning(lcPool) << "building the stock pool failed:" << e.what();

@@ -3,6 +3,7 @@
 #include "earmarklot/mod_public.h"
 
 #include "earmarklot/source/data_source_run.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/source/default_wh.h"
 #include "earmarklot/session.h"
 
@@ -98,19 +99,24 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
   m_hiddenByRights = 0;
   try {
     c = conn();
+    const bool release = releaseMode();
+    // Counted as they end: the drops, the released demands, the copy.
+    StatementCount counted(m_progress, release ? 3 : 2);
     DropTable(*c, OrderHeadTable());
     DropTable(*c, OrderBodyTable());
+    counted.next();
     if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
     const QString rights =
         orderfilter::rightsCondition(orderfilter::readRights(*m_login, m_profile.saleTypeRights));
-    const bool release = releaseMode();
     if (release) {
       const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
       if (!account) throw db::Error(QStringLiteral("The login has no account object."));
       DropTable(*c, QStringLiteral("#releasedid"));
       c->Execute(orderfilter::releasedIdBatch(m_profile, account->QuanDecDgt(), account->NumDecDgt()));
+      counted.next();
     }
     c->Execute(orderfilter::copyBatch(m_profile, OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
+    counted.next();
     // No order shown to a clerk the rights limit: were there any to hide?
     if (rights != orderfilter::kNoRights &&
         accountsql::scalar(*c, QStringLiteral("select count(*) from ") + OrderHeadTable()).toLongLong() == 0)
@@ -137,6 +143,8 @@ bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, cons
                                  int iBomClass, bool bisNl) {
   try {
     RunContext ctx = runContext(*this);
+    frmProgress own;  // shown when no form lends its window
+    ctx.progress = m_progress ? m_progress : &own;
     return run::StockResverv(ctx, runStepsOf(ctx), iReservType, sBomDate, sWhInfo, sErrMsg, iBomClass, bisNl);
   } catch (const std::exception& e) {
     // Only the connection can fail before the run's own handler.

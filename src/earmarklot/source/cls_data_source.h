@@ -112,6 +112,9 @@ class clsDataSource : public ReservationDataSource {
   QString m_OrderType() const override { return m_sOrderType; }
   void setOrderType(const QString& orderType) override { m_sOrderType = orderType; }
   QString m_sGuid() const override { return m_sPrefix; }
+  void setProgress(RunProgress* progress) override { m_progress = progress; }
+  // The window lent by a form, or null.
+  RunProgress* progress() const { return m_progress; }
   const SourceProfile& profile() const { return m_profile; }
 
   // Whether the open workbench is in release mode; the entry class gives the
@@ -164,6 +167,7 @@ class clsDataSource : public ReservationDataSource {
   bool m_bOpenedConn = false;  // m_conn was opened here, so it is closed here
   qlonglong m_hiddenByRights = 0;  // the order lines the last filter let through and the rights hid
   std::function<bool()> m_isRelease;
+  RunProgress* m_progress = nullptr;
 };
 
 // The export-order data source: the same engine on the export profile.

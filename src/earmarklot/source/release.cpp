@@ -67,6 +67,7 @@ struct ReleaseContext {
   QString prefix, OrderBody, ReservResult;
   QString Q, N;  // the account's quantity and number places, as SQL text
   QString line, order;  // the kind's demand types of an order line and an order, as SQL text
+  RunProgress* progress = nullptr;  // where the list's statements are counted, or null
 };
 
 // The quantity test of every insert: a positive quantity, or a positive
@@ -201,7 +202,11 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
   }
   // In this order: untracked rows of the lines, of their demands, then the
   // tracked ones alike.
-  for (const QString& insert : inserts) x.conn.Execute(insert + common);
+  StatementCount counted(x.progress, static_cast<long long>(inserts.size()) + 3);  // with the three below
+  for (const QString& insert : inserts) {
+    x.conn.Execute(insert + common);
+    counted.next();
+  }
 
   // 4. PE locks of the ticked PE lines, by order line in every step kind.
   x.conn.Execute(
@@ -218,6 +223,7 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
                      "=N'Y' and isnull(idemandtype,0) =") +
       x.line + QStringLiteral(" )   and  ") + positive(x) + QStringLiteral(" and isnull(a.isotype,0) =") + x.line +
       QStringLiteral(" ") + common);
+  counted.next();
 
   // The clerk tells the reservations apart by their demand code and, for an
   // order line, its line number. Stock held for a whole order or a demand
@@ -236,6 +242,7 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
                  x.OrderBody +
                  QStringLiteral(" with (nolock) group by convert(nvarchar(40),isosid)) b on a.isodid = b.isodid where (") +
                  codeMissing + QStringLiteral(") or (") + lineMissing + QStringLiteral(") "));
+  counted.next();
 
   // 5. Available stock by the account's rules, for items that are not tracked.
   const std::shared_ptr<xml::DomDocument> document = AccountOf(x.login)->ControlFormula();
@@ -245,6 +252,7 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
                  reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
                  QStringLiteral(" from ") + x.ReservResult +
                  QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode  where isnull(I.btrack,0) = 0  "));
+  counted.next();
 }
 
 }  // namespace
@@ -259,6 +267,7 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     x.Q = QString::number(account->QuanDecDgt());
     x.N = QString::number(account->NumDecDgt());
+    x.progress = progress();
     // The clerk's warehouse choice reaches the statements only as quoted
     // codes.
     QString whList;

@@ -40,6 +40,7 @@
 #include "earmarklot/source/cls_data_source.h"
 
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/run_progress.h"
 
 #include "common/reservation/demand_locks.h"
 #include "common/reservation/lp_voucher_maker.h"
@@ -388,8 +389,13 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     const hostapi::Account& acc = *account;
     const QString Q = dec(acc.QuanDecDgt());
+    // The save's statements, counted as they end: the two checks, the
+    // pegged lists, the locks, the change and over-allocation checks, the
+    // writes and the commit.
+    StatementCount counted(progress(), 10);
     if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QString(), sErrMsg)) return false;
     if (!bStockReserv) return ReleaseSave(sErrMsg);
+    counted.next();
     // The clerk agreed to save the over-allocations his list shows; a demand
     // that others filled since the list was made is asked about again.
     bool agreedInList = false;
@@ -410,6 +416,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
         agreedInList = true;
       }
     }
+    counted.next();
 
     const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
     const auto text = [this](const char* key) { return userText(key); };
@@ -428,13 +435,16 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                ReservResultTable() + QStringLiteral(" b  on a.stockkeyid =  b.keyid  inner join ") + ReservInvTable() +
                QStringLiteral(" c on c.keyid =a.invkeyid  where ") + Q +
                QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'pe'"));
+    counted.next();
     c->Execute(peSumSql(peList, peSum));
+    counted.next();
 
     const bool pieces = !(m_profile.locksMayCheckQuantitiesOnly && reservation::locksCheckQuantitiesOnly(*c));
     for (;;) {
       c->BeginTrans();
       begun = true;
       lockDemandsWithoutRows(*c, m_profile, ReservDetailTable(), allocated(Q, QStringLiteral("r")));
+      counted.next();
       // Checked inside the save's transaction, so that an order changed by
       // another clerk before the locks are written is seen: a kind that locks
       // the rows it compares makes such a change wait for the save, or the
@@ -445,7 +455,9 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
         DropTable(*c, peSum);
         return false;
       }
+      counted.next();
       lockDemands(*c, m_profile, ReservDetailTable(), Q);
+      counted.next();
       // What another clerk reserved for the same demands since the lists were
       // made counts now: the question of an over-allocation is asked again
       // with it, outside the transaction, so that nobody waits for the answer.
@@ -462,6 +474,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
         agreed = true;
         continue;
       }
+      counted.next();
       writeVouchersAndLocks(
           *c, true,
           !m_profile.lpVouchers ? QString() :
@@ -472,7 +485,9 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
               QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
               QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
           m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
+      counted.next();
       c->CommitTrans();
+      counted.next();
       return true;
     }
   } catch (const std::exception& e) {
@@ -489,8 +504,12 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     const hostapi::Account& acc = *account;
     const QString Q = dec(acc.QuanDecDgt()), N = dec(acc.NumDecDgt());
+    // The save's statements, counted as they end: the two checks, the
+    // pegged lists, the locks, the writes and the commit.
+    StatementCount counted(progress(), 8);
     if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QStringLiteral("yfpnum"), sErrMsg))
       return false;
+    counted.next();
     {
       db::Recordset over;
       over.Open(QStringLiteral("select cinvcode from ") + ReservResultTable() + QStringLiteral(" where (") + Q +
@@ -503,6 +522,7 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
         return false;
       }
     }
+    counted.next();
 
     const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
     const auto text = [this](const char* key) { return userText(key); };
@@ -519,18 +539,22 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
                peList + QStringLiteral("  from ") + ReservResultTable() + QStringLiteral(" a  where (") + Q +
                QStringLiteral(",isnull(a.yfpqty,0)) >0  or (igrouptype =2 and ") + N +
                QStringLiteral(",isnull(a.yfpnum,0)) >0)) and  isnull(a.csrpolicy,'') =N'pe'"));
+    counted.next();
     c->Execute(peSumSql(peList, peSum));
+    counted.next();
 
     c->BeginTrans();
     begun = true;
     lockDemandsWithoutRows(*c, m_profile, ReservResultTable(),
                            Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N +
                                QStringLiteral(",isnull(r.yfpnum,0)) >0"));
+    counted.next();
     lockDemandLines(*c, m_profile,
                     QStringLiteral("select r.isodid from ") + ReservResultTable() +
                         QStringLiteral(" r where isnull(r.isotype,0) = ") + QString::number(m_profile.lineDemandType) +
                         QStringLiteral(" and (") + Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N +
                         QStringLiteral(",isnull(r.yfpnum,0)) >0)"));
+    counted.next();
     writeVouchersAndLocks(
         *c, false,
         !m_profile.lpVouchers ? QString() :
@@ -540,7 +564,9 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
             QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
             QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
         m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
+    counted.next();
     c->CommitTrans();
+    counted.next();
     // The list's amounts are saved: a second save of them would release
     // twice, so the kind that asks for it lists afresh.
     if (m_profile.releaseSaveDropsList) DropTable(*c, ReservResultTable());

@@ -26,6 +26,8 @@ class QsLogin;
 
 namespace earmarklot {
 
+class RunProgress;
+
 class ReservationDataSource {
  public:
   virtual ~ReservationDataSource() = default;
@@ -126,6 +128,27 @@ class ReservationDataSource {
   virtual QString m_OrderType() const = 0;
   virtual void setOrderType(const QString& orderType) = 0;
   virtual QString m_sGuid() const = 0;
+
+  // The window a form lends the source's long steps (the order copy, the run,
+  // the release list and the saves) to report their steps and counts to,
+  // until it takes it back with null. Without one the run shows a window of
+  // its own and the other steps show none. A source that reports nothing
+  // passes it by.
+  virtual void setProgress(RunProgress* progress) { (void)progress; }
+};
+
+// Lends `progress` to `source` for the length of a scope.
+class LentProgress {
+ public:
+  LentProgress(ReservationDataSource& source, RunProgress& progress) : source_(source) {
+    source_.setProgress(&progress);
+  }
+  ~LentProgress() { source_.setProgress(nullptr); }
+  LentProgress(const LentProgress&) = delete;
+  LentProgress& operator=(const LentProgress&) = delete;
+
+ private:
+  ReservationDataSource& source_;
 };
 
 }  // namespace earmarklot

@@ -7,6 +7,7 @@
 
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "hostapi/colset.h"
@@ -110,7 +111,15 @@ void StockReservForm::commandFilter() {
 void StockReservForm::commandRefresh() {
   Session& s = session();
   QString error;
-  if (workbenchSource().OpenFilter(s.g_sWhere, error)) {
+  bool copied = false;
+  {
+    ReservationDataSource& source = workbenchSource();
+    frmProgress window;
+    LentProgress lent(source, window);
+    window.step(userText(kOrderCopyProgressKey));
+    copied = source.OpenFilter(s.g_sWhere, error);
+  }
+  if (copied) {
     InitData();
     if (s.g_frmReserv) s.g_frmReserv->ZOrder();
   } else {

@@ -137,6 +137,12 @@ StockReservForm::~StockReservForm() {
     if (auto* box = dynamic_cast<hostapi::KoCheckBox*>(control)) box->setEvents(nullptr);
   }
   if (window_) static_cast<Window*>(window_)->forget();
+  // The window outlives the form until its deletion, and a progress form
+  // shown meanwhile lets it take events (a box that loses the focus ends its
+  // entry): the handlers its controls call through the window reach this
+  // form no more.
+  if (window_)
+    for (QObject* control : window_->findChildren<QObject*>()) QObject::disconnect(control, nullptr, window_, nullptr);
   // The window may be inside its own event handler (a close that released
   // the last reference): it goes when the event has finished. Once the
   // application has ended there is nothing left to delete it with.

@@ -2,6 +2,8 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_work.h"
 
+#include "earmarklot/run/frm_progress.h"
+
 #include "hostapi/login.h"
 #include "platform/ui/services.h"
 
@@ -66,30 +68,41 @@ void StockReservForm::SaveReservation() {
   hostapi::VelaLogin& login = hostLogin(s);
   const QString functionId = SaveFunctionId(reserve);
   if (!TaskBeginEnd(login, functionId, QStringLiteral("-1"))) return;
+  ReservationDataSource& source = workbenchSource();
+  // The save and the copy of the orders after it count on one window,
+  // closed before any message.
+  frmProgress window;
+  LentProgress lent(source, window);
   bool saved = false;
   try {
-    ReservationDataSource& source = workbenchSource();
+    window.step(userText(reserve ? kReservSaveProgressKey : kReleaseSaveProgressKey));
     bool reserveFlag = reserve;
     saved = reserve ? source.ReservSave(reserveFlag, m_sErr) : source.ReleaseSave(m_sErr);
   } catch (...) {
+    window.Unload();
     TaskBeginEnd(login, functionId, QStringLiteral("0"));  // a begun task is always ended
     throw;
   }
   TaskBeginEnd(login, functionId, QStringLiteral("0"));
   if (!saved) {
+    window.Unload();
     ShowMessage(m_sErr, ui::Information);
     return;
   }
   if (s.g_bForMO) {
+    window.Unload();
     ShowMessage(userText("Wareside.Earmarklot.Workbench.ReservedForOrders"), ui::Information);
     Unload();
     return;
   }
-  if (!workbenchSource().OpenFilter(s.g_sWhere, m_sErr)) {
+  window.step(userText(kOrderCopyProgressKey));
+  if (!source.OpenFilter(s.g_sWhere, m_sErr)) {
+    window.Unload();
     ShowMessage(m_sErr, ui::Information);
     m_sErr.clear();
     return;
   }
+  window.Unload();
   InitData();
   if (s.g_frmReserv) s.g_frmReserv->ZOrder();
 }

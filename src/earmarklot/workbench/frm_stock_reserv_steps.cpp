@@ -3,6 +3,8 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_work.h"
 
+#include "earmarklot/run/frm_progress.h"
+
 #include "common/module/pass_over.h"
 #include "platform/ui/services.h"
 #include "platform/values/dates.h"
@@ -101,22 +103,35 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   }
   const QString condition = warehouseCondition();
   ReservationDataSource& source = workbenchSource();
+  // One window for the whole step, the reload of the grids included: shown
+  // by the step's first report, closed before any message.
+  frmProgress window;
+  LentProgress lent(source, window);
+  const auto tell = [&](const QString& message) {
+    window.Unload();
+    ShowMessage(message, ui::Information);
+  };
 
   if (!s.g_bReserveMode) {
+    window.step(userText(kReleaseListProgressKey));
     if (!source.StockRelease(iStep, condition, m_sErr)) {
-      ShowMessage(m_sErr, ui::Information);
+      tell(m_sErr);
       return true;
     }
+    window.step(userText(kListsProgressKey));
+    StatementCount loaded(&window, 2);
     if (!source.getReleaseResultDate(m_sErr, rows.m_rsResult, QString())) {
-      ShowMessage(m_sErr, ui::Information);
+      tell(m_sErr);
       return true;
     }
+    loaded.next();
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
     const QString sort = mid.SortString();
     workbench::loadRows(mid, rows.m_rsResult);
     mid.InitHead(workbench::columnSet(s.g_oColSetUnReserve).getColInfo());
     SetGridFormats(mid);
     mid.setSortString(sort);
+    loaded.next();
     return true;
   }
 
@@ -131,17 +146,23 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   m_sErr.clear();
   source.StockResverv(iStep, bomDate, condition, m_sErr, iLevel, borrow);
   if (!m_sErr.isEmpty()) {
-    ShowMessage(m_sErr, ui::Information);
+    tell(m_sErr);
     return true;
   }
+  const bool showAll = ticked(control(QStringLiteral("ChkShowAll")));
+  window.step(userText(kListsProgressKey));
+  // Each list read and each grid loaded.
+  StatementCount loaded(&window, showAll ? 6 : 4);
   if (!source.getReservInvDate(m_sErr, rows.m_rsInv, QString())) {
-    ShowMessage(m_sErr, ui::Information);
+    tell(m_sErr);
     return true;
   }
+  loaded.next();
   if (!source.getReservResultDate(m_sErr, rows.m_rsResult, QString(), s.g_bShowZeroResult)) {
-    ShowMessage(m_sErr, ui::Information);
+    tell(m_sErr);
     return true;
   }
+  loaded.next();
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   QString sort = mid.SortString();
   workbench::loadRows(mid, rows.m_rsInv);
@@ -150,6 +171,7 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   mid.setSortString(sort);
   source.setInvListCols(demandColumns.GetSqlString());
   SetGridFormats(mid);
+  loaded.next();
 
   hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
   sort = stock.SortString();
@@ -157,25 +179,29 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   stock.InitHead(workbench::columnSet(s.g_oColSetReserved).getColInfo());
   SetGridFormats(stock);
   stock.setSortString(sort);
+  loaded.next();
 
   hostapi::VouchList& allocation = grid(QStringLiteral("Listbottomright"));
   hostapi::ColumnSetService& allocationColumns = workbench::columnSet(s.g_oColSetReservedFP);
-  if (ticked(control(QStringLiteral("ChkShowAll")))) {
+  if (showAll) {
     if (!source.getReservDetailDate(m_sErr, rows.m_rsDetail, QString(), s.g_bShowZeroDetail)) {
-      ShowMessage(m_sErr, ui::Information);
+      tell(m_sErr);
       return true;
     }
+    loaded.next();
     sort = allocation.SortString();
     workbench::loadRows(allocation, rows.m_rsDetail);
     allocation.InitHead(allocationColumns.getColInfo());
     SetGridFormats(allocation);
     allocation.setSortString(sort);
+    loaded.next();
     return true;
   }
   sort = allocation.SortString();
   allocation.SetVchLstRst(nullptr);
   allocation.InitHead(allocationColumns.getColInfo());
   allocation.setSortString(sort);
+  window.Unload();
   if (stock.rows() > 1) {
     stock.setRow(1);
     ListbottomLeft_RowChanged();

@@ -1,0 +1,184 @@
+// The workbench's all-steps button at scale, beside the reservation run alone.
+//
+// A reservation-scale demo account (--scale=S, 1 by default, and --lines=N
+// more sales-order lines, 100,000 by default; made in a temporary folder, or
+// with --pg in a database of its own on the PostgreSQL server WARESIDE_PG
+// names, --pg=<connection text> on another) is opened by the clerk through the
+// portal's sales reservation, every order line ticked. In turns, --runs=R
+// times (3 by default):
+//
+//  - the run alone: the data source's reservation run over every line (all
+//    steps), as the button calls it;
+//  - the button: the same run and the reload of the demand and stock grids
+//    after it, through the form.
+//
+// Both are timed by the wall clock (the server's and the disk's work count).
+// The workbench's window is shown at 1280x800, as the clerk has it (--shown=0:
+// not shown, so that the grids neither lay out nor paint).
+// The goal is the button within --limit times the run alone (1.5 by default);
+// the program fails (exit 1) past it, or when the grids do not hold the
+// lists' rows.
+
+#include "bench_main.h"
+#include "bench_support.h"
+#include "server_database.h"
+
+#include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
+#include "hostapi/login.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+#include "wareside/registration.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QLineEdit>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using earmarklot::session;
+
+const QString kSalesReservation = QStringLiteral("ST03080101");
+
+long long count(db::Connection& conn, const QString& table) {
+  return benchsupport::scalar(conn, QStringLiteral("select count(*) from ") + table).toLongLong();
+}
+
+struct Bench {
+  struct Registered {
+    Registered() { host::registerAll(); }
+  } registered;
+  benchsupport::DemoAccount account;
+  std::shared_ptr<host::ClientLogin> clerk;
+  std::unique_ptr<host::PortalWindow> portal;
+  std::shared_ptr<earmarklot::StockReservForm> form;
+  std::shared_ptr<earmarklot::ReservationDataSource> source;
+  db::Connection conn;
+  long long listed = 0;
+
+  Bench(const QString& server, int scale, int lines, bool shown, benchsupport::FormBench& gui)
+      : account(QStringLiteral("allsteps"), scale, server, lines), gui_(gui) {
+    account.gatherStatistics();
+    QString error;
+    clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
+                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    if (!clerk) throw std::runtime_error("login: " + error.toStdString());
+    portal = std::make_unique<host::PortalWindow>(clerk);
+    gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+    if (!portal->runFunction(kSalesReservation)) throw std::runtime_error("the sales reservation did not open");
+    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+    source = session().g_oDataSource;
+    if (!form || !source) throw std::runtime_error("the workbench did not open on a data source");
+    form->ensureLoaded();
+    if (shown) {
+      // On the screen as the clerk has it: the grids lay out and paint what
+      // they load.
+      form->window()->resize(1280, 800);
+      form->window()->show();
+      QApplication::processEvents();
+    }
+    conn = session().g_oLogin->AccountConnection();
+    form->ListSelectAll(QStringLiteral("ListTopLeft"), true);
+    QApplication::processEvents();
+    listed = count(conn, source->OrderBodyTable());
+    static_cast<QLineEdit*>(form->control(QStringLiteral("sBomDate")))
+        ->setText(QDate::currentDate().toString(Qt::ISODate));
+  }
+  ~Bench() {
+    // The workbench holds a run not saved: closing it asks first.
+    gui_.script().answerMsgBox(ui::Yes);
+    form.reset();
+    source.reset();
+    if (portal) portal->endSession();
+    portal.reset();
+    earmarklot::resetSession();
+  }
+
+  void runAlone() {
+    QString error;
+    if (!source->StockResverv(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QString(), error, 0,
+                              false) ||
+        !error.isEmpty())
+      throw std::runtime_error("the run failed: " + error.toStdString());
+  }
+  void button() {
+    form->AllStepButton_Click();
+    QApplication::processEvents();
+  }
+
+ private:
+  benchsupport::FormBench& gui_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, -1);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  benchsupport::FormBench gui(argv);
+  std::vector<char*> args(argv, argv + argc);
+  const int scale = std::max(1, benchmain::intOption(args, "--scale=", 1));
+  const int lines = std::max(0, benchmain::intOption(args, "--lines=", 100000));
+  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 3));
+  const bool shown = benchmain::intOption(args, "--shown=", 1) != 0;
+  const double limit = std::max(1, benchmain::intOption(args, "--limit-percent=", 150)) / 100.0;
+  QString server;
+  bool onServer = false;
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
+  if (!benchmain::noArgumentLeft(args)) return 2;
+  try {
+    const double t0 = benchsupport::wallSeconds();
+    Bench b(server, scale, lines, shown, gui);
+    std::printf("on %s: %lld lines listed and ticked (account made and opened in %.1f s)\n", b.account.engine(),
+                b.listed, benchsupport::wallSeconds() - t0);
+    std::vector<double> alone, pressed;
+    for (int r = 0; r < runs; ++r) {
+      double t = benchsupport::wallSeconds();
+      b.runAlone();
+      alone.push_back(benchsupport::wallSeconds() - t);
+      t = benchsupport::wallSeconds();
+      b.button();
+      pressed.push_back(benchsupport::wallSeconds() - t);
+      std::printf("turn %d: run alone %.2f s, all-steps button %.2f s\n", r + 1, alone.back(), pressed.back());
+    }
+    const long long demand = count(b.conn, b.source->ReservInvTable());
+    const long long stock = count(b.conn, b.source->ReservResultTable());
+    const int midRows = b.form->grid(QStringLiteral("ListMid")).rows() - 1;
+    const int stockRows = b.form->grid(QStringLiteral("ListbottomLeft")).rows() - 1;
+    std::printf("%lld demand rows, %lld stock rows; the grids hold %d and %d\n", demand, stock, midRows, stockRows);
+    int failed = 0;
+    if (midRows != demand || stockRows > stock) {
+      std::printf("FAILED: the grids do not hold the lists' rows\n");
+      ++failed;
+    }
+    if (!gui.script().messages().isEmpty() || !gui.script().faults().isEmpty()) {
+      std::printf("FAILED: a message was shown: %s %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str(),
+                  gui.script().faults().join(QStringLiteral(" | ")).toStdString().c_str());
+      ++failed;
+    }
+    const bool ok = benchsupport::withinTimes("the all-steps button", benchsupport::median(pressed),
+                                              "the run alone", benchsupport::median(alone), limit);
+    std::printf("(medians of %d, wall clock)\n", runs);
+    return benchsupport::summary(ok ? 1 : 0, failed + (ok ? 0 : 1));
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+    return 1;
+  }
+}

@@ -208,7 +208,21 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
     counted.next();
   }
 
-  // 4. PE locks of the ticked PE lines, by order line in every step kind.
+  // 4. PE locks of the ticked PE lines, by order line in every step kind. A
+  // lock names its line by the line's id as text: the ticked lines' ids are
+  // written out once, into a keyed table, and each lock looks its key up
+  // there. Converted in the lookup itself, a server could write out every
+  // ticked line's id again for each lock.
+  const QString peLines = QStringLiteral("#") + x.prefix + QStringLiteral("PELines");
+  x.conn.Execute(QStringLiteral("if object_id('tempdb..") + peLines + QStringLiteral("') is not null drop table ") +
+                 peLines);
+  x.conn.Execute(QStringLiteral("select distinct convert(nvarchar(40),isosid) as isodid into ") + peLines +
+                 QStringLiteral(" from ") + x.OrderBody +
+                 QStringLiteral(" with (nolock) where isnull(csrpolicy,'') =N'pe' and isnull(selcol,'') =N'Y' and "
+                                "isnull(idemandtype,0) =") +
+                 x.line);
+  x.conn.Execute(QStringLiteral("create index ix_") + x.prefix + QStringLiteral("PELines on ") + peLines +
+                 QStringLiteral(" (isodid)"));
   x.conn.Execute(
       QStringLiteral("insert into ") + x.ReservResult + QStringLiteral(" (itemid,") + kUnitColumns +
       QStringLiteral("fcurqty , fcurnum,iquantity,inum,") + kBatchAndDates + kItemFields + kFree +
@@ -216,13 +230,10 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
       QStringLiteral(",partid,csrpolicy) select itemid,") + kUnitColumns +
       QStringLiteral("fcurqty , fcurnum,iquantity,inum,") + kBatchAndDates + kItemFields + kFree +
       QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq,cvmivencode,cVmiVenName,") + kProperties16 + kProperties710 +
-      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where a.isodid in ( select "
-                     "convert(nvarchar(40),isosid) as isodid from ") +
-      x.OrderBody +
-      QStringLiteral(" with (nolock)                        where isnull(csrpolicy,'') =N'pe' and isnull(selcol,'') "
-                     "=N'Y' and isnull(idemandtype,0) =") +
-      x.line + QStringLiteral(" )   and  ") + positive(x) + QStringLiteral(" and isnull(a.isotype,0) =") + x.line +
+      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where a.isodid in (select isodid from ") +
+      peLines + QStringLiteral(")   and  ") + positive(x) + QStringLiteral(" and a.isotype =") + x.line +
       QStringLiteral(" ") + common);
+  x.conn.Execute(QStringLiteral("drop table ") + peLines);
   counted.next();
 
   // The clerk tells the reservations apart by their demand code and, for an

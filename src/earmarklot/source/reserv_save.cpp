@@ -42,6 +42,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/run_progress.h"
 
+#include "common/reservation/demand_line_match.h"
 #include "common/reservation/demand_locks.h"
 #include "common/reservation/lp_voucher_maker.h"
 #include "common/reservation/pe_lock_writer.h"
@@ -197,13 +198,18 @@ bool failSave(const char* what, const std::exception& e, std::optional<db::Conne
 // totals it writes afterwards.
 
 // The demand rows of the kind's line type named in `demandIds` (a select
-// of demand ids as text), locked in key order.
+// of demand ids as text, in a column isodid), locked in key order. Each id
+// finds its row by the row's key.
 void lockDemandLines(db::Connection& c, const SourceProfile& kind, const QString& demandIds) {
   if (kind.demandLineTable.isEmpty()) return;
+  const QString key = QStringLiteral("a.") + kind.demandLineKey;
   db::Recordset locked;
-  c.Execute(QStringLiteral("select a.") + kind.demandLineKey + QStringLiteral(" from ") + kind.demandLineTable +
-                QStringLiteral(" a with (updlock) where convert(nvarchar(40),a.") + kind.demandLineKey +
-                QStringLiteral(") in (") + demandIds + QStringLiteral(") order by a.") + kind.demandLineKey,
+  c.Execute(QStringLiteral("select ") + key + QStringLiteral(" from ") + kind.demandLineTable +
+                QStringLiteral(" a with (updlock) where ") + key + QStringLiteral(" in (select l.") +
+                kind.demandLineKey + QStringLiteral(" from (") + demandIds + QStringLiteral(") q inner join ") +
+                kind.demandLineTable + QStringLiteral(" l on ") +
+                reservation::demandNamesLine(QStringLiteral("l.") + kind.demandLineKey, QStringLiteral("q.isodid")) +
+                QStringLiteral(") order by ") + key,
             locked);
 }
 
@@ -224,6 +230,16 @@ void lockDemandsWithoutRows(db::Connection& c, const SourceProfile& kind, const 
              QStringLiteral(" and (") + condition + QLatin1Char(')'));
 }
 
+// The demand keys of the rows of `rows` (a work table with isotype and
+// isodid, as alias d) that `condition` picks, each once, as a derived table
+// with the columns isotype and isodid. The lock totals and the stock are
+// found from it by their demand index; asked per total or stock row whether
+// a row of the save names its demand, every total read the whole save.
+QString demandKeysOf(const QString& rows, const QString& condition) {
+  return QStringLiteral("(select distinct isnull(d.isotype,0) as isotype,isnull(d.isodid,'') as isodid from ") + rows +
+         QStringLiteral(" d where ") + condition + QLatin1Char(')');
+}
+
 // Locks what decides what the demands of the save's allocations (the
 // allocation list `detail`) may hold: their own rows, then their lock
 // totals.
@@ -233,10 +249,11 @@ void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& de
                       QString::number(kind.lineDemandType) + QStringLiteral(" and ") +
                       allocated(Q, QStringLiteral("d")));
   db::Recordset locked;
-  c.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where exists (select 1 from ") +
-                detail + QStringLiteral(" d where ") + allocated(Q, QStringLiteral("d")) +
-                QStringLiteral(" and isnull(d.isotype,0) = a.isotype and isnull(d.isodid,'') = a.isodid) order by "
-                               "a.autoid"),
+  c.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.autoid in (select s.autoid "
+                           "from ") +
+                demandKeysOf(detail, allocated(Q, QStringLiteral("d"))) +
+                QStringLiteral(" k inner join ST_PELockedSum s on s.isotype = k.isotype and s.isodid = k.isodid) "
+                               "order by a.autoid"),
             locked);
 }
 
@@ -255,9 +272,13 @@ void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& de
 bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& inv,
                         int quantityPlaces, int numberPlaces, bool pieces, bool agreedInList) {
   const QString Q = dec(quantityPlaces), N = dec(numberPlaces);
-  const QString ofSave = QStringLiteral(" where exists (select 1 from ") + detail +
-                         QStringLiteral(" x where isnull(x.isotype,0) = isnull(%1.isotype,0) and isnull(x.isodid,'') = "
-                                        "isnull(%1.isodid,'')) ");
+  // The rows of `table` (ST_PELockedSum or CurrentStock, as alias %1;
+  // both keep their demand key not null) of the save's demands.
+  const auto ofSave = [&](const QString& table) {
+    return QStringLiteral(" where %1.autoid in (select o.autoid from ") + demandKeysOf(detail, QStringLiteral("1=1")) +
+           QStringLiteral(" k inner join ") + table +
+           QStringLiteral(" o on o.isotype = k.isotype and o.isodid = k.isodid) ");
+  };
   const bool ownRows = !kind.demandLineTable.isEmpty();
   const QString lineKey = QStringLiteral("a.") + kind.demandLineKey;
   // Stock moved to a demand without a row of its own counts, as the run
@@ -285,16 +306,17 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
                      "i.cinvcode = g.cinvcode ");
   if (ownRows)
     sql += QStringLiteral(" left join ") + kind.demandLineTable + QStringLiteral(" a on g.isotype = ") +
-           QString::number(kind.lineDemandType) + QStringLiteral(" and convert(nvarchar(40),") + lineKey +
-           QStringLiteral(") = g.isodid and a.") + kind.demandLineItem + QStringLiteral(" = g.cinvcode ");
+           QString::number(kind.lineDemandType) + QStringLiteral(" and ") +
+           reservation::demandNamesLine(lineKey, QStringLiteral("g.isodid")) + QStringLiteral(" and a.") +
+           kind.demandLineItem + QStringLiteral(" = g.cinvcode ");
   sql += QStringLiteral(" left join (select s.isotype,s.isodid,s.cinvcode,sum(isnull(s.iquantity,0)) as qty,"
                         "sum(isnull(s.inum,0)) as num from ST_PELockedSum s") +
-         ofSave.arg(QStringLiteral("s")) +
+         ofSave(QStringLiteral("ST_PELockedSum")).arg(QStringLiteral("s")) +
          QStringLiteral(" group by s.isotype,s.isodid,s.cinvcode) pe on pe.isotype = g.isotype and pe.isodid = "
                         "g.isodid and pe.cinvcode = g.cinvcode "
                         " left join (select isnull(t.isotype,0) as isotype,isnull(t.isodid,'') as isodid,t.cInvCode as "
                         "cinvcode,sum(isnull(t.iQuantity,0)) as qty,sum(isnull(t.iNum,0)) as num from CurrentStock t") +
-         ofSave.arg(QStringLiteral("t")) +
+         ofSave(QStringLiteral("CurrentStock")).arg(QStringLiteral("t")) +
          QStringLiteral(" and isnull(t.isotype,0) <> 0 group by isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode) lp "
                         "on lp.isotype = g.isotype and lp.isodid = g.isodid and lp.cinvcode = g.cinvcode "
                         " left join (select isnull(v.isotype,0) as isotype,isnull(v.isodid,'') as isodid,v.cinvcode,"

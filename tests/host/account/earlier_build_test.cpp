@@ -280,9 +280,11 @@ TEST_F(EarlierBuildTest, ViewsOfAnotherTranslatorAreWrittenAnewAndALaterOnesRefu
       host::sql::exec(c, QStringLiteral("insert into WS_TranslatorVersion (iVersion) values (@v)"),
                       {{QStringLiteral("@v"), version}});
     c.Close();
+    // named as the engines keep it: PostgreSQL folds the translated name to
+    // lower case, SQLite finds a name in any case
     db::Connection native = testsupport::openAccountNative(target);
-    native.Execute(QStringLiteral("DROP VIEW %1").arg(quoted(view.name)));
-    native.Execute(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS earlier").arg(quoted(view.name)));
+    native.Execute(QStringLiteral("DROP VIEW %1").arg(quoted(view.name.toLower())));
+    native.Execute(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS earlier").arg(quoted(view.name.toLower())));
     native.Close();
   };
 

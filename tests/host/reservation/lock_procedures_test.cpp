@@ -1,7 +1,8 @@
 // The lock procedures on the demo account: the recalculation leaves totals
 // that agree with their journal unwritten and sets the others to their
 // journal's sums; the keep-quantity procedures refuse a demand that is no
-// line of their order kind, as a table of cases.
+// line of their order kind (a key spelled otherwise than the line's id names
+// none), as a table of cases.
 
 #include "host/db/lock/lock_procedures.h"
 
@@ -78,6 +79,7 @@ struct KeepCase {
   int isotype;
   const char* demand;  // "so" a sales-order line, "ex" an export-order line, else the id itself
   bool refused;
+  const char* spelled = "%1";  // how the demand key writes the line's id
 };
 
 const KeepCase kKeepCases[] = {
@@ -87,6 +89,14 @@ const KeepCase kKeepCases[] = {
     {"export_line", "USP_SCMUpdOrderKeepQty_EX", 3, "ex", false},
     {"export_no_line", "USP_SCMUpdOrderKeepQty_EX", 3, "-7", true},
     {"export_sales_line_not_checked", "USP_SCMUpdOrderKeepQty_EX", 1, "-7", false},
+    // A key names the line whose id it writes out, as the account compares
+    // texts: trailing blanks aside, and nothing else.
+    {"sales_line_trailing_blanks", "USP_SCMUpdOrderKeepQty_SA", 1, "so", false, "%1  "},
+    {"export_line_trailing_blank", "USP_SCMUpdOrderKeepQty_EX", 3, "ex", false, "%1 "},
+    {"sales_line_leading_zero", "USP_SCMUpdOrderKeepQty_SA", 1, "so", true, "0%1"},
+    {"sales_line_leading_blank", "USP_SCMUpdOrderKeepQty_SA", 1, "so", true, " %1"},
+    {"sales_code_that_is_no_number", "USP_SCMUpdOrderKeepQty_SA", 1, "so", true, "L-%1"},
+    {"sales_more_digits_than_an_id", "USP_SCMUpdOrderKeepQty_SA", 1, "so", true, "99999999999999999999%1"},
 };
 
 class KeepQuantity : public LockProcedures, public ::testing::WithParamInterface<KeepCase> {};
@@ -99,6 +109,7 @@ TEST_P(KeepQuantity, RefusesADemandThatIsNoLineOfItsKind) {
   if (demand == QLatin1String("so")) demand = first(QStringLiteral("select min(iSOsID) from SO_SODetails"));
   if (demand == QLatin1String("ex")) demand = first(QStringLiteral("select min(autoid) from ex_orderdetail"));
   ASSERT_FALSE(demand.isEmpty());
+  demand = QString::fromLatin1(k.spelled).arg(demand);
   exec(QStringLiteral("if object_id('tempdb..#STStockPElockWB') is not null drop table #STStockPElockWB"));
   exec(QStringLiteral("select cast('RCA' as nvarchar(60)) as cinvcode, cast(? as smallint) as isotype, "
                       "cast(? as nvarchar(40)) as isodid, 1.0 as iquantity, 0.0 as inum into #STStockPElockWB"),

@@ -1,5 +1,6 @@
 #include "host/db/lock/lock_procedures.h"
 
+#include "common/reservation/demand_line_match.h"
 #include "common/reservation/pe_lock_writer.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
@@ -46,11 +47,13 @@ long long USP_STPELockCal(db::Connection& connection) {
 void USP_SCMUpdOrderKeepQty(db::Connection& connection, bool exportOrders) {
   const OrderKind& kind = kKinds[exportOrders ? 1 : 0];
   db::Recordset rs;
+  // Each locked demand looks its line up by the line's key.
   connection.Execute(QStringLiteral("select top 1 w.isodid from #STStockPElockWB w where isnull(w.isotype,0) = %1 "
-                                    "and not exists (select 1 from %2 d where convert(nvarchar(40), d.%3) = "
-                                    "isnull(w.isodid,'')) order by w.isodid")
+                                    "and not exists (select 1 from %2 d where %3) order by w.isodid")
                          .arg(kind.demandType)
-                         .arg(QLatin1String(kind.lineTable), QLatin1String(kind.lineId)),
+                         .arg(QLatin1String(kind.lineTable),
+                              ::reservation::demandNamesLine(QStringLiteral("d.") + QLatin1String(kind.lineId),
+                                                             QStringLiteral("isnull(w.isodid,'')"))),
                      rs);
   if (rs.State() != db::adStateClosed && !rs.Eof())
     throw db::Error(QString::fromUtf16(kind.notALine) + values::text(rs.Fields(0).Value()),

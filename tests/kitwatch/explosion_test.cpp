@@ -6,6 +6,7 @@
 
 #include "kit_fixture.h"
 
+#include "host/db/kitting/kitting_procedures.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/progress.h"
 #include "kitwatch/session.h"
@@ -365,6 +366,36 @@ TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
   session().g_sWhCondition = QStringLiteral("x' or 'a'='a");
   EXPECT_TRUE(kitwatch::calPiecesSql(QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1)
                   .contains(QStringLiteral("N'x'' or ''a''=''a'")));
+}
+
+// The procedure reads its source columns wherever the source table has
+// them and by any case, a column it lacks as null, and writes only the
+// target's columns: P1's components at 10 with a narrow target.
+TEST_F(Explosion, ThePiecesStepReadsAndWritesTheColumnsTheTablesHave) {
+  const QStringList tables = {QStringLiteral("kt34_src"), QStringLiteral("kt34_out"), QStringLiteral("kt34_pool"),
+                              QStringLiteral("kt34_pool_given")};
+  for (const QString& t : tables)
+    exec(QStringLiteral("if object_id('%1') is not null drop table %1").arg(t));
+  exec(QStringLiteral("create table kt34_src (NETQTY decimal(30,10), BillDate datetime, iprtdemandqty decimal(30,10), "
+                      "BomId int, parentpartid int, PRIORITY int)"));
+  exec(QStringLiteral("insert into kt34_src values (10, '2026-06-01', 10, %1, %2, 1)").arg(kBomP1).arg(kP1));
+  exec(QStringLiteral("create table kt34_out (cInvCode nvarchar(60), PartId2 nvarchar(60), isnqty decimal(30,10), "
+                      "COMPOPARTID int, PartId1 nvarchar(60), sotype int)"));
+  exec(QStringLiteral("create table kt34_pool (id int, Sotype int, sodid nvarchar(60), Partid int, lpPE nvarchar(10), "
+                      "LPQTY decimal(30,10), FREEQTY decimal(30,10))"));
+  host::kitting::CalPiecesCall call;
+  call.poolTable = QStringLiteral("kt34_pool");
+  call.useTable = QStringLiteral("kt34_pool");
+  call.targetTable = QStringLiteral("kt34_out");
+  call.sourceTable = QStringLiteral("kt34_src");
+  call.step = QStringLiteral("Pieces");
+  host::kitting::proc_Cal_Pieces(conn_, call);
+  // No product column in the source: the path starts from the parent.
+  EXPECT_EQ(rows(QStringLiteral("select COMPOPARTID, cInvCode, isnqty, PartId1, PartId2, sotype from kt34_out "
+                                "order by COMPOPARTID, isnqty")),
+            QStringLiteral("934011|KW34A|11|934001|934011|0\n934011|KW34A|20|934001|934011|0\n"
+                           "934012|KW34S1|10|934001|934012|0\n934018|KW34'Q|5|934001|934018|0"));
+  for (const QString& t : tables) exec(QStringLiteral("drop table %1").arg(t));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -347,15 +348,34 @@ struct KitBomLine {
   int trackStyle = 0;
 };
 
+// The source columns the explosion reads, by their position in the source
+// row (-1 for one the source table does not have), resolved once per call.
+enum KitSourceColumn {
+  kSrcPriority, kSrcId, kSrcBomId, kSrcModId, kSrcPrtDemandQty, kSrcNetQty, kSrcParentScrap, kSrcSoType,
+  kSrcSoDId, kSrcSoCode, kSrcSoSeq, kSrcSuperPartId, kSrcParentPartId, kSrcParentInvCode, kSrcParentPath,
+  kSrcDemandCode, kSrcBillDate, kSrcCSoCode, kSrcISoDId, kSrcDetailsDemandCode, kSrcColumnCount
+};
+
+constexpr const char* kKitSourceNames[kSrcColumnCount] = {
+    "priority", "id",       "bomid",       "modid",        "iprtdemandqty", "netqty",        "parentscrap",
+    "sotype",   "sodid",    "socode",      "soseq",        "superpartid",   "parentpartid",  "parentinvcode",
+    "parentpath", "cdemandcode", "billdate", "csocode",     "isodid",        "cdetailsdemandcode"};
+
 struct KitSourceRow {
-  QVariantMap v;  // the source columns by lower-case name
-  int key = 0;    // id of a level table, else Priority
+  std::vector<QVariant> v;  // the source row's values, in the table's column order
+  int key = 0;              // id of a level table, else Priority
   int priority = 0;
   int bomId = 0;
 };
 
-QVariant kitCol(const KitSourceRow& r, const QString& name) { return r.v.value(name.toLower()); }
-QVariant kitCol(const KitSourceRow& r, const char* name) { return kitCol(r, QString::fromLatin1(name)); }
+struct KitSourceLayout {
+  std::array<int, kSrcColumnCount> at{};
+  const QVariant& operator()(const KitSourceRow& r, KitSourceColumn c) const {
+    static const QVariant none;
+    const int i = at[c];
+    return i < 0 ? none : r.v[std::size_t(i)];
+  }
+};
 
 QSet<QString> kitColumnsOf(db::Connection& connection, const QString& table) {
   db::Recordset rs = db::openText(connection, QStringLiteral("select * from %1 where 1 = 0").arg(table));
@@ -403,20 +423,31 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
                                     .arg(given));
   }
 
-  const QSet<QString> sourceColumns = kitColumnsOf(connection, source);
-  const bool levelSource = sourceColumns.contains(QStringLiteral("id"));
+  KitSourceLayout col;
+  bool levelSource = false;
   std::vector<KitSourceRow> rows;
   {
+    const QSet<QString> sourceColumns = kitColumnsOf(connection, source);
+    levelSource = sourceColumns.contains(QStringLiteral("id"));
     db::Recordset rs = db::openText(connection, QStringLiteral("select * from %1 where bomid is not null order by %2")
                                                     .arg(source, levelSource ? QStringLiteral("priority, id")
                                                                              : QStringLiteral("Priority")));
+    const int width = rs.Fields().Count();
+    col.at.fill(-1);
+    // A name the table has twice is read from its last column.
+    for (int i = 0; i < width; ++i) {
+      const QString name = rs.Fields(i).Name().toLower();
+      for (int c = 0; c < kSrcColumnCount; ++c)
+        if (name == QLatin1String(kKitSourceNames[c])) col.at[std::size_t(c)] = i;
+    }
     for (; !rs.Eof(); rs.MoveNext()) {
       KitSourceRow r;
-      for (int i = 0; i < rs.Fields().Count(); ++i) r.v.insert(rs.Fields(i).Name().toLower(), rs.Fields(i).Value());
-      r.priority = kitCol(r, "priority").toInt();
-      r.key = levelSource ? kitCol(r, "id").toInt() : r.priority;
-      r.bomId = kitCol(r, "bomid").toInt();
-      rows.push_back(r);
+      r.v.reserve(std::size_t(width));
+      for (int i = 0; i < width; ++i) r.v.push_back(rs.Fields(i).Value());
+      r.priority = col(r, kSrcPriority).toInt();
+      r.key = levelSource ? col(r, kSrcId).toInt() : r.priority;
+      r.bomId = col(r, kSrcBomId).toInt();
+      rows.push_back(std::move(r));
     }
   }
   if (rows.empty()) return;
@@ -496,34 +527,86 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
     }
   }
 
+  // The target columns written, each a slot of the component row: those of
+  // the slots the target table has, resolved once.
+  enum Slot {
+    kCSoCode, kISoDId, kDemandCode, kDetailsDemandCode, kModId, kPriority, kSoType, kSoDId, kSoCode, kSoSeq,
+    kSuperPartId, kParentPath, kCompoPartId, kCInvCode, kBaseQtyN, kBaseQtyD, kCptDemandQty, kDDemandQty, kIsnQty,
+    kNetQty, kLpQty, kFreeQty, kLpPe, kParentPartId, kParentInvCode, kPrtDemandQty, kBillDate, kBomId, kParentScrap,
+    kFirstPart, kParentPart, kComponentPart, kSlotCount
+  };
+  const char* const slotNames[kSlotCount - 3] = {
+      "cSoCode",     "isodid",        "cdemandcode",   "cdetailsdemandcode", "modid",       "priority",
+      "sotype",      "sodid",         "socode",        "soseq",              "Superpartid", "ParentPath",
+      "CompoPartId", "cInvCode",      "BaseQtyN",      "BaseQtyD",           "iCptDemandQty", "DDemandQty",
+      "Isnqty",      "NetQty",        "lpqty",         "freeqty",            "lppe",        "ParentPartId",
+      "ParentInvCode", "iPrtDemandQty", "BillDate",    "bomid",              "parentScrap"};
+  // The parts of the row's path a level's pieces fill: the product, the
+  // parent (below the first level) and the component.
+  const bool pathParts = !semipro && call.level >= 1 && call.level < 10;
+  std::array<QString, kSlotCount> slotName;
+  for (int i = 0; i < kSlotCount - 3; ++i) slotName[std::size_t(i)] = QString::fromLatin1(slotNames[i]);
+  if (pathParts) {
+    slotName[kFirstPart] = QStringLiteral("PartId1");
+    if (call.level > 1) slotName[kParentPart] = QStringLiteral("PartId%1").arg(call.level);
+    slotName[kComponentPart] = QStringLiteral("PartId%1").arg(call.level + 1);
+  }
   const QSet<QString> targetColumns = kitColumnsOf(connection, target);
   QStringList columns;
+  std::vector<int> written;
+  for (int i = 0; i < kSlotCount; ++i)
+    if (!slotName[std::size_t(i)].isEmpty() && targetColumns.contains(slotName[std::size_t(i)].toLower())) {
+      columns << slotName[std::size_t(i)].toLower();
+      written.push_back(i);
+    }
   std::vector<QVariantList> out;
-  auto put = [&](QVariantMap& m, const QString& name, const QVariant& value) { m.insert(name.toLower(), value); };
+  std::array<QVariant, kSlotCount> m;
 
   const int lockType = kitOrderLockType(call.kind);
   for (const KitSourceRow& r : rows) {
     const auto found = linesOfBom.find(r.bomId);
     if (found == linesOfBom.end()) continue;
-    const QString orderLine = lockType != 0 ? values::text(kitCol(r, "modid")) : QString();
-    const double parentQty = kitCol(r, "iprtdemandqty").toDouble();
-    const double parentNet = kitCol(r, "netqty").toDouble();
-    const double parentScrap = kitCol(r, "parentscrap").toDouble();
-    const int parentType = kitCol(r, "sotype").toInt();
-    const QString parentDId = values::text(kitCol(r, "sodid"));
-    const QString soCode = values::text(kitCol(r, "socode"));
-    const QVariant superPart =
-        kitCol(r, "superpartid").isNull() ? kitCol(r, "parentpartid") : kitCol(r, "superpartid");
+    const QString orderLine = lockType != 0 ? values::text(col(r, kSrcModId)) : QString();
+    const double parentQty = col(r, kSrcPrtDemandQty).toDouble();
+    const double parentNet = col(r, kSrcNetQty).toDouble();
+    const double parentScrap = col(r, kSrcParentScrap).toDouble();
+    const int parentType = col(r, kSrcSoType).toInt();
+    const QString parentDId = values::text(col(r, kSrcSoDId));
+    const QString soCode = values::text(col(r, kSrcSoCode));
+    const QVariant superPart = col(r, kSrcSuperPartId).isNull() ? col(r, kSrcParentPartId) : col(r, kSrcSuperPartId);
+    const QDate billDate = semipro ? values::dateOf(col(r, kSrcBillDate)) : QDate();
     // The parts this row's lines were exploded through, from the product
     // down to the part whose BOM this is ("/product/.../part"): a part met
     // under two parents of one order line is two lines, each hanging under
     // its own parent in the level report.
-    const QString parentPath = values::text(kitCol(r, "parentpath")) + QLatin1Char('/') +
-                               QString::number(kitCol(r, "parentpartid").toLongLong());
+    const QString parentPath = values::text(col(r, kSrcParentPath)) + QLatin1Char('/') +
+                               QString::number(col(r, kSrcParentPartId).toLongLong());
+    // The order line the demand comes from stays; the demand keys are the
+    // component's own.
+    m[kCSoCode] = col(r, kSrcCSoCode);
+    m[kISoDId] = col(r, kSrcISoDId);
+    m[kDemandCode] = col(r, kSrcDemandCode);
+    m[kDetailsDemandCode] = col(r, kSrcDetailsDemandCode);
+    m[kModId] = col(r, kSrcModId);
+    m[kPriority] = col(r, kSrcPriority);
+    m[kSuperPartId] = superPart;
+    m[kParentPath] = parentPath;
+    m[kBillDate] = col(r, kSrcBillDate);
+    if (!semipro) {
+      m[kParentPartId] = col(r, kSrcParentPartId);
+      m[kParentInvCode] = col(r, kSrcParentInvCode);
+      m[kPrtDemandQty] = parentQty;
+      m[kBomId] = r.bomId;
+      m[kParentScrap] = parentScrap;
+      if (pathParts) {
+        m[kFirstPart] = values::text(superPart);
+        if (call.level > 1) m[kParentPart] = values::text(col(r, kSrcParentPartId));
+      }
+    }
     int lineNo = 0;
     for (const KitBomLine& l : found->second) {
       ++lineNo;
-      const auto [soType, soDId] = kitTrackedDemand(parentType, parentDId, soCode, kitCol(r, "cdemandcode"), l.trackStyle);
+      const auto [soType, soDId] = kitTrackedDemand(parentType, parentDId, soCode, col(r, kSrcDemandCode), l.trackStyle);
       const double perUnit = l.baseQtyN / l.baseQtyD;
       const double scrapFactor = (100 + l.compScrap) / (l.fvFlag == 1 ? (100 - parentScrap) : 100.0);
       const double demand = parentQty * scrapFactor * perUnit;
@@ -546,59 +629,38 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       }
       const double net = std::max(0.0, isn - take.lp - take.free);
 
-      QVariantMap m;
-      // The order line the demand comes from stays; the demand keys are the
-      // component's own.
-      for (const char* key : {"cSoCode", "isodid", "cdemandcode", "cdetailsdemandcode", "modid", "priority"})
-        put(m, QString::fromLatin1(key), kitCol(r, QString::fromLatin1(key)));
-      const auto [keyCode, keyLine] = kitTrackedOrder(soType, soDId, kitCol(r, "socode"), kitCol(r, "soseq"));
-      put(m, QStringLiteral("sotype"), soType);
-      put(m, QStringLiteral("sodid"), soDId);
-      put(m, QStringLiteral("socode"), keyCode);
-      put(m, QStringLiteral("soseq"), keyLine);
-      put(m, QStringLiteral("Superpartid"), superPart);
-      put(m, QStringLiteral("ParentPath"), parentPath);
-      put(m, QStringLiteral("CompoPartId"), l.componentId);
-      put(m, QStringLiteral("cInvCode"), l.invCode);
-      put(m, QStringLiteral("BaseQtyN"), qRound(l.baseQtyN));
-      put(m, QStringLiteral("BaseQtyD"), qRound(l.baseQtyD));
-      put(m, QStringLiteral("iCptDemandQty"), demand);
-      put(m, QStringLiteral("DDemandQty"), parentQty * perUnit);
-      put(m, QStringLiteral("Isnqty"), isn);
-      put(m, QStringLiteral("NetQty"), net);
-      put(m, QStringLiteral("lpqty"), take.lp);
-      put(m, QStringLiteral("freeqty"), take.free);
-      put(m, QStringLiteral("lppe"), l.policy.isEmpty() ? QVariant() : QVariant(l.policy));
+      const auto [keyCode, keyLine] = kitTrackedOrder(soType, soDId, col(r, kSrcSoCode), col(r, kSrcSoSeq));
+      m[kSoType] = soType;
+      m[kSoDId] = soDId;
+      m[kSoCode] = keyCode;
+      m[kSoSeq] = keyLine;
+      m[kCompoPartId] = l.componentId;
+      m[kCInvCode] = l.invCode;
+      m[kBaseQtyN] = qRound(l.baseQtyN);
+      m[kBaseQtyD] = qRound(l.baseQtyD);
+      m[kCptDemandQty] = demand;
+      m[kDDemandQty] = parentQty * perUnit;
+      m[kIsnQty] = isn;
+      m[kNetQty] = net;
+      m[kLpQty] = take.lp;
+      m[kFreeQty] = take.free;
+      m[kLpPe] = l.policy.isEmpty() ? QVariant() : QVariant(l.policy);
       if (!semipro) {
-        put(m, QStringLiteral("ParentPartId"), kitCol(r, "parentpartid"));
-        put(m, QStringLiteral("ParentInvCode"), kitCol(r, "parentinvcode"));
-        put(m, QStringLiteral("iPrtDemandQty"), parentQty);
-        put(m, QStringLiteral("BillDate"), kitCol(r, "billdate"));
-        put(m, QStringLiteral("bomid"), r.bomId);
-        put(m, QStringLiteral("parentScrap"), parentScrap);
-        if (call.level >= 1 && call.level < 10) {
-          put(m, QStringLiteral("PartId1"), values::text(superPart));
-          if (call.level > 1) put(m, QStringLiteral("PartId%1").arg(call.level), values::text(kitCol(r, "parentpartid")));
-          put(m, QStringLiteral("PartId%1").arg(call.level + 1), QString::number(l.componentId));
-        }
+        if (pathParts) m[kComponentPart] = QString::number(l.componentId);
       } else {
         if (l.purchased && !call.explodePurchased) continue;
-        const std::optional<int> bom =
-            host::bom::chooseVersion(versions, l.componentId, values::dateOf(kitCol(r, "billdate")));
+        const std::optional<int> bom = host::bom::chooseVersion(versions, l.componentId, billDate);
         if (!bom) continue;
-        put(m, QStringLiteral("ParentPartId"), l.componentId);
-        put(m, QStringLiteral("ParentInvCode"), l.invCode);
-        put(m, QStringLiteral("iPrtDemandQty"), net);
-        put(m, QStringLiteral("BillDate"), kitCol(r, "billdate"));
-        put(m, QStringLiteral("bomid"), *bom);
-        put(m, QStringLiteral("parentScrap"), scrapOfBom.value(*bom));
+        m[kParentPartId] = l.componentId;
+        m[kParentInvCode] = l.invCode;
+        m[kPrtDemandQty] = net;
+        m[kBomId] = *bom;
+        m[kParentScrap] = scrapOfBom.value(*bom);
       }
-      if (columns.isEmpty())
-        for (auto it = m.cbegin(); it != m.cend(); ++it)
-          if (targetColumns.contains(it.key())) columns << it.key();
       QVariantList values;
-      for (const QString& c : columns) values << m.value(c);
-      out.push_back(values);
+      values.reserve(qsizetype(written.size()));
+      for (const int slot : written) values << m[std::size_t(slot)];
+      out.push_back(std::move(values));
     }
   }
   kitInsertRows(connection, target, columns, out);

@@ -163,10 +163,21 @@ TEST_F(KittingDetailTest, OpenPurchaseLinesDueByTheDateOfTheListedPartsAndFactor
     SCOPED_TRACE(c.what);
     run(host::kitting::kPurchaseDetailProcedure,
         {filter(kViewDate.toString(Qt::ISODate)), c.factories, bracketed(mainTable()), QStringLiteral("T_comp"),
-         QStringLiteral("SO'1"), QStringLiteral("3"), QStringLiteral("YDGL"), bracketed(partTable())},
+         QString(), QString(), QString(), bracketed(partTable())},
         parts);
     EXPECT_EQ(mainRows(QStringLiteral("cPOID"), QStringLiteral("cInvCode")), c.expected);
   }
+  // From a row of the outlook, only the lines it counts under that row's
+  // demand: none of these parts is reserved by lot for special orders, so
+  // their lines stand under no order, and a sales-order row lists none.
+  const QString components = prefix_ + QStringLiteral("_comp");
+  db::executeText(conn_, QStringLiteral("create table tempdb..%1 (socode nvarchar(40), soseq int, sotype int)").arg(components));
+  db::executeText(conn_, QStringLiteral("insert into tempdb..%1 values (N'SO''1', 3, 1)").arg(components));
+  run(host::kitting::kPurchaseDetailProcedure,
+      {filter(kViewDate.toString(Qt::ISODate)), QString(), bracketed(mainTable()), bracketed(components),
+       QStringLiteral("SO'1"), QStringLiteral("3"), QStringLiteral("YDGL"), bracketed(partTable())},
+      parts);
+  EXPECT_EQ(mainRows(QStringLiteral("cPOID"), QStringLiteral("cInvCode")), QStringList{});
   // The row arguments left empty, as the Detail button leaves them; a day
   // earlier the line due on the view date is not due yet.
   run(host::kitting::kPurchaseDetailProcedure,

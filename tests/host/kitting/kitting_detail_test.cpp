@@ -171,10 +171,10 @@ TEST_F(KittingDetailTest, OpenPurchaseLinesDueByTheDateOfTheListedPartsAndFactor
   // demand: none of these parts is reserved by lot for special orders, so
   // their lines stand under no order, and a sales-order row lists none.
   const QString components = prefix_ + QStringLiteral("_comp");
-  db::executeText(conn_, QStringLiteral("create table tempdb..%1 (socode nvarchar(40), soseq int, sotype int)").arg(components));
-  db::executeText(conn_, QStringLiteral("insert into tempdb..%1 values (N'SO''1', 3, 1)").arg(components));
+  db::executeText(conn_, QStringLiteral("create table %1 (socode nvarchar(40), soseq int, sotype int)").arg(components));
+  db::executeText(conn_, QStringLiteral("insert into %1 values (N'SO''1', 3, 1)").arg(components));
   run(host::kitting::kPurchaseDetailProcedure,
-      {filter(kViewDate.toString(Qt::ISODate)), QString(), bracketed(mainTable()), bracketed(components),
+      {filter(kViewDate.toString(Qt::ISODate)), QString(), bracketed(mainTable()), components,
        QStringLiteral("SO'1"), QStringLiteral("3"), QStringLiteral("YDGL"), bracketed(partTable())},
       parts);
   EXPECT_EQ(mainRows(QStringLiteral("cPOID"), QStringLiteral("cInvCode")), QStringList{});

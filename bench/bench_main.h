@@ -27,20 +27,27 @@ inline int takeRows(int argc, char** argv, int rows, std::vector<char*>& rest) {
   return rows < 1 ? 1 : rows;
 }
 
-// Takes every `name`N (such as "--scale=4") out of `args`: the last N given,
-// else `fallback`.
-inline int intOption(std::vector<char*>& args, const char* name, int fallback) {
+// Takes every `name`TEXT (such as "--limit=2.5") out of `args`: the last
+// TEXT given, else null.
+inline const char* textOption(std::vector<char*>& args, const char* name) {
   const std::size_t length = std::strlen(name);
-  int value = fallback;
+  const char* value = nullptr;
   for (auto it = args.begin(); it != args.end();) {
     if (std::strncmp(*it, name, length) == 0) {
-      value = std::atoi(*it + length);
+      value = *it + length;
       it = args.erase(it);
     } else {
       ++it;
     }
   }
   return value;
+}
+
+// Takes every `name`N (such as "--scale=4") out of `args`: the last N given,
+// else `fallback`.
+inline int intOption(std::vector<char*>& args, const char* name, int fallback) {
+  const char* value = textOption(args, name);
+  return value ? std::atoi(value) : fallback;
 }
 
 // Takes the flag `name` out of `args`; whether it was there.

@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <functional>
@@ -203,15 +202,7 @@ int main(int argc, char** argv) {
   rows = benchmain::takeRows(argc, argv, rows, args);
   const bool ratio = benchmain::flagOption(args, "--ratio-check");
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 7));
-  const char* limitText = nullptr;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, "--limit=", 8) == 0) {
-      limitText = *it + 8;
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const char* limitText = benchmain::textOption(args, "--limit=");
   static const Fixture fixture(rows);
   if (ratio) {
     if (!benchmain::noArgumentLeft(args)) return 2;

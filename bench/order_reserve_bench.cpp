@@ -59,7 +59,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -396,15 +395,7 @@ int main(int argc, char** argv) {
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 10));
   const int lines = std::max(1, benchmain::intOption(args, "--lines=", 10));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
-  const char* limitText = nullptr;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, "--limit=", 8) == 0) {
-      limitText = *it + 8;
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const char* limitText = benchmain::textOption(args, "--limit=");
   const double limit = limitText ? std::atof(limitText) : 5;
   const bool parts = benchmain::flagOption(args, "--parts");
   const bool writes = benchmain::flagOption(args, "--writes");

@@ -37,7 +37,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -596,15 +595,7 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   // tens of seconds.
   const int runsGiven = std::max(0, benchmain::intOption(args, "--runs=", 0));
   const int runs = runsGiven > 0 ? runsGiven : 5;
-  const char* limitText = nullptr;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, "--limit=", 8) == 0) {
-      limitText = *it + 8;
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const char* limitText = benchmain::textOption(args, "--limit=");
   const double limit = limitText ? std::atof(limitText) : kind.defaultLimit;
   const bool parts = benchmain::flagOption(args, "--parts");
   const bool writes = benchmain::flagOption(args, "--writes");

@@ -21,6 +21,7 @@
 
 #include "bench_main.h"
 #include "bench_support.h"
+#include "sales_workbench.h"
 #include "server_database.h"
 
 #include "earmarklot/session.h"
@@ -52,40 +53,15 @@
 
 namespace {
 
-using earmarklot::session;
-
-const QString kSalesReservation = QStringLiteral("ST03080101");
-
 long long count(db::Connection& conn, const QString& table) {
   return benchsupport::scalar(conn, QStringLiteral("select count(*) from ") + table).toLongLong();
 }
 
-struct Bench {
-  struct Registered {
-    Registered() { host::registerAll(); }
-  } registered;
-  benchsupport::DemoAccount account;
-  std::shared_ptr<host::ClientLogin> clerk;
-  std::unique_ptr<host::PortalWindow> portal;
-  std::shared_ptr<earmarklot::StockReservForm> form;
-  std::shared_ptr<earmarklot::ReservationDataSource> source;
-  db::Connection conn;
+struct Bench : benchsupport::SalesWorkbench {
   long long listed = 0;
 
   Bench(const QString& server, int scale, int lines, bool shown, benchsupport::FormBench& gui)
-      : account(QStringLiteral("allsteps"), scale, server, lines), gui_(gui) {
-    account.gatherStatistics();
-    QString error;
-    clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
-                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    if (!clerk) throw std::runtime_error("login: " + error.toStdString());
-    portal = std::make_unique<host::PortalWindow>(clerk);
-    gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
-    if (!portal->runFunction(kSalesReservation)) throw std::runtime_error("the sales reservation did not open");
-    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
-    source = session().g_oDataSource;
-    if (!form || !source) throw std::runtime_error("the workbench did not open on a data source");
-    form->ensureLoaded();
+      : SalesWorkbench(QStringLiteral("allsteps"), scale, server, lines, gui), gui_(gui) {
     if (shown) {
       // On the screen as the clerk has it: the grids lay out and paint what
       // they load.
@@ -93,7 +69,6 @@ struct Bench {
       form->window()->show();
       QApplication::processEvents();
     }
-    conn = session().g_oLogin->AccountConnection();
     form->ListSelectAll(QStringLiteral("ListTopLeft"), true);
     QApplication::processEvents();
     listed = count(conn, source->OrderBodyTable());
@@ -103,11 +78,6 @@ struct Bench {
   ~Bench() {
     // The workbench holds a run not saved: closing it asks first.
     gui_.script().answerMsgBox(ui::Yes);
-    form.reset();
-    source.reset();
-    if (portal) portal->endSession();
-    portal.reset();
-    earmarklot::resetSession();
   }
 
   void runAlone() {

@@ -31,6 +31,7 @@
 
 #include "bench_main.h"
 #include "bench_support.h"
+#include "sales_workbench.h"
 #include "server_database.h"
 
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
@@ -74,7 +75,6 @@ namespace {
 
 using earmarklot::session;
 
-const QString kSalesReservation = QStringLiteral("ST03080101");
 const QString kHeads = QStringLiteral("ListTopLeft");
 const QString kLines = QStringLiteral("ListtopRight");
 
@@ -110,48 +110,20 @@ struct Pair {
 
 // The account, the clerk in the portal, and the workbench opened on every
 // listed line.
-struct Bench {
-  struct Registered {
-    Registered() { host::registerAll(); }
-  } registered;
-  benchsupport::DemoAccount account;
-  std::shared_ptr<host::ClientLogin> clerk;
-  std::unique_ptr<host::PortalWindow> portal;
-  std::shared_ptr<earmarklot::StockReservForm> form;
-  std::shared_ptr<earmarklot::ReservationDataSource> source;
-  db::Connection conn;
+struct Bench : benchsupport::SalesWorkbench {
   long long listed = 0;
   QStringList headIds;
   QString digits;
 
   Bench(const QString& server, int lines, benchsupport::FormBench& gui)
-      : account(QStringLiteral("workbench"), 1, server, lines), gui_(gui) {
-    account.gatherStatistics();
-    QString error;
-    clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
-                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    if (!clerk) throw std::runtime_error("login: " + error.toStdString());
-    portal = std::make_unique<host::PortalWindow>(clerk);
-    gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
-    if (!portal->runFunction(kSalesReservation)) throw std::runtime_error("the sales reservation did not open");
-    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
-    source = session().g_oDataSource;
-    if (!form || !source) throw std::runtime_error("the workbench did not open on a data source");
-    form->ensureLoaded();
-    conn = session().g_oLogin->AccountConnection();
+      : SalesWorkbench(QStringLiteral("workbench"), 1, server, lines, gui), gui_(gui) {
     listed = count(conn, source->OrderBodyTable());
     const QHash<QString, int> heads = grid(kHeads).RowsByKey(QStringLiteral("id"));
     for (auto it = heads.cbegin(); it != heads.cend(); ++it) headIds << it.key();
   }
   ~Bench() {
     if (!digits.isEmpty()) conn.Execute(QStringLiteral("drop table ") + digits);
-    form.reset();
-    source.reset();
-    if (portal) portal->endSession();
-    portal.reset();
-    earmarklot::resetSession();
   }
-
 
   hostapi::VouchList& grid(const QString& name) const { return form->grid(name); }
 

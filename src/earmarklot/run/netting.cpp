@@ -77,6 +77,20 @@ struct NetPool {
 long long netKey(const QVariant& v) { return v.isNull() ? kNullKey : static_cast<long long>(v.toDouble()); }
 double netNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+// A pool row's key and quantities, the first seven columns of both reads:
+// keyid, partid, isotype, isodid, bz, iquantity, yfpqty.
+NetPoolRow netKeyedRow(const db::Recordset& rs) {
+  NetPoolRow r;
+  r.keyid = netKey(rs.Fields(0).Value());
+  r.partid = netKey(rs.Fields(1).Value());
+  r.isotype = netKey(rs.Fields(2).Value());
+  r.isodid = rs.Fields(3).Value().toString();
+  r.bz = rs.Fields(4).Value().isNull() ? 0 : netKey(rs.Fields(4).Value());
+  r.iquantity = netNumber(rs.Fields(5).Value());
+  r.yfpqty = netNumber(rs.Fields(6).Value());
+  return r;
+}
+
 // What demands keep and hold is read by its key and quantities only: the
 // pool holds one such row per order line, and only the candidates (bz 2)
 // are matched by their item, free items and policy.
@@ -89,14 +103,7 @@ NetPool netReadPool(RunContext& ctx) {
                                "order by keyid"),
             ctx.conn);
     for (; !rs.Eof(); rs.MoveNext()) {
-      NetPoolRow r;
-      r.keyid = netKey(rs.Fields(0).Value());
-      r.partid = netKey(rs.Fields(1).Value());
-      r.isotype = netKey(rs.Fields(2).Value());
-      r.isodid = rs.Fields(3).Value().toString();
-      r.bz = rs.Fields(4).Value().isNull() ? 0 : netKey(rs.Fields(4).Value());
-      r.iquantity = netNumber(rs.Fields(5).Value());
-      r.yfpqty = netNumber(rs.Fields(6).Value());
+      NetPoolRow r = netKeyedRow(rs);
       pool.holdings[NetPool::holdingKey(r.partid, r.isotype, r.isodid, r.bz)].push_back(
           static_cast<int>(pool.rows.size()));
       pool.rows.push_back(std::move(r));
@@ -108,14 +115,7 @@ NetPool netReadPool(RunContext& ctx) {
               ctx.Stock + QStringLiteral(" where bz = 2 order by keyid"),
           ctx.conn);
   for (; !rs.Eof(); rs.MoveNext()) {
-    NetPoolRow r;
-    r.keyid = netKey(rs.Fields(0).Value());
-    r.partid = netKey(rs.Fields(1).Value());
-    r.isotype = netKey(rs.Fields(2).Value());
-    r.isodid = rs.Fields(3).Value().toString();
-    r.bz = 2;
-    r.iquantity = netNumber(rs.Fields(5).Value());
-    r.yfpqty = netNumber(rs.Fields(6).Value());
+    NetPoolRow r = netKeyedRow(rs);
     r.fAvaQty = netNumber(rs.Fields(7).Value());
     r.policy = rs.Fields(8).Value().toString();
     r.cinvcode = rs.Fields(9).Value();

@@ -29,6 +29,10 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+using earmarklottest::sharedSession;
+
 using earmarklottest::ScriptedFilter;
 
 // The account's column set of `key` for the login's user, as the workbench
@@ -83,7 +87,7 @@ TEST_F(WorkbenchColumns, LoadOnTheDemoAccountFindsEveryTemplateAndEachGridTakesI
   ASSERT_NE(client, nullptr) << error.toStdString();
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
-  clsStockReservBatch entry;
+  clsStockReservBatch entry(sharedSession());
   ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();

@@ -1,5 +1,6 @@
 // The workbench's step bar: which step runs with which arguments, what the
 // clerk is asked and told, the step code kept, and the grids reloaded.
+#include "support.h"
 #include "workbench_work_support.h"
 
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
@@ -16,7 +17,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 
 constexpr char kLine[] = "select N'' as selcol, 1 as id, 1 as keyid, N'SO1' as csocode";
 

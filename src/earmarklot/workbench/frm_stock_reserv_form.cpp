@@ -124,8 +124,8 @@ class StockReservForm::Window final : public QDialog {
   StockReservForm* form_;
 };
 
-StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile, Session* state)
-    : givenProfile_(std::move(profile)), state_(state ? state : &earmarklot::session()) {
+StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile, Session& state)
+    : givenProfile_(std::move(profile)), state_(&state) {
   if (givenProfile_) profile_ = *givenProfile_;
   buildWindow();
 }

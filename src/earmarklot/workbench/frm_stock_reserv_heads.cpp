@@ -85,7 +85,7 @@ hostapi::QsLogin& StockReservForm::workbenchLogin() const {
   return *l;
 }
 
-QString StockReservForm::userText(const char* key) const { return UserText(session().g_oLogin, key); }
+QString StockReservForm::userText(const char* key) const { return UserText(session().context, session().g_oLogin, key); }
 
 bool StockReservForm::openRows(db::Recordset& rs, const QString& sql) const {
   try {

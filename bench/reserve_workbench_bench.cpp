@@ -34,7 +34,7 @@
 #include "sales_workbench.h"
 #include "server_database.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "host/services/account/login.h"

@@ -4,7 +4,7 @@
 #include "earmarkorder/workbench_layout.h"
 #include "earmarkorder/workbench_profiles.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/login.h"
 
 #include <stdexcept>

@@ -15,7 +15,7 @@
 
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_output.h"

@@ -15,7 +15,7 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"

@@ -3,7 +3,7 @@
 // grid query the data source builds from a template's column list runs over
 // its work table and names the template's columns.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_profile.h"

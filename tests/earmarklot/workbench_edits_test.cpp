@@ -4,7 +4,7 @@
 #include "support.h"
 #include "workbench_work_support.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"

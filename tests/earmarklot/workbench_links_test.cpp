@@ -6,7 +6,7 @@
 #include "workbench_work_support.h"
 
 #include "earmarklot/source/default_wh.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"

@@ -7,7 +7,7 @@
 
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"

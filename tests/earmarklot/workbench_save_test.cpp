@@ -7,7 +7,7 @@
 #include "support.h"
 #include "workbench_support.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"

@@ -1,7 +1,7 @@
 // The reservation workbench's life cycle, profiles, registry values, number
 // formats and unload, with a scripted data source on the demo account.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"

@@ -16,7 +16,7 @@
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"

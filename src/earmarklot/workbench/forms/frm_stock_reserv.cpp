@@ -1,6 +1,6 @@
 #include "earmarklot/workbench/frm_stock_reserv.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 namespace earmarklot {
 

@@ -2,7 +2,7 @@
 // behind the host toolbar, the placement of the bands, the guard every
 // handler runs through, and the maker the entry class uses.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "common/module/texts.h"
 #include "common/module/pass_over.h"

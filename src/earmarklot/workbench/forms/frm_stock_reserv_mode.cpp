@@ -2,7 +2,7 @@
 // chosen filters the orders again for its mode; a cancelled filter puts the
 // radios back without a second filter dialog.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "earmarklot/session.h"
 #include "common/module/texts.h"

@@ -2,8 +2,8 @@
 // untick all, filter again, refresh, column setup, filter setup), the
 // default order of the middle grid and the reset that ticks every order.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/frm_progress.h"

@@ -26,6 +26,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::serverLogin;
 
 // The demo account with other issue rules: the real account and login, but
@@ -52,6 +55,7 @@ struct RunFixture {
     login = serverLogin(user);
     session().g_oLogin = login;
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();

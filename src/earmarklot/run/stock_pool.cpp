@@ -10,8 +10,6 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/work_tables.h"
 
-#include "earmarklot/source/cls_data_source.h"
-
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
 #include "hostapi/login.h"
@@ -108,29 +106,6 @@ QString holdingValues(int bz, const char* policy) {
 }
 
 }  // namespace
-
-RunContext runContext(clsDataSource& source) {
-  RunContext ctx;
-  ctx.conn = source.conn();
-  ctx.login = source.Login();
-  ctx.userText = [login = ctx.login](const char* key) { return UserText(login, key); };
-  const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
-  const std::shared_ptr<hostapi::QsLogin>& module = moduleLogin ? moduleLogin : ctx.login;
-  const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
-  if (account) ctx.Q = account->QuanDecDgt();
-  ctx.forMO = source.forProductionLines();
-  ctx.profile = &source.profile();
-  ctx.prefix = source.m_sGuid();
-  ctx.OrderBody = source.table(WorkTable::OrderBody);
-  ctx.BomSpread = source.table(WorkTable::BomSpread);
-  ctx.Stock = source.table(WorkTable::Stock);
-  ctx.StockFill = source.table(WorkTable::StockFill);
-  ctx.Parentid = source.table(WorkTable::Parentid);
-  ctx.ReservInv = source.table(WorkTable::ReservInv);
-  ctx.ReservResult = source.table(WorkTable::ReservResult);
-  ctx.ReservDetail = source.table(WorkTable::ReservDetail);
-  return ctx;
-}
 
 double RQ(const RunContext& ctx, double x) { return values::roundHalfAway(x, ctx.Q); }
 

@@ -3,7 +3,7 @@
 // clicks and the bars' mouse events reach them, and the widgets take the
 // places they give after every step.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "earmarklot/session.h"
 

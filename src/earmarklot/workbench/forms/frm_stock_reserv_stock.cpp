@@ -1,7 +1,7 @@
 // The stock button's menu: the host's current-stock report for the current
 // demand row or for every demand row of the middle grid.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_output.h"

@@ -8,7 +8,7 @@
 // typed goes to the engine bound; the reference's condition, which must
 // travel as text, quotes its values as N'' literals.
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"

@@ -1,7 +1,7 @@
 // The reservation due date of the pegged demand rows and the warehouses a
 // run may take stock from.
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 
 #include "earmarklot/source/default_wh.h"
 #include "hostapi/login.h"

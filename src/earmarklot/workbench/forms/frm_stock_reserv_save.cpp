@@ -1,6 +1,6 @@
 // The save of the run as a host task and the automatic allocation.
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 
 #include "earmarklot/run/frm_progress.h"
 

@@ -1,7 +1,7 @@
 // The step bar: the reservation and release steps, and the reload of the
 // work grids after a step.
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 
 #include "earmarklot/run/frm_progress.h"
 

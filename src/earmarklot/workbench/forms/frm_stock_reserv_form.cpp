@@ -2,7 +2,7 @@
 // behind the host toolbar, the placement of the bands, the guard every
 // handler runs through, and the maker the entry class uses.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "common/module/texts.h"
 #include "common/module/pass_over.h"
@@ -124,8 +124,8 @@ class StockReservForm::Window final : public QDialog {
   StockReservForm* form_;
 };
 
-StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile, Session* state)
-    : givenProfile_(std::move(profile)), state_(state ? state : &earmarklot::session()) {
+StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile, Session& state)
+    : givenProfile_(std::move(profile)), state_(&state) {
   if (givenProfile_) profile_ = *givenProfile_;
   buildWindow();
 }

@@ -1,9 +1,9 @@
 // Print, preview and export of the grid that has the focus: print and
 // preview give it the clerk's stored layout and the footer first.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_output.h"

@@ -3,8 +3,8 @@
 // the demand, stock and allocation grids, the grid listeners of the edits,
 // and the reload of a work grid that keeps the clerk's sort.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"

@@ -2,9 +2,8 @@
 // chosen filters the orders again for its mode; a cancelled filter puts the
 // radios back without a second filter dialog.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
 #include "common/module/texts.h"
 #include "hostapi/host_helper.h"
@@ -76,7 +75,7 @@ hostapi::KoCheckBox& StockReservForm::checkBox(const char* name) const {
   return *b;
 }
 
-// A new entry object shows the order filter again for the mode the radios
+// The opening entry shows the order filter again for the mode the radios
 // now hold, replaces the data source and refills this workbench.
 void StockReservForm::filterAgain() {
   Session& s = session();
@@ -87,9 +86,9 @@ void StockReservForm::filterAgain() {
     filterAgainHook();
     return;
   }
-  const std::shared_ptr<clsStockReservBatch> entry = newEntry ? newEntry() : std::make_shared<clsStockReservBatch>();
+  if (!showFilterAgain) throw std::runtime_error("the workbench has no entry to filter again through");
   QString kind = s.g_cOrderType;
-  entry->Showform(nullptr, s.g_oLogin->OldLogin(), kind, nullptr, true, QString(), QString());
+  showFilterAgain(s.g_oLogin->OldLogin(), kind);
   s.g_cOrderType = kind;
 }
 

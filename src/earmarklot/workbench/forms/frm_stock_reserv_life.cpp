@@ -1,13 +1,13 @@
 // The workbench's life cycle: opening, the load in its order, the lock of
 // the step controls, the set-up of the grids and the unload.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "common/module/messages.h"
 #include "common/module/pass_over.h"
 
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/workbench/portal_toolbar.h"
 #include "earmarklot/source/reservation_data_source.h"

@@ -2,10 +2,9 @@
 // untick all, filter again, refresh, column setup, filter setup), the
 // default order of the middle grid and the reset that ticks every order.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/source/reservation_data_source.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/services.h"
 
 #include <QDialog>
+
+#include <stdexcept>
 
 namespace earmarklot {
 namespace {
@@ -104,8 +105,8 @@ void StockReservForm::commandFilter() {
     filterAgainHook();
     return;
   }
-  clsStockReservBatch entry;
-  entry.Showform(nullptr, workbenchLogin().OldLogin(), s.g_cOrderType, nullptr, true, QString(), QString());
+  if (!showFilterAgain) throw std::runtime_error("the workbench has no entry to filter again through");
+  showFilterAgain(workbenchLogin().OldLogin(), s.g_cOrderType);
 }
 
 void StockReservForm::commandRefresh() {

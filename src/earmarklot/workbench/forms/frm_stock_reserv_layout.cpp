@@ -2,7 +2,7 @@
 // place in twips and the widgets mirror it; the window's resize, the
 // show-detail box and the toolbar binding.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/workbench/portal_toolbar.h"

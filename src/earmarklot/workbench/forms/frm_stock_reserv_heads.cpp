@@ -2,8 +2,8 @@
 // into the line grid or takes every line of its id out, the order-line
 // query, and the set-up after the clerk changed the head grid's columns.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
@@ -85,7 +85,7 @@ hostapi::QsLogin& StockReservForm::workbenchLogin() const {
   return *l;
 }
 
-QString StockReservForm::userText(const char* key) const { return UserText(session().g_oLogin, key); }
+QString StockReservForm::userText(const char* key) const { return UserText(session().context, session().g_oLogin, key); }
 
 bool StockReservForm::openRows(db::Recordset& rs, const QString& sql) const {
   try {

@@ -2,8 +2,8 @@
 // tables, the grids' tick toggles and select-all boxes, and the four check
 // boxes of the workbench.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
 #include "common/module/texts.h"
 #include "common/module/pass_over.h"

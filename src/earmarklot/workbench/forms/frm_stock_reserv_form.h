@@ -2,8 +2,8 @@
 // The reservation workbench "整单预留": the host toolbar, the condition
 // strip, five list grids in three bands with the step bar and the due-date
 // strip between them. It reaches the data source, the login and the column
-// sets only through the session; what differs by order kind comes from its
-// profile.
+// sets only through the session it is given (its entry's); what differs by
+// order kind comes from its profile.
 //
 // Every event handler and command runs through guard(): an error is shown
 // to the clerk and the window stays as the failing step left it, open and
@@ -43,16 +43,15 @@ namespace hostapi { class VouchList; class VouchListEvents; class VouchListEvent
 namespace earmarklot {
 
 class ReservationDataSource;
-class clsStockReservBatch;
 struct Session;
 
 class StockReservForm final : public frmStockReserv {
  public:
   // Without a profile the load takes the one of the data source's order type.
-  // Without a state the workbench works on Earmarklot's session; another
-  // component that opens it for its own orders gives a state of its own,
-  // which must outlive the workbench.
-  explicit StockReservForm(std::optional<WorkbenchProfile> profile = std::nullopt, Session* state = nullptr);
+  // The workbench works on `state`, the session of the entry that opens it
+  // (another component that opens it for its own orders gives a state of
+  // its own), which must outlive the workbench.
+  StockReservForm(std::optional<WorkbenchProfile> profile, Session& state);
   ~StockReservForm() override;
 
   // frmStockReserv
@@ -184,12 +183,10 @@ class StockReservForm final : public frmStockReserv {
     layout_.formResize = std::move(formResize);
     layout_.midTopResize = std::move(midTopResize);
   }
-  // The entry object a mode switch filters again through (the host's when
-  // none is given).
-  std::function<std::shared_ptr<clsStockReservBatch>()> newEntry;
   // Another component's own filter-again for a mode switch: it shows its
   // filter for the mode the state now holds, replaces the data source and
-  // sets the state's g_bFilterOk. Set, it is used in place of an entry object.
+  // sets the state's g_bFilterOk. Set, it is used in place of
+  // showFilterAgain (frm_stock_reserv.h).
   std::function<void()> filterAgainHook;
   // Told of each click Toolbar1 hands on (button key; menu key, empty for a
   // button) before it is handled.
@@ -374,7 +371,7 @@ class StockReservForm final : public frmStockReserv {
 
   std::optional<WorkbenchProfile> givenProfile_;
   WorkbenchProfile profile_;
-  Session* state_ = nullptr;
+  Session* state_;
   QDialog* window_ = nullptr;  // a Window
   hostapi::KoToolbar* CTBCtrl1_ = nullptr;
   hostapi::CommonToolbar toolbar1_;

@@ -1,7 +1,7 @@
 // The workbench's grid number formats and the captions of its controls in
 // the clerk's language.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "common/module/pass_over.h"
 

@@ -1,7 +1,7 @@
 // The clerk's edits of the demand, stock and allocation grids, the write-back
 // of what the data source returns, and the locks and reloads of a row change.
 
-#include "earmarklot/workbench/frm_stock_reserv_work.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 
 #include "common/module/pass_over.h"
 

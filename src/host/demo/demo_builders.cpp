@@ -1,8 +1,6 @@
 #include "host/demo/demo_builders.h"
 
 #include "host/demo/demo_column_sets.h"
-#include "host/demo/kitwatch_column_sets.h"
-#include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_export_orders.h"
@@ -33,8 +31,9 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
        [](const Context& x) {
          x.report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
          installDemoColumnSets(x.account);
-         installScanColumnSets(x.account);
-         installKitwatchColumnSets(x.account);
+         // Then the components' (registerDemoColumnSets), in the order they
+         // were registered.
+         installDemoColumnSets(x.account, hostapi::registeredDemoColumnSets());
        }},
       {QStringLiteral("captions"),
        {QStringLiteral("columnSets")},

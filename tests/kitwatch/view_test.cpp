@@ -8,7 +8,7 @@
 
 #include "host/db/account/account_object.h"
 #include "host/services/colset/colset_service.h"
-#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/services/filter/filter_service.h"
 #include "host/services/report/report_service.h"
@@ -22,6 +22,7 @@
 #include "hostapi/report_data.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/view/cls_rpt_detail.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/query/cls_vi_ziru.h"
@@ -97,7 +98,7 @@ class KitView : public KitFixture {
     KitFixture::SetUp();
     host::registerColumnSetClass();
     host::registerControls();
-    host::installKitwatchColumnSets(conn_);
+    host::installDemoColumnSets(conn_, kitwatch::demoColumnSets());
     for (const char* sql :
          {"update Inventory set bComsume = 1, cComUnitCode = (select min(cComUnitCode) from ComputationUnit) where "
           "cInvCode like 'KW34%'",

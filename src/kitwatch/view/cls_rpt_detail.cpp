@@ -1,6 +1,7 @@
 #include "kitwatch/view/cls_rpt_detail.h"
 
 #include "hostapi/login.h"
+#include "hostapi/report.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
@@ -103,17 +104,31 @@ void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
 }
 
 void registerReportClasses() {
+  // Each with the report the host's engine opens it for: its id, the title
+  // the account stores and the message key of the title a clerk reads.
   struct Named {
     const char* name;
     int report;
-  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock)},
-                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit)},
-                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued)},
-                       {"Kitwatch.clsRpt_LevelReport", 0}};
+    const char* id;
+    const char* title;
+    const char* titleKey;
+  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock),
+                        "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "现存量明细表",
+                        "Wareside.Host.Report.Title.StockDetail"},
+                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
+                        "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表",
+                        "Wareside.Host.Report.Title.PurchaseDetail"},
+                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
+                        "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表",
+                        "Wareside.Host.Report.Title.ProductionDetail"},
+                       {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
+                        "Wareside.Host.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
     com::registerClassOnce(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
+    hostapi::registerComponentReport({QString::fromLatin1(c.id), name, QString::fromUtf8(c.title),
+                                      QString::fromLatin1(c.titleKey)});
   }
 }
 

@@ -6,11 +6,12 @@
 
 #include "shortage_fixture.h"
 
-#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/services/colset/colset_service.h"
 #include "host/ui/controls/register_controls.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
@@ -37,7 +38,7 @@ class KitViewOrderedOnce : public ShortageFixture {
     if (HasFatalFailure()) return;
     host::registerColumnSetClass();
     host::registerControls();
-    host::installKitwatchColumnSets(conn_);
+    host::installDemoColumnSets(conn_, kitwatch::demoColumnSets());
     for (const char* sql :
          {"delete from PU_AppVouchs where cInvCode like 'KW34%'", "delete from Po_Podetails where cInvCode like 'KW34%'",
           "delete from PU_AppVouch where not exists (select 1 from PU_AppVouchs l where l.ID = PU_AppVouch.ID)",

@@ -1,11 +1,11 @@
-#include "host/demo/demo_result_lines.h"
+#include "issuedesk/demo/demo_result_lines.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
 
-namespace host {
+namespace issuedesk {
 namespace {
 
 struct Caption {
@@ -60,4 +60,4 @@ void addDemoResultLines(db::Connection& account) {
   }
 }
 
-}  // namespace host
+}  // namespace issuedesk

@@ -1,12 +1,14 @@
-#include "host/demo/demo_stock_search.h"
+#include "issuedesk/demo/demo_stock_search.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-namespace host {
+namespace issuedesk {
+
+namespace sql = accountsql;
 
 void addDemoStockSearch(db::Connection& account) {
   sql::inTransaction(account, [&] {
@@ -59,4 +61,4 @@ void addDemoStockSearch(db::Connection& account) {
   });
 }
 
-}  // namespace host
+}  // namespace issuedesk

@@ -5,10 +5,10 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace issuedesk {
 
 // In one transaction; a demo without a floating-rate component leaves the
 // rework line out.
 void addDemoResultLines(db::Connection& account);
 
-}  // namespace host
+}  // namespace issuedesk

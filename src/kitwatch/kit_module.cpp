@@ -4,8 +4,6 @@
 #include "common/module/tasks.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
-#include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -121,6 +119,19 @@ QString GetOrderDetailTable(const QString& orderTypeName) {
   const int kind = orderKindOfName(orderTypeName);
   if (kind == 2) return ForecastDetailSource() + QStringLiteral(" mps_forecastdetail_invcode");
   return QLatin1String(orderKind(kind).detailTable);
+}
+
+QString ForecastDetailSource() {
+  return QStringLiteral(
+      "(select (case when isnull(d.DemandCode,'')<>'' then 4 else 0 end) as SoType, d.DemandCode as SoDid, "
+      "d.DemandCode as SoCode, convert(int, null) as SoSeq, d.ForecastDId as isodid, p.InvCode as invcode, d.* "
+      "from mps_forecastdetail d left outer join bas_part p on d.PartId = p.PartId)");
+}
+
+QString dropTableSql(const QString& table) {
+  return QStringLiteral(" IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
+                        "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")
+      .arg(table);
 }
 
 QString QuoteList(const QStringList& codes) {

@@ -49,6 +49,12 @@ QString GetOrderMainTable(const QString& orderTypeName);
 // the host's copy was so that filters written on it read the same.
 QString GetOrderDetailTable(const QString& orderTypeName);
 
+// The forecast lines with their demand and item code, as a derived table
+// for statements that name the forecast lines (without alias).
+QString ForecastDetailSource();
+// Drops `table` when it exists (a statement text).
+QString dropTableSql(const QString& table);
+
 // Every code quoted ('a','b'), quotes doubled; "" for none.
 QString QuoteList(const QStringList& codes);
 // The name of a warehouse, "" when it has none.

@@ -5,7 +5,7 @@
 #include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/query/progress.h"
+#include "kitwatch/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"

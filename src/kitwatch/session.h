@@ -3,7 +3,7 @@
 // reached through session(). The selection form and the view set it before
 // the engine runs; tests set it directly.
 
-#include "kitwatch/query/query_load_plan_options.h"
+#include "kitwatch/check_options.h"
 #include "platform/db/connection.h"
 
 #include <QDate>

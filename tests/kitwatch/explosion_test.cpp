@@ -8,7 +8,7 @@
 
 #include "host/db/kitting/kitting_procedures.h"
 #include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/query/progress.h"
+#include "kitwatch/progress.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/quoting.h"

@@ -1,7 +1,7 @@
 #include "kitwatch/query/cls_vi_ziru.h"
 
 #include "kitwatch/query/kit_demand.h"
-#include "kitwatch/query/progress.h"
+#include "kitwatch/progress.h"
 #include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"

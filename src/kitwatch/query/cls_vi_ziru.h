@@ -5,6 +5,8 @@
 // orders' priority. It holds no state: it works on the session (session.h)
 // and the session's work tables.
 
+#include "kitwatch/kit_module.h"
+
 #include <QString>
 
 namespace kitwatch {
@@ -83,8 +85,8 @@ bool GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
 // 4 outsourcing -> 4; 0 for anything else.
 int orderKindCode(int orderType);
 
-// The explosion statements, as text for a table (tested apart).
-QString dropTableSql(const QString& table);
+// The explosion statements, as text for a table (tested apart); the drop
+// statement is the module's (kit_module.h).
 QString createComponentTableSql(const QString& table);
 QString createLevelTableSql(const QString& table);
 QString createStockPoolSql(const QString& table);

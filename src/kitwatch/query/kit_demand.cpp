@@ -112,13 +112,6 @@ QString demandOrderCondition(int orderType, CloseState state, const QString& fil
   return QLatin1Char(' ') + condition + QLatin1Char(' ');
 }
 
-QString ForecastDetailSource() {
-  return QStringLiteral(
-      "(select (case when isnull(d.DemandCode,'')<>'' then 4 else 0 end) as SoType, d.DemandCode as SoDid, "
-      "d.DemandCode as SoCode, convert(int, null) as SoSeq, d.ForecastDId as isodid, p.InvCode as invcode, d.* "
-      "from mps_forecastdetail d left outer join bas_part p on d.PartId = p.PartId)");
-}
-
 DemandTables sessionDemandTables() { return {ProductDemandTable(), PriorityTable(), StockPoolTable(), StockUseTable()}; }
 
 QString createDemandTableSql(const QString& table) {

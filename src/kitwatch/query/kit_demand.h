@@ -8,6 +8,8 @@
 // Only the rows and the date differ between the two callers; the order
 // condition, the lead-time rule and the forecast source are one.
 
+#include "kitwatch/kit_module.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,10 +41,6 @@ QString standardValueCodes(const QString& condition);
 // names to the statement's aliases; forecasts also read the product's code
 // and name from the item.
 QString demandOrderCondition(int orderType, CloseState state, const QString& filterWhere);
-
-// The forecast lines with their demand and item code, as a derived table
-// for statements that name the forecast lines (without alias).
-QString ForecastDetailSource();
 
 // Names of the demand work tables of the session.
 struct DemandTables {

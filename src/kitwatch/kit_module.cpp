@@ -97,10 +97,7 @@ bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
 }
 
 QString GetAuthName(const QString& authId) {
-  db::Recordset rs = db::openText(*session().g_Conn,
-                                  QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = ?"),
-                                  db::positional({authId}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  return modsvc::rightName(*session().g_Conn, authId, session().g_sLanguage);
 }
 
 const OrderKind& orderKind(int index) { return kOrderKinds[index >= 0 && index <= 4 ? index : 5]; }

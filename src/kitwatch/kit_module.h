@@ -26,7 +26,8 @@ void DropWorkTables();
 // host's text (or the task's name and the refusal text) and answers false;
 // error 22 counts as granted.
 bool AuthTaskBeginEnd(const QString& taskCode, bool begin);
-// The name of a right, "" when there is none.
+// The name of a right in the clerk's language, as the host names it;
+// "" when there is none.
 QString GetAuthName(const QString& authId);
 
 // The order kinds: 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing.

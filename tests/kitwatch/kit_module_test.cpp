@@ -4,6 +4,8 @@
 
 #include "kit_fixture.h"
 
+#include "host/services/core/text_service.h"
+#include "hostapi/services.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
@@ -66,6 +68,33 @@ TEST_P(KitTask, AnswersAndTellsTheClerk) {
 
 INSTANTIATE_TEST_SUITE_P(Kitting, KitTask, ::testing::ValuesIn(kTaskCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refusal the host gives no text for names the right as the host would, in
+// the clerk's language, never by the catalogue's name in another.
+TEST_F(KitFixture, ARefusalWithoutTheHostsTextNamesTheRightInTheClerksLanguage) {
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+  const QString code = QStringLiteral("ST040599");
+  for (const char* language : {"en-us", "zh-tw", "zh-cn"}) {
+    SCOPED_TRACE(language);
+    auto login = std::make_shared<TaskLogin>();
+    login->granted = false;
+    login->error = 5;
+    session().g_Login = login;
+    session().g_sLanguage = QLatin1String(language);
+    QStringList messages;
+    session().messageSink = [&](const QString& m) { messages << m; };
+    EXPECT_FALSE(kitwatch::AuthTaskBeginEnd(code, true));
+    const QString name = host::textService().GetResString(QStringLiteral("Wareside.Host.Right.") + code,
+                                                          QLatin1String(language));
+    EXPECT_EQ(messages, QStringList{QLatin1Char('[') + name + QLatin1Char(']') +
+                                    host::textService().GetResString(QStringLiteral("Vela.Rb.Zr_Kitwatch.mod090"),
+                                                                     QLatin1String(language))});
+    if (QLatin1String(language) == QLatin1String("en-us")) {
+      EXPECT_EQ(name, QStringLiteral("Kitting analysis"));
+      for (const QChar c : messages.join(QString())) EXPECT_LT(c.unicode(), 0x3000) << messages.join(QString()).toStdString();
+    }
+  }
+}
 
 TEST_F(KitFixture, ModuleLookUps) {
   EXPECT_EQ(kitwatch::GetSessionKey(QStringLiteral("PC-07"), QStringLiteral("3")), QStringLiteral("PC_07_3"));

@@ -40,8 +40,7 @@ QString GetSessionKey(const QString& computerName, const QString& terminalSessio
   return key.replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-bool InitSession() {
-  Session& s = session();
+bool InitSession(Session& s) {
   if (!s.g_Login) return false;
   if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
   if (s.g_Conn->State() != 0) s.g_Conn->Close();
@@ -56,20 +55,19 @@ bool InitSession() {
   return true;
 }
 
-QStringList WorkTableNames() {
+QStringList WorkTableNames(const Session& s) {
   QStringList names;
-  for (const char* suffix : kWorkTableSuffixes) names << workTableName(QLatin1String(suffix));
+  for (const char* suffix : kWorkTableSuffixes) names << s.workTableName(QLatin1String(suffix));
   for (const char* suffix : kReservationSuffixes)
-    names << (QStringLiteral("Rb") + workTableName(QLatin1String(suffix)));
+    names << (QStringLiteral("Rb") + s.workTableName(QLatin1String(suffix)));
   // The run's chosen warehouses.
-  names << workTableName(QStringLiteral("_Warehouse"));
+  names << s.workTableName(QStringLiteral("_Warehouse"));
   return names;
 }
 
-void DropWorkTables() {
-  Session& s = session();
+void DropWorkTables(Session& s) {
   if (!s.g_Conn || s.g_Conn->State() == 0 || s.g_sSessionKey.isEmpty()) return;
-  for (const QString& name : WorkTableNames()) {
+  for (const QString& name : WorkTableNames(s)) {
     try {
       db::executeText(*s.g_Conn, dropTableSql(name));
     } catch (const std::exception&) {
@@ -78,8 +76,8 @@ void DropWorkTables() {
   }
 }
 
-bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
-  hostapi::VelaLogin* login = session().g_Login.get();
+bool AuthTaskBeginEnd(Session& s, const QString& taskCode, bool begin) {
+  hostapi::VelaLogin* login = s.g_Login.get();
   if (!login) return false;
   const modsvc::TaskAnswer answer =
       modsvc::runTask(*login, taskCode, begin ? hostapi::TaskBegin : hostapi::TaskEnd, {.error22Granted = true});
@@ -88,32 +86,32 @@ bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
   QString name;
   if (host.isEmpty()) {
     // The message goes out without the name; a database fault is shown first.
-    modsvc::passOverOrShow([&] { name = GetAuthName(taskCode); },
-                           [](const db::Error& fault) { ShowHostMessage(QString::fromUtf8(fault.what())); });
+    modsvc::passOverOrShow([&] { name = GetAuthName(s, taskCode); },
+                           [&s](const db::Error& fault) { s.ShowHostMessage(QString::fromUtf8(fault.what())); });
   }
-  ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + KitText("Vela.Rb.Zr_Kitwatch.mod090")
+  s.ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + s.KitText("Vela.Rb.Zr_Kitwatch.mod090")
                                  : answer.hostText);
   return false;
 }
 
-QString GetAuthName(const QString& authId) {
-  return modsvc::rightName(*session().g_Conn, authId, session().g_sLanguage);
+QString GetAuthName(Session& s, const QString& authId) {
+  return modsvc::rightName(*s.g_Conn, authId, s.g_sLanguage);
 }
 
 const OrderKind& orderKind(int index) { return kOrderKinds[index >= 0 && index <= 4 ? index : 5]; }
 
-int orderKindOfName(const QString& name) {
+int orderKindOfName(const Session& s, const QString& name) {
   for (int i = 0; i <= 4; ++i)
-    if (KitText(kOrderKinds[i].nameKey) == name) return i;
+    if (s.KitText(kOrderKinds[i].nameKey) == name) return i;
   return -1;
 }
 
-QString GetOrderMainTable(const QString& orderTypeName) {
-  return QLatin1String(orderKind(orderKindOfName(orderTypeName)).mainTable);
+QString GetOrderMainTable(const Session& s, const QString& orderTypeName) {
+  return QLatin1String(orderKind(orderKindOfName(s, orderTypeName)).mainTable);
 }
 
-QString GetOrderDetailTable(const QString& orderTypeName) {
-  const int kind = orderKindOfName(orderTypeName);
+QString GetOrderDetailTable(const Session& s, const QString& orderTypeName) {
+  const int kind = orderKindOfName(s, orderTypeName);
   if (kind == 2) return ForecastDetailSource() + QStringLiteral(" mps_forecastdetail_invcode");
   return QLatin1String(orderKind(kind).detailTable);
 }
@@ -137,13 +135,13 @@ QString QuoteList(const QStringList& codes) {
   return quoted.join(QLatin1Char(','));
 }
 
-QString GetWhName(const QString& code) {
+QString GetWhName(Session& s, const QString& code) {
   try {
-    db::Recordset rs = db::openText(*session().g_Conn, QStringLiteral("SELECT cWhName FROM Warehouse WHERE cWhCode = ?"),
+    db::Recordset rs = db::openText(*s.g_Conn, QStringLiteral("SELECT cWhName FROM Warehouse WHERE cWhCode = ?"),
                                     db::positional({code}));
     return rs.Eof() ? QString() : GetNoNullValue(rs.Fields(0).Value(), QString()).toString();
   } catch (const std::exception& e) {
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.mod070") + QString::fromUtf8(e.what()));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.mod070") + QString::fromUtf8(e.what()));
     return QString();
   }
 }

@@ -14,7 +14,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 // A login that answers the task registration as a case says.
 class TaskLogin final : public testsupport::StubVelaLogin {
@@ -60,7 +59,7 @@ TEST_P(KitTask, AnswersAndTellsTheClerk) {
   session().g_Login = login;
   QStringList messages;
   session().messageSink = [&](const QString& m) { messages << m; };
-  EXPECT_EQ(kitwatch::AuthTaskBeginEnd(QStringLiteral("KW-NONE"), true), c.expected);
+  EXPECT_EQ(kitwatch::AuthTaskBeginEnd(session(), QStringLiteral("KW-NONE"), true), c.expected);
   EXPECT_EQ(messages.join('\n'), QString::fromUtf8(c.message));
   EXPECT_EQ(login->calls, QStringList{QStringLiteral("KW-NONE:-1")});
   EXPECT_EQ(login->cleared, !c.granted);
@@ -83,7 +82,7 @@ TEST_F(KitFixture, ARefusalWithoutTheHostsTextNamesTheRightInTheClerksLanguage) 
     session().g_sLanguage = QLatin1String(language);
     QStringList messages;
     session().messageSink = [&](const QString& m) { messages << m; };
-    EXPECT_FALSE(kitwatch::AuthTaskBeginEnd(code, true));
+    EXPECT_FALSE(kitwatch::AuthTaskBeginEnd(session(), code, true));
     const QString name = host::textService().GetResString(QStringLiteral("Wareside.Host.Right.") + code,
                                                           QLatin1String(language));
     EXPECT_EQ(messages, QStringList{QLatin1Char('[') + name + QLatin1Char(']') +
@@ -102,20 +101,20 @@ TEST_F(KitFixture, ModuleLookUps) {
   EXPECT_EQ(kitwatch::QuoteList({QStringLiteral("A01"), QStringLiteral("B-2"), QStringLiteral("O'K")}),
             QStringLiteral("'A01','B-2','O''K'"));
   EXPECT_EQ(kitwatch::QuoteList({}), QString());
-  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("KW1")), QStringLiteral("Kit counted"));
-  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("no'such")), QString());
+  EXPECT_EQ(kitwatch::GetWhName(session(), QStringLiteral("KW1")), QStringLiteral("Kit counted"));
+  EXPECT_EQ(kitwatch::GetWhName(session(), QStringLiteral("no'such")), QString());
   EXPECT_EQ(kitwatch::GetNoNullValue(QString(""), QStringLiteral("d")).toString(), QString());
   EXPECT_EQ(kitwatch::GetNoNullValue(QVariant(), QStringLiteral("d")).toString(), QStringLiteral("d"));
   // Texts are their keys here.
-  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
-  EXPECT_EQ(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
-  EXPECT_TRUE(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
+  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
+  EXPECT_EQ(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
+  EXPECT_TRUE(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
                   .endsWith(QStringLiteral(") mps_forecastdetail_invcode")));
-  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("none")), QString());
+  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("none")), QString());
   EXPECT_EQ(QLatin1String(kitwatch::orderKind(-1).freeColumn), QStringLiteral(".CFree"));
   // The forecast lines read through the derived table as through the host's copy.
   EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where 1=2")
-                      .arg(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
+                      .arg(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
             QStringLiteral("0"));
 }
 

@@ -18,13 +18,15 @@
 
 namespace kitwatch {
 
+struct Session;
+
 // Which lines the close-state choice lets in.
 enum class CloseState { Open, Closed, All };
 
 // The choice `text` of the order list: "Not Closed" / "Closed" for an
 // English language region (any case), else the texts of the open and closed
 // keys; anything else is every line.
-CloseState closeStateOf(const QString& text, const QString& languageRegion);
+CloseState closeStateOf(const Session& s, const QString& text, const QString& languageRegion);
 
 // Non-empty condition terms joined by " And ": a term's own leading "And"
 // (any case) is dropped, an empty or blank term is left out.
@@ -49,13 +51,13 @@ struct DemandTables {
   QString stockPool; // _curqty
   QString stockUse;  // _curqty_actual
 };
-DemandTables sessionDemandTables();
+DemandTables sessionDemandTables(const Session& s);
 
 // CREATE TABLE of the demand table.
 QString createDemandTableSql(const QString& table);
 // INSERT ... SELECT of the demand of `orderType` from the lines that match
 // the priority table and `condition` (a demandOrderCondition).
-QString demandInsertSql(int orderType, const DemandTables& tables, const QString& condition);
+QString demandInsertSql(const Session& s, int orderType, const DemandTables& tables, const QString& condition);
 // The batch that renumbers the demand rows 1, 2, 3 ... by (priority,
 // isodid, modid).
 QString renumberPrioritySql(const QString& demandTable);
@@ -98,7 +100,7 @@ class BadPriority : public std::exception {
 };
 
 // Drops and creates the four demand tables of the session, empty.
-void CreateDemandTables();
+void CreateDemandTables(Session& s);
 
 // Fills the session's demand tables for the request (CreateDemandTables
 // first) and sets g_sOrdersChosen: true when a row was picked. With no
@@ -106,6 +108,6 @@ void CreateDemandTables();
 // that is not a whole number throws BadPriority before anything is written;
 // a failing statement throws db::Error. The tables are written in one
 // transaction: a failed build leaves them as they were.
-bool BuildDemand(const DemandRequest& request);
+bool BuildDemand(Session& s, const DemandRequest& request);
 
 }  // namespace kitwatch

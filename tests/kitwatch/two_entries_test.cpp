@@ -134,7 +134,7 @@ TEST_F(KitTwoEntries, EachEntryRunsOnItsOwnClerksSessionSideBySideAndAfterEachOt
   ASSERT_NE(clerk, nullptr);
   // Side by side: the clerk's entry runs while the demo user's selection is open.
   std::shared_ptr<kitwatch::clsInterface> demo = entryOf(kDemo, demoRuns, [&] {
-    if (clerkRuns.empty()) run(*clerk);
+    if (clerkRuns.empty() && demoRuns.size() == 1) run(*clerk);
   });
   ASSERT_NE(demo, nullptr);
   run(*demo);

@@ -59,6 +59,13 @@
 
 namespace {
 
+// The benchmark's kitting session, as an entry's own.
+kitwatch::Session& kitSession() {
+  static kitwatch::Session session;
+  return session;
+}
+void resetKitSession() { kitSession() = kitwatch::Session(); }
+
 using benchrows::bindAll;
 using benchrows::prepared;
 
@@ -79,11 +86,11 @@ Trial trial(const QString& server, int orders, int lines) {
   conn.Open(account.connectionText());
 
   // The items, their stock, the orders and the view's grid body.
-  kitwatch::resetSession();
-  kitwatch::Session& s = kitwatch::session();
+  resetKitSession();
+  kitwatch::Session& s = kitSession();
   s.g_sSessionKey = QStringLiteral("KWBENCH");
   s.g_SelWarehouse = QStringLiteral("KWB");
-  const QString grid = kitwatch::ResultTable();
+  const QString grid = kitwatch::ResultTable(s);
   conn.BeginTrans();
   exec(conn, QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KWB', N'bench', 1)"));
   exec(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) values ('KWBP', N'bench "
@@ -175,7 +182,7 @@ Trial trial(const QString& server, int orders, int lines) {
   short kind = kitwatch::kReserveProduction;
   statementprofile::profiled([&] {
     const double start = onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds();
-    made = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products, components}, kind, error);
+    made = kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products, components}, kind, error);
     seconds = (onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds()) - start;
   });
 
@@ -224,7 +231,7 @@ Trial trial(const QString& server, int orders, int lines) {
       runreplay::replayBaseline(t.what, seconds, writes, conn, account.connectionText(), onServer);
   t.ratio = seconds / base.seconds;
   s.g_Conn->Close();
-  kitwatch::resetSession();
+  resetKitSession();
   return t;
 }
 

@@ -61,25 +61,27 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
 }  // namespace
 
 QString clsRpt_Detail::TempTablename() {
-  if (report_ == 0) return ReportResultTable();
-  return detailTables(report_).main;
+  Session& s = *session_;
+  if (report_ == 0) return ReportResultTable(s);
+  return detailTables(s, report_).main;
 }
 
 bool clsRpt_Detail::MoveDataDetail() {
+  Session& s = *session_;
   const auto report = static_cast<DetailReport>(report_);
   if (report != DetailReport::Stock && report != DetailReport::ProductionNotIssued) return true;
   try {
     if (!mConn) throw std::runtime_error("The report engine gave no connection.");
     if (report == DetailReport::Stock) {
-      prepareDetailReport(*mConn, report_, QString(), QString(), QString());
+      prepareDetailReport(s, *mConn, report_, QString(), QString(), QString());
     } else {
       objFilter = ObjReportManager ? ObjReportManager->ReportFilterByName(ReportTitle) : nullptr;
-      prepareProductionDetailByFilter(*mConn, objFilter.get());
+      prepareProductionDetailByFilter(s, *mConn, objFilter.get());
     }
   } catch (const std::exception& e) {
     objFilter.reset();
     ObjReportManager.reset();
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
     return false;
   }
   // The filter and the manager are the engine's: not kept past the call.
@@ -103,7 +105,7 @@ void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
   connection.Close();
 }
 
-void registerReportClasses() {
+void registerReportClasses(ReportSessionOf opener) {
   // Each with the report the host's engine opens it for: its id, the title
   // the account stores and the message key of the title a clerk reads.
   struct Named {
@@ -126,7 +128,11 @@ void registerReportClasses() {
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
-    com::registerClassOnce(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
+    com::registerClassOnce(name, [report, opener] {
+      std::shared_ptr<Session> session = opener ? opener() : nullptr;
+      if (!session) throw std::runtime_error("No kitting view opens this report.");
+      return std::make_shared<clsRpt_Detail>(report, std::move(session));
+    });
     hostapi::registerComponentReport({QString::fromLatin1(c.id), name, QString::fromUtf8(c.title),
                                       QString::fromLatin1(c.titleKey)});
   }

@@ -46,14 +46,14 @@ class KitViewOrderedOnce : public ShortageFixture {
           // The outlook dates the demand of the line by its delivery.
           "update SO_SODetails set dPreDate = '2026-06-01' where ID = 934101"})
       exec(QString::fromUtf8(sql));
-    kitwatch::Session& s = kitwatch::session();
+    kitwatch::Session& s = session();
     s.g_Login = login_->OldLogin();
     s.g_iOrderType = 0;
     s.g_dViewFrom = QStringLiteral("2026-06-01");
     s.g_dViewTo = QStringLiteral("2026-06-03");
     s.messageSink = [this](const QString& m) { messages_ << m; };
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
-    exec(QStringLiteral("update %1 set cSoCode = 'KWSO1', socode = 'KWSO1'").arg(kitwatch::ProductDemandTable()));
+    exec(QStringLiteral("update %1 set cSoCode = 'KWSO1', socode = 'KWSO1'").arg(session().ProductDemandTable()));
     kitwatch::registerShortageCommands();
   }
   void TearDown() override {
@@ -64,7 +64,7 @@ class KitViewOrderedOnce : public ShortageFixture {
   // A fresh query: the view made anew and loaded.
   kitwatch::frmQlzw_View2& open() {
     close();
-    view_ = new kitwatch::frmQlzw_View2();
+    view_ = new kitwatch::frmQlzw_View2(session());
     view_->Form_Load();
     return *view_;
   }

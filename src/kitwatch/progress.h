@@ -22,7 +22,4 @@ class frmProgress {
   virtual void finish() = 0;
 };
 
-// Makes the sink of a new run; a sink that shows nothing when none is set.
-std::unique_ptr<frmProgress> makeProgress();
-
 }  // namespace kitwatch

@@ -28,25 +28,10 @@ const QString kKeyCondition = QStringLiteral(
     "and cFree5 = @f5 and cFree6 = @f6 and cFree7 = @f7 and cFree8 = @f8 and cFree9 = @f9 and cFree10 = @f10 "
     "and cBatch = @batch and cvmivencode = @vendor and isotype = @sotype and isodid = @sodid");
 
-// The same condition for a key of free stock (no demand). An engine without
-// statistics of the stock table (SQLite) may find such a key's rows through
-// the demand index (isotype, isodid, ItemId), under which "no demand" holds
-// nearly every stock row of the account: each line of a save then walked the
-// whole free stock. The demand type compared as "isotype + 0" (the same
-// value) is no term of that index, and the item's index (cInvCode, cWhCode)
-// finds the rows. A key with a demand keeps the demand index, which finds
-// its few rows among the item's many.
-const QString kFreeKeyCondition = QString(kKeyCondition).replace(QStringLiteral("isotype = @sotype"),
-                                                                 QStringLiteral("isotype + 0 = @sotype"));
-
-bool freeKey(const StockKey& key) { return key.demandType == 0 && key.demandId.isEmpty(); }
-
-const QString& keyConditionOf(const StockKey& key) { return freeKey(key) ? kFreeKeyCondition : kKeyCondition; }
-
-// The condition of `key` over key number `n`'s arguments (keyArgsOf), for a
+// The same condition over key number `n`'s arguments (keyArgsOf), for a
 // statement that names several keys.
-QString keyCondition(const StockKey& key, std::size_t n) {
-  QString condition = keyConditionOf(key);
+QString keyCondition(std::size_t n) {
+  QString condition = kKeyCondition;
   static const QRegularExpression marker(QStringLiteral("@([a-z0-9]+)"));
   return condition.replace(marker, QStringLiteral("@k%1_\\1").arg(n));
 }
@@ -172,18 +157,15 @@ std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockK
   // the statements they spare.
   static const QString kStatement =
       QStringLiteral("select %1 from CurrentStock with (updlock) where %2 order by AutoID").arg(kFigures, kKeyCondition);
-  static const QString kFreeStatement =
-      QStringLiteral("select %1 from CurrentStock with (updlock) where %2 order by AutoID").arg(kFigures, kFreeKeyCondition);
   for (std::size_t i = 0; i < keys.size(); ++i)
-    for (const auto& row : sql::rows(c, freeKey(keys[i]) ? kFreeStatement : kStatement, keyArgs(keys[i])))
-      addFigures(figures[i], row, 0);
+    for (const auto& row : sql::rows(c, kStatement, keyArgs(keys[i]))) addFigures(figures[i], row, 0);
   return figures;
 }
 
 std::size_t heldStockKey(db::Connection& c, const std::vector<StockKey>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     try {
-      sql::rows(c, QStringLiteral("select AutoID from CurrentStock with (updlock, nowait) where ") + keyConditionOf(keys[i]),
+      sql::rows(c, QStringLiteral("select AutoID from CurrentStock with (updlock, nowait) where ") + kKeyCondition,
                 keyArgs(keys[i]));
     } catch (const db::Error& e) {
       if (db::isLockTimeout(e)) return i;
@@ -207,11 +189,11 @@ namespace {
 
 // Adds @qty and @num of `args` (which bind the key) to the key's stock row
 // in one relative update; the rows changed (0 when the key has none).
-long long addToStockRow(db::Connection& c, const StockKey& key, const sql::Args& args) {
+long long addToStockRow(db::Connection& c, const sql::Args& args) {
   return sql::exec(c,
                    QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, "
                                   "iNum = isnull(iNum, 0) + @num where ") +
-                       keyConditionOf(key),
+                       kKeyCondition,
                    args);
 }
 
@@ -221,7 +203,7 @@ void moveStock(db::Connection& c, const StockKey& key, double quantity, double p
   sql::Args args = keyArgs(key);
   args.push_back({QStringLiteral("@qty"), quantity});
   args.push_back({QStringLiteral("@num"), pieces});
-  const long long changed = addToStockRow(c, key, args);
+  const long long changed = addToStockRow(c, args);
   if (changed > 0) return;
   args.push_back({QStringLiteral("@item"), stockItemId(c, key)});
   sql::exec(c,
@@ -251,7 +233,7 @@ bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, doub
   const long long changed = sql::exec(c,
                                       QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, "
                                                      "iNum = isnull(iNum, 0) + @num") +
-                                          fill + QStringLiteral(" where ") + keyConditionOf(key),
+                                          fill + QStringLiteral(" where ") + kKeyCondition,
                                       args);
   if (changed > 0) return true;
   // The new row copies the source row's item and batch data; the key's own
@@ -274,7 +256,7 @@ bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, doub
                      "cBatchProperty3, cBatchProperty4, cBatchProperty5, cBatchProperty6, cBatchProperty7, "
                      "cBatchProperty8, cBatchProperty9, cBatchProperty10 from CurrentStock where ")
               .arg(code, line) +
-          keyCondition(source, 0) + QStringLiteral(" order by AutoID"),
+          keyCondition(0) + QStringLiteral(" order by AutoID"),
       args);
   return made > 0;
 }
@@ -287,7 +269,7 @@ void keepStockDates(db::Connection& c, const StockKey& key, const QVariant& made
   sql::exec(c,
             QStringLiteral("update CurrentStock set dMdate = isnull(dMdate, @made), dVDate = isnull(dVDate, @expiry) "
                            "where ") +
-                keyConditionOf(key),
+                kKeyCondition,
             args);
 }
 

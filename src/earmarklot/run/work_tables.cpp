@@ -72,7 +72,11 @@ QStringList reservResultIndexes(const QString& prefix, const QString& table) {
 }
 
 QStringList reservDetailIndexes(const QString& prefix, const QString& table) {
-  return {workTableIndex(prefix, "ReservDetail_invkeyid", table, "invkeyid"),
+  // A pair is found by both its keys: a stock row of an item pairs with every
+  // demand row of the item, so a search by one key walks as many pairs as the
+  // item has demands, and the pairs' inserts and the allocation search for
+  // every pair they write.
+  return {workTableIndex(prefix, "ReservDetail_invkeyid_stockkeyid", table, "invkeyid,stockkeyid"),
           workTableIndex(prefix, "ReservDetail_stockkeyid", table, "stockkeyid"),
           workTableIndex(prefix, "ReservDetail_keyid", table, "keyid")};
 }

@@ -231,13 +231,23 @@ void BuildReservResult(RunContext& ctx) {
                    QStringLiteral(" where isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and "
                                   "isnull(i.btrack,0) = 0 "));
   counted.next();
+  // What of a tracked receipt is already reserved: the totals are written
+  // once into a keyed table, and each stock row looks its receipt up there.
+  // Joined as a derived table, an engine could read all totals again for
+  // every stock row, and both grow with the account's stock.
+  const QString tracks = QStringLiteral("#") + ctx.prefix + QStringLiteral("TrackReserved");
+  DropTable(ctx.conn, tracks);
+  ctx.conn.Execute(QStringLiteral("select cvouchcode,cvouchtype,sum(iquantity) as fqty,sum(inum) as fnum into ") + tracks +
+                   QStringLiteral(" from v_reserv_track_rdrecords with (nolock) where isnull(isotype,0)<> 0 "
+                                  "group by cvouchcode,cvouchtype"));
+  ctx.conn.Execute(QStringLiteral("create index ix_") + ctx.prefix + QStringLiteral("TrackReserved on ") + tracks +
+                   QStringLiteral(" (cvouchcode,cvouchtype)"));
   ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
-                   ctx.ReservResult +
-                   QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select cvouchcode,"
-                                  "cvouchtype,sum(iquantity) as fqty,sum(inum) as fnum from v_reserv_track_rdrecords "
-                                  "with (nolock) where isnull(isotype,0)<> 0 group by cvouchcode,cvouchtype) b on "
-                                  "a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
+                   ctx.ReservResult + QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join ") +
+                   tracks +
+                   QStringLiteral(" b on a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
                                   "isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and isnull(i.btrack,0) = 1 "));
+  DropTable(ctx.conn, tracks);
   counted.next();
   // Available stock by the account's rules; a tracked item's is its stock.
   const std::shared_ptr<hostapi::Account> acc = ctx.login->GetAccount();

@@ -26,7 +26,7 @@
 
 #include "earmarklot/session.h"
 #include "earmarklot/source/reservation_data_source.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/login.h"

@@ -51,6 +51,7 @@ struct Account {
   QString warehouseName, warehouseCode;
   std::vector<Line> lines;
   ListDoc heads, bodies, results;
+  issuedesk::Session session;  // the workbench's: its connection and refer object
 
   Account(int scale, int rows) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("confirm.wsa"), scale);
@@ -58,8 +59,8 @@ struct Account {
     refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_ci"));
     for (const host::ColumnSet& set : host::demoColumnSets())
       if (set.key == QLatin1String("ST_MOResultOut")) refer->setColSetSqlResult(host::selectList(set));
-    issuedesk::session().g_Conn = conn;
-    issuedesk::session().g_oRefer = refer;
+    session.g_Conn = conn;
+    session.g_oRefer = refer;
 
     db::Recordset wh;
     wh.Open(QStringLiteral("select top 1 cWhCode, cWhName from Warehouse order by cWhCode"), conn);
@@ -131,6 +132,7 @@ struct Account {
     c.warehouseText = warehouseName;
     c.conn = conn;
     c.resultSelectList = refer->ColSetSqlResult();
+    c.session = &session;
     return c;
   }
 };
@@ -233,6 +235,5 @@ int main(int argc, char** argv) {
     result = benchmain::runBenchmarks(args);
   }
   result = gui.finish(result);
-  issuedesk::session().g_oRefer.reset();
   return result;
 }

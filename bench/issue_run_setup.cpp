@@ -56,23 +56,17 @@ RunSetup::RunSetup(const Options& o) : options(o), account(o.name, o.scale, o.se
   refer->init(system, options.instance);
   for (const host::ColumnSet& set : host::demoColumnSets())
     if (set.key == options.resultColumnSet) refer->setColSetSqlResult(host::selectList(set));
-  issuedesk::Session& s = issuedesk::session();
-  s.g_Conn = conn;
-  s.g_oRefer = refer;
-  s.g_oSys = system;
-  s.g_oLogin = login;
+  session.g_Conn = conn;
+  session.g_oRefer = refer;
+  session.g_oSys = system;
+  session.g_oLogin = login;
+  state.session = &session;
 
   listLines();
   confirm();
 }
 
-RunSetup::~RunSetup() {
-  issuedesk::Session& s = issuedesk::session();
-  s.g_oRefer.reset();
-  s.g_oSys.reset();
-  s.g_oLogin.reset();
-  s.g_Conn = db::Connection();
-}
+RunSetup::~RunSetup() = default;
 
 // Ticked order lines and their component lines, up to `rows` lines.
 void RunSetup::listLines() {
@@ -126,6 +120,7 @@ void RunSetup::confirm() {
           .toString();
   c.conn = conn;
   c.resultSelectList = refer->ColSetSqlResult();
+  c.session = &session;
   results = ListDoc(issuedesk::BuildConfirmIssue(
                         c, heads, bodies,
                         ListDoc::fromXml(benchsupport::listSchema({"allocateid"}, 60) + benchsupport::kListEnd))
@@ -211,7 +206,7 @@ issuedesk::VoucherBuildContext RunSetup::buildContext() {
   context.login = system->OldLogin();
   context.account = system->GetAccount();
   context.referConnection = refer->conn();
-  context.isProxyWarehouse = [](const QString& code) { return issuedesk::lookups::ProxyWarehouse(code); };
+  context.isProxyWarehouse = [this](const QString& code) { return issuedesk::lookups::ProxyWarehouse(session, code); };
   context.helper = &hostapi::hostHelper();
   context.makeItemLoader = factory<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
   context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);

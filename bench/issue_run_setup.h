@@ -16,6 +16,7 @@
 #include "host/services/refer/refer_object.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/core/frm_refer_state.h"
+#include "issuedesk/session.h"
 #include "issuedesk/core/voucher_build_context.h"
 #include "issuedesk/core/voucher_run_core.h"
 #include "platform/db/connection.h"
@@ -44,7 +45,6 @@ class RunSetup {
   // Registers the host's classes, makes the account, logs in, lists, ticks
   // and confirms; throws std::runtime_error when a step fails.
   explicit RunSetup(const Options& options);
-  // Lets go of the session's objects.
   ~RunSetup();
   RunSetup(const RunSetup&) = delete;
   RunSetup& operator=(const RunSetup&) = delete;
@@ -89,6 +89,7 @@ class RunSetup {
   std::shared_ptr<host::ClientLogin> login;
   std::shared_ptr<host::QsLogin> system;
   std::shared_ptr<host::refer::ReferObject> refer;
+  issuedesk::Session session;  // the workbench's, as its entry object would hold it
   issuedesk::ReferState state;
   listdoc::ListDoc heads, bodies, results;
   QString warehouseCode, iGroup;

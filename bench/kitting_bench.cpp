@@ -97,6 +97,13 @@
 
 namespace {
 
+// The benchmark's kitting session, as an entry's own.
+kitwatch::Session& kitSession() {
+  static kitwatch::Session session;
+  return session;
+}
+void resetKitSession() { kitSession() = kitwatch::Session(); }
+
 constexpr int kLinesPerHead = 10;
 constexpr int kItems = 500;
 
@@ -245,7 +252,7 @@ struct ExplosionAccount {
       conn->Open(served->connectionText());
     }
     use();
-    const QString demand = kitwatch::ProductDemandTable();
+    const QString demand = kitSession().ProductDemandTable();
     db::executeText(*conn, kitwatch::dropTableSql(demand));
     db::executeText(*conn, QStringLiteral(
         "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
@@ -277,8 +284,8 @@ struct ExplosionAccount {
   }
 
   void use() {
-    kitwatch::resetSession();
-    kitwatch::Session& s = kitwatch::session();
+    resetKitSession();
+    kitwatch::Session& s = kitSession();
     s.g_Conn = conn;
     s.g_sSessionKey = key;
     s.g_sOrdersChosen = QStringLiteral("true");
@@ -289,16 +296,16 @@ struct ExplosionAccount {
   // number of component rows.
   int explode() {
     use();
-    const QString pool = kitwatch::StockPoolTable(), used = kitwatch::StockUseTable();
+    const QString pool = kitSession().StockPoolTable(), used = kitSession().StockUseTable();
     db::executeText(*conn, kitwatch::dropTableSql(pool));
     db::executeText(*conn, kitwatch::createStockPoolSql(pool));
     db::executeText(*conn, kitwatch::dropTableSql(used));
     db::executeText(*conn, kitwatch::createStockUseSql(used));
     conn->Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
-                      .arg(pool, used, kitwatch::ProductDemandTable(), kitwatch::session().g_sViewDate));
+                      .arg(pool, used, kitSession().ProductDemandTable(), kitSession().g_sViewDate));
     QString error;
-    if (!kitwatch::clsViZiru().insertDB(error, -1)) throw std::runtime_error(error.toStdString());
-    db::Recordset rs = db::openText(*conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ComponentTable()));
+    if (!kitwatch::clsViZiru(kitSession()).insertDB(error, -1)) throw std::runtime_error(error.toStdString());
+    db::Recordset rs = db::openText(*conn, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable()));
     return rs.Fields(0).Value().toInt();
   }
 };
@@ -316,15 +323,15 @@ struct LoadSize {
 LoadSize explodeAndLoadSized(ExplosionAccount& account) {
   LoadSize size;
   size.lines = account.explode();
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = kitSession();
   s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*account.conn);
   s.g_Account = host::Account::load(*account.conn);
   s.bKeepZeroNet = true;
   QString lp, error;
-  if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
+  if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
                                              s.sPartIdList))
     throw std::runtime_error(error.toStdString());
-  db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable()));
+  db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s)));
   size.rows = rs.Fields(0).Value().toInt();
   return size;
 }
@@ -644,7 +651,7 @@ class ScaleQuery {
     account_ = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("kitquery_s%1").arg(scale), scale, server);
     conn_->Open(account_->connectionText());
     account_->gatherStatistics();
-    kitwatch::setResultViewFactory([this] { return &view_; });
+    kitwatch::setResultViewFactory([this](kitwatch::Session&) { return &view_; });
     // Every open sales order line of the account, one pick per order and
     // product, by order code.
     db::Recordset rs = db::openText(*conn_, QStringLiteral("select distinct d.cSOCode, d.cInvCode from SO_SODetails d "
@@ -676,8 +683,8 @@ class ScaleQuery {
   // The query as the clerk runs it: the selection's query, then the view's
   // first explosion and load.
   QueryFigures run() {
-    kitwatch::resetSession();
-    kitwatch::Session& s = kitwatch::session();
+    resetKitSession();
+    kitwatch::Session& s = kitSession();
     s.g_Conn = conn_;
     s.g_sSessionKey = QStringLiteral("KQS");
     s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*conn_);
@@ -699,16 +706,16 @@ class ScaleQuery {
       t = now;
       return took;
     };
-    if (!kitwatch::RunQuery(input_, {})) throw std::runtime_error("the query stopped: " + shown.join(u'\n').toStdString());
+    if (!kitwatch::RunQuery(s, input_, {})) throw std::runtime_error("the query stopped: " + shown.join(u'\n').toStdString());
     f.demand = lap();
     s.g_bSummary = true;
     QString error;
-    if (!kitwatch::clsViZiru().insertDB(error, -1)) throw std::runtime_error(error.toStdString());
+    if (!kitwatch::clsViZiru(kitSession()).insertDB(error, -1)) throw std::runtime_error(error.toStdString());
     f.explosion = lap();
     QString lp = s.g_sIsoTypeCond;
     const QString filter = s.sInvCodeList.isEmpty() ? QString()
                                                     : QStringLiteral("( T.cInvCode in (") + s.sInvCodeList + QStringLiteral("))");
-    if (!kitwatch::clsViZiru().ViZiruQueryLoad(s.g_sWhList, filter, QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
+    if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(s.g_sWhList, filter, QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
                                                s.sPartIdList))
       throw std::runtime_error(error.toStdString());
     f.load = lap();
@@ -720,8 +727,8 @@ class ScaleQuery {
       const long after = serverCommits(account_->connectionText());
       f.serverCommits = serverBefore < 0 || after < 0 ? -1 : after - serverBefore;
     }
-    f.components = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitwatch::ComponentTable())).toInt();
-    f.results = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable())).toInt();
+    f.components = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable())).toInt();
+    f.results = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s))).toInt();
     if (!shown.isEmpty()) throw std::runtime_error("the query said: " + shown.join(u'\n').toStdString());
     return f;
   }
@@ -834,8 +841,8 @@ int loadBare(int orders, const QString& server, double limit) {
   QStringList loadTables;
   for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4",
                              "_Temp4_LP"})
-    loadTables << kitwatch::workTableName(QLatin1String(suffix)).toLower();
-  loadTables << kitwatch::ResultTable().toLower();
+    loadTables << kitSession().workTableName(QLatin1String(suffix)).toLower();
+  loadTables << kitwatch::ResultTable(kitSession()).toLower();
   QStringList tables;
   for (const QString& table : tablesNamed(*account.conn, QStringLiteral("tempviziru_klb")))
     if (loadTables.contains(table.toLower())) tables << table;
@@ -846,9 +853,9 @@ int loadBare(int orders, const QString& server, double limit) {
   for (int turn = 0; turn < 12 && (turn < 5 || benchsupport::wallSeconds() < until); ++turn) {
     const double t0 = benchsupport::wallSeconds();
     QString lp, error;
-    if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                               kitwatch::session().g_sViewDate, error, true,
-                                               kitwatch::session().sPartIdList))
+    if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                               kitSession().g_sViewDate, error, true,
+                                               kitSession().sPartIdList))
       throw std::runtime_error(error.toStdString());
     load = std::min(load, benchsupport::wallSeconds() - t0);
     bare = std::min(bare, bareWritesOf(*account.conn, connectionText, account.served != nullptr, left));

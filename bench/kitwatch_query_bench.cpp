@@ -42,6 +42,13 @@
 
 namespace {
 
+// The benchmark's kitting session, as an entry's own.
+kitwatch::Session& kitSession() {
+  static kitwatch::Session session;
+  return session;
+}
+void resetKitSession() { kitSession() = kitwatch::Session(); }
+
 // Texts are their keys: no message is looked at.
 class QueryBenchTexts final : public hostapi::TextService {
  public:
@@ -94,9 +101,9 @@ struct QueryAccount {
     listingSql = kitwatch::orderListingSql(0, QStringLiteral("(SO_SOMain.cSOCode like N'KQ%')"), QString(), 2,
                                            QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("All"))
                      .sql;
-    kitwatch::resetSession();
-    kitwatch::session().g_Conn = conn;
-    kitwatch::session().g_sSessionKey = QStringLiteral("KQB");
+    resetKitSession();
+    kitSession().g_Conn = conn;
+    kitSession().g_sSessionKey = QStringLiteral("KQB");
   }
 
   // The listing read bare: every row stepped through, its fields taken.
@@ -137,7 +144,7 @@ struct QueryAccount {
   }
 
   void buildDemand() {
-    if (!kitwatch::BuildDemand(request())) throw std::runtime_error("no demand built");
+    if (!kitwatch::BuildDemand(kitSession(), request())) throw std::runtime_error("no demand built");
   }
 
   // The builder's statements, made once.
@@ -146,7 +153,7 @@ struct QueryAccount {
     QVariantList values;
   };
   std::vector<Statement> statements() const {
-    const kitwatch::DemandTables t = kitwatch::sessionDemandTables();
+    const kitwatch::DemandTables t = kitwatch::sessionDemandTables(kitSession());
     std::vector<Statement> s = {
         {kitwatch::dropTableSql(t.demand), {}},
         {kitwatch::createDemandTableSql(t.demand), {}},
@@ -167,7 +174,7 @@ struct QueryAccount {
       s.push_back({QStringLiteral("insert into %1 (csocode,parentinvcode,priority) values %2").arg(t.priority, marks.join(u',')),
                    values});
     }
-    s.push_back({kitwatch::demandInsertSql(0, t, kitwatch::demandOrderCondition(0, kitwatch::CloseState::Open, QString())), {}});
+    s.push_back({kitwatch::demandInsertSql(kitSession(), 0, t, kitwatch::demandOrderCondition(0, kitwatch::CloseState::Open, QString())), {}});
     s.push_back({kitwatch::renumberPrioritySql(t.demand), {}});
     s.push_back({QStringLiteral(" exec proc_cal_Parent N'', %1, %2, %3, 1, N'2026-06-01', 0")
                      .arg(values::sqlLiteral(t.stockPool), values::sqlLiteral(t.stockUse), values::sqlLiteral(t.demand)),
@@ -204,7 +211,7 @@ int demandCheck(QueryAccount& a) {
   const auto statements = a.statements();
   const benchsupport::Turns turns{.least = 1, .most = 1, .warm = false, .cpuTime = !a.served};
   const auto [bare, built] = benchsupport::bestSeconds([&] { a.runBare(statements); }, [&] { a.buildDemand(); }, turns);
-  const QString rows = benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ProductDemandTable()))
+  const QString rows = benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitSession().ProductDemandTable()))
                            .toString();
   bool ok = benchsupport::withinTimes("the demand of " + std::to_string(a.picks.size()) + " ticked rows (" +
                                           rows.toStdString() + " demand rows)",

@@ -20,7 +20,8 @@
 // verdict, and the first trial, which pays what a clerk's first run pays,
 // counts among them. It fails (exit 1) when the median of the trials'
 // ratios is more than 5 (--limit=X changes the 5), or when a run did not
-// lock every line.
+// lock every line. --statements (SQLite) lists the run's statements by the
+// thread's CPU time in SQLite (statement_profile.h).
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -28,6 +29,7 @@
 #include "row_writes.h"
 #include "run_replay.h"
 #include "server_database.h"
+#include "statement_profile.h"
 #include "kitwatch/shortage/shortage_support.h"
 
 #include "host/db/account/account_object.h"
@@ -57,6 +59,13 @@
 
 namespace {
 
+// The benchmark's kitting session, as an entry's own.
+kitwatch::Session& kitSession() {
+  static kitwatch::Session session;
+  return session;
+}
+void resetKitSession() { kitSession() = kitwatch::Session(); }
+
 using benchrows::bindAll;
 using benchrows::prepared;
 
@@ -77,11 +86,11 @@ Trial trial(const QString& server, int orders, int lines) {
   conn.Open(account.connectionText());
 
   // The items, their stock, the orders and the view's grid body.
-  kitwatch::resetSession();
-  kitwatch::Session& s = kitwatch::session();
+  resetKitSession();
+  kitwatch::Session& s = kitSession();
   s.g_sSessionKey = QStringLiteral("KWBENCH");
   s.g_SelWarehouse = QStringLiteral("KWB");
-  const QString grid = kitwatch::ResultTable();
+  const QString grid = kitwatch::ResultTable(s);
   conn.BeginTrans();
   exec(conn, QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KWB', N'bench', 1)"));
   exec(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) values ('KWBP', N'bench "
@@ -169,10 +178,13 @@ Trial trial(const QString& server, int orders, int lines) {
   reserv.setLogin(s.g_SysLogin);
   QString error;
   bool made = false;
-  const double start = onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds();
+  double seconds = 0;
   short kind = kitwatch::kReserveProduction;
-  made = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products, components}, kind, error);
-  const double seconds = (onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds()) - start;
+  statementprofile::profiled([&] {
+    const double start = onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds();
+    made = kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products, components}, kind, error);
+    seconds = (onServer ? benchsupport::wallSeconds() : benchsupport::cpuSeconds()) - start;
+  });
 
   Trial t;
   const long long locked = benchrows::scalar(conn, QStringLiteral("select count(*) from ST_PELockedDetail where "
@@ -219,7 +231,7 @@ Trial trial(const QString& server, int orders, int lines) {
       runreplay::replayBaseline(t.what, seconds, writes, conn, account.connectionText(), onServer);
   t.ratio = seconds / base.seconds;
   s.g_Conn->Close();
-  kitwatch::resetSession();
+  resetKitSession();
   return t;
 }
 
@@ -243,6 +255,7 @@ int main(int argc, char** argv) {
     }
   // On SQLite the baseline writes through the account connection's handle.
   rowwrites::watchConnections();
+  if (benchmain::flagOption(args, "--statements") && server.isEmpty()) statementprofile::watch();
   try {
     host::registerClasses();
     host::reservation::registerLockProcedures();

@@ -88,6 +88,9 @@ struct Account {
   db::Connection conn;
   std::shared_ptr<host::ClientLogin> clerk;
   std::shared_ptr<host::QsLogin> login;
+  // The clerk's reservation, as the entry would own it: its sources read
+  // the module's login of it.
+  earmarkorder::Session session;
   QStringList items;
 
   Account(const QString& server, int orders, int lines) : account(QStringLiteral("order_reservations"), 1, server) {
@@ -101,9 +104,8 @@ struct Account {
     if (!clerk->Login(QStringLiteral("ST"))) throw std::runtime_error("the clerk may not enter the stock sub-system");
     login = std::make_shared<host::QsLogin>();
     if (!login->Load(clerk)) throw std::runtime_error("the server-side login did not load");
-    earmarkorder::session().g_oLogin = login;
+    session.g_oLogin = login;
   }
-  ~Account() { earmarkorder::resetSession(); }
 
   // `orders` production orders (released) and as many audited outsourcing
   // orders, each of one order line with `lines` material lines of one unit,
@@ -187,6 +189,7 @@ struct Size {
     else
       source = std::make_shared<earmarkorder::clsDataSourceOM>();
     source->setLogin(a.login);
+    source->setOrderSession(&a.session);
     source->setConn(a.login->AccountConnection());
     source->setReleaseModeQuery([] { return false; });
     conn = source->conn();

@@ -132,7 +132,7 @@ struct Bench {
   // What the reference asks the service about each line: an item whose stock
   // is not held per demand is referred under its component line's demand.
   void makeReferLines() {
-    const std::shared_ptr<hostapi::VoucherCO>& voucher = issuedesk::session().g_oVoucherCO;
+    const std::shared_ptr<hostapi::VoucherCO>& voucher = facade->session().g_oVoucherCO;
     if (!voucher) throw std::runtime_error("the workbench has no voucher component");
     for (const Line& l : lines) {
       hostapi::ReferLine r;
@@ -241,8 +241,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
   }
-  issuedesk::session().g_oRefer.reset();
-  issuedesk::session().g_oSys.reset();
-  issuedesk::session().g_oLogin.reset();
   return gui.finish(result);
 }

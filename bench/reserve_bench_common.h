@@ -153,6 +153,9 @@ struct Account {
   db::Connection conn;
   std::shared_ptr<host::ClientLogin> clerk;
   std::shared_ptr<host::QsLogin> login;
+  // The clerk's reservation, as the entry would own it: its sources read
+  // the module's login of it.
+  std::shared_ptr<earmarklot::Session> session = std::make_shared<earmarklot::Session>();
   int firstOrder = 0;  // id of the first order added
   int templateLines = 0;
 
@@ -170,9 +173,8 @@ struct Account {
     if (!clerk->Login(QStringLiteral("ST"))) throw std::runtime_error("the clerk may not enter the stock sub-system");
     login = std::make_shared<host::QsLogin>();
     if (!login->Load(clerk)) throw std::runtime_error("the server-side login did not load");
-    earmarklot::session().g_oLogin = login;
+    session->g_oLogin = login;
   }
-  ~Account() { earmarklot::resetSession(); }
 };
 
 // A data source of the kind over the first `orders` added orders, every line
@@ -194,6 +196,7 @@ struct Size {
   Size(Account& a, const Kind& kind_, int first, int end, double (*clock)() = benchsupport::wallSeconds)
       : kind(kind_), orders(end - first), source(std::make_unique<earmarklot::clsDataSource>(*kind_.profile)) {
     source->setLogin(a.login);
+    source->setSession(a.session.get());
     source->setConn(a.login->AccountConnection());
     conn = source->conn();
     QString message;
@@ -439,7 +442,7 @@ struct ScaledSize {
   }
   // A workbench over all its orders, the clerk's session on its account.
   std::unique_ptr<Size> open(const Kind& kind, double (*clock)() = benchsupport::wallSeconds) {
-    earmarklot::session().g_oLogin = account->login;
+    account->session->g_oLogin = account->login;
     return std::make_unique<Size>(*account, kind, first, end, clock);
   }
 };

@@ -34,7 +34,7 @@
 #include "sales_workbench.h"
 #include "server_database.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "host/services/account/login.h"
@@ -73,7 +73,6 @@
 
 namespace {
 
-using earmarklot::session;
 
 const QString kHeads = QStringLiteral("ListTopLeft");
 const QString kLines = QStringLiteral("ListtopRight");
@@ -322,7 +321,7 @@ struct Bench : benchsupport::SalesWorkbench {
     if (!source->getReservInvDate(error, rows, QString())) throw std::runtime_error(error.toStdString());
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
     mid.SetVchLstRst(&rows);
-    mid.InitHead(session().g_oColSetPreReserv->getColInfo());
+    mid.InitHead(form->session().g_oColSetPreReserv->getColInfo());
     form->SetGridFormats(mid);
     hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
     const std::vector<int> found = stock.RowsWhere(QStringLiteral("keyid"), {QString::number(e.stockKey)});
@@ -431,7 +430,7 @@ struct Bench : benchsupport::SalesWorkbench {
     if (!source->getReservInvDate(error, rows, QStringLiteral("a.") + range(d))) throw std::runtime_error(error.toStdString());
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
     mid.SetVchLstRst(&rows);
-    mid.InitHead(session().g_oColSetPreReserv->getColInfo());
+    mid.InitHead(form->session().g_oColSetPreReserv->getColInfo());
     form->SetGridFormats(mid);
     QApplication::processEvents();
     if (mid.rows() != total + 1) throw std::runtime_error("the demand grid does not hold the due-date rows");

@@ -7,9 +7,10 @@
 
 #include "bench_support.h"
 
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
 #include "earmarklot/source/reservation_data_source.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/login.h"
@@ -47,18 +48,20 @@ struct SalesWorkbench {
     portal = std::make_unique<host::PortalWindow>(clerk);
     gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
     if (!portal->runFunction(QStringLiteral("ST03080101"))) throw std::runtime_error("the sales reservation did not open");
-    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(earmarklot::session().g_frmReserv);
-    source = earmarklot::session().g_oDataSource;
+    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
+        portal->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
+    if (!entry) throw std::runtime_error("the portal made no sales reservation entry");
+    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(entry->session().g_frmReserv);
+    source = entry->session().g_oDataSource;
     if (!form || !source) throw std::runtime_error("the workbench did not open on a data source");
     form->ensureLoaded();
-    conn = earmarklot::session().g_oLogin->AccountConnection();
+    conn = entry->session().g_oLogin->AccountConnection();
   }
   ~SalesWorkbench() {
     form.reset();
     source.reset();
     if (portal) portal->endSession();
     portal.reset();
-    earmarklot::resetSession();
   }
   SalesWorkbench(const SalesWorkbench&) = delete;
   SalesWorkbench& operator=(const SalesWorkbench&) = delete;

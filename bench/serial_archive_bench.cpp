@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
     QString refused;
     const benchsupport::Turns turns{.least = 3, .most = 10, .budget = std::chrono::milliseconds(3000), .warm = true,
                                     .cpuTime = !onServer};
+    // The archive's texts without a login: the default language.
+    const modsvc::ComponentContext archive = serialbook::archiveContextOf(nullptr);
     const auto [bare, save] = benchsupport::bestSeconds(
         [&] {
           writeBare(conn, products, ++run);
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
         },
         [&] {
           const serialbook::SaveOutcome outcome =
-              serialbook::saveArchiveWork(conn, conn, serialbook::formFill(newProducts(products, ++run)));
+              serialbook::saveArchiveWork(conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
           if (!outcome.ok) refused = outcome.message;
           removeRun(conn);
         },

@@ -183,9 +183,9 @@ struct SelectAll {
     facade->CallFunction(QString::fromLatin1(issuedesk::findModeCommand(0)->menuId), QString(), QString(), QString());
     issuedesk::frmRefer* refer = openReferForm();
     if (!refer) throw std::runtime_error("the refer form did not open");
-    issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
-    conn = issuedesk::session().g_oRefer->conn();
-    run = issuedesk::session().g_sInstanceId;
+    facade->session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
+    conn = facade->session().g_oRefer->conn();
+    run = facade->session().g_sInstanceId;
     exec(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values ('BSA', 'bench', 0)"));
     exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype) values ('BSA-I', 'bench', "
                         "'BSA', 0)"));

@@ -33,7 +33,8 @@
 // what a clerk's first run pays). It fails (exit 1) when that median is more
 // than 5 times its baseline, the bare writes (on a server the replay through
 // libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success, or made
-// no voucher. --limit=X changes the 5.
+// no voucher. --limit=X changes the 5; --statements (SQLite) lists the
+// run's statements by the thread's CPU time in SQLite (statement_profile.h).
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -42,6 +43,7 @@
 #include "row_writes.h"
 #include "run_replay.h"
 #include "server_database.h"
+#include "statement_profile.h"
 
 #include "common/listdoc/listdoc.h"
 #include "host/services/core/text_service.h"
@@ -131,7 +133,10 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
   const auto transferredBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate"));
 
-  const double runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
+  double runSeconds = 0;
+  statementprofile::profiled([&] {
+    runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
+  });
 
   const TableRows heads =
       readRows(b.conn, QStringLiteral("TransVouch"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
   benchsupport::FormBench gui(argv);
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
+  const bool statements = benchmain::flagOption(args, "--statements");
   const int scale = benchmain::intOption(args, "--scale=", 4);
   const int limit = benchmain::intOption(args, "--limit=", 5);
   const int count = std::max(1, benchmain::intOption(args, "--trials=", 3));
@@ -182,6 +188,7 @@ int main(int argc, char** argv) {
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   // On SQLite the baseline writes through the account connection's handle.
   if (!onServer) rowwrites::watchConnections();
+  if (statements && !onServer) statementprofile::watch();
   int result = 1;
   try {
     std::vector<runreplay::Trial> trials;

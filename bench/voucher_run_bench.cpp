@@ -30,7 +30,9 @@
 // than 5 times its baseline, the bare writes (on a server the replay through
 // libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success, or made
 // no voucher. --limit=X changes the 5; --parts prints the
-// run's time in the builder, the save and the audit.
+// run's time in the builder, the save and the audit; --statements (SQLite)
+// lists the run's statements by the thread's CPU time in SQLite
+// (statement_profile.h).
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -39,6 +41,7 @@
 #include "row_writes.h"
 #include "run_replay.h"
 #include "server_database.h"
+#include "statement_profile.h"
 
 #include "common/listdoc/listdoc.h"
 #include "host/services/core/text_service.h"
@@ -205,7 +208,10 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
   const auto issuedBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate"));
 
-  const double runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
+  double runSeconds = 0;
+  statementprofile::profiled([&] {
+    runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
+  });
   if (std::getenv("VRB_DEBUG")) std::printf("%s\n", qPrintable(b.setup.state.domCheck.xml().left(3000)));
 
   const TableRows heads =
@@ -243,6 +249,7 @@ int main(int argc, char** argv) {
   benchsupport::FormBench gui(argv);
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
+  const bool statements = benchmain::flagOption(args, "--statements");
   const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
   const int count = std::max(1, benchmain::intOption(args, "--trials=", 3));
@@ -252,6 +259,7 @@ int main(int argc, char** argv) {
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   // On SQLite the baseline writes through the account connection's handle.
   if (!onServer) rowwrites::watchConnections();
+  if (statements && !onServer) statementprofile::watch();
   int result = 1;
   try {
     std::vector<runreplay::Trial> trials;

@@ -195,7 +195,8 @@ function(wareside_unity_by_folder target)
 endfunction()
 
 # wareside_component(<name> [ENTRY <file> ...] [ORDER <folder> < <folder> ...]
-#                    [UNORDERED <file> ...] [FORMS <folder or file> ...] [USES <component> ...])
+#                    [UNORDERED <file> ...] [FORMS <folder or file> ...] [USES <component> ...]
+#                    [LIBRARY <target>] [DEMO])
 # What a component says of itself, in its own CMakeLists.txt, once:
 #   ENTRY  the files (their names without .h/.cpp, relative to the component's
 #          folder) of its entry class: they open the windows, and sit above
@@ -215,12 +216,17 @@ endfunction()
 #          windows). Only these, the entry files and the root's mod_* include
 #          widgets or a file of any component's forms.
 #   USES   the neighbouring components it may include.
+#   LIBRARY  the library the program links for it (ws_<name> when not
+#          given): the one that holds its registration.
+#   DEMO   it adds demo builders: its registerDemo() is called with its
+#          registerClasses() (apps/wareside writes both calls from these
+#          declarations, and tests/<name> is its test folder when there is one).
 # scripts/check-layers reads these calls from the CMakeLists.txt files as they
 # are written, without a build; so every value is a plain word. Here they are
 # checked against the folders and kept as global properties
 # (WARESIDE_COMPONENTS, WARESIDE_COMPONENT_<name>_<keyword>).
 function(wareside_component name)
-  cmake_parse_arguments(ARG "" "" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
+  cmake_parse_arguments(ARG "DEMO" "LIBRARY" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "wareside_component(${name}): unknown words ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -255,8 +261,14 @@ function(wareside_component name)
       message(FATAL_ERROR "wareside_component(${name}): USES names ${neighbour}, which is no component")
     endif()
   endforeach()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/registration.h)
+    message(FATAL_ERROR "wareside_component(${name}): src/${name}/registration.h, its registerClasses(), is missing")
+  endif()
+  if(NOT ARG_LIBRARY)
+    set(ARG_LIBRARY ws_${name})
+  endif()
   set_property(GLOBAL APPEND PROPERTY WARESIDE_COMPONENTS ${name})
-  foreach(what ENTRY ORDER UNORDERED FORMS USES)
+  foreach(what ENTRY ORDER UNORDERED FORMS USES LIBRARY DEMO)
     set_property(GLOBAL PROPERTY WARESIDE_COMPONENT_${name}_${what} ${ARG_${what}})
   endforeach()
 endfunction()

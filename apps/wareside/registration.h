@@ -4,8 +4,9 @@
 //
 // It lives beside the program because only the program may know every
 // component: the host creates the components by class name and never
-// includes them. A new component adds its registerClasses() here and its
-// library to ws_registration.
+// includes them. Its source is written by the build from the components'
+// declarations (apps/wareside/CMakeLists.txt), so a new component adds
+// nothing here.
 
 namespace host {
 

@@ -1,6 +1,7 @@
 # What the component rules walk: every folder of src that is not one of the
-# host's layers is a component (a new one is found, not listed), and its C++
-# files are read in a stable order.
+# host's layers is a component (found here, not listed; the build refuses a
+# folder that src/CMakeLists.txt does not list), and its C++ files are read
+# in a stable order.
 import os
 
 LAYERS = ('platform', 'hostapi', 'common', 'host')

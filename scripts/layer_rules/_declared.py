@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _components import LAYERS, components  # noqa: E402
 from _includes import cmake_calls  # noqa: E402
 
-KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES')
+KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
 
 
 class Declaration:
@@ -31,6 +31,10 @@ class Declaration:
         self.unordered = set(lists['UNORDERED'])
         self.forms = lists['FORMS']
         self.uses = set(lists['USES'])
+        # What the program's registration is written from (apps/wareside):
+        # the library it links and whether it adds demo builders.
+        self.library = lists['LIBRARY'][0] if lists['LIBRARY'] else 'ws_' + name
+        self.demo = 'DEMO' in words
 
     def folder_of(self, inner):
         """The folder of the order a path inside the component (its folder

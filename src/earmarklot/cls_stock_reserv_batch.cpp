@@ -21,10 +21,7 @@ QString text(const char* key) { return modsvc::hostText(key); }
 
 bool isSales(const QString& orderType) { return orderType == QString::fromUtf16(kSalesKind); }
 
-bool releaseMode() {
-  const auto& form = session().g_frmReserv;
-  return form && form->IsRelease();
-}
+bool releaseMode(const Session& s) { return s.g_frmReserv && s.g_frmReserv->IsRelease(); }
 
 // The host's objects.
 class HostSite final : public EntrySite {
@@ -33,7 +30,7 @@ class HostSite final : public EntrySite {
     return voucherLogin(std::move(login), error);
   }
   std::shared_ptr<hostapi::FilterSrv> newFilter() override { return newHostFilter(); }
-  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+  bool openDataSource(Session& s, const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
     std::shared_ptr<clsDataSource> source;
     if (kind == QLatin1String("SO"))
@@ -43,21 +40,39 @@ class HostSite final : public EntrySite {
     source->setLogin(login);
     if (login) source->setConn(login->AccountConnection());
     source->setOrderType(kind);
-    source->setReleaseModeQuery(&releaseMode);
-    session().g_oDataSource = source;
+    source->setReleaseModeQuery([&s] { return releaseMode(s); });
+    source->setSession(&s);
+    s.g_oDataSource = source;
     frmProgress window;
     LentProgress lent(*source, window);
-    window.step(UserText(login, kOrderCopyProgressKey));
+    window.step(UserText(s.context, login, kOrderCopyProgressKey));
     return source->OpenFilter(where, error);
   }
-  std::shared_ptr<frmStockReserv> newWorkbench() override { return earmarklot::newWorkbench(); }
+  std::shared_ptr<frmStockReserv> newWorkbench(Session& s) override { return earmarklot::newWorkbench(s); }
 };
 
 }  // namespace
 
-clsStockReservBatch::clsStockReservBatch() : site_(std::make_shared<HostSite>()) {}
+clsStockReservBatch::clsStockReservBatch() : clsStockReservBatch(std::shared_ptr<Session>()) {}
 
-clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site) : site_(std::move(site)) {}
+clsStockReservBatch::clsStockReservBatch(std::shared_ptr<Session> session)
+    : clsStockReservBatch(std::make_shared<HostSite>(), std::move(session)) {}
+
+clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site, std::shared_ptr<Session> session)
+    : site_(std::move(site)), session_(session ? std::move(session) : std::make_shared<Session>()) {}
+
+clsStockReservBatch::~clsStockReservBatch() = default;
+
+void clsStockReservBatch::filterAgainThrough(frmStockReserv& workbench) const {
+  // The workbench belongs to the session: it holds it weakly.
+  workbench.showFilterAgain = [site = site_, weak = std::weak_ptr<Session>(session_)](
+                                  std::shared_ptr<hostapi::VelaLogin> login, QString& orderType) {
+    const std::shared_ptr<Session> session = weak.lock();
+    if (!session) return;
+    clsStockReservBatch entry(site, session);
+    entry.Showform(nullptr, std::move(login), orderType, nullptr, true, QString(), QString());
+  };
+}
 
 bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
                                    std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType) {
@@ -65,7 +80,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
 }
 
 bool clsStockReservBatch::logIn(std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType) {
-  Session& s = session();
+  Session& s = *session_;
   QString refusal;
   std::shared_ptr<hostapi::QsLogin> login = site_->logIn(std::move(oLogin), refusal);
   if (!login) {
@@ -82,7 +97,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
                                    std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType,
                                    std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
                                    const QString& sOptWhere, const QString& sTableNameForMO) {
-  Session& s = session();
+  Session& s = *session_;
   if (sTableNameForMO.isEmpty()) {
     s.g_sTableNameForMO.clear();
     s.g_bForMO = false;
@@ -98,12 +113,15 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
     bringToFront(*s.g_frmReserv);
     return true;
   }
-  const bool release = releaseMode();
+  const bool release = releaseMode(s);
   if (!logIn(oLogin, cOrderType)) return true;  // answered as a cancelled filter
   const bool sales = isSales(cOrderType);
 
   s.g_oFilter = oFilterSrv ? oFilterSrv : site_->newFilter();
-  s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+  // The filter the session keeps holds its call-back: the call-back's entry
+  // works on the session without owning it.
+  s.g_oFilter->SetCallBack(
+      std::make_shared<clsStockReservBatch>(site_, std::shared_ptr<Session>(std::shared_ptr<Session>(), &s)));
   s.g_bFilterOk = oFilterSrv ? true
                              : openHostFilter(*s.g_oFilter, *s.g_oLogin,
                                               sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"));
@@ -124,15 +142,16 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   }
   s.g_sWhere = *where;
 
-  if (!site_->openDataSource(sales ? QStringLiteral("SO") : QStringLiteral("EX"), s.g_oLogin, s.g_sWhere,
+  if (!site_->openDataSource(s, sales ? QStringLiteral("SO") : QStringLiteral("EX"), s.g_oLogin, s.g_sWhere,
                              m_sErrMsg)) {
     ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return true;
   }
   if (!s.g_frmReserv) {
-    s.g_frmReserv = site_->newWorkbench();
+    s.g_frmReserv = site_->newWorkbench(s);
     s.g_frmReserv->m_SubID = oLogin->cSub_Id();
+    filterAgainThrough(*s.g_frmReserv);
     s.g_frmReserv->Showform();
   } else {
     s.g_frmReserv->InitData();
@@ -144,7 +163,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
 bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_Business*/,
                                         std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType,
                                         const QString& sTableNameForMO) {
-  Session& s = session();
+  Session& s = *session_;
   // Another module's open reservation is refused before anything of it is
   // replaced: its login and data source stay as they are.
   if (s.g_frmReserv && s.g_frmReserv->m_SubID != oLogin->cSub_Id()) {
@@ -160,7 +179,7 @@ bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_B
     ShowMessage(text("Wareside.Earmarklot.ExportNotSupported"), ui::Information);
     return false;
   }
-  if (!site_->openDataSource(QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
+  if (!site_->openDataSource(s, QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
     ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return false;
@@ -170,8 +189,9 @@ bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_B
     s.g_frmReserv.reset();
   }
   s.g_bReserveMode = true;
-  s.g_frmReserv = site_->newWorkbench();
+  s.g_frmReserv = site_->newWorkbench(s);
   s.g_frmReserv->m_SubID = oLogin->cSub_Id();
+  filterAgainThrough(*s.g_frmReserv);
   s.g_frmReserv->Showform();
   return true;
 }
@@ -179,7 +199,7 @@ bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_B
 QVariant clsStockReservBatch::CallBack_FilterInit(hostapi::FilterSrv& /*objFilter*/) { return QVariant(); }
 
 QVariant clsStockReservBatch::CallBack_FilterClick(hostapi::FilterSrv& objFilter, bool& Cancel) {
-  const bool release = releaseMode();
+  const bool release = releaseMode(*session_);
   for (int i = 1; i <= objFilter.Count(); ++i) {
     hostapi::FilterItem& item = objFilter.Item(i);
     if (item.Key().toLower() != QLatin1String("cvouchstate")) continue;
@@ -193,7 +213,7 @@ QVariant clsStockReservBatch::CallBack_FilterClick(hostapi::FilterSrv& objFilter
 }
 
 void clsStockReservBatch::CloseWin() {
-  Session& s = session();
+  Session& s = *session_;
   if (!s.g_frmReserv) return;
   s.g_frmReserv->Unload();
   s.g_frmReserv.reset();

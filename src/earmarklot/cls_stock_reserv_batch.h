@@ -2,10 +2,10 @@
 // The entry class of sales-order reservation: the portal's reservation entry
 // and the order filter's call-back. Showform logs in, lets the clerk choose
 // orders in the host filter, has the data source of the order kind copy them
-// into its work tables and opens (or refreshes) the one workbench of the
-// thread. Everything that outlives a call is the thread's session: the
-// workbench makes a new entry object whenever the clerk switches mode or
-// filters again.
+// into its work tables and opens (or refreshes) the entry's one workbench.
+// Everything that outlives a call is the entry's session, which it owns: the
+// entries it makes for the filter's call-back and for the workbench's mode
+// switch and new filter share it, so that they work on its reservation.
 
 #include "earmarklot/entry_seams.h"
 #include "hostapi/filter.h"
@@ -25,20 +25,31 @@ class VelaLogin;
 namespace earmarklot {
 
 class frmStockReserv;
+struct Session;
 
 inline constexpr char16_t kEntryClassName[] = u"Earmarklot.clsStockReservBatch";
 inline constexpr char16_t kSalesKind[] = u"销售";
 
 // What the entry reaches outside itself (entry_seams.h), opening the
 // reservation workbench.
-using EntrySite = EntrySiteOf<frmStockReserv>;
+using EntrySite = EntrySiteOf<frmStockReserv, Session>;
 
 class clsStockReservBatch final : public hostapi::IReservationEntry,
                                   public hostapi::IProductionOrderReservation,
                                   public hostapi::FilterCallBack {
  public:
-  clsStockReservBatch();  // on the host's objects
-  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site);
+  clsStockReservBatch();  // on the host's objects, with a session of its own
+  // On the host's objects, or on `site`, working on `session` (a new one
+  // when null).
+  explicit clsStockReservBatch(std::shared_ptr<Session> session);
+  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site, std::shared_ptr<Session> session = nullptr);
+  ~clsStockReservBatch() override;
+
+  // The reservation this entry works on.
+  Session& session() const { return *session_; }
+  // Has `workbench` show the order filter again through a new entry on this
+  // one's site and session (frmStockReserv::showFilterAgain).
+  void filterAgainThrough(frmStockReserv& workbench) const;
 
   // IReservationEntry: the portal's call (no optional arguments).
   bool Showform(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
@@ -60,6 +71,7 @@ class clsStockReservBatch final : public hostapi::IReservationEntry,
  private:
   bool logIn(std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType);
   std::shared_ptr<EntrySite> site_;
+  std::shared_ptr<Session> session_;
   QString m_sErrMsg;
 };
 

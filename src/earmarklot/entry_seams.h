@@ -49,8 +49,10 @@ class Workbench {
 };
 
 // What an entry reaches outside itself: the host's objects in the program,
-// fakes in tests. `WorkbenchType` is the workbench the entry opens.
-template <class WorkbenchType>
+// fakes in tests. `WorkbenchType` is the workbench the entry opens,
+// `SessionType` the state the entry owns, which the site's data source and
+// workbench work on.
+template <class WorkbenchType, class SessionType>
 class EntrySiteOf {
  public:
   virtual ~EntrySiteOf() = default;
@@ -59,13 +61,13 @@ class EntrySiteOf {
   virtual std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) = 0;
   virtual std::shared_ptr<hostapi::FilterSrv> newFilter() = 0;
   // Makes the data source of the kind in place of the session's (the old
-  // one ends after the new one is made), gives it the login, the connection
-  // and the kind, and has it copy the rows of `where`: false with its
-  // message in `error`.
-  virtual bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
-                              QString& error) = 0;
-  // A new workbench; null when none is installed.
-  virtual std::shared_ptr<WorkbenchType> newWorkbench() = 0;
+  // one ends after the new one is made), gives it the login, the connection,
+  // the kind and the session, and has it copy the rows of `where`: false
+  // with its message in `error`.
+  virtual bool openDataSource(SessionType& session, const QString& kind, std::shared_ptr<hostapi::QsLogin> login,
+                              const QString& where, QString& error) = 0;
+  // A new workbench on `session`; null when none is installed.
+  virtual std::shared_ptr<WorkbenchType> newWorkbench(SessionType& session) = 0;
 };
 
 // The log-in: a voucher component made by its class name, bound to `login`;

@@ -1,7 +1,5 @@
 #include "earmarklot/mod_public.h"
 
-#include "earmarklot/session.h"
-
 #include "common/module/account_options.h"
 #include "common/module/ids.h"
 #include "common/module/messages.h"
@@ -120,7 +118,6 @@ QVariant SqlStr(db::DataType type, const QVariant& value) {
 QVariant SqlStr(const db::Field& field) { return SqlStr(field.Type(), field.Value()); }
 
 void DropTable(db::Connection& connection, const QString& tableName) {
-  ForgetWorkTable(tableName);
   // Not passOver: a table that is not there is an engine's error, and no
   // failure here; the guard keeps the caller's transaction usable.
   try {
@@ -135,20 +132,16 @@ QString WorkTableKey(const QString& prefix, const QString& tableName) {
   return name.startsWith(QLatin1Char('#')) ? prefix.toLower() + name : name;
 }
 
-const KeptWorkTable* KeptWorkTableOf(const QString& key) {
-  const QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
+const KeptWorkTable* KeptWorkTableOf(const KeptWorkTables& kept, const QString& key) {
   const auto found = kept.constFind(key);
   return found == kept.constEnd() ? nullptr : &found.value();
 }
 
-void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables) {
-  QHash<QString, KeptWorkTable>& kept = session().keptWorkTables;
+void KeepWorkTables(KeptWorkTables& kept, const KeptWorkTables& tables) {
   for (auto t = tables.constBegin(); t != tables.constEnd(); ++t) kept.insert(t.key(), t.value());
 }
 
-void ForgetWorkTable(const QString& tableName) { ForgetWorkTableIn(session().keptWorkTables, tableName); }
-
-void ForgetWorkTableIn(QHash<QString, KeptWorkTable>& tables, const QString& tableName) {
+void ForgetWorkTableIn(KeptWorkTables& tables, const QString& tableName) {
   // A #temp table goes by its workbench's prefix and its name: forgotten
   // for every workbench, which only costs one of them a table made anew.
   const QString name = tableName.toLower();
@@ -201,8 +194,13 @@ QString GetAccOption(db::Connection& connection, const QString& systemId, const 
   return value;
 }
 
+QString UserText(modsvc::ContextKeeper& context, const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
+  return context.of(login ? login->OldLogin() : nullptr).text(key);
+}
+
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
-  return session().context.of(login ? login->OldLogin() : nullptr).text(key);
+  return modsvc::ComponentContext::of(login ? login->OldLogin().get() : nullptr, kMessageCaptionKey, "Earmarklot")
+      .text(key);
 }
 
 std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login) {

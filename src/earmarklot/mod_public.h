@@ -7,6 +7,7 @@
 // Procedures that need the login take the one they serve, so that a caller
 // with a login of its own (another reservation component) uses them alike.
 
+#include "common/module/component_context.h"
 #include "platform/db/types.h"
 
 #include <QHash>
@@ -70,30 +71,32 @@ QVariant SqlStr(db::DataType type, const QVariant& value);
 QVariant SqlStr(const db::Field& field);
 
 // Drops the table (a complete name such as tempdb..[name]); every error is
-// passed over, so a table that does not exist is no failure. Whatever a run
-// kept of the table, and of every work table defined from it, is forgotten
-// (ForgetWorkTable).
+// passed over, so a table that does not exist is no failure. Whoever keeps
+// what runs made of the table forgets it (ForgetWorkTableIn): the data
+// source's own DropTable does both.
 void DropTable(db::Connection& connection, const QString& tableName);
 
 // A work table a reservation run made and keeps for the next run of its
-// workbench, which empties and fills it again instead of making it anew: the
-// text that made it, and the columns (its identity left out) a fill names.
+// data source, which empties and fills it again instead of making it anew:
+// the text that made it, and the columns (its identity left out) a fill
+// names.
 struct KeptWorkTable {
   QString definition;
   QString columns;
 };
+// The kept tables of one data source, by WorkTableKey.
+using KeptWorkTables = QHash<QString, KeptWorkTable>;
 // The key a kept work table goes by: its name, in lower case; a #temp
 // table's with the workbench's prefix in front, as each connection has its own.
 QString WorkTableKey(const QString& prefix, const QString& tableName);
-// The table of `key` as the last committed run left it; null when none keeps it.
-const KeptWorkTable* KeptWorkTableOf(const QString& key);
+// The table of `key` as the last committed run left it in `kept`; null when
+// none keeps it.
+const KeptWorkTable* KeptWorkTableOf(const KeptWorkTables& kept, const QString& key);
 // Keeps the tables a run made or filled (by key) once its transaction is committed.
-void KeepWorkTables(const QHash<QString, KeptWorkTable>& tables);
+void KeepWorkTables(KeptWorkTables& kept, const KeptWorkTables& tables);
 // Forgets the table `tableName` and every kept table whose definition reads
-// it: the next run makes them anew.
-void ForgetWorkTable(const QString& tableName);
-// The same in `tables` (by WorkTableKey), a run's own list.
-void ForgetWorkTableIn(QHash<QString, KeptWorkTable>& tables, const QString& tableName);
+// it in `tables` (by WorkTableKey): the next run makes them anew.
+void ForgetWorkTableIn(KeptWorkTables& tables, const QString& tableName);
 // Whether the table holds a row; false as well when it cannot be read.
 bool TableHasRows(db::Connection& connection, const QString& tableName);
 // Whether the table holds a row of positive quantity (rounded to the
@@ -109,8 +112,11 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 // on the read (db::Error) goes to the caller.
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
 // The text of message key `key` in the language of the login's user (the
-// host's default language without a login), from the context the session
-// keeps for that login (Session::context).
+// host's default language without a login), from the context `context`
+// keeps for that login (an entry's Session::context, a data source's own):
+// the login's language is asked once while the same login is handed over.
+QString UserText(modsvc::ContextKeeper& context, const std::shared_ptr<hostapi::QsLogin>& login, const char* key);
+// The same from a context built for this one text.
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key);
 // The login's account object (decimal places, options, formulas). Throws
 // std::runtime_error when there is no login or it has no account.

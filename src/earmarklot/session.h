@@ -1,8 +1,10 @@
 #pragma once
-// Earmarklot's module state: the open reservation, shared by every Earmarklot
-// object on one thread and reached through session(). The workbench makes a
-// new entry object whenever the clerk switches mode or filters again, so the
-// reservation's state lives here, not in the entry object.
+// Earmarklot's module state: the open reservation of one entry object. The
+// entry the host creates owns it; the entries it makes for the filter's
+// call-back and for the workbench's mode switch and new filter share it, and
+// so do its workbench (which is handed it) and its data source (which reads
+// the module's login, show-zero choices and production-order lines of it).
+// Two entry objects in one process keep two reservations apart.
 #include "earmarklot/mod_public.h"
 
 #include "common/module/component_context.h"
@@ -55,15 +57,6 @@ struct Session {
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetUnReserve;   // reserved rows (release)
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetReserved;    // stock rows
   std::shared_ptr<hostapi::ColumnSetService> g_oColSetReservedFP;  // allocation rows
-  // The work tables the reservation runs keep for their next run, by
-  // WorkTableKey (mod_public.h).
-  QHash<QString, KeptWorkTable> keptWorkTables;
 };
-
-// The state of the calling thread.
-Session& session();
-
-// Puts every value back as it was at the start (tests start each case afresh).
-void resetSession();
 
 }  // namespace earmarklot

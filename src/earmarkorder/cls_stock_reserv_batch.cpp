@@ -1,5 +1,6 @@
 #include "earmarkorder/cls_stock_reserv_batch.h"
 
+#include "earmarkorder/frm_stock_reserv.h"
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/order_where.h"
 #include "earmarkorder/session.h"
@@ -25,7 +26,7 @@ class HostSite final : public EntrySite {
     return earmarklot::voucherLogin(std::move(login), error);
   }
   std::shared_ptr<hostapi::FilterSrv> newFilter() override { return earmarklot::newHostFilter(); }
-  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+  bool openDataSource(Session& s, const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
     std::shared_ptr<MaterialLineSource> source;
     if (kind == QLatin1String("MO"))
@@ -35,20 +36,36 @@ class HostSite final : public EntrySite {
     source->setLogin(login);
     if (login) source->setConn(login->AccountConnection());
     source->setOrderType(kind);
-    source->setReleaseModeQuery([] { return !session().g_bReserveMode; });
-    session().g_oDataSource = source;  // the previous source ends here
+    source->setReleaseModeQuery([&s] { return !s.g_bReserveMode; });
+    source->setOrderSession(&s);
+    s.g_oDataSource = source;  // the previous source ends here
     return source->OpenFilter(where, error);
   }
-  std::shared_ptr<OrderWorkbench> newWorkbench() override { return earmarkorder::newWorkbench(); }
+  std::shared_ptr<OrderWorkbench> newWorkbench(Session& s) override { return earmarkorder::newWorkbench(s); }
 };
 
 }  // namespace
 
-clsStockReservBatch::clsStockReservBatch() : site_(std::make_shared<HostSite>()) {}
+clsStockReservBatch::clsStockReservBatch() : clsStockReservBatch(nullptr) {}
 
-clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site) : site_(std::move(site)) {}
+clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site, std::shared_ptr<Session> session)
+    : site_(site ? std::move(site) : std::make_shared<HostSite>()),
+      session_(session ? std::move(session) : std::make_shared<Session>()) {}
 
-void clsStockReservBatch::SetReservFlag(bool bReservFlag) { session().g_bReserveMode = bReservFlag; }
+clsStockReservBatch::~clsStockReservBatch() = default;
+
+void clsStockReservBatch::filterAgainThrough(frmStockReserv& workbench) const {
+  // The workbench belongs to the session: it holds it weakly.
+  workbench.showFilterAgain = [site = site_, weak = std::weak_ptr<Session>(session_)](
+                                  std::shared_ptr<hostapi::VelaLogin> login, QString& orderType) {
+    const std::shared_ptr<Session> session = weak.lock();
+    if (!session) return;
+    clsStockReservBatch entry(site, session);
+    entry.Showform(nullptr, std::move(login), orderType, nullptr, true, QString());
+  };
+}
+
+void clsStockReservBatch::SetReservFlag(bool bReservFlag) { session_->g_bReserveMode = bReservFlag; }
 
 bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
                                    std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType) {
@@ -59,7 +76,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
                                    std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType,
                                    std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
                                    const QString& sOptWhere) {
-  Session& s = session();
+  Session& s = *session_;
   // 1. The open workbench to the front.
   if (sOptWhere.isEmpty() && s.g_frmReserv && !bChangType) {
     earmarklot::bringToFront(*s.g_frmReserv);
@@ -84,7 +101,10 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
 
   // 5. The filter: shown here, or the caller's.
   s.g_oFilter = oFilterSrv ? oFilterSrv : site_->newFilter();
-  s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+  // The filter the session keeps holds its call-back: the call-back's entry
+  // works on the session without owning it.
+  s.g_oFilter->SetCallBack(
+      std::make_shared<clsStockReservBatch>(site_, std::shared_ptr<Session>(std::shared_ptr<Session>(), &s)));
   const bool ok = oFilterSrv ? true
                              : earmarklot::openHostFilter(*s.g_oFilter, *s.g_oLogin,
                                                           production ? QStringLiteral("生产订单预留过滤条件")
@@ -111,18 +131,19 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   input.filterWhere = filter.SqlText();
   where = orderWhere(input, refused);
   s.g_sWhere = *where;
-  if (!site_->openDataSource(production ? QStringLiteral("MO") : QStringLiteral("OM"), s.g_oLogin, s.g_sWhere,
+  if (!site_->openDataSource(s, production ? QStringLiteral("MO") : QStringLiteral("OM"), s.g_oLogin, s.g_sWhere,
                              m_sErrMsg)) {
     earmarklot::ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return false;
   }
   if (!s.g_frmReserv) {
-    std::shared_ptr<OrderWorkbench> form = site_->newWorkbench();
+    std::shared_ptr<OrderWorkbench> form = site_->newWorkbench(s);
     if (!form) {
       earmarklot::ShowMessage(text("Wareside.Earmarkorder.NoWorkbench"), ui::Information);
       return false;
     }
+    if (auto* own = dynamic_cast<frmStockReserv*>(form.get())) filterAgainThrough(*own);
     s.g_frmReserv = form;
     s.g_frmReserv->Showform();
   } else {
@@ -135,7 +156,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
 QVariant clsStockReservBatch::CallBack_FilterInit(hostapi::FilterSrv& /*objFilter*/) { return QVariant(); }
 
 void clsStockReservBatch::CloseWin() {
-  Session& s = session();
+  Session& s = *session_;
   if (!s.g_frmReserv) return;
   s.g_frmReserv->Unload();
   s.g_frmReserv.reset();

@@ -3,8 +3,9 @@
 // portal's reservation entry and the order filter's call-back. Showform logs
 // in, lets the clerk choose material lines in the host filter, has the data
 // source of the order kind copy them into its work tables and opens (or
-// refreshes) the one workbench of the thread. Everything that outlives a
-// call is the thread's session (session.h).
+// refreshes) the entry's one workbench. Everything that outlives a call is
+// the entry's session (session.h), which it owns: the entries it makes for
+// the filter's call-back and for the workbench's mode switch share it.
 
 #include "earmarkorder/workbench.h"
 #include "earmarklot/entry_seams.h"
@@ -19,14 +20,26 @@ namespace earmarkorder {
 inline constexpr char16_t kEntryClassName[] = u"Earmarkorder.clsStockReservBatch";
 inline constexpr char16_t kProductionKind[] = u"生产";
 
+struct Session;
+class frmStockReserv;
+
 // What the entry reaches outside itself: Earmarklot's entry site
 // (earmarklot/entry_seams.h), opening this component's workbench.
-using EntrySite = earmarklot::EntrySiteOf<OrderWorkbench>;
+using EntrySite = earmarklot::EntrySiteOf<OrderWorkbench, Session>;
 
 class clsStockReservBatch final : public hostapi::IReservationEntry, public hostapi::FilterCallBack {
  public:
-  clsStockReservBatch();  // on the host's objects
-  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site);
+  clsStockReservBatch();  // on the host's objects, with a session of its own
+  // On `site` (the host's objects when null), working on `session` (a new
+  // one when null).
+  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site, std::shared_ptr<Session> session = nullptr);
+  ~clsStockReservBatch() override;
+
+  // The reservation this entry works on.
+  Session& session() const { return *session_; }
+  // Has `workbench` show the filter again through a new entry on this one's
+  // site and session (frmStockReserv::showFilterAgain).
+  void filterAgainThrough(frmStockReserv& workbench) const;
 
   // Reserve (true) or release mode of the component; opens nothing.
   void SetReservFlag(bool bReservFlag) override;
@@ -47,6 +60,7 @@ class clsStockReservBatch final : public hostapi::IReservationEntry, public host
 
  private:
   std::shared_ptr<EntrySite> site_;
+  std::shared_ptr<Session> session_;
   QString m_sErrMsg;
 };
 

@@ -1,31 +1,19 @@
 #include "earmarkorder/frm_stock_reserv.h"
 
-#include "earmarkorder/cls_stock_reserv_batch.h"
 #include "earmarkorder/session.h"
 #include "earmarkorder/workbench_layout.h"
 #include "earmarkorder/workbench_profiles.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/login.h"
 
 #include <stdexcept>
 
 namespace earmarkorder {
-namespace {
 
-// The workbench closed last: its own close may have run inside one of its
-// window's events, so it is kept until the next one closes.
-std::shared_ptr<OrderWorkbench>& lastClosed() {
-  thread_local std::shared_ptr<OrderWorkbench> closed;
-  return closed;
-}
-
-}  // namespace
-
-frmStockReserv::frmStockReserv(std::function<std::shared_ptr<clsStockReservBatch>()> newEntry)
-    : newEntry_(std::move(newEntry)) {
+frmStockReserv::frmStockReserv(Session& session) : session_(&session) {
   pull();
-  form_ = std::make_unique<earmarklot::StockReservForm>(orderWorkbenchProfile(session().g_cOrderType), &state_);
+  form_ = std::make_unique<earmarklot::StockReservForm>(orderWorkbenchProfile(session.g_cOrderType), state_);
   form_->filterAgainHook = [this] { filterAgain(); };
   form_->afterHandler = [this] { push(); };
   form_->setLayoutRules(&orderlayout::Form_Resize, &orderlayout::picmidtop_Resize);
@@ -53,7 +41,7 @@ void frmStockReserv::push() {
     // and of this workbench (kept alive until the next one closes).
     if (s.g_oDataSource == state_.g_oDataSource || !state_.g_oDataSource) s.g_oDataSource.reset();
     state_.g_oDataSource.reset();
-    if (s.g_frmReserv.get() == this) lastClosed() = std::move(s.g_frmReserv);
+    if (s.g_frmReserv.get() == this) s.g_frmClosed = std::move(s.g_frmReserv);
     return;
   }
   s.g_bReserveMode = state_.g_bReserveMode;
@@ -68,10 +56,9 @@ void frmStockReserv::filterAgain() {
   Session& s = session();
   if (!state_.g_oLogin || !state_.g_oLogin->OldLogin()) throw std::runtime_error("the reservation has no login");
   s.g_bFilterConfirmed = false;
-  const std::shared_ptr<clsStockReservBatch> entry =
-      newEntry_ ? newEntry_() : std::make_shared<clsStockReservBatch>();
+  if (!showFilterAgain) throw std::runtime_error("the workbench has no entry to filter again through");
   QString kind = state_.g_cOrderType;
-  entry->Showform(nullptr, state_.g_oLogin->OldLogin(), kind, nullptr, true, QString());
+  showFilterAgain(state_.g_oLogin->OldLogin(), kind);
   pull();
 }
 

@@ -14,22 +14,27 @@
 
 #include "earmarklot/session.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
 namespace earmarklot {
 class StockReservForm;
 }
+namespace hostapi {
+class VelaLogin;
+}
 
 namespace earmarkorder {
 
-class clsStockReservBatch;
+struct Session;
 
 class frmStockReserv final : public OrderWorkbench, public std::enable_shared_from_this<frmStockReserv> {
  public:
-  // The workbench of the session's order kind. `newEntry` makes the entry a
-  // mode switch or a new filter runs through (the host's when empty).
-  explicit frmStockReserv(std::function<std::shared_ptr<clsStockReservBatch>()> newEntry = {});
+  // The workbench of the session's order kind, on `session` (its entry's),
+  // which must outlive it.
+  explicit frmStockReserv(Session& session);
   ~frmStockReserv() override;
 
   void Showform() override;
@@ -38,6 +43,11 @@ class frmStockReserv final : public OrderWorkbench, public std::enable_shared_fr
   int WindowState() const override;
   void setWindowState(int state) override;
   void Unload() override;
+
+  // Shows the filter again for the order kind given through the entry that
+  // opened the workbench (a new entry on its site and session): the mode
+  // switch and a new filter run through it. Set by that entry.
+  std::function<void(std::shared_ptr<hostapi::VelaLogin> login, QString& orderType)> showFilterAgain;
 
   earmarklot::StockReservForm& form() { return *form_; }
   const earmarklot::Session& state() const { return state_; }
@@ -50,8 +60,10 @@ class frmStockReserv final : public OrderWorkbench, public std::enable_shared_fr
   void push();
   void filterAgain();
 
+  Session& session() const { return *session_; }
+
+  Session* session_;
   earmarklot::Session state_;
-  std::function<std::shared_ptr<clsStockReservBatch>()> newEntry_;
   std::unique_ptr<earmarklot::StockReservForm> form_;
   bool closed_ = false;
 };

@@ -360,7 +360,7 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
   // finish.
   db::Connection c = conn();
   for (const QString& table : {ReservInvTable(), ReservResultTable(), ReservDetailTable()})
-    earmarklot::DropTable(c, table);
+    DropTable(c, table);
   return false;
 }
 
@@ -429,7 +429,7 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
       refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
     }
     const QString result = ReservResultTable(), prefix = m_sGuid();
-    earmarklot::DropTable(c, result);
+    DropTable(c, result);
     db::ScopedTransaction t(c);
     t.begin();
     {

@@ -93,15 +93,17 @@ MaterialLineSource::~MaterialLineSource() {
   if (!hasOpenConnection()) return;
   try {
     db::Connection c = conn();
-    earmarklot::DropTable(c, m_filterTable);
+    DropTable(c, m_filterTable);
   } catch (const std::exception& e) {
     qCWarning(lcSource) << "dropping the filter table failed:" << e.what();
   }
 }
 
-std::shared_ptr<hostapi::QsLogin> MaterialLineSource::moduleLogin() const { return session().g_oLogin; }
-bool MaterialLineSource::showZeroResult() const { return session().g_bShowZeroResult; }
-bool MaterialLineSource::showZeroDetail() const { return session().g_bShowZeroDetail; }
+std::shared_ptr<hostapi::QsLogin> MaterialLineSource::moduleLogin() const {
+  return m_orderSession ? m_orderSession->g_oLogin : nullptr;
+}
+bool MaterialLineSource::showZeroResult() const { return m_orderSession && m_orderSession->g_bShowZeroResult; }
+bool MaterialLineSource::showZeroDetail() const { return m_orderSession && m_orderSession->g_bShowZeroDetail; }
 
 // The items the clerk may read, for the offered lines: production orders
 // always ask the stock sub-system's rights; outsourcing orders ask the
@@ -118,9 +120,9 @@ bool MaterialLineSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
   std::optional<db::Connection> c;
   try {
     c = conn();
-    earmarklot::DropTable(*c, OrderHeadTable());
-    earmarklot::DropTable(*c, OrderBodyTable());
-    earmarklot::DropTable(*c, m_filterTable);
+    DropTable(*c, OrderHeadTable());
+    DropTable(*c, OrderBodyTable());
+    DropTable(*c, m_filterTable);
     const std::shared_ptr<hostapi::Account> account = earmarklot::AccountOf(Login());
     const QString rights = itemReadRights();
 
@@ -158,9 +160,9 @@ bool MaterialLineSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
     qCWarning(lcSource) << "copying the offered material lines failed:" << e.what();
     // No selection is left half made: a head without its lines.
     if (c && c->State() == db::adStateOpen) {
-      earmarklot::DropTable(*c, OrderHeadTable());
-      earmarklot::DropTable(*c, OrderBodyTable());
-      earmarklot::DropTable(*c, m_filterTable);
+      DropTable(*c, OrderHeadTable());
+      DropTable(*c, OrderBodyTable());
+      DropTable(*c, m_filterTable);
     }
     sErrMsg = userText(profile().openFilterFailedKey);
     return false;

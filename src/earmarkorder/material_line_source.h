@@ -29,6 +29,8 @@ struct RunContext;
 
 namespace earmarkorder {
 
+struct Session;
+
 // The engine's profiles of the two kinds.
 const earmarklot::SourceProfile& productionSourceProfile();
 const earmarklot::SourceProfile& outsourcingSourceProfile();
@@ -59,6 +61,10 @@ class MaterialLineSource : public earmarklot::clsDataSource {
   // The PE locks the ticked lines hold, whatever the step code.
   bool StockRelease(long iReleaseType, const QString& sWhInfo, QString& sErrMsg) override;
 
+  // The session of the entry that made the source, which it reads the
+  // module's login and show-zero choices of; the entry outlives it. Without
+  // one there is no module login and no show-zero choice.
+  void setOrderSession(const Session* session) { m_orderSession = session; }
   std::shared_ptr<hostapi::QsLogin> moduleLogin() const override;
   bool showZeroResult() const override;
   bool showZeroDetail() const override;
@@ -77,6 +83,7 @@ class MaterialLineSource : public earmarklot::clsDataSource {
 
   bool m_production;
   QString m_filterTable;
+  const Session* m_orderSession = nullptr;
 };
 
 class clsDataSourceMo final : public MaterialLineSource {

@@ -4,18 +4,6 @@
 
 namespace earmarkorder {
 
-namespace {
-WorkbenchFactory& factory() {
-  static WorkbenchFactory f;
-  return f;
-}
-}  // namespace
-
-void setWorkbenchFactory(WorkbenchFactory f) { factory() = std::move(f); }
-
-std::shared_ptr<OrderWorkbench> newWorkbench() {
-  if (factory()) return factory()();
-  return std::make_shared<frmStockReserv>();
-}
+std::shared_ptr<OrderWorkbench> newWorkbench(Session& session) { return std::make_shared<frmStockReserv>(session); }
 
 }  // namespace earmarkorder

@@ -1,22 +1,19 @@
 #pragma once
 // What the entry class asks of Earmarkorder's workbench: the workbench of
-// frm_stock_reserv.h, unless another maker is installed (a test's stand-in).
+// frm_stock_reserv.h.
 
 #include "earmarklot/entry_seams.h"
 
-#include <functional>
 #include <memory>
 
 namespace earmarkorder {
 
+struct Session;
+
 // The workbench as the entry class drives it: Earmarklot's seam.
 using OrderWorkbench = earmarklot::Workbench;
 
-using WorkbenchFactory = std::function<std::shared_ptr<OrderWorkbench>()>;
-
-// Installs another maker; an empty one puts the workbench back.
-void setWorkbenchFactory(WorkbenchFactory factory);
-// A new workbench (a maker may give none).
-std::shared_ptr<OrderWorkbench> newWorkbench();
+// A new workbench on `session`, which must outlive it.
+std::shared_ptr<OrderWorkbench> newWorkbench(Session& session);
 
 }  // namespace earmarkorder

@@ -14,6 +14,7 @@
 // a text the engine passes never becomes part of a statement.
 
 #include "flowgate/mod_work_flow.h"
+#include "flowgate/session.h"
 #include "hostapi/workflow.h"
 
 namespace flowgate {
@@ -22,6 +23,10 @@ inline constexpr char16_t kWorkFlowSrvClassName[] = u"Flowgate.clsWorkFlowSrv";
 
 class clsWorkFlowSrv : public hostapi::WorkflowHooks {
  public:
+  // Writes its log lines to `log` (the registration's, shared by the hook
+  // objects it makes).
+  explicit clsWorkFlowSrv(std::shared_ptr<HookLog> log = std::make_shared<HookLog>()) { session_.log = std::move(log); }
+
   bool DoSubmit(QString& bizObjectID, QString& eventID, QString& VoucherId, com::ObjectPtr& context,
                 com::ObjectPtr& callerCtx, QString& m_kots, QVariant& isWfcontrolled, QString& strErr,
                 com::ObjectPtr& login, QString& cbilltype) override;
@@ -42,6 +47,11 @@ class clsWorkFlowSrv : public hostapi::WorkflowHooks {
   const QString& lastVoucherType() const { return m_sVoucherType; }
 
  private:
+  // Every call begins in the default language: none speaks that of a call
+  // before it.
+  void beginCall() { session_.languageRegion = modsvc::defaultLanguage(); }
+  const QString& language() const { return session_.languageRegion; }
+
   // The decision steps: true when the decision reached the voucher; on false
   // the business data holds the reason under "errmsg". `kots` is the row
   // version text the engine read (empty: not compared); the approval hands
@@ -54,6 +64,7 @@ class clsWorkFlowSrv : public hostapi::WorkflowHooks {
   bool AddReturnCount(db::Connection& conn, const QString& voucherType, int voucherId, hostapi::KeySet& bizData,
                       const QString& kots);
 
+  Session session_;
   QString m_sVoucherType;
   bool ConfirmRefused = false;
 };

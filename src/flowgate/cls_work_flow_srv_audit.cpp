@@ -57,6 +57,7 @@ void SendAuditNotify(const QString& cardNumber, const QString& notifyType, const
 bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString& bizData,
                                 std::shared_ptr<hostapi::WorkflowCallContext>& calledCtx, QString& errMsg) {
   bool result = true;
+  beginCall();
   // A refusal belongs to the call it happened in.
   ConfirmRefused = false;
   debugOut(hookDebugPrefix() + QStringLiteral("Enter DoAudition"));
@@ -64,11 +65,11 @@ bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString&
   try {
     auto actions = loadKeySet(hostapi::kActionSetClassName, auditAction);
     const QString action = keyText(*actions, QStringLiteral("Action"));
-    auto [keys, id, voucherType, kots] = readCallVoucher(keyData);
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyData, language());
     biz = loadKeySet(hostapi::kBizDataSetClassName, bizData);
     m_sVoucherType = voucherType;
 
-    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get());
+    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get(), session_);
     db::Connection conn = requestConnection();
     debugOut(hookDebugPrefix() + QStringLiteral("strAction=") + action);
 
@@ -131,15 +132,15 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
   try {
     auto keys2 = loadKeySet(hostapi::kKeySetClassName, keyData);
     (void)keys2;
-    AppendLogFile(QStringLiteral("KeyDataMap"));
-    const VoucherDescriptor d = descriptorOf(voucherType);
-    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn);
+    AppendLogFile(*session_.log, QStringLiteral("KeyDataMap"));
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
+    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn, language());
     if (!closed.isEmpty()) {
       // Under the key the call hands back, so that the engine learns why.
       bizData.SetValue(kErrmsg, closed);
       return false;
     }
-    AppendLogFile(QStringLiteral("KeyDataMap2"));
+    AppendLogFile(*session_.log, QStringLiteral("KeyDataMap2"));
 
     const db::BoundValues idOnly{{QStringLiteral("@id"), voucherId}};
     QString source = d.mainview;
@@ -155,12 +156,12 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
                                           decisionKotsTest(kots) + d.mainkey + QStringLiteral("=@id"),
                                       decisionValues(voucherId, kots));
     if (head.State() != db::adStateOpen || head.Eof()) {
-      const QString text = flowText(kVoucherChangedKey);
+      const QString text = flowText(kVoucherChangedKey, language());
       bizData.SetValue(QStringLiteral("errMsg"), text);
       throw hostapi::HookError(text);
     }
     head.Close();
-    AppendLogFile(QStringLiteral("VoucherType | ") + voucherType);
+    AppendLogFile(*session_.log, QStringLiteral("VoucherType | ") + voucherType);
 
     const QString user = login.cUserName();
     const QVariant date = loginDate(login);
@@ -189,7 +190,7 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
                                                               db::ParameterDirection::Input, 0, voucherId));
       procedure.Execute();
       if (values::text(procedure.Parameters().Item(0).Value()).toInt() != 0)
-        throw hostapi::HookError(flowText(kQuotationRefusedKey));
+        throw hostapi::HookError(flowText(kQuotationRefusedKey, language()));
       n = db::executeText(conn,
                           QStringLiteral("update ") + d.maintbl +
                               QStringLiteral(" set iverifystate=2 , cverfier=@user, cHandleDate=@date where ") +
@@ -217,7 +218,7 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
                           decision);
     }
     if (countDecides && n <= 0) {
-      const QString text = flowText(kNothingChangedKey);
+      const QString text = flowText(kNothingChangedKey, language());
       bizData.SetValue(QStringLiteral("errMsg"), text);
       throw hostapi::HookError(text);
     }
@@ -226,7 +227,7 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
                                            QStringLiteral(" as ufts from ") + d.maintbl + QStringLiteral(" where ") +
                                            d.mainkey + QStringLiteral(" =@id"),
                                        idOnly);
-    if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey));
+    if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
     kots = values::text(stamp.Fields(0).Value());
     TraceStub(QStringLiteral("VerifyVoucherAgree ok"));
     return true;
@@ -239,15 +240,15 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
 bool clsWorkFlowSrv::VerifyVoucherDisagree(db::Connection& conn, const QString& voucherType, int voucherId,
                                            hostapi::KeySet& bizData, const QString& kots) {
   try {
-    const VoucherDescriptor d = descriptorOf(voucherType);
-    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn);
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
+    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn, language());
     if (!closed.isEmpty()) throw hostapi::HookError(closed);
     const long long n = db::executeText(conn,
                                         QStringLiteral("update ") + d.maintbl +
                                             QStringLiteral(" set iverifystate=-1 where iverifystate<>-1 and ") +
                                             decisionKotsTest(kots) + d.mainkey + QStringLiteral(" =@id"),
                                         decisionValues(voucherId, kots));
-    if (n <= 0) throw hostapi::HookError(flowText(kVoucherChangedKey));
+    if (n <= 0) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
     TraceStub(QStringLiteral("VerifyVoucherDisagree ok"));
     return true;
   } catch (const std::exception& e) {
@@ -259,13 +260,13 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(db::Connection& conn, const QString& 
 bool clsWorkFlowSrv::AddReturnCount(db::Connection& conn, const QString& voucherType, int voucherId,
                                     hostapi::KeySet& bizData, const QString& kots) {
   try {
-    const VoucherDescriptor d = descriptorOf(voucherType);
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
     const long long n = db::executeText(conn,
                                         QStringLiteral("update ") + d.maintbl +
                                             QStringLiteral(" set ireturncount=ireturncount+1 where ") +
                                             decisionKotsTest(kots) + d.mainkey + QStringLiteral(" =@id"),
                                         decisionValues(voucherId, kots));
-    if (n <= 0) throw hostapi::HookError(flowText(kVoucherChangedKey));
+    if (n <= 0) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
     TraceStub(QStringLiteral("AddReturnCount ok"));
     return true;
   } catch (const std::exception& e) {

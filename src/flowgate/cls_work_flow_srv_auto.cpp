@@ -18,8 +18,8 @@ const QString kAutoSubSystem = QStringLiteral("DP");
 // The head of voucher `id` through its view, open for reading; a closed
 // voucher, or one its view no longer shows, is refused with its text.
 db::Recordset openVoucherHead(db::Connection& conn, const VoucherDescriptor& d, const QString& voucherType, int id,
-                              QString& err) {
-  const QString closed = CheckVoucherClosed(id, voucherType, conn);
+                              QString& err, const QString& language) {
+  const QString closed = CheckVoucherClosed(id, voucherType, conn, language);
   if (!closed.isEmpty()) {
     err = closed;
     throw AutoRefusal{};
@@ -28,7 +28,7 @@ db::Recordset openVoucherHead(db::Connection& conn, const VoucherDescriptor& d, 
       conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
       {{QStringLiteral("@id"), id}});
   if (head.State() != db::adStateOpen || head.Eof()) {
-    err = flowText(kVoucherChangedKey);
+    err = flowText(kVoucherChangedKey, language);
     throw AutoRefusal{};
   }
   return head;
@@ -39,8 +39,8 @@ db::Recordset openVoucherHead(db::Connection& conn, const VoucherDescriptor& d, 
 bool clsWorkFlowSrvAuto::SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Connection& conn,
                                          const QString& voucherType, int voucherId, QString& err) {
   try {
-    const VoucherDescriptor d = descriptorOf(voucherType);
-    openVoucherHead(conn, d, voucherType, voucherId, err).Close();
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
+    openVoucherHead(conn, d, voucherType, voucherId, err, language()).Close();
     db::executeText(conn,
                     QStringLiteral("update ") + d.maintbl +
                         QStringLiteral(" set iverifystate=2,CHandler=@user,cHandleDate=@date where ") + d.mainkey +
@@ -58,15 +58,16 @@ bool clsWorkFlowSrvAuto::SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Conn
 
 bool clsWorkFlowSrvAuto::Verify(std::shared_ptr<hostapi::WorkflowCallContext>& calledContext, QString& auditAction,
                                 QString& keyset) {
+  beginCall();
   QString err;
   try {
-    auto [keys, id, voucherType, kots] = readCallVoucher(keyset);
-    auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyset, language());
+    auto login = loginFromContext(calledContext.get(), kAutoSubSystem, session_);
     db::Connection conn = requestConnection();
 
     bool ok = false;
     if (auditAction == QLatin1String("2")) {
-      const VoucherDescriptor d = descriptorOf(voucherType);
+      const VoucherDescriptor d = descriptorOf(voucherType, language());
       ok = db::executeText(conn,
                            QStringLiteral("update ") + d.maintbl + QStringLiteral(" set iverifystate=-1 where ") +
                                d.mainkey + QStringLiteral(" =@id"),
@@ -89,16 +90,17 @@ bool clsWorkFlowSrvAuto::Verify(std::shared_ptr<hostapi::WorkflowCallContext>& c
 bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>& calledContext, QString& auditAction,
                                   QString& keyset) {
   (void)auditAction;
+  beginCall();
   QString err;
   try {
-    auto [keys, id, voucherType, kots] = readCallVoucher(keyset);
-    auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyset, language());
+    auto login = loginFromContext(calledContext.get(), kAutoSubSystem, session_);
     (void)login;
     db::Connection conn = requestConnection();
 
-    const VoucherDescriptor d = descriptorOf(voucherType);
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
     const db::BoundValues idOnly{{QStringLiteral("@id"), id}};
-    db::Recordset head = openVoucherHead(conn, d, voucherType, id, err);
+    db::Recordset head = openVoucherHead(conn, d, voucherType, id, err, language());
     const int state = wholeValue(head.Fields(QStringLiteral("iverifystate")).Value());
     head.Close();
 
@@ -112,7 +114,7 @@ bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>&
                                               d.mainkey + QStringLiteral(" =@id"),
                                           idOnly);
       if (n <= 0) {
-        err = flowText(kNothingChangedKey);
+        err = flowText(kNothingChangedKey, language());
         throw AutoRefusal{};
       }
       ok = true;

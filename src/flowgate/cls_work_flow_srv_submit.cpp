@@ -1,7 +1,6 @@
 // Submission and withdrawal.
 
 #include "flowgate/cls_work_flow_srv.h"
-#include "flowgate/session.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -12,11 +11,6 @@
 namespace flowgate {
 
 namespace {
-
-// Submission and withdrawal are handed no login of their own: their texts
-// are in the default language, not in that of the last call of the thread
-// that made one.
-void speakTheDefaultLanguage() { session().languageRegion = modsvc::defaultLanguage(); }
 
 // The row-version test of a statement: the text the engine read, bound.
 QString submitKotsTest() { return QLatin1String(kKotsText) + QStringLiteral("=@kots"); }
@@ -34,11 +28,12 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
   (void)isWfcontrolled;
   (void)login;
   (void)cbilltype;
-  speakTheDefaultLanguage();
+  // Handed no login of its own: its texts are in the default language.
+  beginCall();
   auto proxy = com::create<hostapi::AuditServiceProxy>(QString::fromUtf16(hostapi::kAuditProxyClassName));
   db::Connection conn = requestConnection();
-  const VoucherDescriptor d = descriptorOf(bizObjectID);
-  const int id = voucherIdOf(VoucherId);
+  const VoucherDescriptor d = descriptorOf(bizObjectID, language());
+  const int id = voucherIdOf(VoucherId, language());
 
   db::Recordset rs = db::openText(conn,
                                   QStringLiteral("select ireturncount,") + d.ccode + QStringLiteral(" from ") +
@@ -46,7 +41,7 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
                                       d.mainkey + QStringLiteral("=@id"),
                                   submitValues(id, m_kots));
   if (rs.State() != db::adStateOpen || rs.Eof()) {
-    strErr = flowText(kVoucherChangedKey);
+    strErr = flowText(kVoucherChangedKey, language());
     return false;
   }
   const QVariant count = rs.Fields(0).Value();
@@ -64,7 +59,7 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
                                             QStringLiteral("=@id"),
                                         submitValues(id, m_kots));
     if (n <= 0) {
-      strErr = flowText(kVoucherChangedKey);
+      strErr = flowText(kVoucherChangedKey, language());
       return false;
     }
     TraceStub(QStringLiteral("DoSubmit succeeded"));
@@ -85,7 +80,7 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
                         {{QStringLiteral("@id"), id}});
   }
   if (n <= 0) {
-    strErr = flowText(kVoucherChangedKey);
+    strErr = flowText(kVoucherChangedKey, language());
     return false;
   }
   TraceStub(QStringLiteral("DoSubmit succeeded"));
@@ -97,12 +92,13 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
                                 QString& cVoucherCode, com::ObjectPtr& login) {
   (void)isWfcontrolled;
   (void)login;
-  speakTheDefaultLanguage();
+  // Handed no login of its own: its texts are in the default language.
+  beginCall();
   try {
-    const VoucherDescriptor d = descriptorOf(VoucherType);
+    const VoucherDescriptor d = descriptorOf(VoucherType, language());
     auto proxy = com::create<hostapi::AuditServiceProxy>(QString::fromUtf16(hostapi::kAuditProxyClassName));
     db::Connection conn = requestConnection();
-    const int id = voucherIdOf(VoucherId);
+    const int id = voucherIdOf(VoucherId, language());
 
     db::Recordset rs = db::openText(
         conn,
@@ -112,7 +108,7 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
             QStringLiteral("=@id"),
         submitValues(id, m_kots));
     if (rs.State() != db::adStateOpen || rs.Eof()) {
-      strErr = flowText(kVoucherChangedKey);
+      strErr = flowText(kVoucherChangedKey, language());
       return false;
     }
     const bool approvedUnderControl =
@@ -120,7 +116,7 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
         wholeValue(rs.Fields(QStringLiteral("iverifystate")).Value()) == 2;
     rs.Close();
     if (approvedUnderControl) {
-      strErr = flowText(kApprovedUnderControlKey);
+      strErr = flowText(kApprovedUnderControlKey, language());
       return false;
     }
     if (!answerTrue(proxy->RevokeAudition(bizObjectID, eventID, VoucherId, VoucherType, cVoucherCode, QString(),
@@ -132,7 +128,7 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
                                             QStringLiteral("=@id"),
                                         {{QStringLiteral("@id"), id}});
     if (n <= 0) {
-      strErr = flowText(kNothingChangedKey);
+      strErr = flowText(kNothingChangedKey, language());
       return false;
     }
     TraceStub(QStringLiteral("UndoSubmit succeeded"));

@@ -43,24 +43,25 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
                                   std::shared_ptr<hostapi::WorkflowCallContext>& calledCtx, QString& errMsg) {
   (void)auditAction;
   debugOut(hookDebugPrefix() + QStringLiteral("Enter UndoAudition"));
+  beginCall();
   // A refusal belongs to the call it happened in.
   ConfirmRefused = false;
   std::shared_ptr<hostapi::KeySet> biz;
   try {
-    auto [keys, id, voucherType, kots] = readCallVoucher(keyData);
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyData, language());
     biz = loadKeySet(hostapi::kBizDataSetClassName, bizData);
     m_sVoucherType = voucherType;
 
-    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get());
+    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get(), session_);
     db::Connection conn = requestConnection();
-    const VoucherDescriptor d = descriptorOf(voucherType);
+    const VoucherDescriptor d = descriptorOf(voucherType, language());
     const db::BoundValues idOnly{{QStringLiteral("@id"), id}};
 
     db::Recordset head = db::openText(
         conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
         idOnly);
     if (head.State() != db::adStateOpen || head.Eof()) {
-      errMsg = flowText(kVoucherChangedKey);
+      errMsg = flowText(kVoucherChangedKey, language());
       biz->SetValue(kErrMsgKey, errMsg);
       throw hostapi::HookError(errMsg);
     }
@@ -112,7 +113,7 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
         int voucherId = id;
         if (refusedByComponent(component->ExecSplCancelConfirm(voucherId, login))) {
           ConfirmRefused = true;
-          errMsg = flowText(kConfirmNotTakenBackKey);
+          errMsg = flowText(kConfirmNotTakenBackKey, language());
           biz->SetValue(kErrMsgKey, errMsg);
           return false;
         }
@@ -161,7 +162,7 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
 
     bool result = false;
     if (undone) {
-      if (count <= 0) throw hostapi::HookError(flowText(kNothingChangedKey));
+      if (count <= 0) throw hostapi::HookError(flowText(kNothingChangedKey, language()));
       const QString idText = QString::number(id);
       debugOut(hookDebugPrefix() + QStringLiteral("UndoAudition NotifySrvSend(cardnumber=") + d.vouchtype +
                QStringLiteral("; numtype=") + d.vouchtype + QStringLiteral(".UnAudit; VoucherId=") + idText +
@@ -172,7 +173,7 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
                                              QStringLiteral(" as kots from ") + d.maintbl + QStringLiteral(" where ") +
                                              d.mainkey + QStringLiteral(" =@id"),
                                          idOnly);
-      if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey));
+      if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
       kots = values::text(stamp.Fields(0).Value());
       result = true;
     }

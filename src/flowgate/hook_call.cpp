@@ -1,7 +1,6 @@
 #include "flowgate/hook_call.h"
 
 #include "flowgate/mod_work_flow.h"
-#include "flowgate/session.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 
@@ -14,13 +13,13 @@ QString contextText(const hostapi::WorkflowCallContext* context, const QString& 
 }
 
 std::shared_ptr<hostapi::WorkflowLogin> loginFromContext(const hostapi::WorkflowCallContext* context,
-                                                         const QString& subId) {
+                                                         const QString& subId, Session& call) {
   auto login = com::create<hostapi::WorkflowLogin>(QString::fromUtf16(hostapi::kWorkflowLoginClassName));
   login->setToken(contextText(context, QStringLiteral("token")));
   login->setTaskId(contextText(context, QStringLiteral("TaskId")));
   const QString none;
   login->Login(subId, none, none, none, none, none, none, none);
-  session().languageRegion = login->LanguageRegion();
+  call.languageRegion = login->LanguageRegion();
   return login;
 }
 
@@ -37,17 +36,18 @@ std::shared_ptr<hostapi::KeySet> loadKeySet(const char16_t* className, const QSt
 
 QString keyText(const hostapi::KeySet& set, const QString& key) { return values::text(set.Value(key)); }
 
-CallVoucher readCallVoucher(const QString& keyData) {
+CallVoucher readCallVoucher(const QString& keyData, const QString& language) {
   CallVoucher v;
   v.keys = loadKeySet(hostapi::kKeySetClassName, keyData);
-  v.id = voucherIdOf(v.keys->Value(QStringLiteral("VoucherId")));
+  v.id = voucherIdOf(v.keys->Value(QStringLiteral("VoucherId")), language);
   v.voucherType = keyText(*v.keys, QStringLiteral("VoucherType"));
   v.kots = keyText(*v.keys, QStringLiteral("Kots"));
   return v;
 }
 
-std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context) {
-  return loginFromContext(context, contextText(context, QStringLiteral("subId")));
+std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context,
+                                                              Session& call) {
+  return loginFromContext(context, contextText(context, QStringLiteral("subId")), call);
 }
 
 QVariant loginDate(const hostapi::WorkflowLogin& login) {

@@ -2,6 +2,7 @@
 // What every hook call builds from the engine's call: the login made from
 // the call's context, the connection of the engine's call, the key sets.
 
+#include "flowgate/session.h"
 #include "hostapi/workflow.h"
 
 #include <QString>
@@ -11,9 +12,10 @@ namespace flowgate {
 
 // A login object given the context's token and task id and logged in for
 // `subId` with seven empty texts (its answer is not examined: a failed
-// log-in raises). Message texts of the call follow its language.
+// log-in raises). Message texts of the call (`call`) follow its language
+// from then on.
 std::shared_ptr<hostapi::WorkflowLogin> loginFromContext(const hostapi::WorkflowCallContext* context,
-                                                         const QString& subId);
+                                                         const QString& subId, Session& call);
 
 // The text of a context property; empty when there is no context or no such
 // property.
@@ -37,12 +39,14 @@ struct CallVoucher {
   QString kots;
 };
 
-// Loads the call's key set and reads the voucher's id, type and row version.
-CallVoucher readCallVoucher(const QString& keyData);
+// Loads the call's key set and reads the voucher's id, type and row version;
+// a voucher id that is none is refused in `language`.
+CallVoucher readCallVoucher(const QString& keyData, const QString& language);
 
 // The login of a decision hook: made for the subsystem the call's context
 // names ("subId").
-std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context);
+std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context,
+                                                              Session& call);
 
 // The login's date, bound into statements as a date.
 QVariant loginDate(const hostapi::WorkflowLogin& login);

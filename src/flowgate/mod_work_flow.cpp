@@ -1,6 +1,5 @@
 #include "flowgate/mod_work_flow.h"
 
-#include "flowgate/session.h"
 #include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -90,10 +89,10 @@ QString GetVoucherDescriptor(const QString& voucherType) {
   return QLatin1String(kEndTag);
 }
 
-VoucherDescriptor descriptorOf(const QString& voucherType) {
+VoucherDescriptor descriptorOf(const QString& voucherType, const QString& language) {
   xml::DomDocument doc;
   const xml::Node root = doc.loadXML(GetVoucherDescriptor(voucherType)) ? doc.documentElement() : xml::Node();
-  if (root.isNull()) throw std::runtime_error(flowText(kUnknownVoucherTypeKey).arg(voucherType).toStdString());
+  if (root.isNull()) throw std::runtime_error(flowText(kUnknownVoucherTypeKey, language).arg(voucherType).toStdString());
   VoucherDescriptor d;
   d.maintbl = root.getAttribute("maintbl").value_or(QString());
   d.mainkey = root.getAttribute("mainkey").value_or(QString());
@@ -103,18 +102,19 @@ VoucherDescriptor descriptorOf(const QString& voucherType) {
   return d;
 }
 
-QString CheckVoucherClosed(int voucherId, const QString& voucherType, db::Connection& connection) {
+QString CheckVoucherClosed(int voucherId, const QString& voucherType, db::Connection& connection,
+                           const QString& language) {
   for (const ClosedQuery& q : kClosedQueries) {
     if (voucherType != QLatin1String(q.key)) continue;
     db::Recordset rs = db::openText(connection, QString::fromLatin1(q.sql), {{QStringLiteral("@id"), voucherId}});
     const bool open = rs.State() == db::adStateOpen && !rs.Eof();
     if (rs.State() == db::adStateOpen) rs.Close();
-    return open ? QString() : flowText(kVoucherClosedKey);
+    return open ? QString() : flowText(kVoucherClosedKey, language);
   }
   return {};
 }
 
-void AppendLogFile(const QString& text) {
+void AppendLogFile(HookLog& log, const QString& text) {
   try {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
@@ -122,10 +122,8 @@ void AppendLogFile(const QString& text) {
                            locale.toString(now.time(), QLocale::ShortFormat) + QStringLiteral(" --- ");
     const QString file = sys::programFile(QStringLiteral("Log.txt"));
     QString lines;
-    if (!session().logStarted) {
-      session().logStarted = true;
+    if (log.beginThread())
       lines += prefix + QStringLiteral("New session") + QString(53, QLatin1Char('.')) + QStringLiteral("\r\n");
-    }
     lines += prefix + text + QStringLiteral("\r\n");
     sys::appendText(file, lines);
   } catch (...) {
@@ -137,14 +135,12 @@ void TraceStub(const QString& text) { (void)text; }
 
 void debugOut(const QString& text) { qCDebug(lcFlowgate).noquote() << text; }
 
-QString flowText(const char* key) {
-  return modsvc::text(key, session().languageRegion);
-}
+QString flowText(const char* key, const QString& language) { return modsvc::text(key, language); }
 
-int voucherIdOf(const QVariant& value) {
+int voucherIdOf(const QVariant& value, const QString& language) {
   const std::optional<qlonglong> id = values::wholeId(value);
   if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())
-    throw std::runtime_error(flowText(kBadVoucherIdKey).arg(values::text(value)).toStdString());
+    throw std::runtime_error(flowText(kBadVoucherIdKey, language).arg(values::text(value)).toStdString());
   return static_cast<int>(*id);
 }
 

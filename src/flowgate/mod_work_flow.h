@@ -5,6 +5,7 @@
 // output, and the small reads every hook makes (a voucher id, a message
 // text, an answer taken as a Boolean).
 
+#include "flowgate/session.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -28,19 +29,22 @@ struct VoucherDescriptor {
 QString GetVoucherDescriptor(const QString& voucherType);
 
 // The descriptor of a key, read from its text. Throws std::runtime_error
-// naming the key when the text holds none (a key of no voucher type).
-VoucherDescriptor descriptorOf(const QString& voucherType);
+// naming the key (in `language`) when the text holds none (a key of no
+// voucher type).
+VoucherDescriptor descriptorOf(const QString& voucherType, const QString& language);
 
 // For the dispatch list ("01"), quotation ("16") and sales order ("17"):
 // the closed-voucher text when the voucher is closed, or does not exist (a
 // dispatch list also when it is not of type '05'); empty for an open one
 // and for every other key, which is not read. Database errors reach the
-// caller.
-QString CheckVoucherClosed(int voucherId, const QString& voucherType, db::Connection& connection);
+// caller. The text is in `language`.
+QString CheckVoucherClosed(int voucherId, const QString& voucherType, db::Connection& connection,
+                           const QString& language);
 
 // Appends "date - time --- text" to Log.txt beside the program, after one
-// "New session" line per thread. Never fails: an error writes nothing.
-void AppendLogFile(const QString& text);
+// "New session" line per thread of `log`. Never fails: an error writes
+// nothing.
+void AppendLogFile(HookLog& log, const QString& text);
 
 // A trace hook for progress texts; does nothing.
 void TraceStub(const QString& text);
@@ -48,12 +52,13 @@ void TraceStub(const QString& text);
 // A progress line to the debug output (category wareside.flowgate).
 void debugOut(const QString& text);
 
-// The text of a message key in the language of the call's login.
-QString flowText(const char* key);
+// The text of a message key in `language` (the call's login's).
+QString flowText(const char* key, const QString& language);
 
 // A voucher id as the engine hands it: a whole number that fits 32 bits.
-// Throws std::runtime_error with the conversion's description otherwise.
-int voucherIdOf(const QVariant& value);
+// Throws std::runtime_error with the conversion's description (in
+// `language`) otherwise.
+int voucherIdOf(const QVariant& value, const QString& language);
 
 // A state or flag field as a whole number: a bit as 0 or 1, a null or empty
 // text as 0.

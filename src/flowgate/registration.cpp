@@ -9,10 +9,13 @@
 namespace flowgate {
 
 void registerClasses() {
+  // The hook objects the engine makes, one per call, write to one log: its
+  // "New session" line comes once per thread, not once per call.
+  const auto log = std::make_shared<HookLog>();
   const QString hooks = QString::fromUtf16(kWorkFlowSrvClassName);
-  com::registerClassOnce(hooks, [] { return std::make_shared<clsWorkFlowSrv>(); });
+  com::registerClassOnce(hooks, [log] { return std::make_shared<clsWorkFlowSrv>(log); });
   const QString autoHooks = QString::fromUtf16(kWorkFlowSrvAutoClassName);
-  com::registerClassOnce(autoHooks, [] { return std::make_shared<clsWorkFlowSrvAuto>(); });
+  com::registerClassOnce(autoHooks, [log] { return std::make_shared<clsWorkFlowSrvAuto>(log); });
 }
 
 void registerDemo() {

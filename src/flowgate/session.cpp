@@ -2,9 +2,9 @@
 
 namespace flowgate {
 
-Session& session() {
-  thread_local Session state;
-  return state;
+bool HookLog::beginThread() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return begun_.insert(std::this_thread::get_id()).second;
 }
 
 }  // namespace flowgate

@@ -164,7 +164,7 @@ class BarScanPanel : public com::Object {
   // connection, login, column sets and lists; errors are passed over. After
   // it the panel answers as one never set up.
   virtual void ReleaseObjects() = 0;
-  // The scan service ("Scanhub.ScanhubSrv"); a panel not yet set up sets
+  // The scan service (kScanServiceClassName); a panel not yet set up sets
   // its lists up first, and answers null (after telling the clerk why) when
   // it still is not.
   virtual std::shared_ptr<com::Object> GetBarScanSrv() = 0;
@@ -174,5 +174,8 @@ class BarScanPanel : public com::Object {
 };
 
 inline constexpr char16_t kBarScanPanelClassName[] = u"Scanpane.ctlBarScan";
+// The scan service the panel scans through; a scan rule names it as the hook
+// that checks a code against the dispatch note before it is taken.
+inline constexpr char16_t kScanServiceClassName[] = u"Scanhub.ScanhubSrv";
 
 }  // namespace hostapi

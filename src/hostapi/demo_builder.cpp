@@ -17,7 +17,22 @@ std::vector<DemoBuilder>& registered() {
   return builders;
 }
 
+std::vector<DemoColumnSet>& registeredColumnSets() {
+  static std::vector<DemoColumnSet> sets;
+  return sets;
+}
+
 }  // namespace
+
+void registerDemoColumnSets(std::vector<DemoColumnSet> sets) {
+  const std::lock_guard<std::mutex> lock(registeredMutex());
+  for (DemoColumnSet& set : sets) registeredColumnSets().push_back(std::move(set));
+}
+
+std::vector<DemoColumnSet> registeredDemoColumnSets() {
+  const std::lock_guard<std::mutex> lock(registeredMutex());
+  return registeredColumnSets();
+}
 
 void registerDemoBuilder(DemoBuilder builder) {
   const std::lock_guard<std::mutex> lock(registeredMutex());

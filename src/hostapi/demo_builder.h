@@ -1,9 +1,10 @@
 #pragma once
 // A builder of the demo account's data: a name, the names of the builders it
 // comes after, and its work. A component adds its own with
-// registerDemoBuilder from its registerDemo() (the program's registration
-// calls it); the host keeps its table and the order they run in
-// (src/host/demo/demo_builders.h).
+// registerDemoBuilder, and the default column sets of its lists with
+// registerDemoColumnSets, from its registerDemo() (the program's
+// registration calls it); the host keeps its table and the order they run
+// in (src/host/demo/demo_builders.h).
 //
 // Where a registered builder runs: right after the last of the builders it
 // names, behind the builders registered before it at that place; one that
@@ -43,6 +44,38 @@ void registerDemoBuilder(DemoBuilder builder);
 
 // The registered builders, in the order they were registered.
 std::vector<DemoBuilder> registeredDemoBuilders();
+
+// A column of a list's default column set that the demo account writes: its
+// field and caption (UTF-8), width, whether it shows, is summed in the sum
+// row and is edited in the grid, and what the query selects for it (null:
+// the field itself).
+struct DemoColumn {
+  DemoColumn(const char* field, const char* caption, int width, bool visible = true, bool summed = false,
+             const char* expression = nullptr)
+      : field(field), caption(caption), width(width), visible(visible), summed(summed), expression(expression) {}
+  const char* field;
+  const char* caption;
+  int width;
+  bool visible;
+  bool summed;
+  const char* expression;
+  bool editable = false;
+};
+
+// A list's default column set (empty user id: seen by every user).
+struct DemoColumnSet {
+  QString key;
+  QString name;  // the list's title
+  std::vector<DemoColumn> columns;
+};
+
+// Adds a component's default column sets to those every demo account
+// writes: after the host's own, in the order registered, each set whose key
+// has none in the account yet.
+void registerDemoColumnSets(std::vector<DemoColumnSet> sets);
+
+// The registered column sets, in the order they were registered.
+std::vector<DemoColumnSet> registeredDemoColumnSets();
 
 namespace demo {
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace hostapi {
 
@@ -26,5 +27,22 @@ class PallasReport : public com::Object {
   virtual void OpenReport(const QString& name, std::shared_ptr<VelaLogin> login, const QString& subsysId,
                           std::shared_ptr<FilterSrv>& filter, bool& flag) = 0;
 };
+
+// A report whose rows a component's data class supplies: the report id, the
+// data class the engine creates by name, the title the account stores (its
+// filter is found by it), and the message key of the title a clerk reads.
+struct ComponentReport {
+  QString id;
+  QString dataClass;
+  QString title;
+  QString titleKey;
+};
+
+// Offers a component's report through the engine, from the component's
+// registration; a report whose id is offered already is kept as it is.
+void registerComponentReport(ComponentReport report);
+
+// The reports components offer, in the order they were registered.
+std::vector<ComponentReport> componentReports();
 
 }  // namespace hostapi

@@ -33,6 +33,13 @@ inline constexpr char16_t kBorrowInBackConfirmClassName[] = u"Zr_Wq_BorrowInBack
 // The hook classes the engine calls.
 inline constexpr char16_t kWorkflowHooksClassName[] = u"Flowgate.clsWorkFlowSrv";
 inline constexpr char16_t kWorkflowAutoHooksClassName[] = u"Flowgate.clsWorkFlowSrvAuto";
+// The message keys of what the engine and its services tell a caller they
+// refuse, kept among the hooks' texts and read in the caller's language.
+inline constexpr char kWorkflowTokenUnknownKey[] = "Wareside.Flowgate.TokenUnknown";
+inline constexpr char kWorkflowOwnSubmissionKey[] = "Wareside.Flowgate.OwnSubmission";    // %1 the voucher's code
+inline constexpr char kWorkflowSubmitApprovedKey[] = "Wareside.Flowgate.SubmitApproved";  // %1 the voucher's code
+inline constexpr char kWorkflowTypeNotInWorkflowKey[] = "Wareside.Flowgate.TypeNotInWorkflow";  // %1 the voucher type
+inline constexpr char kWorkflowBorrowNotApprovedKey[] = "Wareside.Flowgate.BorrowNotApproved";
 
 // The number a hook raises its refusals with (the object-error base plus 1000).
 inline constexpr long kHookErrorNumber = static_cast<long>(0x800403E8L);

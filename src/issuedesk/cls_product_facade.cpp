@@ -13,13 +13,9 @@
 
 namespace issuedesk {
 
-void resetSession() {
-  Session& s = session();
-  delete s.g_frmMain.data();
-  s = Session();
-}
+clsProductFacade::clsProductFacade() { session_.g_sInstanceId = GetInstanceId(); }
 
-clsProductFacade::clsProductFacade() { session().g_sInstanceId = GetInstanceId(); }
+clsProductFacade::~clsProductFacade() { delete session_.g_frmMain.data(); }
 
 void clsProductFacade::CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,
                                     const QString& cCmdLine) {
@@ -47,7 +43,7 @@ bool clsProductFacade::InitEnvironment() {
     if (!s.g_oSys) throw std::runtime_error("the voucher component gave no system object");
     // A fresh main window for each log-in.
     delete s.g_frmMain.data();
-    s.g_frmMain = new frmMain;
+    s.g_frmMain = new frmMain(s);
     s.g_bEnvReady = true;
     // The help file in the login's language, with the separators of the
     // platform's paths: the help viewer finds its pages by its name.
@@ -73,6 +69,7 @@ bool clsProductFacade::Login(std::shared_ptr<hostapi::VelaLogin> pLogin) {
   if (!pLogin) throw std::runtime_error("Login needs a login object");
   Session& s = session();
   s.g_oLogin = std::move(pLogin);
+  s.context = modsvc::ComponentContext::of(s.g_oLogin.get(), kMessageTitleKey, kProgramName);
   Create_Report_Object();
   if (!s.g_sUseModeName.isEmpty()) return false;
   s.g_bEnvReady = false;

@@ -1,9 +1,12 @@
 #pragma once
 // Issuedesk's entry class: the portal creates it by class name
 // ("Issuedesk.clsProductFacade"), logs it in and calls it with the four menu
-// commands of the issue workbench.
+// commands of the issue workbench. Each object owns its session: what it
+// logged in with, its connection, its main window and the refer context of
+// its commands.
 
 #include "hostapi/portal.h"
+#include "issuedesk/session.h"
 #include "platform/com/object.h"
 
 #include <QString>
@@ -23,6 +26,13 @@ inline constexpr char16_t kEntryClassName[] = u"Issuedesk.clsProductFacade";
 class clsProductFacade final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
   clsProductFacade();  // makes the instance id
+  ~clsProductFacade() override;  // drops the main window, which closes this object's refer form
+  clsProductFacade(const clsProductFacade&) = delete;
+  clsProductFacade& operator=(const clsProductFacade&) = delete;
+
+  // This object's session: the windows it opens work on it.
+  Session& session() { return session_; }
+  const Session& session() const { return session_; }
 
   // Dispatches a menu command, preparing the environment first when needed.
   // Returns nothing (the Part's Nothing).
@@ -56,6 +66,8 @@ class clsProductFacade final : public com::Object, public hostapi::ILoginable, p
  private:
   // The one-time set-up of the first command; false (silently) when it failed.
   bool InitEnvironment();
+
+  Session session_;
 };
 
 }  // namespace issuedesk

@@ -36,9 +36,9 @@ namespace {
 
 const QString kMark = QStringLiteral("$$$");
 
-hostapi::VelaLogin& login() {
-  if (!session().g_oLogin) throw std::runtime_error("Issuedesk is not logged in");
-  return *session().g_oLogin;
+hostapi::VelaLogin& login(const Session& s) {
+  if (!s.g_oLogin) throw std::runtime_error("Issuedesk is not logged in");
+  return *s.g_oLogin;
 }
 
 QString messageTitle() { return ClerkText(modsvc::kMessageTitleKey); }
@@ -46,7 +46,12 @@ QString messageTitle() { return ClerkText(modsvc::kMessageTitleKey); }
 }  // namespace
 
 QString GetGuid(bool replace) {
-  const QString guid = modsvc::sessionGuid(session().g_sGuid);
+  // The process's one GUID, made on first use: every entry object of the
+  // process makes the same instance id from it. It never changes once made.
+  static const QString guid = [] {
+    QString made;
+    return modsvc::sessionGuid(made);
+  }();
   return replace ? ReplaceText(guid, QStringLiteral("-"), QStringLiteral("_"), true) : guid;
 }
 
@@ -56,11 +61,11 @@ QString GetSessionId() { return modsvc::terminalSessionId(); }
 
 QString GetInstanceId() { return modsvc::instanceId(QStringLiteral("Korvane_"), NewGuid()); }
 
-bool TaskBeginEnd(const QString& taskCode, bool endTask) {
-  return modsvc::beginEndTask(login(), taskCode, endTask, messageTitle());
+bool TaskBeginEnd(const Session& s, const QString& taskCode, bool endTask) {
+  return modsvc::beginEndTask(login(s), taskCode, endTask, messageTitle());
 }
 
-bool HasTaskRight(const QString& taskCode) { return modsvc::hasTaskRight(login(), taskCode); }
+bool HasTaskRight(const Session& s, const QString& taskCode) { return modsvc::hasTaskRight(login(s), taskCode); }
 
 void ShowError(const std::exception& error) { modsvc::showError(error, messageTitle()); }
 
@@ -98,14 +103,13 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
   return s;
 }
 
-QString GetArchiveName(const QString& code, const QString& kind) {
-  return modsvc::archiveName(session().g_Conn, code, kind);
+QString GetArchiveName(db::Connection& conn, const QString& code, const QString& kind) {
+  return modsvc::archiveName(conn, code, kind);
 }
 
-void InitReferContext(std::shared_ptr<hostapi::QsLogin>& system, std::shared_ptr<hostapi::ReferObject>& refer,
-                      com::Dictionary& caller) {
+void InitReferContext(Session& s, std::shared_ptr<hostapi::QsLogin>& system,
+                      std::shared_ptr<hostapi::ReferObject>& refer, com::Dictionary& caller) {
   if (!refer) throw std::invalid_argument("no refer object to bind");
-  Session& s = session();
   s.g_oRefer = refer;
   s.g_dicCaller = caller;
   s.g_oSys = system;
@@ -186,18 +190,18 @@ class SentHelpKey final : public QObject {
 
 }  // namespace
 
-void showHelp(QWidget* window, int contextId) {
+void showHelp(const Session& s, QWidget* window, int contextId) {
   try {
     auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
-    if (!viewer->ShowHelp(session().helpFile, contextId, window))
-      throw std::runtime_error(QStringLiteral("The help file \"%1\" has no pages.").arg(session().helpFile).toStdString());
+    if (!viewer->ShowHelp(s.helpFile, contextId, window))
+      throw std::runtime_error(QStringLiteral("The help file \"%1\" has no pages.").arg(s.helpFile).toStdString());
   } catch (const std::exception& error) {
     ShowError(error);
   }
 }
 
-void installHelpKey(QWidget* window, std::function<int()> contextId) {
-  auto help = [window, contextId = std::move(contextId)] { showHelp(window, contextId()); };
+void installHelpKey(const Session& s, QWidget* window, std::function<int()> contextId) {
+  auto help = [&s, window, contextId = std::move(contextId)] { showHelp(s, window, contextId()); };
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), window);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, window, help);

@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace db {
+class Connection;
+}  // namespace db
+
 namespace com {
 class Dictionary;
 class Object;
@@ -25,6 +29,8 @@ class ReferObject;
 }  // namespace hostapi
 
 namespace issuedesk {
+
+struct Session;
 
 // The message box title of every Issuedesk message: the message key, and its
 // simplified Chinese text.
@@ -45,11 +51,11 @@ QString GetSessionId();
 // in one process.
 QString GetInstanceId();
 
-// Begins (endTask false) or ends a task with the login object. A refused check
-// or registration shows the host's text and answers false.
-bool TaskBeginEnd(const QString& taskCode, bool endTask);
-// Whether the user may run the task (checked, never left registered).
-bool HasTaskRight(const QString& taskCode);
+// Begins (endTask false) or ends a task with the session's login object. A
+// refused check or registration shows the host's text and answers false.
+bool TaskBeginEnd(const Session& s, const QString& taskCode, bool endTask);
+// Whether the session's user may run the task (checked, never left registered).
+bool HasTaskRight(const Session& s, const QString& taskCode);
 
 // A message box titled "库存管理" in the login's language (title, help file and context are accepted
 // and ignored): `style` a sum of ui::Style values, the answer a ui::Answer,
@@ -78,8 +84,8 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
 
 // The name (or, for "WAREHOUSE1", the code) of an archive record by code and
 // kind (exact, case-sensitive); the empty text for an unknown kind, no row or
-// any error. Runs on the session's connection.
-QString GetArchiveName(const QString& code, const QString& kind);
+// any error. Runs on `conn` (the session's connection).
+QString GetArchiveName(db::Connection& conn, const QString& code, const QString& kind);
 
 // No supported platform belongs to the old family whose shared 16-bit heaps
 // could run short, so IsWin9x is false and CheckSystemResources true.
@@ -91,13 +97,13 @@ bool CheckSystemResources();
 // does not fit.
 QString GetRegString(const QString& keyPath, const QString& valueName);
 
-// Binds a refer object into the refer context: g_oRefer, g_dicCaller and
+// Binds a refer object into the session's refer context: g_oRefer, g_dicCaller and
 // g_oSys take the arguments, the refer object is initialised with the system
 // object and the instance id, and g_sReferType becomes its lower-cased class
 // name. Errors (of init above all) reach the caller with the context as far
 // as it got.
-void InitReferContext(std::shared_ptr<hostapi::QsLogin>& system, std::shared_ptr<hostapi::ReferObject>& refer,
-                      com::Dictionary& caller);
+void InitReferContext(Session& s, std::shared_ptr<hostapi::QsLogin>& system,
+                      std::shared_ptr<hostapi::ReferObject>& refer, com::Dictionary& caller);
 // The class name of an object as the refer context records it: its own type's
 // name without namespaces ("ReferObject" for host::refer::ReferObject).
 QString ClassName(const com::Object& object);
@@ -109,7 +115,7 @@ void RestyleToolbars();
 // Help on a form: F1 anywhere in the form's window, and the F1 that the
 // toolbar's help button sends to the active window, open the host's help
 // viewer on the page of the form's help context, in the help file the entry
-// class prepared (the login's language).
+// class prepared (the login's language), kept in its session.
 
 // The help context of the stock search form (the refer form's modes have
 // theirs, referModeInfo).
@@ -117,10 +123,10 @@ inline constexpr int kSearchStockHelpContext = 15031520;
 
 // Watches `window` for F1; `contextId` gives the form's help context when
 // the key comes (a mode decides it only once the form is loaded).
-void installHelpKey(QWidget* window, std::function<int()> contextId);
+void installHelpKey(const Session& s, QWidget* window, std::function<int()> contextId);
 
 // Opens the help of `contextId` beside `window`. A viewer that cannot be made
 // or a help file without pages is told in the workbench's message box.
-void showHelp(QWidget* window, int contextId);
+void showHelp(const Session& s, QWidget* window, int contextId);
 
 }  // namespace issuedesk

@@ -7,4 +7,8 @@ namespace issuedesk {
 // ("Issuedesk.clsProductFacade"). A class already registered is kept.
 void registerClasses();
 
+// Registers Issuedesk's demo builders: the stock the stock search finds and
+// the result lines' cases.
+void registerDemo();
+
 }  // namespace issuedesk

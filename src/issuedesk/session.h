@@ -1,8 +1,10 @@
 #pragma once
-// Issuedesk's module state: one set per process, shared by every Issuedesk
-// object, reached through session(). Everything runs on the user-interface
-// thread.
+// Issuedesk's module state: one set per entry object, which owns it and
+// hands it to the windows it opens and to the cores that need it. Two entry
+// objects in one process keep two sets. Everything runs on the
+// user-interface thread.
 
+#include "common/module/component_context.h"
 #include "platform/com/dictionary.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -28,8 +30,13 @@ class clsFilterCallBack;
 class frmMain;
 
 struct Session {
+  Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The user, language, caption and program name of the login (Login sets it).
+  modsvc::ComponentContext context;
   QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys the per-instance work tables
-  QString g_sGuid;        // made once and reused for the life of the process
   std::shared_ptr<hostapi::Business> g_oBusiness;
   std::shared_ptr<com::Object> g_oFrmProxy;
   std::shared_ptr<hostapi::VelaLogin> g_oLogin;
@@ -60,13 +67,7 @@ struct Session {
   bool g_bBodyMenu = false;
 };
 
-Session& session();
-
-// The refer object of the open workbench; throws when none is open.
-hostapi::ReferObject& referObject();
-
-// Drops the main window and every value (tests start each case afresh).
-// Defined with the entry class, which makes and drops that window.
-void resetSession();
+// The refer object of the session's open workbench; throws when none is open.
+hostapi::ReferObject& referObject(const Session& s);
 
 }  // namespace issuedesk

@@ -18,17 +18,22 @@ namespace {
 // Ends the task a run began, however the run ends.
 class TaskScope {
  public:
-  explicit TaskScope(QString code) : code_(std::move(code)) {}
-  ~TaskScope() { AuthTaskBeginEnd(code_, false); }
+  TaskScope(Session& s, QString code) : s_(s), code_(std::move(code)) {}
+  ~TaskScope() { AuthTaskBeginEnd(s_, code_, false); }
   TaskScope(const TaskScope&) = delete;
   TaskScope& operator=(const TaskScope&) = delete;
 
  private:
+  Session& s_;
   QString code_;
 };
 
-void prepareRun() {
-  Session& s = session();
+// The selection of a run on `s`, unless a test put its own.
+void setSelectionRunner(Session& s) {
+  if (!s.selectionRunner) s.selectionRunner = [&s] { RunSelectionForms(s); };
+}
+
+void prepareRun(Session& s) {
   auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   QString error;
   if (!voucher->IniLogin(s.g_Login, error)) throw std::runtime_error(error.toStdString());
@@ -37,7 +42,7 @@ void prepareRun() {
   s.g_iOrderType = 0;
   s.sInvCodeFrom.clear();
   s.sInvCodeTo.clear();
-  s.g_sOrderTypeName = KitText("Vela.Rb.Zr_Kitwatch.Res140");
+  s.g_sOrderTypeName = s.KitText("Vela.Rb.Zr_Kitwatch.Res140");
   s.g_Account = s.g_SysLogin->GetAccount();
   s.g_sLanguage = s.g_Login->LanguageRegion();
   s.g_sSysVersion = QStringLiteral("8700");
@@ -61,23 +66,23 @@ void clsInterface::CallFunction(const QString&, const QString&, const QString& c
   Session& s = session();
   if (!s.g_Login) return;
   if (!s.messageSink)
-    s.messageSink = [](const QString& text) {
-      modsvc::showMessage(text, ui::Information, KitText("Vela.Rb.Zr_Kitwatch.cls060"));
+    s.messageSink = [&s](const QString& text) {
+      modsvc::showMessage(text, ui::Information, s.KitText("Vela.Rb.Zr_Kitwatch.cls060"));
     };
-  if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
+  setSelectionRunner(s);
   try {
-    prepareRun();
+    prepareRun(s);
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
     return;
   }
-  if (!AuthTaskBeginEnd(cAuthId, true)) return;
-  TaskScope task(cAuthId);
+  if (!AuthTaskBeginEnd(s, cAuthId, true)) return;
+  TaskScope task(s, cAuthId);
   try {
-    if (!InitSession()) return;
+    if (!InitSession(s)) return;
     if (s.selectionRunner) s.selectionRunner();
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
   }
 }
 
@@ -91,9 +96,8 @@ void registerEntryClass() {
   com::registerClassOnce(name, [] { return std::make_shared<clsInterface>(); });
   registerResultView();
   // The view's Query shows the selection again, as the portal entry does.
-  setViewQueryStarter([] {
-    Session& s = session();
-    if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
+  setViewQueryStarter([](Session& s) {
+    setSelectionRunner(s);
     s.selectionRunner();
   });
 }

@@ -4,6 +4,7 @@
 // calls it with the kitting outlook's menu command.
 
 #include "hostapi/portal.h"
+#include "kitwatch/session.h"
 #include "platform/com/object.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ inline constexpr char kDataRightsOff[] =
 
 class clsInterface final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
+  clsInterface() = default;
+  // An entry on a session made for it (a test's).
+  explicit clsInterface(std::shared_ptr<Session> session) : session_(std::move(session)) {}
   void setBusiness(std::shared_ptr<hostapi::Business> business) override;
   // False without a business object; a second call keeps the login it has.
   bool Login() override;
@@ -29,6 +33,13 @@ class clsInterface final : public com::Object, public hostapi::ILoginable, publi
   void CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,
                     const QString& cCmdLine) override;
   bool LogOff() override;
+
+  // This entry's session: its login, connection and the state of its runs
+  // and views. Two entries never share one.
+  Session& session() { return *session_; }
+
+ private:
+  std::shared_ptr<Session> session_ = std::make_shared<Session>();
 };
 
 // Registers Kitwatch's entry class in the class registry, with the result

@@ -4,8 +4,6 @@
 #include "common/module/tasks.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
-#include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -42,8 +40,7 @@ QString GetSessionKey(const QString& computerName, const QString& terminalSessio
   return key.replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-bool InitSession() {
-  Session& s = session();
+bool InitSession(Session& s) {
   if (!s.g_Login) return false;
   if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
   if (s.g_Conn->State() != 0) s.g_Conn->Close();
@@ -58,20 +55,19 @@ bool InitSession() {
   return true;
 }
 
-QStringList WorkTableNames() {
+QStringList WorkTableNames(const Session& s) {
   QStringList names;
-  for (const char* suffix : kWorkTableSuffixes) names << workTableName(QLatin1String(suffix));
+  for (const char* suffix : kWorkTableSuffixes) names << s.workTableName(QLatin1String(suffix));
   for (const char* suffix : kReservationSuffixes)
-    names << (QStringLiteral("Rb") + workTableName(QLatin1String(suffix)));
+    names << (QStringLiteral("Rb") + s.workTableName(QLatin1String(suffix)));
   // The run's chosen warehouses.
-  names << workTableName(QStringLiteral("_Warehouse"));
+  names << s.workTableName(QStringLiteral("_Warehouse"));
   return names;
 }
 
-void DropWorkTables() {
-  Session& s = session();
+void DropWorkTables(Session& s) {
   if (!s.g_Conn || s.g_Conn->State() == 0 || s.g_sSessionKey.isEmpty()) return;
-  for (const QString& name : WorkTableNames()) {
+  for (const QString& name : WorkTableNames(s)) {
     try {
       db::executeText(*s.g_Conn, dropTableSql(name));
     } catch (const std::exception&) {
@@ -80,8 +76,8 @@ void DropWorkTables() {
   }
 }
 
-bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
-  hostapi::VelaLogin* login = session().g_Login.get();
+bool AuthTaskBeginEnd(Session& s, const QString& taskCode, bool begin) {
+  hostapi::VelaLogin* login = s.g_Login.get();
   if (!login) return false;
   const modsvc::TaskAnswer answer =
       modsvc::runTask(*login, taskCode, begin ? hostapi::TaskBegin : hostapi::TaskEnd, {.error22Granted = true});
@@ -90,37 +86,47 @@ bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
   QString name;
   if (host.isEmpty()) {
     // The message goes out without the name; a database fault is shown first.
-    modsvc::passOverOrShow([&] { name = GetAuthName(taskCode); },
-                           [](const db::Error& fault) { ShowHostMessage(QString::fromUtf8(fault.what())); });
+    modsvc::passOverOrShow([&] { name = GetAuthName(s, taskCode); },
+                           [&s](const db::Error& fault) { s.ShowHostMessage(QString::fromUtf8(fault.what())); });
   }
-  ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + KitText("Vela.Rb.Zr_Kitwatch.mod090")
+  s.ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + s.KitText("Vela.Rb.Zr_Kitwatch.mod090")
                                  : answer.hostText);
   return false;
 }
 
-QString GetAuthName(const QString& authId) {
-  db::Recordset rs = db::openText(*session().g_Conn,
-                                  QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = ?"),
-                                  db::positional({authId}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+QString GetAuthName(Session& s, const QString& authId) {
+  return modsvc::rightName(*s.g_Conn, authId, s.g_sLanguage);
 }
 
 const OrderKind& orderKind(int index) { return kOrderKinds[index >= 0 && index <= 4 ? index : 5]; }
 
-int orderKindOfName(const QString& name) {
+int orderKindOfName(const Session& s, const QString& name) {
   for (int i = 0; i <= 4; ++i)
-    if (KitText(kOrderKinds[i].nameKey) == name) return i;
+    if (s.KitText(kOrderKinds[i].nameKey) == name) return i;
   return -1;
 }
 
-QString GetOrderMainTable(const QString& orderTypeName) {
-  return QLatin1String(orderKind(orderKindOfName(orderTypeName)).mainTable);
+QString GetOrderMainTable(const Session& s, const QString& orderTypeName) {
+  return QLatin1String(orderKind(orderKindOfName(s, orderTypeName)).mainTable);
 }
 
-QString GetOrderDetailTable(const QString& orderTypeName) {
-  const int kind = orderKindOfName(orderTypeName);
+QString GetOrderDetailTable(const Session& s, const QString& orderTypeName) {
+  const int kind = orderKindOfName(s, orderTypeName);
   if (kind == 2) return ForecastDetailSource() + QStringLiteral(" mps_forecastdetail_invcode");
   return QLatin1String(orderKind(kind).detailTable);
+}
+
+QString ForecastDetailSource() {
+  return QStringLiteral(
+      "(select (case when isnull(d.DemandCode,'')<>'' then 4 else 0 end) as SoType, d.DemandCode as SoDid, "
+      "d.DemandCode as SoCode, convert(int, null) as SoSeq, d.ForecastDId as isodid, p.InvCode as invcode, d.* "
+      "from mps_forecastdetail d left outer join bas_part p on d.PartId = p.PartId)");
+}
+
+QString dropTableSql(const QString& table) {
+  return QStringLiteral(" IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
+                        "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")
+      .arg(table);
 }
 
 QString QuoteList(const QStringList& codes) {
@@ -129,13 +135,13 @@ QString QuoteList(const QStringList& codes) {
   return quoted.join(QLatin1Char(','));
 }
 
-QString GetWhName(const QString& code) {
+QString GetWhName(Session& s, const QString& code) {
   try {
-    db::Recordset rs = db::openText(*session().g_Conn, QStringLiteral("SELECT cWhName FROM Warehouse WHERE cWhCode = ?"),
+    db::Recordset rs = db::openText(*s.g_Conn, QStringLiteral("SELECT cWhName FROM Warehouse WHERE cWhCode = ?"),
                                     db::positional({code}));
     return rs.Eof() ? QString() : GetNoNullValue(rs.Fields(0).Value(), QString()).toString();
   } catch (const std::exception& e) {
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.mod070") + QString::fromUtf8(e.what()));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.mod070") + QString::fromUtf8(e.what()));
     return QString();
   }
 }

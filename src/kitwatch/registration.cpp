@@ -1,6 +1,7 @@
 #include "kitwatch/registration.h"
 
 #include "kitwatch/cls_interface.h"
+#include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/demo/demo_kitting.h"
 #include "kitwatch/demo/demo_kitting_selection.h"
 #include "kitwatch/demo/demo_purchasing.h"
@@ -17,6 +18,7 @@ void registerClasses() {
 
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
+  hostapi::registerDemoColumnSets(demoColumnSets());
   const auto add = [](const char* name, QStringList after, std::function<void(const Context&)> build) {
     hostapi::registerDemoBuilder({QString::fromLatin1(name), std::move(after), std::move(build)});
   };

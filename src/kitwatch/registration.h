@@ -7,7 +7,8 @@ namespace kitwatch {
 void registerClasses();
 
 // Registers Kitwatch's demo builders: what the kitting query and selection
-// read, and the shortages a planner reserves and buys for.
+// read, and the shortages a planner reserves and buys for; and the default
+// column sets of the kitting view's lists.
 void registerDemo();
 
 }  // namespace kitwatch

@@ -5,7 +5,7 @@
 #include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/query/progress.h"
+#include "kitwatch/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -29,53 +29,44 @@ class SilentProgress final : public frmProgress {
 
 }  // namespace
 
-Session& session() {
-  thread_local Session s;
-  return s;
-}
-
-void resetSession() { session() = Session(); }
-
-std::unique_ptr<frmProgress> makeProgress() {
-  if (session().progressFactory) {
-    std::unique_ptr<frmProgress> p = session().progressFactory();
+std::unique_ptr<frmProgress> Session::makeProgress() const {
+  if (progressFactory) {
+    std::unique_ptr<frmProgress> p = progressFactory();
     if (p) return p;
   }
   return std::make_unique<SilentProgress>();
 }
 
-void FinishProgress() {
-  std::shared_ptr<frmProgress> p = std::move(session().oProgressForm);
-  session().oProgressForm.reset();
+void Session::FinishProgress() {
+  std::shared_ptr<frmProgress> p = std::move(oProgressForm);
+  oProgressForm.reset();
   if (p) p->finish();
 }
 
-QString workTableName(const QString& suffix) {
-  return modsvc::workTableName(QStringLiteral("TempViZiru_"), session().g_sSessionKey + suffix);
+QString Session::workTableName(const QString& suffix) const {
+  return modsvc::workTableName(QStringLiteral("TempViZiru_"), g_sSessionKey + suffix);
 }
 
-QString ProductDemandTable() { return workTableName(QStringLiteral("_Temp7")); }
-QString ComponentTable() { return workTableName(QStringLiteral("_Temp6")); }
-QString StockPoolTable() { return workTableName(QStringLiteral("_curqty")); }
-QString StockUseTable() { return workTableName(QStringLiteral("_curqty_actual")); }
-QString PriorityTable() { return workTableName(QStringLiteral("_priority")); }
-QString LevelTable(int n) { return workTableName(QStringLiteral("_Temp%1").arg(n)); }
-QString LevelPiecesTable(int n) { return workTableName(QStringLiteral("_Temp%1_pieces").arg(n)); }
+QString Session::ProductDemandTable() const { return workTableName(QStringLiteral("_Temp7")); }
+QString Session::ComponentTable() const { return workTableName(QStringLiteral("_Temp6")); }
+QString Session::StockPoolTable() const { return workTableName(QStringLiteral("_curqty")); }
+QString Session::StockUseTable() const { return workTableName(QStringLiteral("_curqty_actual")); }
+QString Session::PriorityTable() const { return workTableName(QStringLiteral("_priority")); }
+QString Session::LevelTable(int n) const { return workTableName(QStringLiteral("_Temp%1").arg(n)); }
+QString Session::LevelPiecesTable(int n) const { return workTableName(QStringLiteral("_Temp%1_pieces").arg(n)); }
 
-QString KitText(const char* key) {
-  return modsvc::text(key, session().g_sLanguage);
+QString Session::KitText(const char* key) const { return modsvc::text(key, g_sLanguage); }
+
+QString Session::KitText(const char* key, const QStringList& params) const {
+  return modsvc::text(key, g_sLanguage, params);
 }
 
-QString KitText(const char* key, const QStringList& params) {
-  return modsvc::text(key, session().g_sLanguage, params);
+void Session::ShowHostMessage(const QString& prompt) const {
+  if (messageSink) messageSink(prompt);
 }
 
-void ShowHostMessage(const QString& prompt) {
-  if (session().messageSink) session().messageSink(prompt);
-}
-
-QString GetAccOptionOrDefault(const QString& name, const QString& sysId) {
-  const std::optional<QString> value = modsvc::accountOptionOrDefault(*session().g_Conn, sysId, name);
+QString Session::GetAccOptionOrDefault(const QString& name, const QString& sysId) const {
+  const std::optional<QString> value = modsvc::accountOptionOrDefault(*g_Conn, sysId, name);
   if (!value) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
   return *value;
 }

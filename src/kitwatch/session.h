@@ -1,9 +1,10 @@
 #pragma once
-// Kitwatch's module state, shared by every Kitwatch object on one thread and
-// reached through session(). The selection form and the view set it before
-// the engine runs; tests set it directly.
+// Kitwatch's session: the state of one entry (clsInterface owns it), handed
+// to the engine, the view's services and the shortage commands, and held by
+// the entry's forms. The selection form and the view set it before the
+// engine runs; tests make their own.
 
-#include "kitwatch/query/query_load_plan_options.h"
+#include "kitwatch/check_options.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -49,7 +50,7 @@ struct AvailFlags {
   bool operator==(const AvailFlags&) const = default;
 };
 
-struct Session {
+struct Session : std::enable_shared_from_this<Session> {
   std::shared_ptr<db::Connection> g_Conn;  // the session connection
   QString g_sSessionKey;                   // computer name and terminal session, "-" as "_"
   int g_iOrderType = 0;   // 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing
@@ -126,37 +127,33 @@ struct Session {
   QString g_DetailFilter;
   bool g_DetailFromRow = false;
   double g_dDefaultTaxRate = 17;  // the account's purchase tax rate default
+
+  // "TempViZiru_" + session key + suffix, "-" as "_".
+  QString workTableName(const QString& suffix) const;
+  // Work tables of the engine by their role.
+  QString ProductDemandTable() const;
+  QString ComponentTable() const;
+  QString StockPoolTable() const;
+  QString StockUseTable() const;
+  QString PriorityTable() const;
+  // The level table of level n - 6 ("_Temp" + n) and its pieces table.
+  QString LevelTable(int n) const;
+  QString LevelPiecesTable(int n) const;
+
+  // Makes the sink of a new run (progressFactory's, else one that shows nothing).
+  std::unique_ptr<frmProgress> makeProgress() const;
+  // Finishes and forgets the current run's progress sink, if any.
+  void FinishProgress();
+
+  // The text of a message key in the clerk's language.
+  QString KitText(const char* key) const;
+  // The same with "%1".."%9" filled from `params`.
+  QString KitText(const char* key, const QStringList& params) const;
+  // Shows `prompt` under the kitting caption (messageSink).
+  void ShowHostMessage(const QString& prompt) const;
+  // The value of an account option of system `sysId`, its default when the
+  // value is empty; std::runtime_error when the account has no such option.
+  QString GetAccOptionOrDefault(const QString& name, const QString& sysId) const;
 };
-
-Session& session();
-void resetSession();
-
-// "TempViZiru_" + session key + suffix, "-" as "_".
-QString workTableName(const QString& suffix);
-
-// Work tables of the engine by their role.
-QString ProductDemandTable();
-QString ComponentTable();
-QString StockPoolTable();
-QString StockUseTable();
-QString PriorityTable();
-// The level table of level n - 6 ("_Temp" + n) and its pieces table.
-QString LevelTable(int n);
-QString LevelPiecesTable(int n);
-
-// Finishes and forgets the current run's progress sink, if any.
-void FinishProgress();
-
-// The text of a message key in the clerk's language.
-QString KitText(const char* key);
-// The same with "%1".."%9" filled from `params`.
-QString KitText(const char* key, const QStringList& params);
-
-// Shows `prompt` under the kitting caption (information icon).
-void ShowHostMessage(const QString& prompt);
-
-// The value of an account option of system `sysId`, its default when the
-// value is empty; std::runtime_error when the account has no such option.
-QString GetAccOptionOrDefault(const QString& name, const QString& sysId);
 
 }  // namespace kitwatch

@@ -19,9 +19,9 @@ ResultViewFactory setResultViewFactory(ResultViewFactory factory) {
   return std::exchange(registeredViewFactory(), std::move(factory));
 }
 
-KitResultView* NewResultView() {
+KitResultView* NewResultView(Session& s) {
   const auto& factory = registeredViewFactory();
-  return factory ? factory() : nullptr;
+  return factory ? factory(s) : nullptr;
 }
 
 void setShortageCommands(std::shared_ptr<ShortageCommands> commands) {

@@ -30,13 +30,13 @@ class KitResultView : public KitView {
   virtual void SetCountCaptions(const QString& count, const QString& selCount) = 0;
 };
 
-// Makes a new result view on the module state of the last query run.
-using ResultViewFactory = std::function<KitResultView*()>;
+// Makes a new result view on the state of the last query run of `session`.
+using ResultViewFactory = std::function<KitResultView*(Session& session)>;
 // Returns the factory it replaces, so that a caller that registers its own
 // for a while can put the previous one back.
 ResultViewFactory setResultViewFactory(ResultViewFactory factory);
 // A new view, or nullptr when no view is registered.
-KitResultView* NewResultView();
+KitResultView* NewResultView(Session& s);
 
 // A list of the result view as a shortage command reads it: the text of a
 // cell by row and column key ("" for a key the list does not have).
@@ -55,17 +55,17 @@ struct ShortageLists {
   const ViewListCells& components;
 };
 
-// The view's shortage commands.
+// The view's shortage commands, on the session of the view that calls them.
 class ShortageCommands {
  public:
   virtual ~ShortageCommands() = default;
   // Reserves the usable free stock of the ticked component rows: kind 1
   // (sales or export orders), 7 (production orders) or 8 (outsourcing
   // orders). True when the reservation was saved; else sErr says why.
-  virtual bool MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) = 0;
+  virtual bool MakeReservation(Session& s, const ShortageLists& lists, short& kind, QString& sErr) = 0;
   // Makes a purchase order (kind 1) or a purchase requisition (any other
   // kind) of the ticked net shortages and tells the clerk the outcome.
-  virtual void CreatePurchaseDoc(const ShortageLists& lists, short& kind) = 0;
+  virtual void CreatePurchaseDoc(Session& s, const ShortageLists& lists, short& kind) = 0;
 };
 
 void setShortageCommands(std::shared_ptr<ShortageCommands> commands);

@@ -12,6 +12,7 @@
 
 #include "scanhub/scan_contracts.h"
 
+#include "hostapi/bar_scan_panel.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
 
@@ -24,7 +25,7 @@
 
 namespace scanhub {
 
-inline constexpr char16_t kServiceClassName[] = u"Scanhub.ScanhubSrv";
+inline constexpr auto& kServiceClassName = hostapi::kScanServiceClassName;
 
 class ScanhubSrv : public com::Object, public IBeforeScanHook {
  public:

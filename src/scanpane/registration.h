@@ -6,4 +6,8 @@ namespace scanpane {
 
 void registerClasses();
 
+// Registers its demo data with the host: the default column sets of the
+// scan panel's lists.
+void registerDemo();
+
 }  // namespace scanpane

@@ -24,12 +24,12 @@ const QString kNotOfferedKey = QStringLiteral("Vela.SA.xsglsql.01.frmbillvouch.0
 
 // The service, started on the module connection for the module's user; none
 // when it cannot be.
-std::shared_ptr<hostapi::DefPro> startedService() {
+std::shared_ptr<hostapi::DefPro> startedService(const Session& s) {
   std::shared_ptr<hostapi::DefPro> service;
   if (!modsvc::passOver([&] { service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName)); }))
     return nullptr;
-  const QString user = session().g_oLogin ? session().g_oLogin->cUserId() : QString();
-  if (!service || !service->Init(false, session().g_Conn.ConnectionString(), user)) return nullptr;
+  const QString user = s.g_oLogin ? s.g_oLogin->cUserId() : QString();
+  if (!service || !service->Init(false, s.g_Conn.ConnectionString(), user)) return nullptr;
   return service;
 }
 
@@ -42,18 +42,18 @@ CellCheck cleared(const QString& key, const QStringList& params = {}) {
 
 }  // namespace
 
-std::vector<hostapi::DefinedItem> archiveDefineColumns() {
-  const std::shared_ptr<hostapi::DefPro> service = startedService();
+std::vector<hostapi::DefinedItem> archiveDefineColumns(const Session& s) {
+  const std::shared_ptr<hostapi::DefPro> service = startedService(s);
   return service ? service->DefinedItems(QStringLiteral("csndefine")) : std::vector<hostapi::DefinedItem>{};
 }
 
-std::vector<hostapi::DefinedItem> archiveFreeColumns() {
-  const std::shared_ptr<hostapi::DefPro> service = startedService();
+std::vector<hostapi::DefinedItem> archiveFreeColumns(const Session& s) {
+  const std::shared_ptr<hostapi::DefPro> service = startedService(s);
   return service ? service->DefinedItems(QStringLiteral("cfree")) : std::vector<hostapi::DefinedItem>{};
 }
 
-QString RefDefineItem(const hostapi::DefinedItem& column, const QString& typed, const QString& card) {
-  const std::shared_ptr<hostapi::DefPro> service = startedService();
+QString RefDefineItem(const Session& s, const hostapi::DefinedItem& column, const QString& typed, const QString& card) {
+  const std::shared_ptr<hostapi::DefPro> service = startedService(s);
   if (!service) return QString();
   const QStringList rule = column.dataRule.split(QLatin1Char(','));
   if (rule.size() < 2) {
@@ -66,13 +66,14 @@ QString RefDefineItem(const hostapi::DefinedItem& column, const QString& typed, 
                             1);
 }
 
-QString RefFreeItem(const QString& code, const QString& column, const QString& typed) {
-  const std::shared_ptr<hostapi::DefPro> service = startedService();
+QString RefFreeItem(const Session& s, const QString& code, const QString& column, const QString& typed) {
+  const std::shared_ptr<hostapi::DefPro> service = startedService(s);
   if (!service) return QString();
   return service->GetStruFreeRefVal(code, column, typed, false, 100000, 1);
 }
 
-CellCheck CheckItemValue(db::Connection& conn, const QString& code, const QString& column, const QString& value) {
+CellCheck CheckItemValue(const Session& s, db::Connection& conn, const QString& code, const QString& column,
+                         const QString& value) {
   CellCheck c;
   if (value.isEmpty()) return c;
   const QString k = column.toLower();
@@ -85,7 +86,7 @@ CellCheck CheckItemValue(db::Connection& conn, const QString& code, const QStrin
       return c;
     }
   }
-  const std::shared_ptr<hostapi::DefPro> service = startedService();
+  const std::shared_ptr<hostapi::DefPro> service = startedService(s);
   if (!service) return cleared(kServiceFailedKey);
   QString checked = value;
   bool refuse = false;

@@ -129,21 +129,21 @@ void deleteReplacedHeads(db::Connection& conn, const std::vector<qlonglong>& hea
                   db::positional(ids));
 }
 
-QString duplicateLines(db::Connection& conn) {
+QString duplicateLines(db::Connection& conn, const modsvc::ComponentContext& archive) {
   db::Recordset rs = db::openText(conn, duplicateCheckSql());
   QString out;
   for (; !rs.Eof(); rs.MoveNext())
-    out += archiveText(QString::fromLatin1(kDuplicateSerialKey),
+    out += archiveText(archive, QString::fromLatin1(kDuplicateSerialKey),
                        {values::text(rs.Fields(0).Value()), values::text(rs.Fields(1).Value())}) +
            kCrLf;
   return out;
 }
 
-QString countLines(db::Connection& conn) {
+QString countLines(db::Connection& conn, const modsvc::ComponentContext& archive) {
   db::Recordset rs = db::openText(conn, countCheckSql());
   QString out;
   for (; !rs.Eof(); rs.MoveNext())
-    out += archiveText(QString::fromLatin1(kCountMismatchKey),
+    out += archiveText(archive, QString::fromLatin1(kCountMismatchKey),
                        {values::text(rs.Fields(QStringLiteral("chinvcode")).Value()),
                         values::text(rs.Fields(QStringLiteral("cinvcode")).Value())}) +
            kCrLf;
@@ -252,7 +252,8 @@ QStringList replayStatements(const WorkTables& t) {
   };
 }
 
-SaveOutcome saveArchiveWork(db::Connection& workConn, db::Connection& conn, const ArchiveWork& work) {
+SaveOutcome saveArchiveWork(db::Connection& workConn, db::Connection& conn, const ArchiveWork& work,
+                            const modsvc::ComponentContext& archive) {
   const WorkTables tables = WorkTables::make();
   SaveOutcome out;
   try {
@@ -266,8 +267,8 @@ SaveOutcome saveArchiveWork(db::Connection& workConn, db::Connection& conn, cons
     db::openText(conn, QStringLiteral("select iKey from ST_SNArchives_Guard with (updlock) where iKey = 1"));
     deleteReplacedHeads(conn, work.replacedHeads);
     for (const QString& statement : replayStatements(tables)) conn.Execute(statement);
-    out.message = duplicateLines(conn);
-    if (out.message.isEmpty()) out.message = countLines(conn);
+    out.message = duplicateLines(conn, archive);
+    if (out.message.isEmpty()) out.message = countLines(conn, archive);
     out.refusedByChecks = !out.message.isEmpty();
     if (out.message.isEmpty()) {
       transaction.commit();
@@ -294,16 +295,18 @@ std::array<QString, 10> rowSet(const xml::Node& row, const char* prefix) {
   return out;
 }
 
-[[noreturn]] void refuse(const char* key) { throw std::runtime_error(archiveText(QString::fromLatin1(key)).toStdString()); }
+[[noreturn]] void refuse(const modsvc::ComponentContext& archive, const char* key) {
+  throw std::runtime_error(archiveText(archive, QString::fromLatin1(key)).toStdString());
+}
 
 // A stored key as typed: empty is 0.
 qlonglong storedId(const QString& text) { return values::wholeId(text).value_or(0); }
 
 // A number as typed: empty is 0; text that is no number is refused.
-double typedNumber(const QString& text) {
+double typedNumber(const QString& text, const modsvc::ComponentContext& archive) {
   if (text.trimmed().isEmpty()) return 0;
   if (const auto number = values::toNumber(text)) return *number;
-  refuse(kNotANumberKey);
+  refuse(archive, kNotANumberKey);
 }
 
 // Whether the save writes a row of this state (new or changed).
@@ -333,22 +336,23 @@ SerialToKeep serialToKeep(const QString& code, const QString& serial) {
   return out;
 }
 
-QString keptSerial(const QString& code, const QString& serial) {
+QString keptSerial(const QString& code, const QString& serial, const modsvc::ComponentContext& archive) {
   const SerialToKeep kept = serialToKeep(code, serial);
-  if (!kept.refusalKey.isEmpty()) throw std::runtime_error(archiveText(kept.refusalKey, kept.params).toStdString());
+  if (!kept.refusalKey.isEmpty()) throw std::runtime_error(archiveText(archive, kept.refusalKey, kept.params).toStdString());
   return kept.serial;
 }
 
-ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines) {
+ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines,
+                      const modsvc::ComponentContext& archive) {
   ArchiveWork work;
   const xml::NodeList headRows = heads.rows();
-  if (headRows.isEmpty()) refuse(kMissingCodeOrSerialKey);
+  if (headRows.isEmpty()) refuse(archive, kMissingCodeOrSerialKey);
   QString headKey;
   for (const xml::Node& row : headRows) {
     const QString code = rowText(row, "cinvcode");
-    if (code.isEmpty()) refuse(kMissingCodeOrSerialKey);
-    const QString serial = keptSerial(code, rowText(row, "cinvsn"));
-    if (serial.isEmpty()) refuse(kMissingCodeOrSerialKey);
+    if (code.isEmpty()) refuse(archive, kMissingCodeOrSerialKey);
+    const QString serial = keptSerial(code, rowText(row, "cinvsn"), archive);
+    if (serial.isEmpty()) refuse(archive, kMissingCodeOrSerialKey);
     std::array<QString, 10> cfree = rowSet(row, "cfree");
     std::array<QString, 10> csndefine = rowSet(row, "csndefine");
     QString batch = rowText(row, "cbatch");
@@ -390,14 +394,14 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     line.editprop = QStringLiteral("A");
     line.autoid = storedId(rowText(row, "autoid"));
     line.cinvcode = code;
-    line.iusequantity = typedNumber(rowText(row, "iusequantity"));
+    line.iusequantity = typedNumber(rowText(row, "iusequantity"), archive);
     line.ifatherid = headKey;
     line.cfree = rowSet(row, "cfree");
     line.autoid2 = NewGuidString();
     line.binvbatch = flagValue(rowText(row, "binvbatch"));
     line.binvsn = flagValue(rowText(row, "binvsn"));
     work.products.push_back(line);
-    const QString serial = keptSerial(code, rowText(row, "cinvsn"));
+    const QString serial = keptSerial(code, rowText(row, "cinvsn"), archive);
     const QString batch = rowText(row, "cbatch");
     if (serial.isEmpty() && batch.isEmpty()) continue;
     SerialWorkRow own;
@@ -408,7 +412,7 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     own.cfree = line.cfree;
     own.csndefine = rowSet(row, "csndefine");
     own.cinvsn = serial;
-    own.iqty = typedNumber(rowText(row, "iusequantity"));
+    own.iqty = typedNumber(rowText(row, "iusequantity"), archive);
     own.cbatch = batch;
     work.serials.push_back(own);
   }
@@ -420,7 +424,7 @@ QString productKey(const QString& editprop, const QString& autoid, const QString
   return autoid;
 }
 
-ArchiveWork formFill(const FormDocuments& documents) {
+ArchiveWork formFill(const FormDocuments& documents, const modsvc::ComponentContext& archive) {
   ArchiveWork work;
   QStringList fatherIds;
   auto noteFather = [&fatherIds](const QString& id) {
@@ -437,10 +441,10 @@ ArchiveWork formFill(const FormDocuments& documents) {
       line.editprop = rowText(row, "editprop");
       line.autoid = storedId(rowText(row, "autoid"));
       line.cinvcode = code;
-      line.iusequantity = typedNumber(rowText(row, "iusequantity"));
+      line.iusequantity = typedNumber(rowText(row, "iusequantity"), archive);
       line.ifatherid = rowText(row, "ifatherid");
       line.cfree = rowSet(row, "cfree");
-      line.ufts = line.editprop.toUpper() == QLatin1String("A") ? 0 : typedNumber(rowText(row, "ufts"));
+      line.ufts = line.editprop.toUpper() == QLatin1String("A") ? 0 : typedNumber(rowText(row, "ufts"), archive);
       line.autoid2 = rowText(row, "autoid2");
       line.binvbatch = flagValue(rowText(row, "binvbatch"));
       line.binvsn = flagValue(rowText(row, "binvsn"));
@@ -460,7 +464,7 @@ ArchiveWork formFill(const FormDocuments& documents) {
       s.cinvcode = rowText(row, "cinvcode");
       s.cfree = rowSet(row, "cfree");
       s.csndefine = rowSet(row, "csndefine");
-      s.cinvsn = writtenState(s.editprop) ? keptSerial(s.cinvcode, rowText(row, "cinvsn")) : rowText(row, "cinvsn");
+      s.cinvsn = writtenState(s.editprop) ? keptSerial(s.cinvcode, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
       s.iqty = values::val(rowText(row, "iqty"));
       s.cbatch = rowText(row, "cbatch");
       serials.push_back(s);
@@ -472,8 +476,8 @@ ArchiveWork formFill(const FormDocuments& documents) {
     const QString code = rowText(row, "cinvcode");
     if (state.isEmpty() && !autoid.isEmpty() && autoid != QLatin1String("0") && !fatherIds.contains(autoid)) continue;
     if (state == QLatin1String("A") && code.isEmpty()) continue;
-    const QString serial = writtenState(state) ? keptSerial(code, rowText(row, "cinvsn")) : rowText(row, "cinvsn");
-    if (code.isEmpty() || (state != QLatin1String("D") && serial.isEmpty())) refuse(kMissingCodeOrSerialKey);
+    const QString serial = writtenState(state) ? keptSerial(code, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
+    if (code.isEmpty() || (state != QLatin1String("D") && serial.isEmpty())) refuse(archive, kMissingCodeOrSerialKey);
     const QString key = productKey(state, autoid, rowText(row, "autoid2"));
     ProductWorkRow head;
     head.editprop = state;
@@ -482,7 +486,7 @@ ArchiveWork formFill(const FormDocuments& documents) {
     head.iusequantity = 1;
     head.ifatherid = rowText(row, "ifatherid");
     head.cfree = rowSet(row, "cfree");
-    head.ufts = state == QLatin1String("A") ? 0 : typedNumber(rowText(row, "ufts"));
+    head.ufts = state == QLatin1String("A") ? 0 : typedNumber(rowText(row, "ufts"), archive);
     head.autoid2 = rowText(row, "autoid2");
     head.binvsn = 1;
     work.products.push_back(head);

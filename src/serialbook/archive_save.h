@@ -13,6 +13,7 @@
 // window has shown).
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/component_context.h"
 
 #include <QString>
 #include <QStringList>
@@ -92,8 +93,10 @@ struct SaveOutcome {
 // Runs the save of `work`: the work tables are dropped and made on
 // `workConn`'s side (they are real tempdb tables), filled and replayed on
 // `conn` inside one transaction, checked, committed; they are dropped again
-// on every way out. Never throws.
-SaveOutcome saveArchiveWork(db::Connection& workConn, db::Connection& conn, const ArchiveWork& work);
+// on every way out. Never throws. The checks' lines are in the archive's
+// language (`archive`, the context of the saving entry's session).
+SaveOutcome saveArchiveWork(db::Connection& workConn, db::Connection& conn, const ArchiveWork& work,
+                            const modsvc::ComponentContext& archive);
 
 // The message keys of the save's refusals.
 inline constexpr char kMissingCodeOrSerialKey[] = "Vela.ST.STSN.00066";
@@ -119,8 +122,9 @@ struct SerialToKeep {
   QStringList params;
 };
 SerialToKeep serialToKeep(const QString& code, const QString& serial);
-// The cleaned serial; throws std::runtime_error with the refusal's text.
-QString keptSerial(const QString& code, const QString& serial);
+// The cleaned serial; throws std::runtime_error with the refusal's text in
+// the archive's language.
+QString keptSerial(const QString& code, const QString& serial, const modsvc::ComponentContext& archive);
 
 // --- The host's fill (SaveData) ---------------------------------------------
 // One product serial (the last row of `heads`) with its component lines
@@ -129,8 +133,10 @@ QString keptSerial(const QString& code, const QString& serial);
 // user-defined items and batch. Throws std::runtime_error with the text of
 // kMissingCodeOrSerialKey when a head lacks its code or serial (once
 // cleaned) or there is no head, with kNotANumberKey's for a quantity that is
-// no number, and as keptSerial for a serial the archive cannot keep.
-ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines);
+// no number, and as keptSerial for a serial the archive cannot keep; the
+// texts are in the archive's language.
+ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines,
+                      const modsvc::ComponentContext& archive);
 
 // --- The window's fill (SaveArchive) ----------------------------------------
 struct FormDocuments {
@@ -142,8 +148,9 @@ struct FormDocuments {
 // text of kMissingCodeOrSerialKey for a product row without its code, or not
 // marked "D" and without its serial, and as keptSerial for a serial the
 // archive cannot keep on a row the save writes (marked "A" or "M"); the
-// serials of the rows it writes are kept cleaned.
-ArchiveWork formFill(const FormDocuments& documents);
+// serials of the rows it writes are kept cleaned. The texts are in the
+// archive's language.
+ArchiveWork formFill(const FormDocuments& documents, const modsvc::ComponentContext& archive);
 
 // The product key of a window's product row: its autoid2 when it is new (no
 // autoid, "0", or marked "A"), else its autoid.

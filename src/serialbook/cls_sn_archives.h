@@ -1,7 +1,8 @@
 #pragma once
 // Serialbook's entry class: the host shows the archive window through it
 // (browse or add mode), or reads and writes one product serial's archive
-// without a window.
+// without a window. Each entry owns its archive state and shares it with
+// the window it opens.
 
 #include "hostapi/portal.h"
 #include "hostapi/serial_archive.h"
@@ -11,11 +12,16 @@
 
 namespace serialbook {
 
+struct Session;
+
 inline constexpr char16_t kEntryClassName[] = u"Serialbook.clsSNArchives";
 inline constexpr char16_t kDmoClassName[] = u"Serialbook.clsSNArcDMO";
 
 class clsSNArchives : public com::Object, public hostapi::IArchiveEntry, public hostapi::ISerialArchiveData {
  public:
+  clsSNArchives();
+  ~clsSNArchives() override;
+
   // Opens a module connection on CN's account, asks for the right to open
   // the archive and shows the window (add mode when `oDomSN` lists serials
   // or `sMode` is "add").
@@ -28,6 +34,12 @@ class clsSNArchives : public com::Object, public hostapi::IArchiveEntry, public 
                 xml::DomDocument& oDomB, QString& sErrmsg) override;
   bool SaveData(std::shared_ptr<hostapi::VelaLogin> objLogin, db::Connection& conn, const xml::DomDocument& oDomH,
                 const xml::DomDocument& oDomB, QString& sErrmsg) override;
+
+  // The entry's state: its login, module connection, business object.
+  const Session& archiveSession() const { return *session_; }
+
+ private:
+  std::shared_ptr<Session> session_;
 };
 
 // A class with no members, offered under its name.

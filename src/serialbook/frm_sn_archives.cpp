@@ -77,21 +77,21 @@ const QStringList kSerialColumns = {QStringLiteral("cinvcode"), QStringLiteral("
 
 // A column's caption in the clerk's language; a user-defined item's is its
 // name (`defined`, by column).
-QString columnCaption(const QString& column, const std::map<QString, QString>* defined = nullptr) {
+QString columnCaption(const Session& s, const QString& column, const std::map<QString, QString>* defined = nullptr) {
   if (defined)
     if (const auto it = defined->find(column); it != defined->end()) return it->second;
-  return archiveText(column == QLatin1String("editprop") ? QStringLiteral("Wareside.Serialbook.Column.State")
+  return archiveText(s.context, column == QLatin1String("editprop") ? QStringLiteral("Wareside.Serialbook.Column.State")
                                                           : QStringLiteral("Wareside.Serialbook.Column.") + column);
 }
 
 // A cell as the clerk reads it: a row's state by name, a management flag
 // as "yes" or nothing, a quantity without trailing zeros.
-QString cellText(const QString& column, const QString& value) {
+QString cellText(const Session& s, const QString& column, const QString& value) {
   if (column == QLatin1String("editprop"))
-    return value.isEmpty() ? QString() : archiveText(QStringLiteral("Wareside.Serialbook.State.") + value.toUpper());
+    return value.isEmpty() ? QString() : archiveText(s.context, QStringLiteral("Wareside.Serialbook.State.") + value.toUpper());
   if (column == QLatin1String("binvsn") || column == QLatin1String("binvbatch")) {
     const auto flag = values::wholeId(value);
-    return flag && *flag != 0 ? archiveText(QStringLiteral("Wareside.Serialbook.Yes")) : QString();
+    return flag && *flag != 0 ? archiveText(s.context, QStringLiteral("Wareside.Serialbook.Yes")) : QString();
   }
   if (column == QLatin1String("iusequantity") || column == QLatin1String("iqty")) {
     bool ok = false;
@@ -101,27 +101,27 @@ QString cellText(const QString& column, const QString& value) {
   return value;
 }
 
-void fillTable(QTableWidget& table, const QStringList& columns, const listdoc::ListDoc& doc,
+void fillTable(const Session& s, QTableWidget& table, const QStringList& columns, const listdoc::ListDoc& doc,
                const std::map<QString, QString>* defined = nullptr) {
   table.clear();
   table.setColumnCount(static_cast<int>(columns.size()));
   QStringList captions;
-  for (const QString& c : columns) captions << columnCaption(c, defined);
+  for (const QString& c : columns) captions << columnCaption(s, c, defined);
   table.setHorizontalHeaderLabels(captions);
   const xml::NodeList rows = doc.rows();
   table.setRowCount(rows.length());
   for (int r = 0; r < rows.length(); ++r)
     for (int c = 0; c < columns.size(); ++c)
-      table.setItem(r, c, new QTableWidgetItem(cellText(columns.at(c), attributeText(rows.item(r), columns.at(c)))));
+      table.setItem(r, c, new QTableWidgetItem(cellText(s, columns.at(c), attributeText(rows.item(r), columns.at(c)))));
   table.resizeColumnsToContents();
 }
 
-listdoc::ListDoc readDocument(const QString& sql, const QVariantList& bound) {
-  db::Recordset rs = db::openText(session().g_Conn, sql, db::positional(bound));
+listdoc::ListDoc readDocument(const Session& s, const QString& sql, const QVariantList& bound) {
+  db::Recordset rs = db::openText(s.g_Conn, sql, db::positional(bound));
   return listdoc::ListDoc::fromRecordset(rs);
 }
 
-QString keyText(const char* key) { return archiveText(QString::fromLatin1(key)); }
+QString keyText(const Session& s, const char* key) { return archiveText(s.context, QString::fromLatin1(key)); }
 
 bool isNewRow(const xml::Node& row) {
   return attributeText(row, QStringLiteral("editprop")).toUpper() == QLatin1String("A") ||
@@ -142,9 +142,9 @@ QString rowKey(xml::Node row) {
 // host's service: its components, or nothing when he chose none. A failure
 // is thrown with the service's reason (or the archive's own text when it
 // gives none).
-std::optional<std::vector<BomComponent>> chosenBill(const xml::Node& product) {
+std::optional<std::vector<BomComponent>> chosenBill(Session& s, const xml::Node& product) {
   auto bom = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
-  std::shared_ptr<hostapi::VelaLogin> login = session().g_oLogin;
+  std::shared_ptr<hostapi::VelaLogin> login = s.g_oLogin;
   const QString item = attributeText(product, QStringLiteral("cinvcode"));
   QStringList free;
   for (int i = 0; i < 10; ++i) free << attributeText(product, QStringLiteral("cfree%1").arg(i + 1));
@@ -154,12 +154,12 @@ std::optional<std::vector<BomComponent>> chosenBill(const xml::Node& product) {
   const int chosen = bom->BomIdRef(login, item, free, choice, error, date);
   if (chosen == 0) return std::nullopt;
   if (chosen == -1)
-    throw std::runtime_error((error.trimmed().isEmpty() ? keyText("Vela.ST.QsKCGLSQL.frmqlb.00984") : error).toStdString());
+    throw std::runtime_error((error.trimmed().isEmpty() ? keyText(s, "Vela.ST.QsKCGLSQL.frmqlb.00984") : error).toStdString());
   if (choice.State() != db::adStateOpen || choice.Eof()) return std::nullopt;
   const auto bomId = values::wholeId(choice.Fields(QStringLiteral("BomId")).Value());
   db::Recordset rows;
   bool success = false;
-  bom->GetBomComponentOfBill(login, item, free, int(bomId.value_or(0)), date, session().g_Conn, rows, error, success);
+  bom->GetBomComponentOfBill(login, item, free, int(bomId.value_or(0)), date, s.g_Conn, rows, error, success);
   if (!success) throw std::runtime_error(error.toStdString());
   std::vector<BomComponent> out;
   for (; !rows.Eof(); rows.MoveNext()) {
@@ -175,11 +175,12 @@ std::optional<std::vector<BomComponent>> chosenBill(const xml::Node& product) {
 // The archive window: products above, a product's components below left and
 // a component's serials and batches below right. While editing, each
 // visited product's components and each visited component's serials are
-// kept under their row keys until the save collects them.
+// kept under their row keys until the save collects them. It works in the
+// archive state of the entry that opened it (`session`).
 class frmSNArchives : public QWidget {
  public:
-  frmSNArchives(ProductGridDocuments grid, bool editing, QString workTableId)
-      : grid_(std::move(grid)), editing_(editing), workTableId_(std::move(workTableId)) {
+  frmSNArchives(std::shared_ptr<Session> archive, ProductGridDocuments grid, bool editing, QString workTableId)
+      : session_(std::move(archive)), grid_(std::move(grid)), editing_(editing), workTableId_(std::move(workTableId)) {
     // Opened in add mode on shown serials, the window saves and lists those.
     addMode_ = editing_;
     openedWithSerials_ = editing_;
@@ -274,7 +275,7 @@ class frmSNArchives : public QWidget {
     serials_->setObjectName(QStringLiteral("VoucherRight"));
     // The user-defined items the account keeps with each serial: a column
     // each in the product and serial grids.
-    for (const hostapi::DefinedItem& item : archiveDefineColumns()) {
+    for (const hostapi::DefinedItem& item : archiveDefineColumns(session())) {
       defined_[item.column] = item;
       definedCaptions_[item.column] = item.caption;
       productColumns_ << item.column;
@@ -282,7 +283,7 @@ class frmSNArchives : public QWidget {
     }
     // The free items the account names: a column each in the product and
     // component grids.
-    for (const hostapi::DefinedItem& item : archiveFreeColumns()) {
+    for (const hostapi::DefinedItem& item : archiveFreeColumns(session())) {
       definedCaptions_[item.column] = item.caption;
       productColumns_ << item.column;
       componentColumns_ << item.column;
@@ -405,6 +406,23 @@ class frmSNArchives : public QWidget {
   }
 
  private:
+  // The archive state of the entry that opened the window, and the module
+  // procedures on it.
+  Session& session() const { return *session_; }
+  QString keyText(const char* key) const { return serialbook::keyText(session(), key); }
+  QString archiveText(const QString& key, const QStringList& params = {}) const {
+    return serialbook::archiveText(session().context, key, params);
+  }
+  int ArchiveMessageBox(const QString& prompt, int flags = 0) const {
+    return serialbook::ArchiveMessageBox(session().context, prompt, flags);
+  }
+  bool ArchiveAskYes(const QString& prompt, int flags) const {
+    return serialbook::ArchiveAskYes(session().context, prompt, flags);
+  }
+  bool RequestFunctionPermission(const QString& functionId, int mode) const {
+    return serialbook::RequestFunctionPermission(session(), functionId, mode);
+  }
+
   // The commands of the hot keys the window offers.
   void runHotKey(int key) {
     const QString command = archiveHotKeyCommand(key, editing_ ? 1 : 0);
@@ -506,12 +524,12 @@ class frmSNArchives : public QWidget {
     CellCheck check;
     try {
       if (freeColumns_.contains(column)) {
-        const QString chosen = RefFreeItem(attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
+        const QString chosen = RefFreeItem(session(), attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
         check = freeItemCheck(grid, row, column, chosen);
       } else {
-        const QString chosen = RefDefineItem(defined_.at(column), typed.trimmed(),
+        const QString chosen = RefDefineItem(session(), defined_.at(column), typed.trimmed(),
                                              grid == products_ ? QStringLiteral("SN07") : QStringLiteral("SN09"));
-        check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
+        check = CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
       }
     } catch (const std::exception& e) {
       check.result = 1;
@@ -568,7 +586,7 @@ class frmSNArchives : public QWidget {
 
   void showProducts() {
     const QSignalBlocker quiet(products_);
-    fillTable(*products_, productColumns_, grid_.body, &definedCaptions_);
+    fillTable(session(), *products_, productColumns_, grid_.body, &definedCaptions_);
     reapplyLayout(*products_);
     // A product's user-defined items are the clerk's while he edits.
     lockAll(*products_, editing_ ? definedColumnsOf(productColumns_) : QList<qsizetype>{});
@@ -584,7 +602,7 @@ class frmSNArchives : public QWidget {
   }
   void showComponents() {
     const QSignalBlocker quiet(components_);
-    fillTable(*components_, componentColumns_, components_doc_, &definedCaptions_);
+    fillTable(session(), *components_, componentColumns_, components_doc_, &definedCaptions_);
     reapplyLayout(*components_);
     lockAll(*components_, editing_ ? QList<qsizetype>{componentColumns_.indexOf(QStringLiteral("cinvcode")),
                                                       componentColumns_.indexOf(QStringLiteral("cinvname")),
@@ -594,7 +612,7 @@ class frmSNArchives : public QWidget {
   }
   void showSerials() {
     const QSignalBlocker quiet(serials_);
-    fillTable(*serials_, serialColumns_, serials_doc_, &definedCaptions_);
+    fillTable(session(), *serials_, serialColumns_, serials_doc_, &definedCaptions_);
     reapplyLayout(*serials_);
     // A serial-managed component's serials are typed or picked; another's
     // quantities are typed.
@@ -626,7 +644,7 @@ class frmSNArchives : public QWidget {
       refused.messageKey = QStringLiteral("Vela.ST.STSN.00070");
       return refused;
     }
-    return CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, value);
+    return CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, value);
   }
   // Every cell read only but those of the columns `editable`.
   static void lockAll(QTableWidget& table, const QList<qsizetype>& editable = {}) {
@@ -660,7 +678,7 @@ class frmSNArchives : public QWidget {
       const auto id = product && !isNewRow(product) ? values::wholeId(attributeText(product, QStringLiteral("autoid")))
                                                      : std::nullopt;
       // Unticked, only serial-managed components are listed.
-      components_doc_ = readDocument(
+      components_doc_ = readDocument(session(),
           QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
               (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
               QStringLiteral(" order by autoid"),
@@ -692,7 +710,7 @@ class frmSNArchives : public QWidget {
       const auto id = component && !isNewRow(component)
                           ? values::wholeId(attributeText(component, QStringLiteral("autoid")))
                           : std::nullopt;
-      serials_doc_ = readDocument(
+      serials_doc_ = readDocument(session(),
           QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
           {id.value_or(-1)});
     }
@@ -719,7 +737,7 @@ class frmSNArchives : public QWidget {
     try {
       const bool itemColumn = column == QLatin1String("cinvcode") || column == QLatin1String("cinvname");
       if (grid != components_ && defined_.count(column)) {
-        check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
+        check = CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
       } else if (grid != serials_ && freeColumns_.contains(column)) {
         check = freeItemCheck(grid, row, column, typed);
       } else if (grid == products_ && itemColumn) {
@@ -947,7 +965,7 @@ class frmSNArchives : public QWidget {
     const xml::Node product = productRow(currentProduct_);
     if (!editing_ || !product || attributeText(product, QStringLiteral("cinvcode")).isEmpty()) return;
     try {
-      const std::optional<std::vector<BomComponent>> bill = chosenBill(product);
+      const std::optional<std::vector<BomComponent>> bill = chosenBill(session(), product);
       if (!bill) return;
       fillFromBom(session().g_Conn, *bill, rowKey(product), batches_->isChecked(), components_doc_);
     } catch (const std::exception& e) {
@@ -1093,23 +1111,23 @@ class frmSNArchives : public QWidget {
   }
 
   // A grid's print output: its columns' captions over its rows as shown.
-  static GridPrint gridOutput(const QString& title, const QStringList& columns, const listdoc::ListDoc& doc) {
+  GridPrint gridOutput(const QString& title, const QStringList& columns, const listdoc::ListDoc& doc) const {
     std::vector<xml::Node> rows;
     for (const xml::Node& row : doc.rows()) rows.push_back(row);
     return gridOutput(title, columns, rows);
   }
-  static GridPrint gridOutput(const QString& title, const QStringList& columns, const std::vector<xml::Node>& nodes) {
+  GridPrint gridOutput(const QString& title, const QStringList& columns, const std::vector<xml::Node>& nodes) const {
     QStringList captions;
     QStringList shown;
     for (const QString& c : columns)
       if (c != QLatin1String("editprop")) {
-        captions << columnCaption(c);
+        captions << columnCaption(session(), c);
         shown << c;
       }
     std::vector<QStringList> rows;
     for (const xml::Node& row : nodes) {
       QStringList cells;
-      for (const QString& c : shown) cells << cellText(c, attributeText(row, c));
+      for (const QString& c : shown) cells << cellText(session(), c, attributeText(row, c));
       rows.push_back(cells);
     }
     return gridPrintOutput(title, captions, rows);
@@ -1135,18 +1153,18 @@ class frmSNArchives : public QWidget {
                                       std::vector<xml::Node>{product}),
                            {}};
         const auto id = values::wholeId(attributeText(product, QStringLiteral("autoid")));
-        const listdoc::ListDoc lines = readDocument(
+        const listdoc::ListDoc lines = readDocument(session(),
             QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
                 (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
                 QStringLiteral(" order by autoid"),
             {id.value_or(-1)});
         for (const xml::Node& line : lines.rows()) {
-          const listdoc::ListDoc serials = readDocument(
+          const listdoc::ListDoc serials = readDocument(session(),
               QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
               {values::wholeId(attributeText(line, QStringLiteral("autoid"))).value_or(-1)});
           const QString name = attributeText(line, QStringLiteral("cinvcode"));
           print.components.push_back({gridOutput(name, kComponentColumns, std::vector<xml::Node>{line}),
-                                      gridOutput(name + QStringLiteral(" / ") + columnCaption(QStringLiteral("cinvsn")),
+                                      gridOutput(name + QStringLiteral(" / ") + columnCaption(session(), QStringLiteral("cinvsn")),
                                                  kSerialColumns, serials)});
         }
         products.push_back(std::move(print));
@@ -1188,7 +1206,7 @@ class frmSNArchives : public QWidget {
   }
 
   // The printer's settings in the settings file of the program folder.
-  static void keepPrinterSettings(const PrinterChoice& choice) {
+  void keepPrinterSettings(const PrinterChoice& choice) const {
     xml::DomDocument settings;
     const QString path = sys::programFile(QStringLiteral("KoSTSNArcPrintSet.xml"));
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -1250,7 +1268,8 @@ class frmSNArchives : public QWidget {
     }
     SaveOutcome outcome;
     try {
-      outcome = saveArchiveWork(session().g_Conn, session().g_Conn, formFill(caches_.formDocuments(grid_.body)));
+      outcome = saveArchiveWork(session().g_Conn, session().g_Conn, formFill(caches_.formDocuments(grid_.body), session().context),
+                                session().context);
     } catch (const std::exception& e) {
       outcome.message = QString::fromUtf8(e.what());
     }
@@ -1275,6 +1294,7 @@ class frmSNArchives : public QWidget {
     reloadProducts();
   }
 
+  std::shared_ptr<Session> session_;
   ProductGridDocuments grid_;
   // The grids' columns: the product and serial grids carry the account's
   // user-defined items too.
@@ -1326,21 +1346,22 @@ class frmSNArchives : public QWidget {
 
 }  // namespace
 
-void showArchiveWindow(const QString& strWhere, const xml::DomDocument* oDomSN, const QString& sMode) {
+void showArchiveWindow(std::shared_ptr<Session> session, const QString& strWhere, const xml::DomDocument* oDomSN,
+                       const QString& sMode) {
   (void)strWhere;  // browse mode lists every archived product
   const bool addMode = oDomSN != nullptr || sMode.toLower() == QLatin1String("add");
-  if (addMode && !RequestFunctionPermission(QString::fromLatin1(kRightEdit), 1)) {
-    RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+  if (addMode && !RequestFunctionPermission(*session, QString::fromLatin1(kRightEdit), 1)) {
+    RequestFunctionPermission(*session, QString::fromLatin1(kRightEdit), 0);
     return;
   }
   ProductGridDocuments grid =
-      loadProductGrid(session().g_Conn, addMode, addMode ? QString() : QStringLiteral("1=1"), oDomSN, true);
-  if (addMode && !grid.addedNew) RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+      loadProductGrid(session->g_Conn, addMode, addMode ? QString() : QStringLiteral("1=1"), oDomSN, true);
+  if (addMode && !grid.addedNew) RequestFunctionPermission(*session, QString::fromLatin1(kRightEdit), 0);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   const bool editing = addMode && grid.addedNew;
   const QString key = NewGuidString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
-  auto* form = new frmSNArchives(std::move(grid), editing, key);
-  if (const auto business = session().g_oBusiness) {
+  auto* form = new frmSNArchives(session, std::move(grid), editing, key);
+  if (const auto business = session->g_oBusiness) {
     if (!business->ShowForm(form, QStringLiteral("ST"), key, addMode)) delete form;
   } else if (addMode) {
     form->setWindowModality(Qt::ApplicationModal);

@@ -30,22 +30,23 @@ modsvc::ComponentContext archiveContextOf(const hostapi::VelaLogin* login) {
   return modsvc::ComponentContext::of(login, kCaptionKey, "serialbook");
 }
 
-const modsvc::ComponentContext& archiveContext() { return session().context; }
+QString languageRegion(const Session& s) { return s.context.language; }
 
-QString languageRegion() { return archiveContext().language; }
+QString archiveText(const modsvc::ComponentContext& archive, const QString& key, const QStringList& params) {
+  return archive.text(key, params);
+}
 
-QString archiveText(const QString& key, const QStringList& params) { return archiveContext().text(key, params); }
-
-int ArchiveMessageBox(const QString& prompt, int flags) {
+int ArchiveMessageBox(const modsvc::ComponentContext& archive, const QString& prompt, int flags) {
   modsvc::restoreOverrideCursor(true);
-  return archiveContext().message(prompt, flags);
+  return archive.message(prompt, flags);
 }
 
-bool ArchiveAskYes(const QString& prompt, int flags) {
-  return modsvc::givesLeave(ArchiveMessageBox(prompt, flags), flags);
+bool ArchiveAskYes(const modsvc::ComponentContext& archive, const QString& prompt, int flags) {
+  return modsvc::givesLeave(ArchiveMessageBox(archive, prompt, flags), flags);
 }
 
-bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functionId, int mode) {
+bool RequestFunctionPermission(const modsvc::ComponentContext& archive, hostapi::VelaLogin& login,
+                               const QString& functionId, int mode) {
   switch (mode) {
     case 0:
       modsvc::runTask(login, functionId, hostapi::TaskEnd);
@@ -54,14 +55,16 @@ bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functio
     case 1: {
       const modsvc::TaskAnswer answer = modsvc::runTask(login, functionId, hostapi::TaskBegin, {.clearBefore = true});
       if (!answer.granted)
-        ArchiveMessageBox(answer.hostText + QStringLiteral("\r\n") + archiveText(QString::fromLatin1(kBeginRefusedKey)),
+        ArchiveMessageBox(archive,
+                          answer.hostText + QStringLiteral("\r\n") +
+                              archiveText(archive, QString::fromLatin1(kBeginRefusedKey)),
                           ui::OkOnly);
       return answer.granted;
     }
     case 2: {
       const modsvc::TaskAnswer answer = modsvc::runTask(login, functionId, hostapi::TaskCheck, {.clearAfter = false});
       if (answer.granted) return true;
-      ArchiveMessageBox(archiveText(QString::fromLatin1(kCheckRefusedKey)), ui::Exclamation);
+      ArchiveMessageBox(archive, archiveText(archive, QString::fromLatin1(kCheckRefusedKey)), ui::Exclamation);
       login.ClearError();
       return false;
     }
@@ -70,10 +73,10 @@ bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functio
   }
 }
 
-bool RequestFunctionPermission(const QString& functionId, int mode) {
-  const auto login = session().g_oLogin;
+bool RequestFunctionPermission(const Session& s, const QString& functionId, int mode) {
+  const auto login = s.g_oLogin;
   if (!login) return mode != 0 && mode != 1 && mode != 2;
-  return RequestFunctionPermission(*login, functionId, mode);
+  return RequestFunctionPermission(s.context, *login, functionId, mode);
 }
 
 QString NewGuidString() { return modsvc::newGuidText(); }
@@ -172,9 +175,8 @@ std::shared_ptr<hostapi::VoucherTemplateServer> templateServer() {
 }
 
 // Reads the templates of `cards` and hands each to `take` with its slot.
-void readTemplates(const QStringList& cards, bool printTemplates,
+void readTemplates(Session& s, const QStringList& cards, bool printTemplates,
                    const std::function<void(int slot, std::shared_ptr<db::Recordset>)>& take) {
-  Session& s = session();
   QStringList marks;
   QVariantList bound;
   for (const QString& card : cards) {
@@ -200,16 +202,17 @@ void readTemplates(const QStringList& cards, bool printTemplates,
 
 }  // namespace
 
-bool LoadArchiveTemplates(std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
+bool LoadArchiveTemplates(Session& s, std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
                           std::shared_ptr<db::Recordset>& sn09, bool printTemplates) {
   std::shared_ptr<db::Recordset>* out[] = {&sn07, &sn08, &sn09};
-  readTemplates({QStringLiteral("SN07"), QStringLiteral("SN08"), QStringLiteral("SN09")}, printTemplates,
+  readTemplates(s, {QStringLiteral("SN07"), QStringLiteral("SN08"), QStringLiteral("SN09")}, printTemplates,
                 [&](int slot, std::shared_ptr<db::Recordset> rows) { *out[slot] = std::move(rows); });
   return true;
 }
 
-bool LoadCardTemplate(const QString& card, std::shared_ptr<db::Recordset>& templateRows, bool printTemplates) {
-  readTemplates({card}, printTemplates, [&](int, std::shared_ptr<db::Recordset> rows) { templateRows = std::move(rows); });
+bool LoadCardTemplate(Session& s, const QString& card, std::shared_ptr<db::Recordset>& templateRows,
+                      bool printTemplates) {
+  readTemplates(s, {card}, printTemplates, [&](int, std::shared_ptr<db::Recordset> rows) { templateRows = std::move(rows); });
   return true;
 }
 

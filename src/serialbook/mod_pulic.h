@@ -22,6 +22,8 @@ class VelaLogin;
 
 namespace serialbook {
 
+struct Session;
+
 // The caption of every archive box, and the two refusal texts of a right.
 inline constexpr char kCaptionKey[] = "Vela.ST.QsKCGLSQL.modmain.03048";
 inline constexpr char kBeginRefusedKey[] = "Vela.ST.QsKCGLSQL.modmain.03080";
@@ -36,32 +38,32 @@ inline constexpr char kRightExport[] = "ST070204";
 // The archive's login, language and caption, from `login` (none: the
 // default language).
 modsvc::ComponentContext archiveContextOf(const hostapi::VelaLogin* login);
-// The context the session keeps, built when the module login was set
-// (setModuleLogin).
-const modsvc::ComponentContext& archiveContext();
 
-// The language the archive speaks: the module login's, simplified Chinese
-// without one.
-QString languageRegion();
-// The text of a message key, with parameters for "%1", "%2" ...
-QString archiveText(const QString& key, const QStringList& params = {});
+// The language the archive of `s` speaks: its module login's, simplified
+// Chinese without one.
+QString languageRegion(const Session& s);
+// The text of a message key in the archive's language (`archive`, its
+// session's context), with parameters for "%1", "%2" ...
+QString archiveText(const modsvc::ComponentContext& archive, const QString& key, const QStringList& params = {});
 
 // The archive's message box: the caption is always the text of kCaptionKey.
 // `flags` are message-box flags (0 plain, 4 Yes/No, 16 stop, 48
 // exclamation). The button pressed; 0 when no box could be shown.
-int ArchiveMessageBox(const QString& prompt, int flags = 0);
+int ArchiveMessageBox(const modsvc::ComponentContext& archive, const QString& prompt, int flags = 0);
 // A question in that box that asks leave to go on: true only when the clerk
 // answered Yes; a box that fails is a No.
-bool ArchiveAskYes(const QString& prompt, int flags);
+bool ArchiveAskYes(const modsvc::ComponentContext& archive, const QString& prompt, int flags);
 
 // Asks the login for a right. Mode 0 ends the task (true); mode 1 begins it
 // (refused: the login's ShareString, CR LF and the text of kBeginRefusedKey
 // shown plain, false); mode 2 only checks (refused: the text of
 // kCheckRefusedKey with the exclamation icon, false); any other mode is true
-// without asking. The login's error is cleared after every ask.
-bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functionId, int mode);
-// The same with the module login; false (nothing shown) without one.
-bool RequestFunctionPermission(const QString& functionId, int mode);
+// without asking. The login's error is cleared after every ask. The boxes
+// are the archive's (`archive`).
+bool RequestFunctionPermission(const modsvc::ComponentContext& archive, hostapi::VelaLogin& login,
+                               const QString& functionId, int mode);
+// The same with the module login of `s`; false (nothing shown) without one.
+bool RequestFunctionPermission(const Session& s, const QString& functionId, int mode);
 
 // A new GUID in registry form: "{" 36 upper-case characters "}", 38 in all.
 QString NewGuidString();
@@ -89,15 +91,16 @@ QString FieldAsSqlText(const QVariant& value);
 
 // The templates of the archive's cards (display, or print with
 // `printTemplates`) read through the host's template server, on the module
-// connection (the server may hand back another, which then becomes the
-// module connection). Each card's fixed data goes to its own FixedData slot.
-// A card the account has no template for leaves its argument as it came.
-// Errors of the query or the server are thrown.
-bool LoadArchiveTemplates(std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
+// connection of `s` (the server may hand back another, which then becomes
+// the module connection). Each card's fixed data goes to its own FixedData
+// slot of `s`. A card the account has no template for leaves its argument as
+// it came. Errors of the query or the server are thrown.
+bool LoadArchiveTemplates(Session& s, std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
                           std::shared_ptr<db::Recordset>& sn09, bool printTemplates);
 // One card's template ("SN07", "SN08" or "SN09"), reloaded after its layout
 // changed; its fixed data goes to that card's slot.
-bool LoadCardTemplate(const QString& card, std::shared_ptr<db::Recordset>& templateRows, bool printTemplates);
+bool LoadCardTemplate(Session& s, const QString& card, std::shared_ptr<db::Recordset>& templateRows,
+                      bool printTemplates);
 
 // The empty text for a null, else the value unchanged.
 QVariant NullToEmpty(const QVariant& value);

@@ -2,16 +2,9 @@
 
 namespace serialbook {
 
-namespace {
-thread_local Session t_serialbookSession;
-}  // namespace
+void resetSession(Session& s) { s = Session{}; }
 
-Session& session() { return t_serialbookSession; }
-
-void resetSession() { t_serialbookSession = Session{}; }
-
-void setModuleLogin(std::shared_ptr<hostapi::VelaLogin> login) {
-  Session& s = session();
+void setModuleLogin(Session& s, std::shared_ptr<hostapi::VelaLogin> login) {
   s.context = archiveContextOf(login.get());
   s.g_oLogin = std::move(login);
 }

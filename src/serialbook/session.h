@@ -1,7 +1,7 @@
 #pragma once
-// Serialbook's module state, shared by the entry class and the archive
-// window and reached through session(). Each Show or SaveData through the
-// entry class replaces the login and the module connection.
+// Serialbook's state: each archive entry owns its own and shares it with the
+// archive window it opens. Each Show or SaveData through the entry replaces
+// the login and the module connection.
 #include "serialbook/mod_pulic.h"
 
 #include "platform/db/connection.h"
@@ -31,13 +31,10 @@ struct Session {
   QString g_sHelpFile;
 };
 
-// The state of the calling thread.
-Session& session();
-
 // Sets the module login and the context built from it.
-void setModuleLogin(std::shared_ptr<hostapi::VelaLogin> login);
+void setModuleLogin(Session& s, std::shared_ptr<hostapi::VelaLogin> login);
 
-// Puts every value back as it was at the start (tests start each case afresh).
-void resetSession();
+// Puts every value back as it was at the start.
+void resetSession(Session& s);
 
 }  // namespace serialbook

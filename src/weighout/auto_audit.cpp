@@ -26,8 +26,12 @@ void WriteLog(const QString& text) {
 }
 
 AutoAudit::AutoAudit(DeskState& state, db::Connection connection, std::shared_ptr<hostapi::VoucherCO> voucherCO,
-                     bool autoOutAfterWeight)
-    : s_(state), conn_(std::move(connection)), voucherCO_(std::move(voucherCO)), autoOut_(autoOutAfterWeight) {}
+                     bool autoOutAfterWeight, const modsvc::ComponentContext& context)
+    : s_(state),
+      conn_(std::move(connection)),
+      voucherCO_(std::move(voucherCO)),
+      autoOut_(autoOutAfterWeight),
+      context_(context) {}
 
 xml::DomDocument AutoAudit::LoadOutVoucherDom(const QString& waybill) {
   db::Recordset rs = db::openText(
@@ -60,8 +64,8 @@ void AutoAudit::auditOne(const QString& waybill, QString& log) {
   if (log.isEmpty()) return;
   const QString checkXml = check.xml();
   if (checkXml.contains(QLatin1String("z:row")) && checkXml.contains(QLatin1String("zeroout okonly="))) {
-    log += deskText(kShortageKey);
-    deskMessage(log);
+    log += context_.text(kShortageKey);
+    context_.message(log, 0);
     recordLog(waybill, log);
     return;
   }
@@ -85,7 +89,7 @@ void AutoAudit::tick(const std::function<void()>& yield) {
       s_.dicAuditQueue.removeOne(key);
     } catch (const std::runtime_error& e) {
       s_.dicAuditQueue.removeOne(key);
-      deskMessage(deskText(kAuditFailedKey, {key, waybill, QString::fromUtf8(e.what()), log}));
+      context_.message(context_.text(kAuditFailedKey, {key, waybill, QString::fromUtf8(e.what()), log}), 0);
       s_.bAuditBusy = false;
       return;
     }

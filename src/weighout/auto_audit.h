@@ -25,8 +25,10 @@ inline constexpr char kAuditAction[] = "称重自动审核出库单";
 
 class AutoAudit {
  public:
+  // Its texts and boxes are the desk's `context` (kept by reference: the
+  // desk's session outlives its audit).
   AutoAudit(DeskState& state, db::Connection connection, std::shared_ptr<hostapi::VoucherCO> voucherCO,
-            bool autoOutAfterWeight);
+            bool autoOutAfterWeight, const modsvc::ComponentContext& context);
 
   // One timer tick: after `yield` (the event loop's turn), a run over the
   // waybills queued when it began, unless a run or a weighing's
@@ -45,6 +47,7 @@ class AutoAudit {
   db::Connection conn_;
   std::shared_ptr<hostapi::VoucherCO> voucherCO_;
   bool autoOut_;
+  const modsvc::ComponentContext& context_;
 };
 
 // Appends a line (local time "yyyy-MM-dd HH:mm:ss", a blank, the text) to

@@ -11,22 +11,26 @@
 
 namespace weighout {
 
+clsCKCZClient::clsCKCZClient() : session_(std::make_shared<Session>()) {}
+
+clsCKCZClient::~clsCKCZClient() = default;
+
 void clsCKCZClient::ShowForm(std::shared_ptr<hostapi::Business> o_Business) {
-  Session& s = session();
+  Session& s = *session_;
   s.gBusiness = std::move(o_Business);
   if (!s.gBusiness) return;
   std::shared_ptr<hostapi::VelaLogin> login = s.gBusiness->GetVBclsLogin();
   if (login) login->Login(QStringLiteral("ST"));
-  setDeskLogin(std::move(login));
+  setDeskLogin(s, std::move(login));
   if (!s.gLogin) return;
-  OpenAccountConnection();
+  OpenAccountConnection(s);
   const QString formKey =
       sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
   // The right gates the opening only: it is released at once.
   const QString right = QString::fromLatin1(kDeskRight);
-  if (!modsvc::beginEndTask(*s.gLogin, right, false, deskText(kCaptionKey))) return;
-  modsvc::beginEndTask(*s.gLogin, right, true, deskText(kCaptionKey));
-  auto* form = new FrmCKCZList();
+  if (!modsvc::beginEndTask(*s.gLogin, right, false, s.context.text(kCaptionKey))) return;
+  modsvc::beginEndTask(*s.gLogin, right, true, s.context.text(kCaptionKey));
+  auto* form = new FrmCKCZList(session_);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form_ = form;
   form->load();

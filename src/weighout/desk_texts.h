@@ -1,7 +1,8 @@
 
 #pragma once
-// The clerk texts of the weighing desk, by message key, in the language of
-// the desk's login.
+// The clerk texts of the weighing desk, by message key; the desk's context
+// (its session's) gives them in the language of the desk's login, and its
+// boxes under the desk's caption.
 
 #include "common/module/component_context.h"
 
@@ -34,18 +35,5 @@ inline constexpr char kWaybillTakenKey[] = "Wareside.Weighout.WaybillTaken";
 // The desk's login, language and caption, from `login` (none: the default
 // language).
 modsvc::ComponentContext deskContextOf(const hostapi::VelaLogin* login);
-// The context the session keeps, built when the desk's login was set
-// (setDeskLogin).
-const modsvc::ComponentContext& deskContext();
-
-// The text of `key` ("%1"... filled from `params`).
-QString deskText(const char* key, const QStringList& params = {});
-
-// A message box titled with the desk's caption (OK only unless `style`
-// says otherwise); the answer (ui::Answer).
-int deskMessage(const QString& text, int style = 0);
-// A question in that box that asks leave to go on: true only when the clerk
-// answered Yes; a box that fails is a No.
-bool deskAskYes(const QString& text, int style);
 
 }  // namespace weighout

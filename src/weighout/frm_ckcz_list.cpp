@@ -35,20 +35,21 @@ class WeighFilterCallBack final : public hostapi::FilterCallBack {
   }
 };
 
-hostapi::ToolButton deskButton(const char* key, const char* textKey) {
+hostapi::ToolButton deskButton(const modsvc::ComponentContext& desk, const char* key, const char* textKey) {
   hostapi::ToolButton b;
   b.key = QString::fromLatin1(key);
-  b.caption = deskText(textKey);
+  b.caption = desk.text(textKey);
   b.toolTip = b.caption;
   return b;
 }
 
 }  // namespace
 
-FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(deskText(kCaptionKey));
+FrmCKCZList::FrmCKCZList(std::shared_ptr<Session> session, QWidget* parent)
+    : QWidget(parent), session_(std::move(session)), desk_(session_) {
+  setWindowTitle(context().text(kCaptionKey));
   setObjectName(QStringLiteral("FrmCKCZList"));
-  caption_ = new QLabel(deskText(kCaptionKey), this);
+  caption_ = new QLabel(context().text(kCaptionKey), this);
   caption_->setAlignment(Qt::AlignCenter);
   QFont font = caption_->font();
   font.setPointSize(15);
@@ -62,15 +63,15 @@ FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
   band_ = new QWidget(this);
   auto* row = new QHBoxLayout(band_);
   row->setContentsMargins(6, 2, 6, 2);
-  row->addWidget(new QLabel(deskText("Wareside.Weighout.ParcelCount"), band_));
+  row->addWidget(new QLabel(context().text("Wareside.Weighout.ParcelCount"), band_));
   parcels_ = new QLineEdit(QStringLiteral("1"), band_);
   parcels_->setObjectName(QStringLiteral("Text1"));
   parcels_->setMaximumWidth(60);
   row->addWidget(parcels_);
-  batch_ = new QCheckBox(deskText("Wareside.Weighout.Batch"), band_);
+  batch_ = new QCheckBox(context().text("Wareside.Weighout.Batch"), band_);
   batch_->setObjectName(QStringLiteral("KoCheckBox1"));
   row->addWidget(batch_);
-  row->addWidget(new QLabel(deskText("Wareside.Weighout.Weight"), band_));
+  row->addWidget(new QLabel(context().text("Wareside.Weighout.Weight"), band_));
   weight_ = hostapi::createRefEdit(band_);
   weight_->setEvents(this);
   weight_->widget()->setObjectName(QStringLiteral("RefEdit1"));
@@ -96,18 +97,18 @@ FrmCKCZList::~FrmCKCZList() { desk_.auditTimer().stop(); }
 void FrmCKCZList::load() {
   const auto& login = session().gLogin;
   if (login) scanner_->setLogin(login);
-  hostapi::ToolButton print = deskButton("Print", "Wareside.Weighout.Print");
+  hostapi::ToolButton print = deskButton(context(), "Print", "Wareside.Weighout.Print");
   print.style = hostapi::tbrDropdown;
-  print.menus = {{QStringLiteral("mnuPrint"), deskText("Wareside.Weighout.Print")},
-                 {QStringLiteral("mnuPreview"), deskText("Wareside.Weighout.Preview")}};
+  print.menus = {{QStringLiteral("mnuPrint"), context().text("Wareside.Weighout.Print")},
+                 {QStringLiteral("mnuPreview"), context().text("Wareside.Weighout.Preview")}};
   strip_.Buttons.buttons = {print,
-                    deskButton("OutPut", "Wareside.Weighout.OutPut"),
-                    deskButton("Clear", "Wareside.Weighout.Clear"),
-                    deskButton("Location", "Wareside.Weighout.Location"),
-                    deskButton("AutoWrap", "Wareside.Weighout.AutoWrap"),
-                    deskButton("Column", "Wareside.Weighout.Column"),
-                    deskButton("Filter", "Wareside.Weighout.Filter"),
-                    deskButton("shipprint", "Wareside.Weighout.ShipPrint")};
+                    deskButton(context(), "OutPut", "Wareside.Weighout.OutPut"),
+                    deskButton(context(), "Clear", "Wareside.Weighout.Clear"),
+                    deskButton(context(), "Location", "Wareside.Weighout.Location"),
+                    deskButton(context(), "AutoWrap", "Wareside.Weighout.AutoWrap"),
+                    deskButton(context(), "Column", "Wareside.Weighout.Column"),
+                    deskButton(context(), "Filter", "Wareside.Weighout.Filter"),
+                    deskButton(context(), "shipprint", "Wareside.Weighout.ShipPrint")};
   // The toolbar shows the hidden strip and hands its commands back to it.
   strip_.bind(*toolbar_, QString::fromLatin1(kColSetKey));
   try {
@@ -116,7 +117,7 @@ void FrmCKCZList::load() {
     columns_->setColMode(QString::fromLatin1(kColSetKey));
     list_->InitHead(columns_->getColInfo());
   } catch (const std::exception& e) {
-    deskMessage(QString::fromUtf8(e.what()));
+    context().message(QString::fromUtf8(e.what()), 0);
   }
   desk_.load();
   SetToolbarEnable();
@@ -193,12 +194,12 @@ void FrmCKCZList::ButtonMenuClick(const hostapi::ToolButton&, const hostapi::But
 
 void FrmCKCZList::ShowDeskHelp() {
   const auto& login = session().gLogin;
-  const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(), deskContext().language);
+  const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(), context().language);
   try {
     auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
-    if (!viewer->ShowHelp(file, kDeskHelpContext, this)) deskMessage(deskText(kNoHelpKey, {file}));
+    if (!viewer->ShowHelp(file, kDeskHelpContext, this)) context().message(context().text(kNoHelpKey, {file}), 0);
   } catch (const std::exception& e) {
-    deskMessage(QString::fromUtf8(e.what()));
+    context().message(QString::fromUtf8(e.what()), 0);
   }
 }
 
@@ -231,7 +232,7 @@ void FrmCKCZList::RunToolbarCommand(const QString& key) {
       print->ShowCKPrint(s.gLogin, s.gBusiness, desk_.state.sCurDlid, desk_.state.sCurShopID,
                          desk_.state.sCurExpressCoID, map);
     } catch (const std::exception& e) {
-      deskMessage(QString::fromUtf8(e.what()));
+      context().message(QString::fromUtf8(e.what()), 0);
     }
   }
 }
@@ -250,7 +251,7 @@ void FrmCKCZList::QueryList() {
       if (filter->Item(i).Key() == QLatin1String("bSummary")) summary = filter->Item(i).ValueText() == QStringLiteral("是");
     desk_.QueryList(filter->SqlText(), summary);
   } catch (const std::exception& e) {
-    deskMessage(QString::fromUtf8(e.what()));
+    context().message(QString::fromUtf8(e.what()), 0);
   }
 }
 
@@ -286,7 +287,7 @@ void FrmCKCZList::closeEvent(QCloseEvent* event) {
   }
   // A trade still waiting for parcels is given up only when the clerk says so.
   if (desk_.state.iScanned > 0 && desk_.state.iParcelCount > 1) {
-    if (!deskAskYes(deskText(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question)) {
+    if (!context().askYes(context().text(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question)) {
       event->ignore();
       return;
     }

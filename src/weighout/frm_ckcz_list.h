@@ -3,6 +3,7 @@
 // batch weighing, the weight, the waybill scanner), the toolbar and the
 // weighing list. Everything it decides is the desk's (weigh_desk.h).
 
+#include "weighout/session.h"
 #include "weighout/weigh_desk.h"
 
 #include "hostapi/form_controls.h"
@@ -31,7 +32,8 @@ class FrmCKCZList : public QWidget,
   Q_OBJECT
 
  public:
-  explicit FrmCKCZList(QWidget* parent = nullptr);
+  // The desk of `session`, its entry's.
+  explicit FrmCKCZList(std::shared_ptr<Session> session, QWidget* parent = nullptr);
   ~FrmCKCZList() override;
 
   // The form's load: options, list, toolbar, audit timer.
@@ -66,7 +68,10 @@ class FrmCKCZList : public QWidget,
   void showDesk();
   void QueryList();
   void ArrangeControls();
+  Session& session() const { return *session_; }
+  const modsvc::ComponentContext& context() const { return session_->context; }
 
+  std::shared_ptr<Session> session_;
   WeighDesk desk_;
   QLabel* caption_ = nullptr;
   QWidget* band_ = nullptr;

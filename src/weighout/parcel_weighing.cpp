@@ -43,8 +43,9 @@ QString weighNowText() { return QDateTime::currentDateTime().toString(QStringLit
 
 double weightValue(double weight) { return values::val(QString::number(weight, 'g', 15)); }
 
-ParcelWeighing::ParcelWeighing(DeskState& state, db::Connection connection, WeighingCalls calls)
-    : s_(state), conn_(std::move(connection)), calls_(std::move(calls)) {}
+ParcelWeighing::ParcelWeighing(DeskState& state, db::Connection connection, WeighingCalls calls,
+                               const modsvc::ComponentContext& context)
+    : s_(state), conn_(std::move(connection)), calls_(std::move(calls)), context_(context) {}
 
 void ParcelWeighing::DropTempTable(const QString& name) {
   if (name.isEmpty()) return;
@@ -100,7 +101,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
   const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? typedWeightOf(s_.weightBox)
                                                                    : std::optional<double>(scaleWeight(s_.sScaleWeight));
   if (!scanned || *scanned <= 0) {
-    deskMessage(deskText(kBadWeightKey));
+    context_.message(context_.text(kBadWeightKey), 0);
     return;
   }
   const double weight = *scanned;
@@ -141,7 +142,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
                          "cExpressCode = @code"),
           {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}, {QStringLiteral("@code"), code}});
       if (!used.Eof()) {
-        deskMessage(deskText(kBadWaybillKey));
+        context_.message(context_.text(kBadWaybillKey), 0);
         --s_.iScanned;
         forgetWeight(code);
         return;
@@ -162,7 +163,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     if (trade.Eof()) {
       if (s_.iParcelCount == 1 || s_.iScanned <= 1) {
         // A single parcel, or the first of several, must be a dispatch note's own.
-        deskMessage(deskText(kBadWaybillKey));
+        context_.message(context_.text(kBadWaybillKey), 0);
         --s_.iScanned;
         if (s_.iParcelCount > 1) forgetWeight(code);
         undoRow();
@@ -171,7 +172,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
       // A further parcel of the current trade.
     } else {
       if (s_.iParcelCount > 1 && s_.iScanned > 1) {
-        deskMessage(deskText(kPendingParcelsKey, {s_.sCurTid}));
+        context_.message(context_.text(kPendingParcelsKey, {s_.sCurTid}), 0);
         if (!rescan) {
           --s_.iScanned;
           forgetWeight(code);
@@ -190,7 +191,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
       s_.sCurWeigher = calls_.weigher ? calls_.weigher() : QString();
       const QVariant hold = trade.Fields(QStringLiteral("isHold")).Value();
       if (!hold.isNull() && values::toBool(hold)) {
-        deskMessage(deskText(kReturnHeldKey));
+        context_.message(context_.text(kReturnHeldKey), 0);
         --s_.iScanned;
         forgetWeight(code);
         undoRow();
@@ -293,7 +294,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     s_.dicWeights.clear();
     DropTempTable(s_.sTmpTable);
     s_.sTmpTable.clear();
-    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows && deskAskYes(deskText(kClearAt1000Key), ui::YesNo))
+    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows && context_.askYes(context_.text(kClearAt1000Key), ui::YesNo))
       ClearList();
   } catch (const std::runtime_error& e) {
     if (inTrans) {
@@ -306,14 +307,14 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     s_.bTransactionOpen = false;
     ClearList();
     s_.dicOpenTrades.clear();
-    modsvc::showMessage(QString::fromUtf8(e.what()), ui::OkOnly | ui::Information, deskText(kErrorCaptionKey));
+    modsvc::showMessage(QString::fromUtf8(e.what()), ui::OkOnly | ui::Information, context_.text(kErrorCaptionKey));
     DropTempTable(s_.sTmpTable);
     s_.sTmpTable.clear();
   }
 }
 
 void ParcelWeighing::giveBackTakenParcel(const QString& taken) {
-  deskMessage(deskText(kWaybillTakenKey, {taken}));
+  context_.message(context_.text(kWaybillTakenKey, {taken}), 0);
   --s_.iScanned;
   forgetWeight(taken);
   s_.sExpressCodes.removeAll(taken);
@@ -402,7 +403,7 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
                                    "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
                     {{QStringLiteral("@weight"), weight}, {QStringLiteral("@weigher"), weigher}, {QStringLiteral("@code"), code}});
     if (!eb->UpdateEBExpress(conn_, s_.sCurExpressCoID, code, weight, ebError))
-      throw std::runtime_error(deskText(kStampFailedKey, {code, ebError}).toStdString());
+      throw std::runtime_error(context_.text(kStampFailedKey, {code, ebError}).toStdString());
     db::executeText(conn_,
                     QStringLiteral("update rdrecord32  set fEBweight = @weight,cweighter = @weigher,dweighttime =  "
                                    "getdate()   where cEBExpressCode = @code"),
@@ -421,7 +422,7 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
                      {QStringLiteral("@weigher"), weigher},
                      {QStringLiteral("@code"), s_.sCurExpressCode}});
     if (!eb->BatchUpdateEBExpress(conn_, s_.sCurExpressCode, s_.sCurExpressCoID, stamped, ebError))
-      throw std::runtime_error(deskText(kStampFailedKey, {s_.sCurExpressCode, ebError}).toStdString());
+      throw std::runtime_error(context_.text(kStampFailedKey, {s_.sCurExpressCode, ebError}).toStdString());
     db::executeText(conn_,
                     QStringLiteral("update eb_trade  set all_ExpressCode=  @codes where cExpressCoID= @coid and "
                                    "cshipid  = @dlid "),

@@ -9,6 +9,7 @@
 // The desk's form shows `DeskState` and asks the questions; everything that
 // decides is here.
 
+#include "common/module/component_context.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -72,7 +73,10 @@ struct WeighingCalls {
 // The weighing's statements, for the fault sweeps.
 class ParcelWeighing {
  public:
-  ParcelWeighing(DeskState& state, db::Connection connection, WeighingCalls calls);
+  // Its texts and boxes are the desk's `context` (kept by reference: the
+  // desk's session outlives its weighing).
+  ParcelWeighing(DeskState& state, db::Connection connection, WeighingCalls calls,
+                 const modsvc::ComponentContext& context);
 
   // Weighs the parcel `code`: with `typed` the weight box holds the typed
   // weight, else the scale's digits are in sScaleWeight. Rejections show
@@ -103,6 +107,7 @@ class ParcelWeighing {
   DeskState& s_;
   db::Connection conn_;
   WeighingCalls calls_;
+  const modsvc::ComponentContext& context_;
 };
 
 // A weight as text and read back (15 significant digits): what the out-

@@ -4,24 +4,17 @@
 
 namespace weighout {
 
-Session& session() {
-  static Session s;
-  return s;
+void resetSession(Session& s) {
+  if (s.gConn.State() == db::adStateOpen) s.gConn.Close();
+  s = Session{};
 }
 
-void resetSession() {
-  if (session().gConn.State() == db::adStateOpen) session().gConn.Close();
-  session() = Session{};
-}
-
-void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login) {
-  Session& s = session();
+void setDeskLogin(Session& s, std::shared_ptr<hostapi::VelaLogin> login) {
   s.context = deskContextOf(login.get());
   s.gLogin = std::move(login);
 }
 
-void OpenAccountConnection() {
-  Session& s = session();
+void OpenAccountConnection(Session& s) {
   if (!s.gLogin) return;
   // A login to another account (the desk opened again from another
   // account's portal) must not go on weighing in the account of the first.

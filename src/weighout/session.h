@@ -1,8 +1,9 @@
 #pragma once
-// The weighing desk's module state: the login, the account connection and
-// the portal's business object that opened it, shared by the desk's
-// procedures. A second opening replaces the login and the business object,
-// and keeps an open connection only while the login is to the same account.
+// The weighing desk's state: the login, the account connection and the
+// portal's business object that opened it. Each desk entry owns its own and
+// shares it with the desk window it opens. A second opening through the same
+// entry replaces the login and the business object, and keeps an open
+// connection only while the login is to the same account.
 
 #include "weighout/desk_texts.h"
 
@@ -26,13 +27,12 @@ struct Session {
   std::shared_ptr<hostapi::Business> gBusiness;
 };
 
-Session& session();
 // Sets the desk's login and the context built from it.
-void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login);
-// Back to a fresh state (tests).
-void resetSession();
+void setDeskLogin(Session& s, std::shared_ptr<hostapi::VelaLogin> login);
+// Closes the connection and puts every value back as it was at the start.
+void resetSession(Session& s);
 
 // Opens gConn on the login's account when it is not open on it already.
-void OpenAccountConnection();
+void OpenAccountConnection(Session& s);
 
 }  // namespace weighout

@@ -24,10 +24,6 @@ namespace weighout {
 
 namespace {
 
-QString deskOption(const char* system, const char* name) {
-  return modsvc::accountOption(session().gConn, QString::fromLatin1(system), QString::fromLatin1(name));
-}
-
 // A whole number of a setting's text: its leading number rounded half to
 // even; 0 for one that does not fit.
 int settingNumber(const QString& text) {
@@ -48,12 +44,18 @@ std::map<QString, QString, values::AccountTextLess> expressCompanyNames(db::Conn
   return names;
 }
 
+QString WeighDesk::deskOption(const char* system, const char* name) {
+  return modsvc::accountOption(session_->gConn, QString::fromLatin1(system), QString::fromLatin1(name));
+}
+
+const modsvc::ComponentContext& WeighDesk::context() const { return session_->context; }
+
 QString WeighDesk::expressCoName(const QString& id) {
   if (!expressCoNames_) {
     try {
-      expressCoNames_ = expressCompanyNames(session().gConn);
+      expressCoNames_ = expressCompanyNames(session_->gConn);
     } catch (const std::runtime_error& e) {
-      deskMessage(QString::fromUtf8(e.what()));
+      context().message(QString::fromUtf8(e.what()), 0);
       expressCoNames_.emplace();
     }
   }
@@ -61,15 +63,16 @@ QString WeighDesk::expressCoName(const QString& id) {
   return found == expressCoNames_->end() || found->second.isEmpty() ? id : found->second;
 }
 
-WeighDesk::WeighDesk(QObject* parent) : QObject(parent) {
+WeighDesk::WeighDesk(std::shared_ptr<Session> session, QObject* parent)
+    : QObject(parent), session_(std::move(session)) {
   WeighingCalls calls;
   calls.playWave = [this](bool ok) {
     sys::playSound(sys::programFile(ok ? QStringLiteral("OK.wav") : QStringLiteral("error.wav")));
     emit soundPlayed(ok);
   };
   calls.toolbarChanged = [this] { emit changed(); };
-  calls.weigher = [] { return session().gLogin ? session().gLogin->cUserName() : QString(); };
-  weighing_ = std::make_unique<ParcelWeighing>(state, session().gConn, calls);
+  calls.weigher = [session = session_.get()] { return session->gLogin ? session->gLogin->cUserName() : QString(); };
+  weighing_ = std::make_unique<ParcelWeighing>(state, session_->gConn, calls, session_->context);
   connect(&scale_, &ScalePort::frameRead, this, &WeighDesk::frameRead);
   timer_.setInterval(10);
   connect(&timer_, &QTimer::timeout, this, &WeighDesk::tick);
@@ -84,14 +87,14 @@ void WeighDesk::load() {
   const bool autoOut = autoOutOption(deskOption("EB", "bAutoOutAfterWeight"));
   voucherCO_ = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   QString error;
-  voucherCO_->IniLogin(session().gLogin, error);
-  audit_ = std::make_unique<AutoAudit>(state, session().gConn, voucherCO_, autoOut);
+  voucherCO_->IniLogin(session_->gLogin, error);
+  audit_ = std::make_unique<AutoAudit>(state, session_->gConn, voucherCO_, autoOut, session_->context);
   timer_.start();
 }
 
 void WeighDesk::scan(const QString& code) {
   if (state.bQueryState) {
-    deskMessage(deskText(kQueryStateKey));
+    context().message(context().text(kQueryStateKey), 0);
     return;
   }
   state.sPendingCode = code;
@@ -100,7 +103,7 @@ void WeighDesk::scan(const QString& code) {
     return;
   }
   if (state.weightBox.trimmed().isEmpty()) {
-    deskMessage(deskText(kBatchNoWeightKey));
+    context().message(context().text(kBatchNoWeightKey), 0);
     return;
   }
   state.sScaleWeight.clear();
@@ -111,7 +114,7 @@ void WeighDesk::scan(const QString& code) {
 QString WeighDesk::scaleParameter(const char* name) {
   if (!barCodeCO_) {
     barCodeCO_ = com::create<hostapi::BarCodeCO>(QString::fromUtf16(hostapi::kBarCodeCOClassName));
-    barCodeCO_->InitLogin(session().gLogin);
+    barCodeCO_->InitLogin(session_->gLogin);
   }
   const hostapi::BarCodeLogin* login = barCodeCO_->Login();
   return login ? login->AccountPst().Account(QStringLiteral("KC"), QString::fromLatin1(name)) : QString();
@@ -127,18 +130,18 @@ void WeighDesk::OpenScalePort() {
   frame.length = settingNumber(scaleParameter("iLength"));
   frame.readDir = scaleParameter("sReadDir");
   if (port.isEmpty() || portag.isEmpty() || !settings || !scaleSettingsFit(frame)) {
-    deskMessage(deskText(kPortSettingsKey));
+    context().message(context().text(kPortSettingsKey), 0);
     return;
   }
   db::Recordset code = db::openText(
-      session().gConn,
+      session_->gConn,
       QStringLiteral("select top 1 cbinary,cdecimal ,csixteen  from KC_Ascii_Config where cabbreviation = @c"),
       {{QStringLiteral("@c"), frame.startChar}});
   frame.startByteCode = code.Eof() ? QString() : values::text(code.Fields(QStringLiteral("cdecimal")).Value());
   // A port that will not open would leave the clerk waiting for a weight
   // that never comes.
   if (!scale_.open(sys::serialPortDevice(settingNumber(port)), *settings, frame))
-    deskMessage(deskText(kScaleNotOpenedKey, {port}));
+    context().message(context().text(kScaleNotOpenedKey, {port}), 0);
 }
 
 void WeighDesk::frameRead(const QString& digits) {
@@ -153,7 +156,7 @@ void WeighDesk::frameRead(const QString& digits) {
 bool WeighDesk::parcelCountChanged(const QString& text) {
   const std::optional<int> count = parcelCountOf(text);
   if (!count) {
-    deskMessage(deskText(kBadParcelCountKey));
+    context().message(context().text(kBadParcelCountKey), 0);
     return false;
   }
   weighing_->DiscardPendingTrade();
@@ -165,7 +168,7 @@ bool WeighDesk::parcelCountChanged(const QString& text) {
 
 void WeighDesk::QueryList(const QString& filterWhere, bool summary) {
   try {
-    db::Recordset rs = db::openText(session().gConn, weighListQuery(qualifyWeighingWhere(filterWhere), summary));
+    db::Recordset rs = db::openText(session_->gConn, weighListQuery(qualifyWeighingWhere(filterWhere), summary));
     state.rows.clear();
     state.currentRow = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -185,7 +188,7 @@ void WeighDesk::QueryList(const QString& filterWhere, bool summary) {
     if (!state.rows.empty()) state.bQueryState = true;
     state.iFormState = 3;
   } catch (const std::runtime_error& e) {
-    deskMessage(QString::fromUtf8(e.what()));
+    context().message(QString::fromUtf8(e.what()), 0);
   }
   emit changed();
 }
@@ -197,13 +200,13 @@ void WeighDesk::ClearList() {
 
 QList<QPair<QString, QString>> WeighDesk::shipPrintMap() {
   const auto map = subParcelMap(state.sCurTid, state.sCurTradeCode, state.iParcelCount, state.iScanned);
-  if (map.isEmpty()) deskMessage(deskText(kShipPrintRefusedKey));
+  if (map.isEmpty()) context().message(context().text(kShipPrintRefusedKey), 0);
   return map;
 }
 
 bool WeighDesk::ExitForm() {
   if (state.dicAuditQueue.isEmpty()) return true;
-  deskMessage(deskText(kAuditsWaitingKey));
+  context().message(context().text(kAuditsWaitingKey), 0);
   return false;
 }
 

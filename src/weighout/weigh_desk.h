@@ -25,6 +25,8 @@ class BarCodeCO;
 
 namespace weighout {
 
+struct Session;
+
 // The express companies' names by their ids (as the list shows an id) on
 // the connection.
 std::map<QString, QString, values::AccountTextLess> expressCompanyNames(db::Connection& conn);
@@ -33,8 +35,9 @@ class WeighDesk : public QObject {
   Q_OBJECT
 
  public:
-  // On the session's login and connection.
-  explicit WeighDesk(QObject* parent = nullptr);
+  // On the login and connection of the desk's `session` (its entry's, which
+  // it shares).
+  explicit WeighDesk(std::shared_ptr<Session> session, QObject* parent = nullptr);
   ~WeighDesk() override;
 
   DeskState state;
@@ -75,6 +78,9 @@ class WeighDesk : public QObject {
   // when the account has no such company. Read once per desk.
   QString expressCoName(const QString& id);
 
+  // The desk's texts and boxes: its login's language, its caption.
+  const modsvc::ComponentContext& context() const;
+
   ParcelWeighing& weighing() { return *weighing_; }
   ScalePort& scale() { return scale_; }
   QTimer& auditTimer() { return timer_; }
@@ -87,7 +93,9 @@ class WeighDesk : public QObject {
  private:
   // A scale parameter of the account (system KC) through the barcode component.
   QString scaleParameter(const char* name);
+  QString deskOption(const char* system, const char* name);
 
+  std::shared_ptr<Session> session_;
   std::unique_ptr<ParcelWeighing> weighing_;
   std::unique_ptr<AutoAudit> audit_;
   std::shared_ptr<hostapi::VoucherCO> voucherCO_;

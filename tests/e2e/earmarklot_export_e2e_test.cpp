@@ -6,6 +6,7 @@
 // releases it all and saves. The account holds the locks and the lot stock
 // under the export demands in between, and nothing of them afterwards.
 
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
@@ -26,21 +27,26 @@
 
 #include <memory>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using earmarklot::session;
-
 class EarmarklotExportE2E : public e2e::PortalE2E<> {
  protected:
+  // The reservation of the entry object the portal made for its functions.
+  earmarklot::Session& session() {
+    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
+        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
+    if (!entry) throw std::logic_error("the portal has made no reservation entry");
+    return entry->session();
+  }
   void SetUp() override {
-    earmarklot::resetSession();
     ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
     closePortal();
-    earmarklot::resetSession();
   }
 
   QStringList column(const QString& sql) {

@@ -8,6 +8,7 @@
 // all steps, taking stock rows in pool order and summing to what the pool
 // gave.
 
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
@@ -35,11 +36,11 @@
 #include <map>
 #include <memory>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-using earmarklot::session;
 
 const QString kSalesReservation = QStringLiteral("ST03080101");
 
@@ -56,13 +57,18 @@ const QString kReservableLines = QStringLiteral(
 
 class EarmarklotReservationE2E : public e2e::PortalE2E<> {
  protected:
+  // The reservation of the entry object the portal made for its functions.
+  earmarklot::Session& session() {
+    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
+        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
+    if (!entry) throw std::logic_error("the portal has made no reservation entry");
+    return entry->session();
+  }
   void SetUp() override {
-    earmarklot::resetSession();
     ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
     closePortal();
-    earmarklot::resetSession();
   }
 
 
@@ -473,7 +479,7 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
 // open on what the clerk chose; nothing is loaded.
 TEST_F(EarmarklotReservationE2E, ClosedStateIsRefusedAndTheFilterStaysOpen) {
   QString secondShows;
-  auto stateEditor = [](QDialog& dialog) -> QComboBox* {
+  auto stateEditor = [this](QDialog& dialog) -> QComboBox* {
     const auto filter = session().g_oFilter;
     if (!filter) return nullptr;
     for (int i = 1; i <= filter->Count(); ++i)

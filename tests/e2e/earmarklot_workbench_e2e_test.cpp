@@ -13,8 +13,9 @@
 // due date of the pegged demand rows; the current-stock report of one demand
 // row and of all of them.
 
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_output.h"
@@ -50,19 +51,25 @@
 #include <algorithm>
 #include <memory>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-using earmarklot::session;
 
 const QString kWorkbenchSalesReservation = QStringLiteral("ST03080101");
 const QString kProductionOrderHandOver = QStringLiteral("ST03080103");
 
 class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
  protected:
+  // The reservation of the entry object the portal made for its functions.
+  earmarklot::Session& session() {
+    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
+        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
+    if (!entry) throw std::logic_error("the portal has made no reservation entry");
+    return entry->session();
+  }
   void SetUp() override {
-    earmarklot::resetSession();
     script_.setAcknowledgeOkOnly(true);
     ASSERT_NO_FATAL_FAILURE(openPortal());
   }
@@ -70,7 +77,6 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
     form_.reset();
     source_.reset();
     closePortal();
-    earmarklot::resetSession();
   }
 
   double number(const QString& sql) {
@@ -430,7 +436,6 @@ TEST_P(EarmarklotHandOverLooks, OnScreen) {
   if (folder.isEmpty()) GTEST_SKIP() << "WARESIDE_SCREENSHOT_DIR names no folder";
   const QString language = QString::fromLatin1(GetParam());
   closePortal(false);
-  earmarklot::resetSession();
   account_.Close();
   ASSERT_NO_FATAL_FAILURE(openPortal(today(), language));
   const auto save = [&](QWidget& w, const QString& name) {

@@ -6,6 +6,7 @@
 // order again, its lines show what they hold; he calculates, takes every
 // release row and saves: the lines hold nothing locked.
 
+#include "earmarkorder/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
 #include "earmarkorder/frm_stock_reserv.h"
 #include "earmarkorder/session.h"
@@ -14,7 +15,7 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
@@ -32,22 +33,27 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using earmarkorder::session;
-
 class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<bool>> {
  protected:
+  // The reservation of the entry object the portal made for its functions.
+  earmarkorder::Session& session() {
+    const auto entry = std::dynamic_pointer_cast<earmarkorder::clsStockReservBatch>(
+        portal_->entryObject(QString::fromUtf16(earmarkorder::kEntryClassName)));
+    if (!entry) throw std::logic_error("the portal has made no reservation entry");
+    return entry->session();
+  }
   void SetUp() override {
-    earmarkorder::resetSession();
     ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
     form_ = nullptr;
     closePortal();
-    earmarkorder::resetSession();
   }
 
   bool mo() const { return GetParam(); }

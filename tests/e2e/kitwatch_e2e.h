@@ -4,8 +4,10 @@
 // warehouse ticked, as it opens) and the test's choices made on it, Query.
 
 #include "host/ui/portal/portal_window.h"
+#include "kitwatch/cls_interface.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/session.h"
+#include "platform/com/object.h"
 
 #include <QListWidget>
 #include <QString>
@@ -15,6 +17,24 @@
 namespace e2e {
 
 inline constexpr char kKittingEntry[] = "ST040599";
+
+// The session the portal's kitting entry runs on: the test's, so that it
+// sets what the entry reads and reads what the entry wrote.
+inline std::shared_ptr<kitwatch::Session>& kitEntrySession() {
+  static std::shared_ptr<kitwatch::Session> session = std::make_shared<kitwatch::Session>();
+  return session;
+}
+
+// The portal's kitting entries made on a fresh test session from here on;
+// nothing of an earlier test's kept.
+inline void resetKitSession() {
+  kitEntrySession() = std::make_shared<kitwatch::Session>();
+  const QString name = QString::fromUtf16(kitwatch::kEntryClassName);
+  com::unregisterClass(name);
+  com::registerClass(name, [] { return std::make_shared<kitwatch::clsInterface>(kitEntrySession()); });
+}
+
+inline kitwatch::Session& kitSession() { return *kitEntrySession(); }
 
 // Leaves only the warehouse rows whose text starts with `code` and a blank
 // ticked (the list shows the code padded, then the name). The number of
@@ -36,18 +56,18 @@ inline int tickOnlyWarehouse(kitwatch::FrmQlzw& form, const QString& code) {
 // ran and the query opened its view.
 inline bool queryKitting(host::PortalWindow& portal, int kind, const std::function<bool(kitwatch::FrmQlzw&)>& choose) {
   bool opened = false;
-  kitwatch::session().selectionRunner = [&] {
-    kitwatch::FrmQlzwCo dialog;
+  kitSession().selectionRunner = [&] {
+    kitwatch::FrmQlzwCo dialog(kitSession());
     dialog.chooseKind(kind);
     dialog.ok();
     if (!dialog.bOk) return;
-    kitwatch::FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
+    kitwatch::FrmQlzw form(kitSession(), dialog.outcome.draft, dialog.outcome.lineMarker);
     form.loadLists();
     if (choose(form)) opened = form.query();
   };
   const bool ran = portal.runFunction(QString::fromLatin1(kKittingEntry));
   // The runner held this call's locals: a later entry shows nothing.
-  kitwatch::session().selectionRunner = [] {};
+  kitSession().selectionRunner = [] {};
   return ran && opened;
 }
 

@@ -36,15 +36,15 @@ class KitwatchE2E : public e2e::PortalE2E<Base> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(this->openPortal());
-    kitwatch::resetSession();
-    keptFactory_ = kitwatch::setResultViewFactory([this] {
+    e2e::resetKitSession();
+    keptFactory_ = kitwatch::setResultViewFactory([this](kitwatch::Session&) {
       views_.push_back(std::make_unique<KitRecordingView>());
       return views_.back().get();
     });
   }
   void TearDown() override {
     kitwatch::setResultViewFactory(std::move(keptFactory_));
-    kitwatch::resetSession();
+    e2e::resetKitSession();
     this->closePortal();
   }
   std::vector<std::unique_ptr<KitRecordingView>> views_;
@@ -58,7 +58,7 @@ TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
   const int kind = GetParam();
   QStringList messages;
   QString picked, warehouse;
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = e2e::kitSession();
   s.messageSink = [&](const QString& m) { messages << m; };
   const bool opened = e2e::queryKitting(*portal_, kind, [&](kitwatch::FrmQlzw& form) {
     EXPECT_GT(form.orderList().rowCount(), 0) << messages.join('\n').toStdString();
@@ -77,7 +77,7 @@ TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
   EXPECT_EQ(s.g_sSingleWh, QLatin1Char('\'') + warehouse + QLatin1Char('\''));
   EXPECT_EQ(s.g_SelWarehouse, warehouse);
   db::Recordset rs = db::openText(account_, QStringLiteral("select min(cSoCode), max(cSoCode), min(Priority) from %1")
-                                                .arg(kitwatch::ProductDemandTable()));
+                                                .arg(e2e::kitSession().ProductDemandTable()));
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(values::text(rs.Fields(0).Value()), picked);
   EXPECT_EQ(values::text(rs.Fields(1).Value()), picked);
@@ -92,7 +92,7 @@ TEST_F(KitwatchEntryE2E, EveryWarehouseTickedRunsOverAll) {
   QStringList messages, listed;
   bool allBox = false;
   int ticked = 0;
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = e2e::kitSession();
   s.messageSink = [&](const QString& m) { messages << m; };
   const bool opened = e2e::queryKitting(*portal_, 0, [&](kitwatch::FrmQlzw& form) {
     allBox = form.allWarehousesBox().isChecked();
@@ -125,7 +125,7 @@ TEST_F(KitwatchEntryE2E, EveryWarehouseTickedRunsOverAll) {
 TEST_F(KitwatchEntryE2E, AFailedSelectionEndsItsTask) {
   QStringList messages;
   QString during;
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = e2e::kitSession();
   s.messageSink = [&](const QString& m) { messages << m; };
   const QString tasks = QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = N'ST040599'");
   s.selectionRunner = [&] {

@@ -33,18 +33,18 @@ class KitShortageE2E : public e2e::PortalE2E<Base> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(this->openPortal());
-    kitwatch::resetSession();
+    e2e::resetKitSession();
     // The program's own view (another suite of the binary may have put a
     // recording one in its place).
     kitwatch::registerResultView();
-    kitwatch::session().messageSink = [this](const QString& m) { messages_ << m; };
+    e2e::kitSession().messageSink = [this](const QString& m) { messages_ << m; };
   }
   void TearDown() override {
     if (auto* v = view()) {
       int cancel = 0, mode = 0;
       v->ExitForm(cancel, mode);
     }
-    kitwatch::resetSession();
+    e2e::resetKitSession();
     this->closePortal();
   }
 
@@ -58,13 +58,13 @@ class KitShortageE2E : public e2e::PortalE2E<Base> {
       if (form.orderList().tickedCount() != 1 || e2e::tickOnlyWarehouse(form, kPartsWarehouse) != 1) return false;
       if (allLines) {
         for (QCheckBox* box : form.findChildren<QCheckBox*>())
-          if (box->text() == kitwatch::KitText("Vela.Rb.Zr_Kitwatch.mod190")) box->setChecked(true);
+          if (box->text() == e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.mod190")) box->setChecked(true);
       }
       return true;
     });
     return opened ? view() : nullptr;
   }
-  kitwatch::frmQlzw_View2* view() { return dynamic_cast<kitwatch::frmQlzw_View2*>(kitwatch::session().g_frmView); }
+  kitwatch::frmQlzw_View2* view() { return dynamic_cast<kitwatch::frmQlzw_View2*>(e2e::kitSession().g_frmView); }
 
   // The view row of `item`'s component row, 0 for none.
   static int rowOf(kitwatch::frmQlzw_View2& v, const QString& item) {
@@ -124,7 +124,7 @@ TEST_F(KitShortageReservationE2E, SalesOrderReservesByAReservationVoucher) {
                                   {item, kPartsWarehouse});
   ASSERT_NO_FATAL_FAILURE(tick(*v, row));
   v->ToolbarCommand(QStringLiteral("Reserv"));
-  EXPECT_EQ(said(), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.mod200"));
+  EXPECT_EQ(said(), e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.mod200"));
 
   // One other-in voucher of the reservation business type: the quantity
   // leaves free stock and is kept for the order line.
@@ -151,8 +151,8 @@ TEST_F(KitShortageReservationE2E, SalesOrderReservesByAReservationVoucher) {
   const QString count = one(vouchers);
   ASSERT_NO_FATAL_FAILURE(tick(*v, again));
   v->ToolbarCommand(QStringLiteral("Reserv"));
-  EXPECT_EQ(said(), kitwatch::KitText("Vela.ST.V870.00433") + QLatin1Char(',') +
-                        kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Msg240"));
+  EXPECT_EQ(said(), e2e::kitSession().KitText("Vela.ST.V870.00433") + QLatin1Char(',') +
+                        e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.Msg240"));
   EXPECT_EQ(one(vouchers), count);
 }
 
@@ -204,7 +204,7 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
                                    {ticked[1].allocation}));
 
   v->ToolbarCommand(QStringLiteral("Reserv"));
-  EXPECT_EQ(said(), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.mod200"));
+  EXPECT_EQ(said(), e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.mod200"));
   for (const Ticked& t : ticked) {
     SCOPED_TRACE(t.item.toStdString());
     EXPECT_DOUBLE_EQ(number(lockSql, {t.allocation}), t.free);
@@ -227,7 +227,7 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
     ASSERT_NO_FATAL_FAILURE(tick(*v, again));
   }
   v->ToolbarCommand(QStringLiteral("Reserv"));
-  EXPECT_EQ(said(), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Msg220"));
+  EXPECT_EQ(said(), e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.Msg220"));
   for (const Ticked& t : ticked) EXPECT_DOUBLE_EQ(number(lockSql, {t.allocation}), t.free) << t.item.toStdString();
 }
 
@@ -254,7 +254,7 @@ TEST_P(KitShortageDocumentE2E, NetShortagesBecomeNumberedDocuments) {
   EXPECT_FALSE(number.isEmpty());
   EXPECT_NE(number, last);
   // The planner is told the number.
-  EXPECT_EQ(said(), kitwatch::KitText(order ? "Vela.Rb.Zr_Kitwatch.mod140" : "Vela.Rb.Zr_Kitwatch.mod150").arg(number));
+  EXPECT_EQ(said(), e2e::kitSession().KitText(order ? "Vela.Rb.Zr_Kitwatch.mod140" : "Vela.Rb.Zr_Kitwatch.mod150").arg(number));
   const QString lines = order ? QStringLiteral("select d.cInvCode, d.iQuantity from Po_Podetails d inner join Po_Pomain m on "
                                                "m.POID = d.POID where m.cPOID = ?")
                               : QStringLiteral("select b.cinvcode, b.fquantity from pu_appbody b inner join pu_Apphead h on "

@@ -42,7 +42,7 @@ class KitwatchViewE2EBase : public e2e::PortalE2E<::testing::TestWithParam<int>>
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(openPortal());
-    kitwatch::resetSession();
+    e2e::resetKitSession();
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);
       titles_ << window->windowTitle();
@@ -52,13 +52,13 @@ class KitwatchViewE2EBase : public e2e::PortalE2E<::testing::TestWithParam<int>>
   void TearDown() override {
     host::report::setReportObserver(nullptr);
     closePortal();
-    kitwatch::resetSession();
+    e2e::resetKitSession();
   }
 
   // The clerk's query of one order kind: every listed order, and every
   // warehouse as the form opens. The view the run opened, or nullptr.
   kitwatch::frmQlzw_View2* queryKind(int kind) {
-    kitwatch::Session& s = kitwatch::session();
+    kitwatch::Session& s = e2e::kitSession();
     s.messageSink = [this](const QString& m) { messages_ << m; };
     const bool opened = e2e::queryKitting(*portal_, kind, [this](kitwatch::FrmQlzw& form) {
       listed_ = form.orderList().rowCount();
@@ -105,7 +105,7 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
   }
   // Every warehouse, as the form opened: the header says so, and with no
   // single warehouse nothing can be reserved.
-  EXPECT_EQ(v->headerWarehouses(), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Res220"));
+  EXPECT_EQ(v->headerWarehouses(), e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.Res220"));
   EXPECT_FALSE(v->toolbarButtonEnabled(QStringLiteral("Reserv")));
   // Header rows aside: the list shows products, the lower one materials.
   EXPECT_GT(v->productList().rows(), 1);
@@ -118,7 +118,7 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
   EXPECT_EQ(first(QStringLiteral("select convert(nvarchar(10), max(case when NetQty > 0 then 1 else 0 end)) + '|' + "
                                  "convert(nvarchar(10), max(case when isnull(NetQty,0) <= 0 and iCptDemandQty > 0 "
                                  "then 1 else 0 end)) from %1")
-                    .arg(kitwatch::ComponentTable())),
+                    .arg(e2e::kitSession().ComponentTable())),
             QStringLiteral("1|1"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
@@ -146,7 +146,7 @@ TEST_P(KitwatchLooksE2E, LooksOnScreen) {
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(QDir(folder).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
   };
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = e2e::kitSession();
   s.messageSink = [this](const QString& m) { messages_ << m; };
   const bool opened = e2e::queryKitting(*portal_, 0, [&](kitwatch::FrmQlzw& form) {
     save(form, QStringLiteral("kitwatch_selection"));
@@ -205,12 +205,12 @@ TEST_P(KitwatchViewWalkE2E, LevelsReportsRecomputePreviewAndExport) {
   v->TxtLevel().setText(QStringLiteral("2"));
   v->cmdLevel_Click();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
-  EXPECT_FALSE(first(QStringLiteral("select top 1 CompoPartId from %1").arg(kitwatch::ComponentTable())).isEmpty());
+  EXPECT_FALSE(first(QStringLiteral("select top 1 CompoPartId from %1").arg(e2e::kitSession().ComponentTable())).isEmpty());
   EXPECT_EQ(first(QStringLiteral("select top 1 c.CompoPartId from %1 c where not exists (select 1 from bom_opcomponent oc "
                                  "inner join bom_parent bp on bp.BomId = oc.BomId inner join bom_opcomponent oc1 on "
                                  "oc1.ComponentId = bp.ParentId inner join %2 d on d.bomid = oc1.BomId where oc.ComponentId "
                                  "= c.CompoPartId)")
-                      .arg(kitwatch::ComponentTable(), kitwatch::ProductDemandTable())),
+                      .arg(e2e::kitSession().ComponentTable(), e2e::kitSession().ProductDemandTable())),
             QString());
 
   // The level report of that level, shown by the report engine under a
@@ -240,7 +240,7 @@ TEST_P(KitwatchViewWalkE2E, LevelsReportsRecomputePreviewAndExport) {
   v->ToolbarCommand(QStringLiteral("Outlook"));
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
   EXPECT_EQ(first(QStringLiteral("select top 1 cSoCode + '|' + ParentInvCode from %1 order by Priority")
-                      .arg(kitwatch::ProductDemandTable())),
+                      .arg(e2e::kitSession().ProductDemandTable())),
             lastOrder + QLatin1Char('|') + lastItem);
   for (int day = 0; day < 31 && v->componentRows() <= 2; ++day) v->ToolbarCommand(QStringLiteral("PageDown"));
   ASSERT_GT(v->componentRows(), 2);

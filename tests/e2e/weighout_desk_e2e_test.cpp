@@ -17,7 +17,6 @@
 #include "platform/values/values.h"
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list.h"
-#include "weighout/session.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,12 +53,7 @@ class WeighoutDeskE2E : public e2e::PortalE2E<> {
     ASSERT_NO_FATAL_FAILURE(openPortal());
     script_.setAcknowledgeOkOnly(true);
   }
-  void TearDown() override {
-    closePortal(false);
-    // The desk keeps its account connection from one opening to the next:
-    // the next test's portal is on an account of its own.
-    weighout::resetSession();
-  }
+  void TearDown() override { closePortal(false); }
 };
 
 TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
@@ -93,9 +87,9 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
                    .isEmpty());
   EXPECT_TRUE(weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000002'"))
                   .isEmpty());
-  EXPECT_TRUE(script_.messages().join(QLatin1Char('\n')).contains(weighout::deskText(weighout::kShortageKey)));
+  EXPECT_TRUE(script_.messages().join(QLatin1Char('\n')).contains(desk.context().text(weighout::kShortageKey)));
   EXPECT_TRUE(weighedText(account_, QStringLiteral("select cErrLog from EB_ErrLog where tid = N'SF1000000002'"))
-                  .contains(weighout::deskText(weighout::kShortageKey)));
+                  .contains(desk.context().text(weighout::kShortageKey)));
 
   // A trade of three: after its main parcel the labels of the two others
   // are previewed for printing; a new count gives the trade up.
@@ -116,7 +110,7 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   EXPECT_TRUE(desk.state.bQueryState);
   EXPECT_GE(desk.state.rows.size(), 4u);
   form->scanWaybill(QStringLiteral("SF1000000007"));
-  EXPECT_EQ(script_.messages().last(), weighout::deskText(weighout::kQueryStateKey));
+  EXPECT_EQ(script_.messages().last(), desk.context().text(weighout::kQueryStateKey));
   form->RunToolbarCommand(QStringLiteral("Clear"));
   EXPECT_FALSE(desk.state.bQueryState);
 
@@ -125,7 +119,7 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   form->setTypedWeight(QStringLiteral("1.2"));
   form->scanWaybill(QStringLiteral("SF1000000007"));
   ASSERT_EQ(desk.state.iScanned, 1);
-  const QString pending = weighout::deskText(weighout::kPendingOnCloseKey, {QStringLiteral("TB24060007")});
+  const QString pending = desk.context().text(weighout::kPendingOnCloseKey, {QStringLiteral("TB24060007")});
   script_.answerMsgBox(ui::No, pending);
   EXPECT_FALSE(form->close());
   script_.answerMsgBox(ui::Yes, pending);
@@ -171,7 +165,7 @@ TEST_F(WeighoutDeskE2E, ToolbarStripCompanyNameAndHelp) {
   if (!help) help = form->findChild<host::HelpWindow*>();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->page().endsWith(QStringLiteral("/15032100.html"))) << help->page().toStdString();
-  EXPECT_TRUE(help->browser()->toPlainText().contains(weighout::deskText(weighout::kCaptionKey)));
+  EXPECT_TRUE(help->browser()->toPlainText().contains(form->desk().context().text(weighout::kCaptionKey)));
   help->close();
   ASSERT_TRUE(settle([&] { return form->desk().state.dicAuditQueue.isEmpty(); }));
   EXPECT_TRUE(form->close());

@@ -20,6 +20,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::ListsRun;
 using earmarklottest::sweep;
 

@@ -42,6 +42,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::rowsOf;
 
 QString raceText(const char* key) {
@@ -101,6 +104,7 @@ struct RaceClerk {
     login = earmarklottest::serverLogin();
     session().g_oLogin = login;
     source = sales ? std::make_unique<clsDataSource>() : std::make_unique<clsDataSource_ex>();
+    source->setSession(&session());
     source->setLogin(login);
     c = demoConnection();
     c.Execute(QStringLiteral("set lock_timeout ") + QString::number(lockTimeoutMs));

@@ -2,6 +2,7 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/session.h"
+#include "support.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
@@ -18,6 +19,10 @@
 
 namespace earmarklot {
 namespace {
+
+using earmarklottest::resetSession;
+using earmarklottest::session;
+using earmarklottest::sharedSession;
 
 class FakeItem final : public hostapi::FilterItem {
  public:
@@ -99,14 +104,14 @@ class FakeSite final : public EntrySite {
     return voucher->Login();
   }
   std::shared_ptr<hostapi::FilterSrv> newFilter() override { return filter; }
-  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString& where,
+  bool openDataSource(Session&, const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString& where,
                       QString& error) override {
     calls.log << QStringLiteral("openDataSource ") + kind;
     whereSeen = where;
     if (!openOk) error = QStringLiteral("copy failed");
     return openOk;
   }
-  std::shared_ptr<frmStockReserv> newWorkbench() override {
+  std::shared_ptr<frmStockReserv> newWorkbench(Session&) override {
     calls.log << QStringLiteral("newWorkbench");
     workbench = std::make_shared<FakeWorkbench>(calls);
     return workbench;
@@ -152,7 +157,7 @@ TEST_F(EarmarklotEntry, FilterConfirmedLoadsOrdersAndOpensTheWorkbench) {
   site->filter->items = {FakeItem(QStringLiteral("ccuscode"), QStringLiteral("C1")),
                          FakeItem(QStringLiteral("csrpolicy"), QStringLiteral("LP")),
                          FakeItem(QStringLiteral("isotype"), QStringLiteral("1"))};
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   QString kind = salesKind();
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->filter->nameSeen, QStringLiteral("订单预留过滤条件"));
@@ -173,7 +178,7 @@ TEST_F(EarmarklotEntry, FilterConfirmedLoadsOrdersAndOpensTheWorkbench) {
 TEST_F(EarmarklotEntry, CancelledFilterChangesNothingElse) {
   auto site = std::make_shared<FakeSite>();
   site->filter->confirm = false;
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   QString kind = salesKind();
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->calls.log, QStringList{"logIn"});
@@ -185,7 +190,7 @@ TEST_F(EarmarklotEntry, FailedCopyShowsItsMessageAndOpensNoWorkbench) {
   auto site = std::make_shared<FakeSite>();
   site->openOk = false;
   script_.answerMsgBox(ui::Ok, QStringLiteral("copy failed"));
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   QString kind = salesKind();
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->calls.log, (QStringList{"logIn", "openDataSource SO"}));
@@ -227,7 +232,7 @@ TEST_F(EarmarklotEntry, RefusedLogInIsToldAndLeavesTheOpenReservationAsItWas) {
     ASSERT_FALSE(told.isEmpty());
     ASSERT_NE(told, QStringLiteral("Wareside.Earmarklot.LoginRefused"));
     script_.answerMsgBox(ui::Ok, told);
-    clsStockReservBatch entry(site);
+    clsStockReservBatch entry(site, sharedSession());
     QString kind = salesKind();
     if (c.productionLines)
       EXPECT_FALSE(entry.ShowformForMO(nullptr, login_, kind, QStringLiteral("tempdb..mo1")));
@@ -267,7 +272,7 @@ TEST_F(EarmarklotEntry, SameModuleBringsToFrontOrRefiltersAnotherIsRefused) {
     wb->state = c.state;
     session().g_frmReserv = wb;
     if (!c.ownModule) script_.answerMsgBox(ui::Ok);
-    clsStockReservBatch entry(site);
+    clsStockReservBatch entry(site, sharedSession());
     QString kind = salesKind();
     EXPECT_EQ(entry.Showform(nullptr, login_, kind, c.changeType ? site->filter : nullptr, c.changeType, QString(),
                              QString()),
@@ -281,7 +286,7 @@ TEST_F(EarmarklotEntry, SameModuleBringsToFrontOrRefiltersAnotherIsRefused) {
 // Any kind but sales opens the export source, through the export filter.
 TEST_F(EarmarklotEntry, ExportKindOpensTheExportSource) {
   auto site = std::make_shared<FakeSite>();
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   QString kind = QStringLiteral("出口");
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->filter->nameSeen, QStringLiteral("出口订单预留过滤条件"));
@@ -297,7 +302,7 @@ TEST_F(EarmarklotEntry, ProductionOrderLinesCheckOwnershipFirstAndAnswerTrue) {
   holdWorkbench(QStringLiteral("XX"), held);
   session().g_sWhere = QStringLiteral("kept");
   script_.answerMsgBox(ui::Ok);
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   EXPECT_FALSE(entry.ShowformForMO(nullptr, login_, salesKind(), QStringLiteral("tempdb..mo1")));
   EXPECT_TRUE(site->calls.log.isEmpty());
   EXPECT_EQ(session().g_sWhere, QStringLiteral("kept"));
@@ -338,7 +343,7 @@ TEST_F(EarmarklotEntry, ClosedStateIsRefusedOnOkOutsideReleaseMode) {
     FakeFilter filter;
     filter.items = {FakeItem(QStringLiteral("ccuscode"), QString()), FakeItem(QStringLiteral("cVouchState"), c.state)};
     if (c.cancel) script_.answerMsgBox(ui::Ok, hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.V870.00502")));
-    clsStockReservBatch entry(std::make_shared<FakeSite>());
+    clsStockReservBatch entry(std::make_shared<FakeSite>(), sharedSession());
     bool cancel = false;
     entry.CallBack_FilterClick(filter, cancel);
     EXPECT_EQ(cancel, c.cancel);
@@ -348,7 +353,7 @@ TEST_F(EarmarklotEntry, ClosedStateIsRefusedOnOkOutsideReleaseMode) {
 TEST_F(EarmarklotEntry, CloseWinUnloadsTheWorkbench) {
   Calls calls;
   holdWorkbench(QStringLiteral("ST"), calls);
-  clsStockReservBatch entry(std::make_shared<FakeSite>());
+  clsStockReservBatch entry(std::make_shared<FakeSite>(), sharedSession());
   entry.CloseWin();
   EXPECT_EQ(calls.log, QStringList{"Unload"});
   EXPECT_EQ(session().g_frmReserv, nullptr);

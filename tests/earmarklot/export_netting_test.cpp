@@ -24,6 +24,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using values::sqlLiteral;
 using values::sqlNumber;
 
@@ -67,6 +70,7 @@ struct Netting {
     // The sales view gives the spread its columns; the steps run as the
     // export source's.
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();

@@ -41,6 +41,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::rowsOf;
 
 QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
@@ -89,6 +92,7 @@ struct ExportClerk {
     login = earmarklottest::serverLogin();
     session().g_oLogin = login;
     source = std::make_unique<clsDataSource_ex>();
+    source->setSession(&session());
     source->setLogin(login);
     c = otherConnection();
     c.Execute(QStringLiteral("set lock_timeout 30000"));

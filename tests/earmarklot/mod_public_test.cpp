@@ -2,6 +2,7 @@
 #include "common/module/texts.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "support.h"
 
 #include "support/demo_environment.h"
 #include "support/fake_system.h"
@@ -25,6 +26,9 @@
 
 namespace earmarklot {
 namespace {
+
+using earmarklottest::resetSession;
+using earmarklottest::session;
 
 // The binary's demo account and application are made once, in support.cpp.
 
@@ -107,8 +111,12 @@ TEST(ModPublic, MessageCaptionIsAlwaysTheComponentsAndTheAnswerComesBack) {
 // A text speaks the language of the clerk behind the login handed over,
 // read once while the same login is handed over and again for another; a
 // login without a clerk, none, or a clerk who names no language give the
-// default language. A reset session builds its context afresh.
+// default language. A new session builds its context afresh.
 TEST(ModPublic, UserTextReadsTheClerksLanguageOncePerLogin) {
+  Session session;
+  const auto UserText = [&session](const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
+    return earmarklot::UserText(session.context, login, key);
+  };
   const char* key = kNothingPositiveKey;
   const auto in = [key](const char* language) { return modsvc::text(key, QString::fromLatin1(language)); };
   auto english = std::make_shared<testsupport::LanguageCountingLogin>(QStringLiteral("en-us"));
@@ -128,7 +136,7 @@ TEST(ModPublic, UserTextReadsTheClerksLanguageOncePerLogin) {
   EXPECT_EQ(UserText(std::make_shared<testsupport::FakeSystem>(db::Connection(), unnamed), key), in("zh-cn"));
 
   EXPECT_EQ(UserText(login, key), in("en-us"));
-  resetSession();
+  session = Session{};
   EXPECT_EQ(UserText(login, key), in("en-us"));
   EXPECT_EQ(english->asked, 4);
 }

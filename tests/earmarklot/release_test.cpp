@@ -28,6 +28,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::serverLogin;
 using earmarklottest::tableExists;
 
@@ -66,6 +69,7 @@ class ReleaseRun {
     login = serverLogin();
     session().g_oLogin = login;
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();

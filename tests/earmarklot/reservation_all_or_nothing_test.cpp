@@ -36,6 +36,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 // The account's tables a run must leave alone.
 constexpr const char* kAccountTables[] = {
     "CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "SO_SOMain",   "SO_SODetails", "rdrecord01",
@@ -50,6 +53,7 @@ class EarmarklotRunAllOrNothing : public ::testing::Test {
     ASSERT_NE(login_, nullptr);
     session().g_oLogin = login_;
     source_ = std::make_unique<clsDataSource>();
+    source_->setSession(&session());
     source_->setLogin(login_);
     source_->setConn(login_->AccountConnection());
     c_ = source_->conn();

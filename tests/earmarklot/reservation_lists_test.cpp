@@ -26,6 +26,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::serverLogin;
 
 // The demo account with other issue rules: the real account and login, but
@@ -52,6 +55,7 @@ struct RunFixture {
     login = serverLogin(user);
     session().g_oLogin = login;
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();
@@ -220,6 +224,26 @@ TEST(EarmarklotReservationLists, PoolWithStockOfOtherDemands) {
                        QStringLiteral(" where bz = 2 and partid = 65 and favaqty is not null")),
               1);
   }
+}
+
+// What each ticked line keeps enters the pool from the order lines as they
+// stand when the run starts, not as the workbench copied them: only ticked
+// LP lines of the line demand type, in the order of the copy, each with its
+// part and the stock reserved to it by then. On the demo, lines 1, 2 and 14
+// are LP lines, line 9 an LP line of a demand class, line 12 a PE line; 9 of
+// part 8 are reserved to line 2.
+TEST(EarmarklotReservationLists, PoolTakesWhatTickedLinesKeepAsTheyStandNow) {
+  RunFixture r;
+  r.tick(QStringLiteral("isosid in (2, 9, 12, 14)"));
+  r.spread();
+  // After the copy, line 2 is given 7 more of the stock reserved to it.
+  r.c.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 7 where ItemId = 8 and isotype = 1 and "
+                             "isodid = N'2'"));
+  QString msg;
+  ASSERT_TRUE(BuildStockPool(r.ctx, QString(), msg, false)) << msg.toStdString();
+  EXPECT_EQ(r.column(QStringLiteral("select isodid,partid,iquantity from ") + r.ctx.Stock +
+                     QStringLiteral(" where bz = 0 and csrpolicy = N'lp' and isotype = 1 order by keyid")),
+            (QStringList{QStringLiteral("2|8|16"), QStringLiteral("14|70|0")}));
 }
 
 // A failing statement ends the pool with the pool's own text.

@@ -20,6 +20,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::serverLogin;
 
 QString num(long long n) { return QString::number(n); }
@@ -33,6 +36,7 @@ struct Lines {
   Lines() {
     login = serverLogin();
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();
@@ -180,6 +184,7 @@ class RunFixture : public ::testing::Test {
     login = serverLogin(QStringLiteral("demo"), QStringLiteral("en-us"));
     ASSERT_NE(login, nullptr);
     source = std::make_unique<clsDataSource>();
+    source->setSession(&session());
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     c = source->conn();

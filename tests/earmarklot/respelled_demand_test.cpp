@@ -28,6 +28,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::rowsOf;
 
 QString spellingDay() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -65,6 +68,7 @@ struct SpellingClerk {
   explicit SpellingClerk(const QString& orderCode) {
     login = earmarklottest::serverLogin();
     session().g_oLogin = login;
+    source.setSession(&session());
     source.setLogin(login);
     c = spellingConnection();
     source.setConn(c);

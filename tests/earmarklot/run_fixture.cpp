@@ -31,10 +31,12 @@ class RuleAccount final : public testsupport::ForwardingAccount {
 }  // namespace
 
 ListsRun::ListsRun(long type, int floatRateRule, const earmarklot::SourceProfile& profile) {
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
+  session = earmarklottest::sharedSession();
   login = serverLogin();
-  earmarklot::session().g_oLogin = login;
+  session->g_oLogin = login;
   source = std::make_unique<earmarklot::clsDataSource>(profile);
+  source->setSession(session.get());
   source->setLogin(floatRateRule < 0 ? login : std::make_shared<testsupport::LoginWithAccount>(
                                          login, std::make_shared<RuleAccount>(login->GetAccount(), floatRateRule != 0)));
   source->setConn(login->AccountConnection());
@@ -54,7 +56,7 @@ ListsRun::ListsRun(long type, int floatRateRule, const earmarklot::SourceProfile
 
 ListsRun::~ListsRun() {
   source.reset();
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
 }
 
 testsupport::RowText rowsOfText() {

@@ -5,6 +5,7 @@
 // account's own tables are not touched.
 
 #include "earmarklot/source/cls_data_source.h"
+#include "support.h"
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
@@ -24,6 +25,9 @@ QStringList rowsOf(db::Connection& c, const QString& sql);
 testsupport::RowText rowsOfText();
 
 struct ListsRun {
+  // The test's session as the run began (support.h), which the source reads:
+  // kept here, as a second run made meanwhile starts the test's afresh.
+  std::shared_ptr<earmarklot::Session> session;
   std::shared_ptr<hostapi::QsLogin> login;
   std::unique_ptr<earmarklot::clsDataSource> source;
   db::Connection c;

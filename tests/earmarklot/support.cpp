@@ -16,6 +16,11 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_earmarklot", &host::registerAll));
 
+std::shared_ptr<earmarklot::Session>& current() {
+  thread_local std::shared_ptr<earmarklot::Session> s = std::make_shared<earmarklot::Session>();
+  return s;
+}
+
 }  // namespace
 
 QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
@@ -32,6 +37,12 @@ std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user, const QString
   EXPECT_TRUE(system->Load(login)) << system->lastError().toStdString();
   return system;
 }
+
+earmarklot::Session& session() { return *current(); }
+
+std::shared_ptr<earmarklot::Session> sharedSession() { return current(); }
+
+void resetSession() { current() = std::make_shared<earmarklot::Session>(); }
 
 bool tableExists(const QString& table) {
   db::Connection conn;

@@ -20,6 +20,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::ListsRun;
 using earmarklottest::runTables;
 
@@ -34,7 +37,7 @@ TEST(EarmarklotKeptWorkTables, ARunAgainLeavesTheRowsAndKeysOfTheFirst) {
   ListsRun r(3);
   const QStringList first = runTables(*r.source, r.c);
   ASSERT_FALSE(first.join(QString()).contains(QStringLiteral("not there")));
-  EXPECT_FALSE(session().keptWorkTables.isEmpty());
+  EXPECT_FALSE(r.source->keptWorkTables().isEmpty());
   runOnceMore(r);
   EXPECT_EQ(runTables(*r.source, r.c), first);
   // Once every text of the run has been seen with the tables kept, a run
@@ -84,7 +87,7 @@ TEST(EarmarklotKeptWorkTables, AFailedRunLeavesTheKeptTablesAsTheyWere) {
 }
 
 // A kept table dropped behind the run's back is made again; one dropped
-// through DropTable takes the tables made from it along.
+// through its source's DropTable takes the tables made from it along.
 TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
   ListsRun r(3);
   const QStringList first = runTables(*r.source, r.c);
@@ -93,10 +96,10 @@ TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
   runOnceMore(r);
   EXPECT_EQ(runTables(*r.source, r.c), first);
   const QString stockFill = WorkTableKey(r.source->m_sGuid(), r.source->table(WorkTable::StockFill));
-  ASSERT_NE(KeptWorkTableOf(stockFill), nullptr);
-  DropTable(r.c, spread);
-  EXPECT_EQ(KeptWorkTableOf(WorkTableKey(r.source->m_sGuid(), spread)), nullptr);
-  EXPECT_EQ(KeptWorkTableOf(stockFill), nullptr);
+  ASSERT_NE(KeptWorkTableOf(r.source->keptWorkTables(), stockFill), nullptr);
+  r.source->DropTable(r.c, spread);
+  EXPECT_EQ(KeptWorkTableOf(r.source->keptWorkTables(), WorkTableKey(r.source->m_sGuid(), spread)), nullptr);
+  EXPECT_EQ(KeptWorkTableOf(r.source->keptWorkTables(), stockFill), nullptr);
   runOnceMore(r);
   EXPECT_EQ(runTables(*r.source, r.c), first);
 }
@@ -105,11 +108,11 @@ TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
 // still roll it back.
 TEST(EarmarklotKeptWorkTables, ARunInItsCallersTransactionKeepsNothingNew) {
   ListsRun r(3);
-  session().keptWorkTables.clear();
+  r.source->keptWorkTables().clear();
   r.c.BeginTrans();
   runOnceMore(r);
   r.c.RollbackTrans();
-  EXPECT_TRUE(session().keptWorkTables.isEmpty());
+  EXPECT_TRUE(r.source->keptWorkTables().isEmpty());
 }
 
 }  // namespace

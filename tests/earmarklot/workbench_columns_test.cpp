@@ -3,7 +3,7 @@
 // grid query the data source builds from a template's column list runs over
 // its work table and names the template's columns.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_profile.h"
@@ -28,6 +28,10 @@
 
 namespace earmarklot {
 namespace {
+
+using earmarklottest::resetSession;
+using earmarklottest::session;
+using earmarklottest::sharedSession;
 
 using earmarklottest::ScriptedFilter;
 
@@ -83,7 +87,7 @@ TEST_F(WorkbenchColumns, LoadOnTheDemoAccountFindsEveryTemplateAndEachGridTakesI
   ASSERT_NE(client, nullptr) << error.toStdString();
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
-  clsStockReservBatch entry;
+  clsStockReservBatch entry(sharedSession());
   ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,9 @@
 // The workbench's selection toggles, check boxes, toolbar dispatcher, the
 // default order and the select-all reset, on work tables of the demo
 // account with a scripted source.
+#include "support.h"
+
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "workbench_support.h"
 #include "workbench_ticks_support.h"
 
@@ -289,7 +292,7 @@ TEST_F(WorkbenchCommands, TheDispatcherByKeyGridAndMode) {
     script->failing.clear();
     script->columnSetupAnswer = 0;
     open(c.release);
-    earmarklot::session().g_sWhere = QStringLiteral("where of the run");
+    earmarklottest::session().g_sWhere = QStringLiteral("where of the run");
     c.before(*this);
     script->calls.clear();
     const qsizetype shown = ui.messages().size();
@@ -400,7 +403,10 @@ TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {
                              return std::make_shared<ScriptedFilter>(&filterLog, false);
                            }};
   open();
-  earmarklot::Session& s = earmarklot::session();
+  // The workbench filters again through an entry on the host's objects, as
+  // the entry that opens it hooks it.
+  earmarklot::clsStockReservBatch(earmarklottest::sharedSession()).filterAgainThrough(*form);
+  earmarklot::Session& s = earmarklottest::session();
   form->m_SubID = s.g_oLogin->cSub_Id();
   s.g_cOrderType = QStringLiteral("销售");
   // The clerk cancels the filter: the open workbench stays as it is.
@@ -448,11 +454,11 @@ TEST_F(WorkbenchCommands, ADeclinedBorrowingQuestionPutsTheBoxBackWithoutASecond
 TEST_F(WorkbenchCommands, TheZeroRowBoxesReloadTheirGrids) {
   open();
   box("KoCheckBoxFP")->setChecked(true);  // no stock rows: only the flag
-  EXPECT_TRUE(earmarklot::session().g_bShowZeroDetail);
+  EXPECT_TRUE(earmarklottest::session().g_bShowZeroDetail);
   EXPECT_TRUE(script->calls.isEmpty());
 
   box("KoCheckBoxJG")->setChecked(true);
-  EXPECT_TRUE(earmarklot::session().g_bShowZeroResult);
+  EXPECT_TRUE(earmarklottest::session().g_bShowZeroResult);
   EXPECT_EQ(script->calls, QStringList{"getReservResultDate() zero"});
   EXPECT_EQ(cells(grid("ListbottomLeft"), "keyid"), (QStringList{"1", "2", "3"}));
 

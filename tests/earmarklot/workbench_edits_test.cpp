@@ -1,9 +1,10 @@
 // The clerk's edits of the work grids: which update member takes which
 // edit, what comes back into which cells, what the clerk is told; and the
 // cell locks and allocation reload of the row changes.
+#include "support.h"
 #include "workbench_work_support.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
@@ -18,7 +19,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 
 constexpr char kDemand[] =
     "select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 5 as bcylqty, 0 as ylcyqty, 5 as wylqty, 0 as yfpqty, "

@@ -4,7 +4,7 @@
 // tests of the band layout, the toolbar binding and the mode switch).
 
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 
@@ -31,29 +31,30 @@ class WorkbenchFormTest : public ::testing::Test {
    public:
     explicit Site(WorkbenchFormTest& test) : test_(test) {}
     std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin>, QString&) override {
-      return earmarklot::session().g_oLogin;
+      return earmarklottest::session().g_oLogin;
     }
     std::shared_ptr<hostapi::FilterSrv> newFilter() override { return test_.filter; }
-    bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString&, QString&) override {
+    bool openDataSource(earmarklot::Session& s, const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString&,
+                        QString&) override {
       test_.log->calls << QStringLiteral("openDataSource ") + kind;
-      earmarklot::session().g_oDataSource = test_.newSource(QStringLiteral("SO"));
+      s.g_oDataSource = test_.newSource(QStringLiteral("SO"));
       return true;
     }
-    std::shared_ptr<earmarklot::frmStockReserv> newWorkbench() override { return nullptr; }
+    std::shared_ptr<earmarklot::frmStockReserv> newWorkbench(earmarklot::Session&) override { return nullptr; }
 
    private:
     WorkbenchFormTest& test_;
   };
 
   void SetUp() override {
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     script.setAcknowledgeOkOnly(true);
     setLayoutValue("midheight", QString());
     setLayoutValue("showbottom", QString());
   }
   void TearDown() override {
     form.reset();
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     for (const QString& table : tables) {
       db::Connection conn;
       conn.Open(demoConnectionText());
@@ -79,22 +80,22 @@ class WorkbenchFormTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeReservationSource> newSource(const QString& orderType) {
-    return std::make_shared<FakeReservationSource>(log, earmarklot::session().g_oLogin->AccountConnection(), orderType,
+    return std::make_shared<FakeReservationSource>(log, earmarklottest::session().g_oLogin->AccountConnection(), orderType,
                                                    makeTable("OrderHead"), makeTable("OrderBody"));
   }
 
   // A sales-order workbench on the demo account, not yet loaded; a mode
   // switch files again through the test's site.
   void openRun(const QString& language = QStringLiteral("zh-cn")) {
-    earmarklot::Session& s = earmarklot::session();
+    earmarklot::Session& s = earmarklottest::session();
     s.g_oLogin = serverLogin(QStringLiteral("demo"), language);
     ASSERT_NE(s.g_oLogin, nullptr);
     s.g_cOrderType = QString::fromUtf16(earmarklot::kSalesKind);
     s.g_oDataSource = newSource(QStringLiteral("SO"));
-    form = std::make_shared<earmarklot::StockReservForm>();
+    form = std::make_shared<earmarklot::StockReservForm>(std::nullopt, earmarklottest::session());
     form->m_SubID = s.g_oLogin->OldLogin()->cSub_Id();
     auto site = std::make_shared<Site>(*this);
-    form->newEntry = [site] { return std::make_shared<earmarklot::clsStockReservBatch>(site); };
+    earmarklot::clsStockReservBatch(site, earmarklottest::sharedSession()).filterAgainThrough(*form);
     s.g_frmReserv = form;
   }
 

@@ -18,6 +18,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::WorkbenchFormTest;
 using layout::Ctl;
 

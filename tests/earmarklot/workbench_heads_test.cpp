@@ -1,6 +1,7 @@
 // The workbench's order heads and lines: a head's tick brings its lines,
 // an untick takes every line of its id, the ticks reach the work tables and
 // the lower grids are emptied; a key that is not a whole number is refused.
+#include "support.h"
 #include "workbench_ticks_support.h"
 
 #include "support/print_qstring.h"
@@ -91,7 +92,7 @@ TEST_F(WorkbenchHeads, ATickEmptiesTheLowerGridsOfTheBottomBand) {
     EXPECT_EQ(grid("ListMid").rows(), 1);
     EXPECT_EQ(grid("ListbottomLeft").rows(), c.stockRows);
     form.reset();
-    earmarklot::session().g_frmReserv.reset();
+    earmarklottest::session().g_frmReserv.reset();
   }
 }
 

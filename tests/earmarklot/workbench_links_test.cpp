@@ -2,10 +2,11 @@
 // of an order line to a production-order line: what reaches the source and
 // the work table, what the cells show, what the clerk is told, and that a
 // failing statement leaves cells and table as they were.
+#include "support.h"
 #include "workbench_work_support.h"
 
 #include "earmarklot/source/default_wh.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"
@@ -28,7 +29,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 
 // The host's reference as the form sees it: what was set on it, and the
 // answer the test gives (rows from a select, none, or a failure text).

@@ -19,6 +19,9 @@
 namespace earmarklot {
 namespace {
 
+using earmarklottest::resetSession;
+using earmarklottest::session;
+
 using earmarklottest::WorkbenchFormTest;
 using layout::Ctl;
 

@@ -1,6 +1,7 @@
 // The workbench's current-stock queries and its print, preview and export of
 // the focused grid, on the demo account with the host's filter, report and
 // grids.
+#include "support.h"
 #include "workbench_ticks_support.h"
 
 #include "run_fixture.h"
@@ -149,12 +150,12 @@ class WorkbenchOutput : public TickBench {
   }
   QString unitName() {
     db::Recordset rs = db::openText(conn, QStringLiteral("select cUnitName from KoSystem..Ua_Account where cAcc_Id = ?"),
-                                    {{QString(), earmarklot::session().g_oLogin->OldLogin()->cAcc_Id()}});
+                                    {{QString(), earmarklottest::session().g_oLogin->OldLogin()->cAcc_Id()}});
     return rs.Fields(0).Value().toString();
   }
   QString footerFor(const QString& unit) {
     return QStringLiteral("<表尾><字段>单位名称：") + unit + QStringLiteral("</字段> <字段>制表人：") +
-           earmarklot::session().g_oLogin->OldLogin()->cUserName() + QStringLiteral("</字段> <字段>打印日期：") +
+           earmarklottest::session().g_oLogin->OldLogin()->cUserName() + QStringLiteral("</字段> <字段>打印日期：") +
            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("</字段> </表尾>");
   }
 
@@ -196,8 +197,8 @@ TEST_F(WorkbenchOutput, TheRowQueryFiltersTheCurrentRowByItsDemandType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     requests.clear();
-    const auto filterBefore = earmarklot::session().g_oFilter;
-    const auto reportBefore = earmarklot::session().g_oStockReport;
+    const auto filterBefore = earmarklottest::session().g_oFilter;
+    const auto reportBefore = earmarklottest::session().g_oStockReport;
     grid("ListMid").setRow(c.row);
     form->setActiveList(QStringLiteral("ListMid"));
     form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbRow"));
@@ -208,11 +209,11 @@ TEST_F(WorkbenchOutput, TheRowQueryFiltersTheCurrentRowByItsDemandType) {
     EXPECT_EQ(requests[0].rows, stockRows(c.where, c.bound));
     EXPECT_GT(requests[0].rows, 0);
     // Each query makes a new filter and report object and keeps them.
-    ASSERT_NE(earmarklot::session().g_oFilter, nullptr);
-    EXPECT_NE(earmarklot::session().g_oFilter, filterBefore);
-    EXPECT_EQ(earmarklot::session().g_oFilter->FilterName(), QStringLiteral("现存量查询"));
-    ASSERT_NE(earmarklot::session().g_oStockReport, nullptr);
-    EXPECT_NE(earmarklot::session().g_oStockReport, reportBefore);
+    ASSERT_NE(earmarklottest::session().g_oFilter, nullptr);
+    EXPECT_NE(earmarklottest::session().g_oFilter, filterBefore);
+    EXPECT_EQ(earmarklottest::session().g_oFilter->FilterName(), QStringLiteral("现存量查询"));
+    ASSERT_NE(earmarklottest::session().g_oStockReport, nullptr);
+    EXPECT_NE(earmarklottest::session().g_oStockReport, reportBefore);
   }
 }
 
@@ -227,7 +228,7 @@ TEST_F(WorkbenchOutput, TheRowQueryRunsOnlyFromTheDemandGrid) {
   form->setActiveList(QStringLiteral("listmid"));
   form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbother"));
   EXPECT_TRUE(requests.empty());
-  EXPECT_EQ(earmarklot::session().g_oStockReport, nullptr);
+  EXPECT_EQ(earmarklottest::session().g_oStockReport, nullptr);
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 
@@ -259,7 +260,7 @@ TEST_F(WorkbenchOutput, TheAllRowsQueryOnAnEmptyDemandGridDoesNothing) {
   showDemand({});
   form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
   EXPECT_TRUE(requests.empty());
-  EXPECT_EQ(earmarklot::session().g_oStockReport, nullptr);
+  EXPECT_EQ(earmarklottest::session().g_oStockReport, nullptr);
 }
 
 TEST_F(WorkbenchOutput, PrintAndPreviewTakeTheLayoutOfTheGridAndUserAndTheFooterAnew) {
@@ -291,7 +292,7 @@ TEST_F(WorkbenchOutput, PrintAndPreviewTakeTheLayoutOfTheGridAndUserAndTheFooter
     // The unit name changes between commands: each footer reads it anew.
     const QString unit = QStringLiteral("Unit %1").arg(++n);
     db::openText(conn, QStringLiteral("update KoSystem..Ua_Account set cUnitName = ? where cAcc_Id = ?"),
-                 {{QString(), unit}, {QString(), earmarklot::session().g_oLogin->OldLogin()->cAcc_Id()}});
+                 {{QString(), unit}, {QString(), earmarklottest::session().g_oLogin->OldLogin()->cAcc_Id()}});
     ui.answerDialog(0, QString::fromLatin1(c.dialog));
     form->setActiveList(QString::fromLatin1(c.active));
     form->ButtonClick(QString::fromLatin1(c.command));
@@ -301,7 +302,7 @@ TEST_F(WorkbenchOutput, PrintAndPreviewTakeTheLayoutOfTheGridAndUserAndTheFooter
     EXPECT_TRUE(ui.unusedAnswers().isEmpty()) << ui.unusedAnswers().join(',').toStdString();
   }
   db::openText(conn, QStringLiteral("update KoSystem..Ua_Account set cUnitName = ? where cAcc_Id = ?"),
-               {{QString(), unitBefore}, {QString(), earmarklot::session().g_oLogin->OldLogin()->cAcc_Id()}});
+               {{QString(), unitBefore}, {QString(), earmarklottest::session().g_oLogin->OldLogin()->cAcc_Id()}});
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 

@@ -7,7 +7,7 @@
 
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
@@ -37,7 +37,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 using earmarklot::StockReservForm;
 
 // What a save may write: stock, locks and their journal, reservation
@@ -48,7 +47,7 @@ constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PE
 class WorkbenchSaveAllOrNothing : public ::testing::Test {
  protected:
   void SetUp() override {
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     script_.setAcknowledgeOkOnly(true);
     QString error;
     client_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
@@ -63,10 +62,11 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
   }
   void TearDown() override {
     entry_.CloseWin();
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
   }
 
+  earmarklot::Session& session() { return entry_.session(); }
   earmarklot::ReservationDataSource& source() { return *session().g_oDataSource; }
 
   QStringList rows(const QString& sql) { return testsupport::queryRows(c_, sql); }

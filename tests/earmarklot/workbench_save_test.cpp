@@ -7,7 +7,7 @@
 #include "support.h"
 #include "workbench_support.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
@@ -29,7 +29,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 using earmarklot::StockReservForm;
 
 TEST(WorkbenchSaveIds, FunctionIdBySubSystemOrderKindModeAndRun) {
@@ -255,7 +254,7 @@ TEST_F(WorkbenchSave, ClosingAsksOnlyWhenTheRunHoldsSomethingToSave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // A window of its own for each case: the last one closed.
-    form = std::make_shared<StockReservForm>();
+    form = std::make_shared<StockReservForm>(std::nullopt, session());
     session().g_frmReserv = form;
     session().g_oDataSource = source;
     form->ensureLoaded();
@@ -384,7 +383,6 @@ TEST_F(WorkbenchSave, AutoReleaseTicksEveryLoadedRow) {
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 using earmarklot::StockReservForm;
 
 // The counts the form showed under `label`, each "label d/n": one for each
@@ -403,7 +401,7 @@ void expectCountedToTheEnd(const QStringList& shown, const QString& label) {
 // saved through the toolbar: the line's stock is locked and the workbench
 // starts over on the rebuilt orders.
 TEST(WorkbenchOnTheDemo, StepAndSaveThroughTheWindowLockThePeggedLine) {
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
   ui::ScriptedUi script;
   script.setAcknowledgeOkOnly(true);
   ui::ScopedServices use(script);
@@ -413,7 +411,7 @@ TEST(WorkbenchOnTheDemo, StepAndSaveThroughTheWindowLockThePeggedLine) {
   ASSERT_NE(client, nullptr) << error.toStdString();
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
-  earmarklot::clsStockReservBatch entry;
+  earmarklot::clsStockReservBatch entry(sharedSession());
   ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   auto* form = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
   ASSERT_NE(form, nullptr);
@@ -467,7 +465,7 @@ TEST(WorkbenchOnTheDemo, StepAndSaveThroughTheWindowLockThePeggedLine) {
   EXPECT_GT(form->grid(QStringLiteral("ListTopLeft")).rows(), 1);
   entry.CloseWin();
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
 }
 
 // The windows on the screen: what the progress form shows under `label` each
@@ -511,7 +509,7 @@ class WatchedScreen final : public ui::DefaultServices {
 // there mid-save (save_progress_<language>.png).
 void saveOnTheScreen(const char* language) {
   {
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     WatchedScreen screen;
     screen.setPumpInterval(0);
     ui::ScopedServices use(screen);
@@ -522,7 +520,7 @@ void saveOnTheScreen(const char* language) {
     ASSERT_NE(client, nullptr) << error.toStdString();
     ASSERT_TRUE(client->Login(QStringLiteral("ST")));
     QString kind = QStringLiteral("销售");
-    earmarklot::clsStockReservBatch entry;
+    earmarklot::clsStockReservBatch entry(sharedSession());
     ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
     auto* form = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
     ASSERT_NE(form, nullptr);
@@ -566,7 +564,7 @@ void saveOnTheScreen(const char* language) {
       if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) closed = false;
     EXPECT_TRUE(closed);
     entry.CloseWin();
-    earmarklot::resetSession();
+    earmarklottest::resetSession();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

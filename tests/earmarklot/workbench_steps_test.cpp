@@ -1,8 +1,9 @@
 // The workbench's step bar: which step runs with which arguments, what the
 // clerk is asked and told, the step code kept, and the grids reloaded.
+#include "support.h"
 #include "workbench_work_support.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/vouch_list.h"
 #include "support/print_qstring.h"
@@ -16,7 +17,6 @@
 namespace earmarklottest {
 namespace {
 
-using earmarklot::session;
 
 constexpr char kLine[] = "select N'' as selcol, 1 as id, 1 as keyid, N'SO1' as csocode";
 

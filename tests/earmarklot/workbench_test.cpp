@@ -1,7 +1,7 @@
 // The reservation workbench's life cycle, profiles, registry values, number
 // formats and unload, with a scripted data source on the demo account.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
@@ -32,6 +32,10 @@
 
 namespace earmarklot {
 namespace {
+
+using earmarklottest::resetSession;
+using earmarklottest::session;
+using earmarklottest::sharedSession;
 
 using earmarklottest::CallLog;
 using earmarklottest::ScriptedFilter;
@@ -86,7 +90,7 @@ class Workbench : public ::testing::Test {
     s.g_oDataSource = fake;
     s.g_bForMO = !handedOver.isEmpty();
     s.g_sTableNameForMO = handedOver;
-    form = std::make_shared<StockReservForm>();
+    form = std::make_shared<StockReservForm>(std::nullopt, session());
     s.g_frmReserv = form;
   }
 
@@ -344,7 +348,7 @@ TEST_F(Workbench, EntryOpensTheWorkbenchOnTheDemoAccount) {
   ASSERT_NE(client, nullptr) << error.toStdString();
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
-  clsStockReservBatch entry;
+  clsStockReservBatch entry(sharedSession());
   ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   auto* opened = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
   ASSERT_NE(opened, nullptr);

@@ -89,7 +89,7 @@ int TickColumnSet::ShowSetting(QWidget*) {
 // ---- the fixture ------------------------------------------------------------------
 
 void TickBench::SetUp() {
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
   // The band layout other tests leave in the registry (a shown bottom band
   // clears the lower grids' column lists) does not reach these tests.
   for (const char* name : {"midheight", "showbottom"})
@@ -142,18 +142,18 @@ void TickBench::fillLines(int perHead) {
 
 void TickBench::TearDown() {
   form.reset();
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
   for (const QString& table : {tables.head, tables.body, tables.inv, tables.result, tables.detail})
     earmarklot::DropTable(conn, table);
   conn.Close();
 }
 
 void TickBench::open(bool release) {
-  earmarklot::Session& s = earmarklot::session();
+  earmarklot::Session& s = earmarklottest::session();
   s.g_oLogin = serverLogin(QStringLiteral("demo"));
   ASSERT_NE(s.g_oLogin, nullptr);
   s.g_oDataSource = std::make_shared<TickSource>(script, s.g_oLogin->AccountConnection(), tables);
-  form = std::make_shared<earmarklot::StockReservForm>(earmarklot::salesProfile());
+  form = std::make_shared<earmarklot::StockReservForm>(earmarklot::salesProfile(), earmarklottest::session());
   s.g_frmReserv = form;
   form->ensureLoaded();
   if (release) {

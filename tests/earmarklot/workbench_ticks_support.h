@@ -4,7 +4,7 @@
 // them, each answer scriptable to fail), column sets with the columns those
 // tables have, and a fixture that opens the workbench on them.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "platform/com/object.h"

@@ -169,9 +169,9 @@ QString WorkColumnSet::getColInfo() const {
 }
 
 void WorkbenchWork::SetUp() {
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
   script.setAcknowledgeOkOnly(true);
-  earmarklot::Session& s = earmarklot::session();
+  earmarklot::Session& s = earmarklottest::session();
   auto inner = serverLogin(QStringLiteral("demo"), QStringLiteral("zh-cn"));
   ASSERT_NE(inner, nullptr);
   login = std::make_shared<TaskLogin>(inner, log);
@@ -182,7 +182,7 @@ void WorkbenchWork::SetUp() {
       makeTable("OrderBody", QStringLiteral("keyid int, id int, selcol nvarchar(2)")),
       makeTable("Detail", QStringLiteral("keyid int, igrouptype int")));
   s.g_oDataSource = source;
-  form = std::make_shared<earmarklot::StockReservForm>();
+  form = std::make_shared<earmarklot::StockReservForm>(std::nullopt, earmarklottest::session());
   s.g_frmReserv = form;
   form->ensureLoaded();
   log->clear();
@@ -190,7 +190,7 @@ void WorkbenchWork::SetUp() {
 
 void WorkbenchWork::TearDown() {
   form.reset();
-  earmarklot::resetSession();
+  earmarklottest::resetSession();
   source.reset();
   for (const QString& table : tables) {
     db::Connection conn;
@@ -235,7 +235,7 @@ QString WorkbenchWork::edit(const char* gridName, int row, const char* column, c
   return value;
 }
 
-QString WorkbenchWork::text(const char* key) { return earmarklot::UserText(earmarklot::session().g_oLogin, key); }
+QString WorkbenchWork::text(const char* key) { return earmarklot::UserText(earmarklottest::session().g_oLogin, key); }
 
 QStringList WorkbenchWork::shown() {
   const QStringList all = script.messages();

@@ -5,7 +5,7 @@
 // columns each work grid's template has, a login that records its task
 // registrations, and a fixture that opens the workbench with them.
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "hostapi/colset.h"

@@ -24,6 +24,10 @@
 namespace earmarkorder {
 namespace {
 
+using earmarkordertest::resetSession;
+using earmarkordertest::session;
+using earmarkordertest::sharedSession;
+
 using earmarkordertest::Clerk;
 using earmarkordertest::makeOrder;
 using earmarkordertest::numberOf;

@@ -20,6 +20,10 @@
 namespace earmarkorder {
 namespace {
 
+using earmarkordertest::resetSession;
+using earmarkordertest::session;
+using earmarkordertest::sharedSession;
+
 class Entry final : public hostapi::FilterItem {
  public:
   Entry(QString key, QString value) : key_(std::move(key)), value_(std::move(value)) {}
@@ -92,14 +96,14 @@ class Site final : public EntrySite {
     return voucher->Login();
   }
   std::shared_ptr<hostapi::FilterSrv> newFilter() override { return filter; }
-  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString& where,
+  bool openDataSource(Session&, const QString& kind, std::shared_ptr<hostapi::QsLogin>, const QString& where,
                       QString& error) override {
     log << QStringLiteral("open ") + kind;
     whereSeen = where;
     if (!openOk) error = QStringLiteral("copy failed");
     return openOk;
   }
-  std::shared_ptr<OrderWorkbench> newWorkbench() override {
+  std::shared_ptr<OrderWorkbench> newWorkbench(Session&) override {
     log << QStringLiteral("newWorkbench");
     return std::make_shared<Workbench>(log);
   }
@@ -159,7 +163,7 @@ TEST_F(EarmarkorderEntry, ShowformStates) {
       wb->state = 1;
       session().g_frmReserv = wb;
     }
-    clsStockReservBatch entry(site);
+    clsStockReservBatch entry(site, sharedSession());
     QString kind = mo;
     EXPECT_EQ(entry.Showform(nullptr, login_, kind, nullptr, k.changeType, k.optWhere), k.result);
     EXPECT_EQ(site->log, k.log);
@@ -173,7 +177,7 @@ TEST_F(EarmarkorderEntry, ShowformStates) {
 TEST_F(EarmarkorderEntry, TheKindChoosesTheFilterAndTheSource) {
   auto site = std::make_shared<Site>();
   site->filter->items = {{QStringLiteral("sotype"), QStringLiteral("3")}, {QStringLiteral("invcode"), QStringLiteral("A")}};
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   QString kind;
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind, nullptr, false, QString()));
   EXPECT_EQ(site->filter->nameSeen, QStringLiteral("委外订单预留过滤条件"));
@@ -183,7 +187,7 @@ TEST_F(EarmarkorderEntry, TheKindChoosesTheFilterAndTheSource) {
 
 TEST_F(EarmarkorderEntry, SetReservFlagOnlySetsTheMode) {
   auto site = std::make_shared<Site>();
-  clsStockReservBatch entry(site);
+  clsStockReservBatch entry(site, sharedSession());
   entry.SetReservFlag(true);
   EXPECT_TRUE(session().g_bReserveMode);
   entry.SetReservFlag(false);

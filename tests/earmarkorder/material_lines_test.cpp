@@ -33,6 +33,10 @@
 namespace earmarkorder {
 namespace {
 
+using earmarkordertest::resetSession;
+using earmarkordertest::session;
+using earmarkordertest::sharedSession;
+
 using earmarkordertest::Clerk;
 using earmarkordertest::makeOrder;
 using earmarkordertest::numberOf;
@@ -143,7 +147,7 @@ TEST_P(EarmarkorderLines, ARunAgainListsWhatTheFirstListed) {
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
   EXPECT_EQ(snapshot(), first);
   for (const QString& t : tables)
-    EXPECT_NE(earmarklot::KeptWorkTableOf(earmarklot::WorkTableKey(clerk.source->m_sGuid(), t)), nullptr)
+    EXPECT_NE(earmarklot::KeptWorkTableOf(clerk.source->keptWorkTables(), earmarklot::WorkTableKey(clerk.source->m_sGuid(), t)), nullptr)
         << t.toStdString();
   const long long translated = tsql::translatedStatementCount();
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();

@@ -18,6 +18,11 @@
 namespace earmarkordertest {
 namespace {
 
+std::shared_ptr<earmarkorder::Session>& current() {
+  thread_local std::shared_ptr<earmarkorder::Session> s = std::make_shared<earmarkorder::Session>();
+  return s;
+}
+
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_earmarkorder", &host::registerAll));
 
@@ -99,6 +104,12 @@ OutsourcingOrder::OutsourcingOrder(db::Connection& c, const QString& orderCode,
   }
 }
 
+earmarkorder::Session& session() { return *current(); }
+
+std::shared_ptr<earmarkorder::Session> sharedSession() { return current(); }
+
+void resetSession() { current() = std::make_shared<earmarkorder::Session>(); }
+
 Order makeOrder(db::Connection& c, bool production, const QString& code, const QList<QPair<QString, double>>& lines) {
   if (production) {
     ProductionOrder o(c, code, lines);
@@ -118,6 +129,7 @@ Clerk::Clerk(bool mo, const QString& code, bool release) : production(mo) {
   else
     source = std::make_shared<clsDataSourceOM>();
   source->setLogin(login);
+  source->setOrderSession(&session());
   c = openDemo();
   c.Execute(QStringLiteral("set lock_timeout 30000"));
   source->setConn(c);

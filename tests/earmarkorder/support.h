@@ -5,6 +5,7 @@
 
 #include "hostapi/login.h"
 #include "earmarkorder/material_line_source.h"
+#include "earmarkorder/session.h"
 #include "platform/db/connection.h"
 #include "support/query_rows.h"
 
@@ -16,6 +17,13 @@ namespace earmarkordertest {
 
 QString demoConnectionText();
 db::Connection openDemo();
+
+// The session of the entry a test stands in for: the entries and data
+// sources a test makes by hand are handed it, as the entry hands them its
+// own. One per thread, replaced by resetSession (each case starts afresh).
+earmarkorder::Session& session();
+std::shared_ptr<earmarkorder::Session> sharedSession();
+void resetSession();
 
 // The server-side login of `user` in the stock sub-system; null (and a
 // failed expectation) when refused.

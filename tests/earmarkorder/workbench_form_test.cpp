@@ -16,7 +16,7 @@
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
@@ -40,6 +40,10 @@
 
 namespace earmarkorder {
 namespace {
+
+using earmarkordertest::resetSession;
+using earmarkordertest::session;
+using earmarkordertest::sharedSession;
 
 using earmarklot::StockReservForm;
 using earmarkordertest::numberOf;
@@ -86,7 +90,7 @@ class Site final : public EntrySite, public std::enable_shared_from_this<Site> {
     return voucher->Login();
   }
   std::shared_ptr<hostapi::FilterSrv> newFilter() override { return filter; }
-  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+  bool openDataSource(Session& s, const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
     std::shared_ptr<MaterialLineSource> source;
     if (kind == QLatin1String("MO"))
@@ -96,14 +100,12 @@ class Site final : public EntrySite, public std::enable_shared_from_this<Site> {
     source->setLogin(login);
     source->setConn(login->AccountConnection());
     source->setOrderType(kind);
-    source->setReleaseModeQuery([] { return !session().g_bReserveMode; });
-    session().g_oDataSource = source;
+    source->setReleaseModeQuery([&s] { return !s.g_bReserveMode; });
+    source->setOrderSession(&s);
+    s.g_oDataSource = source;
     return source->OpenFilter(where, error);
   }
-  std::shared_ptr<OrderWorkbench> newWorkbench() override {
-    std::weak_ptr<Site> self = weak_from_this();
-    return std::make_shared<frmStockReserv>([self] { return std::make_shared<clsStockReservBatch>(self.lock()); });
-  }
+  std::shared_ptr<OrderWorkbench> newWorkbench(Session& s) override { return std::make_shared<frmStockReserv>(s); }
   std::shared_ptr<Filter> filter = std::make_shared<Filter>();
 };
 
@@ -144,7 +146,7 @@ class OrderWorkbenchForm : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(login_->Login(QStringLiteral("ST")));
     site_ = std::make_shared<Site>();
     site_->filter->condition = QLatin1String(mo() ? "mocode = " : "ccode = ") + values::sqlLiteral(code_);
-    entry_ = std::make_unique<clsStockReservBatch>(site_);
+    entry_ = std::make_unique<clsStockReservBatch>(site_, sharedSession());
     entry_->SetReservFlag(true);  // as the portal's reservation launch does
     QString kind = mo() ? QString::fromUtf16(kProductionKind) : QStringLiteral("委外");
     ASSERT_TRUE(entry_->Showform(nullptr, login_, kind, nullptr, false, QString()));
@@ -378,6 +380,78 @@ TEST_P(OrderWorkbenchForm, EveryFailingStatementOfTheSaveLeavesAccountAndGridsAs
   EXPECT_EQ(numberOf(c_, QStringLiteral("select count(*) from KoSystem..Ua_Task")), 0);
   EXPECT_EQ(column("ListTopLeft", profile().headKey), QStringList{head_});
   EXPECT_EQ(grid("ListtopRight").rows(), 1);
+}
+
+// Two entries in one process, as two portals would hold them, opened by two
+// clerks on two login dates, each on an order of its own: each keeps its
+// login, workbench, data source, lines and mode side by side, one closing
+// leaves the other as it was, and an entry made after them starts with
+// nothing of theirs.
+TEST_P(OrderWorkbenchForm, TwoEntriesKeepTheirOwnReservationsSideBySideAndAfterEachOther) {
+  struct Opened {
+    Opened(const QString& u, const QString& d) : user(u), date(d) {}
+    QString user, date, code;
+    std::shared_ptr<Site> site = std::make_shared<Site>();
+    std::unique_ptr<clsStockReservBatch> entry;
+  };
+  const QString kind = mo() ? QString::fromUtf16(kProductionKind) : QStringLiteral("委外");
+  const auto open = [&](Opened& o, const QString& password, const char* stem) {
+    o.code = QLatin1String(mo() ? "TWM-" : "TWO-") + QLatin1String(stem);
+    if (mo())
+      earmarkordertest::ProductionOrder(c_, o.code, {{QStringLiteral("FG003"), 1}});
+    else
+      earmarkordertest::OutsourcingOrder(c_, o.code, {{QStringLiteral("FG003"), 1}});
+    QString error;
+    auto login = host::ClientLogin::logIn(earmarkordertest::demoConnectionText(), o.user, password, o.date,
+                                          QStringLiteral("zh-cn"), &error);
+    ASSERT_NE(login, nullptr) << error.toStdString();
+    ASSERT_TRUE(login->Login(QStringLiteral("ST")));
+    o.site->filter->condition = QLatin1String(mo() ? "mocode = " : "ccode = ") + values::sqlLiteral(o.code);
+    o.entry = std::make_unique<clsStockReservBatch>(o.site);
+    o.entry->SetReservFlag(true);
+    QString k = kind;
+    ASSERT_TRUE(o.entry->Showform(nullptr, login, k, nullptr, false, QString()));
+  };
+  const auto expectOwn = [&](const Opened& o) {
+    const Session& s = o.entry->session();
+    ASSERT_NE(s.g_oLogin, nullptr);
+    EXPECT_EQ(s.g_oLogin->OldLogin()->cUserId(), o.user);
+    EXPECT_EQ(s.g_oLogin->OldLogin()->CurDate(), o.date);
+    ASSERT_NE(s.g_oDataSource, nullptr);
+    EXPECT_EQ(s.g_oDataSource->Login()->OldLogin()->cUserId(), o.user);
+    EXPECT_EQ(rows(QStringLiteral("select distinct ccode from ") + s.g_oDataSource->OrderBodyTable()),
+              QStringList{o.code});
+    auto* wb = dynamic_cast<frmStockReserv*>(s.g_frmReserv.get());
+    ASSERT_NE(wb, nullptr);
+    EXPECT_EQ(wb->state().g_oDataSource, s.g_oDataSource);
+    EXPECT_EQ(wb->state().g_oLogin, s.g_oLogin);
+  };
+
+  Opened first(QStringLiteral("demo"), QStringLiteral("2024-06-03"));
+  Opened second(QStringLiteral("clerk"), QStringLiteral("2024-06-04"));
+  ASSERT_NO_FATAL_FAILURE(open(first, QString(), "A"));
+  ASSERT_NO_FATAL_FAILURE(open(second, QStringLiteral("clerk"), "B"));
+  expectOwn(first);
+  expectOwn(second);
+  EXPECT_NE(first.entry->session().g_frmReserv, second.entry->session().g_frmReserv);
+  first.entry->SetReservFlag(false);
+  EXPECT_FALSE(first.entry->session().g_bReserveMode);
+  EXPECT_TRUE(second.entry->session().g_bReserveMode);
+
+  first.entry->CloseWin();
+  EXPECT_EQ(first.entry->session().g_frmReserv, nullptr);
+  expectOwn(second);
+  second.entry->CloseWin();
+
+  Opened third(QStringLiteral("demo"), QStringLiteral("2024-06-05"));
+  third.entry = std::make_unique<clsStockReservBatch>(third.site);
+  EXPECT_EQ(third.entry->session().g_oLogin, nullptr);
+  EXPECT_EQ(third.entry->session().g_oDataSource, nullptr);
+  EXPECT_EQ(third.entry->session().g_frmReserv, nullptr);
+  ASSERT_NO_FATAL_FAILURE(open(third, QString(), "C"));
+  expectOwn(third);
+  EXPECT_EQ(second.entry->session().g_oLogin->OldLogin()->cUserId(), QStringLiteral("clerk"));
+  third.entry->CloseWin();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderWorkbenchForm, ::testing::Values(true, false),

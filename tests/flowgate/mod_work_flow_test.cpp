@@ -39,10 +39,10 @@ TEST(FlowgateDescriptor, KeysAreFoundWithoutRegardToCaseFirstMatchAndUnknownKeys
     const QString text = GetVoucherDescriptor(QString::fromLatin1(c.key));
     if (*c.maintbl == 0) {
       EXPECT_EQ(text, QStringLiteral(" </Data>"));
-      EXPECT_THROW(descriptorOf(QString::fromLatin1(c.key)), std::runtime_error);
+      EXPECT_THROW(descriptorOf(QString::fromLatin1(c.key), modsvc::defaultLanguage()), std::runtime_error);
       continue;
     }
-    const VoucherDescriptor d = descriptorOf(QString::fromLatin1(c.key));
+    const VoucherDescriptor d = descriptorOf(QString::fromLatin1(c.key), modsvc::defaultLanguage());
     EXPECT_EQ(d.maintbl, QLatin1String(c.maintbl));
     EXPECT_EQ(d.vouchtype, QLatin1String(c.vouchtype));
   }
@@ -71,7 +71,7 @@ TEST_F(FlowgateClosed, OnlyDispatchListsQuotationsAndSalesOrdersAreTestedAndAMis
   flowgatetest::writeVoucher(conn_, Voucher{QStringLiteral("17"), 9107});
   db::executeText(conn_, QStringLiteral("update SO_SOMain set cCloser = N'demo' where ID = 9107"));
 
-  const QString closed = flowText(kVoucherClosedKey);
+  const QString closed = flowText(kVoucherClosedKey, modsvc::defaultLanguage());
   struct Case {
     int id;
     const char* type;
@@ -81,16 +81,17 @@ TEST_F(FlowgateClosed, OnlyDispatchListsQuotationsAndSalesOrdersAreTestedAndAMis
                {9199, "17", true},  {9199, "02", false}, {9199, "ZrJCGH001", false}, {9106, "sa18", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.id));
-    EXPECT_EQ(CheckVoucherClosed(c.id, QString::fromLatin1(c.type), conn_), c.closed ? closed : QString());
+    EXPECT_EQ(CheckVoucherClosed(c.id, QString::fromLatin1(c.type), conn_, modsvc::defaultLanguage()), c.closed ? closed : QString());
   }
 }
 
 TEST(FlowgateLog, TwoEntriesInAThreadWriteTheSessionLineAndTwoLinesEachWithDateAndTime) {
   const QString file = sys::programFile(QStringLiteral("Log.txt"));
   QFile::remove(file);
-  std::thread writer([] {
-    AppendLogFile(QStringLiteral("KeyDataMap"));
-    AppendLogFile(QStringLiteral("KeyDataMap2"));
+  HookLog log;
+  std::thread writer([&log] {
+    AppendLogFile(log, QStringLiteral("KeyDataMap"));
+    AppendLogFile(log, QStringLiteral("KeyDataMap2"));
   });
   writer.join();
   QFile f(file);
@@ -104,11 +105,11 @@ TEST(FlowgateLog, TwoEntriesInAThreadWriteTheSessionLineAndTwoLinesEachWithDateA
 }
 
 TEST(FlowgateValues, VoucherIdsAreWholeNumbersOf32Bits) {
-  EXPECT_EQ(voucherIdOf(QStringLiteral("40000")), 40000);
-  EXPECT_EQ(voucherIdOf(QStringLiteral(" 12 ")), 12);
+  EXPECT_EQ(voucherIdOf(QStringLiteral("40000"), modsvc::defaultLanguage()), 40000);
+  EXPECT_EQ(voucherIdOf(QStringLiteral(" 12 "), modsvc::defaultLanguage()), 12);
   for (const char* bad : {"", "12a", "1;drop table x", "3000000000", "1.5"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(voucherIdOf(QString::fromLatin1(bad)), std::runtime_error);
+    EXPECT_THROW(voucherIdOf(QString::fromLatin1(bad), modsvc::defaultLanguage()), std::runtime_error);
   }
 }
 

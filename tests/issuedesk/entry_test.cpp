@@ -28,7 +28,6 @@ namespace issuedesktest {
 namespace {
 
 using issuedesk::clsProductFacade;
-using issuedesk::session;
 
 const QString kTitle = QString::fromUtf16(issuedesk::kMessageTitle);
 
@@ -42,14 +41,13 @@ constexpr Command kCommands[] = {
 class EntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    issuedesk::resetSession();
     script_.setAcknowledgeOkOnly(true);
     login_ = logIn();
     ASSERT_NE(login_, nullptr);
   }
   void TearDown() override {
     closeReferForm();
-    issuedesk::resetSession();
+    facade_.reset();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
   }
   // A facade logged in through ILoginable with the portal's business object.
@@ -60,9 +58,19 @@ class EntryTest : public ::testing::Test {
     return facade;
   }
 
+  // The session of the entry object made last (by the test or the portal).
+  issuedesk::Session& session() { return facade_->session(); }
+
   ui::ScriptedUi script_;
   ui::ScopedServices use_{script_};
   std::shared_ptr<host::ClientLogin> login_;
+  // The entry object made last by class name (by the test or by the
+  // portal), kept until the test ends.
+  std::shared_ptr<clsProductFacade> facade_;
+  com::ScopedClass recorder_{kEntry, [this] {
+                               facade_ = std::make_shared<clsProductFacade>();
+                               return facade_;
+                             }};
 };
 
 TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachOpensTheReferFormHoldingItsTaskUntilItCloses) {

@@ -23,7 +23,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 const QString kHeadName = QString::fromUtf16(issuedesk::kFilterHeadProduction);
 const QString kBodyName = QString::fromUtf16(issuedesk::kFilterBodyProduction);
@@ -215,21 +214,21 @@ class FakeSystem final : public hostapi::QsLogin {
 class FilterConditionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    issuedesk::resetSession();
     system_ = std::make_shared<FakeSystem>();
     system_->login = logIn();
     refer_ = std::make_shared<FakeRefer>();
     session().g_oSys = system_;
     session().g_oRefer = refer_;
   }
-  void TearDown() override { issuedesk::resetSession(); }
-
   // One run of the filter; the head condition or "<null>" when cancelled.
   QString run(FakeFilter& filter, QString& body, int& result) {
-    const std::optional<QString> head = issuedesk::GetFilterCondition(filter, body, result);
+    const std::optional<QString> head = issuedesk::GetFilterCondition(session(), filter, body, result);
     return head ? *head : QStringLiteral("<null>");
   }
 
+  issuedesk::Session& session() { return session_; }
+
+  issuedesk::Session session_;
   std::shared_ptr<FakeSystem> system_;
   std::shared_ptr<FakeRefer> refer_;
 };
@@ -414,7 +413,7 @@ TEST_F(FilterConditionTest, WithoutAReferObjectNothingOpens) {
   FakeFilter filter;
   QString body;
   int result = -1;
-  EXPECT_THROW(issuedesk::GetFilterCondition(filter, body, result), std::runtime_error);
+  EXPECT_THROW(issuedesk::GetFilterCondition(session(), filter, body, result), std::runtime_error);
   EXPECT_FALSE(filter.opened);
 }
 
@@ -428,7 +427,7 @@ TEST_F(FilterConditionTest, TheFilterIsMadeByClassName) {
   });
   QString body;
   int result = -1;
-  const std::optional<QString> head = issuedesk::GetFilterCondition(body, result);
+  const std::optional<QString> head = issuedesk::GetFilterCondition(session(), body, result);
   EXPECT_NE(made, nullptr);
   EXPECT_FALSE(head.has_value());
   EXPECT_EQ(result, 0);
@@ -463,7 +462,7 @@ TEST_F(FilterConditionTest, CallBackPreparesTheWorkbenchFilters) {
     FakeItem& other = filter.add(QStringLiteral("cmocode"));
     QString text;
     long reserved = 0;
-    issuedesk::clsFilterCallBack callBack;
+    issuedesk::clsFilterCallBack callBack(session());
     filter.OpenFilter(system_->login, QString(), c.filterName, QStringLiteral("ST"), text, reserved);  // names it
     EXPECT_EQ(callBack.CallBack_FilterInit(filter), QVariant());
     EXPECT_EQ(filter.flagged, QStringList{QStringLiteral("creatvouchstyle")});
@@ -484,29 +483,29 @@ TEST_F(FilterConditionTest, CallBackWithoutSystemObjectFails) {
   QString text;
   long reserved = 0;
   filter.OpenFilter(system_->login, QString(), kHeadName, QStringLiteral("ST"), text, reserved);
-  issuedesk::clsFilterCallBack callBack;
+  issuedesk::clsFilterCallBack callBack(session());
   EXPECT_THROW(callBack.CallBack_FilterInit(filter), std::runtime_error);
 }
 
 // ------------------------------------------------------------------ on the demo account
 
 TEST(FilterConditionOnDemo, TheHostReferObjectAndAccount) {
-  issuedesk::resetSession();
+  issuedesk::Session s;
   auto system = std::make_shared<host::QsLogin>();
   ASSERT_TRUE(system->Load(logIn())) << system->lastError().toStdString();
-  session().g_oSys = system;
+  s.g_oSys = system;
   for (const int mode : {0, 1}) {
     SCOPED_TRACE(mode);
     auto refer = std::make_shared<host::refer::ReferObject>(mode);
     refer->init(system, QStringLiteral("Korvane_test_1"));
-    session().g_oRefer = refer;
+    s.g_oRefer = refer;
     FakeFilter filter;
     FakeItem& ball = filter.add(QStringLiteral("ball"), QStringLiteral("否"), QStringLiteral("ball = N'否'"));
     FakeItem& kind = filter.add(mode == 0 ? QStringLiteral("sotype") : QStringLiteral("isotype"), QStringLiteral("0"),
                                 mode == 0 ? QStringLiteral("sotype = N'0'") : QStringLiteral("isotype = N'0'"));
     QString body;
     int result = -1;
-    const std::optional<QString> head = issuedesk::GetFilterCondition(filter, body, result);
+    const std::optional<QString> head = issuedesk::GetFilterCondition(s, filter, body, result);
     EXPECT_EQ(filter.openedName, refer->FitlerNameHead());
     EXPECT_EQ(filter.openedSubsys, QStringLiteral("ST"));
     EXPECT_EQ(filter.openedLogin, system->OldLogin());
@@ -520,7 +519,6 @@ TEST(FilterConditionOnDemo, TheHostReferObjectAndAccount) {
                       QStringLiteral(",0) ='0')"))
                          .toUpper());
   }
-  issuedesk::resetSession();
 }
 
 }  // namespace

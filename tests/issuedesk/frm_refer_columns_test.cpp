@@ -29,7 +29,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 // A host grid that records the formats it is given.
 class RecordingGrid final : public hostapi::VouchList {
@@ -169,7 +168,7 @@ TEST_F(ReferColumnsTest, ColumnFamiliesGetTheirFormatsInOrderAndDateLikeNamesOut
   RecordingGrid grid;
   grid.InitHead(colSet({"qty_cksl", "IQuantity", "inum", "js_sub", "ddate", "dDueDate", "imassdate",
                         "cexpirationdate", "iinvexchrate", "cdefine5", "cdefine6", "cinvcode"}));
-  issuedesk::ApplyColumnFormats(grid);
+  issuedesk::ApplyColumnFormats(session(), grid);
   struct Case {
     const char* column;
     QString format;   // "" keeps the grid's own
@@ -218,7 +217,7 @@ TEST_F(ReferColumnsTest, DictionaryCaptionsChooseTheFormatAndAnUnmatchedCaptionS
   // Another locale's caption is not read.
   exec(QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tq', N'f_x', N'en-US', N'Code')"));
   RecordingGrid head, body;
-  issuedesk::ApplyDictionaryFormats(head, body, QStringLiteral("tq"));
+  issuedesk::ApplyDictionaryFormats(session(), head, body, QStringLiteral("tq"));
   EXPECT_EQ(head.formatOf(QStringLiteral("f_qty")), account->FormatQuanDecString());
   EXPECT_EQ(head.formatOf(QStringLiteral("f_num")), account->FormatNumDecString());
   EXPECT_EQ(head.formatOf(QStringLiteral("f_price")), account->FormatPriceDecString());
@@ -232,7 +231,7 @@ TEST_F(ReferColumnsTest, DictionaryCaptionsChooseTheFormatAndAnUnmatchedCaptionS
   // A caption of no family: the body list's six columns, even while the head list is prepared.
   exec(QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tc', N'cinvcode', N'zh-CN', N'存货编码')"));
   RecordingGrid head2, body2;
-  issuedesk::ApplyDictionaryFormats(head2, body2, QStringLiteral("tc"));
+  issuedesk::ApplyDictionaryFormats(session(), head2, body2, QStringLiteral("tc"));
   EXPECT_TRUE(head2.formats.empty());
   const std::vector<std::pair<QString, QString>> six = {
       {QStringLiteral("Qty_xy"), account->FormatQuanDecString()},
@@ -376,7 +375,7 @@ TEST_F(ListFormatsTest, AColumnKindShowsAlikeInTheHeadBodyResultAndStockLists) {
       stockRow(1, 1, 11, "I1", 100, 40, 2.5);
     }
     loadForm(*form);
-    auto account = issuedesk::session().g_oSys->GetAccount();
+    auto account = session().g_oSys->GetAccount();
     const std::pair<const char*, hostapi::VouchList*> lists[] = {{"head", &form->grid().HeadList()},
                                                                  {"body", &form->grid().BodyList()},
                                                                  {"result", &form->grid().ResultList()},

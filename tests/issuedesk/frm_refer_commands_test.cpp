@@ -28,7 +28,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
 // A voucher run that reaches the clerk's rule ends there with this text.
@@ -263,8 +262,9 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
 // is put back afterwards.
 class RuleWithoutTemplate {
  public:
-  RuleWithoutTemplate(const db::Connection& connection, int mode) : connection_(connection), mode_(mode) {
-    user_ = session().g_oSys->OldLogin()->cUserName();
+  RuleWithoutTemplate(const issuedesk::Session& session, const db::Connection& connection, int mode)
+      : connection_(connection), mode_(mode) {
+    user_ = session.g_oSys->OldLogin()->cUserName();
     saved_ = issuedesk::ReadGroupingRule(connection_, user_, mode_);
     issuedesk::SaveGroupingRule(connection_, user_, mode_, saved_ ? saved_->iGroup : QStringLiteral("10000000"), 0);
   }
@@ -283,7 +283,7 @@ class RuleWithoutTemplate {
 
 TEST_F(ReferCommandsTest, MakeVouchersConfirmsFirstOnlyWithAnEmptyResultList) {
   ASSERT_EQ(tickOrders(0, 1).size(), 1);
-  const RuleWithoutTemplate stopAtTheRule(refer().conn(), 0);
+  const RuleWithoutTemplate stopAtTheRule(session(), refer().conn(), 0);
   const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(0)), ticks(grid().BodyList()));
   // An empty result list: the ticked lines are confirmed, then generation is asked for.
   press("sd");

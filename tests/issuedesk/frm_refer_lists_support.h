@@ -45,7 +45,7 @@ class ReferFormListsTest : public EntryFixture {
     return form_;
   }
   pickgrid::RefMakeVouchOfNq& grid() { return form_->grid(); }
-  hostapi::ReferObject& refer() { return *issuedesk::session().g_oRefer; }
+  hostapi::ReferObject& refer() { return *session().g_oRefer; }
 
   // The clerk types into the filter header and presses the query button.
   void query(const std::map<QString, QString>& fields = {}) {

@@ -18,7 +18,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 TEST_F(ReferFormListsTest, EmptyHeaderQueriesEveryHeadUncheckedInEachMode) {
   for (int mode = 0; mode < 4; ++mode) {

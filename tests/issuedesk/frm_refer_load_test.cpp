@@ -40,7 +40,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 class ReferFormLoadTest : public EntryFixture {
  protected:
@@ -146,7 +145,7 @@ TEST_F(ReferFormLoadTest, CheckBoxThreeIsDisabledOnlyWithoutTheRightInIssueModes
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menuId) + " " + c.user + (c.option ? " option" : ""));
     setOption(c.option);
-    issuedesk::resetSession();
+    facade_.reset();
     auto login = logIn(QString::fromLatin1(c.user));
     ASSERT_NE(login, nullptr);
     facade_ = com::create<issuedesk::clsProductFacade>(kEntry);

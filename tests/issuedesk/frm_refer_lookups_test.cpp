@@ -22,7 +22,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 class ReferLookupsTest : public EntryFixture {
  protected:
@@ -99,10 +98,10 @@ TEST_F(ReferLookupsTest, AccountDigitsAndArchiveFlags) {
 
 TEST_F(ReferLookupsTest, TemplatesByCardAndTheFormatServicesAnswer) {
   ASSERT_NE(open("ST02110301"), nullptr);
-  EXPECT_EQ(issuedesk::lookups::GetVTID(QStringLiteral("ST10")), 11);
-  EXPECT_EQ(issuedesk::lookups::GetVTID(QStringLiteral("ST15")), 16);
-  EXPECT_EQ(issuedesk::lookups::GetVTID(QStringLiteral("ZZ99")), 0) << "a card without templates";
-  EXPECT_EQ(issuedesk::lookups::GetVTID(QStringLiteral("ST10' or '1'='1")), 0);
+  EXPECT_EQ(issuedesk::lookups::GetVTID(session(), QStringLiteral("ST10")), 11);
+  EXPECT_EQ(issuedesk::lookups::GetVTID(session(), QStringLiteral("ST15")), 16);
+  EXPECT_EQ(issuedesk::lookups::GetVTID(session(), QStringLiteral("ZZ99")), 0) << "a card without templates";
+  EXPECT_EQ(issuedesk::lookups::GetVTID(session(), QStringLiteral("ST10' or '1'='1")), 0);
   EXPECT_EQ(openReferForm()->state().sFilterCard, QStringLiteral("ST10"));
   EXPECT_EQ(openReferForm()->state().sFilterVtid, QStringLiteral("11"));
 

@@ -20,7 +20,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 class ReferFormPagingTest : public ReferFormListsTest {
  protected:

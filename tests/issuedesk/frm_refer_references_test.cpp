@@ -115,7 +115,7 @@ class ReferenceTest : public ReferFormListsTest {
   // that ticking it asks nothing).
   void load(int mode, const std::vector<Cells>& lines, bool returning = false) {
     ASSERT_NE(open(mode), nullptr);
-    issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
+    session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
     if (returning) {
       tickBox(4, true);
       ASSERT_NE(grid().GetCheckValue(QStringLiteral("tl")), 0);

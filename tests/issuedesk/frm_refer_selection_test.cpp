@@ -123,7 +123,7 @@ TEST_F(ReferSelectionTest, BoxChangesWithoutHeadsAskNothingAndRetemplateTheHeade
   ASSERT_GT(kitting, 0);
   EXPECT_TRUE(grid().KoToolbar().buttonEnabled(kitting));
   EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST12"));
-  EXPECT_FALSE(issuedesk::session().g_bBodyMenu);
+  EXPECT_FALSE(session().g_bBodyMenu);
   EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 

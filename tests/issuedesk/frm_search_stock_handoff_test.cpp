@@ -23,7 +23,7 @@ class SearchStockHandOff : public SearchFormFixture {
   issuedesk::SearchStockForm* searched(int mode, int lines) {
     issuedesk::frmRefer* form = open(mode);
     if (!form) return nullptr;
-    issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
+    session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
     form->grid().Getckck()->setText(QStringLiteral("01"));
     form->state().sCkck = QString();
     const QStringList keys = stockedKeys(mode, lines);
@@ -144,13 +144,13 @@ TEST_F(SearchStockHandOff, NothingChosenRunsNoQueryAndLeavesBothListsEmpty) {
   ASSERT_NE(form, nullptr);
   demand(1, "I0", 5, 0, 5, 0);
   stockRow(1, 1, 501, "I0", 9, 0, 0);
-  issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral(" 1=2 "));
+  session().g_oRefer->setAppendCondition(QStringLiteral(" 1=2 "));
   issuedesk::SearchStockForm& f = loadForm(*form);
   EXPECT_EQ(left().RecordCount(), 0);
   EXPECT_EQ(right().RecordCount(), 0);
   EXPECT_EQ(left().rows(), 1);
   EXPECT_EQ(right().rows(), 1);
-  issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
+  session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
   f.InitData();
   EXPECT_EQ(left().RecordCount(), 1);
   EXPECT_EQ(right().RecordCount(), 1);
@@ -169,7 +169,7 @@ TEST_F(SearchStockHandOff, CaptionFormatsComeFirstAndTheNameRulesLast) {
   loadForm(*form);
   exec(QStringLiteral("delete from aa_columndic_base where ckey = 'flkST11' and ccaption in (?, ?)"),
        {c("折算金额"), c("分配日期")});
-  auto account = issuedesk::session().g_oSys->GetAccount();
+  auto account = session().g_oSys->GetAccount();
   ASSERT_NE(account, nullptr);
   auto* grid = dynamic_cast<host::VouchListWidget*>(&right());
   ASSERT_NE(grid, nullptr);

@@ -27,7 +27,7 @@ class SearchFormFixture : public StockSearchFixture {
   }
   void TearDown() override {
     search_.reset();
-    if (issuedesk::session().g_oRefer) {
+    if (session().g_oRefer) {
       for (const char* table : {"MaterialOut_SubTable_Stock", "MaterialOut_Current", "MaterialRecordOutList",
                                 "MaterialOut_SubTable", "MaterialOut_SubTable_WW"})
         exec(QStringLiteral("delete from %1 where userid = ?").arg(QString::fromLatin1(table)), {instance()});
@@ -41,7 +41,7 @@ class SearchFormFixture : public StockSearchFixture {
   issuedesk::frmRefer* openWithItems(int mode) {
     issuedesk::frmRefer* form = open(mode);
     if (!form) return nullptr;
-    issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
+    session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
     if (itemsWritten_) return form;
     itemsWritten_ = true;
     exec(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (?, 's', 0), "

@@ -20,7 +20,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 class SearchStockSeamTest : public StockSearchFixture {
  protected:
@@ -94,7 +93,7 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
     const QStringList keys = demoKeys(mode, 2);
     form->grid().Getckck()->setText(QStringLiteral("01"));
     form->state().sCkck = QString();
-    issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
+    session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
     issuedesk::ReferStockSearch search(form->state());
     EXPECT_EQ(search.mode(), mode);
     if (QCheckBox* box5 = form->grid().KoCheckBox(5)) {

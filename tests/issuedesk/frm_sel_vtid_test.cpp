@@ -427,12 +427,12 @@ TEST_F(SelVtidTest, AFailedSaveKeepsTheOldRuleAndTheDialogStaysOpen) {
 }
 
 TEST_F(SelVtidTest, TheDialogLoadsFromTheSession) {
-  issuedesk::resetSession();
-  issuedesk::Session& s = issuedesk::session();
+  issuedesk::Session s;
   s.g_oSys = system_;
   s.g_oVoucherCO = co_;
   store(user_, QStringLiteral("2"), QStringLiteral("10000001"), QStringLiteral("4"));
   issuedesk::ReferState state;
+  state.session = &s;
   state.iMode = 2;
   issuedesk::frmSelVTID dialog(state);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("分单方式"));
@@ -448,7 +448,6 @@ TEST_F(SelVtidTest, TheDialogLoadsFromTheSession) {
   EXPECT_FALSE(dialog.ChkMode(0)->isEnabled());
   dialog.CmdCancel_Click();
   EXPECT_EQ(issuedesk::ReadGroupingRule(conn(), user_, 2)->iGroup, QStringLiteral("10000001")) << "nothing saved";
-  issuedesk::resetSession();
 }
 
 TEST_F(SelVtidTest, VoucherGenerationRefusesWithoutARule) {

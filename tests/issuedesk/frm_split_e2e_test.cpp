@@ -36,8 +36,8 @@ TEST_F(SplitE2ETest, ALineSplitInTwoIsIssuedByBothRows) {
   ASSERT_GT(quantity, 0);
 
   issuedesk::SplitForm* split = nullptr;
-  issuedesk::setSplitFormMaker([&split] {
-    auto form = std::make_unique<issuedesk::SplitForm>();
+  issuedesk::setSplitFormMaker([this, &split] {
+    auto form = std::make_unique<issuedesk::SplitForm>(session());
     split = form.get();
     return form;
   });

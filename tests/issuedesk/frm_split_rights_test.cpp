@@ -49,7 +49,7 @@ class SplitRightsTest : public SplitFixture {
     closeReferForm();
     form_ = nullptr;
     setCheckTransOut(checkTransOut);
-    issuedesk::resetSession();
+    facade_.reset();
     QString error;
     login_ = host::ClientLogin::logIn(demoConnectionText(), user,
                                       user == QLatin1String("clerk") ? QStringLiteral("clerk") : QString(),

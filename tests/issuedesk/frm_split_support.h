@@ -27,14 +27,17 @@ namespace issuedesktest {
 
 class SplitCallerStub final : public issuedesk::SplitCaller {
  public:
+  issuedesk::Session* session_ = nullptr;  // the refer form's
   int mode_ = 0;
   bool tl_ = false;
   std::vector<xml::DomDocument> handedBack;
   int mode() const override { return mode_; }
   bool returnBox() const override { return tl_; }
   void SetResultDataHcf(const xml::DomDocument& list) override { handedBack.push_back(list.cloneDocument()); }
-  bool BProxyWh(const QString& code) override { return issuedesk::lookups::BProxyWh(code); }
-  bool BConfigFree(const QString& item, int n) override { return issuedesk::lookups::BConfigFree(item, n); }
+  bool BProxyWh(const QString& code) override { return issuedesk::lookups::BProxyWh(*session_, code); }
+  bool BConfigFree(const QString& item, int n) override {
+    return issuedesk::lookups::BConfigFree(*session_, item, n);
+  }
 };
 
 using SplitCells = std::vector<std::pair<const char*, const char*>>;
@@ -52,9 +55,10 @@ class SplitFixture : public ReferFormListsTest {
   issuedesk::SplitForm& openSplit(int mode, const SplitCells& cells, bool tl = false) {
     split_.reset();
     if (!form_ || form_->state().iMode != mode) open(mode);
+    caller_.session_ = &session();
     caller_.mode_ = mode;
     caller_.tl_ = tl;
-    split_ = std::make_unique<issuedesk::SplitForm>();
+    split_ = std::make_unique<issuedesk::SplitForm>(session());
     split_->setCaller(&caller_);
     split_->setDomListFormat(refer().ReferListFormat());
     xml::DomDocument doc = lineDocument(cells);

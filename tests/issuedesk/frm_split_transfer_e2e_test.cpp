@@ -69,8 +69,8 @@ TEST_F(SplitTransferE2ETest, ALineSplitOverTwoWarehousesIsTransferredFromBoth) {
   const double second = quantity - first;
 
   issuedesk::SplitForm* split = nullptr;
-  issuedesk::setSplitFormMaker([&split] {
-    auto made = std::make_unique<issuedesk::SplitForm>();
+  issuedesk::setSplitFormMaker([this, &split] {
+    auto made = std::make_unique<issuedesk::SplitForm>(session());
     split = made.get();
     return made;
   });

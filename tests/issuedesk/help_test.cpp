@@ -58,7 +58,7 @@ TEST_F(HelpTest, TheHelpButtonAndF1OpenThePageOfTheModeInTheLoginsLanguage) {
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
 
-    const QString helpFile = issuedesk::session().helpFile;
+    const QString helpFile = session().helpFile;
     EXPECT_FALSE(helpFile.contains(QLatin1Char('\\'))) << helpFile.toStdString();
     EXPECT_TRUE(helpFile.endsWith(QStringLiteral("/Help/ST_%1.chm").arg(QString::fromLatin1(c.language))))
         << helpFile.toStdString();

@@ -20,7 +20,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 class MaterialOutFormTest : public EntryFixture, public ::testing::WithParamInterface<int> {};
 

@@ -103,7 +103,6 @@ TEST_F(ErrorLogTest, FileOfTwoMebibytesIsKeptOneByteMoreIsReplaced) {
 }
 
 TEST(InstanceIdTest, EndsInAnUnderscoreWithoutTheTerminalService) {
-  issuedesk::resetSession();
   const QString terminal = QString::fromUtf16(hostapi::kTerminalClassName);
   const QString withSession = issuedesk::GetInstanceId();
   EXPECT_FALSE(withSession.endsWith(QLatin1Char('_')));
@@ -118,8 +117,7 @@ TEST(InstanceIdTest, EndsInAnUnderscoreWithoutTheTerminalService) {
 }
 
 TEST(ArchiveNameTest, KindsAreExactAndTheReverseLookupFindsTheCode) {
-  issuedesk::resetSession();
-  db::Connection& conn = issuedesk::session().g_Conn;
+  db::Connection conn;
   conn.Open(demoConnectionText());
   db::Recordset rs;
   rs.Open(QStringLiteral("select top 1 cWhCode, cWhName from Warehouse order by cWhCode"), conn);
@@ -127,15 +125,14 @@ TEST(ArchiveNameTest, KindsAreExactAndTheReverseLookupFindsTheCode) {
   const QString code = rs.Fields(QStringLiteral("cWhCode")).Value().toString();
   const QString name = rs.Fields(QStringLiteral("cWhName")).Value().toString();
   ASSERT_FALSE(name.isEmpty());
-  EXPECT_EQ(issuedesk::GetArchiveName(code, QStringLiteral("WAREHOUSE")), name.trimmed());
-  EXPECT_EQ(issuedesk::GetArchiveName(name, QStringLiteral("WAREHOUSE1")), code);
-  EXPECT_EQ(issuedesk::GetArchiveName(code, QStringLiteral("warehouse")), QString()) << "kinds are case-sensitive";
-  EXPECT_EQ(issuedesk::GetArchiveName(code, QStringLiteral("NOSUCHKIND")), QString());
-  EXPECT_EQ(issuedesk::GetArchiveName(QStringLiteral("no such code"), QStringLiteral("WAREHOUSE")), QString());
-  EXPECT_EQ(issuedesk::GetArchiveName(QStringLiteral("x' or '1'='1"), QStringLiteral("WAREHOUSE")), QString());
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("WAREHOUSE")), name.trimmed());
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, name, QStringLiteral("WAREHOUSE1")), code);
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("warehouse")), QString()) << "kinds are case-sensitive";
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("NOSUCHKIND")), QString());
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, QStringLiteral("no such code"), QStringLiteral("WAREHOUSE")), QString());
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, QStringLiteral("x' or '1'='1"), QStringLiteral("WAREHOUSE")), QString());
   conn.Close();
-  EXPECT_EQ(issuedesk::GetArchiveName(code, QStringLiteral("WAREHOUSE")), QString()) << "an error gives the empty text";
-  issuedesk::resetSession();
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("WAREHOUSE")), QString()) << "an error gives the empty text";
 }
 
 TEST(RegistryReadTest, ValuesUpTo128BytesWithTheirNulAreRead) {

@@ -27,7 +27,6 @@ namespace issuedesktest {
 namespace {
 
 using issuedesk::ConfirmIssueContext;
-using issuedesk::session;
 using listdoc::ListDoc;
 
 const QString kWh1 = QStringLiteral("确认仓一");
@@ -154,6 +153,7 @@ class ConfirmIssueTest : public EntryFixture {
     c.mode = mode;
     c.conn = session().g_oRefer->conn();
     c.resultSelectList = session().g_oRefer->ColSetSqlResult();
+    c.session = &session();
     return c;
   }
   // The messages shown since the last call.

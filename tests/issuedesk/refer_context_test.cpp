@@ -27,7 +27,6 @@
 namespace issuedesktest {
 namespace {
 
-using issuedesk::session;
 
 const QString kFactory = QString::fromLatin1(hostapi::kReferFactoryClassName);
 
@@ -335,7 +334,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);
-    issuedesk::resetSession();
+    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
     ASSERT_TRUE(facade_->Login(login_));
     stopRecording();
     // A good command first: its refer object must not outlive the failure.

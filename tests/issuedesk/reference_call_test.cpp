@@ -154,11 +154,8 @@ class ReferenceCallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_callScript = &script_;
-    voucher_ = issuedesk::session().g_oVoucherCO;
-    issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
   }
   void TearDown() override {
-    issuedesk::session().g_oVoucherCO = voucher_;
     g_callScript = nullptr;
   }
   // The fakes in place of the host's reference service and item loader.
@@ -172,6 +169,7 @@ class ReferenceCallTest : public ::testing::Test {
     s.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", QString::fromLatin1(soType)},
                       {"isodid", "D9"}, {"allocateid", "A7"}, {"MOMaterialsID", "M8"}, {"iquantity", "1,200"},
                       {"inum", "1,2"}, {"iinvexchrate", "100"}, {"cbatch", "LB"}, {"cvmivencode", "V1"}});
+    s.voucher = voucher_;
     s.batchTables = &references::batchReferenceTables();
     s.inVouchTables = &references::inVouchReferenceTables();
     s.currentLine = [](int) { return listOf({QStringLiteral("cbatch"), QStringLiteral("iquantity")},
@@ -180,7 +178,7 @@ class ReferenceCallTest : public ::testing::Test {
     return s;
   }
   CallScript script_;
-  std::shared_ptr<hostapi::VoucherCO> voucher_;
+  std::shared_ptr<hostapi::VoucherCO> voucher_ = std::make_shared<FakeVoucherCO>();
 };
 
 TEST_F(ReferenceCallTest, EachListsRulesShapeWhatTheServiceIsAsked) {

@@ -43,8 +43,8 @@ class StockSearchFixture : public EntryFixture {
     return form;
   }
 
-  db::Connection conn() const { return issuedesk::session().g_oRefer->conn(); }
-  QString instance() const { return issuedesk::session().g_sInstanceId; }
+  db::Connection conn() const { return session().g_oRefer->conn(); }
+  QString instance() const { return session().g_sInstanceId; }
 
   db::Recordset query(const QString& sql, const QVariantList& values = {}) {
     db::Command c;

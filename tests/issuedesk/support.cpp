@@ -61,7 +61,6 @@ int registeredTasks(const QString& taskCode) {
 }
 
 void EntryFixture::SetUp() {
-  issuedesk::resetSession();
   script_.setAcknowledgeOkOnly(true);
   login_ = logIn();
   ASSERT_NE(login_, nullptr);
@@ -71,7 +70,7 @@ void EntryFixture::SetUp() {
 
 void EntryFixture::TearDown() {
   closeReferForm();
-  issuedesk::resetSession();
+  facade_.reset();
   EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
 }
 

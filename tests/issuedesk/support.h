@@ -35,9 +35,9 @@ void closeReferForm();
 int registeredTasks(const QString& taskCode);
 
 // The entry object logged into the demo account, with dialogs scripted
-// (message boxes with only an OK button are acknowledged). Each test starts
-// from a fresh session and ends with the refer form closed, the session reset
-// and no scripting fault.
+// (message boxes with only an OK button are acknowledged). Each test has an
+// entry object of its own, and so a fresh session, and ends with the refer
+// form closed, the entry object dropped and no scripting fault.
 class EntryFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -46,6 +46,8 @@ class EntryFixture : public ::testing::Test {
   issuedesk::frmRefer* openMenu(const QString& menuId);
   // The same for the command of a refer form mode (0 to 3).
   issuedesk::frmRefer* openMode(int mode);
+  // The session of the test's entry object.
+  issuedesk::Session& session() const { return facade_->session(); }
 
   ui::ScriptedUi script_;
   ui::ScopedServices use_{script_};

@@ -131,7 +131,7 @@ TEST_F(TransferE2ETest, TwoSessionsNumberTheirVouchersApart) {
   const int last = lastTransfer();
   ASSERT_FALSE(transfer(2, {}).isEmpty());
   closeReferForm();
-  issuedesk::resetSession();
+  facade_.reset();
   login_ = logIn();
   ASSERT_NE(login_, nullptr);
   facade_ = com::create<issuedesk::clsProductFacade>(kEntry);

@@ -88,7 +88,7 @@ class ColumnDictionary : public KitFixture {
 
 TEST_F(ColumnDictionary, MustShowColumnsAndFreeItemCaptions) {
   exec(QStringLiteral("update aa_columndic set bmustsel = 1 where cKey = 'ZrWarppage_ProState'"));
-  ASSERT_TRUE(kitwatch::clsViZiru().updateColSet());
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).updateColSet());
   const QString after = dictionary();
   EXPECT_TRUE(after.contains(QStringLiteral("cWhCode|")) && after.contains(QStringLiteral("InvCode|")));
   for (const QString& line : after.split(QLatin1Char('\n'))) {
@@ -108,7 +108,7 @@ TEST_F(ColumnDictionary, AFailingStatementLeavesItAsItWas) {
     bool fired = false;
     {
       db::testing::StatementFault fault(n);
-      ok = kitwatch::clsViZiru().updateColSet();
+      ok = kitwatch::clsViZiru(session()).updateColSet();
       fired = fault.fired();
     }
     if (!fired) {
@@ -132,9 +132,9 @@ TEST_F(AccountOptions, ValueElseDefaultAndAMissingOptionIsAnError) {
   exec(QStringLiteral("delete from Accinformation where cSysID = N'ST' and cName in (N'KW34Set', N'KW34Unset')"));
   exec(QStringLiteral("insert into Accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values "
                       "(N'ST', 934001, N'KW34Set', N'k', N'False', N'True'), (N'ST', 934002, N'KW34Unset', N'k', N'', N'True')"));
-  EXPECT_EQ(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34Set"), QStringLiteral("ST")), QStringLiteral("False"));
-  EXPECT_EQ(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34Unset"), QStringLiteral("ST")), QStringLiteral("True"));
-  EXPECT_THROW(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34None"), QStringLiteral("ST")), std::runtime_error);
+  EXPECT_EQ(session().GetAccOptionOrDefault(QStringLiteral("KW34Set"), QStringLiteral("ST")), QStringLiteral("False"));
+  EXPECT_EQ(session().GetAccOptionOrDefault(QStringLiteral("KW34Unset"), QStringLiteral("ST")), QStringLiteral("True"));
+  EXPECT_THROW(session().GetAccOptionOrDefault(QStringLiteral("KW34None"), QStringLiteral("ST")), std::runtime_error);
   exec(QStringLiteral("delete from Accinformation where cSysID = N'ST' and cName in (N'KW34Set', N'KW34Unset')"));
 }
 

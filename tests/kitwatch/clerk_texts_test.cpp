@@ -21,7 +21,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 const char* const kLanguages[] = {"zh-cn", "zh-tw", "en-us"};
 const QString kDeepKey = QStringLiteral("Wareside.Kitwatch.BomDeeperThanTenLevels");
@@ -57,7 +56,7 @@ TEST_F(KitClerkTexts, AnExplosionDeeperThanTenLevelsStopsInTheClerksLanguage) {
     QString error;
     QString stopped;
     try {
-      kitwatch::clsViZiru().insertDB(error, -1);
+      kitwatch::clsViZiru(session()).insertDB(error, -1);
     } catch (const std::exception& e) {
       stopped = QString::fromUtf8(e.what());
     }
@@ -65,7 +64,7 @@ TEST_F(KitClerkTexts, AnExplosionDeeperThanTenLevelsStopsInTheClerksLanguage) {
 
     // To a level beyond the tenth: the run shows the stop itself.
     messages_.clear();
-    EXPECT_TRUE(kitwatch::clsViZiru().insertDB(error, 12)) << error.toStdString();
+    EXPECT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, 12)) << error.toStdString();
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_.front().startsWith(expected)) << messages_.front().toStdString();
   }

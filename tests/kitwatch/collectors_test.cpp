@@ -209,7 +209,7 @@ namespace {
 class DispatchReturnCollector : public KitFixture {};
 
 TEST_F(DispatchReturnCollector, ReturnsNotYetBackFromTheFirstDayOn) {
-  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  const QString table = session().workTableName(QStringLiteral("_Temp1"));
   exec(kitwatch::dropTableSql(table));
   exec(kitwatch::createSupplyDemandSql(table));
   for (const char* sql :

@@ -14,7 +14,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 class ComponentKeys : public KitFixture {
  protected:
@@ -46,21 +45,21 @@ class ComponentKeys : public KitFixture {
   // The demand builder's stock pools, then the explosion to the lowest level.
   void explode() {
     host::kitting::CalParentCall call;
-    call.poolTable = kitwatch::StockPoolTable();
-    call.useTable = kitwatch::StockUseTable();
-    call.demandTable = kitwatch::ProductDemandTable();
+    call.poolTable = session().StockPoolTable();
+    call.useTable = session().StockUseTable();
+    call.demandTable = session().ProductDemandTable();
     call.kind = 1;
     call.date = QStringLiteral("2026-06-01");
     host::kitting::proc_cal_Parent(conn_, call);
     QString error;
-    ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+    ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   }
 
   // The distinct keys of a component's lines: type|id|order code|line.
   QString keysOf(int partId) {
     return rows(QStringLiteral("select distinct isnull(sotype,0), isnull(sodid,''), isnull(socode,''), "
                                "isnull(soseq,0) from %1 where CompoPartId = %2")
-                    .arg(kitwatch::ComponentTable())
+                    .arg(session().ComponentTable())
                     .arg(partId));
   }
 
@@ -105,7 +104,7 @@ TEST_F(ComponentKeys, UntrackedAndTrackedLinesMeetTheirOwnSupplyAndStock) {
        {line_});
   explode();
   QString error, lp;
-  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                     QStringLiteral("2026-06-01"), error, true, session().sPartIdList))
       << error.toStdString();
   // C: 10 S2 need 20 C; the 8 free on hand are given to it, 12 remain (net).
@@ -116,13 +115,13 @@ TEST_F(ComponentKeys, UntrackedAndTrackedLinesMeetTheirOwnSupplyAndStock) {
   //   the net demand.
   EXPECT_EQ(rows(QStringLiteral("select cInvCode, isotype, csocode, isnull(rowno,0), XQL, JXQL, YLKC, ZYKC, ZYKCZYL, "
                                 "DDZT, RKHJ, KYL, SJKYL from %1 where compopartId in (%2, %3) order by compopartId")
-                     .arg(kitwatch::ResultTable())
+                     .arg(kitwatch::ResultTable(session()))
                      .arg(kB)
                      .arg(kC)),
             QStringLiteral("KW34B|1|%1|1|30.00|26.00|4.00|50.00|26.00|7.00|7.00|11.00|-15.00\n"
                            "KW34C|0||0|20.00|12.00||8.00|8.00|6.00|6.00|14.00|2.00")
                 .arg(order_));
-  EXPECT_EQ(rows(QStringLiteral("select XCKYL from %1 where compopartId = %2").arg(kitwatch::ResultTable()).arg(kC)),
+  EXPECT_EQ(rows(QStringLiteral("select XCKYL from %1 where compopartId = %2").arg(kitwatch::ResultTable(session())).arg(kC)),
             QStringLiteral("-4.00"));
 }
 

@@ -26,7 +26,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 class DemoRun : public KitFixture {
  protected:
@@ -40,18 +39,18 @@ class DemoRun : public KitFixture {
              "p.InvCode = d.cInvCode and p.Free1 = isnull(d.cFree1,'') and p.Free2 = isnull(d.cFree2,'') "
              "where isnull(d.cSCloser,'') = '' and d.iQuantity - isnull(d.iFHQuantity,0) > 0 and exists "
              "(select 1 from bom_parent b where b.ParentId = p.PartId)")
-             .arg(kitwatch::ProductDemandTable()));
+             .arg(session().ProductDemandTable()));
   }
 };
 
 TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
   fillDemandFromOpenSalesLines();
-  ASSERT_NE(first(QStringLiteral("select count(*) from %1").arg(kitwatch::ProductDemandTable())).toInt(), 0)
+  ASSERT_NE(first(QStringLiteral("select count(*) from %1").arg(session().ProductDemandTable())).toInt(), 0)
       << "the demo has open sales-order lines of made products";
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable()));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
 
   // The demo binds a sales-order line to an order BOM; a line so bound took it.
   EXPECT_FALSE(first(QStringLiteral("select top 1 o.orderdid from bom_orderbom o inner join SO_SODetails d on "
@@ -59,7 +58,7 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
                    .isEmpty());
   EXPECT_EQ(rows(QStringLiteral("select t.bomid from %1 t inner join bom_orderbom o on o.orderdid = t.isodid and "
                                 "o.ordertype = 1 where isnull(t.bomid,0) <> o.bomid")
-                     .arg(kitwatch::ProductDemandTable())),
+                     .arg(session().ProductDemandTable())),
             QString());
 
   // The first level: every product's components at its BOM's quantities.
@@ -68,11 +67,11 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
                      "(case c.FVFlag when 1 then 100 - isnull(t.parentScrap,0) else 100 end) * c.BaseQtyN / c.BaseQtyD), 4) "
                      "from %1 t inner join bom_opcomponent c on c.BomId = t.bomid where t.bomid is not null "
                      "group by t.ParentPartId, c.ComponentId order by t.ParentPartId, c.ComponentId")
-          .arg(kitwatch::ProductDemandTable()));
+          .arg(session().ProductDemandTable()));
   const QString exploded = rows(
       QStringLiteral("select ParentPartId, CompoPartId, round(sum(iCptDemandQty), 4) from %1 where PartId2 is not null "
                      "and PartId3 is null group by ParentPartId, CompoPartId order by ParentPartId, CompoPartId")
-          .arg(kitwatch::ComponentTable()));
+          .arg(session().ComponentTable()));
   EXPECT_FALSE(expected.isEmpty());
   EXPECT_EQ(exploded, expected);
 
@@ -80,9 +79,9 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
   EXPECT_EQ(rows(QStringLiteral("select c.CompoPartId from %1 c left join %2 u on u.partid = c.CompoPartId and "
                                 "isnull(u.sodid,'') = '' group by c.CompoPartId having round(sum(c.freeqty), 6) > "
                                 "round(max(isnull(u.FREEQTY,0)), 6)")
-                     .arg(kitwatch::ComponentTable(), kitwatch::StockUseTable())),
+                     .arg(session().ComponentTable(), session().StockUseTable())),
             QString());
-  EXPECT_NE(first(QStringLiteral("select sum(freeqty) from %1").arg(kitwatch::ComponentTable())).toDouble(), 0)
+  EXPECT_NE(first(QStringLiteral("select sum(freeqty) from %1").arg(session().ComponentTable())).toDouble(), 0)
       << "the demo's free stock reaches the demand";
 }
 
@@ -101,10 +100,10 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
   session().g_Account = host::Account::load(conn_);
   session().bKeepZeroNet = true;
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable()));
   QString error, lp;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                     QStringLiteral("2026-06-01"), error, true, session().sPartIdList))
       << error.toStdString();
 
@@ -123,7 +122,7 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
   db::Recordset rs = db::openText(
       conn_, QStringLiteral("select compopartId, cInvCode, isotype, isnull(isodid,''), csocode, rowno, XQL, YLKC, ZYKC, "
                             "ZYKCZYL, JXQL, DJL, RKHJ, CKHJ, KYL, SJKYL from %1")
-                 .arg(kitwatch::ResultTable()));
+                 .arg(kitwatch::ResultTable(session())));
   QHash<QString, int> rowsOfKey;
   QSet<QString> madeParts;
   int rows = 0;
@@ -174,19 +173,19 @@ TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
   session().g_Account = host::Account::load(conn_);
   session().bKeepZeroNet = true;
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable()));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   // PT007's rows: type|order|demand|reserved|free|net|on order|arrived|in|available|after the net demand.
   const auto pt007 = [&] {
     QString lp, failed;
-    if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+    if (!kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                QStringLiteral("2026-06-01"), failed, true, session().sPartIdList))
       return QStringList{QStringLiteral("failed: ") + failed};
     QStringList out;
     db::Recordset rs = db::openText(conn_, QStringLiteral("select isotype, csocode, XQL, YLKC, ZYKC, JXQL, DDZT, DHDJ, "
                                                           "RKHJ, KYL, SJKYL from %1 where cInvCode = 'PT007'")
-                                               .arg(kitwatch::ResultTable()));
+                                               .arg(kitwatch::ResultTable(session())));
     for (; !rs.Eof(); rs.MoveNext()) {
       QStringList cells;
       for (int i = 0; i < rs.Fields().Count(); ++i) {
@@ -266,21 +265,21 @@ TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
   s.bKeepZeroNet = true;
   s.g_sViewDate = viewDate;
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(), viewDate));
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable(), viewDate));
   QString error, lp;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, viewDate, error, true,
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, viewDate, error, true,
                                                     s.sPartIdList))
       << error.toStdString();
 
   const QString detail =
       QStringLiteral("TEMPDB..[") +
-      kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::PurchaseInTransit)).main + QLatin1Char(']');
+      kitwatch::detailTables(s, static_cast<int>(kitwatch::DetailReport::PurchaseInTransit)).main + QLatin1Char(']');
   int figures = 0;
   bool importListed = false;
   db::Recordset rs = db::openText(
       conn_, QStringLiteral("select compopartId, cInvCode, DDZT, cstype, csocode, rowno from %1 order by AutoID")
-                 .arg(kitwatch::ResultTable()));
+                 .arg(kitwatch::ResultTable(s)));
   for (; !rs.Eof(); rs.MoveNext()) {
     const QString cell = values::text(rs.Fields(2).Value()).trimmed();
     if (cell.isEmpty()) continue;
@@ -294,7 +293,7 @@ TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
     s.g_DetailFromRow = true;
     s.g_DetailPartList = d.partList;
     s.g_DetailFilter = d.filter;
-    kitwatch::prepareDetailReport(conn_, static_cast<int>(d.report), values::text(rs.Fields(3).Value()), order, line);
+    kitwatch::prepareDetailReport(s, conn_, static_cast<int>(d.report), values::text(rs.Fields(3).Value()), order, line);
     EXPECT_NEAR(first(QStringLiteral("select sum(iOpenQty) from %1").arg(detail)).toDouble(), cell.toDouble(), 0.005);
     EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where cInvCode <> ?").arg(detail), {item}), QStringLiteral("0"));
     if (item == imported) {
@@ -341,7 +340,7 @@ TEST_P(DemoDocuments, TheDocumentBeforeTheDemoDayIsCollected) {
   const DemoDocumentCase& c = GetParam();
   const QDate before = values::dateOf(first(QStringLiteral("select dDate from PU_AppVouch where cCode = 'KT1'")));
   ASSERT_TRUE(before.isValid()) << "the demo has its kitting documents";
-  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  const QString table = session().workTableName(QStringLiteral("_Temp1"));
   exec(kitwatch::dropTableSql(table));
   exec(kitwatch::createSupplyDemandSql(table));
   kitwatch::CollectorInputs in;

@@ -8,7 +8,7 @@
 
 #include "host/db/kitting/kitting_procedures.h"
 #include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/query/progress.h"
+#include "kitwatch/progress.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/quoting.h"
@@ -19,7 +19,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 // A view whose clerk picked one BOM for every P1 row.
 class PickingView final : public kitwatch::KitView {
@@ -73,11 +72,11 @@ TEST_P(FillBomIdCases, PrecedenceAndStatuses) {
   if (c.viewPick) session().g_frmView = &view;
   addDemand(1, c.partId, QStringLiteral("KW34P"), 10, c.isodid, 1, QString::number(c.isodid),
             QString::fromLatin1(c.billDate));
-  kitwatch::FillBomId(kitwatch::ProductDemandTable());
-  EXPECT_EQ(first(QStringLiteral("select isnull(bomid,0) from %1").arg(kitwatch::ProductDemandTable())).toInt(),
+  kitwatch::FillBomId(session(), session().ProductDemandTable());
+  EXPECT_EQ(first(QStringLiteral("select isnull(bomid,0) from %1").arg(session().ProductDemandTable())).toInt(),
             c.expected);
   if (c.expected == kBomOrder) {
-    EXPECT_EQ(first(QStringLiteral("select parentScrap from %1").arg(kitwatch::ProductDemandTable())).toDouble(), 20);
+    EXPECT_EQ(first(QStringLiteral("select parentScrap from %1").arg(session().ProductDemandTable())).toDouble(), 20);
   }
 }
 
@@ -97,18 +96,18 @@ class Explosion : public KitFixture {
 TEST_F(Explosion, ThreeLevelsToTheLowest) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   // A twice (scrap 0 and 10), S1, Q (1 in 2) from P1; B and S2 from S1; C,
   // a fixed 2, from S2.
-  EXPECT_EQ(components(kitwatch::ComponentTable()),
+  EXPECT_EQ(components(session().ComponentTable()),
             QStringLiteral("934011|934001|11|11|0|0|11\n934011|934001|20|20|0|0|20\n934012|934001|10|10|0|0|10\n"
                            "934013|934012|30|30|0|0|30\n934014|934012|10|10|0|0|10\n934015|934014|20|20|0|0|20\n"
                            "934018|934001|5|5|0|0|5"));
   EXPECT_EQ(rows(QStringLiteral("select ParentPartId, bomid, iPrtDemandQty, Superpartid from %1")
-                     .arg(kitwatch::LevelTable(8))),
+                     .arg(session().LevelTable(8))),
             QStringLiteral("934012|93402|10|934001"));
   EXPECT_EQ(rows(QStringLiteral("select ParentPartId, bomid, iPrtDemandQty, Superpartid from %1")
-                     .arg(kitwatch::LevelTable(9))),
+                     .arg(session().LevelTable(9))),
             QStringLiteral("934014|93403|10|934001"));
   EXPECT_EQ(session().sPartIdList,
             QStringLiteral("'934011','934012','934013','934014','934015','934018'"));
@@ -130,10 +129,10 @@ TEST_P(ChosenLevel, OnlyThatLevelReachesTheComponentTable) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   session().sInvCodeList = QStringLiteral("N'kept'");
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, GetParam().level)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, GetParam().level)) << error.toStdString();
   QStringList parts;
   for (const QString& line : rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId")
-                                      .arg(kitwatch::ComponentTable()))
+                                      .arg(session().ComponentTable()))
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     parts << line;
   EXPECT_EQ(parts.join(QLatin1Char(',')), QString::fromLatin1(GetParam().components));
@@ -141,7 +140,7 @@ TEST_P(ChosenLevel, OnlyThatLevelReachesTheComponentTable) {
   EXPECT_TRUE(session().sInvCodeList.isEmpty());
   if (GetParam().level >= 2) {
     EXPECT_EQ(rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId, iCptDemandQty")
-                       .arg(kitwatch::LevelPiecesTable(7))),
+                       .arg(session().LevelPiecesTable(7))),
               QStringLiteral("934011\n934011\n934012\n934018"));
   }
 }
@@ -173,25 +172,25 @@ TEST_P(StockByPriority, FirstPriorityFirstOwnStockFirst) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
   addDemand(2, kP1, QStringLiteral("KW34P1"), 5, 2002, 1, QStringLiteral("2002"));
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', %4")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable())
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable())
                     .arg(GetParam().lpFree ? 1 : 0));
   // The uncounted warehouse adds nothing; stopped stock is no stock.
   EXPECT_EQ(rows(QStringLiteral("select isnull(sotype,0), isnull(sodid,''), partid, LPQTY, FREEQTY from %1 where partid "
                                 "between 934001 and 934099 order by partid, sodid")
-                     .arg(kitwatch::StockUseTable())),
+                     .arg(session().StockUseTable())),
             QStringLiteral("0||934011|0|25\n0||934013|0|50\n1|2002|934013|4|0"));
   EXPECT_EQ(rows(QStringLiteral("select Priority, LPQty, FreeQty, NetQty from %1 order by Priority")
-                     .arg(kitwatch::ProductDemandTable())),
+                     .arg(session().ProductDemandTable())),
             QStringLiteral("1|0|0|10\n2|0|0|5"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select sodid, CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 where CompoPartId in "
                                 "(934011, 934013) order by sodid, CompoPartId, Isnqty")
-                     .arg(kitwatch::ComponentTable())),
+                     .arg(session().ComponentTable())),
             QString::fromLatin1(GetParam().rows));
   // The pool keeps what nobody took.
   EXPECT_EQ(first(QStringLiteral("select FREEQTY from %1 where Partid = 934011 and isnull(sodid,'') = ''")
-                      .arg(kitwatch::StockPoolTable()))
+                      .arg(session().StockPoolTable()))
                 .toDouble(),
             0);
 }
@@ -202,14 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Kitting, StockByPriority, ::testing::ValuesIn(kPoolCase
 TEST_F(Explosion, TopUpGoesOnceToTheLastRowOfAComponentMetTwice) {
   session().g_iOrderType = 1;
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
-  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(kitwatch::ProductDemandTable()).arg(kBomP1));
+  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(session().ProductDemandTable()).arg(kBomP1));
   exec(QStringLiteral("insert into %1 (id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY) values (1, 1, '2001', %2, 'PE', 0, 7)")
-           .arg(kitwatch::StockPoolTable())
+           .arg(session().StockPoolTable())
            .arg(kA));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select iCptDemandQty, freeqty from %1 where CompoPartId = %2 order by ID")
-                     .arg(kitwatch::ComponentTable())
+                     .arg(session().ComponentTable())
                      .arg(kA)),
             QStringLiteral("20|0\n11|7"));
   EXPECT_TRUE(session().sOrderLineIdList.isEmpty()) << "production runs keep the order-line list";
@@ -228,9 +227,9 @@ TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
                       "values (?, 'KW1', 'KW34S1', 0, '', 4, 0)"),
        {kS1});
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
-  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(kitwatch::ProductDemandTable()).arg(kBomP1));
+  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(session().ProductDemandTable()).arg(kBomP1));
   exec(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', %4, '2026-06-01', 0")
-           .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable())
+           .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable())
            .arg(kitwatch::orderKindCode(orderType)));
   // Component|demand|reserved|free|net. A 2 and 1 at 10% scrap a P1 take
   // the 25 free by BOM line; S1 takes its 4 and leaves 6 to explode: B 3
@@ -242,10 +241,10 @@ TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
       "934018|5|0|0|5");
   const auto components = [this] {
     return rows(QStringLiteral("select CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 order by CompoPartId, Isnqty")
-                    .arg(kitwatch::ComponentTable()));
+                    .arg(session().ComponentTable()));
   };
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   EXPECT_EQ(components(), lowest);
   const struct {
     int level;
@@ -253,12 +252,12 @@ TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
   } steps[] = {{-1, lowest}, {2, level2}, {1, level1}, {1, level1}, {-1, lowest}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.level);
-    ASSERT_TRUE(kitwatch::clsViZiru().GetPartColsatLevel(error, step.level)) << error.toStdString();
+    ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColsatLevel(error, step.level)) << error.toStdString();
     EXPECT_EQ(components(), step.want);
     // What the clerk is shown as free stock: the pools as the run found them.
     EXPECT_EQ(rows(QStringLiteral("select partid, FREEQTY from %1 where isnull(sodid,'') = '' and partid between 934001 "
                                   "and 934099 order by partid")
-                       .arg(kitwatch::StockUseTable())),
+                       .arg(session().StockUseTable())),
               QStringLiteral("934011|25\n934012|4\n934013|50"));
   }
 }
@@ -283,13 +282,13 @@ class CountingProgress final : public kitwatch::frmProgress {
 
 TEST_F(Explosion, NothingChosenIsRefusedAndTouchesNothing) {
   session().g_sOrdersChosen.clear();
-  exec(kitwatch::dropTableSql(kitwatch::ComponentTable()));
-  exec(kitwatch::createComponentTableSql(kitwatch::ComponentTable()));
-  exec(QStringLiteral("insert into %1 (cInvCode) values ('kept')").arg(kitwatch::ComponentTable()));
+  exec(kitwatch::dropTableSql(session().ComponentTable()));
+  exec(kitwatch::createComponentTableSql(session().ComponentTable()));
+  exec(QStringLiteral("insert into %1 (cInvCode) values ('kept')").arg(session().ComponentTable()));
   QString error;
-  EXPECT_FALSE(kitwatch::clsViZiru().insertDB(error, -1));
+  EXPECT_FALSE(kitwatch::clsViZiru(session()).insertDB(error, -1));
   EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.cls370"));
-  EXPECT_EQ(rows(QStringLiteral("select cInvCode from %1").arg(kitwatch::ComponentTable())), QStringLiteral("kept"));
+  EXPECT_EQ(rows(QStringLiteral("select cInvCode from %1").arg(session().ComponentTable())), QStringLiteral("kept"));
 }
 
 TEST_F(Explosion, AFailingRunFinishesItsProgress) {
@@ -298,7 +297,7 @@ TEST_F(Explosion, AFailingRunFinishesItsProgress) {
   exec(QStringLiteral("update bom_opcomponent set BaseQtyD = 0 where OpComponentId = 9340201"));
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  EXPECT_ANY_THROW(kitwatch::clsViZiru().insertDB(error, -1));
+  EXPECT_ANY_THROW(kitwatch::clsViZiru(session()).insertDB(error, -1));
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(session().oProgressForm);
 }
@@ -312,12 +311,12 @@ class FailedExplosion : public KitFixture, public ::testing::WithParamInterface<
   QString tables() {
     return rows(QStringLiteral("select CompoPartId, iCptDemandQty, lpqty, freeqty, NetQty from %1 order by CompoPartId, "
                                "iCptDemandQty")
-                    .arg(kitwatch::ComponentTable())) +
+                    .arg(session().ComponentTable())) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select ParentPartId, iPrtDemandQty from %1 order by ParentPartId").arg(kitwatch::LevelTable(8))) +
+           rows(QStringLiteral("select ParentPartId, iPrtDemandQty from %1 order by ParentPartId").arg(session().LevelTable(8))) +
            QStringLiteral("\n--\n") +
            rows(QStringLiteral("select Partid, LPQTY, FREEQTY from %1 where Partid between 934001 and 934099 order by Partid")
-                    .arg(kitwatch::StockPoolTable()));
+                    .arg(session().StockPoolTable()));
   }
 };
 
@@ -327,7 +326,7 @@ TEST_P(FailedExplosion, LeavesTheTablesOfTheOneBefore) {
   QStringList shown;
   session().messageSink = [&shown](const QString& m) { shown << m; };
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   const QString before = tables();
   ASSERT_TRUE(before.startsWith(QStringLiteral("934011|"))) << before.toStdString();
   int failed = 0;
@@ -338,7 +337,7 @@ TEST_P(FailedExplosion, LeavesTheTablesOfTheOneBefore) {
     {
       db::testing::StatementFault fault(n);
       try {
-        kitwatch::clsViZiru().insertDB(error, level);
+        kitwatch::clsViZiru(session()).insertDB(error, level);
       } catch (const std::exception&) {
         threw = true;
       }
@@ -361,10 +360,10 @@ INSTANTIATE_TEST_SUITE_P(Kitting, FailedExplosion, ::testing::Values(-1, 2),
 
 TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
   session().g_sViewDate = QStringLiteral("Jun 1, 2026");
-  const QString sql = kitwatch::calPiecesSql(QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1);
+  const QString sql = kitwatch::calPiecesSql(session(), QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1);
   EXPECT_TRUE(sql.startsWith(QStringLiteral("exec proc_Cal_Pieces N'2026-06-01', N'', "))) << sql.toStdString();
   session().g_sWhCondition = QStringLiteral("x' or 'a'='a");
-  EXPECT_TRUE(kitwatch::calPiecesSql(QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1)
+  EXPECT_TRUE(kitwatch::calPiecesSql(session(), QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1)
                   .contains(QStringLiteral("N'x'' or ''a''=''a'")));
 }
 

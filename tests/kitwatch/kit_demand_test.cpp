@@ -77,7 +77,7 @@ class KitDemand : public KitFixture {
              "delete from OM_MOMain where cCode like 'KWD%'",
          })
       exec(QString::fromUtf8(sql));
-    kitwatch::session().g_sOrdersChosen.clear();
+    session().g_sOrdersChosen.clear();
   }
 
   // An order of `kind` with its lines of item `inv` (part `part`), dated
@@ -148,13 +148,13 @@ class KitDemand : public KitFixture {
     r.filterWhere = filter;
     r.date = QStringLiteral("2026-06-01");
     r.picks = std::move(picks);
-    return kitwatch::BuildDemand(r);
+    return kitwatch::BuildDemand(session(), r);
   }
 
   QString demand() {
     return rows(QStringLiteral("select cSoCode, iPrtDemandQty, Priority, convert(nvarchar(10), BillDate, 121) from %1 "
                                "order by Priority")
-                    .arg(kitwatch::ProductDemandTable()));
+                    .arg(session().ProductDemandTable()));
   }
 };
 
@@ -170,7 +170,7 @@ TEST_P(KitDemandKinds, RenumbersByPriorityThenLine) {
   ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("3")},
                            {QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral(" 1")}}));
   EXPECT_EQ(demand(), QStringLiteral("KWD-B|5|1|2026-06-10\nKWD-B|7|2|2026-06-10\nKWD-A|4|3|2026-06-10"));
-  EXPECT_EQ(kitwatch::session().g_sOrdersChosen, QStringLiteral("true"));
+  EXPECT_EQ(session().g_sOrdersChosen, QStringLiteral("true"));
 
   // The closed lines only; then every line.
   ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}},
@@ -186,20 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Kitting, KitDemandKinds, ::testing::Values(0, 1, 2, 3, 
 
 TEST_F(KitDemand, CloseStateFollowsTheLanguageRegion) {
   // Texts are their keys in these tests.
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Not Closed"), QStringLiteral("EN-us")), CloseState::Open);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("en-US")), CloseState::Closed);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("zh-cn")), CloseState::All);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("zh-cn")),
+  EXPECT_EQ(kitwatch::closeStateOf(session(), QStringLiteral("Not Closed"), QStringLiteral("EN-us")), CloseState::Open);
+  EXPECT_EQ(kitwatch::closeStateOf(session(), QStringLiteral("Closed"), QStringLiteral("en-US")), CloseState::Closed);
+  EXPECT_EQ(kitwatch::closeStateOf(session(), QStringLiteral("Closed"), QStringLiteral("zh-cn")), CloseState::All);
+  EXPECT_EQ(kitwatch::closeStateOf(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("zh-cn")),
             CloseState::Closed);
-  EXPECT_EQ(kitwatch::closeStateOf(QString(), QStringLiteral("zh-cn")), CloseState::All);
+  EXPECT_EQ(kitwatch::closeStateOf(session(), QString(), QStringLiteral("zh-cn")), CloseState::All);
 }
 
 TEST_F(KitDemand, NoPickedRowWritesNothing) {
   addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});
   EXPECT_FALSE(build(0, {}));
   EXPECT_EQ(demand(), QString());
-  EXPECT_EQ(rows(QStringLiteral("select * from %1").arg(kitwatch::PriorityTable())), QString());
-  EXPECT_TRUE(kitwatch::session().g_sOrdersChosen.isEmpty());
+  EXPECT_EQ(rows(QStringLiteral("select * from %1").arg(session().PriorityTable())), QString());
+  EXPECT_TRUE(session().g_sOrdersChosen.isEmpty());
 }
 
 TEST_F(KitDemand, ItemLeadTimeMovesTheDateAndMissingFiguresCountZero) {
@@ -239,9 +239,9 @@ TEST_F(KitDemand, AFailedBuildLeavesTheDemandOfTheOneBefore) {
   ASSERT_TRUE(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}}));
   const auto tables = [this] {
     return demand() + QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select cSoCode, Priority from %1 order by cSoCode").arg(kitwatch::PriorityTable())) +
+           rows(QStringLiteral("select cSoCode, Priority from %1 order by cSoCode").arg(session().PriorityTable())) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select count(*) from %1").arg(kitwatch::StockPoolTable()));
+           rows(QStringLiteral("select count(*) from %1").arg(session().StockPoolTable()));
   };
   const QString before = tables();
   ASSERT_TRUE(before.startsWith(QStringLiteral("KWD-A|4|1|"))) << before.toStdString();

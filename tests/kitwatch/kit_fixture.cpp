@@ -79,8 +79,8 @@ void KitFixture::SetUp() {
   conn_.Open(text);
   for (const char* sql : kFixtureStatements) exec(QString::fromUtf8(sql));
   keptRule_ = first(QStringLiteral("select MoUseBomStatus from mom_parameter")).toInt();
-  kitwatch::resetSession();
-  kitwatch::Session& s = kitwatch::session();
+  resetSession();
+  kitwatch::Session& s = session();
   s.g_Conn = shared_;
   s.g_sSessionKey = QStringLiteral("T34");
   s.g_sOrdersChosen = QStringLiteral("true");
@@ -93,7 +93,7 @@ void KitFixture::TearDown() {
     exec(QStringLiteral("update mom_parameter set MoUseBomStatus = ?"), {keptRule_});
     conn_.Close();
   }
-  kitwatch::resetSession();
+  resetSession();
   if (shared_) shared_->Close();
 }
 
@@ -115,13 +115,13 @@ QString KitFixture::rows(const QString& sql) {
 }
 
 void KitFixture::freshSupplyDemandTable() {
-  table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  table_ = session().workTableName(QStringLiteral("_Temp1"));
   exec(kitwatch::dropTableSql(table_));
   exec(kitwatch::createSupplyDemandSql(table_));
 }
 
 void KitFixture::createDemandTables() {
-  const QString demand = kitwatch::ProductDemandTable();
+  const QString demand = session().ProductDemandTable();
   exec(kitwatch::dropTableSql(demand));
   exec(QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
                       "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, "
@@ -131,10 +131,10 @@ void KitFixture::createDemandTables() {
                       "LPQty decimal(30,10) not null default 0, FreeQty decimal(30,10) not null default 0, Priority int, "
                       "LPPE varchar(2))")
            .arg(demand));
-  exec(kitwatch::dropTableSql(kitwatch::StockPoolTable()));
-  exec(kitwatch::createStockPoolSql(kitwatch::StockPoolTable()));
-  exec(kitwatch::dropTableSql(kitwatch::StockUseTable()));
-  exec(kitwatch::createStockUseSql(kitwatch::StockUseTable()));
+  exec(kitwatch::dropTableSql(session().StockPoolTable()));
+  exec(kitwatch::createStockPoolSql(session().StockPoolTable()));
+  exec(kitwatch::dropTableSql(session().StockUseTable()));
+  exec(kitwatch::createStockUseSql(session().StockUseTable()));
 }
 
 void KitFixture::addDemand(int priority, int partId, const QString& invCode, double qty, int isodid, int soType,
@@ -142,7 +142,7 @@ void KitFixture::addDemand(int priority, int partId, const QString& invCode, dou
   exec(QStringLiteral("insert into %1 (cSoCode, isodid, sotype, socode, soseq, sodid, cdemandcode, ParentPartId, "
                       "ParentInvCode, iPrtDemandQty, BillDate, NetQty, BaseQtyN, BaseQtyD, Priority) values "
                       "(?, ?, ?, ?, 1, ?, 'DC1', ?, ?, ?, ?, ?, 1, 1, ?)")
-           .arg(kitwatch::ProductDemandTable()),
+           .arg(session().ProductDemandTable()),
        {QStringLiteral("SO%1").arg(isodid), isodid, soType, QStringLiteral("SO%1").arg(isodid), soDId, partId, invCode,
         qty, billDate, qty, priority});
 }

@@ -5,6 +5,7 @@
 // order BOM, items with and without reservation policy, stock in a counted
 // and an uncounted warehouse; and the session of a run over them.
 
+#include "kitwatch/session.h"
 #include "platform/db/connection.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,12 @@ class KitFixture : public ::testing::Test {
   void addDemand(int priority, int partId, const QString& invCode, double qty, int isodid, int soType,
                  const QString& soDId, const QString& billDate = QStringLiteral("2026-06-01"));
   void setBomStatusRule(int rule);
+  // The session of the run under test (an entry's own in the program).
+  kitwatch::Session& session() { return *session_; }
+  // A fresh session, nothing of the last one kept.
+  void resetSession() { session_ = std::make_shared<kitwatch::Session>(); }
 
+  std::shared_ptr<kitwatch::Session> session_ = std::make_shared<kitwatch::Session>();
   db::Connection conn_;
   std::shared_ptr<db::Connection> shared_;
   int keptRule_ = 3;

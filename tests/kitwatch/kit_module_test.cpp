@@ -4,6 +4,8 @@
 
 #include "kit_fixture.h"
 
+#include "host/services/core/text_service.h"
+#include "hostapi/services.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
@@ -12,7 +14,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 // A login that answers the task registration as a case says.
 class TaskLogin final : public testsupport::StubVelaLogin {
@@ -58,7 +59,7 @@ TEST_P(KitTask, AnswersAndTellsTheClerk) {
   session().g_Login = login;
   QStringList messages;
   session().messageSink = [&](const QString& m) { messages << m; };
-  EXPECT_EQ(kitwatch::AuthTaskBeginEnd(QStringLiteral("KW-NONE"), true), c.expected);
+  EXPECT_EQ(kitwatch::AuthTaskBeginEnd(session(), QStringLiteral("KW-NONE"), true), c.expected);
   EXPECT_EQ(messages.join('\n'), QString::fromUtf8(c.message));
   EXPECT_EQ(login->calls, QStringList{QStringLiteral("KW-NONE:-1")});
   EXPECT_EQ(login->cleared, !c.granted);
@@ -67,26 +68,53 @@ TEST_P(KitTask, AnswersAndTellsTheClerk) {
 INSTANTIATE_TEST_SUITE_P(Kitting, KitTask, ::testing::ValuesIn(kTaskCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A refusal the host gives no text for names the right as the host would, in
+// the clerk's language, never by the catalogue's name in another.
+TEST_F(KitFixture, ARefusalWithoutTheHostsTextNamesTheRightInTheClerksLanguage) {
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+  const QString code = QStringLiteral("ST040599");
+  for (const char* language : {"en-us", "zh-tw", "zh-cn"}) {
+    SCOPED_TRACE(language);
+    auto login = std::make_shared<TaskLogin>();
+    login->granted = false;
+    login->error = 5;
+    session().g_Login = login;
+    session().g_sLanguage = QLatin1String(language);
+    QStringList messages;
+    session().messageSink = [&](const QString& m) { messages << m; };
+    EXPECT_FALSE(kitwatch::AuthTaskBeginEnd(session(), code, true));
+    const QString name = host::textService().GetResString(QStringLiteral("Wareside.Host.Right.") + code,
+                                                          QLatin1String(language));
+    EXPECT_EQ(messages, QStringList{QLatin1Char('[') + name + QLatin1Char(']') +
+                                    host::textService().GetResString(QStringLiteral("Vela.Rb.Zr_Kitwatch.mod090"),
+                                                                     QLatin1String(language))});
+    if (QLatin1String(language) == QLatin1String("en-us")) {
+      EXPECT_EQ(name, QStringLiteral("Kitting analysis"));
+      for (const QChar c : messages.join(QString())) EXPECT_LT(c.unicode(), 0x3000) << messages.join(QString()).toStdString();
+    }
+  }
+}
+
 TEST_F(KitFixture, ModuleLookUps) {
   EXPECT_EQ(kitwatch::GetSessionKey(QStringLiteral("PC-07"), QStringLiteral("3")), QStringLiteral("PC_07_3"));
   EXPECT_EQ(kitwatch::GetSessionKey(QStringLiteral("PC"), QString()), QStringLiteral("PC_"));
   EXPECT_EQ(kitwatch::QuoteList({QStringLiteral("A01"), QStringLiteral("B-2"), QStringLiteral("O'K")}),
             QStringLiteral("'A01','B-2','O''K'"));
   EXPECT_EQ(kitwatch::QuoteList({}), QString());
-  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("KW1")), QStringLiteral("Kit counted"));
-  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("no'such")), QString());
+  EXPECT_EQ(kitwatch::GetWhName(session(), QStringLiteral("KW1")), QStringLiteral("Kit counted"));
+  EXPECT_EQ(kitwatch::GetWhName(session(), QStringLiteral("no'such")), QString());
   EXPECT_EQ(kitwatch::GetNoNullValue(QString(""), QStringLiteral("d")).toString(), QString());
   EXPECT_EQ(kitwatch::GetNoNullValue(QVariant(), QStringLiteral("d")).toString(), QStringLiteral("d"));
   // Texts are their keys here.
-  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
-  EXPECT_EQ(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
-  EXPECT_TRUE(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
+  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
+  EXPECT_EQ(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
+  EXPECT_TRUE(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
                   .endsWith(QStringLiteral(") mps_forecastdetail_invcode")));
-  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("none")), QString());
+  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("none")), QString());
   EXPECT_EQ(QLatin1String(kitwatch::orderKind(-1).freeColumn), QStringLiteral(".CFree"));
   // The forecast lines read through the derived table as through the host's copy.
   EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where 1=2")
-                      .arg(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
+                      .arg(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
             QStringLiteral("0"));
 }
 

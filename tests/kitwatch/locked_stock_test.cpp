@@ -39,9 +39,9 @@ TEST_F(LockedStock, TheKittingOutlookAndTheStockSearchTakeALockOffOnce) {
   // The outlook: a demand for P1, its stock pools built for the counted warehouse.
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 934998, 1, QStringLiteral("934998"));
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
-                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable()));
   EXPECT_EQ(first(QStringLiteral("select sum(FREEQTY) from %1 where partid = ? and sotype = 0 and isnull(sodid,'') = ''")
-                      .arg(kitwatch::StockUseTable()),
+                      .arg(session().StockUseTable()),
                   {kB})
                 .toDouble(),
             expected);

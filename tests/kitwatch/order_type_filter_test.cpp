@@ -72,7 +72,7 @@ class OkClick : public KitFixture, public ::testing::WithParamInterface<OkCase> 
 
 TEST_P(OkClick, GivesTheRunsConditions) {
   const OkCase& c = GetParam();
-  const kitwatch::FilterOutcome out = kitwatch::okClickConditions(c.position, QString::fromUtf8(c.text), c.items);
+  const kitwatch::FilterOutcome out = kitwatch::okClickConditions(session(), c.position, QString::fromUtf8(c.text), c.items);
   EXPECT_EQ(out.draft.filterWhere, QString::fromUtf8(c.filter));
   EXPECT_EQ(out.draft.isoTypeCond, QString::fromUtf8(c.isoType));
   const QString extra = QStringList{out.draft.invCodeFrom, out.draft.invCodeTo, out.draft.freeItemCond,

@@ -115,10 +115,10 @@ TEST(LoadPlan, FilterTexts) {
 class CollectorTables : public KitFixture {};
 
 TEST_F(CollectorTables, PeggedLinesLoseTheirTracking) {
-  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  const QString table = session().workTableName(QStringLiteral("_Temp1"));
   exec(kitwatch::dropTableSql(table));
   exec(kitwatch::createSupplyDemandSql(table));
-  const QString lp = kitwatch::workTableName(QStringLiteral("_Temp1_LP"));
+  const QString lp = session().workTableName(QStringLiteral("_Temp1_LP"));
   exec(kitwatch::dropTableSql(lp));
   exec(kitwatch::createSupplyDemandLPSql(lp, false));
   exec(QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
@@ -137,8 +137,8 @@ namespace kittest {
 namespace {
 
 TEST_F(CollectorTables, TrackedLinesKeepTheirOrderAndLine) {
-  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
-  const QString tracked = kitwatch::workTableName(QStringLiteral("_Temp1_LPconditon"));
+  const QString table = session().workTableName(QStringLiteral("_Temp1"));
+  const QString tracked = session().workTableName(QStringLiteral("_Temp1_LPconditon"));
   exec(kitwatch::dropTableSql(table));
   exec(kitwatch::createSupplyDemandSql(table));
   exec(kitwatch::dropTableSql(tracked));

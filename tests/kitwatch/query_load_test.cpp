@@ -23,7 +23,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 class QueryLoad : public KitFixture {
  protected:
@@ -60,22 +59,22 @@ class QueryLoad : public KitFixture {
     session().g_Account = host::Account::load(conn_);
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line_.toInt(), 1, line_);
     QString error;
-    ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+    ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   }
   bool load(QString& error, bool report = false) {
     QString lp;
-    kitwatch::clsViZiru engine;
+    kitwatch::clsViZiru engine(session());
     return report ? engine.ViZiruReportQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                  QStringLiteral("2026-06-01"), error, true, session().sPartIdList)
                   : engine.ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, QStringLiteral("2026-06-01"),
                                            error, true, session().sPartIdList);
   }
   QString result(const char* columns) {
-    return rows(QStringLiteral("select %1 from %2 order by compopartId").arg(QLatin1String(columns), kitwatch::ResultTable()));
+    return rows(QStringLiteral("select %1 from %2 order by compopartId").arg(QLatin1String(columns), kitwatch::ResultTable(session())));
   }
   bool resultExists() {
     return first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),
-                 {kitwatch::ResultTable()})
+                 {kitwatch::ResultTable(session())})
                .toInt() == 1;
   }
   QString line_;
@@ -102,27 +101,27 @@ TEST_F(QueryLoad, FreeStockFromTheExplosionsStockUse) {
   // for C, whose row keeps what the result gave it.
   exec(QStringLiteral("insert into %1 (cSoCode, isodid, sotype, sodid, invcode, partid, LPQTY, FREEQTY) values "
                       "('SO1', 1, 0, '', 'KW34B', ?, 0, 12), ('SO1', 1, 1, '7', 'KW34C', ?, 0, 99)")
-           .arg(kitwatch::StockUseTable()),
+           .arg(session().StockUseTable()),
        {kB, kC});
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select compopartId, ZYKC, ZYKCZYL from %1 where compopartId in (%2, %3) order by "
                                 "compopartId")
-                     .arg(kitwatch::ResultTable())
+                     .arg(kitwatch::ResultTable(session()))
                      .arg(kB)
                      .arg(kC)),
             QStringLiteral("934013|12.00|12.00\n934015||"));
 }
 
 TEST_F(QueryLoad, LinesWithoutNetDemandGoUnlessKept) {
-  exec(QStringLiteral("update %1 set NetQty = 0 where CompoPartId = ?").arg(kitwatch::ComponentTable()), {kC});
+  exec(QStringLiteral("update %1 set NetQty = 0 where CompoPartId = ?").arg(session().ComponentTable()), {kC});
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();
-  EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where compopartId = ?").arg(kitwatch::ResultTable()), {kC}),
+  EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())), {kC}),
             QStringLiteral("0"));
   session().bKeepZeroNet = true;
   ASSERT_TRUE(load(error)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select XQL, JXQL from %1 where compopartId = ?").arg(kitwatch::ResultTable())
+  EXPECT_EQ(rows(QStringLiteral("select XQL, JXQL from %1 where compopartId = ?").arg(kitwatch::ResultTable(session()))
                      .replace(QStringLiteral("?"), QString::number(kC))),
             QStringLiteral("20.00|"));
 }
@@ -144,12 +143,12 @@ TEST_F(QueryLoad, WithoutTheSummaryTheLoadStops) {
 
 TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
   // A view result an earlier test loaded would read as one this load made.
-  exec(kitwatch::dropTableSql(kitwatch::ResultTable()));
+  exec(kitwatch::dropTableSql(kitwatch::ResultTable(session())));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, -1)) << error.toStdString();
   ASSERT_TRUE(load(error, true)) << error.toStdString();
   EXPECT_FALSE(resultExists()) << "the report load makes no view result";
-  EXPECT_EQ(kitwatch::ReportResultTable(), QStringLiteral("Zr_Rb_tmpQLBOMMaterial_T34"));
+  EXPECT_EQ(kitwatch::ReportResultTable(session()), QStringLiteral("Zr_Rb_tmpQLBOMMaterial_T34"));
   db::Recordset rs = db::openText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'Zr_Rb_tmpQLBOMMaterial_T34'"));
   QStringList tree;
   for (; !rs.Eof(); rs.MoveNext())
@@ -170,15 +169,15 @@ TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
 // gave it (2 free of 10).
 TEST_F(QueryLoad, TheLevelReportCarriesTheStockGivenToEachLine) {
   exec(QStringLiteral("update %1 set lpqty = 3, freeqty = 12, NetQty = 15 where CompoPartId = ?")
-           .arg(kitwatch::ComponentTable()),
+           .arg(session().ComponentTable()),
        {kB});
-  exec(QStringLiteral("update %1 set FreeQty = 2, NetQty = 8").arg(kitwatch::ProductDemandTable()));
+  exec(QStringLiteral("update %1 set FreeQty = 2, NetQty = 8").arg(session().ProductDemandTable()));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, -1)) << error.toStdString();
   ASSERT_TRUE(load(error, true)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select InvCode, XQL, JXQL, KYL, SJKYL from %1 where InvCode in ('KW34P1', 'KW34B') "
                                 "order by InvCode")
-                     .arg(kitwatch::ReportResultTable())),
+                     .arg(kitwatch::ReportResultTable(session()))),
             QStringLiteral("KW34B|30.00|15.00|22.00|7.00\nKW34P1|10.00|8.00|2.00|-6.00"));
 }
 
@@ -188,7 +187,7 @@ TEST_F(QueryLoad, TheIndustrialEditionAddsProductionAndOutsourcing) {
   ASSERT_TRUE(load(error)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select count(*) from %1 where compopartId = ? and SCDD is not null and WWDD is not null "
                                 "and BLJH is not null and SCWL is not null and WWWL is not null")
-                     .arg(kitwatch::ResultTable())
+                     .arg(kitwatch::ResultTable(session()))
                      .replace(QStringLiteral("?"), QString::number(kB))),
             QStringLiteral("1"));
   EXPECT_EQ(result("compopartId, DDZT, KYL").section(QLatin1Char('\n'), 2, 2), QStringLiteral("934013|7.00|11.00"));
@@ -198,7 +197,7 @@ TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
   const QLocale kept;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QString error, lp;
-  const bool done = kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+  const bool done = kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                           QStringLiteral("2026-06-01"), error, true, session().sPartIdList);
   QLocale::setDefault(kept);
   ASSERT_TRUE(done) << error.toStdString();
@@ -214,7 +213,7 @@ TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
 
 TEST_F(QueryLoad, AFailingCollectorReportsItsOwnKeyOrItsGroupsInTheReport) {
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, -1)) << error.toStdString();
   {
     db::testing::StatementFault fault(QStringLiteral("FROM ScrapVouch"));
     EXPECT_FALSE(load(error));
@@ -270,10 +269,10 @@ TEST_F(QueryLoad, AFailedLoadLeavesTheWorkTablesOfTheOneBefore) {
   const auto tables = [this] {
     QString out;
     for (const char* suffix : {"_Temp1", "_Temp1_LPconditon", "_Temp2", "_Temp3", "_Temp4"})
-      out += rows(QStringLiteral("select count(*) from %1").arg(kitwatch::workTableName(QLatin1String(suffix)))) +
+      out += rows(QStringLiteral("select count(*) from %1").arg(session().workTableName(QLatin1String(suffix)))) +
              QLatin1Char('|');
     return out + rows(QStringLiteral("select cInvCode, DDZT, YDGL from %1 order by cInvCode, DDZT, YDGL")
-                          .arg(kitwatch::SupplyDemandTable()));
+                          .arg(kitwatch::SupplyDemandTable(session())));
   };
   const QString before = tables();
   ASSERT_FALSE(before.startsWith(QStringLiteral("0|"))) << before.toStdString();

@@ -18,7 +18,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 // A view that records what the query run asked of it.
 class RecordingView final : public kitwatch::KitResultView {
@@ -76,7 +75,7 @@ class QueryRun : public KitFixture {
                             "(936001, 'KWQ1', 1, 'KW34P1', 8, '2026-06-10')"})
       exec(QString::fromUtf8(sql));
     session().messageSink = [this](const QString& m) { messages_ << m; };
-    keptFactory_ = kitwatch::setResultViewFactory([this] {
+    keptFactory_ = kitwatch::setResultViewFactory([this](kitwatch::Session&) {
       views_.push_back(std::make_unique<RecordingView>());
       return views_.back().get();
     });
@@ -105,7 +104,7 @@ class QueryRun : public KitFixture {
     kitwatch::QueryHooks hooks;
     hooks.confirm = [](const QString&) { return false; };
     hooks.closeForm = [this] { closed_ = true; };
-    return kitwatch::RunQuery(in, hooks);
+    return kitwatch::RunQuery(session(), in, hooks);
   }
 
   QStringList messages_;
@@ -124,9 +123,9 @@ TEST_F(QueryRun, OpensAViewOverTheTickedWarehouseAndClosesTheEarlierOne) {
   EXPECT_EQ(session().g_sWhNames, QStringLiteral("'Kit counted'"));
   EXPECT_TRUE(session().g_bSingleWh);
   EXPECT_EQ(session().g_sSingleWh, QStringLiteral("'KW1'"));
-  EXPECT_EQ(session().g_sWhCondition.simplified(), QStringLiteral("select cwhcode from ") + kitwatch::WarehouseTable());
+  EXPECT_EQ(session().g_sWhCondition.simplified(), QStringLiteral("select cwhcode from ") + kitwatch::WarehouseTable(session()));
   EXPECT_EQ(rows(session().g_sWhCondition), QStringLiteral("KW1"));
-  EXPECT_EQ(rows(QStringLiteral("select cSoCode, iPrtDemandQty, Priority from %1").arg(kitwatch::ProductDemandTable())),
+  EXPECT_EQ(rows(QStringLiteral("select cSoCode, iPrtDemandQty, Priority from %1").arg(session().ProductDemandTable())),
             QStringLiteral("KWQ1|8|1"));
   EXPECT_EQ(session().g_dViewFrom, QStringLiteral("2026-06-01"));
   EXPECT_EQ(session().g_sViewDate, QStringLiteral("2026-06-01"));
@@ -204,9 +203,9 @@ TEST_F(QueryRun, AFailingStatementIsShownAndTheFormStaysUsable) {
 TEST_F(QueryRun, AFailingStatementLeavesTheWarehousesAndDemandOfTheRunBefore) {
   ASSERT_TRUE(run(input())) << messages_.join('\n').toStdString();
   const auto tables = [this] {
-    return rows(QStringLiteral("select cwhcode from %1 order by cwhcode").arg(kitwatch::WarehouseTable())) +
+    return rows(QStringLiteral("select cwhcode from %1 order by cwhcode").arg(kitwatch::WarehouseTable(session()))) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select cSoCode, Priority from %1 order by Priority").arg(kitwatch::ProductDemandTable()));
+           rows(QStringLiteral("select cSoCode, Priority from %1 order by Priority").arg(session().ProductDemandTable()));
   };
   const QString before = tables();
   ASSERT_EQ(before, QStringLiteral("KW1\n--\nKWQ1|1"));
@@ -236,8 +235,8 @@ TEST_F(QueryRun, AFailingStatementLeavesTheWarehousesAndDemandOfTheRunBefore) {
 
 TEST_F(QueryRun, DropWorkTablesDropsTheRunsTables) {
   ASSERT_TRUE(run(input()));
-  kitwatch::DropWorkTables();
-  for (const QString& table : kitwatch::WorkTableNames())
+  kitwatch::DropWorkTables(session());
+  for (const QString& table : kitwatch::WorkTableNames(session()))
     EXPECT_EQ(first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"), {table}),
               QStringLiteral("0"))
         << table.toStdString();

@@ -154,7 +154,7 @@ TEST_P(FactoryPicker, AsksForTheFactoriesAndFillsTheBox) {
   script.conn = shared_;
   com::ScopedClass fake(QString::fromUtf16(hostapi::kRefServiceClassName),
                         [&script] { return std::make_shared<ScriptedRefService>(script); });
-  const kitwatch::FactoryPick pick = kitwatch::PickFactories(QString::fromUtf8(c.box));
+  const kitwatch::FactoryPick pick = kitwatch::PickFactories(session(), QString::fromUtf8(c.box));
   // The factory reference, several rows at once, with no rights condition
   // for a clerk the host does not restrict.
   EXPECT_EQ(script.calls.join(QLatin1Char('\n')),
@@ -197,7 +197,7 @@ class SelectionFormFactories : public KitFixture {
 };
 
 TEST_F(SelectionFormFactories, OpensAllTickedAndAPickListsThatFactorysWarehousesNoneTicked) {
-  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  kitwatch::FrmQlzw form(session(), kitwatch::SelectionDraft{}, QString());
   form.loadLists();
   ASSERT_GT(form.warehouseList().count(), 1);
   // The form opens with every warehouse ticked, the all-warehouses box too.
@@ -250,16 +250,16 @@ TEST_F(KitFixture, TheShowNetChoiceIsKeptForTheNextForm) {
   for (bool show : {true, false, true}) {
     kitwatch::StoreShowNet(show);
     EXPECT_EQ(kitwatch::StoredShowNet(), show);
-    kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+    kitwatch::FrmQlzw form(session(), kitwatch::SelectionDraft{}, QString());
     EXPECT_EQ(form.showNetBox().isChecked(), show);
   }
   // The query keeps the clerk's choice even when it stops for want of orders.
-  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  kitwatch::FrmQlzw form(session(), kitwatch::SelectionDraft{}, QString());
   form.showNetBox().setChecked(false);
   EXPECT_FALSE(form.query());
   EXPECT_FALSE(kitwatch::StoredShowNet());
-  EXPECT_FALSE(kitwatch::session().g_bShowNet);
-  kitwatch::FrmQlzw next(kitwatch::SelectionDraft{}, QString());
+  EXPECT_FALSE(session().g_bShowNet);
+  kitwatch::FrmQlzw next(session(), kitwatch::SelectionDraft{}, QString());
   next.showNetBox().setChecked(true);
   EXPECT_FALSE(next.query());
   EXPECT_TRUE(kitwatch::StoredShowNet());
@@ -271,7 +271,7 @@ TEST_F(KitFixture, TheShowNetChoiceIsKeptForTheNextForm) {
 // tick and the priority in the grid, clicks elsewhere change nothing.
 TEST_F(KitFixture, TheOrderGridShowsTheListAndTakesTickClicks) {
   host::registerControls();
-  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  kitwatch::FrmQlzw form(session(), kitwatch::SelectionDraft{}, QString());
   form.loadLists();
   hostapi::SuperGrid& grid = form.orderGrid();
   ASSERT_EQ(grid.FixedRows(), 1);

@@ -72,11 +72,11 @@ TEST_P(StoredFilter, GivesTheRunsConditionsForEveryKind) {
     itemOf(filter, "bspreadbybom").SetValue(QString::fromUtf8(c.spread));
 
     // Every item's condition is a piece of the filter's text.
-    const kitwatch::ConfirmedFilter confirmed = kitwatch::confirmedFilter(filter);
+    const kitwatch::ConfirmedFilter confirmed = kitwatch::confirmedFilter(session(), filter);
     for (const kitwatch::FilterItem& item : confirmed.items)
       EXPECT_TRUE(confirmed.text.contains(item.condition)) << (item.key + QStringLiteral(" in ") + confirmed.text).toStdString();
 
-    const kitwatch::FilterOutcome out = kitwatch::okClickConditions(position, filter);
+    const kitwatch::FilterOutcome out = kitwatch::okClickConditions(session(), position, filter);
     EXPECT_EQ(out.draft.orderType, position);
     EXPECT_EQ(out.draft.filterWhere, QString::fromUtf8(c.filter));
     EXPECT_EQ(out.draft.invCodeFrom + QLatin1Char('|') + out.draft.invCodeTo, QString::fromUtf8(c.invRange));
@@ -171,7 +171,7 @@ TEST_P(StoredFilterItems, ReachTheOrderListAndTheDemand) {
   // The plan's items are the outlook's own: the host's text leaves them out.
   EXPECT_FALSE(filter.SqlText().contains(QStringLiteral("zr_rb_product_plan"))) << filter.SqlText().toStdString();
 
-  const kitwatch::FilterOutcome out = kitwatch::okClickConditions(c.position, filter);
+  const kitwatch::FilterOutcome out = kitwatch::okClickConditions(session(), c.position, filter);
   EXPECT_EQ(out.draft.filterWhere, QString::fromUtf8(c.filter));
   EXPECT_EQ(out.draft.isoTypeCond, QString::fromUtf8(c.isoType));
   EXPECT_EQ(out.draft.planWhere, QString::fromUtf8(c.plan));
@@ -182,9 +182,9 @@ TEST_P(StoredFilterItems, ReachTheOrderListAndTheDemand) {
       c.position, out.draft.filterWhere, out.lineMarker, 2, QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1120"),
       QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1140"), out.draft.planWhere);
   EXPECT_NO_THROW(db::openText(conn_, listing.sql)) << listing.sql.toStdString();
-  kitwatch::CreateDemandTables();
-  const QString demand = kitwatch::demandInsertSql(
-      c.position, kitwatch::sessionDemandTables(),
+  kitwatch::CreateDemandTables(session());
+  const QString demand = kitwatch::demandInsertSql(session(),
+      c.position, kitwatch::sessionDemandTables(session()),
       kitwatch::demandOrderCondition(c.position, kitwatch::CloseState::All, listing.filterWhere));
   EXPECT_NO_THROW(db::executeText(conn_, demand)) << demand.toStdString();
 }
@@ -211,7 +211,7 @@ TEST_F(KitFixture, StoredChoicesAreTheClerksTexts) {
   auto login = std::make_shared<KitFilterLogin>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    kitwatch::session().g_sLanguage = QString::fromLatin1(c.language);
+    session().g_sLanguage = QString::fromLatin1(c.language);
     host::filter::FilterService filter;
     QString text;
     long fill = 1;
@@ -219,7 +219,7 @@ TEST_F(KitFixture, StoredChoicesAreTheClerksTexts) {
                                   QStringLiteral("ST"), text, fill));
     itemOf(filter, c.key).SetValue(QString::fromUtf8(c.stored));
     QString seen;
-    for (const kitwatch::FilterItem& item : kitwatch::confirmedFilter(filter).items)
+    for (const kitwatch::FilterItem& item : kitwatch::confirmedFilter(session(), filter).items)
       if (item.key == QLatin1String(c.key)) seen = item.value1;
     EXPECT_EQ(seen, QString::fromUtf8(c.seen));
   }

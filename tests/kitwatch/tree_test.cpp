@@ -17,7 +17,6 @@
 namespace kittest {
 namespace {
 
-using kitwatch::session;
 
 class LevelTree : public KitFixture {
  protected:
@@ -26,7 +25,7 @@ class LevelTree : public KitFixture {
     db::Recordset rs = db::openText(
         conn_, QStringLiteral("select ID, cInvCode, iCptDemandQty, bomid, PartId1, PartId2, PartId3, PartId4, PartId5, "
                               "PartId6, PartId7, PartId8, PartId9, PartId10 from %1 order by ID")
-                   .arg(kitwatch::ReportComponentTable()));
+                   .arg(kitwatch::ReportComponentTable(session())));
     QHash<QString, QString> codeOf;
     QList<QStringList> paths;
     QStringList rest;
@@ -57,12 +56,12 @@ class LevelTree : public KitFixture {
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
     addDemand(2, kP1, QStringLiteral("KW34P1"), 20, 2, 1, QStringLiteral("2"));
     QString error;
-    if (!kitwatch::clsViZiru().insertDB(error, 1) || !kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1))
+    if (!kitwatch::clsViZiru(session()).insertDB(error, 1) || !kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 1))
       return QStringLiteral("failed: ") + error;
     return rows(QStringLiteral("select p.cSoCode, c.cSoCode, c.iCptDemandQty from %1 c inner join %1 p on p.ID = "
                                "cast(c.PartId1 as int) where c.CompoPartId = %2 and c.PartId2 is not null order by "
                                "p.cSoCode, c.cSoCode")
-                    .arg(kitwatch::ReportComponentTable())
+                    .arg(kitwatch::ReportComponentTable(session()))
                     .arg(kA));
   }
 };
@@ -70,8 +69,8 @@ class LevelTree : public KitFixture {
 TEST_F(LevelTree, LowestLevelTree) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1));
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, -1));
   EXPECT_EQ(tree().join(QLatin1Char('\n')),
             QStringLiteral("KW34P1/KW34'Q|5|\n"
                            "KW34P1/KW34A|31|\n"
@@ -86,8 +85,8 @@ TEST_F(LevelTree, LowestLevelTree) {
 TEST_F(LevelTree, ChosenLevelTwoEndsWithItsComponents) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 2));
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 2));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, 2));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 2));
   EXPECT_EQ(tree().join(QLatin1Char('\n')),
             QStringLiteral("KW34P1/KW34'Q|5|\n"
                            "KW34P1/KW34A|31|\n"
@@ -102,7 +101,7 @@ TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
   session().messageSink = [&shown](const QString& text) { shown << text; };
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 10));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 10));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown.front().contains(QStringLiteral("GetPartColToLevel"))) << shown.front().toStdString();
   EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Vela.Rb.Zr_Kitwatch.LevelReportTooDeep")))
@@ -135,8 +134,8 @@ TEST_P(SharedComponent, HangsUnderEachParentWithThatParentsQuantity) {
        {kBomP1, kC});
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, GetParam())) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, GetParam())) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, GetParam())) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, GetParam())) << error.toStdString();
   EXPECT_EQ(tree().filter(QStringLiteral("KW34C|")).join(QLatin1Char('\n')),
             QStringLiteral("KW34P1/KW34C|10|\nKW34P1/KW34S1/KW34S2/KW34C|20|"));
 }
@@ -197,8 +196,8 @@ TEST_P(SharedSemiFinished, HangsUnderEachParentWithItsOwnComponents) {
   }
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, c.level)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, c.level)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, c.level)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, c.level)) << error.toStdString();
   EXPECT_EQ(tree().join(QLatin1Char('\n')), QString::fromUtf8(c.tree));
 }
 
@@ -216,12 +215,12 @@ TEST_P(TrackingMatch, ComponentsCarryTheDemandTheirStyleTracksAndHangUnderTheirP
   exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode = 'KW34A'"), {GetParam().style});
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 1));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, 1));
   EXPECT_EQ(rows(QStringLiteral("select distinct isnull(sotype,0), isnull(sodid,'') from %1 where CompoPartId = %2")
-                     .arg(kitwatch::ComponentTable())
+                     .arg(session().ComponentTable())
                      .arg(kA)),
             QString::fromLatin1(GetParam().demand));
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1));
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 1));
   EXPECT_TRUE(tree().contains(QStringLiteral("KW34P1/KW34A|31|"))) << tree().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -20,7 +20,7 @@ TEST_F(KitViewServices, LineIdOfADemandLineByType) {
   exec(QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values "
                       "(934301, 'SOQ''1', 2, 'KW34P1', 5)"));
   const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOQ''1'"));
-  db::Connection& c = *kitwatch::session().g_Conn;
+  db::Connection& c = *session().g_Conn;
   struct Case {
     int type;
     const char* code;
@@ -42,7 +42,7 @@ TEST_F(KitViewServices, LineIdOfADemandLineByType) {
 }
 
 TEST_F(KitViewServices, DefaultTaxRate) {
-  db::Connection& c = *kitwatch::session().g_Conn;
+  db::Connection& c = *session().g_Conn;
   exec(QStringLiteral("delete from AccInformation where cName = 'iDefaultZHBVRate' and cSysID = 'PU'"));
   EXPECT_EQ(kitwatch::GetDefaultTaxRate(c), 17);
   exec(QStringLiteral("insert into AccInformation (cSysID, cID, cName, cCaption, cValue, cDefault) values ('PU', 934301, "
@@ -58,13 +58,13 @@ TEST_F(KitViewServices, AChosenBomVersionReachesTheDemandOfItsOrderOnly) {
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   addDemand(2, kP1, QStringLiteral("KW34P1"), 10, 2, 1, QStringLiteral("2"));
   exec(QStringLiteral("update %1 set cSoCode = case isodid when 1 then 'A''1' else 'B' end")
-           .arg(kitwatch::ProductDemandTable()));
-  kitwatch::applyChosenBomVersion(*kitwatch::session().g_Conn, kitwatch::ProductDemandTable(), QStringLiteral("1"),
+           .arg(session().ProductDemandTable()));
+  kitwatch::applyChosenBomVersion(*session().g_Conn, session().ProductDemandTable(), QStringLiteral("1"),
                                   QStringLiteral("KW34P1"), QStringLiteral("A'1"));
   EXPECT_EQ(rows(QStringLiteral("select cSoCode, isnull(bomid, 0) from %1 order by isodid")
-                     .arg(kitwatch::ProductDemandTable())),
+                     .arg(session().ProductDemandTable())),
             QStringLiteral("A'1|%1\nB|0").arg(kBomP1Old));
-  EXPECT_THROW(kitwatch::applyChosenBomVersion(*kitwatch::session().g_Conn, QStringLiteral("T; drop"), QStringLiteral("1"),
+  EXPECT_THROW(kitwatch::applyChosenBomVersion(*session().g_Conn, QStringLiteral("T; drop"), QStringLiteral("1"),
                                                QStringLiteral("KW34P1"), QStringLiteral("B")),
                std::invalid_argument);
 }

@@ -8,7 +8,7 @@
 
 #include "host/db/account/account_object.h"
 #include "host/services/colset/colset_service.h"
-#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/services/filter/filter_service.h"
 #include "host/services/report/report_service.h"
@@ -22,6 +22,7 @@
 #include "hostapi/report_data.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/view/cls_rpt_detail.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/query/cls_vi_ziru.h"
@@ -56,7 +57,6 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kitViewApplication =
     ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_kitwatch"));
 
-using kitwatch::session;
 
 // The print control as the view hands it the documents.
 struct KeptPrint {
@@ -97,7 +97,7 @@ class KitView : public KitFixture {
     KitFixture::SetUp();
     host::registerColumnSetClass();
     host::registerControls();
-    host::installKitwatchColumnSets(conn_);
+    host::installDemoColumnSets(conn_, kitwatch::demoColumnSets());
     for (const char* sql :
          {"update Inventory set bComsume = 1, cComUnitCode = (select min(cComUnitCode) from ComputationUnit) where "
           "cInvCode like 'KW34%'",
@@ -119,6 +119,7 @@ class KitView : public KitFixture {
     host::report::registerReportClass();
     host::report::installReportWindows();
     kitwatch::registerReportClasses();
+    kitwatch::setReportSession(session_);
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);
       shownReport_.clear();
@@ -133,7 +134,7 @@ class KitView : public KitFixture {
       window->close();
     });
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line.toInt(), 1, line);
-    exec(QStringLiteral("update %1 set cSoCode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
+    exec(QStringLiteral("update %1 set cSoCode = 'SOV1'").arg(session().ProductDemandTable()));
   }
   void TearDown() override {
     host::report::setReportObserver(nullptr);
@@ -146,7 +147,7 @@ class KitView : public KitFixture {
     KitFixture::TearDown();
   }
   kitwatch::frmQlzw_View2& open() {
-    view_ = new kitwatch::frmQlzw_View2();
+    view_ = new kitwatch::frmQlzw_View2(session());
     view_->resize(1280, 760);
     view_->Form_Load();
     return *view_;
@@ -329,7 +330,7 @@ TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
 // takes the list there first.
 TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   exec(QStringLiteral("delete from bom_opcomponent where BomId = ? and ComponentId = ?"), {kBomS1, kS2});
-  exec(QStringLiteral("update %1 set socode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
+  exec(QStringLiteral("update %1 set socode = 'SOV1'").arg(session().ProductDemandTable()));
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
   const QStringList columns{QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"),
@@ -375,7 +376,7 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
       (v.*command)();
       ADD_FAILURE() << "the level was taken";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(QString::fromUtf8(e.what()), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.LevelRefused"));
+      EXPECT_EQ(QString::fromUtf8(e.what()), session().KitText("Vela.Rb.Zr_Kitwatch.LevelRefused"));
     }
   }
   EXPECT_EQ(v.componentCell(2, QStringLiteral("cInvCode")), QStringLiteral("KW34B"));
@@ -414,14 +415,14 @@ TEST_F(KitView, TheComponentListsHeaderRowsStayOutOfTheChoice) {
 class OrderingCommands final : public kitwatch::ShortageCommands {
  public:
   explicit OrderingCommands(db::Connection& conn) : conn_(conn) {}
-  bool MakeReservation(const kitwatch::ShortageLists&, short&, QString&) override { return false; }
-  void CreatePurchaseDoc(const kitwatch::ShortageLists& lists, short&) override {
+  bool MakeReservation(kitwatch::Session&, const kitwatch::ShortageLists&, short&, QString&) override { return false; }
+  void CreatePurchaseDoc(kitwatch::Session& s, const kitwatch::ShortageLists& lists, short&) override {
     const kitwatch::ViewListCells& c = lists.components;
     for (int row = 2; row < c.Rows(); ++row) {
       if (c.TextMatrix(row, QStringLiteral("selcol")) != QLatin1String("Y")) continue;
       db::Recordset key = db::openText(conn_,
                                        QStringLiteral("select cInvCode, isotype, csocode, rowno from %1 where AutoID = ?")
-                                           .arg(kitwatch::ResultTable()),
+                                           .arg(kitwatch::ResultTable(s)),
                                        db::positional({c.TextMatrix(row, QStringLiteral("AutoID"))}));
       const int poid = 934900 + ++made;
       db::executeText(conn_, QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate) values (?, ?, '2026-06-01')"),
@@ -637,7 +638,7 @@ TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
   kitwatch::frmQlzw_View2& v = open();
   QPointer<kitwatch::frmQlzw_View2> watched(&v);
   bool stillThereInside = false;
-  kitwatch::setViewQueryStarter([&] {
+  kitwatch::setViewQueryStarter([&](kitwatch::Session&) {
     int cancel = 1, mode = 1;
     watched->ExitForm(cancel, mode);
     EXPECT_EQ(cancel, 0);
@@ -649,7 +650,7 @@ TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
   EXPECT_TRUE(stillThereInside);
   ASSERT_FALSE(watched.isNull()) << "the view outlives its own command";
   EXPECT_EQ(first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),
-                  {kitwatch::ComponentTable()})
+                  {session().ComponentTable()})
                 .toInt(),
             0);
   for (int i = 0; i < 5 && !watched.isNull(); ++i) {
@@ -671,16 +672,20 @@ namespace {
 // the report's title, opened without its dialog, kept to be looked at.
 class AccountReportManager final : public hostapi::ReportManager {
  public:
+  explicit AccountReportManager(std::shared_ptr<hostapi::VelaLogin> login) : login_(std::move(login)) {}
   std::shared_ptr<hostapi::FilterSrv> ReportFilterByName(const QString& title) override {
     asked = title;
     kept = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
     QString text;
     long reserved = 1;
-    kept->OpenFilter(kitwatch::session().g_Login, QString(), title, QStringLiteral("SA"), text, reserved);
+    kept->OpenFilter(login_, QString(), title, QStringLiteral("SA"), text, reserved);
     return kept;
   }
   QString asked;
   std::shared_ptr<hostapi::FilterSrv> kept;
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
 };
 
 // The refresh of the production report (MoveDataDetail), with the report's
@@ -714,7 +719,7 @@ class KitReportRefresh : public KitView, public ::testing::WithParamInterface<bo
   }
   QString preparedRows() {
     return rows(QStringLiteral("select partid, MoCode, SortSeq, iOpenQty from TEMPDB..[%1] order by 1, 2, 3")
-                    .arg(kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::ProductionNotIssued)).main));
+                    .arg(kitwatch::detailTables(session(), static_cast<int>(kitwatch::DetailReport::ProductionNotIssued)).main));
   }
 };
 
@@ -723,7 +728,7 @@ TEST_P(KitReportRefresh, TheProductionReportTakesTheViewDateAndParts) {
   Session& s = session();
   s.g_DetailPartList = openMaterialParts();
   ASSERT_FALSE(s.g_DetailPartList.isEmpty()) << "the demo has production material not issued";
-  auto manager = std::make_shared<AccountReportManager>();
+  auto manager = std::make_shared<AccountReportManager>(s.g_Login);
   auto data = com::create<hostapi::ReportDataClass>(QStringLiteral("Kitwatch.clsRpt_MoZTDetail"));
   data->ReportTitle = QStringLiteral("生产未领明细表");
   for (const char* date : {"2099-12-31", "2000-01-01"}) {
@@ -764,13 +769,13 @@ TEST_F(KitView, AFailingRefreshIsShownAndTheNextOnePrepares) {
       EXPECT_FALSE(data->MoveDataDetail()) << name;
     }
     ASSERT_EQ(messages_.size(), 1) << name;
-    EXPECT_TRUE(messages_[0].startsWith(kitwatch::KitText("Vela.Rb.Zr_Kitwatch.cls400"))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(session().KitText("Vela.Rb.Zr_Kitwatch.cls400"))) << messages_[0].toStdString();
     data->mConn = shared_;
     EXPECT_TRUE(data->MoveDataDetail()) << messages_.join(QLatin1Char('\n')).toStdString();
   }
   // The stock report's rows: A's stock by warehouse.
   EXPECT_EQ(rows(QStringLiteral("select cWhCode, iQuantity from TEMPDB..[%1] order by cWhCode")
-                     .arg(kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::Stock)).main)),
+                     .arg(kitwatch::detailTables(s, static_cast<int>(kitwatch::DetailReport::Stock)).main)),
             QStringLiteral("KW1|30\nKW2|100"));
 }
 
@@ -899,7 +904,7 @@ TEST_P(KitViewLevelRecompute, ShowsTheFiguresOfTheFirstQuery) {
   }
   // The query hands the parent stock out before it opens the view.
   exec(QStringLiteral("exec proc_cal_Parent ?, ?, ?, ?, 1, '2026-06-01', ?"),
-       {s.g_sWhCondition, kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(),
+       {s.g_sWhCondition, session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable(),
         c.lpFree ? 1 : 0});
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
@@ -1042,7 +1047,7 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
     line_ = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
     const QString statements[] = {
         // The demand builder keys the product's line by its order's code.
-        QStringLiteral("update %1 set socode = 'SOV1'").arg(kitwatch::ProductDemandTable()),
+        QStringLiteral("update %1 set socode = 'SOV1'").arg(session().ProductDemandTable()),
         QStringLiteral("update Inventory_sub set iRequireTrackStyle = 0 where cInvSubCode = 'KW34A'"),
         QStringLiteral("update Inventory set bspecialorder = 1, iSafeNum = 50, iTopSum = 5, iLowSum = 10 where "
                        "cInvCode = 'KW34B'"),
@@ -1106,7 +1111,7 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
   QString figures() {
     QStringList columns;
     for (const char* c : kFigureColumns) columns << QString::fromLatin1(c);
-    QStringList lines = rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), kitwatch::ResultTable()))
+    QStringList lines = rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), kitwatch::ResultTable(session())))
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines.join(QLatin1Char('\n'));
@@ -1126,7 +1131,7 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
   QString shownFromTable() {
     QStringList lines = rows(QStringLiteral("select cInvCode, XQL, YLKC, ZYKC, ZYKCZYL, JXQL, DDZT, DHDJ, RKHJ, KYL, SJKYL "
                                             "from %1")
-                                 .arg(kitwatch::ResultTable()))
+                                 .arg(kitwatch::ResultTable(session())))
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines.join(QLatin1Char('\n'));
@@ -1153,7 +1158,7 @@ TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
   }
   // The query hands the parent stock out before it opens the view.
   exec(QStringLiteral("exec proc_cal_Parent ?, ?, ?, ?, 1, '2026-06-01', ?"),
-       {s.g_sWhCondition, kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(),
+       {s.g_sWhCondition, session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable(),
         run.lpFree ? 1 : 0});
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();

@@ -25,11 +25,11 @@ using serialbooktest::Row;
 class SerialbookSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   bool saveData(const std::vector<Row>& heads, const std::vector<Row>& lines, QString& message) {
     clsSNArchives archive;
@@ -69,7 +69,7 @@ TEST_F(SerialbookSave, ClassFillValuesForAHeadAndItsLines) {
                                   line(QStringLiteral("PT2"), QString(), QString(), QString(), true),
                                   line(QString(), QStringLiteral("1"), QStringLiteral("X"), QString(), true)};
   const ArchiveWork work =
-      classFill(conn_, listdoc::ListDoc(listDocument({h})), listdoc::ListDoc(listDocument(lines)));
+      classFill(conn_, listdoc::ListDoc(listDocument({h})), listdoc::ListDoc(listDocument(lines)), serialbooktest::archiveSession().context);
   ASSERT_EQ(work.products.size(), 4u);  // the head and three lines: the codeless one is passed over
   const ProductWorkRow& p = work.products[0];
   EXPECT_EQ(p.editprop, QStringLiteral("A"));
@@ -143,7 +143,7 @@ TEST_F(SerialbookSave, FormFillValuesAndTheRowsItPassesOver) {
       {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("ichildid"), QStringLiteral("21")},
         {QStringLiteral("ifatherid"), QStringLiteral("11")}, {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
         {QStringLiteral("cinvsn"), QStringLiteral("C'1")}, {QStringLiteral("iqty"), QStringLiteral("1x")}}}));
-  const ArchiveWork work = formFill(docs);
+  const ArchiveWork work = formFill(docs, serialbooktest::archiveSession().context);
   QStringList heads;
   for (const ProductWorkRow& r : work.products)
     heads << QStringLiteral("%1:%2:%3:%4:%5").arg(r.editprop).arg(r.autoid).arg(r.cinvcode).arg(r.iusequantity).arg(r.ufts);
@@ -159,7 +159,7 @@ TEST_F(SerialbookSave, FormFillValuesAndTheRowsItPassesOver) {
   docs.productBody = listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("M")},
                                                      {QStringLiteral("autoid"), QStringLiteral("14")},
                                                      {QStringLiteral("cinvcode"), QStringLiteral("FG4")}}}));
-  EXPECT_THROW(formFill(docs), std::runtime_error);
+  EXPECT_THROW(formFill(docs, serialbooktest::archiveSession().context), std::runtime_error);
   EXPECT_EQ(productKey(QStringLiteral("M"), QStringLiteral("0"), QStringLiteral("K")), QStringLiteral("K"));
   EXPECT_EQ(productKey(QStringLiteral("a"), QStringLiteral("5"), QStringLiteral("K")), QStringLiteral("K"));
   EXPECT_EQ(productKey(QStringLiteral("M"), QStringLiteral("5"), QStringLiteral("K")), QStringLiteral("5"));
@@ -224,7 +224,7 @@ TEST_F(SerialbookSave, SaveDataReplacesAnArchivedSerialKeepingItsStoredItems) {
 }
 
 TEST_F(SerialbookSave, SaveDataRefusesAHeadWithoutCodeOrSerialAndNoHeadAtAll) {
-  const QString refusal = archiveText(QString::fromLatin1(kMissingCodeOrSerialKey));
+  const QString refusal = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kMissingCodeOrSerialKey));
   struct Case {
     const char* what;
     std::vector<Row> heads;
@@ -248,7 +248,7 @@ TEST_F(SerialbookSave, SerialsLongerThanTheirColumnAreRefusedWithTheArchivesMess
   const QString tooLong = longest + QLatin1Char('9');
   const QString huge(100000, QLatin1Char('x'));
   auto refusal = [](const QString& code) {
-    return archiveText(QString::fromLatin1(kSerialTooLongKey), {code, QStringLiteral("90")});
+    return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kSerialTooLongKey), {code, QStringLiteral("90")});
   };
   struct Case {
     const char* what;
@@ -291,7 +291,7 @@ TEST_F(SerialbookSave, SerialsLongerThanTheirColumnAreRefusedWithTheArchivesMess
         {QStringLiteral("cinvsn"), tooLong}, {QStringLiteral("iqty"), QStringLiteral("1")}}}));
   QString message;
   try {
-    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs));
+    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context), serialbooktest::archiveSession().context);
     message = outcome.ok ? QStringLiteral("saved") : outcome.message;
   } catch (const std::runtime_error& e) {
     message = QString::fromUtf8(e.what());
@@ -302,12 +302,12 @@ TEST_F(SerialbookSave, SerialsLongerThanTheirColumnAreRefusedWithTheArchivesMess
 
 TEST_F(SerialbookSave, ChecksRefuseDuplicatesByRoleAndCountsThatDoNotAddUp) {
   const QString dupe = [](const QString& code, const QString& sn) {
-    return archiveText(QString::fromLatin1(kDuplicateSerialKey), {code, sn}) + QStringLiteral("\r\n");
+    return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {code, sn}) + QStringLiteral("\r\n");
   }(QStringLiteral("PT1"), QStringLiteral("C1"));
-  const QString count = archiveText(QString::fromLatin1(kCountMismatchKey), {QStringLiteral("FG1"), QStringLiteral("PT1")}) +
+  const QString count = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kCountMismatchKey), {QStringLiteral("FG1"), QStringLiteral("PT1")}) +
                         QStringLiteral("\r\n");
   const QString batchCount =
-      archiveText(QString::fromLatin1(kCountMismatchKey), {QStringLiteral("FG1"), QStringLiteral("RM1")}) +
+      archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kCountMismatchKey), {QStringLiteral("FG1"), QStringLiteral("RM1")}) +
       QStringLiteral("\r\n");
   struct Case {
     const char* what;
@@ -372,7 +372,7 @@ TEST_F(SerialbookSave, ChecksRefuseDuplicatesByRoleAndCountsThatDoNotAddUp) {
           {QStringLiteral("ifatherid"), headId}, {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
           {QStringLiteral("cbatch"), QStringLiteral("B2")}, {QStringLiteral("iqty"), QString::fromLatin1(b.second)}}}));
     const QStringList before = serialbooktest::archiveRowsWithKeys(conn_);
-    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs));
+    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context), serialbooktest::archiveSession().context);
     EXPECT_EQ(outcome.ok, b.ok) << b.second << ": " << outcome.message.toStdString();
     if (!b.ok) {
       EXPECT_TRUE(outcome.refusedByChecks);
@@ -441,7 +441,7 @@ TEST_F(SerialbookSave, ReplayOfNewChangedAndDeletedRows) {
         {QStringLiteral("cbatch"), QStringLiteral("B2")}, {QStringLiteral("iqty"), QStringLiteral("2")}},
        {{QStringLiteral("editprop"), QStringLiteral("D")}, {QStringLiteral("autoid"), QStringLiteral("0")},
         {QStringLiteral("ichildid"), QStringLiteral("0")}, {QStringLiteral("ifatherid"), QStringLiteral("0")}}}));
-  const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs));
+  const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context), serialbooktest::archiveSession().context);
   ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
   EXPECT_EQ(serialbooktest::archiveRows(conn_),
             (QStringList{QStringLiteral("FG1|1|-|0|1||||||||||"), QStringLiteral("FG2|1|-|0|1||||||||||"),

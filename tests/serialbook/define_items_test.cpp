@@ -25,19 +25,19 @@ namespace {
 class SerialbookDefineItems : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
-    session().g_Conn = serialbooktest::openDemo();
+    resetSession(serialbooktest::archiveSession());
+    serialbooktest::archiveSession().g_Conn = serialbooktest::openDemo();
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   QStringList column(const QString& sql) {
-    db::Recordset rs = db::openText(session().g_Conn, sql);
+    db::Recordset rs = db::openText(serialbooktest::archiveSession().g_Conn, sql);
     QStringList out;
     for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
     return out;
   }
   hostapi::DefinedItem definedItem(const QString& key) {
-    for (const hostapi::DefinedItem& item : archiveDefineColumns())
+    for (const hostapi::DefinedItem& item : archiveDefineColumns(serialbooktest::archiveSession()))
       if (item.column == key) return item;
     ADD_FAILURE() << "no item " << key.toStdString();
     return {};
@@ -49,7 +49,7 @@ class SerialbookDefineItems : public ::testing::Test {
 
 TEST_F(SerialbookDefineItems, TheGridsCarryTheAccountsItemsInColumnOrder) {
   QStringList shown;
-  for (const hostapi::DefinedItem& item : archiveDefineColumns())
+  for (const hostapi::DefinedItem& item : archiveDefineColumns(serialbooktest::archiveSession()))
     shown << QStringLiteral("%1 %2 %3 %4").arg(item.column, item.caption).arg(item.dataSource).arg(item.dataRule);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("csndefine1 质保等级 1 "), QStringLiteral("csndefine2 出厂检验号 0 "),
                                 QStringLiteral("csndefine3 保修月数 0 "),
@@ -89,7 +89,7 @@ TEST_F(SerialbookDefineItems, AReferenceOffersTheItemsListOrItsTablesColumn) {
           },
           QStringLiteral("ReferPicker"));
     }
-    EXPECT_EQ(RefDefineItem(definedItem(QString::fromUtf8(c.column)), typed, QStringLiteral("SN07")), c.result) << c.what;
+    EXPECT_EQ(RefDefineItem(serialbooktest::archiveSession(), definedItem(QString::fromUtf8(c.column)), typed, QStringLiteral("SN07")), c.result) << c.what;
     EXPECT_EQ(offered, c.offered) << c.what;
   }
 }
@@ -131,7 +131,7 @@ TEST_F(SerialbookDefineItems, ATypedValueIsCheckedByTheItemsRules) {
        "Vela.ST.QsERPBO.clsbasebohandler.00195", {}},
   };
   for (const Case& c : cases) {
-    const CellCheck check = CheckItemValue(session().g_Conn, c.code, QString::fromUtf8(c.column), c.typed);
+    const CellCheck check = CheckItemValue(serialbooktest::archiveSession(), serialbooktest::archiveSession().g_Conn, c.code, QString::fromUtf8(c.column), c.typed);
     EXPECT_FALSE(check.refused()) << c.what << ": the cell takes the check's value";
     EXPECT_EQ(check.value, c.value) << c.what;
     EXPECT_EQ(check.messageKey, QString::fromUtf8(c.key)) << c.what;
@@ -139,7 +139,7 @@ TEST_F(SerialbookDefineItems, ATypedValueIsCheckedByTheItemsRules) {
       EXPECT_EQ(check.params, c.params) << c.what;
     }
     if (*c.key) {
-      EXPECT_NE(archiveText(check.messageKey, check.params), check.messageKey) << c.what << ": the key has a text";
+      EXPECT_NE(archiveText(serialbooktest::archiveSession().context, check.messageKey, check.params), check.messageKey) << c.what << ": the key has a text";
     }
   }
 }

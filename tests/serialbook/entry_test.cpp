@@ -22,12 +22,10 @@ namespace {
 class SerialbookEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
     conn_ = serialbooktest::openDemo();
     login_ = std::make_shared<serialbooktest::ScriptedLogin>();
   }
   void TearDown() override {
-    resetSession();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
   }
@@ -75,7 +73,7 @@ TEST_F(SerialbookEntry, RightsRefusedOpenNothingAndLeaveNoTask) {
     EXPECT_TRUE(login_->begun.isEmpty()) << c.what;
     EXPECT_TRUE(windowsOpen().isEmpty()) << c.what;
     ASSERT_FALSE(script_.calls().empty());
-    EXPECT_TRUE(script_.calls().back().prompt.endsWith(archiveText(QString::fromLatin1(kBeginRefusedKey)))) << c.what;
+    EXPECT_TRUE(script_.calls().back().prompt.endsWith(archiveText(archive.archiveSession().context, QString::fromLatin1(kBeginRefusedKey)))) << c.what;
   }
 }
 

@@ -20,9 +20,9 @@ using serialbooktest::ScriptedLogin;
 
 class SerialbookRights : public ::testing::Test {
  protected:
-  void SetUp() override { resetSession(); }
+  void SetUp() override { resetSession(serialbooktest::archiveSession()); }
   void TearDown() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
   }
@@ -40,8 +40,8 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
     int style;
   };
   const QString id = QStringLiteral("ST070203");
-  const QString begin = archiveText(QString::fromLatin1(kBeginRefusedKey));
-  const QString check = archiveText(QString::fromLatin1(kCheckRefusedKey));
+  const QString begin = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kBeginRefusedKey));
+  const QString check = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kCheckRefusedKey));
   const Case cases[] = {
       {0, true, true, {QStringLiteral("TaskExec ST070203 0"), QStringLiteral("ClearError")}, {}, 0},
       {1, true, true, {QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070203 -1")}, {}, 0},
@@ -57,7 +57,7 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
     if (c.held) login.held << id;
     if (!c.message.isEmpty()) script_.answerMsgBox(ui::Ok, c.message);
     const int before = static_cast<int>(script_.calls().size());
-    EXPECT_EQ(RequestFunctionPermission(login, id, c.mode), c.result) << c.mode;
+    EXPECT_EQ(RequestFunctionPermission(serialbooktest::archiveSession().context, login, id, c.mode), c.result) << c.mode;
     EXPECT_EQ(login.calls, c.calls) << c.mode;
     if (c.message.isEmpty()) {
       EXPECT_EQ(static_cast<int>(script_.calls().size()), before) << c.mode;
@@ -66,7 +66,7 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
       const auto& box = script_.calls().back();
       EXPECT_EQ(box.prompt, c.message);
       EXPECT_EQ(box.style, c.style);
-      EXPECT_EQ(box.title, archiveText(QString::fromLatin1(kCaptionKey)));
+      EXPECT_EQ(box.title, archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kCaptionKey)));
     }
   }
   EXPECT_FALSE(begin.isEmpty());
@@ -79,22 +79,23 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
 TEST_F(SerialbookRights, ContextIsBuiltFromTheModuleLogin) {
   auto login = std::make_shared<ScriptedLogin>();
   login->language = QStringLiteral("zh-tw");
-  setModuleLogin(login);
-  EXPECT_EQ(session().g_oLogin, login);
-  EXPECT_EQ(&archiveContext(), &session().context);
-  EXPECT_EQ(archiveContext().userId, QStringLiteral("demo"));
-  EXPECT_EQ(languageRegion(), QStringLiteral("zh-tw"));
+  setModuleLogin(serialbooktest::archiveSession(), login);
+  EXPECT_EQ(serialbooktest::archiveSession().g_oLogin, login);
+  const modsvc::ComponentContext& context = serialbooktest::archiveSession().context;
+  EXPECT_EQ(context.language, archiveContextOf(login.get()).language);
+  EXPECT_EQ(context.userId, QStringLiteral("demo"));
+  EXPECT_EQ(languageRegion(serialbooktest::archiveSession()), QStringLiteral("zh-tw"));
   const QString caption = modsvc::text(kCaptionKey, QStringLiteral("zh-tw"));
-  EXPECT_EQ(archiveText(QString::fromLatin1(kCaptionKey)), caption);
+  EXPECT_EQ(archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kCaptionKey)), caption);
   EXPECT_NE(caption, modsvc::text(kCaptionKey, QStringLiteral("zh-cn"))) << "the languages differ";
   script_.answerMsgBox(ui::Ok, QStringLiteral("a box"));
-  ArchiveMessageBox(QStringLiteral("a box"));
+  ArchiveMessageBox(serialbooktest::archiveSession().context, QStringLiteral("a box"));
   ASSERT_FALSE(script_.calls().empty());
   EXPECT_EQ(script_.calls().back().title, caption);
-  resetSession();
-  EXPECT_TRUE(archiveContext().userId.isEmpty());
-  EXPECT_EQ(languageRegion(), modsvc::defaultLanguage());
-  EXPECT_EQ(archiveContext().captionKey, QLatin1String(kCaptionKey));
+  resetSession(serialbooktest::archiveSession());
+  EXPECT_TRUE(context.userId.isEmpty());
+  EXPECT_EQ(languageRegion(serialbooktest::archiveSession()), modsvc::defaultLanguage());
+  EXPECT_EQ(context.captionKey, QLatin1String(kCaptionKey));
 }
 
 TEST(SerialbookModule, XmlAttributeValueFindsExactThenCaseBlindOnlyForMixedNames) {

@@ -22,7 +22,7 @@ using serialbooktest::listDocument;
 class SerialbookProductGrid : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
     QString message;
@@ -34,7 +34,7 @@ class SerialbookProductGrid : public ::testing::Test {
                                    listDocument({}), message))
           << message.toStdString();
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   static QStringList rowsOf(const listdoc::ListDoc& doc) {
     QStringList out;

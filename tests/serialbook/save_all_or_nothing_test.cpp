@@ -24,11 +24,11 @@ using serialbooktest::Row;
 class SerialbookSaveAllOrNothing : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   QStringList workTables() {
     db::Recordset rs = db::openText(
@@ -125,9 +125,9 @@ TEST_F(SerialbookSaveAllOrNothing, EveryFailingStatementOfTheWindowsSaveChangesN
       {{{QStringLiteral("editprop"), QStringLiteral("M")}, {QStringLiteral("autoid"), batch},
         {QStringLiteral("ichildid"), line}, {QStringLiteral("ifatherid"), head}, {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
         {QStringLiteral("cbatch"), QStringLiteral("B1")}, {QStringLiteral("iqty"), QStringLiteral("3")}}}));
-  const ArchiveWork work = formFill(docs);
+  const ArchiveWork work = formFill(docs, serialbooktest::archiveSession().context);
   sweep([&](QString& m) {
-    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, work);
+    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, work, serialbooktest::archiveSession().context);
     m = outcome.message;
     return outcome.ok;
   });

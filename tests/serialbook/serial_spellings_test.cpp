@@ -34,11 +34,11 @@ const QString kByteOrderMark(QChar(0xFEFF));
 class SerialSpellings : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   // The host's save of one product serial with one serial-managed component.
   QString saveByHost(const QString& product, const QString& component) {
@@ -73,7 +73,7 @@ class SerialSpellings : public ::testing::Test {
           {QStringLiteral("iqty"), QStringLiteral("1")}}}));
     docs.serialCache.begin()->second.rows().item(0).setAttribute("cinvsn", component);
     try {
-      const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs));
+      const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context), serialbooktest::archiveSession().context);
       return outcome.ok ? QStringLiteral("saved") : outcome.message;
     } catch (const std::runtime_error& e) {
       return QString::fromUtf8(e.what());
@@ -93,10 +93,10 @@ class SerialSpellings : public ::testing::Test {
 };
 
 QString duplicate(const QString& code, const QString& serial) {
-  return archiveText(QString::fromLatin1(kDuplicateSerialKey), {code, serial}) + QStringLiteral("\r\n");
+  return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {code, serial}) + QStringLiteral("\r\n");
 }
 QString notACode(const QString& code, const QString& shown) {
-  return archiveText(QString::fromLatin1(kSerialNotACodeKey), {code, shown});
+  return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kSerialNotACodeKey), {code, shown});
 }
 
 TEST_F(SerialSpellings, ASerialBesideAStoredOneIsADuplicateOrRefusedOnEitherPath) {
@@ -208,7 +208,7 @@ TEST_F(SerialSpellings, TypedSerialsAreCleanedOrRefusedNamingThem) {
         EXPECT_EQ(got.value, c.kept);
         EXPECT_EQ(got.messageKey, QString());
       } else {
-        EXPECT_EQ(archiveText(got.messageKey, got.params), c.refusal);
+        EXPECT_EQ(archiveText(serialbooktest::archiveSession().context, got.messageKey, got.params), c.refusal);
       }
     }
   }

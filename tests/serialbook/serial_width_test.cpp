@@ -23,11 +23,11 @@ using serialbooktest::Row;
 class SerialWidths : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   bool save(const QString& head, const QStringList& serials, QString& message) {
     std::vector<Row> lines;
@@ -47,7 +47,7 @@ class SerialWidths : public ::testing::Test {
   // The duplicate message, naming the serial in either of its spellings.
   static bool namesDuplicate(const QString& message, const QString& spelling) {
     for (const QString& named : {QStringLiteral("SN-ABC"), spelling})
-      if (message == archiveText(QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), named}) +
+      if (message == archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), named}) +
                          QStringLiteral("\r\n"))
         return true;
     return false;

@@ -3,6 +3,8 @@
 #include "support/demo_environment.h"
 #include "support/query_rows.h"
 
+#include "serialbook/session.h"
+
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 #include "wareside/registration.h"
@@ -35,6 +37,11 @@ QString freeColumns(const char* prefix) {
 }
 
 }  // namespace
+
+serialbook::Session& archiveSession() {
+  static serialbook::Session session;
+  return session;
+}
 
 QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
 

@@ -13,9 +13,16 @@
 #include <map>
 #include <vector>
 
+namespace serialbook {
+struct Session;
+}
+
 namespace serialbooktest {
 
 QString demoConnectionText();
+
+// The archive state the tests work in, as an archive entry owns its own.
+serialbook::Session& archiveSession();
 db::Connection openDemo();
 
 // Clears the archive, so that a test starts from an empty one.

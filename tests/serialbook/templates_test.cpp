@@ -22,10 +22,10 @@ QString cardOf(const std::shared_ptr<db::Recordset>& rs) {
 class SerialbookTemplates : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
-    session().g_Conn = serialbooktest::openDemo();
+    resetSession(serialbooktest::archiveSession());
+    serialbooktest::archiveSession().g_Conn = serialbooktest::openDemo();
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 };
 
 TEST_F(SerialbookTemplates, EachCardFillsItsOwnArgumentAndSlot) {
@@ -37,32 +37,32 @@ TEST_F(SerialbookTemplates, EachCardFillsItsOwnArgumentAndSlot) {
   };
   for (const Case& c : {Case{false, "SN07/71", "SN08/81", "SN09/91"}, Case{true, "SN07/72", "SN08/82", "SN09/92"}}) {
     std::shared_ptr<db::Recordset> a, b, d;
-    ASSERT_TRUE(LoadArchiveTemplates(a, b, d, c.print));
+    ASSERT_TRUE(LoadArchiveTemplates(serialbooktest::archiveSession(), a, b, d, c.print));
     EXPECT_EQ(cardOf(a), QString::fromLatin1(c.sn07));
     EXPECT_EQ(cardOf(b), QString::fromLatin1(c.sn08));
     EXPECT_EQ(cardOf(d), QString::fromLatin1(c.sn09));
     for (int slot = 0; slot < 3; ++slot)
-      EXPECT_EQ(cardOf(session().FixedData[size_t(slot)]), QString::fromLatin1(slot == 0 ? c.sn07 : slot == 1 ? c.sn08 : c.sn09));
+      EXPECT_EQ(cardOf(serialbooktest::archiveSession().FixedData[size_t(slot)]), QString::fromLatin1(slot == 0 ? c.sn07 : slot == 1 ? c.sn08 : c.sn09));
   }
 
   // Without a print template of SN08 its argument stays as it came.
-  session().g_Conn.Execute(QStringLiteral("delete from vouchertemplates where vt_id = 82"));
+  serialbooktest::archiveSession().g_Conn.Execute(QStringLiteral("delete from vouchertemplates where vt_id = 82"));
   auto kept = std::make_shared<db::Recordset>();
   std::shared_ptr<db::Recordset> a, d;
   std::shared_ptr<db::Recordset> b = kept;
-  ASSERT_TRUE(LoadArchiveTemplates(a, b, d, true));
+  ASSERT_TRUE(LoadArchiveTemplates(serialbooktest::archiveSession(), a, b, d, true));
   EXPECT_EQ(b, kept);
   EXPECT_EQ(cardOf(a), QStringLiteral("SN07/72"));
   EXPECT_EQ(cardOf(d), QStringLiteral("SN09/92"));
 
   // Reloading SN09's display template fills SN09's slot, not SN07's.
-  resetSession();
-  session().g_Conn = serialbooktest::openDemo();
+  resetSession(serialbooktest::archiveSession());
+  serialbooktest::archiveSession().g_Conn = serialbooktest::openDemo();
   std::shared_ptr<db::Recordset> one;
-  ASSERT_TRUE(LoadCardTemplate(QStringLiteral("SN09"), one, false));
+  ASSERT_TRUE(LoadCardTemplate(serialbooktest::archiveSession(), QStringLiteral("SN09"), one, false));
   EXPECT_EQ(cardOf(one), QStringLiteral("SN09/91"));
-  EXPECT_EQ(cardOf(session().FixedData[2]), QStringLiteral("SN09/91"));
-  EXPECT_EQ(session().FixedData[0], nullptr);
+  EXPECT_EQ(cardOf(serialbooktest::archiveSession().FixedData[2]), QStringLiteral("SN09/91"));
+  EXPECT_EQ(serialbooktest::archiveSession().FixedData[0], nullptr);
 }
 
 }  // namespace

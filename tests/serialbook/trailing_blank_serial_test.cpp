@@ -22,11 +22,11 @@ using serialbooktest::Row;
 class SerialBlanks : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetSession();
+    resetSession(serialbooktest::archiveSession());
     conn_ = serialbooktest::openDemo();
     serialbooktest::clearArchive(conn_);
   }
-  void TearDown() override { resetSession(); }
+  void TearDown() override { resetSession(serialbooktest::archiveSession()); }
 
   bool saveData(const Row& head, const std::vector<Row>& lines, QString& message) {
     clsSNArchives archive;
@@ -65,9 +65,9 @@ TEST_F(SerialBlanks, TheDuplicateCheckRefusesASerialBesideItselfWithTrailingBlan
   EXPECT_FALSE(saveData(serialHead(QStringLiteral("P-1")),
                         {serialLine(QStringLiteral("SN-ABC")), serialLine(QStringLiteral("SN-ABC "))}, message));
   // either of the two texts names the serial
-  const QString named = archiveText(QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC")});
+  const QString named = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC")});
   const QString padded =
-      archiveText(QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC ")});
+      archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC ")});
   EXPECT_TRUE(message == named + QStringLiteral("\r\n") || message == padded + QStringLiteral("\r\n"))
       << message.toStdString();
   EXPECT_TRUE(serialbooktest::archiveRows(conn_).isEmpty());

@@ -65,7 +65,7 @@ TEST(SerialbookTwoClerks, TheSecondSaveWaitsAndIsRefusedForTheSameComponentSeria
   std::atomic<bool> done{false};
   SaveOutcome two;
   std::thread clerk([&] {
-    two = saveArchiveWork(second, second, oneHeadWithSerial(QStringLiteral("P-2"), QStringLiteral("C-1")));
+    two = saveArchiveWork(second, second, oneHeadWithSerial(QStringLiteral("P-2"), QStringLiteral("C-1")), serialbooktest::archiveSession().context);
     done = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -78,7 +78,7 @@ TEST(SerialbookTwoClerks, TheSecondSaveWaitsAndIsRefusedForTheSameComponentSeria
   if (testsupport::onPostgres()) {
     // The server let the second save wait, then its check saw the first's serial.
     EXPECT_TRUE(two.refusedByChecks) << two.message.toStdString();
-    EXPECT_EQ(two.message, archiveText(QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("C-1")}) +
+    EXPECT_EQ(two.message, archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("C-1")}) +
                                QStringLiteral("\r\n"));
   } else {
     // SQLite lets one writer in at a time; the second gets the lock's refusal

@@ -122,13 +122,13 @@ TEST_F(AutoAuditTest, WhatAnAuditLeavesBehind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    session().gConn.Execute(QStringLiteral("delete from EB_ErrLog"));
+    deskSession().gConn.Execute(QStringLiteral("delete from EB_ErrLog"));
     QFile::remove(sys::programFile(QStringLiteral("Weighout.log")));
     const int shown = int(script_.messages().size());
     co_->answerLog = QString::fromUtf8(c.log);
     co_->answerCheck = QString::fromUtf8(c.check);
     state_.dicAuditQueue = {QStringLiteral("W1")};
-    AutoAudit audit(state_, session().gConn, co_, true);
+    AutoAudit audit(state_, deskSession().gConn, co_, true, deskSession().context);
     audit.tick();
     EXPECT_EQ(script_.messages().mid(shown), c.messages);
     EXPECT_EQ(errLog(), c.rows);
@@ -142,7 +142,7 @@ TEST_F(AutoAuditTest, WhatAnAuditLeavesBehind) {
 TEST_F(AutoAuditTest, OptionOffDropsTheQueueSilently) {
   co_->answerLog = QStringLiteral("x");
   state_.dicAuditQueue = {QStringLiteral("W1"), QStringLiteral("W2")};
-  AutoAudit audit(state_, session().gConn, co_, false);
+  AutoAudit audit(state_, deskSession().gConn, co_, false, deskSession().context);
   audit.tick();
   EXPECT_TRUE(state_.dicAuditQueue.isEmpty());
   EXPECT_EQ(co_->calls, 0);
@@ -154,7 +154,7 @@ TEST_F(AutoAuditTest, OptionOffDropsTheQueueSilently) {
 TEST_F(AutoAuditTest, AFailingAuditEndsTheRunAndTheNextTickGoesOn) {
   co_->failure = QStringLiteral("no voucher component");
   state_.dicAuditQueue = {QStringLiteral("W1"), QStringLiteral("W2")};
-  AutoAudit audit(state_, session().gConn, co_, true);
+  AutoAudit audit(state_, deskSession().gConn, co_, true, deskSession().context);
   audit.tick();
   EXPECT_EQ(script_.messages(),
             QStringList{deskText(kAuditFailedKey, {QStringLiteral("W1"), QStringLiteral("W1"),
@@ -168,7 +168,7 @@ TEST_F(AutoAuditTest, AFailingAuditEndsTheRunAndTheNextTickGoesOn) {
 
 TEST_F(AutoAuditTest, GuardsAndEntriesQueuedDuringARun) {
   state_.dicAuditQueue = {QStringLiteral("W1")};
-  AutoAudit audit(state_, session().gConn, co_, true);
+  AutoAudit audit(state_, deskSession().gConn, co_, true, deskSession().context);
   state_.bAuditBusy = true;
   audit.tick();
   state_.bAuditBusy = false;
@@ -194,11 +194,11 @@ TEST_F(AutoAuditTest, WeighedOutVouchersAreAuditedAndAShortOneIsLeft) {
   desk.typed(QString::fromLatin1(kShort), QStringLiteral("2"));
   auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   QString error;
-  ASSERT_TRUE(co->IniLogin(session().gLogin, error)) << error.toStdString();
-  AutoAudit audit(desk.state, session().gConn, co, true);
+  ASSERT_TRUE(co->IniLogin(deskSession().gLogin, error)) << error.toStdString();
+  AutoAudit audit(desk.state, deskSession().gConn, co, true, deskSession().context);
   audit.tick();
   EXPECT_TRUE(desk.state.dicAuditQueue.isEmpty());
-  const QString user = session().gLogin->cUserName();
+  const QString user = deskSession().gLogin->cUserName();
   EXPECT_EQ(column(QStringLiteral("select isnull(cHandler, N'') from rdrecord32 where cEBExpressCode in "
                                   "(N'SF1000000001', N'SF1000000002') order by cEBExpressCode")),
             (QStringList{user, QString()}));
@@ -228,9 +228,9 @@ TEST_F(AutoAuditTest, AShortOutVoucherIsToldInOneSentence) {
     desk.typed(QString::fromLatin1(kShort), QStringLiteral("2"));
     auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
     QString error;
-    ASSERT_TRUE(co->IniLogin(session().gLogin, error)) << error.toStdString();
+    ASSERT_TRUE(co->IniLogin(deskSession().gLogin, error)) << error.toStdString();
     const int shown = int(script_.messages().size());
-    AutoAudit audit(desk.state, session().gConn, co, true);
+    AutoAudit audit(desk.state, deskSession().gConn, co, true, deskSession().context);
     audit.tick();
     const QString code = column(QStringLiteral("select cCode from rdrecord32 where cEBExpressCode = N'SF1000000002'")).value(0);
     ASSERT_FALSE(code.isEmpty());

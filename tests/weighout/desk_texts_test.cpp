@@ -7,6 +7,7 @@
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list_rules.h"
 #include "weighout/session.h"
+#include "weighout/weigh_desk.h"
 
 #include "host/ui/help/help_viewer.h"
 
@@ -25,7 +26,7 @@ TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
   ui::ScopedServices use(script);
   for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
     weighouttest::openDesk(QString::fromLatin1(language));
-    const QString caption = deskText(kCaptionKey);
+    const QString caption = weighouttest::deskText(kCaptionKey);
     EXPECT_FALSE(caption.isEmpty()) << language;
     EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Portal.Menu.ST021099"),
                                                   QString::fromLatin1(language)),
@@ -40,18 +41,20 @@ TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
 // the login's user and language, the desk's caption; a desk without a login
 // speaks the default language under the same caption.
 TEST(DeskTexts, ContextIsTheLoginsFromTheDesksLogin) {
+  using weighouttest::deskSession;
   weighouttest::openDesk(QStringLiteral("en-us"));
-  const modsvc::ComponentContext& context = deskContext();
-  EXPECT_EQ(&context, &session().context);
+  WeighDesk desk(weighouttest::deskSessionHandle());
+  const modsvc::ComponentContext& context = desk.context();
+  EXPECT_EQ(&context, &deskSession().context);
   EXPECT_EQ(context.language, QStringLiteral("en-us"));
-  EXPECT_EQ(context.userId, session().gLogin->cUserId());
+  EXPECT_EQ(context.userId, deskSession().gLogin->cUserId());
   EXPECT_FALSE(context.userId.isEmpty());
   EXPECT_EQ(context.captionKey, QLatin1String(kCaptionKey));
   EXPECT_EQ(context.programName, QStringLiteral("weighout"));
   weighouttest::closeDesk();
-  EXPECT_EQ(deskContext().language, modsvc::defaultLanguage());
-  EXPECT_TRUE(deskContext().userId.isEmpty());
-  EXPECT_EQ(deskContext().captionKey, QLatin1String(kCaptionKey));
+  EXPECT_EQ(desk.context().language, modsvc::defaultLanguage());
+  EXPECT_TRUE(desk.context().userId.isEmpty());
+  EXPECT_EQ(desk.context().captionKey, QLatin1String(kCaptionKey));
 }
 
 // F1's book is the clerk's language's, wherever the program is installed;

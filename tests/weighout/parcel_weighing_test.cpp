@@ -58,7 +58,7 @@ TEST_F(ParcelWeighingTest, ASingleParcelIsStampedEverywhereAndQueued) {
   EXPECT_EQ(s().rows[0].iebexpresscoid, QStringLiteral("1"));
   EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")), QStringList{"1.5"});
   EXPECT_EQ(column(q("select cweighter from DispatchList where cEBExpressCode = N'SF1000000001'")),
-            QStringList{session().gLogin->cUserName()});
+            QStringList{deskSession().gLogin->cUserName()});
   EXPECT_EQ(column(q("select fEBweight from rdrecord32 where cEBExpressCode = N'SF1000000001'")), QStringList{"1.5"});
   EXPECT_EQ(column(q("select fWeighedWeight from EB_Trade where tid = N'TB24060001'")), QStringList{"1.5"});
   EXPECT_EQ(column(q("select convert(int, bCreatePost) from EB_Trade where tid = N'TB24060001'")), QStringList{"1"});
@@ -245,11 +245,11 @@ TEST_F(ParcelWeighingTest, AWeightTheWebShopSideDoesNotTakeFailsTheWeighing) {
     SCOPED_TRACE(c.name);
     openDesk();
     desk_ = std::make_unique<Desk>();
-    session().gConn.Execute(
+    deskSession().gConn.Execute(
         q("update EB_Trade set cExpressCode = cExpressCode + N'-X' where tid in (N'TB24060001', N'TB24060003')"));
     struct PutBack {
       ~PutBack() {
-        session().gConn.Execute(q("update EB_Trade set cExpressCode = case tid when N'TB24060001' then "
+        deskSession().gConn.Execute(q("update EB_Trade set cExpressCode = case tid when N'TB24060001' then "
                                   "N'SF1000000001' else N'YT1000000003' end where tid in (N'TB24060001', N'TB24060003')"));
       }
     } putBack;

@@ -101,7 +101,7 @@ class DeskOverPty : public ::testing::Test {
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
   }
   void setOption(const char* system, const char* name, const QString& value) {
-    db::executeText(session().gConn,
+    db::executeText(deskSession().gConn,
                     QStringLiteral("update accinformation set cValue = @v where cSysID = @s and cName = @n"),
                     {{QStringLiteral("@v"), value},
                      {QStringLiteral("@s"), QString::fromLatin1(system)},
@@ -115,7 +115,7 @@ class DeskOverPty : public ::testing::Test {
 };
 
 TEST_F(DeskOverPty, AScannedWaybillIsWeighedWithTheScalesFrameAndAudited) {
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.load();
   desk.scan(QString::fromLatin1(kSingle));
   ASSERT_TRUE(desk.scale().isOpen());
@@ -141,7 +141,7 @@ TEST_F(DeskOverPty, AScannedWaybillIsWeighedWithTheScalesFrameAndAudited) {
 }
 
 TEST_F(DeskOverPty, AZeroFrameWeighsNothingAndClosesThePort) {
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.scan(QString::fromLatin1(kSingle));
   scale_.send(QByteArray("\x02" "0000.00"));
   EXPECT_TRUE(waitFor([&] { return !desk.scale().isOpen(); }));
@@ -152,7 +152,7 @@ TEST_F(DeskOverPty, AZeroFrameWeighsNothingAndClosesThePort) {
 TEST_F(DeskOverPty, FramePositionZeroIsASetting) {
   setOption("KC", "iBegin", QStringLiteral("0"));
   setOption("KC", "iLength", QStringLiteral("8"));
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.scan(QString::fromLatin1(kSingle));
   EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(desk.scale().isOpen());
@@ -165,7 +165,7 @@ TEST_F(DeskOverPty, FramePositionZeroIsASetting) {
 TEST_F(DeskOverPty, APortThatWillNotOpenIsToldToTheClerk) {
   sys::setSerialPortDevice(3, QStringLiteral("/nonexistent/ttyScale"));
   setOption("KC", "port", QStringLiteral("3"));
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.scan(QString::fromLatin1(kSingle));
   EXPECT_FALSE(desk.scale().isOpen());
   EXPECT_EQ(script_.messages(), QStringList{deskText(kScaleNotOpenedKey, {QStringLiteral("3")})});
@@ -187,14 +187,14 @@ TEST_F(DeskOverPty, SettingsBeyondTheFrameOrMissingAreRefused) {
     SCOPED_TRACE(c.name);
     openDesk();
     setOption("KC", c.option, QString::fromLatin1(c.value));
-    WeighDesk desk;
+    WeighDesk desk(deskSessionHandle());
     const int shown = int(script_.messages().size());
     desk.scan(QString::fromLatin1(kSingle));
     EXPECT_EQ(script_.messages().mid(shown), QStringList{deskText(kPortSettingsKey)});
     EXPECT_FALSE(desk.scale().isOpen());
   }
   // In batch weighing the typed weight is weighed all the same.
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.state.batchTicked = true;
   desk.state.weightBox = QStringLiteral("2");
   desk.scan(QString::fromLatin1(kSingle));
@@ -208,7 +208,7 @@ namespace weighout {
 namespace {
 
 TEST_F(DeskOverPty, ClosingWaitsForTheAuditQueueAndTheParcelCountIsChecked) {
-  WeighDesk desk;
+  WeighDesk desk(deskSessionHandle());
   desk.state.dicAuditQueue = {QStringLiteral("SF1000000001")};
   EXPECT_FALSE(desk.ExitForm());
   EXPECT_EQ(script_.messages(), QStringList{deskText(kAuditsWaitingKey)});

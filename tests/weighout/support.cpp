@@ -2,7 +2,6 @@
 
 #include "support/demo_environment.h"
 #include "support/table_snapshot.h"
-#include "weighout/session.h"
 
 #include "host/services/account/login.h"
 #include "hostapi/login.h"
@@ -42,29 +41,36 @@ const char* const kDemoWeighing[] = {
     "update accinformation set cValue = N'true' where cSysID = N'EB' and cName = N'bAutoOutAfterWeight'",
 };
 
+const std::shared_ptr<weighout::Session> theDeskSession = std::make_shared<weighout::Session>();
+
 }  // namespace
+
+weighout::Session& deskSession() { return *theDeskSession; }
+std::shared_ptr<weighout::Session> deskSessionHandle() { return theDeskSession; }
+
+QString deskText(const char* key, const QStringList& params) { return deskSession().context.text(key, params); }
 
 QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
 
 void openDesk(const QString& languageRegion) {
-  weighout::resetSession();
+  weighout::resetSession(deskSession());
   QString error;
   auto login = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
                                         QStringLiteral("2024-06-03"), languageRegion, &error);
   ASSERT_NE(login, nullptr) << error.toStdString();
-  weighout::setDeskLogin(login);
-  weighout::OpenAccountConnection();
-  for (const char* statement : kDemoWeighing) weighout::session().gConn.Execute(QString::fromUtf8(statement));
+  weighout::setDeskLogin(deskSession(), login);
+  weighout::OpenAccountConnection(deskSession());
+  for (const char* statement : kDemoWeighing) deskSession().gConn.Execute(QString::fromUtf8(statement));
 }
 
-void closeDesk() { weighout::resetSession(); }
+void closeDesk() { weighout::resetSession(deskSession()); }
 
 Desk::Desk() {
   weighout::WeighingCalls calls;
   calls.playWave = [this](bool ok) { sounds << (ok ? QStringLiteral("OK.wav") : QStringLiteral("error.wav")); };
   calls.toolbarChanged = [this] { ++toolbarChanges; };
-  calls.weigher = [] { return weighout::session().gLogin->cUserName(); };
-  weighing = std::make_unique<weighout::ParcelWeighing>(state, weighout::session().gConn, calls);
+  calls.weigher = [] { return deskSession().gLogin->cUserName(); };
+  weighing = std::make_unique<weighout::ParcelWeighing>(state, deskSession().gConn, calls, deskSession().context);
 }
 
 void Desk::typed(const QString& code, const QString& weight) {
@@ -82,7 +88,7 @@ void Desk::scaled(const QString& code, const QString& digits) {
 }
 
 QStringList column(const QString& sql) {
-  db::Recordset rs = db::openText(weighout::session().gConn, sql);
+  db::Recordset rs = db::openText(deskSession().gConn, sql);
   QStringList out;
   for (; !rs.Eof(); rs.MoveNext()) {
     const QVariant v = rs.Fields(0).Value();
@@ -94,7 +100,7 @@ QStringList column(const QString& sql) {
 QStringList weighingTablesNow() {
   testsupport::RowText cells;
   cells.null = QString();
-  return testsupport::tableSnapshot(weighout::session().gConn,
+  return testsupport::tableSnapshot(deskSession().gConn,
                                     {"EB_ExpressWeighing", "EB_ExpressDetails", "EB_ErrLog", "EB_Trade", "DispatchList",
                                      "rdrecord32", "rdrecords32", "CurrentStock"},
                                     cells);

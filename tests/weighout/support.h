@@ -4,6 +4,7 @@
 // desk's session, and a desk state with its weighing.
 
 #include "weighout/parcel_weighing.h"
+#include "weighout/session.h"
 
 #include "platform/db/connection.h"
 
@@ -24,10 +25,16 @@ inline constexpr char kSingle2[] = "SF1000000007";
 
 QString demoConnectionText();
 
-// Logs the clerk "demo" in as the desk's session (gLogin, gConn) and puts
-// the demo's weighing tables back as the demo made them.
+// Logs the clerk "demo" in as the tests' desk session (gLogin, gConn) and
+// puts the demo's weighing tables back as the demo made them.
 void openDesk(const QString& languageRegion = QStringLiteral("zh-cn"));
 void closeDesk();
+
+// The desk session the tests open, as a desk entry owns its own.
+weighout::Session& deskSession();
+std::shared_ptr<weighout::Session> deskSessionHandle();
+// The text of `key` in the language of that session's login.
+QString deskText(const char* key, const QStringList& params = {});
 
 // The weighing on the session's connection; sounds go to the recorder.
 struct Desk {

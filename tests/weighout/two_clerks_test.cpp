@@ -131,7 +131,7 @@ TEST(TwoClerksWeighing, TradesSharingAWaybillCompleteOneAfterTheOther) {
       state.batchTicked = true;
       WeighingCalls calls;
       calls.weigher = [] { return QStringLiteral("first"); };
-      ParcelWeighing weighing(state, own, calls);
+      ParcelWeighing weighing(state, own, calls, deskSession().context);
       for (const char* code : {kThree, "SHARED-X"}) {
         state.weightBox = QStringLiteral("1");
         weighing.SaveParcelWeight(QString::fromLatin1(code), true);
@@ -203,7 +203,7 @@ TEST(TwoClerksWeighing, AWeighingOfAnotherWaybillDoesNotWait) {
       state.weightBox = QStringLiteral("2");
       WeighingCalls calls;
       calls.weigher = [] { return QStringLiteral("first"); };
-      ParcelWeighing weighing(state, own, calls);
+      ParcelWeighing weighing(state, own, calls, deskSession().context);
       lingerHere = true;
       weighing.SaveParcelWeight(QString::fromLatin1(kSingle2), true);
       lingerHere = false;

@@ -28,7 +28,7 @@ namespace {
 using namespace weighouttest;
 
 QStringList listRows(const QString& sql) {
-  db::Recordset rs = db::openText(session().gConn, sql + QStringLiteral(" order by 1"));
+  db::Recordset rs = db::openText(deskSession().gConn, sql + QStringLiteral(" order by 1"));
   QStringList out;
   for (; !rs.Eof(); rs.MoveNext()) {
     QStringList fields;
@@ -53,7 +53,7 @@ TEST(WeighListQuery, BothQueriesRunOnTheWeighedWaybills) {
     desk.typed(QStringLiteral("YT3-B"), QStringLiteral("2"));
     desk.typed(QStringLiteral("YT3-C"), QStringLiteral("0.5"));
   }
-  const QString user = session().gLogin->cUserName();
+  const QString user = deskSession().gLogin->cUserName();
   const QString single = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
   const QString three = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0);
   const QString before = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000006'")).value(0);
@@ -86,11 +86,11 @@ TEST(WeighListQuery, ExpressCompanyShownByName) {
   ui::ScriptedUi script;
   ui::ScopedServices use(script);
   openDesk();
-  db::executeText(session().gConn, QStringLiteral("delete from EB_ExpressCo where OID = 3"));
-  db::executeText(session().gConn, QStringLiteral("insert into EB_ExpressCo (OID, cExpressCoCode, cExpressCoName) "
+  db::executeText(deskSession().gConn, QStringLiteral("delete from EB_ExpressCo where OID = 3"));
+  db::executeText(deskSession().gConn, QStringLiteral("insert into EB_ExpressCo (OID, cExpressCoCode, cExpressCoName) "
                                                   "values (3, N'Q''T', N'Quote''s \"Express\", Ltd')"));
   {
-    WeighDesk desk;
+    WeighDesk desk(deskSessionHandle());
     struct Case {
       const char* id;
       const char* shown;
@@ -112,7 +112,7 @@ namespace {
 // account: the connection of the first login is not kept for the second.
 TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
   openDesk();
-  const QString first = session().gConn.ConnectionString();
+  const QString first = deskSession().gConn.ConnectionString();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QString error;
@@ -121,7 +121,7 @@ TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
   struct Drop {
     QString target;
     ~Drop() {
-      weighout::resetSession();
+      weighout::resetSession(deskSession());
       if (testsupport::onPostgres()) testsupport::removeAccount(target);
     }
   } drop{target};
@@ -130,10 +130,10 @@ TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
   ASSERT_NE(login, nullptr) << error.toStdString();
   ASSERT_NE(login->KoDbName(), first);
 
-  setDeskLogin(login);
-  OpenAccountConnection();
-  EXPECT_EQ(session().gConn.ConnectionString(), login->KoDbName());
-  session().gConn.Execute(QStringLiteral("update EB_ExpressWeighing set iweight = 7.5"));
+  setDeskLogin(deskSession(), login);
+  OpenAccountConnection(deskSession());
+  EXPECT_EQ(deskSession().gConn.ConnectionString(), login->KoDbName());
+  deskSession().gConn.Execute(QStringLiteral("update EB_ExpressWeighing set iweight = 7.5"));
   db::Connection other;
   other.Open(login->KoDbName(), QString(), QString());
   EXPECT_EQ(db::openText(other, QStringLiteral("select max(iweight) from EB_ExpressWeighing")).Fields(0).Value().toDouble(),
@@ -141,8 +141,8 @@ TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
   other.Close();
 
   // The same account again keeps the open connection.
-  OpenAccountConnection();
-  EXPECT_EQ(session().gConn.ConnectionString(), login->KoDbName());
+  OpenAccountConnection(deskSession());
+  EXPECT_EQ(deskSession().gConn.ConnectionString(), login->KoDbName());
 }
 
 }  // namespace

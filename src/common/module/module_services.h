@@ -33,6 +33,7 @@
 //                                          and the clearing of the login's error
 //                                          are parameters); beginEndTask,
 //                                          hasTaskRight
+//   a right's name in a language         rightName(conn, code, language)          tasks.h
 //   GUID texts                           newGuidText(strip, plain),               ids.h
 //                                          hostGuidToken, sessionGuid
 //   work-table names and instance ids    workTableName, instanceId,               ids.h

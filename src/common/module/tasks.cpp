@@ -2,7 +2,10 @@
 
 #include "common/module/messages.h"
 #include "common/module/texts.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 namespace modsvc {
 
@@ -42,6 +45,15 @@ bool hasTaskRight(hostapi::VelaLogin& login, const QString& taskCode) {
   if (granted) login.TaskExec(taskCode, hostapi::TaskEnd, 0);
   login.ClearError();
   return granted;
+}
+
+QString rightName(db::Connection& conn, const QString& code, const QString& language) {
+  const QString key = QStringLiteral("Wareside.Host.Right.") + code;
+  const QString name = text(key, language);
+  if (name != key) return name;
+  db::Recordset rs = db::openText(conn, QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = ?"),
+                                  db::positional({code}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
 }
 
 }  // namespace modsvc

@@ -4,6 +4,10 @@
 
 #include "hostapi/login.h"
 
+namespace db {
+class Connection;
+}  // namespace db
+
 #include <QString>
 
 namespace modsvc {
@@ -34,6 +38,12 @@ TaskAnswer runTask(hostapi::VelaLogin& login, const QString& taskCode, hostapi::
 // check or registration shows the host's text (in the login's language) in a
 // box titled `title` and answers false; ending always answers true.
 bool beginEndTask(hostapi::VelaLogin& login, const QString& taskCode, bool endTask, const QString& title);
+
+// The name of the right `code` in `language`, as the host names it when it
+// refuses a task: the text Wareside.Host.Right.<code>; a right the texts do
+// not know (one an administrator added) by its catalogue name
+// (KoSystem..ua_auth); "" when neither has it.
+QString rightName(db::Connection& conn, const QString& code, const QString& language);
 
 // Whether the user may run the task (checked, never left registered).
 bool hasTaskRight(hostapi::VelaLogin& login, const QString& taskCode);

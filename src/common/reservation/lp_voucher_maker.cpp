@@ -383,10 +383,12 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
   for (const auto& [name, key] : sourceKeys) {
     QString condition = QStringLiteral("cwhcode=%1 and cinvcode=%2").arg(values::sqlLiteral(key.warehouse),
                                                                          values::sqlLiteral(key.item));
+    // The key columns are declared not null: compared bare, the demand and
+    // the free stock's own index find the row instead of every row of the
+    // item in the warehouse.
     for (int i = 0; i < 10; ++i)
-      condition += QStringLiteral(" and isnull(cfree%1,'')=%2").arg(i + 1).arg(values::sqlLiteral(key.frees[i]));
-    condition += QStringLiteral(" and isnull(cbatch,'')=%1 and isnull(cvmivencode,'')=%2 and isnull(isotype,0)=%3 "
-                                "and isnull(isodid,'')=%4")
+      condition += QStringLiteral(" and cfree%1=%2").arg(i + 1).arg(values::sqlLiteral(key.frees[i]));
+    condition += QStringLiteral(" and cbatch=%1 and cvmivencode=%2 and isotype=%3 and isodid=%4")
                      .arg(values::sqlLiteral(key.batch), values::sqlLiteral(key.vendor))
                      .arg(key.demandType)
                      .arg(values::sqlLiteral(key.demandId));

@@ -10,7 +10,7 @@
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/run_progress.h"
-#include "earmarklot/source/source_profile.h"
+#include "earmarklot/run/order_kind.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -25,21 +25,23 @@ class QsLogin;
 
 namespace earmarklot {
 
-class clsDataSource;
-
 struct RunContext {
   db::Connection conn;                       // every statement runs here (in the run, inside its transaction)
   std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
   std::function<QString(const char* key)> userText;  // the clerk's text of a message key
   int Q = 2;                                 // the account's quantity decimal places
   bool forMO = false;                        // production-order lines handed over by a caller instead of ticked order lines
-  const SourceProfile* profile = &salesSourceProfile();  // the source's order kind: demand types, BOM source kind,
-                                                         // whether the account may ask for the procedure spread
+  QString moLines;                           // the caller's table of those lines
+  const SourceProfile* profile = nullptr;    // the source's order kind: demand types, BOM source kind,
+                                             // whether the account may ask for the procedure spread
   QString prefix;                            // the work tables' prefix, for index names
   QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
   // The work tables this run made or emptied and filled, by WorkTableKey
   // (run/work_tables.h): kept for the next run once the run is committed.
-  QHash<QString, KeptWorkTable> workTables;
+  KeptWorkTables workTables;
+  // What the data source's earlier runs kept of its work tables (null: the
+  // run keeps nothing and finds nothing kept).
+  KeptWorkTables* kept = nullptr;
   // Where the run tells its steps and counts (run/run_progress.h); null: nowhere.
   RunProgress* progress = nullptr;
 };
@@ -52,11 +54,6 @@ inline void reportCount(const RunContext& ctx, long long done, long long total) 
   if (ctx.progress) ctx.progress->count(done, total);
 }
 
-
-// The context of `source`'s run: its connection, login, texts and tables, the
-// decimal places of the module's login (else the source's), its profile and
-// the module's production-order flag.
-RunContext runContext(clsDataSource& source);
 
 // A quantity rounded to the account's quantity places, as the run compares it.
 double RQ(const RunContext& ctx, double x);

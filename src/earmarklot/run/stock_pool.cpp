@@ -10,8 +10,6 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/work_tables.h"
 
-#include "earmarklot/source/cls_data_source.h"
-
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
 #include "hostapi/login.h"
@@ -109,29 +107,6 @@ QString holdingValues(int bz, const char* policy) {
 
 }  // namespace
 
-RunContext runContext(clsDataSource& source) {
-  RunContext ctx;
-  ctx.conn = source.conn();
-  ctx.login = source.Login();
-  ctx.userText = [login = ctx.login](const char* key) { return UserText(login, key); };
-  const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
-  const std::shared_ptr<hostapi::QsLogin>& module = moduleLogin ? moduleLogin : ctx.login;
-  const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
-  if (account) ctx.Q = account->QuanDecDgt();
-  ctx.forMO = source.forProductionLines();
-  ctx.profile = &source.profile();
-  ctx.prefix = source.m_sGuid();
-  ctx.OrderBody = source.table(WorkTable::OrderBody);
-  ctx.BomSpread = source.table(WorkTable::BomSpread);
-  ctx.Stock = source.table(WorkTable::Stock);
-  ctx.StockFill = source.table(WorkTable::StockFill);
-  ctx.Parentid = source.table(WorkTable::Parentid);
-  ctx.ReservInv = source.table(WorkTable::ReservInv);
-  ctx.ReservResult = source.table(WorkTable::ReservResult);
-  ctx.ReservDetail = source.table(WorkTable::ReservDetail);
-  return ctx;
-}
-
 double RQ(const RunContext& ctx, double x) { return values::roundHalfAway(x, ctx.Q); }
 
 bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, bool bisNl) {
@@ -190,14 +165,29 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
             : QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(kind.reservedTotalPlaces);
     if (!ctx.forMO) {
       const QString freeCols = QLatin1Char(',') + seq("cfree", 1, 10) + QStringLiteral(",cinvcode) ");
+      // What each ticked line keeps is read from the order lines' view in
+      // two statements: the ticked lines' rows of the view, as they are,
+      // into a table of the connection, and from there those of LP items
+      // and of the kind's line demands. Asked in one statement, a server
+      // weighs the policy and demand-type tests inside the view (on the
+      // item master and the line table) as passing almost no row, and then
+      // walks every line of the account, and the parts for each line, once
+      // per item; over the copied lines alone it reaches each line's item
+      // and part by their keys, a time in proportion to the lines ticked.
+      const QString kept = QStringLiteral("#") + ctx.prefix + QStringLiteral("Kept");
+      DropTable(ctx.conn, kept);
+      ctx.conn.Execute(QStringLiteral("select b.keyid,a.partid,a.idemandtype,a.cdemandid,a.iPreKeepQuantity,a.csrpolicy,") +
+                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode into ") + kept +
+                       QStringLiteral(" from ") + kind.lineView + QStringLiteral(" a with (nolock) inner join ") +
+                       ctx.OrderBody +
+                       QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' "));
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
                        holdingValues(0, "lp") +
-                       QStringLiteral("a.partid,a.idemandtype,a.cdemandid,isnull(a.iPreKeepQuantity,0),") +
-                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode from ") + kind.lineView +
-                       QStringLiteral(" a with (nolock) inner join ") +
-                       ctx.OrderBody + QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' and "
-                                                      "isnull(a.csrpolicy,'')=N'lp' and  isnull(a.idemandtype,0) = ") +
-                       line + QStringLiteral(" order by b.keyid "));
+                       QStringLiteral("partid,idemandtype,cdemandid,isnull(iPreKeepQuantity,0),") + seq("cfree", 1, 10) +
+                       QStringLiteral(",cinvcode from ") + kept +
+                       QStringLiteral(" where isnull(csrpolicy,'')=N'lp' and  isnull(idemandtype,0) = ") + line +
+                       QStringLiteral(" order by keyid "));
+      DropTable(ctx.conn, kept);
       counted.next();
       if (kind.demandKeepTotals) {
         ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols +

@@ -83,6 +83,22 @@ QString workTableBatch(const WorkTableFill& fill) {
   return s;
 }
 
+namespace {
+
+// What the source's earlier runs kept of `key`, or null.
+const KeptWorkTable* keptBefore(const RunContext& ctx, const QString& key) {
+  return ctx.kept ? KeptWorkTableOf(*ctx.kept, key) : nullptr;
+}
+
+// Drops the table; what earlier runs kept of it, and made from it, is made
+// anew by the next run.
+void dropWorkTable(RunContext& ctx, const QString& table) {
+  DropTable(ctx.conn, table);
+  if (ctx.kept) ForgetWorkTableIn(*ctx.kept, table);
+}
+
+}  // namespace
+
 void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   const QString key = WorkTableKey(ctx.prefix, fill.table);
   const QString definition = workTableBatch(fill);
@@ -90,7 +106,7 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   std::optional<KeptWorkTable> kept;
   if (const auto made = ctx.workTables.constFind(key); made != ctx.workTables.constEnd())
     kept = made.value();
-  else if (const KeptWorkTable* before = KeptWorkTableOf(key); before && tableExists(ctx.conn, fill.table))
+  else if (const KeptWorkTable* before = keptBefore(ctx, key); before && tableExists(ctx.conn, fill.table))
     kept = *before;
   if (kept && kept->definition == definition) {
     // Emptied with its numbering back at the seed, then filled in the order
@@ -101,7 +117,7 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
     ctx.workTables.insert(key, *kept);
     return;
   }
-  DropTable(ctx.conn, fill.table);
+  dropWorkTable(ctx, fill.table);
   // What this run made from the dropped table is made anew as well.
   ForgetWorkTableIn(ctx.workTables, fill.table);
   ctx.conn.Execute(definition);
@@ -118,9 +134,11 @@ WorkTableFill parentLinksFill(const RunContext& ctx) {
 
 void dropUnkeptWorkTables(RunContext& ctx, const QStringList& tables) {
   for (const QString& table : tables)
-    if (!KeptWorkTableOf(WorkTableKey(ctx.prefix, table))) DropTable(ctx.conn, table);
+    if (!keptBefore(ctx, WorkTableKey(ctx.prefix, table))) dropWorkTable(ctx, table);
 }
 
-void keepRunWorkTables(const RunContext& ctx) { KeepWorkTables(ctx.workTables); }
+void keepRunWorkTables(const RunContext& ctx) {
+  if (ctx.kept) KeepWorkTables(*ctx.kept, ctx.workTables);
+}
 
 }  // namespace earmarklot::run

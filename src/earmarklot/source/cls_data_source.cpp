@@ -82,12 +82,20 @@ db::Connection clsDataSource::conn() {
   return *m_conn;
 }
 
-QString clsDataSource::userText(const char* key) const { return UserText(m_login, key); }
+QString clsDataSource::userText(const char* key) const { return UserText(m_context, m_login, key); }
 
-std::shared_ptr<hostapi::QsLogin> clsDataSource::moduleLogin() const { return session().g_oLogin; }
-bool clsDataSource::showZeroResult() const { return session().g_bShowZeroResult; }
-bool clsDataSource::showZeroDetail() const { return session().g_bShowZeroDetail; }
-bool clsDataSource::forProductionLines() const { return session().g_bForMO; }
+std::shared_ptr<hostapi::QsLogin> clsDataSource::moduleLogin() const {
+  return m_session ? m_session->g_oLogin : nullptr;
+}
+bool clsDataSource::showZeroResult() const { return m_session && m_session->g_bShowZeroResult; }
+bool clsDataSource::showZeroDetail() const { return m_session && m_session->g_bShowZeroDetail; }
+bool clsDataSource::forProductionLines() const { return m_session && m_session->g_bForMO; }
+QString clsDataSource::productionLinesTable() const { return m_session ? m_session->g_sTableNameForMO : QString(); }
+
+void clsDataSource::DropTable(db::Connection& connection, const QString& tableName) {
+  earmarklot::DropTable(connection, tableName);
+  ForgetWorkTableIn(m_keptWorkTables, tableName);
+}
 
 bool clsDataSource::notAvailable(const char* step, QString* sErrMsg) const {
   *sErrMsg = userText(kNotInThisBuild).arg(QLatin1String(step));

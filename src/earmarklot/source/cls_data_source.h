@@ -8,6 +8,7 @@
 // it opens itself on first use; only one it opened itself is closed at the
 // end.
 
+#include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/source/source_profile.h"
 
@@ -20,6 +21,9 @@
 #include <optional>
 
 namespace earmarklot {
+
+struct RunContext;
+struct Session;
 
 // The work tables of a data source, in the order they are named and dropped.
 enum class WorkTable {
@@ -122,6 +126,11 @@ class clsDataSource : public ReservationDataSource {
   void setReleaseModeQuery(std::function<bool()> isRelease) { m_isRelease = std::move(isRelease); }
   bool releaseMode() const { return m_isRelease && m_isRelease(); }
 
+  // The session of the entry that made the source, which it reads the
+  // module state of; the entry outlives it. Without one (a source made on
+  // its own) the module state is empty: no module login, no show-zero
+  // choice, no production-order lines.
+  void setSession(const Session* session) { m_session = session; }
   // The module state the shared steps read: the module's login (its account
   // gives the decimal places; null for the source's own), the workbench's
   // show-zero choices for the stock and allocation lists, and whether the
@@ -131,12 +140,22 @@ class clsDataSource : public ReservationDataSource {
   virtual bool showZeroResult() const;
   virtual bool showZeroDetail() const;
   virtual bool forProductionLines() const;
+  // The caller's table of those production-order lines.
+  QString productionLinesTable() const;
+
+  // What this source's committed runs kept of its work tables for the next.
+  KeptWorkTables& keptWorkTables() { return m_keptWorkTables; }
+  // Drops the table as the module's DropTable does, and forgets what this
+  // source's runs kept of it and of every table made from it: the source's
+  // steps drop their tables through this one.
+  void DropTable(db::Connection& connection, const QString& tableName);
+
+  // The clerk's text of a message key, in the login's language.
+  QString userText(const char* key) const;
 
  protected:
   // Whether the source holds a connection that is open now.
   bool hasOpenConnection() const { return m_conn && m_conn->State() == db::adStateOpen; }
-  // The clerk's text of a message key, in the login's language.
-  QString userText(const char* key) const;
   // The logged-in user's name; throws without a login.
   QString userName() const;
   // The grids: a new recordset opened on `statement`'s text, or False with
@@ -168,7 +187,16 @@ class clsDataSource : public ReservationDataSource {
   qlonglong m_hiddenByRights = 0;  // the order lines the last filter let through and the rights hid
   std::function<bool()> m_isRelease;
   RunProgress* m_progress = nullptr;
+  const Session* m_session = nullptr;
+  KeptWorkTables m_keptWorkTables;
+  // The language of m_login's clerk, asked once.
+  mutable modsvc::ContextKeeper m_context{kMessageCaptionKey, "Earmarklot"};
 };
+
+// The context of `source`'s run: its connection, login, texts, tables and
+// kept work tables, the decimal places of the module's login (else the
+// source's), its profile and the module's production-order lines.
+RunContext runContext(clsDataSource& source);
 
 // The export-order data source: the same engine on the export profile.
 class clsDataSource_ex final : public clsDataSource {

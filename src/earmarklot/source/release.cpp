@@ -212,7 +212,10 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
   // lock names its line by the line's id as text: the ticked lines' ids are
   // written out once, into a keyed table, and each lock looks its key up
   // there. Converted in the lookup itself, a server could write out every
-  // ticked line's id again for each lock.
+  // ticked line's id again for each lock; asked whether the key is among a
+  // list of them, a server that counts few locks (its figures for the lock
+  // totals are as old as its last look at them) compares each lock with
+  // every ticked line's id instead of seeking it in the table's index.
   const QString peLines = QStringLiteral("#") + x.prefix + QStringLiteral("PELines");
   x.conn.Execute(QStringLiteral("if object_id('tempdb..") + peLines + QStringLiteral("') is not null drop table ") +
                  peLines);
@@ -230,8 +233,8 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
       QStringLiteral(",partid,csrpolicy) select itemid,") + kUnitColumns +
       QStringLiteral("fcurqty , fcurnum,iquantity,inum,") + kBatchAndDates + kItemFields + kFree +
       QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq,cvmivencode,cVmiVenName,") + kProperties16 + kProperties710 +
-      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where a.isodid in (select isodid from ") +
-      peLines + QStringLiteral(")   and  ") + positive(x) + QStringLiteral(" and a.isotype =") + x.line +
+      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where exists (select 1 from ") +
+      peLines + QStringLiteral(" k where k.isodid = a.isodid)   and  ") + positive(x) + QStringLiteral(" and a.isotype =") + x.line +
       QStringLiteral(" ") + common);
   x.conn.Execute(QStringLiteral("drop table ") + peLines);
   counted.next();

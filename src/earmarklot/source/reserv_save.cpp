@@ -240,6 +240,12 @@ QString demandKeysOf(const QString& rows, const QString& condition) {
          QStringLiteral(" d where ") + condition + QLatin1Char(')');
 }
 
+// Drops the table of the connection `table` (a #name) when there is one;
+// a failure fails the caller.
+void dropIfThere(db::Connection& c, const QString& table) {
+  c.Execute(QStringLiteral("if object_id('tempdb..") + table + QStringLiteral("') is not null drop table ") + table);
+}
+
 // Locks what decides what the demands of the save's allocations (the
 // allocation list `detail`) may hold: their own rows, then their lock
 // totals.
@@ -269,8 +275,14 @@ void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& de
 // to the over-allocations his own list showed: a demand may then hold that
 // much beyond its need as well, and no more (what others saved for it since
 // counts against it as for any other).
-bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& inv,
-                        int quantityPlaces, int numberPlaces, bool pieces, bool agreedInList) {
+//
+// What the demands hold and what the list found them to need are summed per
+// demand and item first, each into a keyed table of the connection (named
+// from `prefix`), and the allocations look their demand up there: joined to
+// the sums as subqueries, a server that counts few of them compares every
+// allocated demand with every demand of the list and every holding.
+bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& prefix, const QString& detail,
+                        const QString& inv, int quantityPlaces, int numberPlaces, bool pieces, bool agreedInList) {
   const QString Q = dec(quantityPlaces), N = dec(numberPlaces);
   // The rows of `table` (ST_PELockedSum or CurrentStock, as alias %1;
   // both keep their demand key not null) of the save's demands.
@@ -284,10 +296,10 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
   // Stock moved to a demand without a row of its own counts, as the run
   // counted it, for no more than the demand's rows needed in all.
   const QString rowHeld = QStringLiteral(
-      "isnull(pe.qty,0) + (case when isnull(lp.qty,0) > isnull(r.gross,0) then isnull(r.gross,0) else "
-      "isnull(lp.qty,0) end)");
-  const QString heldQty = QStringLiteral("isnull(pe.qty,0) + isnull(lp.qty,0)");
-  const QString agreedExcess = agreedInList ? QStringLiteral("isnull(ox.qty,0)") : QStringLiteral("0");
+      "isnull(h.peqty,0) + (case when isnull(h.lpqty,0) > isnull(r.gross,0) then isnull(r.gross,0) else "
+      "isnull(h.lpqty,0) end)");
+  const QString heldQty = QStringLiteral("isnull(h.peqty,0) + isnull(h.lpqty,0)");
+  const QString agreedExcess = agreedInList ? QStringLiteral("isnull(r.agreed,0)") : QStringLiteral("0");
   const QString rowTooMuch = Q + QStringLiteral(",g.qty + ") + rowHeld + QStringLiteral(") > ") + Q +
                              QStringLiteral(",isnull(r.qty,0) + ") + agreedExcess + QStringLiteral(") ");
   const QString tooMuch =
@@ -296,7 +308,36 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
                     QStringLiteral(") > ") + Q + QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(" + ") +
                     agreedExcess + QStringLiteral(")))")
               : rowTooMuch;
-  const QString heldNum = QStringLiteral("isnull(pe.num,0) + isnull(lp.num,0)");
+  const QString heldNum = QStringLiteral("isnull(h.penum,0) + isnull(h.lpnum,0)");
+  // What the demands hold: their lock totals (PE) and the stock lying under
+  // their keys (LP).
+  const QString held = QStringLiteral("#") + prefix + QStringLiteral("Held");
+  dropIfThere(c, held);
+  c.Execute(QStringLiteral("select isotype,isodid,cinvcode,sum(peqty) as peqty,sum(penum) as penum,sum(lpqty) as lpqty,"
+                           "sum(lpnum) as lpnum into ") +
+            held +
+            QStringLiteral(" from (select s.isotype,s.isodid,s.cinvcode,isnull(s.iquantity,0) as peqty,isnull(s.inum,0) "
+                           "as penum,0 as lpqty,0 as lpnum from ST_PELockedSum s") +
+            ofSave(QStringLiteral("ST_PELockedSum")).arg(QStringLiteral("s")) +
+            QStringLiteral(" union all select isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode,0,0,"
+                           "isnull(t.iQuantity,0),isnull(t.iNum,0) from CurrentStock t") +
+            ofSave(QStringLiteral("CurrentStock")).arg(QStringLiteral("t")) +
+            QStringLiteral(" and isnull(t.isotype,0) <> 0) u group by isotype,isodid,cinvcode"));
+  c.Execute(QStringLiteral("create index ix_") + prefix + QStringLiteral("Held on ") + held +
+            QStringLiteral(" (isodid)"));
+  // What the list found each demand to need, and what it showed beyond.
+  const QString needs = QStringLiteral("#") + prefix + QStringLiteral("Needs");
+  dropIfThere(c, needs);
+  c.Execute(QStringLiteral("select isnull(v.isotype,0) as isotype,isnull(v.isodid,'') as isodid,v.cinvcode,"
+                           "sum(isnull(v.xylqty,0)+isnull(v.yylqty,0)) as qty,sum(isnull(v.") +
+            kind.demandRowGross +
+            QStringLiteral(",0)) as gross,sum(case when ") + Q +
+            QStringLiteral(",isnull(v.yfpqty,0)-isnull(v.xylqty,0)) > 0 then isnull(v.yfpqty,0)-isnull(v.xylqty,0) "
+                           "else 0 end) as agreed into ") +
+            needs + QStringLiteral(" from ") + inv +
+            QStringLiteral(" v group by isnull(v.isotype,0),isnull(v.isodid,''),v.cinvcode"));
+  c.Execute(QStringLiteral("create index ix_") + prefix + QStringLiteral("Needs on ") + needs +
+            QStringLiteral(" (isodid)"));
   QString sql =
       QStringLiteral("select top 1 g.cinvcode from (select isnull(d.isotype,0) as isotype,isnull(d.isodid,'') as isodid,"
                      "d.cinvcode,sum(isnull(d.bcylqty,0)) as qty,sum(case when isnull(d.igrouptype,0) = 2 then "
@@ -309,30 +350,9 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
            QString::number(kind.lineDemandType) + QStringLiteral(" and ") +
            reservation::demandNamesLine(lineKey, QStringLiteral("g.isodid")) + QStringLiteral(" and a.") +
            kind.demandLineItem + QStringLiteral(" = g.cinvcode ");
-  sql += QStringLiteral(" left join (select s.isotype,s.isodid,s.cinvcode,sum(isnull(s.iquantity,0)) as qty,"
-                        "sum(isnull(s.inum,0)) as num from ST_PELockedSum s") +
-         ofSave(QStringLiteral("ST_PELockedSum")).arg(QStringLiteral("s")) +
-         QStringLiteral(" group by s.isotype,s.isodid,s.cinvcode) pe on pe.isotype = g.isotype and pe.isodid = "
-                        "g.isodid and pe.cinvcode = g.cinvcode "
-                        " left join (select isnull(t.isotype,0) as isotype,isnull(t.isodid,'') as isodid,t.cInvCode as "
-                        "cinvcode,sum(isnull(t.iQuantity,0)) as qty,sum(isnull(t.iNum,0)) as num from CurrentStock t") +
-         ofSave(QStringLiteral("CurrentStock")).arg(QStringLiteral("t")) +
-         QStringLiteral(" and isnull(t.isotype,0) <> 0 group by isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode) lp "
-                        "on lp.isotype = g.isotype and lp.isodid = g.isodid and lp.cinvcode = g.cinvcode "
-                        " left join (select isnull(v.isotype,0) as isotype,isnull(v.isodid,'') as isodid,v.cinvcode,"
-                        "sum(isnull(v.xylqty,0)+isnull(v.yylqty,0)) as qty,sum(isnull(v.") +
-         kind.demandRowGross + QStringLiteral(",0)) as gross from ") +
-         inv +
-         QStringLiteral(" v group by isnull(v.isotype,0),isnull(v.isodid,''),v.cinvcode) r on r.isotype = g.isotype "
-                        "and r.isodid = g.isodid and r.cinvcode = g.cinvcode ");
-  if (agreedInList)
-    sql += QStringLiteral(" left join (select isnull(w.isotype,0) as isotype,isnull(w.isodid,'') as isodid,w.cinvcode,"
-                          "sum(case when ") +
-           Q + QStringLiteral(",isnull(w.yfpqty,0)-isnull(w.xylqty,0)) > 0 then isnull(w.yfpqty,0)-isnull(w.xylqty,0) "
-                              "else 0 end) as qty from ") +
-           inv +
-           QStringLiteral(" w group by isnull(w.isotype,0),isnull(w.isodid,''),w.cinvcode) ox on ox.isotype = "
-                          "g.isotype and ox.isodid = g.isodid and ox.cinvcode = g.cinvcode ");
+  sql += QStringLiteral(" left join ") + held +
+         QStringLiteral(" h on h.isotype = g.isotype and h.isodid = g.isodid and h.cinvcode = g.cinvcode left join ") +
+         needs + QStringLiteral(" r on r.isotype = g.isotype and r.isodid = g.isodid and r.cinvcode = g.cinvcode ");
   sql += QStringLiteral(" where (") + tooMuch;
   if (ownRows && pieces && !kind.demandLineOpenNumber.isEmpty()) {
     const QString open = kind.demandLineOpenNumber;
@@ -347,7 +367,11 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
   sql += QStringLiteral(") order by g.cinvcode");
   db::Recordset rs;
   c.Execute(sql, rs);
-  return hasRow(rs);
+  const bool tooMuchHeld = hasRow(rs);
+  rs.Close();
+  c.Execute(QStringLiteral("drop table ") + held);
+  c.Execute(QStringLiteral("drop table ") + needs);
+  return tooMuchHeld;
 }
 
 }  // namespace
@@ -483,7 +507,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
       // What another clerk reserved for the same demands since the lists were
       // made counts now: the question of an over-allocation is asked again
       // with it, outside the transaction, so that nobody waits for the answer.
-      if (!agreed && demandsHoldTooMuch(*c, m_profile, ReservDetailTable(), ReservInvTable(), acc.QuanDecDgt(),
+      if (!agreed && demandsHoldTooMuch(*c, m_profile, m_sPrefix, ReservDetailTable(), ReservInvTable(), acc.QuanDecDgt(),
                                         acc.NumDecDgt(), pieces, agreedInList)) {
         c->RollbackTrans();
         begun = false;

@@ -9,13 +9,25 @@
 #include <functional>
 #include <memory>
 
+namespace hostapi {
+class VelaLogin;
+}
+
 namespace earmarklot {
+
+struct Session;
 
 class frmStockReserv : public Workbench {
  public:
   // The sub-system of the host module that opened the workbench; compared
   // with the caller's on every later entry call.
   QString m_SubID;
+
+  // Shows the order filter again through the entry that opened the
+  // workbench (a new entry object on its site and session), for the order
+  // kind given, which the filter may change: the mode switch and the filter
+  // command run through it. Set by that entry.
+  std::function<void(std::shared_ptr<hostapi::VelaLogin> login, QString& orderType)> showFilterAgain;
 
   // True while the workbench is in release mode.
   virtual bool IsRelease() const = 0;
@@ -24,10 +36,7 @@ class frmStockReserv : public Workbench {
   // shows itself modally.
 };
 
-// What makes a new workbench: the workbench form, unless a maker was set
-// (another component's profile, a test's stand-in).
-using WorkbenchMaker = std::function<std::shared_ptr<frmStockReserv>()>;
-void setWorkbenchMaker(WorkbenchMaker maker);
-std::shared_ptr<frmStockReserv> newWorkbench();
+// A new workbench form on `session`, which must outlive it.
+std::shared_ptr<frmStockReserv> newWorkbench(Session& session);
 
 }  // namespace earmarklot

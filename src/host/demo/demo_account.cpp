@@ -7,8 +7,6 @@
 #include "host/db/account/sql_util.h"
 #include "host/services/account/staging.h"
 #include "host/demo/demo_column_sets.h"
-#include "host/demo/kitwatch_column_sets.h"
-#include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_builders.h"
 #include "host/demo/demo_data.h"

@@ -1,17 +1,13 @@
 #include "host/demo/demo_builders.h"
 
 #include "host/demo/demo_column_sets.h"
-#include "host/demo/kitwatch_column_sets.h"
-#include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
-#include "host/demo/demo_result_lines.h"
 #include "host/demo/demo_scan_vouchers.h"
-#include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_transfers.h"
 #include "host/demo/demo_vouchers.h"
 
@@ -33,8 +29,9 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
        [](const Context& x) {
          x.report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
          installDemoColumnSets(x.account);
-         installScanColumnSets(x.account);
-         installKitwatchColumnSets(x.account);
+         // Then the components' (registerDemoColumnSets), in the order they
+         // were registered.
+         installDemoColumnSets(x.account, hostapi::registeredDemoColumnSets());
        }},
       {QStringLiteral("captions"),
        {QStringLiteral("columnSets")},
@@ -45,17 +42,12 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
          x.report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
          addDemoUsers(x.account, x.accountId);
        }},
-      // Stock first: the issue cases receive every stock row that is there.
-      {QStringLiteral("stockSearch"), {}, [](const Context& x) { addDemoStockSearch(x.account); }},
       {QStringLiteral("transfers"),
        {QStringLiteral("stockSearch")},
        [](const Context& x) { addDemoTransfers(x.account, x.today); }},
       {QStringLiteral("voucherSetup"),
        {QStringLiteral("stockSearch")},
        [](const Context& x) { addDemoVoucherSetup(x.account, x.today); }},
-      {QStringLiteral("resultLines"),
-       {QStringLiteral("voucherSetup")},
-       [](const Context& x) { addDemoResultLines(x.account); }},
       {QStringLiteral("references"),
        {QStringLiteral("voucherSetup")},
        [](const Context& x) { addDemoReferences(x.account, x.today); }},

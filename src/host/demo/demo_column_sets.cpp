@@ -917,6 +917,26 @@ std::vector<ColumnSet> demoColumnSets() {
           orderReservationRelease()};
 }
 
+std::vector<ColumnSet> columnSetsOf(const std::vector<hostapi::DemoColumnSet>& sets) {
+  std::vector<ColumnSet> out;
+  for (const hostapi::DemoColumnSet& set : sets) {
+    ColumnSet kept;
+    kept.key = set.key;
+    kept.name = set.name;
+    for (const hostapi::DemoColumn& c : set.columns) {
+      ColumnItem item = defaultColumn(c.field, c.caption, c.width, c.visible, c.summed, c.expression);
+      item.editable = c.editable;
+      kept.items.push_back(item);
+    }
+    out.push_back(kept);
+  }
+  return out;
+}
+
+QStringList installDemoColumnSets(db::Connection& connection, const std::vector<hostapi::DemoColumnSet>& sets) {
+  return installMissingDefaultSets(connection, columnSetsOf(sets));
+}
+
 QStringList installDemoColumnSets(db::Connection& connection) {
   return installMissingDefaultSets(connection, demoColumnSets());
 }

@@ -18,6 +18,7 @@
 //   stock rows "StStockReservedList", allocation rows "StStockReservedListFP"
 
 #include "host/services/colset/column_set.h"
+#include "hostapi/demo_builder.h"
 
 #include <QStringList>
 #include <vector>
@@ -34,5 +35,14 @@ std::vector<ColumnSet> demoColumnSets();
 // administrator) are left alone, so a second call changes nothing. Returns
 // the keys written.
 QStringList installDemoColumnSets(db::Connection& connection);
+
+// A component's default column sets (hostapi::registerDemoColumnSets) as
+// the host keeps them.
+std::vector<ColumnSet> columnSetsOf(const std::vector<hostapi::DemoColumnSet>& sets);
+
+// Writes every one of a component's sets whose key has no default set in
+// the account yet, as installDemoColumnSets does the host's. Returns the
+// keys written.
+QStringList installDemoColumnSets(db::Connection& connection, const std::vector<hostapi::DemoColumnSet>& sets);
 
 }  // namespace host

@@ -17,8 +17,7 @@ bool isWorkbenchFilter(const QString& name) {
 
 // The option is read afresh for every item, as the account may be another
 // by the next call.
-bool redComplementOn() {
-  const Session& s = session();
+bool redComplementOn(const Session& s) {
   if (!s.g_oSys) throw std::runtime_error("Issuedesk has no system object: the filter cannot read the account's options.");
   const std::shared_ptr<hostapi::Account> account = s.g_oSys->GetAccount();
   if (!account) throw std::runtime_error("The system object has no account: the filter cannot read the account's options.");
@@ -35,7 +34,7 @@ QVariant clsFilterCallBack::CallBack_FilterInit(hostapi::FilterSrv& objFilter) {
   for (int i = 1; i <= count; ++i) {
     hostapi::FilterItem& item = objFilter.Item(i);
     const QString key = item.Key().toLower();
-    if (redComplementOn() && key == QLatin1String("ball")) item.SetValue(QStringLiteral("是"));
+    if (redComplementOn(session_) && key == QLatin1String("ball")) item.SetValue(QStringLiteral("是"));
     if (key == QLatin1String("isotype") || key == QLatin1String("sotype"))
       item.SetValueList(QStringLiteral("0,1,3,4,5,6,10"));
   }

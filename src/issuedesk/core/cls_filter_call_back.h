@@ -9,6 +9,8 @@
 
 namespace issuedesk {
 
+struct Session;
+
 // The filters of the issue workbench that the call-back prepares: heads and
 // component lines of production orders, heads of outsourcing orders.
 inline constexpr char16_t kFilterHeadProduction[] = u"ST[__]按单发料父项过滤条件";
@@ -17,6 +19,9 @@ inline constexpr char16_t kFilterHeadOutsourcing[] = u"ST[__]按单发料委外�
 
 class clsFilterCallBack final : public hostapi::FilterCallBack {
  public:
+  // The call-back of the session whose system object it reads.
+  explicit clsFilterCallBack(const Session& session) : session_(session) {}
+
   // The filter name of the call in progress; kept for the host, read by no one here.
   QString ReportName() const { return reportName_; }
   void setReportName(const QString& name) { reportName_ = name; }
@@ -29,6 +34,7 @@ class clsFilterCallBack final : public hostapi::FilterCallBack {
   QVariant CallBack_FilterInit(hostapi::FilterSrv& objFilter) override;
 
  private:
+  const Session& session_;
   QString reportName_;
 };
 

@@ -35,19 +35,18 @@ constexpr Rewrite kHeadRewrites[] = {
     {u"BALL = N'是'", u"1=1"},
 };
 
-hostapi::ReferObject& filterReferObject() {
-  if (!session().g_oRefer) throw std::runtime_error("There is no refer object to filter.");
-  return *session().g_oRefer;
+hostapi::ReferObject& filterReferObject(const Session& s) {
+  if (!s.g_oRefer) throw std::runtime_error("There is no refer object to filter.");
+  return *s.g_oRefer;
 }
 
-std::shared_ptr<hostapi::VelaLogin> oldLogin() {
-  if (!session().g_oSys) throw std::runtime_error("Issuedesk has no system object: the filter cannot be opened.");
-  return session().g_oSys->OldLogin();
+std::shared_ptr<hostapi::VelaLogin> oldLogin(const Session& s) {
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk has no system object: the filter cannot be opened.");
+  return s.g_oSys->OldLogin();
 }
 
-clsFilterCallBack& filterCallBack() {
-  Session& s = session();
-  if (!s.g_oFilterCallBack) s.g_oFilterCallBack = std::make_shared<clsFilterCallBack>();
+clsFilterCallBack& filterCallBack(Session& s) {
+  if (!s.g_oFilterCallBack) s.g_oFilterCallBack = std::make_shared<clsFilterCallBack>(s);
   return *s.g_oFilterCallBack;
 }
 
@@ -86,13 +85,13 @@ QString RewriteHeadCondition(const QString& condition, bool& isAll) {
   return text.toUpper();
 }
 
-std::optional<QString> GetFilterCondition(hostapi::FilterSrv& filter, QString& bodyCondition, int& result) {
-  Session& s = session();
-  hostapi::ReferObject& refer = filterReferObject();
+std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition,
+                                          int& result) {
+  hostapi::ReferObject& refer = filterReferObject(s);
   const QString nameHead = refer.FitlerNameHead();
   const QString nameBody = refer.FitlerNameBody();
 
-  clsFilterCallBack& callBack = filterCallBack();
+  clsFilterCallBack& callBack = filterCallBack(s);
   callBack.setReportName(s.g_bBodyMenu ? nameBody : nameHead);
   filter.SetCallBack(s.g_oFilterCallBack);
 
@@ -100,9 +99,9 @@ std::optional<QString> GetFilterCondition(hostapi::FilterSrv& filter, QString& b
   long reserved = 0;
   bool confirmed = false;
   if (nameHead.isEmpty() && nameBody.isEmpty()) {
-    confirmed = filter.OpenFilter(oldLogin(), QString::fromUtf16(kFixedFilterId), QString(), QString(), text, reserved);
+    confirmed = filter.OpenFilter(oldLogin(s), QString::fromUtf16(kFixedFilterId), QString(), QString(), text, reserved);
   } else {
-    confirmed = filter.OpenFilter(oldLogin(), QString(), s.g_bBodyMenu ? nameBody : nameHead, QStringLiteral("ST"),
+    confirmed = filter.OpenFilter(oldLogin(s), QString(), s.g_bBodyMenu ? nameBody : nameHead, QStringLiteral("ST"),
                                   text, reserved);
   }
   result = confirmed ? 1 : 0;
@@ -126,10 +125,10 @@ std::optional<QString> GetFilterCondition(hostapi::FilterSrv& filter, QString& b
   return head;
 }
 
-std::optional<QString> GetFilterCondition(QString& bodyCondition, int& result) {
+std::optional<QString> GetFilterCondition(Session& s, QString& bodyCondition, int& result) {
   const std::shared_ptr<hostapi::FilterSrv> filter =
       com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
-  return GetFilterCondition(*filter, bodyCondition, result);
+  return GetFilterCondition(s, *filter, bodyCondition, result);
 }
 
 }  // namespace issuedesk

@@ -10,6 +10,8 @@ namespace hostapi { class FilterSrv; }
 
 namespace issuedesk {
 
+struct Session;
+
 // The filter the host opens when the refer object names no filter of its own.
 inline constexpr char16_t kFixedFilterId[] = u"2E48B6EE-030D-416D-B931-85ABBE041105";
 // What the body condition starts from (and stays when no body item has a value).
@@ -24,9 +26,10 @@ inline constexpr char16_t kBodyConditionStart[] = u" (1=1) ";
 // std::nullopt, `bodyCondition` " (1=1) ", g_bIsAll kept. Either way the
 // refer object's bIsAll takes g_bIsAll. Errors of the filter and the refer
 // object reach the caller.
-std::optional<QString> GetFilterCondition(QString& bodyCondition, int& result);
+std::optional<QString> GetFilterCondition(Session& s, QString& bodyCondition, int& result);
 // The same over a filter the caller made.
-std::optional<QString> GetFilterCondition(hostapi::FilterSrv& filter, QString& bodyCondition, int& result);
+std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition,
+                                          int& result);
 
 // The body condition of an opened filter: every item keyed on the production
 // or outsourcing component view is marked (so the filter leaves it out of its

@@ -20,6 +20,7 @@ namespace hostapi { class VouchList; }
 namespace issuedesk {
 
 struct ReferState;
+struct Session;
 
 // The title text, help context id and keys of each mode.
 struct ReferModeInfo {
@@ -59,29 +60,31 @@ std::optional<bool> kittingButtonState(bool box1, bool box2);
 QString referTaskCode(int mode);
 
 // Lookups of the refer form (frm_refer_lookups.cpp): each runs one query with
-// its values bound.
+// its values bound, on the connection of the session's refer object (or, for
+// the templates, the session's own connection).
 namespace lookups {
-int accountDigits(int optionId);   // accinformation 'AA' option on the refer connection
-bool BConfigFree(const QString& itemCode, int number);
-bool BProxyWh(const QString& warehouseCode);          // a failure is shown, the answer False
-bool ProxyWarehouse(const QString& warehouseCode);    // a failure reaches the caller (the voucher run)
-QString CkCode(const QString& businessType);
-QString RkCode(const QString& businessType);
-QString RdName(const QString& typeCode);
+int accountDigits(const Session& s, int optionId);   // accinformation 'AA' option on the refer connection
+bool BConfigFree(const Session& s, const QString& itemCode, int number);
+bool BProxyWh(const Session& s, const QString& warehouseCode);          // a failure is shown, the answer False
+bool ProxyWarehouse(const Session& s, const QString& warehouseCode);    // a failure reaches the caller (the voucher run)
+QString CkCode(const Session& s, const QString& businessType);
+QString RkCode(const Session& s, const QString& businessType);
+QString RdName(const Session& s, const QString& typeCode);
 // The result select list as GetDataResult uses it in a mode.
 QString resultSelectList(const QString& selectList, int mode);
-xml::DomDocument GetDataResult(int mode);
+xml::DomDocument GetDataResult(const Session& s, int mode);
 // The default template of a voucher card on the session connection; 0 when none.
-long GetVTID(const QString& cardNumber);
-std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const QString& cardNumber);
+long GetVTID(const Session& s, const QString& cardNumber);
+std::shared_ptr<db::Recordset> GetVoucherFormat(const Session& s, const QString& templateId, const QString& cardNumber);
 }  // namespace lookups
 
 // List set-up and column formats (frm_refer_columns.cpp).
 bool InitListSources(ReferState& state, QString& sErr);
 void LoadLMString(ReferState& state, long selector);
 void InitResultColumns(ReferState& state);
-void ApplyColumnFormats(hostapi::VouchList& list);
-void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key);
+void ApplyColumnFormats(Session& s, hostapi::VouchList& list);
+void ApplyDictionaryFormats(const Session& s, hostapi::VouchList& list, hostapi::VouchList& bodyList,
+                            const QString& key);
 // The kinds of list column whose format the account gives. One rule for the
 // head, body and result lists and the stock search's lists, so that a column
 // of one kind shows alike in each of them.
@@ -91,7 +94,7 @@ ColumnKind ColumnKindOfCaption(const QString& caption);
 // By the column's name, compared in lower case (user-defined items aside).
 ColumnKind ColumnKindOfName(const QString& name);
 // The account's format of a kind; empty for None.
-QString FormatOfKind(ColumnKind kind);
+QString FormatOfKind(const Session& s, ColumnKind kind);
 xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document);
 // The column-set user: "asuser" for the three batch refer objects, else the login's user id.
 QString columnSetUser(const QString& referType, const QString& userId);

@@ -16,12 +16,18 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {
 
+struct Session;
+
 struct ReferState {
+  // The session of the entry object the form works for (the form sets it).
+  Session* session = nullptr;
+
   // Public variables.
   int iMode = 0;                 // 0..3, set before the form loads
   QString sWhereAdd;             // extra condition the filter command appends
@@ -59,6 +65,12 @@ struct ReferState {
   bool outsourcing() const { return iMode == 1 || iMode == 3; }
   bool transfer() const { return iMode == 2 || iMode == 3; }
 };
+
+// The session a refer form's state works on; throws when it has none.
+inline Session& sessionOf(const ReferState& state) {
+  if (!state.session) throw std::logic_error("The refer form's state has no session.");
+  return *state.session;
+}
 
 // Sets the key columns of the state's mode.
 void setModeKeys(ReferState& state);

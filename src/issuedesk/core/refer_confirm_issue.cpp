@@ -3,6 +3,7 @@
 #include "issuedesk/core/frm_refer_rules.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_rows.h"
+#include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -144,7 +145,8 @@ struct BatchDates {
 
 class Lookups {
  public:
-  explicit Lookups(db::Connection conn) : conn_(std::move(conn)) {}
+  Lookups(db::Connection conn, db::Connection archiveConn)
+      : conn_(std::move(conn)), archiveConn_(std::move(archiveConn)) {}
 
   const std::optional<ItemInfo>& item(const QString& code) {
     auto it = items_.constFind(code);
@@ -163,7 +165,7 @@ class Lookups {
 
   QString archiveItemName(const QString& code) {
     auto it = itemNames_.constFind(code);
-    if (it == itemNames_.constEnd()) it = itemNames_.insert(code, GetArchiveName(code, QStringLiteral("INVENTORY")));
+    if (it == itemNames_.constEnd()) it = itemNames_.insert(code, GetArchiveName(archiveConn_, code, QStringLiteral("INVENTORY")));
     return *it;
   }
 
@@ -171,7 +173,7 @@ class Lookups {
   QString warehouseCode(const QString& name) {
     const QString key = name.toLower();
     auto it = warehouses_.constFind(key);
-    if (it == warehouses_.constEnd()) it = warehouses_.insert(key, GetArchiveName(name, QStringLiteral("WAREHOUSE1")));
+    if (it == warehouses_.constEnd()) it = warehouses_.insert(key, GetArchiveName(archiveConn_, name, QStringLiteral("WAREHOUSE1")));
     return *it;
   }
 
@@ -227,6 +229,7 @@ class Lookups {
   }
 
   db::Connection conn_;
+  db::Connection archiveConn_;
   QHash<QString, std::optional<ItemInfo>> items_;
   QHash<QString, QString> itemNames_, warehouses_;
   QHash<QString, QVariant> keepers_, persons_;
@@ -255,8 +258,8 @@ void openResults(const ConfirmIssueContext& context, const ListDoc& results, db:
 // in the lists (without regard to case) and among the result list's fields.
 class LineWriter {
  public:
-  LineWriter(const ConfirmIssueRules& rules, const ListDoc& components, const ListDoc& heads, bool ownFirst,
-             db::Recordset& rs)
+  LineWriter(const Session& s, const ConfirmIssueRules& rules, const ListDoc& components, const ListDoc& heads,
+             bool ownFirst, db::Recordset& rs)
       : rules_(rules), body_(components, "component list"), head_(heads, "head list"), heads_(heads), rs_(rs),
         hasHeads_(heads.rowCount() > 0), bodyHeadKey_(body_.name(rules.headKey)),
         headKey_(hasHeads_ ? head_.name(rules.headKey) : QString()), itemColumn_(body_.name(rules.itemColumn)),
@@ -278,14 +281,14 @@ class LineWriter {
                                      hasHeads_ ? head_.name(d.headCode) : QString(), field("cdepname"), field("cdepcode")});
     }
     if (!rules.outBusinessType.isEmpty()) {
-      const QString code = lookups::CkCode(rules.outBusinessType);
+      const QString code = lookups::CkCode(s, rules.outBusinessType);
       rdTypes_.push_back({field("crdcode"), code});
-      rdTypes_.push_back({field("crdname"), lookups::RdName(code)});
+      rdTypes_.push_back({field("crdname"), lookups::RdName(s, code)});
     }
     if (!rules.inBusinessType.isEmpty()) {
-      const QString code = lookups::RkCode(rules.inBusinessType);
+      const QString code = lookups::RkCode(s, rules.inBusinessType);
       rdTypes_.push_back({field("crdcode1"), code});
-      rdTypes_.push_back({field("crdname1"), lookups::RdName(code)});
+      rdTypes_.push_back({field("crdname1"), lookups::RdName(s, code)});
     }
   }
 
@@ -440,8 +443,9 @@ std::optional<ListDoc> BuildConfirmIssue(const ConfirmIssueContext& context, con
   const int count = rows.length();
   if (count > 0) {
     const bool ownFirst = context.ownWarehouse && !rules.ownWarehouse.isEmpty();
-    LineWriter writer(rules, components, heads, ownFirst, rs);
-    Lookups look(context.conn);
+    if (!context.session) throw std::invalid_argument("confirming an issue needs the entry's session");
+    LineWriter writer(*context.session, rules, components, heads, ownFirst, rs);
+    Lookups look(context.conn, context.session->g_Conn);
     const QString typed = typedWarehouse(context.warehouseText);
     for (int k = 0; k < count; ++k) writer.write(rows.item(rules.backwards ? count - 1 - k : k), typed, look);
   }

@@ -60,6 +60,8 @@ struct ConfirmIssueRules {
 const ConfirmIssueRules& confirmIssueRules(int mode);
 
 // What confirm issue reads besides the three documents.
+struct Session;
+
 struct ConfirmIssueContext {
   int mode = 0;
   bool currentOnly = false;    // only the component row clicked last
@@ -68,6 +70,7 @@ struct ConfirmIssueContext {
   bool ownWarehouse = false;   // check box 5 ticked
   db::Connection conn;         // the account: lookups and the empty result list's columns
   QString resultSelectList;    // the result column set's select list
+  const Session* session = nullptr;  // the entry's: the business types' lookups and the archive names
 };
 
 // Texts of the two stops (with kNoCurrentComponent).

@@ -10,7 +10,6 @@
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_split_rules.h"
-#include "issuedesk/session.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
@@ -34,12 +33,6 @@ double strictNumber(const QString& text) {
   const std::optional<double> n = values::toNumber(text);
   if (!n) throw values::Error(QStringLiteral("Type mismatch (\"%1\" is no number)").arg(text));
   return *n;
-}
-
-hostapi::VoucherCO& voucher() {
-  const std::shared_ptr<hostapi::VoucherCO>& co = session().g_oVoucherCO;
-  if (!co) throw std::runtime_error("Issuedesk's voucher component is not logged in.");
-  return *co;
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ ReferenceCall::ReferenceCall(const CallRules& rules, CallSite site, QString& not
   note_ = QStringLiteral(" ");
   service_ = com::create<hostapi::StockReferService>(QString::fromUtf16(hostapi::kStockReferServiceClassName));
   loader_ = com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName));
-  loader_->setLogin(session().g_oSys);
+  loader_->setLogin(site_.system);
   for (int i = 1; i <= 10; ++i) free_ << site_.cell(QStringLiteral("cFree%1").arg(i));
   const QString soType = site_.cell(QStringLiteral("iSoType"));
   demand_.type = static_cast<int>(
@@ -118,6 +111,11 @@ ReferenceCall::ReferenceCall(const CallRules& rules, CallSite site, QString& not
 }
 
 ReferenceCall::~ReferenceCall() = default;
+
+hostapi::VoucherCO& ReferenceCall::voucher() const {
+  if (!site_.voucher) throw std::runtime_error("Issuedesk's voucher component is not logged in.");
+  return *site_.voucher;
+}
 
 void ReferenceCall::loadItem() {
   loader_->Load(itemCode_, item_, 0, 0, QStringLiteral("W"));

@@ -25,8 +25,10 @@
 namespace hostapi {
 class Inventory;
 class InventoryPst;
+class QsLogin;
 class StockReferService;
 class VelaLogin;
+class VoucherCO;
 struct ReferLine;
 }  // namespace hostapi
 
@@ -106,6 +108,8 @@ struct CallSite {
   std::function<QString(const QString&)> cell;        // the current row's cell by column name
   std::function<xml::DomDocument(int row)> currentLine;   // see ApplySite::currentLine
   std::shared_ptr<hostapi::VelaLogin> login;          // handed to the service
+  std::shared_ptr<hostapi::QsLogin> system;           // the session's: the item loader logs in with it
+  std::shared_ptr<hostapi::VoucherCO> voucher;        // the session's: builds the conditions
   bool raiseApplyFailures = false;                    // see ApplySite::raiseFailures
   // What the list writes of each kind's chosen rows.
   const ApplyTables* batchTables = nullptr;
@@ -137,6 +141,7 @@ class ReferenceCall {
                           xml::DomDocument& list);
 
  private:
+  hostapi::VoucherCO& voucher() const;
   void loadItem();
   QString refusedKey() const;
   QString refusedRate(const QString& rateColumn) const;

@@ -32,8 +32,7 @@ QString commandField(const QString& cCmdLine) {
 // unload does; the refer object then closes its connection. Its failures are
 // passed over, as in that unload, but a database fault is shown. The refer
 // object itself stays in the context.
-void ExitReferContext() {
-  Session& s = session();
+void ExitReferContext(Session& s) {
   if (!s.g_oRefer) return;
   modsvc::passOverOrShow([&] {
     s.g_oRefer->ExitRefer(s.g_dicCaller);
@@ -66,7 +65,7 @@ QString clickLogRecord(const QString& cMenuId, const QString& cCmdLine, const QS
   return dateTime + crlf + crlf + cMenuId + crlf + cCmdLine + crlf + crlf + commandField(cCmdLine) + crlf + crlf;
 }
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+frmMain::frmMain(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("frmMain"));
   setAttribute(Qt::WA_DontShowOnScreen);
 }
@@ -81,6 +80,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Form_Unload() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == this || w->objectName().compare(kReferFormName, Qt::CaseInsensitive) != 0) continue;
+    // Another entry object's form is that object's to end.
+    if (auto* refer = dynamic_cast<frmRefer*>(w); refer && &refer->session() != &session_) continue;
     // Ending Issuedesk ends its form without a question: whoever ends it
     // (the portal closing) asked the form before.
     if (auto* refer = dynamic_cast<frmRefer*>(w)) refer->Form_Unload();
@@ -108,13 +109,13 @@ void frmMain::m_oMenu_OnCommand(QString& cMenuId, QString&, QString& cAuthId, QS
     ShowMessage(ClerkText(kSecondReferForm), ui::Information);
     return;
   }
-  if (!TaskBeginEnd(taskCode_, false)) {
-    TaskBeginEnd(taskCode_, true);
+  if (!TaskBeginEnd(session_, taskCode_, false)) {
+    TaskBeginEnd(session_, taskCode_, true);
     return;
   }
   // The refer form ends the task when it closes; a command that opened no
   // form ends it here.
-  if (!miBJD_Click(command->mode, cAuthId, commandField(cCmdLine))) TaskBeginEnd(taskCode_, true);
+  if (!miBJD_Click(command->mode, cAuthId, commandField(cCmdLine))) TaskBeginEnd(session_, taskCode_, true);
 }
 
 bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
@@ -127,7 +128,7 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
   bool ok = false;
   tlbMakeVouch(mode, QLatin1String(command->orderKind), QLatin1String(command->voucherKind), ok);
   if (!ok) return false;
-  auto* form = new frmRefer(mode);
+  auto* form = new frmRefer(session_, mode);
   try {
     form->Form_Load();
   } catch (const std::exception& error) {
@@ -135,7 +136,7 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
     // its dictionary back and the caller ends the task.
     form->setProperty("unloaded", true);
     delete form;
-    ExitReferContext();
+    ExitReferContext(session_);
     ShowError(error);
     return false;
   }
@@ -146,7 +147,7 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
 void frmMain::tlbMakeVouch(int mode, const QString& orderKind, const QString&, bool& ok) {
   // The voucher kind is not used here.
   ok = false;
-  Session& s = session();
+  Session& s = session_;
   com::Dictionary caller;
   std::shared_ptr<hostapi::ReferObject> refer;
   try {
@@ -157,7 +158,7 @@ void frmMain::tlbMakeVouch(int mode, const QString& orderKind, const QString&, b
     auto factory = com::create<hostapi::ReferFactory>(QString::fromLatin1(hostapi::kReferFactoryClassName));
     refer = factory->GetReferObject(mode);
     if (!refer) throw std::runtime_error("The refer factory gave no refer object.");
-    InitReferContext(s.g_oSys, refer, caller);
+    InitReferContext(s, s.g_oSys, refer, caller);
     refer->setWhereHead(QStringLiteral(" 1=2 "));  // the form opens with no heads loaded
     ok = true;
   } catch (const std::exception& error) {

@@ -1,12 +1,15 @@
 #pragma once
 // The hidden main window: receives the menu commands the entry class
 // forwards, logs the click, registers the task and opens the refer form in
-// the command's mode. Closing it closes the refer form.
+// the command's mode. Closing it closes the refer form it opened. It works on
+// the session of the entry object that made it.
 
 #include <QString>
 #include <QWidget>
 
 namespace issuedesk {
+
+struct Session;
 
 // The menu ids, their task codes and the refer form's modes.
 struct MenuCommand {
@@ -37,7 +40,7 @@ class frmMain : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmMain(QWidget* parent = nullptr);
+  explicit frmMain(Session& session, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // One menu command (the texts are taken by reference, as the host passes
@@ -53,12 +56,14 @@ class frmMain : public QWidget {
 
   // The task code of the command being dispatched.
   QString taskCode() const { return taskCode_; }
+  Session& session() const { return session_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void Form_Unload();
+  Session& session_;
   QString taskCode_;
 };
 

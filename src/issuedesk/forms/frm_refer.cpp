@@ -117,9 +117,10 @@ void setModeKeys(ReferState& state) {
   state.sInvKey = om ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
 }
 
-frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
+frmRefer::frmRefer(Session& session, int mode, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmRefer"));
   setAttribute(Qt::WA_DeleteOnClose);
+  state_.session = &session;
   state_.iMode = mode;
   ctlReferMakeVouch1_ = new pickgrid::RefMakeVouchOfNq(this);
   ctlReferMakeVouch1_->setObjectName(QStringLiteral("ctlReferMakeVouch1"));
@@ -165,7 +166,7 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79},
                                   std::pair{Qt::Key_Q, 81}})
     hotKey(QKeySequence(Qt::CTRL | key), code, 2);
-  installHelpKey(this, [this] { return state_.helpContextId; });
+  installHelpKey(session, this, [this] { return state_.helpContextId; });
 }
 
 frmRefer::~frmRefer() {
@@ -221,7 +222,7 @@ void frmRefer::Form_Load() {
   }
   AddFilterMenus();                                          // 17
   LoadLMString(3);                                           // 18
-  if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(QStringLiteral("ASM0411")))   // 19
+  if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(session(), QStringLiteral("ASM0411")))   // 19
     grid.SetCheckBoxEnable(3, false);
   if (state_.iMode == 0) {                                   // 20
     auto account = s.g_oSys->GetAccount();
@@ -263,7 +264,7 @@ void frmRefer::Form_Unload() {
     com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName))->Unload();
   }, ShowError);
   modsvc::passOverOrShow([&] {
-    TaskBeginEnd(referTaskCode(state_.iMode), true);
+    TaskBeginEnd(session(), referTaskCode(state_.iMode), true);
   }, ShowError);
   state_.dicBodyIdsOm.reset();
   state_.dicBodyIds.reset();
@@ -361,7 +362,7 @@ const std::vector<frmRefer::Command>& frmRefer::commands() {
       // The grid control has moved to the page asked for: its head rows join
       // the list by the query button's path, under the last query's condition.
       if (form.state_.lastWhereHead) {
-        issuedesk::referObject().setWhereHead(*form.state_.lastWhereHead);
+        form.referObject().setWhereHead(*form.state_.lastWhereHead);
         form.LoadHeadList(false);
       }
     };
@@ -372,7 +373,7 @@ const std::vector<frmRefer::Command>& frmRefer::commands() {
         {"sd", [](frmRefer& form, const QString&) { form.makeVouchersCommand(); }},
         {"tlbsel",
          [](frmRefer& form, const QString&) {
-           if (session().g_bBodyMenu) {
+           if (form.session().g_bBodyMenu) {
              form.selectAllBody();
            } else {
              form.selectAllHead();
@@ -380,7 +381,7 @@ const std::vector<frmRefer::Command>& frmRefer::commands() {
          }},
         {"tlbunsel",
          [](frmRefer& form, const QString&) {
-           if (session().g_bBodyMenu) {
+           if (form.session().g_bBodyMenu) {
              form.unselectAllBody();
            } else {
              form.unselectAllHead();
@@ -395,8 +396,8 @@ const std::vector<frmRefer::Command>& frmRefer::commands() {
            // Result lines not yet made into vouchers go only when the clerk says so.
            if (!form.mayDropResultLines()) return;
            form.closeAsked_ = true;
-           Session& s = session();
-           issuedesk::referObject().ExitRefer(s.g_dicCaller);
+           Session& s = form.session();
+           form.referObject().ExitRefer(s.g_dicCaller);
            s.g_dicCaller = com::Dictionary();
            form.close();
          }},
@@ -453,7 +454,7 @@ void frmRefer::filterCommand(const QString& menuId) {
   } enableAgain{this};
   QString bodyCondition;
   int result = 0;
-  const std::optional<QString> condition = GetFilterCondition(bodyCondition, result);
+  const std::optional<QString> condition = GetFilterCondition(session(), bodyCondition, result);
   if (!condition) return;   // cancelled: the conditions stay as they were
   const QString suffix = state_.sWhereAdd.isEmpty() ? QString() : QStringLiteral(" and ") + state_.sWhereAdd;
   hostapi::ReferObject& refer = referObject();

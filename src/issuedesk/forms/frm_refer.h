@@ -15,6 +15,7 @@
 
 #include "hostapi/kitting.h"
 #include "issuedesk/core/frm_refer_state.h"
+#include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "platform/db/fwd.h"
 
@@ -57,8 +58,13 @@ struct WorkingWay;
 
 class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public hostapi::KittingForm {
  public:
-  explicit frmRefer(int mode, QWidget* parent = nullptr);
+  // A form of `session`'s entry object in `mode`.
+  frmRefer(Session& session, int mode, QWidget* parent = nullptr);
   ~frmRefer() override;
+
+  // The session of the entry object that opened the form, and its refer object.
+  Session& session() const { return *state_.session; }
+  hostapi::ReferObject& referObject() const { return issuedesk::referObject(session()); }
 
   // The load of the form (runs once; an error abandons it and reaches the caller).
   void Form_Load();

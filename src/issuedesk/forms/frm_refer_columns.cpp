@@ -44,18 +44,18 @@ const ListTitles& titlesOf(int mode) {
   return (mode == 1 || mode == 3) ? outsourcing : production;
 }
 
-hostapi::ReferObject& refer() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
+hostapi::ReferObject& refer(const Session& s) {
+  if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
+  return *s.g_oRefer;
 }
 
-hostapi::QsLogin& sys() {
-  if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
-  return *session().g_oSys;
+hostapi::QsLogin& sys(const Session& s) {
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  return *s.g_oSys;
 }
 
-std::shared_ptr<hostapi::Account> account() {
-  auto acc = sys().GetAccount();
+std::shared_ptr<hostapi::Account> account(const Session& s) {
+  auto acc = sys(s).GetAccount();
   if (!acc) throw std::runtime_error("The system object has no account.");
   return acc;
 }
@@ -67,11 +67,11 @@ pickgrid::RefMakeVouchOfNq& gridOf(const ReferState& state) {
 
 // A column-set service initialised for the account and the column-set user;
 // the grid control takes the same user.
-std::shared_ptr<hostapi::ColumnSetService> columnSetService(pickgrid::RefMakeVouchOfNq& grid) {
-  auto login = sys().OldLogin();
+std::shared_ptr<hostapi::ColumnSetService> columnSetService(const Session& s, pickgrid::RefMakeVouchOfNq& grid) {
+  auto login = sys(s).OldLogin();
   if (!login) throw std::runtime_error("The system object has no login.");
   auto service = com::create<hostapi::ColumnSetService>(kColumnSetClass);
-  const QString user = columnSetUser(session().g_sReferType, login->cUserId());
+  const QString user = columnSetUser(s.g_sReferType, login->cUserId());
   service->init(login->KoDbName(), user);
   grid.cUserId = user;
   return service;
@@ -86,11 +86,10 @@ QString withTitle(const QString& colSetXml, const char16_t* title) {
 QString modeKey(const ReferState& state) { return QString::number(state.iMode); }
 
 // The user-defined item definitions, kept for the component's life.
-hostapi::UserDefine& userDefine() {
-  Session& s = session();
+hostapi::UserDefine& userDefine(Session& s) {
   if (!s.g_oUserDefine) {
     auto object = com::create<hostapi::UserDefine>(QString::fromUtf16(hostapi::kUserDefineClassName));
-    object->SetConnection(sys().AccountConnection());
+    object->SetConnection(sys(s).AccountConnection());
     s.g_oUserDefine = object;
   }
   return *s.g_oUserDefine;
@@ -109,6 +108,7 @@ QString columnSetUser(const QString& referType, const QString& userId) {
 
 bool InitListSources(ReferState& state, QString& sErr) {
   try {
+    const Session& s = sessionOf(state);
     const bool outsourcing = state.outsourcing();
     state.sFilterCard = outsourcing ? QStringLiteral("ST13") : QStringLiteral("ST10");
     const QString templateSql =
@@ -126,10 +126,10 @@ bool InitListSources(ReferState& state, QString& sErr) {
                   "m_deptname,Dept as m_dept,whcode as m_whcode,whname as m_whname,DemDate as m_Demdate from "
                   "v_mom_moallocate where isnull(ProCostFlag,0) =1) as b  on 1=2 where 1=2");
     db::Recordset headTemplate;
-    headTemplate.Open(templateSql, refer().conn(), db::adOpenForwardOnly, db::adLockReadOnly);
-    state.sFilterVtid = QString::number(lookups::GetVTID(state.sFilterCard));
+    headTemplate.Open(templateSql, refer(s).conn(), db::adOpenForwardOnly, db::adLockReadOnly);
+    state.sFilterVtid = QString::number(lookups::GetVTID(s, state.sFilterCard));
     pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
-    state.voucherFormat = lookups::GetVoucherFormat(state.sFilterVtid, state.sFilterCard);
+    state.voucherFormat = lookups::GetVoucherFormat(s, state.sFilterVtid, state.sFilterCard);
     grid.SetVouchDom(QVariant::fromValue<db::Recordset*>(state.voucherFormat.get()));
     // Without a format the head panel has no items: the template, whose
     // columns the panel would otherwise show one by one, is not handed over.
@@ -149,30 +149,31 @@ bool InitListSources(ReferState& state, QString& sErr) {
 
 void LoadLMString(ReferState& state, long selector) {
   try {
+    Session& s = sessionOf(state);
     pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
-    auto service = columnSetService(grid);
+    auto service = columnSetService(s, grid);
     const ListTitles& titles = titlesOf(state.iMode);
     if (selector == 0 || selector == 3) {
-      service->setColMode(refer().ColSetKeyHead(), 0, 0);
-      refer().setColSetOrderHead(service->GetOrderString());
-      refer().setColSetSqlHead(service->GetSqlString());
+      service->setColMode(refer(s).ColSetKeyHead(), 0, 0);
+      refer(s).setColSetOrderHead(service->GetOrderString());
+      refer(s).setColSetSqlHead(service->GetSqlString());
       grid.HeadList().setSumStyle(2);
       grid.setHeadColSetXml(withTitle(service->getColInfo(), titles.head));
       grid.HeadList().InitHead(grid.HeadColSetXml());
-      ApplyDictionaryFormats(grid.HeadList(), grid.BodyList(), modeKey(state));
-      ApplyColumnFormats(grid.HeadList());
+      ApplyDictionaryFormats(s, grid.HeadList(), grid.BodyList(), modeKey(state));
+      ApplyColumnFormats(s, grid.HeadList());
     }
     if (selector == 1 || selector == 3) {
       // A mode without a body column set has no result list to prepare either.
-      if (refer().ColSetKeyBody().isEmpty()) return;
-      service->setColMode(refer().ColSetKeyBody(), 0, 0);
-      refer().setColSetOrderBody(service->GetOrderString());
-      refer().setColSetSqlBody(service->GetSqlString());
+      if (refer(s).ColSetKeyBody().isEmpty()) return;
+      service->setColMode(refer(s).ColSetKeyBody(), 0, 0);
+      refer(s).setColSetOrderBody(service->GetOrderString());
+      refer(s).setColSetSqlBody(service->GetSqlString());
       grid.BodyList().setSumStyle(2);
       grid.setBodyColSetXml(withTitle(service->getColInfo(), titles.body));
       grid.BodyList().InitHead(grid.BodyColSetXml());
-      ApplyDictionaryFormats(grid.BodyList(), grid.BodyList(), modeKey(state));
-      ApplyColumnFormats(grid.BodyList());
+      ApplyDictionaryFormats(s, grid.BodyList(), grid.BodyList(), modeKey(state));
+      ApplyColumnFormats(s, grid.BodyList());
     }
     if (selector == 3 || selector == 5) InitResultColumns(state);
   } catch (const std::exception& error) {
@@ -182,16 +183,17 @@ void LoadLMString(ReferState& state, long selector) {
 
 void InitResultColumns(ReferState& state) {
   try {
+    Session& s = sessionOf(state);
     pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
-    auto service = columnSetService(grid);
-    service->setColMode(refer().ColSetKeyResult(state.transfer() ? 1 : 0), 0, 0);
-    refer().setColSetOrderResult(service->GetOrderString());
-    refer().setColSetSqlResult(service->GetSqlString());
+    auto service = columnSetService(s, grid);
+    service->setColMode(refer(s).ColSetKeyResult(state.transfer() ? 1 : 0), 0, 0);
+    refer(s).setColSetOrderResult(service->GetOrderString());
+    refer(s).setColSetSqlResult(service->GetSqlString());
     grid.ResultList().setSumStyle(2);
     grid.setResultColSetXml(withTitle(service->getColInfo(), titlesOf(state.iMode).result));
     grid.ResultList().InitHead(grid.ResultColSetXml());
-    ApplyDictionaryFormats(grid.ResultList(), grid.BodyList(), modeKey(state));
-    ApplyColumnFormats(grid.ResultList());
+    ApplyDictionaryFormats(s, grid.ResultList(), grid.BodyList(), modeKey(state));
+    ApplyColumnFormats(s, grid.ResultList());
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -231,12 +233,12 @@ ColumnKind ColumnKindOfName(const QString& name) {
   return ColumnKind::None;
 }
 
-QString FormatOfKind(ColumnKind kind) {
+QString FormatOfKind(const Session& s, ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::Quantity: return account()->FormatQuanDecString();
-    case ColumnKind::Pieces: return account()->FormatNumDecString();
-    case ColumnKind::Price: return account()->FormatPriceDecString();
-    case ColumnKind::Rate: return account()->FormatExchDecString();
+    case ColumnKind::Quantity: return account(s)->FormatQuanDecString();
+    case ColumnKind::Pieces: return account(s)->FormatNumDecString();
+    case ColumnKind::Price: return account(s)->FormatPriceDecString();
+    case ColumnKind::Rate: return account(s)->FormatExchDecString();
     case ColumnKind::Amount: return QStringLiteral("#,##0.00");
     case ColumnKind::Date: return kDateFormat;
     case ColumnKind::None: break;
@@ -244,7 +246,7 @@ QString FormatOfKind(ColumnKind kind) {
   return QString();
 }
 
-void ApplyColumnFormats(hostapi::VouchList& list) {
+void ApplyColumnFormats(Session& s, hostapi::VouchList& list) {
   int columns = 0;
   modsvc::passOver([&] {
     columns = list.cols();
@@ -255,15 +257,15 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
       const QString column = list.GetColName(i);
       const QString name = column.toLower();
       const ColumnKind kind = ColumnKindOfName(name);
-      if (kind != ColumnKind::None) list.SetFormatString(column, FormatOfKind(kind));
+      if (kind != ColumnKind::None) list.SetFormatString(column, FormatOfKind(s, kind));
       if (kind == ColumnKind::Quantity) {
-        list.setColPoint(column, account()->QuanDecDgt());
+        list.setColPoint(column, account(s)->QuanDecDgt());
       } else if (kind == ColumnKind::Pieces) {
-        list.setColPoint(column, account()->NumDecDgt());
+        list.setColPoint(column, account(s)->NumDecDgt());
       } else if (kind == ColumnKind::Rate) {
-        list.setColPoint(column, account()->ExchRateDecDgt());
+        list.setColPoint(column, account(s)->ExchRateDecDgt());
       } else if (kind == ColumnKind::None && values::like(name, QStringLiteral("*define*"))) {
-        const QString entry = userDefine().Item(QStringLiteral("def") + name);
+        const QString entry = userDefine(s).Item(QStringLiteral("def") + name);
         if (!entry.isEmpty()) {
           const int decimals = values::wholeNumber(entry);
           list.SetFormatString(column, hostapi::hostHelper().FormatOfDecimals(decimals));
@@ -276,14 +278,15 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
   });
 }
 
-void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key) {
+void ApplyDictionaryFormats(const Session& s, hostapi::VouchList& list, hostapi::VouchList& bodyList,
+                            const QString& key) {
   // The account's formats are read once, before the captions.
   std::array<QString, 7> formatOf;
   for (ColumnKind kind : {ColumnKind::Quantity, ColumnKind::Pieces, ColumnKind::Price, ColumnKind::Rate,
                           ColumnKind::Amount, ColumnKind::Date})
-    formatOf[static_cast<std::size_t>(kind)] = FormatOfKind(kind);
+    formatOf[static_cast<std::size_t>(kind)] = FormatOfKind(s, kind);
   db::Recordset rs = db::openText(
-      sys().AccountConnection(),
+      sys(s).AccountConnection(),
       QStringLiteral("select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"),
       {{QString(), key, db::DataType::VarWChar}});
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
@@ -295,12 +298,12 @@ void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyLi
     } else {
       // A caption of no family sets the body list's six quantity columns,
       // whichever list is being prepared.
-      bodyList.SetFormatString(QStringLiteral("Qty_xy"), account()->FormatQuanDecString());
-      bodyList.SetFormatString(QStringLiteral("Qty_xyjs"), account()->FormatNumDecString());
-      bodyList.SetFormatString(QStringLiteral("Qty_cksl"), account()->FormatQuanDecString());
-      bodyList.SetFormatString(QStringLiteral("Qty_ckjs"), account()->FormatNumDecString());
-      bodyList.SetFormatString(QStringLiteral("replenishqty"), account()->FormatQuanDecString());
-      bodyList.SetFormatString(QStringLiteral("icomplementqty"), account()->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_xy"), account(s)->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_xyjs"), account(s)->FormatNumDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_cksl"), account(s)->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_ckjs"), account(s)->FormatNumDecString());
+      bodyList.SetFormatString(QStringLiteral("replenishqty"), account(s)->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("icomplementqty"), account(s)->FormatQuanDecString());
     }
   }
   if (rs.State() == db::adStateOpen) rs.Close();
@@ -308,7 +311,7 @@ void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyLi
 }
 
 xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document) {
-  if (!state.g_dicGroupTypes) state.g_dicGroupTypes.emplace(GroupTypeLookup(sys().AccountConnection()));
+  if (!state.g_dicGroupTypes) state.g_dicGroupTypes.emplace(GroupTypeLookup(sys(sessionOf(state)).AccountConnection()));
   GroupTypeCache& cache = *state.g_dicGroupTypes;
   static const std::array<QLatin1String, 4> codeAttributes = {QLatin1String("CINVCODE"), QLatin1String("cinvcode"),
                                                               QLatin1String("INVCODE"), QLatin1String("invcode")};

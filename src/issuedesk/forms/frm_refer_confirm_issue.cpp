@@ -22,7 +22,8 @@ using listdoc::ListDoc;
 void ConfirmIssue(ReferState& state, bool bCurrentOnly) {
   if (!state.ctlReferMakeVouch1) throw std::runtime_error("The refer form has no grid control.");
   pickgrid::RefMakeVouchOfNq& grid = *state.ctlReferMakeVouch1;
-  const auto& refer = session().g_oRefer;
+  const Session& s = sessionOf(state);
+  const auto& refer = s.g_oRefer;
   if (!refer) throw std::runtime_error("No refer object is open.");
 
   ConfirmIssueContext context;
@@ -33,6 +34,7 @@ void ConfirmIssue(ReferState& state, bool bCurrentOnly) {
   if (const QCheckBox* box5 = grid.KoCheckBox(5)) context.ownWarehouse = box5->checkState() != Qt::Unchecked;
   context.conn = refer->conn();
   context.resultSelectList = refer->ColSetSqlResult();
+  context.session = &s;
 
   const std::optional<ListDoc> lines = BuildConfirmIssue(context, ListDoc(grid.GetHeadDom(true)),
                                                          ListDoc(grid.GetBodyDom(true)), ListDoc(grid.GetResultDom(false)));

@@ -28,8 +28,7 @@
 namespace issuedesk {
 namespace {
 
-std::shared_ptr<hostapi::Account> accountOfSession() {
-  const Session& s = session();
+std::shared_ptr<hostapi::Account> accountOfSession(const Session& s) {
   return s.g_oSys ? s.g_oSys->GetAccount() : nullptr;
 }
 
@@ -74,7 +73,7 @@ CellEditContext frmRefer::cellEditContext(bool headEdit) {
   } else {
     context.tl = g->GetCheckValue(QStringLiteral("tl")) != 0;
   }
-  if (const auto account = accountOfSession()) {
+  if (const auto account = accountOfSession(session())) {
     context.quantityFormat = account->FormatQuanDecString();
     context.piecesFormat = account->FormatNumDecString();
   }
@@ -82,7 +81,7 @@ CellEditContext frmRefer::cellEditContext(bool headEdit) {
   context.warehouseText = g->Getckck()->text();
   context.chkWareInv = [this] { return ChkWareInv(); };
   context.chkInv = [this](const listdoc::ListDoc& rows) { ChkInv(rows.document()); };
-  context.appendCondition = [](const QString& condition) { referObject().setAppendCondition(condition); };
+  context.appendCondition = [this](const QString& condition) { referObject().setAppendCondition(condition); };
   context.collectHeadLines = [this](const QString& rows) { return listdoc::ListDoc(CollectHeadLines(rows)); };
   context.loadBodyList = [this](const listdoc::ListDoc& heads) {
     xml::DomDocument document = heads.document();

@@ -34,8 +34,7 @@ constexpr char kNoSuchWarehouse[] = "Wareside.Issuedesk.Refer.NoSuchWarehouse";
 constexpr char kWarehouseWithoutRightKey[] = "Wareside.Issuedesk.Refer.WarehouseWithoutRight";
 constexpr char kBadDate[] = "Wareside.Issuedesk.Refer.BadDate";
 
-std::shared_ptr<hostapi::VelaLogin> oldLogin() {
-  Session& s = session();
+std::shared_ptr<hostapi::VelaLogin> oldLogin(const Session& s) {
   if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
   auto login = s.g_oSys->OldLogin();
   if (!login) throw std::runtime_error("No login object.");
@@ -52,11 +51,11 @@ void frmRefer::UpdateFiter() {
     db::Recordset headTemplate;
     headTemplate.Open(FilterTemplateQuery(state_.iMode), referObject().conn(), db::adOpenForwardOnly,
                       db::adLockReadOnly);
-    state_.sFilterVtid = QString::number(lookups::GetVTID(state_.sFilterCard));
+    state_.sFilterVtid = QString::number(lookups::GetVTID(session(), state_.sFilterCard));
     // The header reads its format while it shows: the old one goes only
     // after the new one is in place.
     std::shared_ptr<db::Recordset> previous = std::move(state_.voucherFormat);
-    state_.voucherFormat = lookups::GetVoucherFormat(state_.sFilterVtid, state_.sFilterCard);
+    state_.voucherFormat = lookups::GetVoucherFormat(session(), state_.sFilterVtid, state_.sFilterCard);
     g.SetVouchDom(QVariant::fromValue<db::Recordset*>(state_.voucherFormat.get()));
     previous.reset();
     if (state_.voucherFormat) {
@@ -74,7 +73,7 @@ void frmRefer::UpdateFiter() {
 void frmRefer::BtnClick() {
   try {
     pickgrid::RefMakeVouchOfNq& g = grid();
-    auto login = oldLogin();
+    auto login = oldLogin(session());
     const QString sql = WarehousePickerSql(WarehouseRights(*login));
     auto client = com::create<hostapi::ReferClient>(QString::fromUtf16(hostapi::kReferClientClassName));
     long reserved = 0;
@@ -115,7 +114,7 @@ void frmRefer::CkckLostFoucs() {
       g.ResultList().setRecordCount(0);
       setdataBodyUpdate();
     }
-    const WarehouseEntry entry = CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin()));
+    const WarehouseEntry entry = CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin(session())));
     if (!entry.accepted) {
       ShowMessage(entry.withoutRight ? modsvc::hostText(kWarehouseWithoutRightKey)
                                            .arg(entry.refusedPart)

@@ -29,8 +29,8 @@ namespace issuedesk {
 namespace lookups {
 namespace {
 
-db::Connection referConnection() {
-  const auto& refer = session().g_oRefer;
+db::Connection referConnection(const Session& s) {
+  const auto& refer = s.g_oRefer;
   if (!refer) throw std::runtime_error("No refer object is open.");
   return refer->conn();
 }
@@ -64,14 +64,14 @@ T shown(F&& run, T fallback) {
 
 }  // namespace
 
-int accountDigits(int optionId) {
+int accountDigits(const Session& s, int optionId) {
   const QVariant v =
-      modsvc::accountOptionValueById(referConnection(), QStringLiteral("AA"), optionId).value_or(QVariant());
+      modsvc::accountOptionValueById(referConnection(s), QStringLiteral("AA"), optionId).value_or(QVariant());
   if (v.isNull()) throw std::runtime_error("The account has no decimal-places option " + std::to_string(optionId) + ".");
   return values::wholeNumber(v.toString());
 }
 
-bool BConfigFree(const QString& itemCode, int number) {
+bool BConfigFree(const Session& s, const QString& itemCode, int number) {
   return shown<bool>(
       [&] {
         // The column name is built from a checked number only: nothing typed
@@ -80,47 +80,47 @@ bool BConfigFree(const QString& itemCode, int number) {
           throw std::runtime_error("Invalid column name 'BConfigFree" + std::to_string(number) +
                                    "': free items are numbered 1 to 10.");
         const QVariant v = firstValue(
-            referConnection(),
+            referConnection(s),
             QStringLiteral("select BConfigFree%1 from Inventory where cInvCode = ?").arg(number), {itemCode});
         return !v.isNull() && values::toBool(v);
       },
       false);
 }
 
-bool ProxyWarehouse(const QString& warehouseCode) {
+bool ProxyWarehouse(const Session& s, const QString& warehouseCode) {
   const QVariant v =
-      firstValue(referConnection(), QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"), {warehouseCode});
+      firstValue(referConnection(s), QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"), {warehouseCode});
   return !v.isNull() && values::toBool(v);
 }
 
-bool BProxyWh(const QString& warehouseCode) {
-  return shown<bool>([&] { return ProxyWarehouse(warehouseCode); }, false);
+bool BProxyWh(const Session& s, const QString& warehouseCode) {
+  return shown<bool>([&] { return ProxyWarehouse(s, warehouseCode); }, false);
 }
 
-QString CkCode(const QString& businessType) {
+QString CkCode(const Session& s, const QString& businessType) {
   return shown<QString>(
       [&] {
-        return values::text(firstValue(referConnection(),
+        return values::text(firstValue(referConnection(s),
                                  QStringLiteral("select cVRSCode from VouchRdContrapose where cVBTID =?"),
                                  {businessType}));
       },
       QString());
 }
 
-QString RkCode(const QString& businessType) {
+QString RkCode(const Session& s, const QString& businessType) {
   return shown<QString>(
       [&] {
-        return values::text(firstValue(referConnection(),
+        return values::text(firstValue(referConnection(s),
                                  QStringLiteral("select cVRRCode from VouchRdContrapose where cVBTID =?"),
                                  {businessType}));
       },
       QString());
 }
 
-QString RdName(const QString& typeCode) {
+QString RdName(const Session& s, const QString& typeCode) {
   return shown<QString>(
       [&] {
-        return values::text(firstValue(referConnection(), QStringLiteral("select crdname from Rd_Style where crdcode=?"),
+        return values::text(firstValue(referConnection(s), QStringLiteral("select crdname from Rd_Style where crdcode=?"),
                                  {typeCode}));
       },
       QString());
@@ -134,25 +134,25 @@ QString resultSelectList(const QString& selectList, int mode) {
   return ReplaceText(list, QStringLiteral("isotype"), QStringLiteral(" isotype "), true);
 }
 
-xml::DomDocument GetDataResult(int mode) {
-  const auto& refer = session().g_oRefer;
+xml::DomDocument GetDataResult(const Session& s, int mode) {
+  const auto& refer = s.g_oRefer;
   if (!refer) throw std::runtime_error("No refer object is open.");
   const QString list = resultSelectList(refer->ColSetSqlResult(), mode);
   db::Recordset rs = query(refer->conn(),
                            QStringLiteral("select ") + list +
                                QStringLiteral(" from MaterialRecordOutList where userid = ? order by autoid"),
-                           {session().g_sInstanceId});
+                           {s.g_sInstanceId});
   xml::DomDocument document = hostapi::hostHelper().RecordsetToDom(rs);
   if (rs.State() == db::adStateOpen) rs.Close();
   return document;
 }
 
-long GetVTID(const QString& cardNumber) {
+long GetVTID(const Session& s, const QString& cardNumber) {
   long id = 0;
   // The template is optional: no answer is the default template 0.
   modsvc::passOver([&] {
     const QVariant v = firstValue(
-        session().g_Conn,
+        s.g_Conn,
         QStringLiteral("select vt_id from vouchertemplates a left join vouchers b on "
                        "(a.vt_cardnumber=b.cardnumber and a.vt_id=b.def_id)  where vt_cardnumber=? "
                        "and vt_templatemode=0 order by b.cardnumber desc, vt_id"),
@@ -162,10 +162,10 @@ long GetVTID(const QString& cardNumber) {
   return id;
 }
 
-std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const QString& cardNumber) {
+std::shared_ptr<db::Recordset> GetVoucherFormat(const Session& s, const QString& templateId, const QString& cardNumber) {
   try {
     auto service = com::create<hostapi::VoucherFormatService>(QString::fromUtf16(hostapi::kVoucherFormatClassName));
-    return service->GetVoucherFormat(session().g_Conn, cardNumber, templateId);
+    return service->GetVoucherFormat(s.g_Conn, cardNumber, templateId);
   } catch (const db::Error& error) {
     ShowMessage(QString::number(error.number()) + QLatin1Char(' ') + error.message(), ui::OkOnly);
   } catch (const com::Error& error) {
@@ -179,18 +179,18 @@ std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const
 }  // namespace lookups
 
 // The form's members of the same names.
-int frmRefer::QuanDgt() const { return lookups::accountDigits(19); }
-int frmRefer::NumDgt() const { return lookups::accountDigits(42); }
-int frmRefer::ExchDgt() const { return lookups::accountDigits(43); }
-bool frmRefer::BConfigFree(const QString& itemCode, int number) const { return lookups::BConfigFree(itemCode, number); }
-bool frmRefer::BProxyWh(const QString& warehouseCode) const { return lookups::BProxyWh(warehouseCode); }
-QString frmRefer::CkCode(const QString& businessType) const { return lookups::CkCode(businessType); }
-QString frmRefer::RkCode(const QString& businessType) const { return lookups::RkCode(businessType); }
-QString frmRefer::CkName(const QString& typeCode) const { return lookups::RdName(typeCode); }
-QString frmRefer::RkName(const QString& typeCode) const { return lookups::RdName(typeCode); }
-xml::DomDocument frmRefer::GetDataResult() const { return lookups::GetDataResult(state_.iMode); }
+int frmRefer::QuanDgt() const { return lookups::accountDigits(session(), 19); }
+int frmRefer::NumDgt() const { return lookups::accountDigits(session(), 42); }
+int frmRefer::ExchDgt() const { return lookups::accountDigits(session(), 43); }
+bool frmRefer::BConfigFree(const QString& itemCode, int number) const { return lookups::BConfigFree(session(), itemCode, number); }
+bool frmRefer::BProxyWh(const QString& warehouseCode) const { return lookups::BProxyWh(session(), warehouseCode); }
+QString frmRefer::CkCode(const QString& businessType) const { return lookups::CkCode(session(), businessType); }
+QString frmRefer::RkCode(const QString& businessType) const { return lookups::RkCode(session(), businessType); }
+QString frmRefer::CkName(const QString& typeCode) const { return lookups::RdName(session(), typeCode); }
+QString frmRefer::RkName(const QString& typeCode) const { return lookups::RdName(session(), typeCode); }
+xml::DomDocument frmRefer::GetDataResult() const { return lookups::GetDataResult(session(), state_.iMode); }
 std::shared_ptr<db::Recordset> frmRefer::GetVoucherFormat(const QString& templateId, const QString& cardNumber) const {
-  return lookups::GetVoucherFormat(templateId, cardNumber);
+  return lookups::GetVoucherFormat(session(), templateId, cardNumber);
 }
 
 bool frmRefer::bln() const {

@@ -34,7 +34,7 @@ std::function<std::shared_ptr<T>()> factory(const char16_t* className) {
 VoucherBuildContext voucherBuildContext(frmRefer& form) {
   ReferState& state = form.state();
   pickgrid::RefMakeVouchOfNq& grid = form.grid();
-  Session& s = session();
+  Session& s = form.session();
 
   VoucherBuildContext context;
   context.iMode = state.iMode;
@@ -53,7 +53,7 @@ VoucherBuildContext voucherBuildContext(frmRefer& form) {
   if (s.g_oRefer) context.referConnection = s.g_oRefer->conn();
   // Unlike the form's BProxyWh, which shows a failure and answers False, a
   // database failure reaches the builder: it ends the voucher run.
-  context.isProxyWarehouse = [](const QString& code) { return lookups::ProxyWarehouse(code); };
+  context.isProxyWarehouse = [&s](const QString& code) { return lookups::ProxyWarehouse(s, code); };
   context.helper = &hostapi::hostHelper();
   context.makeItemLoader = factory<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
   context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);

@@ -376,9 +376,9 @@ void frmRefer::ResultBrowUser(QVariant& RetValue, int& Row, int& col) {
   context.login = LoginObj();
   context.systemLogin = s.g_oSys ? s.g_oSys->OldLogin() : nullptr;
   context.configFree = [this](const QString& item, int number) { return BConfigFree(item, number); };
-  context.vmiStockSql = [](const QString& warehouse, const QString& item, const QStringList& free,
-                           const QString& batch, const pickers::Demand& demand) {
-    const std::shared_ptr<hostapi::VoucherCO> voucher = session().g_oVoucherCO;
+  context.vmiStockSql = [&s](const QString& warehouse, const QString& item, const QStringList& free,
+                             const QString& batch, const pickers::Demand& demand) {
+    const std::shared_ptr<hostapi::VoucherCO> voucher = s.g_oVoucherCO;
     if (!voucher) throw std::runtime_error("The voucher component is not prepared.");
     QString sql;
     voucher->GetVmiStockSql(sql, warehouse, item, free, batch, QString::number(demand.type), demand.id, QString(),

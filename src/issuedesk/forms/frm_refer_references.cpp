@@ -21,6 +21,8 @@ references::CallSite resultSite(frmRefer& form) {
   site.cell = [&form](const QString& column) { return form.GetResultCell(column); };
   site.currentLine = [&grid](int row) { return grid.GetResultLine(row); };
   site.login = form.LoginObj();
+  site.system = form.session().g_oSys;
+  site.voucher = form.session().g_oVoucherCO;
   site.batchTables = &references::batchReferenceTables();
   site.inVouchTables = &references::inVouchReferenceTables();
   return site;

@@ -45,9 +45,9 @@ SplitFormMaker setSplitFormMaker(SplitFormMaker maker) {
   return before;
 }
 
-std::unique_ptr<frmSplit> makeSplitForm() {
+std::unique_ptr<frmSplit> makeSplitForm(Session& session) {
   if (splitMaker()) return splitMaker()();
-  return std::make_unique<SplitForm>();
+  return std::make_unique<SplitForm>(session);
 }
 
 void frmRefer::ResultMouseDown(int Button, int /*Shift*/, double X, double Y) {
@@ -78,7 +78,7 @@ void frmRefer::mnuBatchGenerate_Click() {
     const xml::DomDocument result = grid().GetResultDom(false);
     std::optional<xml::DomDocument> split = resultlines::splitDocument(result, grid().NowResultRow() - 1);
     if (!split) return;
-    std::unique_ptr<frmSplit> splitter = makeSplitForm();
+    std::unique_ptr<frmSplit> splitter = makeSplitForm(session());
     const std::unique_ptr<SplitCaller> caller = splitCallerOf(*this);
     splitter->setCaller(caller.get());
     splitter->setDomListFormat(state_.domListFormat);

@@ -53,7 +53,7 @@ std::optional<StockSearchInput> inputShowingErrors(const ReferState& state) {
 
 StockSearchInput stockSearchInputOf(const ReferState& state) {
   const pickgrid::RefMakeVouchOfNq& grid = stockSearchGridOf(state);
-  const Session& s = session();
+  const Session& s = sessionOf(state);
   if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
   StockSearchInput input;
   input.mode = state.iMode;
@@ -77,7 +77,7 @@ void setResultData(ReferState& state) {
     grid = &stockSearchGridOf(state);
     current = grid->GetResultDom(false);
     InitResultColumns(state);
-    xml::DomDocument lines = lookups::GetDataResult(state.iMode);
+    xml::DomDocument lines = lookups::GetDataResult(sessionOf(state), state.iMode);
     CleanSingleUnitRows(state, lines);
     added = host->DomToRecordset(lines);
     if (added.State() != db::adStateOpen) return;
@@ -160,10 +160,13 @@ void ReferStockSearch::setResultData() { issuedesk::setResultData(state_); }
 
 void ReferStockSearch::setSearchOk(int value) { state_.iSearchOk = value; }
 
+Session& ReferStockSearch::session() const { return sessionOf(state_); }
+
 GroupTypeCache& ReferStockSearch::groupTypes() {
   if (!state_.g_dicGroupTypes) {
-    if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
-    state_.g_dicGroupTypes.emplace(GroupTypeLookup(session().g_oSys->AccountConnection()));
+    const Session& s = sessionOf(state_);
+    if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+    state_.g_dicGroupTypes.emplace(GroupTypeLookup(s.g_oSys->AccountConnection()));
   }
   return *state_.g_dicGroupTypes;
 }

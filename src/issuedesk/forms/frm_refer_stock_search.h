@@ -44,6 +44,7 @@ class ReferStockSearch final : public StockSearchCaller {
   void setResultData() override;
   void setSearchOk(int value) override;
   GroupTypeCache& groupTypes() override;
+  Session& session() const override;
 
  private:
   ReferState& state_;

@@ -33,15 +33,15 @@ namespace searchcells {
 
 QString numberText(double value) { return values::format(value == 0.0 ? 0.0 : value, QString()); }
 
-db::Connection referConnection() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return session().g_oRefer->conn();
+db::Connection referConnection(const Session& s) {
+  if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
+  return s.g_oRefer->conn();
 }
 
-QString runId() { return session().g_sInstanceId; }
+QString runId(const Session& s) { return s.g_sInstanceId; }
 
-void execute(const QString& text, const QVariantList& values) {
-  db::executeText(referConnection(), text, db::positional(values, db::DataType::Variant));
+void execute(const Session& s, const QString& text, const QVariantList& values) {
+  db::executeText(referConnection(s), text, db::positional(values, db::DataType::Variant));
 }
 
 }  // namespace searchcells
@@ -58,7 +58,7 @@ constexpr int kBottomTwips = 500;
 // The window: the control placed once at load, and the close box acting as exit.
 class SearchStockWindow final : public QDialog {
  public:
-  explicit SearchStockWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {
+  SearchStockWindow(const Session& session, std::function<void()> onClose) : onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("frmSearchStock"));
     setWindowTitle(ClerkText(kSearchStockCaptionKey));
     // Wide enough for the whole toolbar, OK at its end, where the screen allows.
@@ -68,7 +68,7 @@ class SearchStockWindow final : public QDialog {
       size = size.boundedTo(QSize(free.width() * 96 / 100, free.height() * 88 / 100));
     }
     resize(size);
-    installHelpKey(this, [] { return kSearchStockHelpContext; });
+    installHelpKey(session, this, [] { return kSearchStockHelpContext; });
   }
 
  protected:
@@ -82,9 +82,9 @@ class SearchStockWindow final : public QDialog {
   std::function<void()> onClose_;
 };
 
-std::shared_ptr<hostapi::VelaLogin> hostLogin() {
-  if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
-  auto login = session().g_oSys->OldLogin();
+std::shared_ptr<hostapi::VelaLogin> hostLogin(const Session& s) {
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  auto login = s.g_oSys->OldLogin();
   if (!login) throw std::runtime_error("The system object has no login.");
   return login;
 }
@@ -123,7 +123,7 @@ SearchStockForm::~SearchStockForm() {
 
 void SearchStockForm::runProcedure(const QString& name, const QVariantList& values) {
   db::Command command;
-  command.setActiveConnection(searchcells::referConnection());
+  command.setActiveConnection(searchcells::referConnection(session()));
   command.setCommandType(db::adCmdStoredProc);
   command.setCommandText(name);
   for (const QVariant& v : values) {
@@ -145,7 +145,7 @@ QString isWcOf(const StockSearchCaller& caller) {
 
 void SearchStockForm::Prc(const QString& isBat) {
   try {
-    runProcedure(QStringLiteral("prcMaterialOutStock"), {isWcOf(caller_), isBat, searchcells::runId()});
+    runProcedure(QStringLiteral("prcMaterialOutStock"), {isWcOf(caller_), isBat, searchcells::runId(session())});
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -153,12 +153,12 @@ void SearchStockForm::Prc(const QString& isBat) {
 
 // No failure path of its own: the refer form's search shows the error.
 void SearchStockForm::PrcWw(const QString& isBat) {
-  runProcedure(QStringLiteral("prcMaterialOutStockWW"), {isWcOf(caller_), isBat, searchcells::runId()});
+  runProcedure(QStringLiteral("prcMaterialOutStockWW"), {isWcOf(caller_), isBat, searchcells::runId(session())});
 }
 
 void SearchStockForm::PrcRight(int iFlg) {
   try {
-    runProcedure(QStringLiteral("prcMaterialOutRight"), {caller_.acceptedWarehouses(), searchcells::runId(), iFlg});
+    runProcedure(QStringLiteral("prcMaterialOutRight"), {caller_.acceptedWarehouses(), searchcells::runId(session()), iFlg});
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -166,7 +166,7 @@ void SearchStockForm::PrcRight(int iFlg) {
 
 QString SearchStockForm::GetRateFlg(const QString& cInvCode) {
   try {
-    return issuedesk::GetRateFlg(searchcells::referConnection(), cInvCode);
+    return issuedesk::GetRateFlg(searchcells::referConnection(session()), cInvCode);
   } catch (const std::exception& error) {
     ShowError(error);
     return QString();
@@ -193,7 +193,7 @@ SearchStockForm::Formats SearchStockForm::formats() const {
 // ---------------------------------------------------------------- saving
 
 bool SearchStockForm::saving(const std::function<void()>& work) {
-  db::Connection conn = searchcells::referConnection();
+  db::Connection conn = searchcells::referConnection(session());
   if (conn.InTransaction()) {
     work();
     return true;
@@ -230,7 +230,7 @@ void SearchStockForm::reloadLists() {
 
 void SearchStockForm::load() {
   if (dialog_) return;
-  auto window = std::make_unique<SearchStockWindow>([this] { unload(); });
+  auto window = std::make_unique<SearchStockWindow>(session(), [this] { unload(); });
   searchstock_ = new pickgrid::searchstock(window.get());
   searchstock_->setObjectName(QStringLiteral("searchstock"));
   searchstock_->setEvents(this);
@@ -238,7 +238,7 @@ void SearchStockForm::load() {
   rateFlags_.clear();
   Resize();
   // Init raises InitData before it returns: both lists are filled now.
-  searchstock_->Init(hostLogin().get());
+  searchstock_->Init(hostLogin(session()).get());
 }
 
 void SearchStockForm::unload() {
@@ -306,7 +306,7 @@ void SearchStockForm::btnLmClick(int i) {
 void SearchStockForm::btnMakeVouchClick() {
   bRightAll_ = true;
   shownLeftId_.reset();
-  const bool done = saving([&] { runProcedure(QStringLiteral("prcMaterialOutAll"), {searchcells::runId()}); });
+  const bool done = saving([&] { runProcedure(QStringLiteral("prcMaterialOutAll"), {searchcells::runId(session())}); });
   if (done) InitData();
 }
 
@@ -316,7 +316,7 @@ bool SearchStockForm::PrcResult() {
   const int iFlg = (mode == 2 || mode == 3) ? 1 : 0;
   try {
     // The procedure writes in one transaction of its own (or the caller's).
-    runProcedure(QStringLiteral("prcMaterialOutWorkList"), {searchcells::runId(), ywFlg, iFlg});
+    runProcedure(QStringLiteral("prcMaterialOutWorkList"), {searchcells::runId(session()), ywFlg, iFlg});
     return true;
   } catch (const std::exception& error) {
     ShowError(error);

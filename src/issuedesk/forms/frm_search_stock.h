@@ -38,6 +38,7 @@ namespace pickgrid { class searchstock; }
 namespace issuedesk {
 
 class GroupTypeCache;
+struct Session;
 
 // What the stock search form reads of the refer form and calls back on it.
 class StockSearchCaller {
@@ -55,6 +56,8 @@ class StockSearchCaller {
   virtual void setSearchOk(int value) = 0;         // frmRefer.iSearchOk
   // The item group-type cache the refer form keeps for as long as it is open.
   virtual GroupTypeCache& groupTypes() = 0;
+  // The session of the entry object whose refer form searches.
+  virtual Session& session() const = 0;
 };
 
 class frmSearchStock : public StockSearchProcedures {
@@ -89,6 +92,9 @@ class SearchStockForm final : public frmSearchStock, public pickgrid::searchstoc
  public:
   explicit SearchStockForm(StockSearchCaller& caller);
   ~SearchStockForm() override;
+
+  // The caller's session: the one its refer form works on.
+  Session& session() const { return caller_.session(); }
 
   void Prc(const QString& isBat) override;
   void PrcWw(const QString& isBat) override;

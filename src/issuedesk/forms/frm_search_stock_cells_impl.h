@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariantList>
 
+namespace issuedesk {
+struct Session;
+}
+
 namespace issuedesk::searchcells {
 
 // A cell's text by column name; "" when the list has no such column.
@@ -25,11 +29,11 @@ QString numberText(double value);
 // The key of a stock line.
 inline QString lineKey(const QString& autoid, const QString& dsource) { return autoid + QChar(0x1f) + dsource; }
 
-// The refer object's connection and the run's instance id; throw
+// The session's refer object's connection and the run's instance id; throw
 // std::runtime_error without a refer object.
-db::Connection referConnection();
-QString runId();
+db::Connection referConnection(const Session& s);
+QString runId(const Session& s);
 // Runs a statement on the refer object's connection, its "?" markers bound in order.
-void execute(const QString& text, const QVariantList& values);
+void execute(const Session& s, const QString& text, const QVariantList& values);
 
 }  // namespace issuedesk::searchcells

@@ -112,13 +112,13 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
       setCell(right, r, QStringLiteral("qty_yzsl"), numberText(occupied));
       setCell(right, r, QStringLiteral("qty_yzjs"), numberText(occupiedPieces));
     }
-    const QString userid = searchcells::runId();
+    const QString userid = searchcells::runId(session());
     const QString leftid = cell(right, Row, QStringLiteral("leftid"));
     for (int r : demandRows) {
       setCell(left, r, QStringLiteral("qty_sub"), numberText(open));
       setCell(left, r, QStringLiteral("js_sub"), numberText(openPieces));
     }
-    execute(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+    execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
             {open, openPieces, leftid.toInt(), userid});
     // The typed value is in its cell already; the statements store the cells.
     const QString piecesCell = column == QLatin1String("qty_ckjs") ? NewValue.toString()
@@ -126,10 +126,10 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
     const QString quantityCell = column == QLatin1String("qty_cksl") ? NewValue.toString()
                                                                      : cell(right, Row, QStringLiteral("qty_cksl"));
     const bool noPieces = piecesCell.isEmpty();
-    execute(QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
+    execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
             {ToDbl(quantityCell), noPieces ? 0.0 : ToDbl(piecesCell), cell(right, Row, QStringLiteral("id")).toInt(),
              userid});
-    execute(QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and userid = ? "
+    execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and userid = ? "
                            "and dsource = ?"),
             {occupied, noPieces ? 0.0 : occupiedPieces, autoid.toInt(), userid, dsource});
   });
@@ -144,14 +144,14 @@ void SearchStockForm::btnUnSelClick() {
   saving([&] {
     const Formats f = formats();
     const hostapi::HostHelper& helper = hostapi::hostHelper();
-    const QString userid = searchcells::runId();
+    const QString userid = searchcells::runId(session());
     const QString zero = QStringLiteral("0.00");
     const auto resetDemand = [&](int r, const QString& id) {
       const QString toIssue = cell(left, r, QStringLiteral("qty_cksl"));
       const QString piecesToIssue = cell(left, r, QStringLiteral("qty_ckjs"));
       setCell(left, r, QStringLiteral("qty_sub"), toIssue.isEmpty() ? QStringLiteral("0") : toIssue);
       setCell(left, r, QStringLiteral("js_sub"), piecesToIssue.isEmpty() ? QStringLiteral("0") : piecesToIssue);
-      execute(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+      execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
               {ToDbl(toIssue), piecesToIssue.isEmpty() ? 0.0 : ToDbl(piecesToIssue), id.toInt(), userid});
     };
     if (!bRightAll_) {
@@ -171,11 +171,11 @@ void SearchStockForm::btnUnSelClick() {
         const QString leftid = cell(right, r, QStringLiteral("leftid"));
         if (r == 1)
           for (int l : leftRowsById_.value(leftid)) resetDemand(l, leftid);
-        execute(QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource "
+        execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource "
                                "= ? and userid = ?"),
                 {occupied, occupiedPieces, cell(right, r, QStringLiteral("autoid")).toInt(),
                  cell(right, r, QStringLiteral("dsource")), userid});
-        execute(QStringLiteral("update MaterialOut_Current set qty_cksl = 0, qty_ckjs = 0 where id = ? and userid = ?"),
+        execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = 0, qty_ckjs = 0 where id = ? and userid = ?"),
                 {cell(right, r, QStringLiteral("id")).toInt(), userid});
       }
       return;
@@ -184,7 +184,7 @@ void SearchStockForm::btnUnSelClick() {
     for (int r = 1; r < right.rows(); ++r) {
       setCell(right, r, QStringLiteral("selcol"), QString());
       for (const char* c : {"qty_yzsl", "qty_yzjs", "qty_cksl", "qty_ckjs"}) setCell(right, r, QString::fromLatin1(c), zero);
-      execute(QStringLiteral("update MaterialOut_Current set qty_cksl = 0,qty_ckjs = 0,qty_yzsl = 0,qty_yzjs = 0 where "
+      execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = 0,qty_ckjs = 0,qty_yzsl = 0,qty_yzjs = 0 where "
                              "id = ? and userid = ?"),
               {cell(right, r, QStringLiteral("id")).toInt(), userid});
     }

@@ -26,9 +26,9 @@ namespace {
 
 const QString kColumnSetClass = QStringLiteral("VelaColset.clsColSet");
 
-hostapi::QsLogin& sys() {
-  if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
-  return *session().g_oSys;
+hostapi::QsLogin& sys(const Session& s) {
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  return *s.g_oSys;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void SearchStockForm::LoadLMString(short side) {
   try {
     if (!searchstock_ || !session().g_oRefer) return;
     hostapi::ReferObject& refer = *session().g_oRefer;
-    auto login = sys().OldLogin();
+    auto login = sys(session()).OldLogin();
     if (!login) throw std::runtime_error("The system object has no login.");
     auto service = com::create<hostapi::ColumnSetService>(kColumnSetClass);
     service->init(login->KoDbName(), login->cUserId());
@@ -68,7 +68,7 @@ void SearchStockForm::FormatByCaptions(hostapi::VouchList& list, const QString& 
   const Formats f = formats();
   hostapi::VouchList& right = searchstock_->VouchListRight();
   db::Recordset rs = db::openText(
-      sys().AccountConnection(),
+      sys(session()).AccountConnection(),
       QStringLiteral("select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"),
       {{QString(), key, db::DataType::VarWChar}});
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
@@ -85,7 +85,7 @@ void SearchStockForm::FormatByCaptions(hostapi::VouchList& list, const QString& 
     } else if (kind == ColumnKind::Rate) {
       list.SetFormatString(field, f.rate);
     } else if (kind != ColumnKind::None) {
-      list.SetFormatString(field, FormatOfKind(kind));
+      list.SetFormatString(field, FormatOfKind(session(), kind));
     } else {
       // A caption of no family sets the stock columns: the right list's
       // whichever list is being prepared, the allocation on this one.
@@ -116,7 +116,7 @@ void SearchStockForm::FormatColumns(hostapi::VouchList& list) {
   });
   // The name rules the refer form's lists use, the user-defined fields'
   // formats among them, then DoFormat.
-  ApplyColumnFormats(list);
+  ApplyColumnFormats(session(), list);
 }
 
 }  // namespace issuedesk

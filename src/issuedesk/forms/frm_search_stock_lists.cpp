@@ -26,17 +26,17 @@ using searchcells::cell;
 
 namespace {
 
-hostapi::ReferObject& refer() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
+hostapi::ReferObject& refer(const Session& s) {
+  if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
+  return *s.g_oRefer;
 }
 
 // Nothing is chosen on the refer form: no query runs.
-bool nothingChosen() { return refer().AppendCondition() == QLatin1String(" 1=2 "); }
+bool nothingChosen(const Session& s) { return refer(s).AppendCondition() == QLatin1String(" 1=2 "); }
 
 // The rows of a query on the refer object's connection, the run's id bound.
-xml::DomDocument rowsOf(const QString& text, const QVariantList& values) {
-  db::Recordset rs = db::openText(refer().conn(), text, db::positional(values, db::DataType::Variant));
+xml::DomDocument rowsOf(const Session& s, const QString& text, const QVariantList& values) {
+  db::Recordset rs = db::openText(refer(s).conn(), text, db::positional(values, db::DataType::Variant));
   if (rs.State() != db::adStateOpen) return xml::DomDocument();
   xml::DomDocument doc = hostapi::hostHelper().RecordsetToListDom(rs);
   rs.Close();
@@ -53,9 +53,9 @@ bool isRateColumn(const QString& lowerName) {
 xml::DomDocument SearchStockForm::GetDataBody() {
   try {
     // Rows come in the order they were written: a server hands back updated rows in any order otherwise.
-    return rowsOf(QStringLiteral("select ") + refer().ColSetSqlLeft() +
+    return rowsOf(session(), QStringLiteral("select ") + refer(session()).ColSetSqlLeft() +
                       QStringLiteral(" from v_left_fl where userid=? order by id"),
-                  {searchcells::runId()});
+                  {searchcells::runId(session())});
   } catch (const std::exception& error) {
     ShowError(error);
     return xml::DomDocument();
@@ -65,15 +65,15 @@ xml::DomDocument SearchStockForm::GetDataBody() {
 xml::DomDocument SearchStockForm::GetDataBodyRight(bool byLeft, short leftId) {
   try {
     // The column set selects "'' as selcol": a row holding an allocation comes ticked.
-    const QString cols = ReplaceText(refer().ColSetSqlRight(), QStringLiteral("'' as selcol"),
+    const QString cols = ReplaceText(refer(session()).ColSetSqlRight(), QStringLiteral("'' as selcol"),
                                      QStringLiteral("case when qty_cksl > 0 then 'Y' else '' end selcol"), true);
     QString text = QStringLiteral("select ") + cols + QStringLiteral(" from v_right_fl where userid=?");
-    QVariantList values{searchcells::runId()};
+    QVariantList values{searchcells::runId(session())};
     if (byLeft) {
       text += QStringLiteral(" and leftid=?");
       values << int(leftId);
     }
-    return rowsOf(text + QStringLiteral(" order by id"), values);
+    return rowsOf(session(), text + QStringLiteral(" order by id"), values);
   } catch (const std::exception& error) {
     ShowError(error);
     return xml::DomDocument();
@@ -141,7 +141,7 @@ void SearchStockForm::RemoveBlankRows(hostapi::VouchList& list) {
 void SearchStockForm::loadRows(hostapi::VouchList& list, const xml::DomDocument& rows, bool emptyWhenNoRows) {
   list.SetVchLstRst(nullptr);
   std::optional<db::Recordset> rs;
-  if (!nothingChosen() && !rows.isNull()) {
+  if (!nothingChosen(session()) && !rows.isNull()) {
     xml::DomDocument doc = rows;
     DropRateColumns(doc);
     rs.emplace(hostapi::hostHelper().DomToRecordset(doc));
@@ -167,7 +167,7 @@ void SearchStockForm::setdataLeft() {
   try {
     LoadLMString(0);
     hostapi::VouchList& list = searchstock_->VouchListLeft();
-    const xml::DomDocument rows = nothingChosen() ? xml::DomDocument() : GetDataBody();
+    const xml::DomDocument rows = nothingChosen(session()) ? xml::DomDocument() : GetDataBody();
     loadRows(list, rows, false);
     if (list.RecordCount() > 0 || !rows.isNull()) LoadLMString(0);
     indexLists();
@@ -180,7 +180,7 @@ void SearchStockForm::setdataRight() {
   if (!searchstock_) return;
   try {
     LoadLMString(1);
-    const xml::DomDocument rows = nothingChosen() ? xml::DomDocument() : GetDataBodyRight(false, 0);
+    const xml::DomDocument rows = nothingChosen(session()) ? xml::DomDocument() : GetDataBodyRight(false, 0);
     loadRows(searchstock_->VouchListRight(), rows, true);
     LoadLMString(1);
     indexLists();
@@ -194,7 +194,7 @@ void SearchStockForm::setdataRightUpdate(const xml::DomDocument& document) {
   try {
     loadRows(searchstock_->VouchListRight(), document, false);
     // No recordset (nothing chosen, or the query failed): the list stays empty as it is.
-    if (!nothingChosen() && !document.isNull()) LoadLMString(1);
+    if (!nothingChosen(session()) && !document.isNull()) LoadLMString(1);
     indexLists();
   } catch (const std::exception& error) {
     ShowError(error);

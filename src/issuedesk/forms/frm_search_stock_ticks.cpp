@@ -73,8 +73,8 @@ void SearchStockForm::updatedata(bool ticked, int row) {
     setCell(left, r, QStringLiteral("js_sub"), numberText(openPiecesR));
   }
   // An empty open pieces cell counts as 0, which is what it holds then.
-  execute(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
-          {openR, openPiecesR, leftid.toInt(), searchcells::runId()});
+  execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+          {openR, openPiecesR, leftid.toInt(), searchcells::runId(session())});
 }
 
 void SearchStockForm::FenPei(bool ticked, int row, double& open, double& openPieces) {
@@ -136,10 +136,10 @@ void SearchStockForm::FenPei(bool ticked, int row, double& open, double& openPie
     setCell(right, r, QStringLiteral("qty_yzjs"), numberText(occupiedPiecesR));
   }
   const bool noPieces = piecesText.isEmpty();
-  const QString userid = searchcells::runId();
-  execute(QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
+  const QString userid = searchcells::runId(session());
+  execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
           {allocatedR, noPieces ? 0.0 : piecesR, id.toInt(), userid});
-  execute(QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? "
+  execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? "
                          "and userid = ?"),
           {occupiedR, noPieces ? 0.0 : occupiedPiecesR, autoid.toInt(), dsource, userid});
 }

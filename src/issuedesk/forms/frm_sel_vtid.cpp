@@ -75,7 +75,7 @@ QCheckBox* frmSelVTID::ChkMode(int box) const {
 }
 
 void frmSelVTID::Load() {
-  Session& s = session();
+  Session& s = sessionOf(state_);
   SelVtidContext context;
   context.iMode = state_.iMode;
   context.sVouchType = sVouchType.isEmpty() ? VouchTypeOfMode(state_.iMode) : sVouchType;

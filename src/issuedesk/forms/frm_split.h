@@ -19,6 +19,7 @@ class QWidget;
 namespace issuedesk {
 
 class frmRefer;
+struct Session;
 
 // What the splitter reads of the refer form that opened it, and the hand-back.
 class SplitCaller {
@@ -49,8 +50,8 @@ class frmSplit {
 using SplitFormMaker = std::function<std::unique_ptr<frmSplit>()>;
 // Replaces the maker (an empty one puts the stand-in back); answers the one before.
 SplitFormMaker setSplitFormMaker(SplitFormMaker maker);
-// A new splitter from the current maker (the real splitter when none is set).
-std::unique_ptr<frmSplit> makeSplitForm();
+// A new splitter from the current maker (the real splitter, on `session`, when none is set).
+std::unique_ptr<frmSplit> makeSplitForm(Session& session);
 // The refer form as the splitter sees it.
 std::unique_ptr<SplitCaller> splitCallerOf(frmRefer& refer);
 

@@ -118,7 +118,7 @@ resultlines::RuleContext SplitForm::ruleContext() {
   c.conn = s.g_oRefer->conn();
   c.authString = [system](const QString& kind) { return system->GetAuthString(kind, QString(), QStringLiteral("W")); };
   c.warehouseRights = [system] { return system->GetWHAuthWithFactory(QString(), QStringLiteral("W")); };
-  c.proxyWarehouse = [](const QString& warehouse) { return lookups::BProxyWh(warehouse); };
+  c.proxyWarehouse = [&s](const QString& warehouse) { return lookups::BProxyWh(s, warehouse); };
   // A typed batch is checked against the stock of the row's key; a check
   // that fails half way stands as far as its message was set.
   c.checkBatchStock = [this](const QString& batch, QString& /*shown*/) {

@@ -74,6 +74,6 @@ void SplitForm::SetListFormats(hostapi::VouchList& list) {
   });
 }
 
-bool SplitForm::BProxyWh(const QString& warehouseCode) { return lookups::BProxyWh(warehouseCode); }
+bool SplitForm::BProxyWh(const QString& warehouseCode) { return lookups::BProxyWh(session(), warehouseCode); }
 
 }  // namespace issuedesk

@@ -56,7 +56,7 @@ class EnterKeyHook final : public QObject {
 
 }  // namespace
 
-SplitForm::SplitForm() {
+SplitForm::SplitForm(Session& session) : session_(session) {
   dialog_ = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog_->setObjectName(QStringLiteral("frmSplit"));
   dialog_->setWindowTitle(ClerkText(split::kCaptionKey));

@@ -44,9 +44,12 @@ struct RuleContext;
 
 class SplitForm final : public frmSplit, private hostapi::VouchListEvents, private hostapi::KoToolbarEvents {
  public:
-  // Loads the form: the window with its toolbar and list laid out.
-  SplitForm();
+  // Loads the form: the window with its toolbar and list laid out. It works
+  // on `session`, the session of the entry object whose refer form opens it.
+  explicit SplitForm(Session& session);
   ~SplitForm() override;
+
+  Session& session() const { return session_; }
 
   // frmSplit
   void setCaller(SplitCaller* caller) override { caller_ = caller; }
@@ -132,6 +135,7 @@ class SplitForm final : public frmSplit, private hostapi::VouchListEvents, priva
   int mode() const;
   bool returnBox() const;
 
+  Session& session_;
   SplitCaller* caller_ = nullptr;
   QDialog* dialog_ = nullptr;                  // owned (deleted with the form)
   hostapi::VouchList* list_ = nullptr;         // child of the dialog

@@ -82,8 +82,8 @@ std::shared_ptr<hostapi::ReferClient> referClient() {
   return com::create<hostapi::ReferClient>(QString::fromUtf16(hostapi::kReferClientClassName));
 }
 
-bool checkTransOut() {
-  const auto account = session().g_oSys ? session().g_oSys->GetAccount() : nullptr;
+bool checkTransOut(const Session& s) {
+  const auto account = s.g_oSys ? s.g_oSys->GetAccount() : nullptr;
   if (!account) return false;
   return resultlines::optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
 }
@@ -124,7 +124,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
         rights = s.g_oSys->GetAuthString(QStringLiteral("department"), QString(), QStringLiteral("W"));
       else if (column == QLatin1String("crdname") || column == QLatin1String("crdname1"))
         rights = s.g_oSys->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W"));
-      else if (column == QLatin1String("cwhname1") && checkTransOut())
+      else if (column == QLatin1String("cwhname1") && checkTransOut(session()))
         rights.clear();
       else
         rights = s.g_oSys->GetWHAuthWithFactory(QString(), QStringLiteral("W"));

@@ -28,6 +28,8 @@ references::CallSite SplitForm::referenceSite() const {
   site.cell = [this](const QString& column) { return GetSplitCell(column); };
   site.currentLine = [this](int row) { return list_->GetBodyLine(row); };
   site.login = hostLogin();
+  site.system = session().g_oSys;
+  site.voucher = session().g_oVoucherCO;
   // The splitter has no handler of its own while rows are written: a failing
   // step reaches the caller, and the list document stays as it was.
   site.raiseApplyFailures = true;

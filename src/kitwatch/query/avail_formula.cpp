@@ -52,15 +52,15 @@ QString availFormula(const std::function<std::optional<QString>(const QString&)>
   return QLatin1Char('(') + expression + QLatin1Char(')');
 }
 
-QString GetAvailFormula() {
-  const modsvc::AccountOptionRows options = modsvc::accountOptions(*session().g_Conn, QStringLiteral("ST"));
+QString GetAvailFormula(Session& s) {
+  const modsvc::AccountOptionRows options = modsvc::accountOptions(*s.g_Conn, QStringLiteral("ST"));
   return availFormula(
       [&options](const QString& name) -> std::optional<QString> {
         const modsvc::AccountOptionRow* option = modsvc::firstAccountOption(options, name);
         if (!option) return std::nullopt;
         return values::text(option->valueOrDefault);
       },
-      session().g_sEdition.trimmed() == QLatin1String("2"), session().availFlags);
+      s.g_sEdition.trimmed() == QLatin1String("2"), s.availFlags);
 }
 
 QString FreeColumnList(const QString& alias, const QString& name) {
@@ -94,10 +94,10 @@ QString freeItemMatch(const QStringList& freeColumns, const QString& a1, const Q
   return reservation::freeItemFit(a2 + QLatin1Char('.') + n2, a1 + QLatin1Char('.') + n1, items);
 }
 
-QString FreeItemMatchSql(const QString& a1, const QString& n1, const QString& a2, const QString& n2) {
+QString FreeItemMatchSql(const Session& s, const QString& a1, const QString& n1, const QString& a2, const QString& n2) {
   QStringList columns;
   db::Recordset rs = db::openText(
-      *session().g_Conn,
+      *s.g_Conn,
       QString::fromUtf8("select cdicdbname from userdef where citem like '自由项%' and citemname is not null "));
   for (; !rs.Eof(); rs.MoveNext()) columns << values::text(rs.Fields(0).Value());
   return freeItemMatch(columns, a1, n1, a2, n2);

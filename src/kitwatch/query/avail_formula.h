@@ -12,13 +12,15 @@
 
 namespace kitwatch {
 
+struct Session;
+
 // The expression for the options `valueOf` gives (nullopt: the option row
 // is missing, which throws std::runtime_error naming it); the edition-2
 // options are read only when `edition2`. `flags` gets every option read.
 QString availFormula(const std::function<std::optional<QString>(const QString&)>& valueOf, bool edition2,
                      AvailFlags& flags);
 // The same over the account's options of system ST; sets the session's flags.
-QString GetAvailFormula();
+QString GetAvailFormula(Session& s);
 
 // T.cFree1,...,T.cFree10
 QString FreeColumnList(const QString& alias, const QString& name);
@@ -31,6 +33,6 @@ QString FreeColumnSelect(const QString& alias, const QString& name, const QStrin
 QString freeItemMatch(const QStringList& freeColumns, const QString& a1, const QString& n1, const QString& a2,
                       const QString& n2);
 // The same for the free items the account has named.
-QString FreeItemMatchSql(const QString& a1, const QString& n1, const QString& a2, const QString& n2);
+QString FreeItemMatchSql(const Session& s, const QString& a1, const QString& n1, const QString& a2, const QString& n2);
 
 }  // namespace kitwatch

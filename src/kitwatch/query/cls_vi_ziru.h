@@ -2,15 +2,20 @@
 // Kitwatch's calculation class: explodes the chosen orders' product demand
 // through the bills of materials, level by level, into the component table,
 // with the stock the account database's procedure gives each row by the
-// orders' priority. It holds no state: it works on the session (session.h)
-// and the session's work tables.
+// orders' priority. It holds no state of its own: it works on the session
+// it is given (session.h) and that session's work tables.
+
+#include "kitwatch/kit_module.h"
 
 #include <QString>
 
 namespace kitwatch {
 
+struct Session;
+
 class clsViZiru {
  public:
+  explicit clsViZiru(Session& session) : s(session) {}
   // Explodes the demand to the lowest level (-1) or to `nlevel`, in one
   // transaction. False, with the refusal in `sError`, when no order row was
   // chosen. A failing statement throws, the work tables left as the
@@ -60,22 +65,25 @@ class clsViZiru {
   bool ViZiruReportQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
                              const QString& ViewDate, QString& sErrMsg, bool bExtInvType = true,
                              const QString& sPart = QString());
+
+ private:
+  Session& s;
 };
 
 // The level report's table of this session (the report procedure is handed
 // its name).
-QString ReportResultTable();
+QString ReportResultTable(const Session& s);
 // The load's work tables.
-QString SupplyDemandTable();
-QString ResultTable();
+QString SupplyDemandTable(const Session& s);
+QString ResultTable(const Session& s);
 
 // The module procedures of the explosion.
-void FillBomId(const QString& table);
-void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, QString& partIdList,
+void FillBomId(Session& s, const QString& table);
+void ExplodeBomToLowest(Session& s, const QString& demandTable, const QString& targetTable, QString& partIdList,
                         QString& invCodeList);
 // Explodes to level `nlevel` into `targetTable`; a failure is shown to the
 // clerk and answers false.
-bool GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString& partIdList,
+bool GetLevelPart(Session& s, const QString& demandTable, int nlevel, const QString& targetTable, QString& partIdList,
                   QString& invCodeList);
 
 // The order kind code the account database's procedures take for an order
@@ -83,19 +91,19 @@ bool GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
 // 4 outsourcing -> 4; 0 for anything else.
 int orderKindCode(int orderType);
 
-// The explosion statements, as text for a table (tested apart).
-QString dropTableSql(const QString& table);
+// The explosion statements, as text for a table (tested apart); the drop
+// statement is the module's (kit_module.h).
 QString createComponentTableSql(const QString& table);
 QString createLevelTableSql(const QString& table);
 QString createStockPoolSql(const QString& table);
 QString createStockUseSql(const QString& table);
 QString existenceTestSql(const QString& source, int orderType);
 QString freeStockTopUpSql(const QString& componentTable, const QString& poolTable);
-QString ReportComponentTable();
+QString ReportComponentTable(const Session& s);
 QString trackingMatchSql();
 QString treeProductsSql(const QString& report, const QString& demand);
 QString treeLeafSql(const QString& report, const QString& source, int k);
 QString treeSemiFinishedSql(const QString& report, const QString& level, int k);
-QString calPiecesSql(const QString& target, const QString& source, const char* step, int levelTo, int level);
+QString calPiecesSql(const Session& s, const QString& target, const QString& source, const char* step, int levelTo, int level);
 
 }  // namespace kitwatch

@@ -15,12 +15,6 @@ int orderKindCode(int orderType) {
   }
 }
 
-QString dropTableSql(const QString& table) {
-  return QStringLiteral(" IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
-                        "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")
-      .arg(table);
-}
-
 QString createComponentTableSql(const QString& table) {
   return QStringLiteral(
              "CREATE TABLE %1 (ID int not null identity(1,1), cSoCode nvarchar(30), isodid int, sodid nvarchar(50), "

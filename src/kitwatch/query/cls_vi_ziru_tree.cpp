@@ -82,11 +82,11 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
       .arg(k + 1);
 }
 
-void treeRun(const QString& sql) { db::executeText(*session().g_Conn, sql); }
+void treeRun(Session& s, const QString& sql) { db::executeText(*s.g_Conn, sql); }
 
-bool treeHasDeeper(const QString& level) {
+bool treeHasDeeper(Session& s, const QString& level) {
   db::Recordset rs = db::openText(
-      *session().g_Conn,
+      *s.g_Conn,
       QStringLiteral("select top 1 T.bomid from %1 T inner join bom_opcomponent on bom_opcomponent.BomId=T.BomId "
                      "inner join bas_part on bom_opcomponent.componentId=bas_part.partId left outer join "
                      "(SELECT bom_parent.ParentId as ParentId, bom_bom.BomId as bomid, VersionEffDate, VersionEndDate "
@@ -98,13 +98,13 @@ bool treeHasDeeper(const QString& level) {
 }
 
 // Pass k writes depth k + 1: ten path columns hold the products and nine levels.
-void treeCheckDepth(int k) {
-  if (k + 1 > 10) throw std::runtime_error(KitText("Vela.Rb.Zr_Kitwatch.LevelReportTooDeep").toStdString());
+void treeCheckDepth(Session& s, int k) {
+  if (k + 1 > 10) throw std::runtime_error(s.KitText("Vela.Rb.Zr_Kitwatch.LevelReportTooDeep").toStdString());
 }
 
 }  // namespace
 
-QString ReportComponentTable() { return workTableName(QStringLiteral("_Temp6_Report")); }
+QString ReportComponentTable(const Session& s) { return s.workTableName(QStringLiteral("_Temp6_Report")); }
 
 QString trackingMatchSql() {
   return QStringLiteral(
@@ -173,42 +173,42 @@ QString treeSemiFinishedSql(const QString& report, const QString& level, int k) 
 }
 
 bool clsViZiru::GetPartColsatLevel(QString& sError, int nlevel) {
-  if (session().g_sOrdersChosen.isEmpty()) {
-    sError = KitText("Vela.Rb.Zr_Kitwatch.cls370");
+  if (s.g_sOrdersChosen.isEmpty()) {
+    sError = s.KitText("Vela.Rb.Zr_Kitwatch.cls370");
     return false;
   }
   try {
-    session().sPartIdList = GetPartColbyLevel(session().sInvCodeList, nlevel);
+    s.sPartIdList = GetPartColbyLevel(s.sInvCodeList, nlevel);
     return true;
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls380") +
-                    QStringLiteral("GetPartColsatLevel") + KitText("Vela.Rb.Zr_Kitwatch.cls390"));
+    s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls380") +
+                    QStringLiteral("GetPartColsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
     return false;
   }
 }
 
 bool clsViZiru::GetPartColReportsatLevel(QString& sError, int nlevel) {
-  if (session().g_sOrdersChosen.isEmpty()) {
-    sError = KitText("Vela.Rb.Zr_Kitwatch.cls370");
+  if (s.g_sOrdersChosen.isEmpty()) {
+    sError = s.KitText("Vela.Rb.Zr_Kitwatch.cls370");
     return false;
   }
   try {
-    session().sPartIdList = GetPartColToLevel(session().sInvCodeList, nlevel);
+    s.sPartIdList = GetPartColToLevel(s.sInvCodeList, nlevel);
     return true;
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls380") +
-                    QStringLiteral("GetPartColReportsatLevel") + KitText("Vela.Rb.Zr_Kitwatch.cls390"));
+    s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls380") +
+                    QStringLiteral("GetPartColReportsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
     return false;
   }
 }
 
 QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
-  const QString report = ReportComponentTable();
+  const QString report = ReportComponentTable(s);
   try {
-    if (!session().g_Conn) throw std::runtime_error("The kitting session has no connection.");
-    StepTransaction transaction(*session().g_Conn);
-    treeRun(dropTableSql(report));
-    treeRun(QStringLiteral(
+    if (!s.g_Conn) throw std::runtime_error("The kitting session has no connection.");
+    StepTransaction transaction(*s.g_Conn);
+    treeRun(s, dropTableSql(report));
+    treeRun(s, QStringLiteral(
                 "CREATE TABLE %1 ( ID int not null identity(1,1),cSoCode  nvarchar(30),isodid int,sodid nVARCHAR(50) ,"
                 "cdemandcode nVARCHAR(50),sotype int,socode nVARCHAR(50),soseq INT,modid int,ParentPartId int,"
                 "ParentInvCode nvarchar(60),Superpartid int,PartPath nvarchar(260),PartId1 varchar(20) null,"
@@ -221,33 +221,33 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
                 "decimal(30,10) not null default 0,freeqty decimal(30,10) not null default 0,bomid INT,billdate "
                 "datetime,priority int not null default 100,lppe varchar(2) )")
                 .arg(report));
-    treeRun(treeProductsSql(report, ProductDemandTable()));
+    treeRun(s, treeProductsSql(report, s.ProductDemandTable()));
     if (nlevel >= 1) {
       const int bound = nlevel;
-      treeCheckDepth(bound);
+      treeCheckDepth(s, bound);
       for (int k = 1; k <= bound; ++k) {
-        treeCheckDepth(k);
-        treeRun(treeLeafSql(report, k == bound ? ComponentTable() : LevelPiecesTable(k + 6), k));
+        treeCheckDepth(s, k);
+        treeRun(s, treeLeafSql(report, k == bound ? s.ComponentTable() : s.LevelPiecesTable(k + 6), k));
         if (k < bound) {
-          treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
-          treeRun(treeMergeTwinsSql(report, k));
+          treeRun(s, treeSemiFinishedSql(report, s.LevelTable(k + 7), k));
+          treeRun(s, treeMergeTwinsSql(report, k));
         }
       }
     } else if (nlevel == -1) {
       for (int k = 1;; ++k) {
-        treeCheckDepth(k);
-        treeRun(treeLeafSql(report, ComponentTable(), k));
-        if (!treeHasDeeper(k == 1 ? ProductDemandTable() : LevelTable(k + 6))) break;
-        treeCheckDepth(k + 1);
-        treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
-        treeRun(treeMergeTwinsSql(report, k));
+        treeCheckDepth(s, k);
+        treeRun(s, treeLeafSql(report, s.ComponentTable(), k));
+        if (!treeHasDeeper(s, k == 1 ? s.ProductDemandTable() : s.LevelTable(k + 6))) break;
+        treeCheckDepth(s, k + 1);
+        treeRun(s, treeSemiFinishedSql(report, s.LevelTable(k + 7), k));
+        treeRun(s, treeMergeTwinsSql(report, k));
       }
     }
     transaction.commit();
     return QString();
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls040") +
-                    QStringLiteral("GetPartColToLevel") + KitText("Vela.Rb.Zr_Kitwatch.cls050"));
+    s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls040") +
+                    QStringLiteral("GetPartColToLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls050"));
     invcol.clear();
     return QString();
   }

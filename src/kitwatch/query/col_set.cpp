@@ -23,7 +23,7 @@ bool clsViZiru::updateColSet() {
     batch << QStringLiteral(" if  (select count (*) from currentstock where cFree%1 <> '') > '0'  begin   update "
                             "aa_columndic set bmustsel = '1'  where cfld='cfree%1' and cKey = 'ZrWarppage_ProState'  end ")
                  .arg(n);
-  db::Connection& conn = *session().g_Conn;
+  db::Connection& conn = *s.g_Conn;
   try {
     conn.BeginTrans();
     conn.Execute(batch.join(QString()));

@@ -43,8 +43,7 @@ QString warehouseListSql(const QString& rights, const QString& factoryBox) {
                               " order by factory.cfactorycode,Warehouse.cwhcode ");
 }
 
-std::vector<WarehouseListRow> LoadWarehouseRows(const QString& factoryBox) {
-  Session& s = session();
+std::vector<WarehouseListRow> LoadWarehouseRows(const Session& s, const QString& factoryBox) {
   const QString rights = s.g_SysLogin ? s.g_SysLogin->GetWHAuthWithFactory(QString(), QStringLiteral("R")) : QString();
   std::vector<WarehouseListRow> rows;
   db::Recordset rs = db::openText(*s.g_Conn, warehouseListSql(rights, factoryBox));
@@ -58,8 +57,7 @@ std::vector<WarehouseListRow> LoadWarehouseRows(const QString& factoryBox) {
   return rows;
 }
 
-bool MultiFactoryAccount() {
-  const Session& s = session();
+bool MultiFactoryAccount(const Session& s) {
   if (!s.g_Account) return false;
   const QVariant multi = s.g_Account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled"));
   try {
@@ -74,8 +72,7 @@ QString factoryPickFilter(const QString& rights) {
   return list.isEmpty() ? QString() : QStringLiteral(" #FN[cfactorycode] IN") + list;
 }
 
-FactoryPick PickFactories(const QString& box) {
-  Session& s = session();
+FactoryPick PickFactories(const Session& s, const QString& box) {
   FactoryPick out;
   out.box = box;
   auto ref = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));

@@ -11,6 +11,8 @@
 
 namespace kitwatch {
 
+struct Session;
+
 // One row of the warehouse list: the bare code the run uses, the text shown.
 struct WarehouseListRow {
   QString code;
@@ -29,10 +31,10 @@ QString warehouseRowText(const QString& code, const QString& name, const QString
 QString warehouseListSql(const QString& rights, const QString& factoryBox);
 
 // The warehouse rows of the account for the session's rights and the box.
-std::vector<WarehouseListRow> LoadWarehouseRows(const QString& factoryBox);
+std::vector<WarehouseListRow> LoadWarehouseRows(const Session& s, const QString& factoryBox);
 
 // Whether the account keeps several factories (the factory box is shown).
-bool MultiFactoryAccount();
+bool MultiFactoryAccount(const Session& s);
 
 // The factory picker.
 inline constexpr char kFactoryRefId[] = "Factory_AA";
@@ -51,7 +53,7 @@ struct FactoryPick {
 // Shows the factory picker for the box's text `box`: the chosen codes,
 // joined by ",", become the box's text; a pick of no row, or a cancelled
 // picker, leaves it.
-FactoryPick PickFactories(const QString& box);
+FactoryPick PickFactories(const Session& s, const QString& box);
 
 // The clerk's "show net" choice as the last query left it (false when none).
 bool StoredShowNet();

@@ -48,10 +48,10 @@ QString leadDateSql(const QString& qty, const QString& date) {
 
 }  // namespace
 
-CloseState closeStateOf(const QString& text, const QString& languageRegion) {
+CloseState closeStateOf(const Session& s, const QString& text, const QString& languageRegion) {
   const bool english = languageRegion.toLower() == QStringLiteral("en-us");
-  const QString open = english ? QStringLiteral("Not Closed") : KitText("Vela.Rb.Zr_Kitwatch.Res1120");
-  const QString closed = english ? QStringLiteral("Closed") : KitText("Vela.Rb.Zr_Kitwatch.Res1130");
+  const QString open = english ? QStringLiteral("Not Closed") : s.KitText("Vela.Rb.Zr_Kitwatch.Res1120");
+  const QString closed = english ? QStringLiteral("Closed") : s.KitText("Vela.Rb.Zr_Kitwatch.Res1130");
   if (text == open) return CloseState::Open;
   if (text == closed) return CloseState::Closed;
   return CloseState::All;
@@ -112,14 +112,7 @@ QString demandOrderCondition(int orderType, CloseState state, const QString& fil
   return QLatin1Char(' ') + condition + QLatin1Char(' ');
 }
 
-QString ForecastDetailSource() {
-  return QStringLiteral(
-      "(select (case when isnull(d.DemandCode,'')<>'' then 4 else 0 end) as SoType, d.DemandCode as SoDid, "
-      "d.DemandCode as SoCode, convert(int, null) as SoSeq, d.ForecastDId as isodid, p.InvCode as invcode, d.* "
-      "from mps_forecastdetail d left outer join bas_part p on d.PartId = p.PartId)");
-}
-
-DemandTables sessionDemandTables() { return {ProductDemandTable(), PriorityTable(), StockPoolTable(), StockUseTable()}; }
+DemandTables sessionDemandTables(const Session& s) { return {s.ProductDemandTable(), s.PriorityTable(), s.StockPoolTable(), s.StockUseTable()}; }
 
 QString createDemandTableSql(const QString& table) {
   return QStringLiteral(
@@ -133,7 +126,7 @@ QString createDemandTableSql(const QString& table) {
       .arg(table);
 }
 
-QString demandInsertSql(int orderType, const DemandTables& t, const QString& condition) {
+QString demandInsertSql(const Session& s, int orderType, const DemandTables& t, const QString& condition) {
   demandKind(orderType);
   const QString into = QStringLiteral("Insert into %1 ").arg(t.demand);
   switch (orderType) {
@@ -151,7 +144,7 @@ QString demandInsertSql(int orderType, const DemandTables& t, const QString& con
                  " inner join inventory on inventory.cinvcode=D.cInvCode "
                  " INNER JOIN bas_part ON D.cInvCode = bas_part.InvCode %3 WHERE %4")
                  .arg(leadDateSql(QStringLiteral("D.iQuantity"), QStringLiteral("D.dPreMoDate")), t.priority,
-                      FreeItemMatchSql(QStringLiteral("D"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
+                      FreeItemMatchSql(s, QStringLiteral("D"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
                                        QStringLiteral("Free")),
                       condition);
     case 1:
@@ -169,7 +162,7 @@ QString demandInsertSql(int orderType, const DemandTables& t, const QString& con
                  " INNER JOIN mom_morder ON mom_morder.MoDId = D.MoDId "
                  " INNER JOIN bas_part ON D.InvCode = bas_part.InvCode %3 WHERE %4")
                  .arg(leadDateSql(QStringLiteral("D.Qty"), QStringLiteral("mom_morder.StartDate")), t.priority,
-                      FreeItemMatchSql(QStringLiteral("D"), QStringLiteral("Free"), QStringLiteral("bas_part"),
+                      FreeItemMatchSql(s, QStringLiteral("D"), QStringLiteral("Free"), QStringLiteral("bas_part"),
                                        QStringLiteral("Free")),
                       condition);
     case 2:
@@ -200,7 +193,7 @@ QString demandInsertSql(int orderType, const DemandTables& t, const QString& con
                  " inner join inventory on inventory.cinvcode=D.cInvCode "
                  " INNER JOIN bas_part ON D.cInvCode = bas_part.InvCode %2 WHERE %3")
                  .arg(t.priority,
-                      FreeItemMatchSql(QStringLiteral("D"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
+                      FreeItemMatchSql(s, QStringLiteral("D"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
                                        QStringLiteral("Free")),
                       condition);
     default:
@@ -217,7 +210,7 @@ QString demandInsertSql(int orderType, const DemandTables& t, const QString& con
                  " inner join inventory on inventory.cinvcode=D.cInvCode "
                  " INNER JOIN bas_part ON D.cInvCode = bas_part.InvCode %2 WHERE %3 and isnull(D.iproducttype,0)=0")
                  .arg(t.priority,
-                      FreeItemMatchSql(QStringLiteral("D"), QStringLiteral("CFree"), QStringLiteral("bas_part"),
+                      FreeItemMatchSql(s, QStringLiteral("D"), QStringLiteral("CFree"), QStringLiteral("bas_part"),
                                        QStringLiteral("Free")),
                       condition);
   }
@@ -245,9 +238,9 @@ QString parentStockSql(const DemandTables& t, int orderType, const QString& ware
       .arg(lpFree ? 1 : 0);
 }
 
-void CreateDemandTables() {
-  db::Connection& conn = *session().g_Conn;
-  const DemandTables t = sessionDemandTables();
+void CreateDemandTables(Session& s) {
+  db::Connection& conn = *s.g_Conn;
+  const DemandTables t = sessionDemandTables(s);
   db::executeText(conn, dropTableSql(t.demand));
   db::executeText(conn, createDemandTableSql(t.demand));
   db::executeText(conn, dropTableSql(t.priority));
@@ -259,8 +252,7 @@ void CreateDemandTables() {
   db::executeText(conn, createStockUseSql(t.stockUse));
 }
 
-bool BuildDemand(const DemandRequest& request) {
-  Session& s = session();
+bool BuildDemand(Session& s, const DemandRequest& request) {
   s.g_sOrdersChosen.clear();
   const QString condition = demandOrderCondition(request.orderType, request.closeState, request.filterWhere);
 
@@ -271,20 +263,20 @@ bool BuildDemand(const DemandRequest& request) {
     bool whole = false;
     const int p = pick.priority.trimmed().toInt(&whole);
     if (!whole)
-      throw BadPriority(KitText("Vela.Rb.Zr_Kitwatch.DemandPriority") + pick.soCode + QStringLiteral(" / ") +
+      throw BadPriority(s.KitText("Vela.Rb.Zr_Kitwatch.DemandPriority") + pick.soCode + QStringLiteral(" / ") +
                         pick.invCode + QStringLiteral(": ") + pick.priority);
     priorities.push_back(p);
   }
 
   db::Connection& conn = *s.g_Conn;
   StepTransaction transaction(conn);
-  CreateDemandTables();
+  CreateDemandTables(s);
   if (request.picks.empty()) {
     transaction.commit();
     return false;
   }
 
-  const DemandTables t = sessionDemandTables();
+  const DemandTables t = sessionDemandTables(s);
   // The picked rows, a hundred to a statement, every text bound.
   std::vector<QVariantList> pickRows;
   pickRows.reserve(request.picks.size());
@@ -294,7 +286,7 @@ bool BuildDemand(const DemandRequest& request) {
                  {QStringLiteral("csocode"), QStringLiteral("parentinvcode"), QStringLiteral("priority")}, pickRows, 100);
   s.g_sOrdersChosen = QStringLiteral("true");
 
-  db::executeText(conn, demandInsertSql(request.orderType, t, condition));
+  db::executeText(conn, demandInsertSql(s, request.orderType, t, condition));
   db::executeText(conn, renumberPrioritySql(t.demand));
   db::executeText(conn, parentStockSql(t, request.orderType, request.warehouseQuery, request.date, request.lpFree));
   transaction.commit();

@@ -8,6 +8,8 @@
 // Only the rows and the date differ between the two callers; the order
 // condition, the lead-time rule and the forecast source are one.
 
+#include "kitwatch/kit_module.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,13 +18,15 @@
 
 namespace kitwatch {
 
+struct Session;
+
 // Which lines the close-state choice lets in.
 enum class CloseState { Open, Closed, All };
 
 // The choice `text` of the order list: "Not Closed" / "Closed" for an
 // English language region (any case), else the texts of the open and closed
 // keys; anything else is every line.
-CloseState closeStateOf(const QString& text, const QString& languageRegion);
+CloseState closeStateOf(const Session& s, const QString& text, const QString& languageRegion);
 
 // Non-empty condition terms joined by " And ": a term's own leading "And"
 // (any case) is dropped, an empty or blank term is left out.
@@ -40,10 +44,6 @@ QString standardValueCodes(const QString& condition);
 // and name from the item.
 QString demandOrderCondition(int orderType, CloseState state, const QString& filterWhere);
 
-// The forecast lines with their demand and item code, as a derived table
-// for statements that name the forecast lines (without alias).
-QString ForecastDetailSource();
-
 // Names of the demand work tables of the session.
 struct DemandTables {
   QString demand;    // _Temp7
@@ -51,13 +51,13 @@ struct DemandTables {
   QString stockPool; // _curqty
   QString stockUse;  // _curqty_actual
 };
-DemandTables sessionDemandTables();
+DemandTables sessionDemandTables(const Session& s);
 
 // CREATE TABLE of the demand table.
 QString createDemandTableSql(const QString& table);
 // INSERT ... SELECT of the demand of `orderType` from the lines that match
 // the priority table and `condition` (a demandOrderCondition).
-QString demandInsertSql(int orderType, const DemandTables& tables, const QString& condition);
+QString demandInsertSql(const Session& s, int orderType, const DemandTables& tables, const QString& condition);
 // The batch that renumbers the demand rows 1, 2, 3 ... by (priority,
 // isodid, modid).
 QString renumberPrioritySql(const QString& demandTable);
@@ -100,7 +100,7 @@ class BadPriority : public std::exception {
 };
 
 // Drops and creates the four demand tables of the session, empty.
-void CreateDemandTables();
+void CreateDemandTables(Session& s);
 
 // Fills the session's demand tables for the request (CreateDemandTables
 // first) and sets g_sOrdersChosen: true when a row was picked. With no
@@ -108,6 +108,6 @@ void CreateDemandTables();
 // that is not a whole number throws BadPriority before anything is written;
 // a failing statement throws db::Error. The tables are written in one
 // transaction: a failed build leaves them as they were.
-bool BuildDemand(const DemandRequest& request);
+bool BuildDemand(Session& s, const DemandRequest& request);
 
 }  // namespace kitwatch

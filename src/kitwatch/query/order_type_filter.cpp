@@ -41,11 +41,10 @@ const char* const kChoiceKeys[] = {"Res1120", "Res1130", "Res1140", "Res1160", "
 // A stored choice as the clerk saw it: the text of its key in the clerk's
 // language, the close states in English as the literals the order list
 // compares with. Any other value stays as it is.
-QString choiceText(const QString& key, const QString& stored) {
+QString choiceText(const Session& s, const QString& key, const QString& stored) {
   bool offered = false;
   for (const char* item : kChoiceItems) offered = offered || key == QLatin1String(item);
   if (!offered || stored.isEmpty()) return stored;
-  const Session& s = session();
   const bool english = (s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage).toLower() == QStringLiteral("en-us");
   for (const char* name : kChoiceKeys) {
     const QByteArray full = QByteArrayLiteral("Vela.Rb.Zr_Kitwatch.") + name;
@@ -53,7 +52,7 @@ QString choiceText(const QString& key, const QString& stored) {
     if (stored != fullKey && stored != modsvc::text(fullKey, modsvc::defaultLanguage())) continue;
     if (english && qstrcmp(name, "Res1120") == 0) return QStringLiteral("Not Closed");
     if (english && qstrcmp(name, "Res1130") == 0) return QStringLiteral("Closed");
-    return KitText(full.constData());
+    return s.KitText(full.constData());
   }
   return stored;
 }
@@ -94,11 +93,11 @@ const char* demandTypeNameKey(int code) {
   return nullptr;
 }
 
-ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter) {
+ConfirmedFilter confirmedFilter(const Session& s, hostapi::FilterSrv& filter) {
   ConfirmedFilter out;
   for (int i = 1; i <= filter.Count(); ++i) {
     const hostapi::FilterItem& source = filter.Item(i);
-    FilterItem item{source.Key(), choiceText(source.Key(), source.FirstValue()), source.SecondValue(), QString()};
+    FilterItem item{source.Key(), choiceText(s, source.Key(), source.FirstValue()), source.SecondValue(), QString()};
     const QString& a = item.value1;
     const QString& b = item.value2;
     const bool range = rangeItem(item.key);
@@ -123,18 +122,18 @@ QString filterNameOf(int position) {
   return position >= 0 && position <= 4 ? QString::fromUtf8(kFilterNames[position]) : QString();
 }
 
-FilterOutcome okClickConditions(int position, const QString& filterText, const std::vector<FilterItem>& items) {
+FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText, const std::vector<FilterItem>& items) {
   FilterOutcome out;
   SelectionDraft& d = out.draft;
   d.orderType = position;
-  d.orderTypeName = KitText(orderKind(position).nameKey);
+  d.orderTypeName = s.KitText(orderKind(position).nameKey);
   for (const FilterItem& item : items)
     if (item.key == QStringLiteral("bspreadbybom")) d.spreadByBom = item.value1 == QString::fromUtf8("是");
 
   QString w = filterText;
   QString demandCode, codeRange, lineRange, about;
   QStringList planTerms;
-  const QString all = KitText("Vela.Rb.Zr_Kitwatch.Res1140");
+  const QString all = s.KitText("Vela.Rb.Zr_Kitwatch.Res1140");
   for (const FilterItem& item : items) {
     const QString& a = item.value1;
     const QString& b = item.value2;
@@ -151,11 +150,11 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       const QString pattern = QStringLiteral("And (zr_rb_product_plan.borderstate = %1)").arg(filterLiteral(a));
       if (a == all) {
         w.replace(pattern, QStringLiteral(" "));
-      } else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1160")) {
+      } else if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1160")) {
         if (w.contains(pattern)) planTerms << QStringLiteral("(zr_rb_product_plan.borderstate = N'1')");
         w.remove(pattern);
         out.lineMarker = QStringLiteral("state");
-      } else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1170")) {
+      } else if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1170")) {
         // A plan without a state is not ordered yet either.
         if (w.contains(pattern))
           planTerms << QStringLiteral("(zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
@@ -166,9 +165,9 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
     } else if (item.key == QStringLiteral("MoClass")) {
       if (a.isEmpty()) continue;
       const QString pattern = QStringLiteral("And (MoClass = %1)").arg(filterLiteral(a));
-      if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1180"))
+      if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1180"))
         w.replace(pattern, QStringLiteral(" And MoClass='1' "));
-      else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1185"))
+      else if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1185"))
         w.replace(pattern, QStringLiteral(" And MoClass='2' "));
     } else if (item.key == QStringLiteral("Ps.dplanstartdate") || item.key == QStringLiteral("zr_rb_product_plans.clinecode")) {
       if (a.isEmpty() && b.isEmpty()) continue;
@@ -180,7 +179,7 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       }
     } else if (item.key == QStringLiteral("idemandtype")) {
       for (const DemandTypeCode& t : kDemandTypes) {
-        if (a == KitText(t.key)) {
+        if (a == s.KitText(t.key)) {
           demandCode = QLatin1String(t.code);
           if (!item.condition.isEmpty()) w.replace(item.condition, QStringLiteral("1=1"));
           break;
@@ -195,7 +194,7 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       if (!r.removed.isEmpty()) w.remove(r.removed), lineRange = r.kept;
     } else if (item.key == QStringLiteral("idemandabout")) {
       const QString v = a.isEmpty() ? all : a;
-      if (v == KitText("Vela.Rb.Zr_Kitwatch.Res1340") || v == KitText("Vela.Rb.Zr_Kitwatch.Res1350") || v == all) {
+      if (v == s.KitText("Vela.Rb.Zr_Kitwatch.Res1340") || v == s.KitText("Vela.Rb.Zr_Kitwatch.Res1350") || v == all) {
         if (!item.condition.isEmpty()) w.replace(item.condition, QStringLiteral("1=1"));
         about = v;
       }
@@ -212,8 +211,8 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
   if (!about.isEmpty() && !demandCode.isEmpty() && demandCode != QStringLiteral("2")) {
     const bool withLine = demandCode == QStringLiteral("1") || demandCode == QStringLiteral("3");
     const bool withCode = demandCode != QStringLiteral("0");
-    const bool orders = about == KitText("Vela.Rb.Zr_Kitwatch.Res1340") || about == all;
-    const bool components = about == KitText("Vela.Rb.Zr_Kitwatch.Res1350") || about == all;
+    const bool orders = about == s.KitText("Vela.Rb.Zr_Kitwatch.Res1340") || about == all;
+    const bool components = about == s.KitText("Vela.Rb.Zr_Kitwatch.Res1350") || about == all;
     if (orders)
       w += QStringLiteral(" And SoType = '%1'").arg(demandCode) + (withCode ? codeRange : QString()) +
            (withLine ? lineRange : QString());
@@ -230,9 +229,9 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
   return out;
 }
 
-FilterOutcome okClickConditions(int position, hostapi::FilterSrv& filter) {
-  const ConfirmedFilter confirmed = confirmedFilter(filter);
-  return okClickConditions(position, confirmed.text, confirmed.items);
+FilterOutcome okClickConditions(const Session& s, int position, hostapi::FilterSrv& filter) {
+  const ConfirmedFilter confirmed = confirmedFilter(s, filter);
+  return okClickConditions(s, position, confirmed.text, confirmed.items);
 }
 
 }  // namespace kitwatch

@@ -14,6 +14,8 @@ namespace hostapi { class FilterSrv; }
 
 namespace kitwatch {
 
+struct Session;
+
 // One item of a confirmed filter: its key, its two values (the second the
 // upper bound of a range) and the piece of the filter text it produced.
 struct FilterItem {
@@ -41,7 +43,7 @@ struct ConfirmedFilter {
 // bounds, any other value "(k = N'v')", quotes doubled. The spread switch
 // makes no term. Each item's condition is a piece of the text, so that the
 // OK click can cut it out.
-ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter);
+ConfirmedFilter confirmedFilter(const Session& s, hostapi::FilterSrv& filter);
 
 // The message key of the name of demand (tracking) type `code` (0 to 6),
 // the name the filter offers and the lists show; nullptr for another code.
@@ -54,9 +56,9 @@ QString filterNameOf(int position);
 // `position` (0 to 4): `filterText` is the whole filter text, `items` its
 // items in order. Every term of the order filter is joined with " And ";
 // the filter never begins with one.
-FilterOutcome okClickConditions(int position, const QString& filterText, const std::vector<FilterItem>& items);
+FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText, const std::vector<FilterItem>& items);
 // The same for a confirmed host filter: its text and items as
 // confirmedFilter writes them.
-FilterOutcome okClickConditions(int position, hostapi::FilterSrv& filter);
+FilterOutcome okClickConditions(const Session& s, int position, hostapi::FilterSrv& filter);
 
 }  // namespace kitwatch

@@ -48,23 +48,22 @@ void loadStep(const char* key, const std::function<void()>& work) {
 }
 
 // An option the account may lack: "" then. A failed read is no absence.
-QString optionOrEmpty(const char* name, const char* system) {
-  return modsvc::accountOptionOrDefault(*session().g_Conn, QLatin1String(system), QLatin1String(name)).value_or(QString());
+QString optionOrEmpty(const Session& s, const char* name, const char* system) {
+  return modsvc::accountOptionOrDefault(*s.g_Conn, QLatin1String(system), QLatin1String(name)).value_or(QString());
 }
 
-QString loadTable(const char* suffix) { return workTableName(QLatin1String(suffix)); }
+QString loadTable(const Session& s, const char* suffix) { return s.workTableName(QLatin1String(suffix)); }
 
 // The tables a load drops before it makes them afresh, in their order.
 const char* const kLoadTables[] = {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2",
                                    "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP"};
 
-QString keyText(const QString& key) {
-  return KitText(QStringLiteral("Vela.Rb.Zr_Kitwatch.%1").arg(key).toUtf8().constData());
+QString keyText(const Session& s, const QString& key) {
+  return s.KitText(QStringLiteral("Vela.Rb.Zr_Kitwatch.%1").arg(key).toUtf8().constData());
 }
 
-bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
+bool runLoad(Session& s, bool report, const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
              const QString& ViewDate, QString& sErrMsg, bool bExtInvType, const QString& sPart) {
-  Session& s = session();
   if (!s.g_SysLogin || !s.g_Conn) return false;
   db::Connection conn;
   try {
@@ -78,11 +77,11 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     }
     (void)bSoType;  // the result statement reads it in no way
     const CheckOptions options =
-        checkOptionsOf([](const QString& name) { return GetAccOptionOrDefault(name, QStringLiteral("ST")); });
+        checkOptionsOf([&s](const QString& name) { return s.GetAccOptionOrDefault(name, QStringLiteral("ST")); });
     s.checkOptions = options;
-    const QString dSTFirstDate = optionOrEmpty("dSTFirstDate", "ST");
-    const QString dQMNatureDate = optionOrEmpty("dQMNatureDate", "QM");
-    const QString formula = GetAvailFormula();
+    const QString dSTFirstDate = optionOrEmpty(s, "dSTFirstDate", "ST");
+    const QString dQMNatureDate = optionOrEmpty(s, "dQMNatureDate", "QM");
+    const QString formula = GetAvailFormula(s);
     const bool edition2 = s.g_sEdition.trimmed().toInt() == 2;
 
     const QDate viewDate = values::dateOf(ViewDate);
@@ -105,18 +104,18 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
       periodStart = account->AllPeriod(st.year(), st.month()).BeginDate.toString(QStringLiteral("yyyy-MM-dd"));
     }
 
-    const QString sdTable = loadTable("_Temp1");
-    const QString sdLpTable = loadTable("_Temp1_LP");
+    const QString sdTable = loadTable(s, "_Temp1");
+    const QString sdLpTable = loadTable(s, "_Temp1_LP");
     ResultTables t;
-    t.component = ComponentTable();
-    t.reportComponent = ReportComponentTable();
-    t.tracked = loadTable("_Temp1_LPconditon");
-    t.stockLevel = loadTable("_Temp3");
-    t.sum = loadTable("_Temp2");
-    t.componentStock = loadTable("_Temp4");
-    t.result = ResultTable();
+    t.component = s.ComponentTable();
+    t.reportComponent = ReportComponentTable(s);
+    t.tracked = loadTable(s, "_Temp1_LPconditon");
+    t.stockLevel = loadTable(s, "_Temp3");
+    t.sum = loadTable(s, "_Temp2");
+    t.componentStock = loadTable(s, "_Temp4");
+    t.result = ResultTable(s);
 
-    for (const char* suffix : kLoadTables) db::executeText(conn, dropTableSql(loadTable(suffix)));
+    for (const char* suffix : kLoadTables) db::executeText(conn, dropTableSql(loadTable(s, suffix)));
     // The result of an earlier load goes first: a load that fails leaves none.
     if (!report) db::executeText(conn, dropTableSql(t.result));
     db::executeText(conn, createSupplyDemandSql(sdTable));
@@ -142,8 +141,8 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
       QString cause;
       if (!runCollector(conn, QLatin1String(step.name), in, &cause)) {
         // The purchase orders' collector also shows the clerk why.
-        if (qstrcmp(step.name, "insertDDZT") == 0) ShowHostMessage(keyText(QStringLiteral("cls091")) + cause);
-        sErrMsg = keyText(QLatin1String(report ? step.reportKey : step.viewKey));
+        if (qstrcmp(step.name, "insertDDZT") == 0) s.ShowHostMessage(keyText(s, QStringLiteral("cls091")) + cause);
+        sErrMsg = keyText(s, QLatin1String(report ? step.reportKey : step.viewKey));
         if (report && id == QLatin1String("10b")) sErrMsg += QStringLiteral("_sVouchType");
         throw CollectorFailed{};
       }
@@ -168,13 +167,13 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     r.sInvCodeTo = s.sInvCodeTo;
     r.sFreeItemFilter = s.sFreeItemFilter;
     r.sInvDefineFilter = s.sInvDefineFilter;
-    r.matchTrackedLevel = FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("TopLowSafeRefer"),
+    r.matchTrackedLevel = FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("TopLowSafeRefer"),
                                            QStringLiteral("Free"));
     r.matchSumPart =
-        FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"), QStringLiteral("Free"));
+        FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"), QStringLiteral("Free"));
     r.matchStockLevel =
-        FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
-    for (int code = 0; const char* key = demandTypeNameKey(code); ++code) r.demandTypeNames << KitText(key);
+        FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
+    for (int code = 0; const char* key = demandTypeNameKey(code); ++code) r.demandTypeNames << s.KitText(key);
 
     loadStep("cls290", [&] { db::executeText(conn, topLowSafeSql(t)); });
     loadStep("cls290", [&] {
@@ -191,7 +190,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
       QString query;
       loadStep("cls290", [&] {
         query = reportResultSql(t, r);
-        const QString table = ReportResultTable();
+        const QString table = ReportResultTable(s);
         db::executeText(*s.g_Conn, dropTableSql(table));
         db::executeText(*s.g_Conn, QStringLiteral(" select * into %1 from (%2) a ").arg(table, query));
         db::executeText(*s.g_Conn, QStringLiteral(" exec Proc_Zr_Rb_QlGetReportSource '%1'").arg(table));
@@ -206,13 +205,13 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     loadStep("cls290", [&] { statement = resultSql(t, r); });
     db::executeText(conn, dropTableSql(t.result));
     db::executeText(conn, statement);
-    for (const QString& sql : resultFinishSql(t, StockUseTable(), r, s.bKeepZeroNet)) db::executeText(conn, sql);
+    for (const QString& sql : resultFinishSql(t, s.StockUseTable(), r, s.bKeepZeroNet)) db::executeText(conn, sql);
     transaction.commit();
     return true;
   } catch (const CollectorFailed&) {
     // Its message is the load's error already.
   } catch (const LoadStepFailed& failed) {
-    sErrMsg = keyText(failed.key);
+    sErrMsg = keyText(s, failed.key);
     if (!failed.cause.isEmpty()) sErrMsg += QLatin1Char('\n') + failed.cause;
   } catch (const std::exception& e) {
     sErrMsg = QString::fromUtf8(e.what());
@@ -220,7 +219,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
   // A result the failed load began is no result: it goes.
   if (!report && conn.State() != 0) {
     try {
-      db::executeText(conn, dropTableSql(ResultTable()));
+      db::executeText(conn, dropTableSql(ResultTable(s)));
     } catch (const std::exception&) {
       // The load's own error is the one told; a table left is made afresh by the next load.
     }
@@ -230,24 +229,24 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
 
 }  // namespace
 
-QString SupplyDemandTable() { return workTableName(QStringLiteral("_Temp1")); }
-QString ResultTable() { return workTableName(QStringLiteral("_Temp_GridBody")); }
+QString SupplyDemandTable(const Session& s) { return s.workTableName(QStringLiteral("_Temp1")); }
+QString ResultTable(const Session& s) { return s.workTableName(QStringLiteral("_Temp_GridBody")); }
 
-QString ReportResultTable() {
-  QString name = QStringLiteral("Zr_Rb_tmpQLBOMMaterial_") + session().g_sSessionKey;
+QString ReportResultTable(const Session& s) {
+  QString name = QStringLiteral("Zr_Rb_tmpQLBOMMaterial_") + s.g_sSessionKey;
   name.replace(QLatin1Char('-'), QLatin1Char('_'));
   return name;
 }
 
 bool clsViZiru::ViZiruQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
                                 const QString& ViewDate, QString& sErrMsg, bool bExtInvType, const QString& sPart) {
-  return runLoad(false, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
+  return runLoad(s, false, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
 }
 
 bool clsViZiru::ViZiruReportQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere,
                                       QString& sLPcondition, const QString& ViewDate, QString& sErrMsg, bool bExtInvType,
                                       const QString& sPart) {
-  return runLoad(true, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
+  return runLoad(s, true, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
 }
 
 }  // namespace kitwatch

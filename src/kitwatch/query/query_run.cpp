@@ -23,32 +23,31 @@ const QString kViewFormKey = QStringLiteral("frmQlzw_View2_key");
 
 // The date of a box as the run keeps it; an empty box keeps `kept`, or the
 // login date when there is none yet. A text that is no date throws.
-QString runDate(const QString& box, const QString& kept) {
+QString runDate(const Session& s, const QString& box, const QString& kept) {
   const QString text = box.trimmed();
   if (text.isEmpty()) {
     if (!kept.isEmpty()) return kept;
-    const auto& login = session().g_Login;
+    const auto& login = s.g_Login;
     const QDate d = login ? values::dateOf(login->CurDate()) : QDate();
     return (d.isValid() ? d : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
   }
   const QDate d = values::dateOf(text);
-  if (!d.isValid()) throw std::runtime_error((KitText("Vela.Rb.Zr_Kitwatch.Msg040") + QStringLiteral(": ") + text).toStdString());
+  if (!d.isValid()) throw std::runtime_error((s.KitText("Vela.Rb.Zr_Kitwatch.Msg040") + QStringLiteral(": ") + text).toStdString());
   return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool checkQueryInput(const QueryInput& in, const QString& orderTypeName) {
+bool checkQueryInput(const Session& s, const QueryInput& in, const QString& orderTypeName) {
   if (in.warehouses.empty()) {
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.Msg170") + KitText("Vela.Rb.Zr_Kitwatch.WarehouseWord") + QLatin1Char('!'));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.Msg170") + s.KitText("Vela.Rb.Zr_Kitwatch.WarehouseWord") + QLatin1Char('!'));
     return false;
   }
   if (in.hasOrderRows && !in.picks.empty()) return true;
-  ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.Msg170") + orderTypeName + QLatin1Char('!'));
+  s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.Msg170") + orderTypeName + QLatin1Char('!'));
   return false;
 }
 
 // Closes the view of an earlier run, dropping its work tables.
-void closeEarlierView() {
-  Session& s = session();
+void closeEarlierView(Session& s) {
   KitView* old = s.g_frmView;
   s.g_frmView = nullptr;
   if (auto* view = dynamic_cast<KitResultView*>(old)) {
@@ -57,8 +56,7 @@ void closeEarlierView() {
   }
 }
 
-void commitDraft(const SelectionDraft& d) {
-  Session& s = session();
+void commitDraft(Session& s, const SelectionDraft& d) {
   s.g_iOrderType = d.orderType;
   s.g_sOrderTypeName = d.orderTypeName;
   s.g_sFilterWhere = d.filterWhere;
@@ -71,8 +69,7 @@ void commitDraft(const SelectionDraft& d) {
   s.g_bSpreadByBom = d.spreadByBom;
 }
 
-bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
-  Session& s = session();
+bool runQuery(Session& s, const QueryInput& in, const QueryHooks& hooks) {
   s.g_bShowNet = false;
   if (hooks.storeShowNet) hooks.storeShowNet(in.showNet);
   s.g_bShowNet = in.showNet;
@@ -84,12 +81,12 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   const QString typeName = in.draft.orderTypeName;
   const int count = static_cast<int>(in.picks.size());
   if (count > kAskAbove && hooks.confirm &&
-      !hooks.confirm(KitText("Vela.Rb.Zr_Kitwatch.Msg020") + typeName + KitText("Vela.Rb.Zr_Kitwatch.Msg030")))
+      !hooks.confirm(s.KitText("Vela.Rb.Zr_Kitwatch.Msg020") + typeName + s.KitText("Vela.Rb.Zr_Kitwatch.Msg030")))
     return false;
-  if (!checkQueryInput(in, typeName)) return false;
+  if (!checkQueryInput(s, in, typeName)) return false;
   // Dates are checked before anything of the last run is touched.
-  const QString viewFrom = runDate(in.viewFrom, s.g_dViewFrom);
-  const QString viewTo = runDate(in.viewTo, s.g_dViewTo.isEmpty() ? viewFrom : s.g_dViewTo);
+  const QString viewFrom = runDate(s, in.viewFrom, s.g_dViewFrom);
+  const QString viewTo = runDate(s, in.viewTo, s.g_dViewTo.isEmpty() ? viewFrom : s.g_dViewTo);
 
   // Warehouses: every one, the ticked ones, or (none ticked) those of the rights.
   QStringList all, chosen, chosenNames;
@@ -115,11 +112,11 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   }
   QString rights;
   if (s.g_sWhList.isEmpty() && s.g_SysLogin) {
-    rights = MultiFactoryAccount()
+    rights = MultiFactoryAccount(s)
                  ? s.g_SysLogin->GetWHAuthWithFactory(QString(), QStringLiteral("R"))
                  : s.g_SysLogin->GetAuthString(QStringLiteral("Warehouse"), QString(), QStringLiteral("R"));
   }
-  const QString table = WarehouseTable();
+  const QString table = WarehouseTable(s);
   db::Connection& conn = *s.g_Conn;
   // The warehouse table, the earlier view's tables dropped and the demand
   // are one transaction: one commit of the account's file, not one a table.
@@ -134,30 +131,30 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
       s.g_SysLogin ? s.g_SysLogin->GetAuthString(QStringLiteral("factory"), QString(), QStringLiteral("W")) : QString();
   s.sFactoryCond = factoryCondition(in.factoryText, factoryRights);
 
-  closeEarlierView();
-  commitDraft(in.draft);
+  closeEarlierView(s);
+  commitDraft(s, in.draft);
   s.g_dViewFrom = viewFrom;
   s.g_dViewTo = viewTo;
 
   DemandRequest request;
   request.orderType = in.draft.orderType;
-  request.closeState = closeStateOf(in.draft.closeState, s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage);
+  request.closeState = closeStateOf(s, in.draft.closeState, s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage);
   request.filterWhere = in.draft.filterWhere;
   request.warehouseQuery = s.g_sWhCondition;
   request.date = viewFrom;
   request.lpFree = in.lpFree;
   request.picks = in.picks;
-  const bool built = BuildDemand(request);
+  const bool built = BuildDemand(s, request);
   transaction.commit();
   if (!built) {
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.Msg170") + typeName + QLatin1Char('!'));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.Msg170") + typeName + QLatin1Char('!'));
     return false;
   }
   s.g_sViewDate = viewFrom;
 
-  KitResultView* view = NewResultView();
+  KitResultView* view = NewResultView(s);
   if (!view) {
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.ViewMissing"));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.ViewMissing"));
     return false;
   }
   if (hooks.closeForm) hooks.closeForm();
@@ -211,15 +208,15 @@ QString warehouseFillSql(const QString& table, const QStringList& chosen, const 
   return sql + QStringLiteral(" and isnull(Warehouse.bMRP,1)=1");
 }
 
-QString WarehouseTable() { return workTableName(QStringLiteral("_Warehouse")); }
+QString WarehouseTable(const Session& s) { return s.workTableName(QStringLiteral("_Warehouse")); }
 
-bool RunQuery(const QueryInput& input, const QueryHooks& hooks) {
+bool RunQuery(Session& s, const QueryInput& input, const QueryHooks& hooks) {
   try {
-    return runQuery(input, hooks);
+    return runQuery(s, input, hooks);
   } catch (const BadPriority& e) {
-    ShowHostMessage(e.message());
+    s.ShowHostMessage(e.message());
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
   }
   return false;
 }

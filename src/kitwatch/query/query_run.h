@@ -14,6 +14,8 @@
 
 namespace kitwatch {
 
+struct Session;
+
 // One entry of the selection form's warehouse list.
 struct WarehouseEntry {
   QString code;
@@ -76,11 +78,11 @@ QStringList factoryCodes(const QString& boxText);
 QString warehouseFillSql(const QString& table, const QStringList& chosen, const QString& rights,
                          const QStringList& factories);
 // The run's warehouse table.
-QString WarehouseTable();
+QString WarehouseTable(const Session& s);
 
 // The query: true when a new view was opened. A stop (the question
 // answered No, nothing to query, no ticked row) or a failure shows its
 // message and answers false with the form still usable.
-bool RunQuery(const QueryInput& input, const QueryHooks& hooks);
+bool RunQuery(Session& s, const QueryInput& input, const QueryHooks& hooks);
 
 }  // namespace kitwatch

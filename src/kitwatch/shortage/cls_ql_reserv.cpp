@@ -21,17 +21,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcQlReserv, "wareside.kitwatch.reserve")
 
-QString reservTableName(const QString& suffix) { return QStringLiteral("Rb") + workTableName(suffix); }
+QString reservTableName(const Session& s, const QString& suffix) { return QStringLiteral("Rb") + s.workTableName(suffix); }
 
 }  // namespace
 
-QString ReservListTable() { return reservTableName(QStringLiteral("_TempReserv")); }
-QString ReservSumTable() { return reservTableName(QStringLiteral("_TempReservSum")); }
-QString ReservModTable() { return reservTableName(QStringLiteral("_TempMod")); }
-QString ReservRowsTable() { return reservTableName(QStringLiteral("_TempRows")); }
-QString ReservGridTable() { return reservTableName(QStringLiteral("_TempGrid")); }
+QString ReservListTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempReserv")); }
+QString ReservSumTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempReservSum")); }
+QString ReservModTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempMod")); }
+QString ReservRowsTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempRows")); }
+QString ReservGridTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempGrid")); }
 
-QString clsQlReserv::userText(const char* key) const { return KitText(key); }
+QString clsQlReserv::userText(const Session& s, const char* key) const { return s.KitText(key); }
 
 db::Connection clsQlReserv::conn() {
   if (!m_conn) m_conn = db::Connection();
@@ -89,30 +89,30 @@ QString clsQlReserv::GetAccOption(db::Connection& conn, const QString& sysId, co
   return value;
 }
 
-bool clsQlReserv::SavePELockInfo(db::Connection& o_conn, bool bReservPE, QString& sErrMsg) {
+bool clsQlReserv::SavePELockInfo(Session& s, db::Connection& o_conn, bool bReservPE, QString& sErrMsg) {
   try {
-    if (bReservPE && !IsHavePEReservData(o_conn, ReservListTable())) {
-      sErrMsg = userText(kNoReservDataKey);
+    if (bReservPE && !IsHavePEReservData(o_conn, ReservListTable(s))) {
+      sErrMsg = userText(s, kNoReservDataKey);
       return false;
     }
     const std::shared_ptr<hostapi::Account> account =
-        session().g_Account ? session().g_Account : (m_login ? m_login->GetAccount() : nullptr);
+        s.g_Account ? s.g_Account : (m_login ? m_login->GetAccount() : nullptr);
     if (!account) throw std::runtime_error("The reservation service has no account to read its rules from.");
-    const std::shared_ptr<hostapi::QsLogin> sysLogin = session().g_SysLogin ? session().g_SysLogin : m_login;
+    const std::shared_ptr<hostapi::QsLogin> sysLogin = s.g_SysLogin ? s.g_SysLogin : m_login;
     const std::shared_ptr<hostapi::VelaLogin> user = sysLogin ? sysLogin->OldLogin() : nullptr;
     const std::shared_ptr<xml::DomDocument> formula = account->ControlFormula();
 
     reservation::PELockSetup setup;
-    setup.peList = ReservListTable();
-    setup.peSum = ReservSumTable();
+    setup.peList = ReservListTable(s);
+    setup.peSum = ReservSumTable(s);
     setup.userName = user ? user->cUserName() : QString();
     setup.quantityPlaces = account->QuanDecDgt();
     setup.numberPlaces = account->NumDecDgt();
     setup.controlFormulaXml = formula ? formula->xml() : QString();
     // The kept order quantities are brought up to date on every write.
     setup.keepQuantityProcedure = QString::fromLatin1(reservation::kKeepQtySales);
-    setup.texts = {userText(reservation::kSalesStockReserveKey), userText(reservation::kSalesStockReleaseKey),
-                   userText(reservation::kSalesTotalReserveKey), userText(reservation::kSalesTotalReleaseKey)};
+    setup.texts = {userText(s, reservation::kSalesStockReserveKey), userText(s, reservation::kSalesStockReleaseKey),
+                   userText(s, reservation::kSalesTotalReserveKey), userText(s, reservation::kSalesTotalReleaseKey)};
     return reservation::PELockWriter(o_conn, setup).SavePELockInfo(bReservPE, sErrMsg);
   } catch (const std::exception& e) {
     sErrMsg = QString::fromStdString(e.what());

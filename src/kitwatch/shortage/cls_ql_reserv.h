@@ -17,16 +17,18 @@ class QsLogin;
 
 namespace kitwatch {
 
+struct Session;
+
 // The session's reservation work tables: the reservation list, its sums by
 // stock key and demand, and the material lines of one order with their
 // running total.
-QString ReservListTable();
-QString ReservSumTable();
-QString ReservModTable();
+QString ReservListTable(const Session& s);
+QString ReservSumTable(const Session& s);
+QString ReservModTable(const Session& s);
 // The ticked orders of a pegged reservation, in the list's order.
-QString ReservRowsTable();
+QString ReservRowsTable(const Session& s);
 // The ticked grid rows of a pegged reservation.
-QString ReservGridTable();
+QString ReservGridTable(const Session& s);
 
 // Kitwatch's message keys of the reservation.
 inline constexpr char kNoReservDataKey[] = "Vela.Rb.Zr_Kitwatch.Msg220";
@@ -54,13 +56,13 @@ class clsQlReserv {
   // The pegged locks of the session's reservation list and sums, written on
   // `o_conn` inside the caller's transaction. A reservation (`bReservPE`)
   // with an empty or missing list writes nothing and answers Msg220.
-  bool SavePELockInfo(db::Connection& o_conn, bool bReservPE, QString& sErrMsg);
+  bool SavePELockInfo(Session& s, db::Connection& o_conn, bool bReservPE, QString& sErrMsg);
 
   // An account option's text; "" when it has none or cannot be read.
   QString GetAccOption(db::Connection& conn, const QString& sysId, const QString& name);
 
  private:
-  QString userText(const char* key) const;
+  QString userText(const Session& s, const char* key) const;
 
   std::shared_ptr<hostapi::QsLogin> m_login;
   std::optional<db::Connection> m_conn;

@@ -55,11 +55,11 @@ class Refusal : public std::runtime_error {
   QString text_;
 };
 
-[[noreturn]] void refuse(const char* key) { throw Refusal(KitText(key)); }
+[[noreturn]] void refuse(const Session& s, const char* key) { throw Refusal(s.KitText(key)); }
 
 // A ticked order is closed: the refusal names the closed orders ticked.
-[[noreturn]] void refuseClosed(const QStringList& orders) {
-  throw Refusal(KitText(kOrderClosedKey, {orders.join(QStringLiteral(", "))}));
+[[noreturn]] void refuseClosed(const Session& s, const QStringList& orders) {
+  throw Refusal(s.KitText(kOrderClosedKey, {orders.join(QStringLiteral(", "))}));
 }
 
 bool anyRow(db::Connection& c, const QString& sql, const QVariantList& values) {
@@ -150,8 +150,8 @@ PeggedOrderKind peggedKind(short kind) {
 
 class ReservationRun {
  public:
-  ReservationRun(clsQlReserv& reserv, const ShortageLists& lists, db::Connection& conn)
-      : reserv_(reserv), lists_(lists), c_(conn), grid_(ResultTable()) {}
+  ReservationRun(Session& session, clsQlReserv& reserv, const ShortageLists& lists, db::Connection& conn)
+      : s(session), reserv_(reserv), lists_(lists), c_(conn), grid_(ResultTable(s)) {}
 
   void lp();
   void pegged(short kind);
@@ -169,6 +169,7 @@ class ReservationRun {
   int firstRow(const QString& sql);
   QString noDemandName();
 
+  Session& s;
   clsQlReserv& reserv_;
   const ShortageLists& lists_;
   db::Connection& c_;
@@ -184,14 +185,13 @@ QString ReservationRun::noDemandName() {
 QStringList ReservationRun::ids(bool checkDemand) {
   const char* refusal = nullptr;
   const QStringList out =
-      TickedComponentIds(lists_.components, checkDemand, checkDemand ? noDemandName() : QString(), refusal);
-  if (refusal) refuse(refusal);
-  if (out.isEmpty()) refuse(kNoComponentTickedKey);
+      TickedComponentIds(s, lists_.components, checkDemand, checkDemand ? noDemandName() : QString(), refusal);
+  if (refusal) refuse(s, refusal);
+  if (out.isEmpty()) refuse(s, kNoComponentTickedKey);
   return out;
 }
 
 void ReservationRun::lp() {
-  const Session& s = session();
   const bool sales = s.g_iOrderType == 0;
   const QString t1 = sales ? QStringLiteral("SO_SOMain") : QStringLiteral("ex_order");
   const QString t2 = sales ? QStringLiteral("SO_SODetails") : QStringLiteral("ex_orderdetail");
@@ -211,7 +211,7 @@ void ReservationRun::lp() {
           db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"), db::positional({product}));
       if (!policy.Eof() &&
           values::text(policy.Fields(0).Value()).trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0)
-        refuse(kPeggedProductKey);
+        refuse(s, kPeggedProductKey);
     }
     if (!closedOrders.contains(order) &&
         anyRow(c_,
@@ -221,7 +221,7 @@ void ReservationRun::lp() {
                {order, product}))
       closedOrders << order;
   }
-  if (!closedOrders.isEmpty()) refuseClosed(closedOrders);
+  if (!closedOrders.isEmpty()) refuseClosed(s, closedOrders);
   const QString idText = idList(true);
   lockOrderLines(sales, idText);
   checkLineNeeds(idText);
@@ -248,7 +248,7 @@ void ReservationRun::lp() {
                nulls.join(QLatin1Char(',')), grid_, idText);
   db::Recordset source;
   source.Open(sql, c_, db::adOpenStatic, db::adLockReadOnly);
-  if (source.Eof()) throw Refusal(KitText(kNoDemandRowsKey) + QLatin1Char(',') + KitText(kNothingToReserveKey));
+  if (source.Eof()) throw Refusal(s.KitText(kNoDemandRowsKey) + QLatin1Char(',') + s.KitText(kNothingToReserveKey));
   source.MoveFirst();
   QString error;
   if (!reserv_.MakeOtherVouch(c_, true, source, error)) throw Refusal(error);
@@ -297,7 +297,7 @@ void ReservationRun::checkLineNeeds(const QString& idText) {
     const double offered = rs.Fields(QStringLiteral("offered")).Value().toDouble();
     const double open = std::max(0.0, values::roundStored(need - held));
     if (values::roundStored(offered) <= open) continue;
-    throw Refusal(KitText(kLineHoldsItsNeedKey)
+    throw Refusal(s.KitText(kLineHoldsItsNeedKey)
                       .arg(values::text(rs.Fields(QStringLiteral("cInvCode")).Value()),
                            values::text(rs.Fields(QStringLiteral("csocode")).Value()),
                            values::text(rs.Fields(QStringLiteral("rowno")).Value()), quantityText(held),
@@ -316,12 +316,12 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
   const QString orderLines =
       QStringLiteral("select mod.%1 from %2 mod inner join %3 mom on %4 inner join %5 r on mom.%6=r.cCode and "
                      "mod.%7=r.cInvCode")
-          .arg(k.orderLineKey, k.orderLines, k.heads, k.headJoin, ReservRowsTable(), k.orderCode, k.productCode);
+          .arg(k.orderLineKey, k.orderLines, k.heads, k.headJoin, ReservRowsTable(s), k.orderCode, k.productCode);
   db::Recordset rows;
   if (k.demandType == 8)
     c_.Execute(QStringLiteral("select h.MoId from OM_MOMain h with (updlock) where h.cCode in (select cCode from %1) "
                               "order by h.MoId")
-                   .arg(ReservRowsTable()),
+                   .arg(ReservRowsTable(s)),
                rows);
   c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where b.%3 in (%4) order by b.%1")
                  .arg(k.lineKey, k.lines, k.orderLineKey, orderLines),
@@ -337,7 +337,7 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
 // statement drops them all, without a catalog query per table.
 void ReservationRun::dropScratch() {
   c_.Execute(QStringLiteral("drop table if exists ") +
-             QStringList{ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable(), ReservGridTable()}.join(
+             QStringList{ReservListTable(s), ReservSumTable(s), ReservModTable(s), ReservRowsTable(s), ReservGridTable(s)}.join(
                  QStringLiteral(", ")));
 }
 
@@ -373,13 +373,13 @@ void ReservationRun::pegged(short kind) {
                            products.TextMatrix(row, QStringLiteral("cInvCode"))};
   }
   if (orders.isEmpty()) return;
-  const QString rowsTable = ReservRowsTable();
+  const QString rowsTable = ReservRowsTable(s);
   // Both work tables are made before anything reads the account's tables:
   // a table made later would have every statement after it read the
   // account's table descriptions again.
   c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
                  .arg(rowsTable));
-  c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable()));
+  c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable(s)));
   insertRows(rowsTable, QStringLiteral("RowSeq, cCode, cInvCode"), orders);
   const QString closedOrder =
       kind == kReserveOutsourcing
@@ -401,32 +401,32 @@ void ReservationRun::pegged(short kind) {
   // No component row ticked is the first ticked order's refusal, after its
   // closed test: a closed first order is named before the empty list.
   const char* notTicked = nullptr;
-  if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty()) {
-    if (closedRow == 1) refuseClosed(closedOrders);
-    refuse(kNoComponentTickedKey);
+  if (TickedComponentIds(s, lists_.components, false, QString(), notTicked).isEmpty()) {
+    if (closedRow == 1) refuseClosed(s, closedOrders);
+    refuse(s, kNoComponentTickedKey);
   }
   QList<QVariantList> gridRows;
   for (const QString& id : ids(false)) gridRows << QVariantList{id.toLongLong()};
-  insertRows(ReservGridTable(), QStringLiteral("GridRow"), gridRows);
+  insertRows(ReservGridTable(s), QStringLiteral("GridRow"), gridRows);
   lockMaterialLines(k);
   spread(k);
   // The orders given something are found once, not per order.
   const int emptyRow = firstRow(
       QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select b.RowSeq from %2 b inner join %3 l "
                      "on l.isodid=b.PegKey and l.isotype=%4)")
-          .arg(rowsTable, ReservModTable(), ReservListTable())
+          .arg(rowsTable, ReservModTable(s), ReservListTable(s))
           .arg(k.demandType));
   // The first ticked order that fails decides: closed, or given nothing.
-  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuseClosed(closedOrders);
-  if (emptyRow > 0) refuse(kNoReservDataKey);
+  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuseClosed(s, closedOrders);
+  if (emptyRow > 0) refuse(s, kNoReservDataKey);
   QString error;
-  if (!reserv_.SavePELockInfo(c_, true, error)) throw Refusal(error);
+  if (!reserv_.SavePELockInfo(s, c_, true, error)) throw Refusal(error);
   // The grid rows show what is left: each is lowered by everything the list
   // placed from it.
   c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
                             "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
                             "l.isodid=b.PegKey and l.isotype=%4 group by b.GridRow) p on g.autoid=p.GridRow")
-                 .arg(grid_, ReservModTable(), ReservListTable())
+                 .arg(grid_, ReservModTable(s), ReservListTable(s))
                  .arg(k.demandType));
   dropScratch();
 }
@@ -437,8 +437,8 @@ int ReservationRun::firstRow(const QString& sql) {
 }
 
 void ReservationRun::spread(const PeggedOrderKind& k) {
-  const QString m = ReservModTable();
-  const QString l = ReservListTable();
+  const QString m = ReservModTable(s);
+  const QString l = ReservListTable(s);
   // The material lines of the ticked orders' products that the ticked grid
   // rows with free stock show, each with its order's place in the list, its
   // grid row and that row's free stock, and its demand key as the locks
@@ -459,14 +459,14 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                      "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
                      "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
-               ReservRowsTable(), k.heads)
+               ReservRowsTable(s), k.heads)
           .arg(k.orderLines, k.lines) +
       QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
                      "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
                      "where "
                      "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
                      "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
-          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
+          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(s), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).
@@ -498,7 +498,7 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
           "ComG.cGroupCode=Com.cGroupCode ")
               .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
                    QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
-                   values::sqlLiteral(session().g_SelWarehouse)) +
+                   values::sqlLiteral(s.g_SelWarehouse)) +
           QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
                          "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
               .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
@@ -517,16 +517,16 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                  "iExpiratDateCalcu,max(cExpirationdate) as cExpirationdate,max(dexpirationdate) as dexpirationdate,"
                  "sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum into %2 from %3 group by cwhcode,"
                  "cinvcode,itemid,isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0),isnull(iSoDID,''),%4")
-                 .arg(sumFrees.join(QLatin1Char(',')), ReservSumTable(), l, groupFrees.join(QLatin1Char(','))));
+                 .arg(sumFrees.join(QLatin1Char(',')), ReservSumTable(s), l, groupFrees.join(QLatin1Char(','))));
 }
 
 }  // namespace
 
-QStringList TickedComponentIds(const ViewListCells& components, bool checkDemand, const QString& noDemandName,
+QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand, const QString& noDemandName,
                                const char*& refusalKey) {
   refusalKey = nullptr;
   QStringList out;
-  const QString noDemandText = KitText(kNoDemandNameKey);
+  const QString noDemandText = s.KitText(kNoDemandNameKey);
   for (int row = 2; row < components.Rows(); ++row) {
     if (!ticked(components, row)) continue;
     if (checkDemand) {
@@ -544,8 +544,7 @@ QStringList TickedComponentIds(const ViewListCells& components, bool checkDemand
   return out;
 }
 
-bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr) {
-  Session& s = session();
+bool MakeReservation(Session& s, clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr) {
   if (!s.g_Conn) {
     sErr = QStringLiteral("The kitting session has no connection.");
     return false;
@@ -560,16 +559,16 @@ bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kin
   try {
     c.BeginTrans();
     begun = true;
-    ReservationRun run(reserv, lists, c);
+    ReservationRun run(s, reserv, lists, c);
     if (kind == kReserveProduction || kind == kReserveOutsourcing) run.pegged(kind);
     else run.lp();
     c.CommitTrans();
     return true;
   } catch (const Refusal& r) {
     // A callee that ran out of the lock time-out says so in the database's words.
-    sErr = r.text() == db::lockTimeoutMessage() ? KitText(kReserveLockTimeOutKey) : r.text();
+    sErr = r.text() == db::lockTimeoutMessage() ? s.KitText(kReserveLockTimeOutKey) : r.text();
   } catch (const db::Error& e) {
-    sErr = db::isLockTimeout(e) ? KitText(kReserveLockTimeOutKey) : e.message();
+    sErr = db::isLockTimeout(e) ? s.KitText(kReserveLockTimeOutKey) : e.message();
     if (!db::isLockTimeout(e)) qCWarning(lcReservation) << "the reservation failed:" << sErr;
   } catch (const std::exception& e) {
     sErr = QString::fromStdString(e.what());
@@ -585,15 +584,15 @@ bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kin
   return false;
 }
 
-bool KitShortageCommands::MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) {
-  // The login of this call: the commands live as long as the process, the
-  // clerk who logged in first may long have logged off.
-  reserv_.setLogin(session().g_SysLogin);
-  return kitwatch::MakeReservation(reserv_, lists, kind, sErr);
+bool KitShortageCommands::MakeReservation(Session& s, const ShortageLists& lists, short& kind, QString& sErr) {
+  // The login of this call's session: the commands live as long as the
+  // process, the clerk who logged in first may long have logged off.
+  reserv_.setLogin(s.g_SysLogin);
+  return kitwatch::MakeReservation(s, reserv_, lists, kind, sErr);
 }
 
-void KitShortageCommands::CreatePurchaseDoc(const ShortageLists& lists, short& kind) {
-  kitwatch::CreatePurchaseDoc(lists.components, kind);
+void KitShortageCommands::CreatePurchaseDoc(Session& s, const ShortageLists& lists, short& kind) {
+  kitwatch::CreatePurchaseDoc(s, lists.components, kind);
 }
 
 void registerShortageCommands() { setShortageCommands(std::make_shared<KitShortageCommands>()); }

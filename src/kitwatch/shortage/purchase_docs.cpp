@@ -30,14 +30,13 @@ Q_LOGGING_CATEGORY(lcPurchaseDocs, "wareside.kitwatch.purchase")
 const QString kGeneralPurchase = QString::fromUtf16(u"普通采购");
 const QString kRmb = QString::fromUtf16(u"人民币");
 
-db::Connection& kitConnection() {
-  Session& s = session();
+db::Connection& kitConnection(Session& s) {
   if (!s.g_Conn) throw std::runtime_error("The kitting session has no connection.");
   return *s.g_Conn;
 }
 
-std::shared_ptr<hostapi::VelaLogin> kitLogin() {
-  const std::shared_ptr<hostapi::VelaLogin> login = session().g_SysLogin ? session().g_SysLogin->OldLogin() : nullptr;
+std::shared_ptr<hostapi::VelaLogin> kitLogin(Session& s) {
+  const std::shared_ptr<hostapi::VelaLogin> login = s.g_SysLogin ? s.g_SysLogin->OldLogin() : nullptr;
   if (!login) throw std::runtime_error("The kitting session has no login.");
   return login;
 }
@@ -58,10 +57,10 @@ struct PurchaseUnit {
   bool usable() const { return !unit.isEmpty() && rate != 0; }
 };
 
-PurchaseUnit purchaseUnit(const QString& code, bool withTrackStyle) {
+PurchaseUnit purchaseUnit(Session& s, const QString& code, bool withTrackStyle) {
   PurchaseUnit u;
   db::Recordset rs = db::openText(
-      kitConnection(),
+      kitConnection(s),
       withTrackStyle
           ? QStringLiteral("select inventory.cGroupCode,cPUComUnitCode,iChangRate,irequiretrackstyle from inventory inner "
                            "join inventory_sub on inventory.cinvcode=inventory_sub.cinvsubcode left join ComputationUnit "
@@ -80,8 +79,8 @@ PurchaseUnit purchaseUnit(const QString& code, bool withTrackStyle) {
   return u;
 }
 
-short demandTypeOf(const ViewListCells& components, int row) {
-  return static_cast<short>(ShortageDemandType(kitConnection(), components, row));
+short demandTypeOf(Session& s, const ViewListCells& components, int row) {
+  return static_cast<short>(ShortageDemandType(kitConnection(s), components, row));
 }
 
 // The items of the ticked short rows, each once, in code order.
@@ -128,8 +127,8 @@ struct ShortRowOrder {
   QString note;
 };
 
-ShortRowOrder shortRowOrder(const ViewListCells& components, int row, const OrderedSince& since) {
-  db::Connection& conn = kitConnection();
+ShortRowOrder shortRowOrder(Session& s, const ViewListCells& components, int row, const OrderedSince& since) {
+  db::Connection& conn = kitConnection(s);
   ShortRowOrder o;
   o.quantityText = components.TextMatrix(row, QStringLiteral("JXQL"));
   o.quantity = values::val(o.quantityText);
@@ -137,33 +136,33 @@ ShortRowOrder shortRowOrder(const ViewListCells& components, int row, const Orde
   const QList<OrderedLine> lines = since.value(key.text());
   const double ordered = orderedQuantity(lines);
   if (ordered <= 0) return o;
-  const double asRead = NetShortageAsRead(conn, components, row);
+  const double asRead = NetShortageAsRead(s, conn, components, row);
   const double left = values::roundStored(asRead - ordered);
   // A row the view already shows less by what was ordered.
   if (left >= o.quantity) return o;
   const QString name = key.order.isEmpty() ? key.item
-                                           : KitText(kShortageOfOrderKey).arg(key.item, key.order, QString::number(key.line));
+                                           : s.KitText(kShortageOfOrderKey).arg(key.item, key.order, QString::number(key.line));
   if (left <= 0) {
     o.quantity = 0;
     o.quantityText.clear();
-    o.note = KitText(kAlreadyOrderedKey).arg(name, orderedQuantityText(asRead), orderedText(lines));
+    o.note = s.KitText(kAlreadyOrderedKey).arg(name, orderedQuantityText(asRead), orderedText(lines));
     return o;
   }
   o.quantity = left;
   o.quantityText = orderedQuantityText(left);
-  o.note = KitText(kPartlyOrderedKey).arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines),
+  o.note = s.KitText(kPartlyOrderedKey).arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines),
                                           o.quantityText);
   return o;
 }
 
 // The refusal of a document none of whose rows is left to order.
-QString nothingLeftToOrderText(const QStringList& notes) {
-  return (QStringList{KitText(kNothingLeftKey)} + notes).join(QLatin1Char('\n'));
+QString nothingLeftToOrderText(Session& s, const QStringList& notes) {
+  return (QStringList{s.KitText(kNothingLeftKey)} + notes).join(QLatin1Char('\n'));
 }
 
 // A wait for another clerk's lock that ran out, in the clerk's words.
-QString purchaseLockTimeOutText(const char* key, const QStringList& items) {
-  return KitText(key).arg(items.join(QStringLiteral(", ")));
+QString purchaseLockTimeOutText(Session& s, const char* key, const QStringList& items) {
+  return s.KitText(key).arg(items.join(QStringLiteral(", ")));
 }
 
 bool isPurchaseLockTimeOut(const std::exception& e) {
@@ -173,8 +172,8 @@ bool isPurchaseLockTimeOut(const std::exception& e) {
 
 // The number a saved document carries, read back by its id: the one the
 // save kept, whatever it was proposed.
-QString savedNumber(const QString& sql, const QVariant& id) {
-  db::Recordset rs = db::openText(kitConnection(), sql, db::positional({id}));
+QString savedNumber(Session& s, const QString& sql, const QVariant& id) {
+  db::Recordset rs = db::openText(kitConnection(s), sql, db::positional({id}));
   return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
 }
 
@@ -201,8 +200,8 @@ xml::Node appendRow(xml::DomDocument& doc) {
   return data.appendChild(doc.createElement(QStringLiteral("z:row")));
 }
 
-xml::DomDocument emptyDocument(const char* table) {
-  db::Recordset rs = db::openText(kitConnection(), QStringLiteral("select *,'' as editprop from %1 where 1>2")
+xml::DomDocument emptyDocument(Session& s, const char* table) {
+  db::Recordset rs = db::openText(kitConnection(s), QStringLiteral("select *,'' as editprop from %1 where 1>2")
                                                        .arg(QLatin1String(table)));
   xml::DomDocument doc;
   rs.Save(doc);
@@ -210,8 +209,8 @@ xml::DomDocument emptyDocument(const char* table) {
 }
 
 // The chosen factory of the query: its one code, else empty.
-QString chosenFactory() {
-  const QString cond = session().sFactoryCond.trimmed();
+QString chosenFactory(Session& s) {
+  const QString cond = s.sFactoryCond.trimmed();
   if (cond.isEmpty()) return QString();
   const QStringList pieces = cond.split(QLatin1Char(','));
   if (pieces.size() != 1) return QString();
@@ -220,9 +219,9 @@ QString chosenFactory() {
 
 }  // namespace
 
-QString oneFactoryText() { return KitText("Vela.Rb.Zr_Kitwatch.OneFactoryFirst"); }
+QString oneFactoryText(Session& s) { return s.KitText("Vela.Rb.Zr_Kitwatch.OneFactoryFirst"); }
 
-QString ShortageSodid(short soType, const QString& code, int line) {
+QString ShortageSodid(Session& s, short soType, const QString& code, int line) {
   QString sql;
   switch (soType) {
     case 1:
@@ -242,28 +241,28 @@ QString ShortageSodid(short soType, const QString& code, int line) {
     default:
       return QString();
   }
-  db::Recordset rs = db::openText(kitConnection(), sql, db::positional({code, line}));
+  db::Recordset rs = db::openText(kitConnection(s), sql, db::positional({code, line}));
   return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
 }
 
-bool IsPurchasedInv(const QString& code) {
+bool IsPurchasedInv(Session& s, const QString& code) {
   db::Recordset rs = db::openText(
-      kitConnection(), QStringLiteral("select cinvcode from inventory with (nolock) where cinvcode=? AND isnull(bPurchase,0)=1"),
+      kitConnection(s), QStringLiteral("select cinvcode from inventory with (nolock) where cinvcode=? AND isnull(bPurchase,0)=1"),
       db::positional({code}));
   return !rs.Eof();
 }
 
-bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
+bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
   const QStringList items = shortRowItems(components);
   try {
-    const std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
+    const std::shared_ptr<hostapi::VelaLogin> login = kitLogin(s);
     const QString day = login->CurDate();
     const QMap<QString, QString> fields{{QStringLiteral("dPODate"), day}, {QStringLiteral("cMaker"), login->cUserName()}};
     QString number, numberError;
-    if (!GetVoucherNoOnConn(day, QStringLiteral("88"), numberError, number, nullptr, false, false, 0, fields) ||
+    if (!GetVoucherNoOnConn(s, day, QStringLiteral("88"), numberError, number, nullptr, false, false, 0, fields) ||
         number.isEmpty()) {
       qCWarning(lcPurchaseDocs) << "no purchase order number:" << numberError;
-      sErr = KitText(kNoNumberKey);
+      sErr = s.KitText(kNoNumberKey);
       return false;
     }
     auto context = com::create<hostapi::HostApiContext>(QString::fromUtf16(hostapi::kHostApiContextClassName));
@@ -278,14 +277,14 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
 
     // What is still short, the ids and the save are one transaction: a
     // second clerk ordering the same items waits, then sees this order.
-    db::Connection& conn = kitConnection();
+    db::Connection& conn = kitConnection(s);
     db::ScopedTransaction transaction(conn);
     transaction.begin();
     lockOrderedItems(conn, items);
-    const OrderedSince since = OrderedSinceRead(conn);
+    const OrderedSince since = OrderedSinceRead(s, conn);
 
     long maxId = 0;
-    const std::optional<qlonglong> poid = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
+    const std::optional<qlonglong> poid = values::wholeId(GetMaxIds(s, QStringLiteral("Pomain"), maxId));
     if (!poid) throw std::runtime_error("No id could be reserved for the purchase order.");
     hostapi::HostApiBusinessObject& head = broker->BusinessObject(QStringLiteral("DomHead"));
     head.setRowCount(1);
@@ -302,7 +301,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       head.setField(0, QStringLiteral("cvencode"), vendor.Eof() ? QString() : values::text(vendor.Fields(0).Value()));
       head.setField(0, QStringLiteral("cvenabbname"), vendor.Eof() ? QString() : values::text(vendor.Fields(1).Value()));
     }
-    head.setField(0, QStringLiteral("itaxrate"), PurchaseTaxRate());
+    head.setField(0, QStringLiteral("itaxrate"), PurchaseTaxRate(s));
     head.setField(0, QStringLiteral("ufts"), QString());
     head.setField(0, QStringLiteral("idiscounttaxtype"), 0);
 
@@ -310,17 +309,17 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     QStringList said;
     for (int row = 2; row < components.Rows(); ++row) {
       if (!shortRow(components, row)) continue;
-      const ShortRowOrder order = shortRowOrder(components, row, since);
+      const ShortRowOrder order = shortRowOrder(s, components, row, since);
       if (!order.note.isEmpty()) said << order.note;
       if (order.quantity <= 0) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
-      const std::optional<qlonglong> id = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
+      const std::optional<qlonglong> id = values::wholeId(GetMaxIds(s, QStringLiteral("Pomain"), maxId));
       if (!id) throw std::runtime_error("No id could be reserved for a purchase order line.");
       const int r = body.AppendRow();
       body.setField(r, QStringLiteral("id"), QString::number(*id));
       body.setField(r, QStringLiteral("cinvcode"), code);
       body.setField(r, QStringLiteral("iquantity"), order.quantityText);
-      const PurchaseUnit unit = purchaseUnit(code, false);
+      const PurchaseUnit unit = purchaseUnit(s, code, false);
       if (unit.usable()) {
         body.setField(r, QStringLiteral("cunitid"), unit.unit);
         body.setField(r, QStringLiteral("iinvexchrate"), unit.rate);
@@ -335,7 +334,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
         const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
         if (!free.isEmpty()) body.setField(r, QStringLiteral("cfree%1").arg(i), free);
       }
-      const short type = demandTypeOf(components, row);
+      const short type = demandTypeOf(s, components, row);
       body.setField(r, QStringLiteral("iordertype"), type);
       body.setField(r, QStringLiteral("sotype"), type);
       const QString orderCode = components.TextMatrix(row, QStringLiteral("csocode"));
@@ -343,14 +342,14 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       if (!orderCode.isEmpty()) body.setField(r, QStringLiteral("csoordercode"), orderCode);
       if (!seq.isEmpty()) body.setField(r, QStringLiteral("iorderseq"), seq);
       // The demand line by the row's own demand type, not always a sales line.
-      const QString line = ShortageSodid(type, orderCode, static_cast<int>(values::val(seq)));
+      const QString line = ShortageSodid(s, type, orderCode, static_cast<int>(values::val(seq)));
       if (!line.isEmpty()) {
         body.setField(r, QStringLiteral("iorderdid"), line);
         body.setField(r, QStringLiteral("SoDId"), line);
       }
     }
     if (body.RowCount() == 0) {
-      sErr = said.isEmpty() ? KitText(kNoShortageKey) : nothingLeftToOrderText(said);
+      sErr = said.isEmpty() ? s.KitText(kNoShortageKey) : nothingLeftToOrderText(s, said);
       return false;
     }
     broker->setParameter(QStringLiteral("VoucherState"), 2);
@@ -361,7 +360,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     if (!broker->Invoke()) {
       // Every failed invoke is a failure, whatever its result code.
       sErr = broker->ErrorText();
-      if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kOrderLockTimeOutKey, items);
+      if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(s, kOrderLockTimeOutKey, items);
       if (sErr.isEmpty()) sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
       return false;
     }
@@ -371,23 +370,23 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       return false;
     }
     transaction.commit();
-    if (made) *made = savedNumber(QStringLiteral("select cPOID from Po_Pomain where POID=?"), *poid);
+    if (made) *made = savedNumber(s, QStringLiteral("select cPOID from Po_Pomain where POID=?"), *poid);
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }
 
-bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
+bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
   const QStringList items = shortRowItems(components);
   std::optional<PurchasingSignIn> signIn;
   try {
-    std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
+    std::shared_ptr<hostapi::VelaLogin> login = kitLogin(s);
     auto pu = com::create<hostapi::VoucherCOPU>(QString::fromUtf16(hostapi::kVoucherCOPUClassName));
     signIn.emplace(login);
-    db::Connection& conn = kitConnection();
+    db::Connection& conn = kitConnection(s);
     QString why;
     if (!pu->Init(0, login, conn, QVariant(), true, QStringLiteral("27"), kGeneralPurchase, why))
       throw std::runtime_error(why.toStdString());
@@ -401,9 +400,9 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
     const QString day = login->CurDate();
     const QString dayAttribute = day + QStringLiteral("T00:00:00");
 
-    xml::DomDocument head = emptyDocument("pu_Apphead");
+    xml::DomDocument head = emptyDocument(s, "pu_Apphead");
     long maxId = 0;
-    const QString id = GetMaxIds(QStringLiteral("PuApp"), maxId);
+    const QString id = GetMaxIds(s, QStringLiteral("PuApp"), maxId);
     if (id.isEmpty()) throw std::runtime_error("No id could be reserved for the purchase requisition.");
     xml::Node h = appendRow(head);
     h.setAttribute(u"id", id);
@@ -416,36 +415,36 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
     if (!pu->GetVoucherNO(head, QStringLiteral("27"), sErr, number)) return false;
     h.setAttribute(u"ccode", number);
 
-    xml::DomDocument body = emptyDocument("pu_appbody");
+    xml::DomDocument body = emptyDocument(s, "pu_appbody");
     QString factory;
     const std::shared_ptr<hostapi::Account> account =
-        session().g_Account ? session().g_Account
-                            : (session().g_SysLogin ? session().g_SysLogin->GetAccount() : nullptr);
+        s.g_Account ? s.g_Account
+                            : (s.g_SysLogin ? s.g_SysLogin->GetAccount() : nullptr);
     // An account that does not say has one factory.
     const QString multiFactory = account ? values::text(account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled")))
                                          : QString();
     if (!multiFactory.isEmpty() && values::toBool(multiFactory)) {
-      factory = chosenFactory();
+      factory = chosenFactory(s);
       if (factory.isEmpty()) {
-        sErr = oneFactoryText();
+        sErr = oneFactoryText(s);
         return false;
       }
     }
-    const OrderedSince since = OrderedSinceRead(conn);
-    const double taxRate = PurchaseTaxRate();
+    const OrderedSince since = OrderedSinceRead(s, conn);
+    const double taxRate = PurchaseTaxRate(s);
     const int rows = components.Rows();
     int lineNo = 1;
     QStringList said;
     for (int row = 2; row < rows; ++row) {
       if (!shortRow(components, row)) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
-      if (!IsPurchasedInv(code)) continue;
-      const ShortRowOrder order = shortRowOrder(components, row, since);
+      if (!IsPurchasedInv(s, code)) continue;
+      const ShortRowOrder order = shortRowOrder(s, components, row, since);
       if (!order.note.isEmpty()) said << order.note;
       if (order.quantity <= 0) continue;
       xml::Node line = appendRow(body);
       line.setAttribute(u"cinvcode", code);
-      const PurchaseUnit unit = purchaseUnit(code, true);
+      const PurchaseUnit unit = purchaseUnit(s, code, true);
       if (unit.found) line.setAttribute(u"irequiretrackstyle", unit.trackStyle);
       line.setAttribute(u"fquantity", order.quantityText);
       line.setAttribute(u"ivouchrowno", QString::number(lineNo++));
@@ -463,50 +462,50 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
         const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
         if (!free.isEmpty()) line.setAttribute(QStringLiteral("cfree%1").arg(i), free);
       }
-      const short type = demandTypeOf(components, row);
+      const short type = demandTypeOf(s, components, row);
       line.setAttribute(u"sotype", QString::number(type));
       const QString orderCode = components.TextMatrix(row, QStringLiteral("csocode"));
       const double seq = values::val(components.TextMatrix(row, QStringLiteral("rowno")));
       if (!orderCode.isEmpty()) line.setAttribute(u"csocode", orderCode);
       if (seq != 0) line.setAttribute(u"irowno", components.TextMatrix(row, QStringLiteral("rowno")));
-      const QString sodid = ShortageSodid(type, orderCode, static_cast<int>(seq));
+      const QString sodid = ShortageSodid(s, type, orderCode, static_cast<int>(seq));
       if (!sodid.isEmpty()) line.setAttribute(u"sodid", sodid);
       if (!factory.isEmpty()) line.setAttribute(u"cfactorycode", factory);
     }
     if (lineNo == 1) {
       // No row qualified: no reason, unless rows were left out as ordered.
-      sErr = said.isEmpty() ? QString() : nothingLeftToOrderText(said);
+      sErr = said.isEmpty() ? QString() : nothingLeftToOrderText(s, said);
       return false;
     }
     QString reserved;
     sErr = pu->VoucherSave(head, body, 2, reserved);
-    if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items);
+    if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(s, kRequisitionLockTimeOutKey, items);
     if (!sErr.isEmpty()) return false;
     transaction.commit();
-    if (made) *made = savedNumber(QStringLiteral("select ccode from pu_Apphead where id=?"), id);
+    if (made) *made = savedNumber(s, QStringLiteral("select ccode from pu_Apphead where id=?"), id);
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }
 
-void CreatePurchaseDoc(const ViewListCells& components, short kind) {
+void CreatePurchaseDoc(Session& s, const ViewListCells& components, short kind) {
   QString error, number, notes;
   const bool order = kind == 1;
-  const bool ok = order ? MakePurchaseOrder(components, error, &number, &notes)
-                        : MakePurchaseRequisition(components, error, &number, &notes);
+  const bool ok = order ? MakePurchaseOrder(s, components, error, &number, &notes)
+                        : MakePurchaseRequisition(s, components, error, &number, &notes);
   // The planner is told the number to find the document by, and what was
   // ordered less than the list showed because others ordered it meanwhile.
   if (ok) {
-    QString text = KitText(order ? kOrderMadeKey : kRequisitionMadeKey).arg(number);
+    QString text = s.KitText(order ? kOrderMadeKey : kRequisitionMadeKey).arg(number);
     if (!notes.isEmpty()) text += QLatin1Char('\n') + notes;
-    ShowHostMessage(text);
+    s.ShowHostMessage(text);
   }
   // A requisition of no qualifying row fails without a reason; the clerk who
   // pressed the button is told why nothing was made.
-  else ShowHostMessage(error.isEmpty() ? KitText(kNoShortageKey) : error);
+  else s.ShowHostMessage(error.isEmpty() ? s.KitText(kNoShortageKey) : error);
 }
 
 }  // namespace kitwatch

@@ -11,6 +11,8 @@
 
 namespace kitwatch {
 
+struct Session;
+
 inline constexpr char kNoShortageKey[] = "Vela.Rb.Zr_Kitwatch.mod130";
 inline constexpr char kOrderMadeKey[] = "Vela.Rb.Zr_Kitwatch.mod140";
 inline constexpr char kRequisitionMadeKey[] = "Vela.Rb.Zr_Kitwatch.mod150";
@@ -28,13 +30,13 @@ inline constexpr char kRequisitionLockTimeOutKey[] = "Wareside.Kitwatch.Purchase
 
 // The refusal of a requisition on an account with several factories when
 // the query did not name exactly one.
-QString oneFactoryText();
+QString oneFactoryText(Session& s);
 
 // The demand line id of a demand type, order code and line number: '' for
 // type 0, an unknown type or no row; the code itself for types 4 to 6.
-QString ShortageSodid(short soType, const QString& code, int line);
+QString ShortageSodid(Session& s, short soType, const QString& code, int line);
 // Whether the item is purchased.
-bool IsPurchasedInv(const QString& code);
+bool IsPurchasedInv(Session& s, const QString& code);
 
 // A row is ordered for its net shortage as the view read it less what is on
 // order for it that the read left out (open purchase orders and
@@ -45,12 +47,12 @@ bool IsPurchasedInv(const QString& code);
 // items are locked; a wait for another clerk's lock that runs out refuses
 // the document. On success `made`, when given, receives the number the
 // saved document carries.
-bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made = nullptr,
+bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sErr, QString* made = nullptr,
                        QString* notes = nullptr);
-bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made = nullptr,
+bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QString& sErr, QString* made = nullptr,
                              QString* notes = nullptr);
 // Kind 1 a purchase order, any other a requisition; the outcome is shown,
 // a saved document with its number.
-void CreatePurchaseDoc(const ViewListCells& components, short kind);
+void CreatePurchaseDoc(Session& s, const ViewListCells& components, short kind);
 
 }  // namespace kitwatch

@@ -36,20 +36,20 @@ inline constexpr short kReserveOutsourcing = 8;
 // text of kNoDemandNameKey, or the account's name of "no demand") refuses
 // with kNoDemandTypeKey in `refusalKey`. A key that is not a whole number
 // throws.
-QStringList TickedComponentIds(const ViewListCells& components, bool checkDemand, const QString& noDemandName,
+QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand, const QString& noDemandName,
                                const char*& refusalKey);
 
 // The reservation command on the session's module state: kind 1 (sales or
 // export orders: reservation stock-in vouchers), 7 (production orders) or 8
 // (outsourcing orders: pegged locks). One transaction on g_Conn; False with
 // the reason in sErr, nothing written.
-bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr);
+bool MakeReservation(Session& s, clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr);
 
 // The commands the view calls, over one reservation service.
 class KitShortageCommands final : public ShortageCommands {
  public:
-  bool MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) override;
-  void CreatePurchaseDoc(const ShortageLists& lists, short& kind) override;
+  bool MakeReservation(Session& s, const ShortageLists& lists, short& kind, QString& sErr) override;
+  void CreatePurchaseDoc(Session& s, const ShortageLists& lists, short& kind) override;
   clsQlReserv& reserv() { return reserv_; }
 
  private:

@@ -30,7 +30,7 @@ bool truthOf(const QString& text) { return values::toBool(text); }
 
 }  // namespace
 
-bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
+bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
                   QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, VoucherNoOutputs& out,
                   const QString& sRemoteSeed, short requestFlag, const QMap<QString, QString>& fields) {
   xml::DomDocument own;
@@ -40,11 +40,11 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
   try {
     numbering = com::create<hostapi::HostNumbering>(QString::fromUtf16(hostapi::kHostNumberingClassName));
     if (!numbering->Init(connectionString, sVouchType)) {
-      sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Init");
+      sErr = s.KitText("Vela.Rb.Zr_Kitwatch.Numbering.Init");
       return false;
     }
     if (!loaded && !doc.loadXML(numbering->RulesXml())) {
-      sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Rules");
+      sErr = s.KitText("Vela.Rb.Zr_Kitwatch.Numbering.Rules");
       return false;
     }
     const xml::Node number = doc.selectSingleNode(QStringLiteral("//单据编号"));
@@ -70,7 +70,7 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
           continue;
         }
         if (sBasis.isEmpty()) {
-          sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(attributeOf(part, u"对象名称"));
+          sErr = s.KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(attributeOf(part, u"对象名称"));
           return false;
         }
         const QString field = attributeOf(part, u"源表字段名");
@@ -88,16 +88,15 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
     else sVoucherNo = numbering->GetNumber(doc.xml(), requestFlag);
     return true;
   } catch (const std::exception& e) {
-    sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Failed") + QString::fromStdString(e.what()) +
+    sErr = s.KitText("Vela.Rb.Zr_Kitwatch.Numbering.Failed") + QString::fromStdString(e.what()) +
            QString::number(numbering ? numbering->LastErrorNumber() : 0);
     return false;
   }
 }
 
-bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
+bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
                         xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
                         const QMap<QString, QString>& fields) {
-  Session& s = session();
   if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
   if (s.g_Conn->ConnectionString().isEmpty() || s.g_Conn->State() == db::adStateClosed) {
     const std::shared_ptr<hostapi::VelaLogin> login = s.g_SysLogin ? s.g_SysLogin->OldLogin() : nullptr;
@@ -105,17 +104,16 @@ bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QStrin
     s.g_Conn->Open(login->ConnectionString(), QString(), QString());
   }
   VoucherNoOutputs out;
-  return GetVoucherNO(s.g_Conn->ConnectionString(), sBasis, sVouchType, sErr, sVoucherNo, rules, bStop, loaded, out,
+  return GetVoucherNO(s, s.g_Conn->ConnectionString(), sBasis, sVouchType, sErr, sVoucherNo, rules, bStop, loaded, out,
                       QString(), requestFlag, fields);
 }
 
-QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
+QString GetMaxIds(Session& s, const QString& sVouchType, long& iMaxId) {
   // An id the host cannot give reads as none, which the caller refuses; a
   // database fault (a wait for another clerk that ran out included) is the
   // caller's to tell with its own text: passed over, it would read as no id.
   QString reserved;
   modsvc::passOver([&] {
-    Session& s = session();
     const std::shared_ptr<hostapi::VelaLogin> login = s.g_SysLogin ? s.g_SysLogin->OldLogin() : nullptr;
     db::Command cmd;
     cmd.setActiveConnection(*s.g_Conn);
@@ -139,9 +137,9 @@ QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
   return reserved;
 }
 
-double PurchaseTaxRate() {
+double PurchaseTaxRate(Session& s) {
   const std::optional<QVariant> v =
-      modsvc::accountOptionValue(*session().g_Conn, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate"));
+      modsvc::accountOptionValue(*s.g_Conn, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate"));
   if (!v || v->isNull()) return 17;
   const std::optional<double> rate = values::toNumber(values::text(*v));
   if (!rate) throw std::runtime_error("The account's default purchase tax rate is no number.");

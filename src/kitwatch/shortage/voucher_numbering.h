@@ -13,6 +13,8 @@ class DomDocument;
 
 namespace kitwatch {
 
+struct Session;
+
 // What GetVoucherNO hands back besides its result.
 struct VoucherNoOutputs {
   bool fixedNumber = false;  // manual editing not allowed, or duplicates retaken
@@ -25,11 +27,11 @@ struct VoucherNoOutputs {
 // fields `fields` (by source field name). `rules` may be null or empty: the
 // component's rules are loaded into it unless `loaded`. With `bStop` only
 // the rules are read. False with the reason in `sErr`.
-bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
+bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
                   QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, VoucherNoOutputs& out,
                   const QString& sRemoteSeed, short requestFlag, const QMap<QString, QString>& fields);
 // The same on the session connection (opened on the login when it is not).
-bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
+bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
                         xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
                         const QMap<QString, QString>& fields);
 
@@ -38,10 +40,10 @@ bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QStrin
 // none, `iMaxId` then untouched); a database fault (a lock time-out: another
 // document holds the counter) is thrown; `iMaxId` receives the procedure's
 // other output.
-QString GetMaxIds(const QString& sVouchType, long& iMaxId);
+QString GetMaxIds(Session& s, const QString& sVouchType, long& iMaxId);
 
 // The account's default purchase tax rate (PU iDefaultZHBVRate), 17 when
 // unset; a value that is no number throws.
-double PurchaseTaxRate();
+double PurchaseTaxRate(Session& s);
 
 }  // namespace kitwatch

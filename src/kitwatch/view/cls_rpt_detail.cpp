@@ -1,6 +1,7 @@
 #include "kitwatch/view/cls_rpt_detail.h"
 
 #include "hostapi/login.h"
+#include "hostapi/report.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
@@ -60,25 +61,27 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
 }  // namespace
 
 QString clsRpt_Detail::TempTablename() {
-  if (report_ == 0) return ReportResultTable();
-  return detailTables(report_).main;
+  Session& s = *session_;
+  if (report_ == 0) return ReportResultTable(s);
+  return detailTables(s, report_).main;
 }
 
 bool clsRpt_Detail::MoveDataDetail() {
+  Session& s = *session_;
   const auto report = static_cast<DetailReport>(report_);
   if (report != DetailReport::Stock && report != DetailReport::ProductionNotIssued) return true;
   try {
     if (!mConn) throw std::runtime_error("The report engine gave no connection.");
     if (report == DetailReport::Stock) {
-      prepareDetailReport(*mConn, report_, QString(), QString(), QString());
+      prepareDetailReport(s, *mConn, report_, QString(), QString(), QString());
     } else {
       objFilter = ObjReportManager ? ObjReportManager->ReportFilterByName(ReportTitle) : nullptr;
-      prepareProductionDetailByFilter(*mConn, objFilter.get());
+      prepareProductionDetailByFilter(s, *mConn, objFilter.get());
     }
   } catch (const std::exception& e) {
     objFilter.reset();
     ObjReportManager.reset();
-    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
     return false;
   }
   // The filter and the manager are the engine's: not kept past the call.
@@ -102,18 +105,36 @@ void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
   connection.Close();
 }
 
-void registerReportClasses() {
+void registerReportClasses(ReportSessionOf opener) {
+  // Each with the report the host's engine opens it for: its id, the title
+  // the account stores and the message key of the title a clerk reads.
   struct Named {
     const char* name;
     int report;
-  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock)},
-                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit)},
-                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued)},
-                       {"Kitwatch.clsRpt_LevelReport", 0}};
+    const char* id;
+    const char* title;
+    const char* titleKey;
+  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock),
+                        "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "现存量明细表",
+                        "Wareside.Host.Report.Title.StockDetail"},
+                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
+                        "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表",
+                        "Wareside.Host.Report.Title.PurchaseDetail"},
+                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
+                        "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表",
+                        "Wareside.Host.Report.Title.ProductionDetail"},
+                       {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
+                        "Wareside.Host.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
-    com::registerClassOnce(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
+    com::registerClassOnce(name, [report, opener] {
+      std::shared_ptr<Session> session = opener ? opener() : nullptr;
+      if (!session) throw std::runtime_error("No kitting view opens this report.");
+      return std::make_shared<clsRpt_Detail>(report, std::move(session));
+    });
+    hostapi::registerComponentReport({QString::fromLatin1(c.id), name, QString::fromUtf8(c.title),
+                                      QString::fromLatin1(c.titleKey)});
   }
 }
 

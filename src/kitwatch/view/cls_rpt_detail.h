@@ -8,14 +8,20 @@
 
 #include "hostapi/report_data.h"
 
+#include <functional>
+#include <memory>
+
 namespace kitwatch {
+
+struct Session;
 
 // The level report's column of a row's depth in the tree (1 for a product).
 inline constexpr char kLevelReportDepthColumn[] = "iTreeDepth";
 
 class clsRpt_Detail : public hostapi::ReportDataClass {
  public:
-  explicit clsRpt_Detail(int report) : report_(report) {}
+  // A report of the view whose session is `session`.
+  clsRpt_Detail(int report, std::shared_ptr<Session> session) : report_(report), session_(std::move(session)) {}
   QString StrSubTitle() override { return {}; }
   QString TempTablename() override;
   // The engine's refresh: the stock report prepared again for the view's
@@ -28,9 +34,13 @@ class clsRpt_Detail : public hostapi::ReportDataClass {
 
  private:
   int report_;   // DetailReport as int; 0 the level report
+  std::shared_ptr<Session> session_;
 };
 
-// Registers the four classes (once).
-void registerReportClasses();
+// The session of the view that opens a report, asked when the engine creates
+// the report's class; none: the class is not made.
+using ReportSessionOf = std::function<std::shared_ptr<Session>()>;
+// Registers the four classes (once), each made on the session `opener` gives.
+void registerReportClasses(ReportSessionOf opener);
 
 }  // namespace kitwatch

@@ -92,10 +92,10 @@ QString bomVersionReferSql(const QString& demandTable, const QString& order, con
       .arg(t, which);
 }
 
-QString GetTempPrefix() { return session().g_sSessionKey + QLatin1Char('_'); }
+QString GetTempPrefix(Session& s) { return s.g_sSessionKey + QLatin1Char('_'); }
 
-DetailTables detailTables(int report) {
-  const QString p = GetTempPrefix();
+DetailTables detailTables(Session& s, int report) {
+  const QString p = GetTempPrefix(s);
   switch (static_cast<DetailReport>(report)) {
     case DetailReport::Stock:
       return {p + QStringLiteral("Zr_Rb_XCLDetail_"), p + QStringLiteral("ZrRb4_XCLDetail_"),
@@ -124,13 +124,13 @@ namespace {
 
 // Drops the report's tables and makes its part table afresh from
 // g_DetailPartList (the ids bound, one row each).
-void resetReportTables(db::Connection& conn, const DetailTables& t) {
+void resetReportTables(Session& s, db::Connection& conn, const DetailTables& t) {
   for (const QString& name : QStringList{t.main, t.part} + t.further) {
     plainViewTableName(name);
     db::executeText(conn, dropReportTableSql(name));
   }
   db::executeText(conn, QStringLiteral("CREATE TABLE %1 (tmppartid nvarchar(20) not null)").arg(tempdbName(t.part)));
-  for (const QString& id : values::parseSqlLiteralList(session().g_DetailPartList))
+  for (const QString& id : values::parseSqlLiteralList(s.g_DetailPartList))
     db::executeText(conn, QStringLiteral("INSERT INTO %1 (tmppartid) VALUES(?)").arg(tempdbName(t.part)),
                     db::positional({id}));
 }
@@ -141,16 +141,15 @@ void execReportProcedure(db::Connection& conn, const QString& procedure, const Q
   db::executeText(conn, QStringLiteral("exec ") + procedure + QLatin1Char(' ') + quoted.join(QLatin1Char(',')));
 }
 
-QString factoryArgument() { return values::doubledQuotes(session().sFactoryCond); }
+QString factoryArgument(Session& s) { return values::doubledQuotes(s.sFactoryCond); }
 
 }  // namespace
 
-void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
+void prepareDetailReport(Session& s, db::Connection& conn, int report, const QString& cstype, const QString& csocode,
                          const QString& rowno) {
-  Session& s = session();
-  const DetailTables t = detailTables(report);
-  resetReportTables(conn, t);
-  const QString factory = factoryArgument();
+  const DetailTables t = detailTables(s, report);
+  resetReportTables(s, conn, t);
+  const QString factory = factoryArgument(s);
   if (static_cast<DetailReport>(report) == DetailReport::Stock) {
     execReportProcedure(conn, QStringLiteral("Proc_Zr_Rb_XCLDetail"),
                         {s.g_DetailFilter, factory, tempdbName(t.main), tempdbName(t.further.value(0)),
@@ -161,12 +160,11 @@ void prepareDetailReport(db::Connection& conn, int report, const QString& cstype
                                 ? QStringLiteral("Proc_Zr_Rb_PuZTDetail")
                                 : QStringLiteral("Proc_Zr_Rb_MOZTDetail");
   execReportProcedure(conn, procedure,
-                      {s.g_DetailFilter, factory, tempdbName(t.main), ComponentTable(), csocode, rowno, cstype,
+                      {s.g_DetailFilter, factory, tempdbName(t.main), s.ComponentTable(), csocode, rowno, cstype,
                        tempdbName(t.part)});
 }
 
-QString productionReportCondition(hostapi::FilterSrv* filter) {
-  Session& s = session();
+QString productionReportCondition(Session& s, hostapi::FilterSrv* filter) {
   if (!filter) return QStringLiteral("dpodate='") + s.g_sViewDate + QLatin1Char('\'');
   for (int i = 1; i <= filter->Count(); ++i) {
     hostapi::FilterItem& item = filter->Item(i);
@@ -178,12 +176,12 @@ QString productionReportCondition(hostapi::FilterSrv* filter) {
   return cleanReportCondition(filter->SqlText());
 }
 
-void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter) {
-  const DetailTables t = detailTables(static_cast<int>(DetailReport::ProductionNotIssued));
-  const QString condition = productionReportCondition(filter);
-  resetReportTables(conn, t);
+void prepareProductionDetailByFilter(Session& s, db::Connection& conn, hostapi::FilterSrv* filter) {
+  const DetailTables t = detailTables(s, static_cast<int>(DetailReport::ProductionNotIssued));
+  const QString condition = productionReportCondition(s, filter);
+  resetReportTables(s, conn, t);
   execReportProcedure(conn, QStringLiteral("Proc_Zr_Rb_MOZTDetail"),
-                      {condition, factoryArgument(), tempdbName(t.main), tempdbName(t.part)});
+                      {condition, factoryArgument(s), tempdbName(t.main), tempdbName(t.part)});
 }
 
 namespace {
@@ -215,8 +213,8 @@ QString netFigureLike(const QString& like, double x) {
 
 }  // namespace
 
-QString purchaseMarkTable() { return workTableName(QStringLiteral("_PurchaseMark")); }
-QString purchaseUncountedTable() { return workTableName(QStringLiteral("_PurchaseUncounted")); }
+QString purchaseMarkTable(Session& s) { return s.workTableName(QStringLiteral("_PurchaseMark")); }
+QString purchaseUncountedTable(Session& s) { return s.workTableName(QStringLiteral("_PurchaseUncounted")); }
 
 namespace {
 
@@ -224,8 +222,8 @@ struct PurchaseMark {
   qlonglong order = 0, requisition = 0;
 };
 
-std::optional<PurchaseMark> purchaseMarkRead(db::Connection& conn) {
-  const QString table = plainViewTableName(purchaseMarkTable());
+std::optional<PurchaseMark> purchaseMarkRead(Session& s, db::Connection& conn) {
+  const QString table = plainViewTableName(purchaseMarkTable(s));
   if (!viewTableExists(conn, table)) return std::nullopt;
   db::Recordset rs = db::openText(conn, QStringLiteral("select iOrderLine, iRequisitionLine from %1").arg(table));
   if (rs.Eof()) return std::nullopt;
@@ -235,9 +233,9 @@ std::optional<PurchaseMark> purchaseMarkRead(db::Connection& conn) {
 
 }  // namespace
 
-void NotePurchaseMark(db::Connection& conn) {
-  const QString table = plainViewTableName(purchaseMarkTable());
-  const QString uncounted = plainViewTableName(purchaseUncountedTable());
+void NotePurchaseMark(Session& s, db::Connection& conn) {
+  const QString table = plainViewTableName(purchaseMarkTable(s));
+  const QString uncounted = plainViewTableName(purchaseUncountedTable(s));
   const qlonglong order = highestLineId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
   const qlonglong requisition = highestLineId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
   db::executeText(conn, dropTableSql(table));
@@ -247,21 +245,21 @@ void NotePurchaseMark(db::Connection& conn) {
                   db::positional({order, requisition}));
   db::executeText(conn, dropTableSql(uncounted));
   db::executeText(conn, QStringLiteral("create table %1 (cKind nvarchar(1) not null, iLine int not null)").arg(uncounted));
-  NoteUncountedPurchases(conn);
+  NoteUncountedPurchases(s, conn);
 }
 
-void NoteUncountedPurchases(db::Connection& conn) {
-  const std::optional<PurchaseMark> mark = purchaseMarkRead(conn);
-  const QString uncounted = plainViewTableName(purchaseUncountedTable());
+void NoteUncountedPurchases(Session& s, db::Connection& conn) {
+  const std::optional<PurchaseMark> mark = purchaseMarkRead(s, conn);
+  const QString uncounted = plainViewTableName(purchaseUncountedTable(s));
   if (!mark || !viewTableExists(conn, uncounted)) {
-    NotePurchaseMark(conn);
+    NotePurchaseMark(s, conn);
     return;
   }
   // The lines up to the mark whose documents nobody has audited: the result
   // leaves them out as supply, yet they are ordered. Once noted they stay
   // ordered for the view, audited meanwhile or not, until it reads afresh;
   // lines above the mark count anyway. Only the result's items matter.
-  const QString result = plainViewTableName(ResultTable());
+  const QString result = plainViewTableName(ResultTable(s));
   const QString ofResult = viewTableExists(conn, result)
                                ? QStringLiteral(" and d.cInvCode in (select cInvCode from %1)").arg(result)
                                : QString();
@@ -295,14 +293,14 @@ QString ShortageKey::text() const {
   return parts.join(QChar(0x1f));
 }
 
-OrderedSince OrderedSinceRead(db::Connection& conn) {
+OrderedSince OrderedSinceRead(Session& s, db::Connection& conn) {
   OrderedSince out;
-  const std::optional<PurchaseMark> mark = purchaseMarkRead(conn);
+  const std::optional<PurchaseMark> mark = purchaseMarkRead(s, conn);
   if (!mark) return out;
   const qlonglong orderMark = mark->order, requisitionMark = mark->requisition;
   // A view read before the result's uncounted documents were noted knows
   // only the mark.
-  const QString uncounted = plainViewTableName(purchaseUncountedTable());
+  const QString uncounted = plainViewTableName(purchaseUncountedTable(s));
   const bool noted = viewTableExists(conn, uncounted);
   const auto notedLines = [&](const char* kind) {
     return noted ? QStringLiteral("select iLine from %1 where cKind = '%2'").arg(uncounted, QLatin1String(kind))
@@ -381,9 +379,9 @@ ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components,
   return k;
 }
 
-double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row) {
+double NetShortageAsRead(Session& s, db::Connection& conn, const ViewListCells& components, int row) {
   const std::optional<qlonglong> id = values::wholeId(components.TextMatrix(row, QStringLiteral("AutoID")));
-  const QString result = plainViewTableName(ResultTable());
+  const QString result = plainViewTableName(ResultTable(s));
   if (id && viewTableExists(conn, result)) {
     db::Recordset rs =
         db::openText(conn, QStringLiteral("select JXQL from %1 where AutoID = ?").arg(result), db::positional({*id}));
@@ -392,12 +390,12 @@ double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, 
   return values::val(components.TextMatrix(row, QStringLiteral("JXQL")));
 }
 
-void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
+void RefreshNetShortages(Session& s, db::Connection& conn, const ViewListCells& components,
                          const std::function<void(int row, const QString& text)>& set,
                          const std::function<void(int row, const QString& text)>& setOrdered) {
-  const QString result = plainViewTableName(ResultTable());
+  const QString result = plainViewTableName(ResultTable(s));
   if (components.Rows() <= 2 || !viewTableExists(conn, result)) return;
-  const OrderedSince since = OrderedSinceRead(conn);
+  const OrderedSince since = OrderedSinceRead(s, conn);
   // Nothing ordered that the result leaves out: the list shows it as read
   // (a list just read shows no ordered documents yet).
   if (since.isEmpty() && !setOrdered) return;

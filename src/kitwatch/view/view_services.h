@@ -42,7 +42,7 @@ QString bomVersionReferSql(const QString& demandTable, const QString& order, con
 
 // The report tables' prefix of this session: the session key and "_", so
 // that two workstations never share a name.
-QString GetTempPrefix();
+QString GetTempPrefix(Session& s);
 
 // The detail reports' work tables (in tempdb, addressed TEMPDB..[name]).
 struct DetailTables {
@@ -50,25 +50,25 @@ struct DetailTables {
   QString part;
   QStringList further;   // the stock report's second and third tables
 };
-DetailTables detailTables(int report);   // DetailReport as int
+DetailTables detailTables(Session& s, int report);   // DetailReport as int
 
 // Drop and create the report's tables, fill its part table from
 // g_DetailPartList and run its procedure with the session's hand-over values
 // (the row's cstype, csocode and rowno when g_DetailFromRow). Throws on a
 // failing statement; the caller shows the error and opens no report.
-void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
+void prepareDetailReport(Session& s, db::Connection& conn, int report, const QString& cstype, const QString& csocode,
                          const QString& rowno);
 
 // The production report's condition under the report's filter: its date
 // item takes the view date, its part item g_DetailPartList; the engine's
 // "(1>0)" terms left out. Without a filter, the view date alone.
-QString productionReportCondition(hostapi::FilterSrv* filter);
+QString productionReportCondition(Session& s, hostapi::FilterSrv* filter);
 
 // The production report's rows afresh (the report engine's refresh): the
 // report's tables dropped, its part table made from g_DetailPartList, and
 // the procedure run under productionReportCondition. Throws on a failing
 // statement.
-void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter);
+void prepareProductionDetailByFilter(Session& s, db::Connection& conn, hostapi::FilterSrv* filter);
 
 // ---- Net shortages and the purchase documents the result leaves out ----
 // The net shortage of a result row is the demand less the stock as the run
@@ -84,14 +84,14 @@ void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* f
 // purchase order and requisition line ids saved by then (purchaseMarkTable;
 // lines above them were saved since) and, as NoteUncountedPurchases, the
 // lines then not audited, in the session's work tables, afresh.
-void NotePurchaseMark(db::Connection& conn);
+void NotePurchaseMark(Session& s, db::Connection& conn);
 // Notes that the view has read its result again (a recompute): the open
 // lines up to the mark of the result's items whose documents are not
 // audited are added to those noted (purchaseUncountedTable); none is
 // forgotten. Without a mark, NotePurchaseMark.
-void NoteUncountedPurchases(db::Connection& conn);
-QString purchaseMarkTable();
-QString purchaseUncountedTable();
+void NoteUncountedPurchases(Session& s, db::Connection& conn);
+QString purchaseMarkTable(Session& s);
+QString purchaseUncountedTable(Session& s);
 
 // The component list's column that shows what a row has on order that its
 // figures leave out ("5 (PO2026060001: 3, QG2026060001: 2)"), and its
@@ -119,7 +119,7 @@ struct OrderedLine {
 };
 // By ShortageKey::text(). Empty when the view has noted no mark.
 using OrderedSince = QHash<QString, QList<OrderedLine>>;
-OrderedSince OrderedSinceRead(db::Connection& conn);
+OrderedSince OrderedSinceRead(Session& s, db::Connection& conn);
 double orderedQuantity(const QList<OrderedLine>& lines);
 // "PO2026060001: 3, QG2026060001: 2".
 QString orderedText(const QList<OrderedLine>& lines);
@@ -131,7 +131,7 @@ ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components,
 
 // The net shortage a component row was read with: its result row's (by its
 // AutoID cell), else its own cell's.
-double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row);
+double NetShortageAsRead(Session& s, db::Connection& conn, const ViewListCells& components, int row);
 
 // Puts the net shortage each component row shows right: the figure its
 // result row was read with less what is on order that the result leaves
@@ -139,7 +139,7 @@ double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, 
 // figure of 0 shows as '', as the result shows it). `setOrdered`, when
 // given, gets the row and the documents of what it has on order that way
 // ('' for none) for every row whose kOrderedNotAuditedColumn cell differs.
-void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
+void RefreshNetShortages(Session& s, db::Connection& conn, const ViewListCells& components,
                          const std::function<void(int row, const QString& text)>& set,
                          const std::function<void(int row, const QString& text)>& setOrdered = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 #include <QUuid>
 #include <algorithm>
@@ -147,8 +148,37 @@ void bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   if (rc != SQLITE_OK) throwSqliteError(sqlite3_db_handle(stmt), rc, QString::fromUtf8(sqlite3_sql(stmt)));
 }
 
-void bindSqliteParameters(sqlite3_stmt* stmt, const std::vector<ParamValue>& params, size_t& nextPositional,
-                          const QString& statement) {
+namespace {
+
+// The values given by name, found by a marker's name without its prefix and
+// case: the first value of a name answers, as the values are searched in
+// their order. Made when a statement first asks for a name, once for a text
+// of several statements.
+class NamedValues {
+ public:
+  explicit NamedValues(const std::vector<ParamValue>& params) : params_(params) {}
+
+  const ParamValue* find(QStringView wanted) {
+    if (!made_) {
+      made_ = true;
+      byName_.reserve(static_cast<qsizetype>(params_.size()));
+      for (const ParamValue& param : params_)
+        if (param.direction != ParameterDirection::ReturnValue) {
+          const QString name = withoutPrefix(param.name).toString().toCaseFolded();
+          if (!byName_.contains(name)) byName_.insert(name, &param);
+        }
+    }
+    return byName_.value(wanted.toString().toCaseFolded(), nullptr);
+  }
+
+ private:
+  const std::vector<ParamValue>& params_;
+  bool made_ = false;
+  QHash<QString, const ParamValue*> byName_;
+};
+
+void bindParameters(sqlite3_stmt* stmt, const std::vector<ParamValue>& params, size_t& nextPositional,
+                    NamedValues& named, const QString& statement) {
   const int count = sqlite3_bind_parameter_count(stmt);
   for (int index = 1; index <= count; ++index) {
     const char* rawName = sqlite3_bind_parameter_name(stmt, index);
@@ -166,18 +196,19 @@ void bindSqliteParameters(sqlite3_stmt* stmt, const std::vector<ParamValue>& par
       if (ok && number >= 1 && static_cast<size_t>(number) <= params.size()) found = &params[number - 1];
     } else {
       markerName = QString::fromUtf8(rawName);
-      const QStringView wanted = withoutPrefix(markerName);
-      for (const ParamValue& param : params) {
-        if (param.direction != ParameterDirection::ReturnValue &&
-            withoutPrefix(param.name).compare(wanted, Qt::CaseInsensitive) == 0) {
-          found = &param;
-          break;
-        }
-      }
+      found = named.find(withoutPrefix(markerName));
     }
     if (!found) throw Error(QStringLiteral("No value given for the parameter %1.").arg(markerName), statement);
     bindSqliteValue(stmt, index, found->value);
   }
+}
+
+}  // namespace
+
+void bindSqliteParameters(sqlite3_stmt* stmt, const std::vector<ParamValue>& params, size_t& nextPositional,
+                          const QString& statement) {
+  NamedValues named(params);
+  bindParameters(stmt, params, nextPositional, named, statement);
 }
 
 void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statement, BatchResult& result) {
@@ -240,6 +271,7 @@ BatchResult runSqliteBatch(sqlite3* db, const QString& text, const std::vector<P
   const char* cursor = utf8.constData();
   const char* end = cursor + utf8.size();
   size_t nextPositional = 0;
+  NamedValues named(params);
   while (cursor < end) {
     StatementGuard guard;
     const char* tail = nullptr;
@@ -248,7 +280,7 @@ BatchResult runSqliteBatch(sqlite3* db, const QString& text, const std::vector<P
     if (rc != SQLITE_OK) throwSqliteError(db, rc, statement.isEmpty() ? text : statement);
     cursor = tail ? tail : end;
     if (!guard.stmt) continue;  // blanks or a comment
-    bindSqliteParameters(guard.stmt, params, nextPositional, statement);
+    bindParameters(guard.stmt, params, nextPositional, named, statement);
     runSqliteStatement(db, guard.stmt, statement, result);
   }
   return result;

@@ -2,6 +2,7 @@
 // rights are restricted.
 #include "host/services/account/login.h"
 #include "host/demo/demo_data.h"
+#include "hostapi/demo_builder.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "host/services/account/account.h"
@@ -79,6 +80,38 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   EXPECT_EQ(progress_.front(), 0);
   EXPECT_EQ(progress_.back(), 100);
   for (size_t i = 1; i < progress_.size(); ++i) EXPECT_LE(progress_[i - 1], progress_[i]) << i;
+}
+
+// The default column sets the components register with their demo data
+// (the scan panel's and the kitting view's lists) are written with the
+// host's, each with its columns.
+TEST_F(DemoAccount, HoldsTheColumnSetsTheComponentsRegister) {
+  ASSERT_TRUE(created_);
+  const std::vector<hostapi::DemoColumnSet> registered = hostapi::registeredDemoColumnSets();
+  QStringList keys;
+  for (const hostapi::DemoColumnSet& set : registered) keys << set.key;
+  for (const char* key : {"BarTaskList", "BarDetailList", "BarErrList", "KitwatchT_01", "KitwatchB_01"})
+    EXPECT_TRUE(keys.contains(QLatin1String(key))) << key;
+  QString error;
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  for (const hostapi::DemoColumnSet& set : registered) {
+    SCOPED_TRACE(set.key.toStdString());
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'%1' and cUser_Id = N'' and "
+                                      "cName = N'%2'")
+                           .arg(set.key, set.name)),
+              1);
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem where cKey = N'%1' and cUser_Id = N''")
+                           .arg(set.key)),
+              qsizetype(set.columns.size()));
+  }
+  // The kitting view's BOM version is the one column the clerk edits in its
+  // product lists.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem where cKey = N'KitwatchT_01' and "
+                                    "cUser_Id = N'' and bEditable = 1")),
+            1);
+  c.Close();
 }
 
 // What the issue workbench's lists and checks read from the demo account.

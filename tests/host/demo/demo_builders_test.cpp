@@ -24,12 +24,17 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
   return builders;
 }
 
-// The host's table lists its builders in the order they run.
+// The host's table lists its builders in the order they run among the
+// components' (some of which they come after).
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
-  EXPECT_EQ(namesOf(host::orderDemoBuilders(builders)),
-            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup", "resultLines",
-                         "references", "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
+  const QStringList table = namesOf(builders);
+  EXPECT_EQ(table, (QStringList{"columnSets", "captions", "users", "transfers", "voucherSetup", "references",
+                                "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
+  QStringList hostsInTheRun;
+  for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
+    if (table.contains(name)) hostsInTheRun << name;
+  EXPECT_EQ(hostsInTheRun, table);
   for (const DemoBuilder& b : builders) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
 }
 

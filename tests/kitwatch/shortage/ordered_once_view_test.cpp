@@ -6,11 +6,12 @@
 
 #include "shortage_fixture.h"
 
-#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/services/colset/colset_service.h"
 #include "host/ui/controls/register_controls.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
@@ -37,7 +38,7 @@ class KitViewOrderedOnce : public ShortageFixture {
     if (HasFatalFailure()) return;
     host::registerColumnSetClass();
     host::registerControls();
-    host::installKitwatchColumnSets(conn_);
+    host::installDemoColumnSets(conn_, kitwatch::demoColumnSets());
     for (const char* sql :
          {"delete from PU_AppVouchs where cInvCode like 'KW34%'", "delete from Po_Podetails where cInvCode like 'KW34%'",
           "delete from PU_AppVouch where not exists (select 1 from PU_AppVouchs l where l.ID = PU_AppVouch.ID)",
@@ -45,14 +46,14 @@ class KitViewOrderedOnce : public ShortageFixture {
           // The outlook dates the demand of the line by its delivery.
           "update SO_SODetails set dPreDate = '2026-06-01' where ID = 934101"})
       exec(QString::fromUtf8(sql));
-    kitwatch::Session& s = kitwatch::session();
+    kitwatch::Session& s = session();
     s.g_Login = login_->OldLogin();
     s.g_iOrderType = 0;
     s.g_dViewFrom = QStringLiteral("2026-06-01");
     s.g_dViewTo = QStringLiteral("2026-06-03");
     s.messageSink = [this](const QString& m) { messages_ << m; };
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
-    exec(QStringLiteral("update %1 set cSoCode = 'KWSO1', socode = 'KWSO1'").arg(kitwatch::ProductDemandTable()));
+    exec(QStringLiteral("update %1 set cSoCode = 'KWSO1', socode = 'KWSO1'").arg(session().ProductDemandTable()));
     kitwatch::registerShortageCommands();
   }
   void TearDown() override {
@@ -63,7 +64,7 @@ class KitViewOrderedOnce : public ShortageFixture {
   // A fresh query: the view made anew and loaded.
   kitwatch::frmQlzw_View2& open() {
     close();
-    view_ = new kitwatch::frmQlzw_View2();
+    view_ = new kitwatch::frmQlzw_View2(session());
     view_->Form_Load();
     return *view_;
   }

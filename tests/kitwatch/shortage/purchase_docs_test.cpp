@@ -80,7 +80,7 @@ TEST_F(KitPurchaseDocs, ARequisitionTakesTheTickedPurchasedShortagesWithTheirPur
   shortRow("KW34S1", "10");          // not purchased
   shortRow("KW34Y", "10", false);    // not ticked
   QString error;
-  ASSERT_TRUE(kitwatch::MakePurchaseRequisition(components_, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseRequisition(session(), components_, error)) << error.toStdString();
   EXPECT_EQ(requisitionLines(), QStringLiteral("KW34A|12.5|1|KWU4|3.12|1|%1|blue|null\nKW34C|10|2|KWU3|3.33|0|null|null|null")
                                     .arg(soLine_));
   EXPECT_EQ(rows(QStringLiteral("select ccode, cbustype from pu_Apphead where id = (select max(id) from pu_appbody where "
@@ -105,7 +105,7 @@ TEST_F(KitPurchaseDocs, ThePurchaseUnitsNumberHasTwoPlacesAHalfGoingToTheEvenDig
     components_ = ListCells(2);
     shortRow("KW34A", c.jxql);
     QString error;
-    ASSERT_TRUE(kitwatch::MakePurchaseRequisition(components_, error)) << error.toStdString();
+    ASSERT_TRUE(kitwatch::MakePurchaseRequisition(session(), components_, error)) << error.toStdString();
     EXPECT_EQ(rows(QStringLiteral("select cunitid, fnum from pu_appbody where cinvcode = 'KW34A'")), QString::fromUtf8(c.line));
   }
 }
@@ -134,13 +134,13 @@ TEST_F(KitPurchaseDocs, OnAnAccountWithFactoriesTheQueryMustNameOne) {
     exec(QStringLiteral("delete from PU_AppVouchs where cInvCode like 'KW34%'"));
     exec(QStringLiteral("update accinformation set cValue = ? where cSysID = 'AA' and cName = 'MultiFactoryEnabled'"),
          {c.multiFactory ? QStringLiteral("true") : QStringLiteral("false")});
-    kitwatch::session().g_Account = host::Account::load(conn_);
-    kitwatch::session().sFactoryCond = QString::fromUtf8(c.factories);
+    session().g_Account = host::Account::load(conn_);
+    session().sFactoryCond = QString::fromUtf8(c.factories);
     QString error;
-    EXPECT_EQ(kitwatch::MakePurchaseRequisition(components_, error), c.made) << error.toStdString();
+    EXPECT_EQ(kitwatch::MakePurchaseRequisition(session(), components_, error), c.made) << error.toStdString();
     if (c.made) EXPECT_EQ(rows(QStringLiteral("select cfactorycode from pu_appbody where cinvcode = 'KW34A'")),
                           QString::fromUtf8(c.factory));
-    else EXPECT_EQ(error, kitwatch::oneFactoryText());
+    else EXPECT_EQ(error, kitwatch::oneFactoryText(session()));
     EXPECT_EQ(subSystem(), QStringLiteral("ST"));
   }
 }
@@ -149,17 +149,17 @@ TEST_F(KitPurchaseDocs, ARequisitionWithoutAQualifyingRowGivesNoReasonAndTheComm
   shortRow("KW34S1", "10");
   shortRow("KW34A", "-3");
   QString error = QStringLiteral("before");
-  EXPECT_FALSE(kitwatch::MakePurchaseRequisition(components_, error));
+  EXPECT_FALSE(kitwatch::MakePurchaseRequisition(session(), components_, error));
   EXPECT_EQ(error, QString());
   EXPECT_EQ(requisitionLines(), QString());
   EXPECT_EQ(subSystem(), QStringLiteral("ST"));
 
   // The command behind the button tells the clerk why nothing was made.
   QStringList shown;
-  kitwatch::session().messageSink = [&](const QString& text) { shown << text; };
-  kitwatch::CreatePurchaseDoc(components_, 2);
-  kitwatch::session().messageSink = nullptr;
-  EXPECT_EQ(shown, QStringList{kitwatch::KitText(kitwatch::kNoShortageKey)});
+  session().messageSink = [&](const QString& text) { shown << text; };
+  kitwatch::CreatePurchaseDoc(session(), components_, 2);
+  session().messageSink = nullptr;
+  EXPECT_EQ(shown, QStringList{session().KitText(kitwatch::kNoShortageKey)});
   EXPECT_EQ(requisitionLines(), QString());
 }
 
@@ -172,7 +172,7 @@ TEST_F(KitPurchaseDocs, APurchaseOrderCarriesTheUnitTheDemandAndItsOwnBusinessTy
   shortRow("KW34C", "4", true, "无");
   shortRow("KW34X", "0");
   QString error;
-  ASSERT_TRUE(kitwatch::MakePurchaseOrder(components_, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(session(), components_, error)) << error.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select cInvCode, iQuantity, cunitid, inum, ipertaxrate, sotype, iordertype, sodid, "
                                 "iorderdid, csoordercode from Po_Podetails where cInvCode like 'KW34%' order by ID")),
             QStringLiteral("KW34A|10|KWU3|3.33|17|1|1|%1|%1|KWSO1\nKW34C|4|null|null|17|0|0|null|null|null").arg(soLine_));
@@ -223,7 +223,7 @@ TEST_F(KitPurchaseDocs, EveryFailedInvokeIsAFailureWhateverItsResultCode) {
     com::ScopedClass fake(QString::fromUtf16(hostapi::kHostApiBrokerClassName),
                           [a] { return std::make_shared<ScriptedBroker>(a); });
     QString error;
-    EXPECT_EQ(kitwatch::MakePurchaseOrder(components_, error), a.made);
+    EXPECT_EQ(kitwatch::MakePurchaseOrder(session(), components_, error), a.made);
     EXPECT_EQ(error, QString::fromUtf8(a.text));
   }
 }
@@ -232,7 +232,7 @@ TEST_F(KitPurchaseDocs, APurchaseOrderWithoutAShortRowIsRefused) {
   shortRow("KW34A", "0");
   shortRow("KW34C", "5", false);
   QString error;
-  EXPECT_FALSE(kitwatch::MakePurchaseOrder(components_, error));
+  EXPECT_FALSE(kitwatch::MakePurchaseOrder(session(), components_, error));
   EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.mod130"));
 }
 
@@ -284,7 +284,7 @@ TEST_F(KitPurchaseDocsSweep, EveryFailingStatementOfARequisitionLeavesNothing) {
   unitOf("KW34A", "KWU4");
   shortRow("KW34A", "12.5", true, "销售订单行", "KWSO1", "1");
   shortRow("KW34C", "10");
-  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseRequisition(components_, e); }, QStringLiteral("ST")),
+  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseRequisition(session(), components_, e); }, QStringLiteral("ST")),
             10);
 }
 
@@ -294,7 +294,7 @@ TEST_F(KitPurchaseDocsSweep, EveryFailingStatementOfAPurchaseOrderLeavesNothing)
   shortRow("KW34C", "10");
   // The order is saved through the business API: the login's system stays.
   const QString system = subSystem();
-  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseOrder(components_, e); }, system), 10);
+  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseOrder(session(), components_, e); }, system), 10);
 }
 
 }  // namespace
@@ -312,8 +312,9 @@ TEST_F(KitPurchaseDocs, TwoClerksSavingRequisitionsAtOnceGetTwoNumbers) {
   shortRow("KW34A", "5");
   const QString account = testsupport::demoAccount();
   const auto clerk = [this, account](QString& error) {
-    kitwatch::resetSession();
-    kitwatch::Session& s = kitwatch::session();
+    // Each clerk's own session, as his entry's.
+    const auto own = std::make_shared<kitwatch::Session>();
+    kitwatch::Session& s = *own;
     QString why;
     auto client = host::Login::logIn(account, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
                                      QStringLiteral("zh-cn"), &why);
@@ -327,9 +328,8 @@ TEST_F(KitPurchaseDocs, TwoClerksSavingRequisitionsAtOnceGetTwoNumbers) {
     s.g_Conn->Open(account);
     s.g_Conn->Execute(QStringLiteral("set lock_timeout 20000"));
     s.g_Account = host::Account::load(*s.g_Conn);
-    const bool ok = kitwatch::MakePurchaseRequisition(components_, error);
+    const bool ok = kitwatch::MakePurchaseRequisition(s, components_, error);
     s.g_Conn->Close();
-    kitwatch::resetSession();
     return ok;
   };
   db::Connection blocker;
@@ -362,7 +362,7 @@ class KitShortageOrderedOnce : public KitPurchaseDocs {
     KitPurchaseDocs::SetUp();
     if (HasFatalFailure()) return;
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
-    kitwatch::session().g_sLanguage = QStringLiteral("en-us");
+    session().g_sLanguage = QStringLiteral("en-us");
   }
   static ListCells shortage(const char* jxql) {
     ListCells list(2);
@@ -376,10 +376,10 @@ class KitShortageOrderedOnce : public KitPurchaseDocs {
   }
   // The planner's view reads its result now.
   void readView(const char* planner) {
-    kitwatch::Session& s = kitwatch::session();
+    kitwatch::Session& s = session();
     const QString own = s.g_sSessionKey;
     s.g_sSessionKey = QString::fromUtf8(planner);
-    kitwatch::NotePurchaseMark(*s.g_Conn);
+    kitwatch::NotePurchaseMark(s, *s.g_Conn);
     s.g_sSessionKey = own;
   }
   // What is open for the shortage: every document line of KW34A, as
@@ -412,9 +412,13 @@ struct PlannerSave {
   ListCells list;
   int lockTimeout;
   QString notes;
+  // The planner's own session, as his entry's.
+  std::shared_ptr<kitwatch::Session> own = std::make_shared<kitwatch::Session>();
+  kitwatch::Session& session() { return *own; }
+  void resetSession() { own = std::make_shared<kitwatch::Session>(); }
   bool operator()(QString& error) {
-    kitwatch::resetSession();
-    kitwatch::Session& s = kitwatch::session();
+    resetSession();
+    kitwatch::Session& s = session();
     s.g_sSessionKey = planner;
     s.g_sLanguage = QStringLiteral("en-us");
     const QString account = testsupport::demoAccount();
@@ -432,10 +436,10 @@ struct PlannerSave {
     s.g_Conn->Execute(QStringLiteral("set lock_timeout %1").arg(lockTimeout));
     s.g_Account = host::Account::load(*s.g_Conn);
     QString made;
-    const bool ok = kind == 1 ? kitwatch::MakePurchaseOrder(list, error, &made, &notes)
-                              : kitwatch::MakePurchaseRequisition(list, error, &made, &notes);
+    const bool ok = kind == 1 ? kitwatch::MakePurchaseOrder(s, list, error, &made, &notes)
+                              : kitwatch::MakePurchaseRequisition(s, list, error, &made, &notes);
     s.g_Conn->Close();
-    kitwatch::resetSession();
+    resetSession();
     return ok;
   }
 };
@@ -502,8 +506,8 @@ TEST_F(KitShortageOrderedOnce, APlannerOrderingTwiceFromTheSameViewOrdersTheShor
     const ListCells list = shortage("5");
     QString error, made;
     const auto make = [&](QString* number) {
-      return kind == 1 ? kitwatch::MakePurchaseOrder(list, error, number)
-                       : kitwatch::MakePurchaseRequisition(list, error, number);
+      return kind == 1 ? kitwatch::MakePurchaseOrder(session(), list, error, number)
+                       : kitwatch::MakePurchaseRequisition(session(), list, error, number);
     };
     ASSERT_TRUE(make(&made)) << error.toStdString();
     EXPECT_FALSE(make(nullptr));
@@ -543,12 +547,12 @@ TEST_F(KitShortageOrderedOnce, WhatWasOrderedSinceTheViewWasReadShrinksTheDocume
 TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
   runEngine(0);
   readView("T34");
-  const QString result = kitwatch::ResultTable();
+  const QString result = kitwatch::ResultTable(session());
   // The result's component rows with a net shortage, as the view lists them.
   ListCells list(2);
   {
     db::Recordset rs = db::openText(
-        *kitwatch::session().g_Conn,
+        *session().g_Conn,
         QStringLiteral("select AutoID, JXQL, cInvCode, isotype, csocode, rowno from %1 order by AutoID").arg(result));
     for (; !rs.Eof(); rs.MoveNext()) {
       if (values::val(values::text(rs.Fields(1).Value())) <= 0) continue;
@@ -578,21 +582,21 @@ TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
   second.insert(QStringLiteral("JXQL"), QStringLiteral("1"));
   another.add(second);
   QString error;
-  ASSERT_TRUE(kitwatch::MakePurchaseOrder(ticked, error)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::MakePurchaseOrder(another, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(session(), ticked, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(session(), another, error)) << error.toStdString();
   QMap<int, QString> shown;
-  kitwatch::RefreshNetShortages(*kitwatch::session().g_Conn, list,
+  kitwatch::RefreshNetShortages(session(), *session().g_Conn, list,
                                 [&](int row, const QString& text) { shown.insert(row, text); });
   const int decimals = static_cast<int>(otherAsRead.size() - otherAsRead.indexOf(QLatin1Char('.')) - 1);
   EXPECT_EQ(shown, (QMap<int, QString>{{2, QString()},
                                       {3, QString::number(values::val(otherAsRead) - 1, 'f', decimals)}}));
   // The row as read stays the figure a later document counts from.
-  EXPECT_EQ(kitwatch::NetShortageAsRead(*kitwatch::session().g_Conn, list, 2), values::val(asRead));
+  EXPECT_EQ(kitwatch::NetShortageAsRead(session(), *session().g_Conn, list, 2), values::val(asRead));
 }
 
 TEST_F(KitShortageOrderedOnce, ADocumentWaitingForAnotherClerksItemsEndsByTheLockTimeOut) {
   readView("T34");
-  kitwatch::session().g_Conn->Execute(QStringLiteral("set lock_timeout 1500"));
+  session().g_Conn->Execute(QStringLiteral("set lock_timeout 1500"));
   for (const short kind : {short(1), short(2)}) {
     SCOPED_TRACE(kind);
     db::Connection blocker;
@@ -602,7 +606,7 @@ TEST_F(KitShortageOrderedOnce, ADocumentWaitingForAnotherClerksItemsEndsByTheLoc
     const ListCells list = shortage("5");
     QString error;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(kind == 1 ? kitwatch::MakePurchaseOrder(list, error) : kitwatch::MakePurchaseRequisition(list, error));
+    EXPECT_FALSE(kind == 1 ? kitwatch::MakePurchaseOrder(session(), list, error) : kitwatch::MakePurchaseRequisition(session(), list, error));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
     blocker.RollbackTrans();
     blocker.Close();

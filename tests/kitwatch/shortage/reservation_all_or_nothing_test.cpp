@@ -43,7 +43,7 @@ class KitReservationSweep : public ShortageFixture {
     out << rows(QStringLiteral("select itemid, isotype, isodid, iQuantity from ST_PELockedDetail order by autoid"));
     out << rows(QStringLiteral("select ID, cCode from rdrecord08 order by ID"));
     out << rows(QStringLiteral("select AutoID, cInvCode, iQuantity from rdrecords08 order by AutoID"));
-    out << rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable()));
+    out << rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session())));
     return out.join(QStringLiteral("\n--\n"));
   }
   // Fails each statement of `kind`'s run in turn; the run that no fault
@@ -103,12 +103,13 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
   product(QStringLiteral("KWMO2"), QStringLiteral("KW34P1"));
   component(gridRow(kA), QStringLiteral("无"));
   // The second clerk's view: the same grid under another session key.
-  exec(QStringLiteral("select * into TempViZiru_T34B_Temp_GridBody from %1").arg(ResultTable()));
+  exec(QStringLiteral("select * into TempViZiru_T34B_Temp_GridBody from %1").arg(ResultTable(session())));
   const QString account = testsupport::demoAccount();
   const auto clerk = [&](const QString& key) {
     return [this, key, account](QString& error) {
-      kitwatch::resetSession();
-      kitwatch::Session& s = kitwatch::session();
+      // Each planner's own session, as his entry's.
+      const auto own = std::make_shared<kitwatch::Session>();
+      kitwatch::Session& s = *own;
       s.g_Conn = std::make_shared<db::Connection>();
       s.g_Conn->Open(account);
       s.g_Conn->Execute(QStringLiteral("set lock_timeout 20000"));
@@ -119,9 +120,8 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
       kitwatch::clsQlReserv reserv;
       reserv.setLogin(login_);
       short kind = kitwatch::kReserveProduction;
-      const bool ok = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
+      const bool ok = kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
       s.g_Conn->Close();
-      kitwatch::resetSession();
       return ok;
     };
   };
@@ -135,7 +135,7 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
   const QString refusal = r.okA ? r.msgB : r.msgA;
   // The second finds the lines locked already (nothing left to reserve), or,
   // having read them before the first committed, the stock gone.
-  EXPECT_TRUE(refusal == kitwatch::KitText(kitwatch::kNoReservDataKey) ||
+  EXPECT_TRUE(refusal == session().KitText(kitwatch::kNoReservDataKey) ||
               refusal.contains(QStringLiteral("Vela.ST.V870.00490")) ||
               refusal.contains(QStringLiteral("time out"), Qt::CaseInsensitive))
       << refusal.toStdString();

@@ -46,7 +46,7 @@ class KitReservation : public ShortageFixture {
                     .replace(QStringLiteral("?"), QString::number(kA)));
   }
   QString freeShown(int partId) {
-    return first(QStringLiteral("select Convert(float, ZYKCZYL) from %1 where compopartId = ?").arg(ResultTable()),
+    return first(QStringLiteral("select Convert(float, ZYKCZYL) from %1 where compopartId = ?").arg(ResultTable(session())),
                  {partId});
   }
 };
@@ -126,7 +126,7 @@ TEST_F(KitReservation, ALineLockedBeforeTakesOnlyItsRest) {
     QString error;
     EXPECT_EQ(reserve(kitwatch::kReserveProduction, error), step.saved) << error.toStdString();
     if (!step.saved) {
-      EXPECT_EQ(error, kitwatch::KitText(kitwatch::kNoReservDataKey));
+      EXPECT_EQ(error, session().KitText(kitwatch::kNoReservDataKey));
     }
     EXPECT_EQ(rows(lineLocks), QString::fromUtf8(step.locks));
   }
@@ -170,7 +170,7 @@ TEST_F(KitReservation, ARunOverSeveralWarehousesReservesNothing) {
   component(gridRow(kA), QStringLiteral("无"));
   setStock(200);
   setFree(kA, 60);
-  kitwatch::session().g_SelWarehouse.clear();
+  session().g_SelWarehouse.clear();
   QString error;
   EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
   EXPECT_FALSE(error.isEmpty());
@@ -205,13 +205,13 @@ TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
     components_ = ListCells(2);
     component(gridRow(kA), QStringLiteral("无"), c.tickComponent);
     if (*c.setup) exec(QString::fromUtf8(c.setup));
-    const QString gridBefore = rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable()));
+    const QString gridBefore = rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session())));
     QString error;
     EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
     EXPECT_EQ(locks(), QString());
     EXPECT_EQ(stockOfA(), QStringLiteral("60|0"));
-    EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable())), gridBefore);
+    EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session()))), gridBefore);
     exec(QStringLiteral("update mom_orderdetail set CloseUser = null where InvCode = 'KW34P1'"));
   }
 }
@@ -220,8 +220,8 @@ TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
 // clerk's words, so that he knows which to untick.
 TEST_F(KitReservation, AClosedOrderRefusalNamesTheClosedOrders) {
   hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
-  const QString language = kitwatch::session().g_sLanguage;
-  kitwatch::session().g_sLanguage = QStringLiteral("zh-cn");
+  const QString language = session().g_sLanguage;
+  session().g_sLanguage = QStringLiteral("zh-cn");
   runEngine(1);
   moLines("KWMO1", {30});
   moLines("KWMO2", {20});
@@ -247,7 +247,7 @@ TEST_F(KitReservation, AClosedOrderRefusalNamesTheClosedOrders) {
   EXPECT_FALSE(reserve(kitwatch::kReserveSalesOrExport, error));
   EXPECT_EQ(error, QString::fromUtf8("勾选的订单已关闭，不能预留：KWSO1"));
   exec(QStringLiteral("update SO_SOMain set cCloser = null where ID = 934101"));
-  kitwatch::session().g_sLanguage = language;
+  session().g_sLanguage = language;
 }
 
 struct LPRefusal {
@@ -310,7 +310,7 @@ TEST_F(KitReservation, TheCommandsReserveWithTheLoginOfEachCall) {
   runEngine(0);
   setFree(kB, 12);
   kitwatch::KitShortageCommands commands;
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = session();
   {
     // An earlier clerk's call, refused: he ticked nothing. Then he logs off.
     QString why;
@@ -322,7 +322,7 @@ TEST_F(KitReservation, TheCommandsReserveWithTheLoginOfEachCall) {
     s.g_SysLogin = co->Login();
     ListCells noProducts(1), noComponents(2);
     short kind = kitwatch::kReserveSalesOrExport;
-    EXPECT_FALSE(commands.MakeReservation(kitwatch::ShortageLists{noProducts, noComponents}, kind, why));
+    EXPECT_FALSE(commands.MakeReservation(s, kitwatch::ShortageLists{noProducts, noComponents}, kind, why));
     EXPECT_EQ(why, QStringLiteral("Vela.Rb.Zr_Kitwatch.Msg200"));
     earlier->LogOff();
   }
@@ -331,7 +331,7 @@ TEST_F(KitReservation, TheCommandsReserveWithTheLoginOfEachCall) {
   component(gridRow(kB), QStringLiteral("销售订单行"));
   QString error;
   short kind = kitwatch::kReserveSalesOrExport;
-  ASSERT_TRUE(commands.MakeReservation(kitwatch::ShortageLists{products_, components_}, kind, error))
+  ASSERT_TRUE(commands.MakeReservation(s, kitwatch::ShortageLists{products_, components_}, kind, error))
       << error.toStdString();
   EXPECT_EQ(commands.reserv().Login(), login_);
   EXPECT_EQ(rows(QStringLiteral("select isotype, isodid, iQuantity from rdrecords08 where cInvCode = 'KW34B' order by "
@@ -354,7 +354,7 @@ TEST_F(KitReservation, TheReservationServiceOpensItsOwnConnectionAndReadsSafely)
   reserv.setLogin(login_);
   db::Connection own = reserv.conn();
   EXPECT_EQ(own.State(), db::adStateOpen);
-  const QString table = kitwatch::ReservListTable();
+  const QString table = kitwatch::ReservListTable(session());
   exec(kitwatch::dropTableSql(table));
   EXPECT_FALSE(reserv.IsHavePEReservData(own, table)) << "a missing table";
   exec(QStringLiteral("create table %1 (cInvCode nvarchar(60))").arg(table));
@@ -374,7 +374,7 @@ TEST_F(KitReservation, TheReservationServiceOpensItsOwnConnectionAndReadsSafely)
     EXPECT_EQ(originType, QStringLiteral("kept"));
   }
   QString error;
-  EXPECT_FALSE(reserv.SavePELockInfo(own, true, error));
+  EXPECT_FALSE(reserv.SavePELockInfo(session(), own, true, error));
   EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.Msg220")) << "no reservation list";
   own.Close();
 }

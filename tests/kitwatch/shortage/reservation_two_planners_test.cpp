@@ -96,14 +96,14 @@ class KitTwoPlanners : public ShortageFixture {
     lineType_ = 3;
     exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
          {kB});
-    kitwatch::session().g_iOrderType = 3;
+    session().g_iOrderType = 3;
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line_.toInt(), 3, line_);
     QString error;
-    ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+    ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
     QString lp;
-    ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+    ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                       QStringLiteral("2026-06-01"), error, true,
-                                                      kitwatch::session().sPartIdList))
+                                                      session().sPartIdList))
         << error.toStdString();
     viewOffersTheLinesNeed(QStringLiteral("KWEX1"));
   }
@@ -111,7 +111,7 @@ class KitTwoPlanners : public ShortageFixture {
   void viewOffersTheLinesNeed(const QString& order) {
     product(order, QStringLiteral("KW34P1"));
     component(gridRow(kB), lineType_ == 1 ? QStringLiteral("销售订单行") : QStringLiteral("出口订单行"));
-    ASSERT_EQ(first(QStringLiteral("select XQL from %1 where autoid = ?").arg(ResultTable()), {gridRow(kB)}).toDouble(), 30.0);
+    ASSERT_EQ(first(QStringLiteral("select XQL from %1 where autoid = ?").arg(ResultTable(session())), {gridRow(kB)}).toDouble(), 30.0);
     setFree(kB, 30);
   }
 
@@ -133,7 +133,7 @@ class KitTwoPlanners : public ShortageFixture {
   // The second planner's copy of the view, made now: before either saves.
   void secondView() {
     exec(kitwatch::dropTableSql(QStringLiteral("TempViZiru_%1_Temp_GridBody").arg(kSecondKey)));
-    exec(QStringLiteral("select * into TempViZiru_%1_Temp_GridBody from %2").arg(kSecondKey, ResultTable()));
+    exec(QStringLiteral("select * into TempViZiru_%1_Temp_GridBody from %2").arg(kSecondKey, ResultTable(session())));
   }
 
   // A planner's save of `kind` from the view under `key`, on a connection and
@@ -141,7 +141,7 @@ class KitTwoPlanners : public ShortageFixture {
   // logs in now, on the test's thread, before anyone holds the account.
   std::function<bool(QString&)> planner(const QString& key, short kind, int lockTimeoutMs = 20000) {
     const QString account = testsupport::demoAccount();
-    const int orderType = kitwatch::session().g_iOrderType;
+    const int orderType = session().g_iOrderType;
     QString why;
     auto client = host::Login::logIn(account, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
                                      QStringLiteral("zh-cn"), &why);
@@ -149,8 +149,9 @@ class KitTwoPlanners : public ShortageFixture {
     EXPECT_TRUE(client && co->IniLogin(client, why)) << why.toStdString();
     const std::shared_ptr<hostapi::QsLogin> login = co->Login();
     return [this, key, kind, account, orderType, lockTimeoutMs, login](QString& error) {
-      kitwatch::resetSession();
-      kitwatch::Session& s = kitwatch::session();
+      // Each planner's own session, as his entry's.
+      const auto own = std::make_shared<kitwatch::Session>();
+      kitwatch::Session& s = *own;
       s.g_SysLogin = login;
       s.g_Conn = std::make_shared<db::Connection>();
       s.g_Conn->Open(account);
@@ -162,9 +163,8 @@ class KitTwoPlanners : public ShortageFixture {
       kitwatch::clsQlReserv reserv;
       reserv.setLogin(login);
       short k = kind;
-      const bool ok = kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products_, components_}, k, error);
+      const bool ok = kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products_, components_}, k, error);
       s.g_Conn->Close();
-      kitwatch::resetSession();
       return ok;
     };
   }
@@ -203,7 +203,7 @@ class KitTwoPlanners : public ShortageFixture {
         QStringLiteral("update CurrentStock set iQuantity = iQuantity where ItemId = %1 and cWhCode = 'KW1'").arg(kA));
     const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, firstPlanner, secondPlanner);
     EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
-    EXPECT_EQ(r.okA ? r.msgB : r.msgA, kitwatch::KitText(kitwatch::kNoReservDataKey));
+    EXPECT_EQ(r.okA ? r.msgB : r.msgA, session().KitText(kitwatch::kNoReservDataKey));
     EXPECT_EQ(rows(QStringLiteral("select sum(iQuantity) from ST_PELockedDetail where cInvCode = 'KW34A'")),
               rows(QStringLiteral("select sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A'")));
   }
@@ -232,7 +232,7 @@ class KitTwoPlanners : public ShortageFixture {
     out << rows(QStringLiteral("select itemid, isotype, isodid, iquantity from ST_PELockedSum order by autoid"));
     out << rows(QStringLiteral("select count(*) from ST_PELockedDetail"));
     out << rows(QStringLiteral("select count(*) from rdrecords08"));
-    out << rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable()));
+    out << rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session())));
     return out.join(QStringLiteral("\n--\n"));
   }
 
@@ -265,7 +265,7 @@ class KitTwoPlanners : public ShortageFixture {
     const QString voucherWaited = host::textService()
                                       .GetResString(QStringLiteral("Wareside.Host.Voucher.LockTimeOut"), QStringLiteral("zh-cn"))
                                       .section(QStringLiteral("%2"), 1);
-    EXPECT_TRUE(error == kitwatch::KitText(kitwatch::kReserveLockTimeOutKey) ||
+    EXPECT_TRUE(error == session().KitText(kitwatch::kReserveLockTimeOutKey) ||
                 (!voucherWaited.isEmpty() && error.endsWith(voucherWaited)))
         << error.toStdString();
     EXPECT_EQ(state(), before);
@@ -291,7 +291,7 @@ TEST_F(KitTwoPlanners, PeggedLinesTakeTheirNeedOnceWhenTwoPlannersSaveOneAfterTh
   QString error;
   ASSERT_TRUE(onItsOwnThread(planner(QStringLiteral("T34"), kitwatch::kReserveProduction), error)) << error.toStdString();
   EXPECT_FALSE(onItsOwnThread(planner(kSecondKey, kitwatch::kReserveProduction), error));
-  EXPECT_EQ(error, kitwatch::KitText(kitwatch::kNoReservDataKey));
+  EXPECT_EQ(error, session().KitText(kitwatch::kNoReservDataKey));
   EXPECT_EQ(rows(QStringLiteral("select sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A'")), QStringLiteral("120"));
   EXPECT_EQ(stockOfA(), QStringLiteral("880|120"));
 }

@@ -69,7 +69,7 @@ void ShortageFixture::SetUp() {
   // Texts are their keys, also after the host's classes are registered.
   static KeyTextService texts;
   hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
-  kitwatch::Session& s = kitwatch::session();
+  kitwatch::Session& s = session();
   s.g_SysLogin = login_;
   s.g_Account = host::Account::load(conn_);
   s.g_SelWarehouse = QStringLiteral("KW1");
@@ -85,28 +85,28 @@ void ShortageFixture::TearDown() {
 }
 
 void ShortageFixture::runEngine(int orderType) {
-  kitwatch::session().g_iOrderType = orderType;
+  session().g_iOrderType = orderType;
   if (orderType == 0) addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
   else {
     // Orders of the shop floor explode by the BOM version the view chose.
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, moLine_, 0, QString());
-    exec(QStringLiteral("update %1 set bomid = ?, parentScrap = 0").arg(kitwatch::ProductDemandTable()), {kBomP1});
+    exec(QStringLiteral("update %1 set bomid = ?, parentScrap = 0").arg(session().ProductDemandTable()), {kBomP1});
   }
   QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   QString lp;
-  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                     QStringLiteral("2026-06-01"), error, true,
-                                                    kitwatch::session().sPartIdList))
+                                                    session().sPartIdList))
       << error.toStdString();
 }
 
 QString ShortageFixture::gridRow(int partId) {
-  return first(QStringLiteral("select min(autoid) from %1 where compopartId = ?").arg(kitwatch::ResultTable()), {partId});
+  return first(QStringLiteral("select min(autoid) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())), {partId});
 }
 
 void ShortageFixture::setFree(int partId, double free) {
-  exec(QStringLiteral("update %1 set ZYKCZYL = ? where compopartId = ?").arg(kitwatch::ResultTable()),
+  exec(QStringLiteral("update %1 set ZYKCZYL = ? where compopartId = ?").arg(kitwatch::ResultTable(session())),
        {QString::number(free, 'f', 2), partId});
 }
 
@@ -125,7 +125,7 @@ void ShortageFixture::component(const QString& autoId, const QString& cstype, bo
 bool ShortageFixture::reserve(short kind, QString& error) {
   kitwatch::clsQlReserv reserv;
   reserv.setLogin(login_);
-  return kitwatch::MakeReservation(reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
+  return kitwatch::MakeReservation(session(), reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
 }
 
 void ShortageFixture::setStock(double qty, double stopped) {

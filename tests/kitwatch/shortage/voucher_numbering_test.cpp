@@ -81,12 +81,12 @@ TEST_F(KitNumbering, NumberPrefixesAreSeededByTheirType) {
                           [&] { return std::make_shared<RulesNumbering>(rules, log); });
     QString error, number;
     kitwatch::VoucherNoOutputs out;
-    const bool ok = kitwatch::GetVoucherNO(QStringLiteral("db"), QString::fromUtf8(c.basis), QStringLiteral("88"), error,
+    const bool ok = kitwatch::GetVoucherNO(session(), QStringLiteral("db"), QString::fromUtf8(c.basis), QStringLiteral("88"), error,
                                            number, nullptr, false, false, out, QStringLiteral("R9"), 0,
                                            {{QStringLiteral("cMaker"), QStringLiteral("demo")}});
     if (QLatin1String(c.seed) == QLatin1String("!")) {
       EXPECT_FALSE(ok);
-      EXPECT_EQ(error, kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(QStringLiteral("项")));
+      EXPECT_EQ(error, session().KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(QStringLiteral("项")));
       EXPECT_EQ(log.numbersAsked, 0);
       continue;
     }
@@ -108,7 +108,7 @@ TEST_F(KitNumbering, WithTheStopFlagOnlyTheRulesAreRead) {
   });
   QString error, number;
   kitwatch::VoucherNoOutputs out;
-  EXPECT_TRUE(kitwatch::GetVoucherNO(QStringLiteral("db"), QString(), QStringLiteral("88"), error, number, nullptr, true,
+  EXPECT_TRUE(kitwatch::GetVoucherNO(session(), QStringLiteral("db"), QString(), QStringLiteral("88"), error, number, nullptr, true,
                                      false, out, QString(), 0, {}));
   EXPECT_EQ(log.numbersAsked, 0);
   EXPECT_TRUE(out.fixedNumber);
@@ -116,9 +116,9 @@ TEST_F(KitNumbering, WithTheStopFlagOnlyTheRulesAreRead) {
 }
 
 TEST_F(KitNumbering, ANumberIsProposedAgainUntilASaveKeepsIt) {
-  const auto next = [] {
+  const auto next = [this] {
     QString error, number;
-    EXPECT_TRUE(kitwatch::GetVoucherNoOnConn(QStringLiteral("2026-07-03"), QStringLiteral("88"), error, number, nullptr,
+    EXPECT_TRUE(kitwatch::GetVoucherNoOnConn(session(), QStringLiteral("2026-07-03"), QStringLiteral("88"), error, number, nullptr,
                                              false, false, 0, {}))
         << error.toStdString();
     return number;
@@ -146,7 +146,7 @@ TEST_F(KitNumbering, IdsAreDistinctAndAboveTheIdsInUse) {
   std::set<long long> ids;
   for (int i = 0; i < 5; ++i) {
     long maxId = -1;
-    const QString id = kitwatch::GetMaxIds(QStringLiteral("Pomain"), maxId);
+    const QString id = kitwatch::GetMaxIds(session(), QStringLiteral("Pomain"), maxId);
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(QString::number(maxId), id) << "one id reserved: both outputs give it";
     EXPECT_GT(id.toLongLong(), inUse);
@@ -155,7 +155,7 @@ TEST_F(KitNumbering, IdsAreDistinctAndAboveTheIdsInUse) {
   EXPECT_EQ(ids.size(), 5u);
   // A kind of its own counts on its own.
   long other = 0;
-  EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), other).isEmpty());
+  EXPECT_FALSE(kitwatch::GetMaxIds(session(), QStringLiteral("PuApp"), other).isEmpty());
   exec(QStringLiteral("delete from Po_Pomain where POID = 934992"));
 }
 
@@ -166,11 +166,11 @@ TEST_F(KitNumbering, AnIdTheDatabaseFailsToReserveIsItsFault) {
   long maxId = -1;
   {
     db::testing::StatementFault fault(QStringLiteral("sp_getID"));
-    EXPECT_THROW(kitwatch::GetMaxIds(QStringLiteral("PuApp"), maxId), db::Error);
+    EXPECT_THROW(kitwatch::GetMaxIds(session(), QStringLiteral("PuApp"), maxId), db::Error);
     ASSERT_TRUE(fault.fired());
   }
   EXPECT_EQ(maxId, -1);
-  EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), maxId).isEmpty());
+  EXPECT_FALSE(kitwatch::GetMaxIds(session(), QStringLiteral("PuApp"), maxId).isEmpty());
   EXPECT_GT(maxId, 0);
 }
 

@@ -307,4 +307,80 @@ TEST_F(ExecuteTest, WriterThatCannotGetTheLockGetsTheTimeOutError) {
   EXPECT_EQ(second.Execute(QStringLiteral("UPDATE t SET v = 'mine' WHERE k = 2")), 1);
 }
 
+// A plain SQLite text finds a named marker's value by the name without its
+// prefix ("@", ":" or "$") and without case, the first value of the name
+// answering; a return value answers no marker. Texts of several statements
+// bind the same name in each.
+TEST(PlainSqliteParameters, NamedMarkersFindTheirValueByNameWithoutPrefixOrCase) {
+  TempDatabase database;
+  db::SqliteOpenOptions plain;
+  plain.path = database.path();
+  plain.create = true;
+  plain.dialect = db::SqlDialect::Sqlite;
+  db::Connection c;
+  c.Open(db::sqliteConnectionString(plain));
+  c.Execute(QStringLiteral("create table t (k text, v text)"));
+  struct Given {
+    QString name;
+    QString value;
+    db::ParameterDirection direction = db::ParameterDirection::Input;
+  };
+  struct Case {
+    const char* what;
+    QString text;
+    std::vector<Given> given;
+    QStringList expected;  // the rows of t after the text, "k=v"
+  };
+  const std::vector<Case> cases = {
+      {"prefix given", QStringLiteral("insert into t values (@a, @b)"),
+       {{QStringLiteral("@a"), QStringLiteral("1")}, {QStringLiteral("@b"), QStringLiteral("2")}},
+       {QStringLiteral("1=2")}},
+      {"prefix left out, markers of each kind", QStringLiteral("insert into t values (:a, $b)"),
+       {{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}},
+       {QStringLiteral("1=2")}},
+      {"case ignored, beyond ASCII too", QStringLiteral("insert into t values (@ÄRGER, :Name)"),
+       {{QStringLiteral("@name"), QStringLiteral("n")}, {QStringLiteral("@ärger"), QStringLiteral("ä")}},
+       {QStringLiteral("ä=n")}},
+      {"the first of a name answers", QStringLiteral("insert into t values (@a, @A)"),
+       {{QStringLiteral("@a"), QStringLiteral("first")}, {QStringLiteral("a"), QStringLiteral("second")}},
+       {QStringLiteral("first=first")}},
+      {"a return value answers no marker", QStringLiteral("insert into t values (@a, 'x')"),
+       {{QStringLiteral("@a"), QStringLiteral("returned"), db::ParameterDirection::ReturnValue},
+        {QStringLiteral("@a"), QStringLiteral("given")}},
+       {QStringLiteral("given=x")}},
+      {"each statement of a text", QStringLiteral("insert into t values (@a, '1'); insert into t values (@a, '2')"),
+       {{QStringLiteral("@a"), QStringLiteral("k")}},
+       {QStringLiteral("k=1"), QStringLiteral("k=2")}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    c.Execute(QStringLiteral("delete from t"));
+    db::Command command;
+    command.setActiveConnection(c);
+    command.setCommandText(k.text);
+    for (const Given& g : k.given)
+      command.Parameters().Append(command.CreateParameter(g.name, db::DataType::VarWChar, g.direction, 20, g.value));
+    command.Execute();
+    QStringList rows;
+    db::Recordset rs;
+    c.Execute(QStringLiteral("select k, v from t order by rowid"), rs);
+    for (; !rs.Eof(); rs.MoveNext())
+      rows << rs.Fields(0).Value().toString() + QLatin1Char('=') + rs.Fields(1).Value().toString();
+    EXPECT_EQ(rows, k.expected);
+  }
+  // A name without a value is refused, named in the error.
+  db::Command missing;
+  missing.setActiveConnection(c);
+  missing.setCommandText(QStringLiteral("insert into t values (@a, @b)"));
+  missing.Parameters().Append(missing.CreateParameter(QStringLiteral("@a"), db::DataType::VarWChar,
+                                                      db::ParameterDirection::Input, 20, QStringLiteral("1")));
+  try {
+    missing.Execute();
+    ADD_FAILURE() << "a marker without a value ran";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("@b"))) << e.message().toStdString();
+  }
+  c.Close();
+}
+
 }  // namespace

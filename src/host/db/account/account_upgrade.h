@@ -51,9 +51,9 @@ inline constexpr int kStepBlockSize = 100;
 inline constexpr int kSharedStepsLast = 25;
 inline constexpr char kHostStepOwner[] = "host";
 
-// One script step as its file name gives it: "kitwatch/1003_what.sql" is
-// step 1003 of the folder "kitwatch" (src/kitwatch/schema); a name without
-// a folder is the host's (src/host/db/schema/steps).
+// One script step as its file name gives it: "<folder>/1003_what.sql" is
+// step 1003 of the component folder <folder> (src/<folder>/schema); a name
+// without a folder is the host's (src/host/db/schema/steps).
 struct StepScript {
   int version = 0;
   QString file;   // the file's own name, recorded with the version

@@ -1,6 +1,7 @@
 #include "host/db/kitting/kitting_procedures.h"
 
 #include "host/db/bom/bom_explosion.h"
+#include "platform/db/command.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 namespace host::kitting {
@@ -69,6 +71,69 @@ void kitInsertRows(db::Connection& connection, const QString& table, const QStri
                    const std::vector<QVariantList>& rows) {
   db::insertRows(connection, table, columns, rows, kKitRowsPerInsert);
 }
+
+// Rows written into one table through a multi-row insert whose text and
+// parameters are made once: each row's values are set in place on the
+// statement's parameters, typed by their values as db::insertRows types
+// them, and the statement runs whenever it holds kKitRowsPerInsert rows. The
+// rows left at the end go by one insert of their own count. A row costs its
+// values, not a text, a list of values and a parameter each made again.
+class KitRowWriter {
+ public:
+  KitRowWriter(db::Connection& connection, const QString& table, const QStringList& columns)
+      : connection_(connection), table_(table), columns_(columns), width_(static_cast<int>(columns.size())) {}
+  KitRowWriter(const KitRowWriter&) = delete;
+  KitRowWriter& operator=(const KitRowWriter&) = delete;
+
+  // Adds the row whose value for column k is value(k).
+  template <typename ValueOf>
+  void add(ValueOf value) {
+    if (width_ == 0) return;
+    if (!full_) full_.emplace(command(kKitRowsPerInsert));
+    db::ParameterCollection& parameters = full_->Parameters();
+    const int from = held_ * width_;
+    for (int k = 0; k < width_; ++k) {
+      db::Parameter& parameter = parameters.Item(from + k);
+      const QVariant& v = value(k);
+      parameter.setType(db::boundType(v));
+      parameter.setValue(v);
+    }
+    if (++held_ == kKitRowsPerInsert) {
+      full_->Execute();
+      held_ = 0;
+    }
+  }
+
+  // Writes the rows still held.
+  void finish() {
+    if (held_ == 0) return;
+    db::Command rest = command(held_);
+    for (int i = 0; i < held_ * width_; ++i) {
+      const db::Parameter& given = full_->Parameters().Item(i);
+      db::Parameter& parameter = rest.Parameters().Item(i);
+      parameter.setType(given.Type());
+      parameter.setValue(given.Value());
+    }
+    rest.Execute();
+    held_ = 0;
+  }
+
+ private:
+  db::Command command(int rows) const {
+    const QString marks =
+        QLatin1Char('(') + QStringList(width_, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString text = QStringLiteral("insert into %1 (%2) values %3")
+                             .arg(table_, columns_.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
+    return db::textCommand(connection_, text, db::BoundValues(static_cast<std::size_t>(rows * width_)));
+  }
+
+  db::Connection& connection_;
+  QString table_;
+  QStringList columns_;
+  int width_;
+  int held_ = 0;
+  std::optional<db::Command> full_;
+};
 
 // What a demand line takes: its own reserved stock first, then free stock.
 struct KitTake {
@@ -500,7 +565,6 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
   }
   KitPool pool = kitReadPool(connection, poolTable);
   bool poolChanged = false;
-  std::vector<QVariantList> newlyGiven;
 
   // Semi-finished items: standard BOM versions of the components.
   std::vector<host::bom::BomVersion> versions;
@@ -559,7 +623,14 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       columns << slotName[std::size_t(i)].toLower();
       written.push_back(i);
     }
-  std::vector<QVariantList> out;
+  // The component rows and the stock newly given go to their tables as they
+  // are made.
+  KitRowWriter targetRows(connection, target, columns);
+  KitRowWriter givenRows(connection, given,
+                         {QStringLiteral("src"), QStringLiteral("rowkey"), QStringLiteral("lineno"),
+                          QStringLiteral("lpqty"), QStringLiteral("freeqty")});
+  const QVariant sourceName(source);
+  std::array<QVariant, 5> givenRow;
   std::array<QVariant, kSlotCount> m;
 
   const int lockType = kitOrderLockType(call.kind);
@@ -624,7 +695,8 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
         take = kitTakeStock(pool, soType, soDId, l.componentId, isn - locked.lp, l.lpItem, call.lpFree, true);
         take.lp += locked.lp;
         poolChanged = true;
-        newlyGiven.push_back({source, r.key, lineNo, take.lp, take.free});
+        givenRow = {sourceName, r.key, lineNo, take.lp, take.free};
+        givenRows.add([&](int k) -> const QVariant& { return givenRow[std::size_t(k)]; });
         before[{r.key, lineNo}] = take;
       }
       const double net = std::max(0.0, isn - take.lp - take.free);
@@ -657,18 +729,12 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
         m[kBomId] = *bom;
         m[kParentScrap] = scrapOfBom.value(*bom);
       }
-      QVariantList values;
-      values.reserve(qsizetype(written.size()));
-      for (const int slot : written) values << m[std::size_t(slot)];
-      out.push_back(std::move(values));
+      targetRows.add([&](int k) -> const QVariant& { return m[std::size_t(written[std::size_t(k)])]; });
     }
   }
-  kitInsertRows(connection, target, columns, out);
+  targetRows.finish();
   if (poolChanged) kitWritePool(connection, poolTable, pool);
-  kitInsertRows(connection, given,
-                {QStringLiteral("src"), QStringLiteral("rowkey"), QStringLiteral("lineno"), QStringLiteral("lpqty"),
-                 QStringLiteral("freeqty")},
-                newlyGiven);
+  givenRows.finish();
 }
 
 db::ResultSet reportSource(db::Connection& connection, const QString& table) {

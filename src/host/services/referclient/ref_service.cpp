@@ -36,7 +36,7 @@ const char kInventorySelect[] =
     "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
     "i.cInvMnemCode as cinvmnemcode from Inventory i";
 const std::vector<CaptionKey> kInventoryCaptions = {
-    {"ItemCode"}, {"ItemName"}, {"ItemSizeModel"}, {"ItemAltCode"}, {"Wareside.Serialbook.Refer.MnemonicCode"}};
+    {"ItemCode"}, {"ItemName"}, {"ItemSizeModel"}, {"ItemAltCode"}, {"MnemonicCode"}};
 // The product-inventory reference: each item once per set of free items it
 // is kept in stock with (once with none when it has no stock), so that the
 // chosen row brings its free items along.
@@ -47,11 +47,11 @@ const char kProductInventorySelect[] =
     "cFree2 as cfree2, cFree3 as cfree3, cFree4 as cfree4, cFree5 as cfree5, cFree6 as cfree6, cFree7 as cfree7, "
     "cFree8 as cfree8, cFree9 as cfree9, cFree10 as cfree10 from CurrentStock) f on f.freecode = i.cInvCode";
 const std::vector<CaptionKey> kProductInventoryCaptions = {
-    {"ItemCode"},    {"ItemName"},    {"ItemSizeModel"}, {"ItemAltCode"}, {"Wareside.Serialbook.Refer.MnemonicCode"},
+    {"ItemCode"},    {"ItemName"},    {"ItemSizeModel"}, {"ItemAltCode"}, {"MnemonicCode"},
     {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},   {"FreeItem", 4}, {"FreeItem", 5},
     {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8},   {"FreeItem", 9}, {"FreeItem", 10}};
 const std::vector<CaptionKey> kSerialStockCaptions = {
-    {"ItemCode"},    {"ItemName"},    {"Wareside.Serialbook.Refer.SerialNumber"}, {"Batch"},
+    {"ItemCode"},    {"ItemName"},    {"SerialNumber"}, {"Batch"},
     {"WarehouseCode"}, {"WarehouseName"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3}, {"FreeItem", 4},
     {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9}, {"FreeItem", 10},
     {"Quantity"}};
@@ -72,10 +72,9 @@ const Reference kReferences[] = {
       {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
-    // The factories, for pickers that narrow warehouses by factory; the
-    // captions are the kitting outlook's, the one component that picks them.
+    // The factories, for pickers that narrow warehouses by factory.
     {"Factory_AA", "select f.cfactorycode as cfactorycode, f.cfactoryname as cfactoryname from factory f",
-     " order by f.cfactorycode", {{"Wareside.Kitwatch.Factory.Code"}, {"Wareside.Kitwatch.Factory.Name"}}, nullptr, "f"},
+     " order by f.cfactorycode", {{"FactoryCode"}, {"FactoryName"}}, nullptr, "f"},
     {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
     {"ProductInvRef", kProductInventorySelect,
      " order by i.cInvCode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, f.cfree9, "

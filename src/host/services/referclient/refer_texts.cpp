@@ -10,11 +10,7 @@ QString referText(const char* name) {
 }
 
 QString captionText(const CaptionKey& caption) {
-  // A caption of a component's own is named by its whole key.
-  const QByteArray name(caption.name);
-  const QString text = name.startsWith("Wareside.")
-                           ? hostapi::hostHelper().GetString(QString::fromLatin1(name))
-                           : referText((QByteArrayLiteral("Column.") + name).constData());
+  const QString text = referText((QByteArrayLiteral("Column.") + caption.name).constData());
   return caption.number > 0 ? text.arg(caption.number) : text;
 }
 

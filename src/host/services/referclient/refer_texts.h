@@ -12,8 +12,7 @@ QString referText(const char* name);
 
 // A column caption the host keeps: its name below "Column." and, for the
 // numbered columns (free items, batch properties), the number that fills
-// its %1; 0 for the others. A name that begins with "Wareside." is a whole
-// message key (a caption a component keeps among its own texts).
+// its %1; 0 for the others.
 struct CaptionKey {
   const char* name = nullptr;
   int number = 0;

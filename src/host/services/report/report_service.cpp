@@ -16,6 +16,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 namespace host::report {
 namespace {
 
@@ -52,30 +54,13 @@ ReportTable currentStockRows(const QString& title, db::Recordset& rs) {
   return table;
 }
 
-// The reports a component supplies the rows of: the report id, the data
-// class the engine creates, the title the account stores (its filter is
-// found by it), and the message key of the title a clerk reads.
-struct ComponentReport {
-  const char* id;
-  const char* dataClass;
-  const char* title;
-  const char* titleKey;
-};
-constexpr ComponentReport kComponentReports[] = {
-    {"SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "Kitwatch.clsRpt_XCLDetail", "现存量明细表",
-     "Wareside.Host.Report.Title.StockDetail"},
-    {"SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "Kitwatch.clsRpt_PuZTDetail", "采购在途明细表",
-     "Wareside.Host.Report.Title.PurchaseDetail"},
-    {"SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "Kitwatch.clsRpt_MoZTDetail", "生产未领明细表",
-     "Wareside.Host.Report.Title.ProductionDetail"},
-    {"ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "Kitwatch.clsRpt_LevelReport", "齐料层次报表",
-     "Wareside.Host.Report.Title.LevelReport"},
-};
+// The reports components supply the rows of (hostapi::registerComponentReport).
+using hostapi::ComponentReport;
 
 // The title a clerk reads of a report whose data class holds `stored`.
 QString shownTitle(const QString& stored) {
-  for (const ComponentReport& r : kComponentReports)
-    if (stored == QString::fromUtf8(r.title)) return text(QString::fromLatin1(r.titleKey));
+  for (const ComponentReport& r : hostapi::componentReports())
+    if (stored == r.title) return text(r.titleKey);
   return stored;
 }
 
@@ -239,10 +224,10 @@ std::optional<ReportTable> refreshedRows(const RefreshSource& source) {
   }
 }
 
-const ComponentReport* componentReport(const QString& name) {
-  for (const ComponentReport& r : kComponentReports)
-    if (name == QLatin1String(r.id)) return &r;
-  return nullptr;
+std::optional<ComponentReport> componentReport(const QString& name) {
+  for (const ComponentReport& r : hostapi::componentReports())
+    if (name == r.id) return r;
+  return std::nullopt;
 }
 
 // A report whose rows a component's data class supplies: the class copies
@@ -250,13 +235,13 @@ const ComponentReport* componentReport(const QString& name) {
 void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
                          const QString& subsysId) {
   RefreshSource source;
-  source.data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
-  source.data->ReportTitle = QString::fromUtf8(report.title);
+  source.data = com::create<hostapi::ReportDataClass>(report.dataClass);
+  source.data->ReportTitle = report.title;
   source.login = login;
   // The report's own sub-system is its id's prefix ("SA[__]...").
-  source.subsystem = QString::fromLatin1(report.id).section(QStringLiteral("[__]"), 0, 0);
+  source.subsystem = report.id.section(QStringLiteral("[__]"), 0, 0);
   ReportRequest request;
-  request.name = QString::fromLatin1(report.id);
+  request.name = report.id;
   request.subsystem = subsysId;
   request.userId = login->cUserId();
   const ReportTable task = componentRows(*source.data, login, request.rows);
@@ -278,7 +263,7 @@ QString currentStockStatement(const QString& condition) {
 
 void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString& subsysId,
                                std::shared_ptr<hostapi::FilterSrv>& filter, bool& /*flag*/) {
-  if (const ComponentReport* report = componentReport(name)) {
+  if (const std::optional<ComponentReport> report = componentReport(name)) {
     if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);
     openComponentReport(*report, login, subsysId);
     return;

@@ -84,7 +84,8 @@ const ScanVoucherProfile* scanProfileOfMenu(const QString& menuId) {
 QString scanRuleOf(const QString& vouchType) {
   const ScanVoucherProfile* profile = scanProfileOfType(vouchType);
   const QString hook = profile && profile->fromDispatchNote
-                           ? QStringLiteral("<Parser><Events><BeforScan>Scanhub.ScanhubSrv</BeforScan></Events></Parser>")
+                           ? QStringLiteral("<Parser><Events><BeforScan>%1</BeforScan></Events></Parser>")
+                                 .arg(QString::fromUtf16(hostapi::kScanServiceClassName))
                            : QString();
   // Files for a sales out come in sections, one voucher each; files for an
   // other in as one batch.

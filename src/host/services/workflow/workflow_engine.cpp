@@ -86,7 +86,8 @@ class TokenLogin final : public hostapi::WorkflowLogin {
     login_ = loginOfToken(token_);
     if (!login_)
       throw std::runtime_error(
-          hostapi::textService().GetResString(QStringLiteral("Wareside.Flowgate.TokenUnknown"), modsvc::defaultLanguage())
+          hostapi::textService()
+              .GetResString(QString::fromLatin1(hostapi::kWorkflowTokenUnknownKey), modsvc::defaultLanguage())
               .toStdString());
     subId_ = subId;
     return true;
@@ -219,7 +220,7 @@ QString Engine::callerText(const char* key) const {
 }
 
 std::optional<HookAnswer> Engine::refusedRight() {
-  if (!caller_) return refusal(callerText("Wareside.Flowgate.TokenUnknown"));
+  if (!caller_) return refusal(callerText(hostapi::kWorkflowTokenUnknownKey));
   try {
     if (caller_->TaskExec(QString::fromLatin1(kApprovalRight), hostapi::TaskCheck)) return std::nullopt;
   } catch (const std::exception& e) {
@@ -234,13 +235,13 @@ std::optional<HookAnswer> Engine::refusedOwnApproval(const QString& bizObjectId,
   const QString submitter = submitterOf(conn_, bizObjectId, voucherId);
   if (submitter.isEmpty() || submitter.compare(caller_->cUserId(), Qt::CaseInsensitive) != 0) return std::nullopt;
   const auto head = headStateOf(conn_, bizObjectId, voucherId);
-  return refusal(callerText("Wareside.Flowgate.OwnSubmission").arg(head ? head->code : QString::number(voucherId)));
+  return refusal(callerText(hostapi::kWorkflowOwnSubmissionKey).arg(head ? head->code : QString::number(voucherId)));
 }
 
 std::optional<HookAnswer> Engine::refusedSubmit(const QString& bizObjectId, int voucherId) {
   const auto head = headStateOf(conn_, bizObjectId, voucherId, true);
   if (!head || head->state != 2) return std::nullopt;
-  return refusal(callerText("Wareside.Flowgate.SubmitApproved").arg(head->code));
+  return refusal(callerText(hostapi::kWorkflowSubmitApprovedKey).arg(head->code));
 }
 
 template <class Work>

@@ -6,6 +6,7 @@
 #include "common/module/texts.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "hostapi/workflow.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -65,7 +66,7 @@ class AuditProxy final : public hostapi::AuditServiceProxy {
     db::Connection conn = callConnection();
     const auto type = typeRowOf(conn, bizObjectID);
     if (!type) {
-      strErr = workflowText("Wareside.Flowgate.TypeNotInWorkflow").arg(bizObjectID);
+      strErr = workflowText(hostapi::kWorkflowTypeNotInWorkflowKey).arg(bizObjectID);
       return false;
     }
     controlled = !type->flow.isEmpty();
@@ -134,7 +135,7 @@ class BorrowConfirmer final : public hostapi::BorrowConfirm {
                                                            "iverifystate = 2"),
                                         {{QStringLiteral("@id"), voucherId}});
     if (n > 0) return true;
-    errText = workflowText("Wareside.Flowgate.BorrowNotApproved");
+    errText = workflowText(hostapi::kWorkflowBorrowNotApprovedKey);
     return false;
   }
   QVariant ExecSplCancelConfirm(int& voucherId, std::shared_ptr<hostapi::WorkflowLogin>& login) override {

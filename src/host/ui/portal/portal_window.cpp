@@ -365,6 +365,12 @@ bool PortalWindow::callableAs(const Entry& entry, LaunchKind kind) {
   return false;
 }
 
+com::ObjectPtr PortalWindow::entryObject(const QString& className) const {
+  for (const auto& entry : entries_)
+    if (entry->className.compare(className, Qt::CaseInsensitive) == 0) return entry->object;
+  return nullptr;
+}
+
 std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction& function) {
   // One object per class: functions of one class with different launch
   // kinds share it, each through its own interface.

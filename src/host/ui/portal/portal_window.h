@@ -15,6 +15,8 @@
 // open), then logs off the ILoginable entry objects, lets go of the others
 // and ends the login session.
 
+#include "platform/com/object.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -67,6 +69,11 @@ class PortalWindow : public QMainWindow {
   // unknown or not available, when the user does not hold its right (the
   // reason was shown), or when it failed (the message was shown).
   bool runFunction(const QString& menuId, const QString& cmdLine = QString());
+
+  // The entry object of class `className` (in any case) the portal made for
+  // its functions; null before one of them ran. A component's state is its
+  // entry's: this is where one who drives the portal finds it.
+  com::ObjectPtr entryObject(const QString& className) const;
 
   // The work windows as tabs.
   QTabWidget* workArea() const { return tabs_; }

@@ -34,7 +34,7 @@ namespace kitwatch {
 
 namespace {
 
-QString selectionText(const char* suffix) { return KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
+QString selectionText(const Session& s, const char* suffix) { return s.KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
 
 // The keys held at a click of the order grid (1 Shift, 2 Ctrl): Shift wins.
 ClickKeys selectionKeysHeld(int shift) {
@@ -61,19 +61,19 @@ class OrderGridEvents final : public hostapi::SuperGridEvents {
   FrmQlzw& form_;
 };
 
-FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(selectionText("Res210"));
+FrmQlzwCo::FrmQlzwCo(Session& session, QWidget* parent) : QDialog(parent), s(session) {
+  setWindowTitle(selectionText(s, "Res210"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(selectionText("Lab140"), this));
+  row->addWidget(new QLabel(selectionText(s, "Lab140"), this));
   kinds_ = new QComboBox(this);
-  for (int i = 0; i <= 4; ++i) kinds_->addItem(KitText(orderKind(i).nameKey));
+  for (int i = 0; i <= 4; ++i) kinds_->addItem(s.KitText(orderKind(i).nameKey));
   row->addWidget(kinds_, 1);
   layout->addLayout(row);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* okButton = new QPushButton(selectionText("Lab120"), this);
-  auto* cancel = new QPushButton(selectionText("Lab130"), this);
+  auto* okButton = new QPushButton(selectionText(s, "Lab120"), this);
+  auto* cancel = new QPushButton(selectionText(s, "Lab130"), this);
   buttons->addWidget(okButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
@@ -87,8 +87,8 @@ FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
 void FrmQlzwCo::chooseKind(int position) { kinds_->setCurrentIndex(position); }
 
 void FrmQlzwCo::ok(hostapi::FilterSrv* filter) {
-  outcome = filter ? okClickConditions(kinds_->currentIndex(), *filter)
-                   : okClickConditions(kinds_->currentIndex(), QString(), {});
+  outcome = filter ? okClickConditions(s, kinds_->currentIndex(), *filter)
+                   : okClickConditions(s, kinds_->currentIndex(), QString(), {});
   bOk = true;
   accept();
 }
@@ -99,34 +99,33 @@ void FrmQlzwCo::okThroughFilter() {
     filter->SetCallBack(std::make_shared<clsUserControl>());
     QString text;
     long reserved = 0;
-    const Session& s = session();
     if (!filter->OpenFilter(s.g_Login, QString(), filterNameOf(kinds_->currentIndex()), QStringLiteral("ST"), text,
                             reserved))
       return;
     ok(filter.get());
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
   }
 }
 
-FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
-    : QDialog(parent), draft_(std::move(draft)), line_(std::move(line)) {
-  setWindowTitle(selectionText("Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
+FrmQlzw::FrmQlzw(Session& session, SelectionDraft draft, QString line, QWidget* parent)
+    : QDialog(parent), s(session), draft_(std::move(draft)), line_(std::move(line)) {
+  setWindowTitle(selectionText(s, "Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
   resize(1100, 680);
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  head->addWidget(new QLabel(selectionText("Lab020"), this));
+  head->addWidget(new QLabel(selectionText(s, "Lab020"), this));
   head->addStretch();
-  head->addWidget(new QLabel(selectionText("Lab355"), this));
+  head->addWidget(new QLabel(selectionText(s, "Lab355"), this));
   count_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(count_);
   head->addSpacing(12);
-  head->addWidget(new QLabel(selectionText("Lab065"), this));
+  head->addWidget(new QLabel(selectionText(s, "Lab065"), this));
   selCount_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(selCount_);
   head->addSpacing(12);
-  auto* all = new QPushButton(selectionText("Lab030"), this);
-  auto* none = new QPushButton(selectionText("Lab040"), this);
+  auto* all = new QPushButton(selectionText(s, "Lab030"), this);
+  auto* none = new QPushButton(selectionText(s, "Lab040"), this);
   head->addWidget(all);
   head->addWidget(none);
   layout->addLayout(head);
@@ -139,8 +138,8 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->setFixedRows(1);
   const char* heads[] = {"Res740", "Res730", "Res1190", "Res760", "Res770", "Lab200", "Res910", "Res750", "Res1195"};
   QStringList labels;
-  for (const char* h : heads) labels << selectionText(h);
-  labels << KitText(kCloseStateCaptionKey);
+  for (const char* h : heads) labels << selectionText(s, h);
+  labels << s.KitText(kCloseStateCaptionKey);
   grid_->setRowTexts(0, labels);
   const int widths[] = {40, 60, 90, 90, 90, 90, 90, 90, 90, 70};
   for (int c = 0; c < 10; ++c) grid_->setColWidth(c, widths[c]);
@@ -152,7 +151,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->fitColWidth(1, 100);
   // The order list takes the room the window has; the rest keeps its size.
   layout->addWidget(grid_->widget(), 1);
-  auto* hint = new QLabel(selectionText("Lab080"), this);
+  auto* hint = new QLabel(selectionText(s, "Lab080"), this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
   gridEvents_ = std::make_unique<OrderGridEvents>(*this);
@@ -163,9 +162,9 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   auto* lower = new QHBoxLayout;
   auto* whColumn = new QVBoxLayout;
   auto* whHead = new QHBoxLayout;
-  whHead->addWidget(new QLabel(selectionText("WarehouseWord"), this));
+  whHead->addWidget(new QLabel(selectionText(s, "WarehouseWord"), this));
   whHead->addStretch();
-  allWarehouses_ = new QCheckBox(selectionText("Res220"), this);
+  allWarehouses_ = new QCheckBox(selectionText(s, "Res220"), this);
   // The form starts with every warehouse: the box stays ticked even when
   // the list turns out empty.
   allWarehouses_->setChecked(true);
@@ -193,7 +192,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   });
 
   auto* fields = new QGridLayout;
-  auto* factoryLabel = new QLabel(selectionText("Lab300"), this);
+  auto* factoryLabel = new QLabel(selectionText(s, "Lab300"), this);
   fields->addWidget(factoryLabel, 0, 0);
   factory_ = new QLineEdit(this);
   fields->addWidget(factory_, 0, 1);
@@ -205,17 +204,17 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
     if (factory_->text() != loadedFactories_) factoryBoxChanged();
   });
   // One factory: the box has nothing to narrow.
-  const bool factories = MultiFactoryAccount();
+  const bool factories = MultiFactoryAccount(s);
   for (QWidget* w : std::initializer_list<QWidget*>{factoryLabel, factory_, factoryPick}) w->setVisible(factories);
-  fields->addWidget(new QLabel(selectionText("Lab310"), this), 1, 0);
+  fields->addWidget(new QLabel(selectionText(s, "Lab310"), this), 1, 0);
   from_ = new QLineEdit(this);
   fields->addWidget(from_, 1, 1);
-  fields->addWidget(new QLabel(selectionText("Lab320"), this), 2, 0);
+  fields->addWidget(new QLabel(selectionText(s, "Lab320"), this), 2, 0);
   to_ = new QLineEdit(this);
   fields->addWidget(to_, 2, 1);
-  showNet_ = new QCheckBox(selectionText("mod190"), this);
-  lpFree_ = new QCheckBox(selectionText("mod180"), this);
-  pu_ = new QCheckBox(selectionText("mod210"), this);
+  showNet_ = new QCheckBox(selectionText(s, "mod190"), this);
+  lpFree_ = new QCheckBox(selectionText(s, "mod180"), this);
+  pu_ = new QCheckBox(selectionText(s, "mod210"), this);
   lpFree_->setChecked(true);
   showNet_->setChecked(StoredShowNet());
   fields->addWidget(showNet_, 3, 0, 1, 3);
@@ -227,15 +226,15 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* queryButton = new QPushButton(selectionText("Lab400"), this);
-  auto* cancel = new QPushButton(selectionText("Lab130"), this);
+  auto* queryButton = new QPushButton(selectionText(s, "Lab400"), this);
+  auto* cancel = new QPushButton(selectionText(s, "Lab130"), this);
   buttons->addWidget(queryButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  const auto& login = session().g_Login;
+  const auto& login = s.g_Login;
   const QString day = login ? login->CurDate() : QDate::currentDate().toString(Qt::ISODate);
   from_->setText(day);
   to_->setText(values::dateOf(day).addDays(30).toString(Qt::ISODate));
@@ -243,7 +242,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   for (QLineEdit* box : {from_, to_}) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, day] {
       QString mine = box->text(), other = (box == from_ ? to_ : from_)->text();
-      if (!leaveDateBox(mine, other, box == from_, day)) ShowHostMessage(selectionText("Msg040"));
+      if (!leaveDateBox(mine, other, box == from_, day)) s.ShowHostMessage(selectionText(s, "Msg040"));
       box->setText(mine);
       (box == from_ ? to_ : from_)->setText(other);
     });
@@ -260,7 +259,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
         box->setText(picker->pick());
         emit box->editingFinished();
       } catch (const std::exception& e) {
-        ShowHostMessage(QString::fromUtf8(e.what()));
+        s.ShowHostMessage(QString::fromUtf8(e.what()));
       }
     });
   }
@@ -273,7 +272,7 @@ void FrmQlzw::loadWarehouses(bool ticked) {
   warehouseListBusy_ = true;
   warehouses_->clear();
   warehouseListBusy_ = false;
-  for (const WarehouseListRow& row : LoadWarehouseRows(box)) {
+  for (const WarehouseListRow& row : LoadWarehouseRows(s, box)) {
     warehouseRows_.push_back({row.code, row.name, ticked});
     auto* item = new QListWidgetItem(row.text);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -287,21 +286,21 @@ void FrmQlzw::factoryBoxChanged() {
     loadWarehouses(false);
     allWarehouses_->setChecked(false);
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
   }
 }
 
 void FrmQlzw::pickFactories() {
   try {
-    const FactoryPick pick = PickFactories(factory_->text());
+    const FactoryPick pick = PickFactories(s, factory_->text());
     if (!pick.shown) {
-      ShowHostMessage(pick.error);
+      s.ShowHostMessage(pick.error);
       return;
     }
     if (pick.box != factory_->text()) factory_->setText(pick.box);
     if (pick.changed) factoryBoxChanged();
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()));
+    s.ShowHostMessage(QString::fromUtf8(e.what()));
   }
 }
 
@@ -309,14 +308,13 @@ FrmQlzw::~FrmQlzw() { grid_->setEvents(nullptr); }
 
 void FrmQlzw::loadLists() {
   try {
-    Session& s = session();
     loadWarehouses(true);
     const QString region = s.g_Login ? s.g_Login->LanguageRegion().toLower() : QString();
     const bool english = region == QStringLiteral("en-us");
     const OrderListing listing = orderListingSql(
         draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
-        english ? QStringLiteral("Not Closed") : selectionText("Res1120"), english ? QStringLiteral("Closed") : selectionText("Res1130"),
-        selectionText("Res1140"), draft_.planWhere);
+        english ? QStringLiteral("Not Closed") : selectionText(s, "Res1120"), english ? QStringLiteral("Closed") : selectionText(s, "Res1130"),
+        selectionText(s, "Res1140"), draft_.planWhere);
     draft_.closeState = listing.closeState;
     draft_.filterWhere = listing.filterWhere;
     auto rs = std::make_shared<db::Recordset>(db::openText(*s.g_Conn, listing.sql));
@@ -332,7 +330,7 @@ void FrmQlzw::loadLists() {
         },
         static_cast<int>(rs->RecordCount()));
   } catch (const std::exception& e) {
-    ShowHostMessage(selectionText("Msg150") + QStringLiteral("FillGrid") + selectionText("Msg160") + QString::fromUtf8("：") +
+    s.ShowHostMessage(selectionText(s, "Msg150") + QStringLiteral("FillGrid") + selectionText(s, "Msg160") + QString::fromUtf8("：") +
                     QString::fromUtf8(e.what()));
   }
   showRows();
@@ -344,7 +342,7 @@ void FrmQlzw::showRows() {
     const ListedOrder& o = model_.order(r);
     grid_->setRowTexts(r, {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
                            o.invName, o.invStd, o.qty, o.date, o.socode,
-                           o.closed ? selectionText("Res1130") : QString()});
+                           o.closed ? selectionText(s, "Res1130") : QString()});
   }
   // Codes, names, sizes and models shown whole once the first rows are in.
   if (model_.rowCount() > 0 && !columnsFitted_) {
@@ -395,20 +393,20 @@ QueryInput FrmQlzw::input() const {
 
 bool FrmQlzw::query() {
   QueryHooks hooks;
-  hooks.confirm = [](const QString& question) {
+  hooks.confirm = [this](const QString& question) {
     return modsvc::askYes(question, ui::YesNo + ui::Information + ui::DefaultButton2,
-                          KitText("Vela.Rb.Zr_Kitwatch.cls060"));
+                          s.KitText("Vela.Rb.Zr_Kitwatch.cls060"));
   };
   hooks.closeForm = [this] { accept(); };
   hooks.storeShowNet = StoreShowNet;
-  return RunQuery(input(), hooks);
+  return RunQuery(s, input(), hooks);
 }
 
-void RunSelectionForms() {
-  FrmQlzwCo dialog;
+void RunSelectionForms(Session& s) {
+  FrmQlzwCo dialog(s);
   dialog.exec();
   if (!dialog.bOk) return;
-  FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
+  FrmQlzw form(s, dialog.outcome.draft, dialog.outcome.lineMarker);
   form.loadLists();
   form.exec();
 }

@@ -24,10 +24,12 @@ class SuperGrid;
 
 namespace kitwatch {
 
+struct Session;
+
 class FrmQlzwCo final : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmQlzwCo(QWidget* parent = nullptr);
+  explicit FrmQlzwCo(Session& session, QWidget* parent = nullptr);
   bool bOk = false;
   FilterOutcome outcome;
   void chooseKind(int position);
@@ -39,13 +41,14 @@ class FrmQlzwCo final : public QDialog {
   void okThroughFilter();
 
  private:
+  Session& s;  // the session of the entry that shows the dialog
   QComboBox* kinds_;
 };
 
 class FrmQlzw final : public QDialog {
   Q_OBJECT
  public:
-  FrmQlzw(SelectionDraft draft, QString line, QWidget* parent = nullptr);
+  FrmQlzw(Session& session, SelectionDraft draft, QString line, QWidget* parent = nullptr);
   ~FrmQlzw() override;
   // Fills the lists, every warehouse ticked; a failure is shown and leaves
   // the order list empty.
@@ -80,6 +83,7 @@ class FrmQlzw final : public QDialog {
   // or not as `ticked` says.
   void loadWarehouses(bool ticked);
 
+  Session& s;  // the session of the entry that shows the form
   SelectionDraft draft_;
   QString line_;
   OrderListModel model_;
@@ -103,6 +107,6 @@ class FrmQlzw final : public QDialog {
 };
 
 // Shows the order-type dialog and, when confirmed, the selection form.
-void RunSelectionForms();
+void RunSelectionForms(Session& s);
 
 }  // namespace kitwatch

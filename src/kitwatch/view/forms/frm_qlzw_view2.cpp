@@ -45,7 +45,7 @@ namespace kitwatch {
 
 namespace {
 
-QString viewText(const char* key) { return KitText((QStringLiteral("Vela.Rb.Zr_Kitwatch.") + QLatin1String(key)).toUtf8().constData()); }
+QString viewText(const Session& s, const char* key) { return s.KitText((QStringLiteral("Vela.Rb.Zr_Kitwatch.") + QLatin1String(key)).toUtf8().constData()); }
 
 // A host object by class name, or null when the host has none.
 template <class T>
@@ -57,8 +57,13 @@ std::shared_ptr<T> hostObjectOrNull(const QString& className) {
   }
 }
 
-std::function<void()>& viewQueryStarter() {
-  static std::function<void()> starter;
+std::weak_ptr<Session>& reportSession() {
+  static std::weak_ptr<Session> session;
+  return session;
+}
+
+std::function<void(Session&)>& viewQueryStarter() {
+  static std::function<void(Session&)> starter;
   return starter;
 }
 
@@ -81,11 +86,10 @@ namespace {
 // The component list's net shortages less what is on order that the
 // result leaves out, and the documents of it in their own column (the rows
 // keep their ticks).
-void refreshNetShortages(hostapi::VouchList& list) {
-  Session& s = session();
+void refreshNetShortages(Session& s, hostapi::VouchList& list) {
   if (!s.g_Conn) return;
   const ViewGridCells cells(list);
-  RefreshNetShortages(
+  RefreshNetShortages(s,
       *s.g_Conn, cells,
       [&list](int row, const QString& text) {
         if (row >= list.FixedRows()) list.setTextMatrix(row, QStringLiteral("JXQL"), text);
@@ -125,13 +129,13 @@ class ViewListEvents final : public hostapi::VouchListEvents {
     if (index_ != 0) return;
     hostapi::VouchList& list = view_.productList();
     if (list.GetColName(col).compare(QLatin1String("iBomVersion"), Qt::CaseInsensitive) != 0) return;
-    Session& s = session();
     const auto client = hostObjectOrNull<hostapi::ReferClient>(QStringLiteral("KoReferC.KoReferClient"));
     if (!client) return;
-    const QString sql = bomVersionReferSql(ProductDemandTable(), list.TextMatrix(row, QStringLiteral("cSOcode")),
+    Session& s = view_.kitSession();
+    const QString sql = bomVersionReferSql(s.ProductDemandTable(), list.TextMatrix(row, QStringLiteral("cSOcode")),
                                            list.TextMatrix(row, QStringLiteral("cInvCode")));
     long reserved = 0;
-    if (!client->StrRefInit_SetColWidth(s.g_Login, false, QString(), sql, viewText("Res130"),
+    if (!client->StrRefInit_SetColWidth(s.g_Login, false, QString(), sql, viewText(s, "Res130"),
                                         QStringLiteral("1000,2000,1500"), 0, 0, reserved, 0))
       return;
     client->Show();
@@ -148,8 +152,7 @@ class ViewListEvents final : public hostapi::VouchListEvents {
   int index_;
 };
 
-KitViewRun KitViewRun::taken() {
-  const Session& s = session();
+KitViewRun KitViewRun::taken(const Session& s) {
   KitViewRun r;
   r.orderType = s.g_iOrderType;
   r.ordersChosen = s.g_sOrdersChosen;
@@ -177,8 +180,7 @@ KitViewRun KitViewRun::taken() {
   return r;
 }
 
-void KitViewRun::apply() const {
-  Session& s = session();
+void KitViewRun::apply(Session& s) const {
   s.g_iOrderType = orderType;
   s.g_sOrdersChosen = ordersChosen;
   s.g_sWhList = whList;
@@ -205,18 +207,19 @@ void KitViewRun::apply() const {
   s.g_bSummary = true;
 }
 
-frmQlzw_View2::frmQlzw_View2(QWidget* parent) : QWidget(parent), run_(KitViewRun::taken()) {
+frmQlzw_View2::frmQlzw_View2(Session& session, QWidget* parent)
+    : QWidget(parent), s(session), run_(KitViewRun::taken(session)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmQlzw_View2"));
   buildControls();
-  session().g_frmView = this;
+  s.g_frmView = this;
 }
 
 frmQlzw_View2::~frmQlzw_View2() {
   Toolbar1_.unbind();
   for (hostapi::VouchList* list : VouchList1_)
     if (list) list->setEvents(nullptr);
-  if (session().g_frmView == this) session().g_frmView = nullptr;
+  if (s.g_frmView == this) s.g_frmView = nullptr;
 }
 
 void frmQlzw_View2::buildControls() {
@@ -270,10 +273,10 @@ void frmQlzw_View2::BuildToolbarButtons() {
   for (const ViewToolButton& b : viewToolButtons()) {
     hostapi::ToolButton button;
     button.key = QString::fromLatin1(b.key);
-    button.caption = viewText(b.captionKey);
+    button.caption = viewText(s, b.captionKey);
     button.toolTip = button.caption;
     button.style = b.dropDown ? hostapi::tbrDropdown : hostapi::tbrDefault;
-    for (const auto& [key, captionKey] : b.menus) button.menus.push_back({QString::fromLatin1(key), viewText(captionKey)});
+    for (const auto& [key, captionKey] : b.menus) button.menus.push_back({QString::fromLatin1(key), viewText(s, captionKey)});
     button.tag = hostapi::Business::createportaltoolbartag(QLatin1String(b.tagName), QLatin1String(b.tagGroup),
                                                            QStringLiteral("PortalToolbar"));
     Toolbar1_.Buttons.buttons.push_back(std::move(button));
@@ -282,34 +285,34 @@ void frmQlzw_View2::BuildToolbarButtons() {
 }
 
 void frmQlzw_View2::ApplyViewCaptions() {
-  chkLowestLevel_->setText(viewText("Lab350"));
-  cmdLevel_->setText(viewText("Lab380"));
-  cmdLevelReport_->setText(viewText("Lab390"));
-  LabDateView_->setText(viewText("Lab100"));
-  Label1_->setText(viewText("Res210"));
-  Label4_->setText(viewText("Lab330"));
-  Label5_->setText(viewText("Lab345"));
-  LabWare_->setText(viewText("Lab160"));
-  Label9_->setText(viewText("Lab065"));
-  setWindowTitle(viewText("Res210"));
+  chkLowestLevel_->setText(viewText(s, "Lab350"));
+  cmdLevel_->setText(viewText(s, "Lab380"));
+  cmdLevelReport_->setText(viewText(s, "Lab390"));
+  LabDateView_->setText(viewText(s, "Lab100"));
+  Label1_->setText(viewText(s, "Res210"));
+  Label4_->setText(viewText(s, "Lab330"));
+  Label5_->setText(viewText(s, "Lab345"));
+  LabWare_->setText(viewText(s, "Lab160"));
+  Label9_->setText(viewText(s, "Lab065"));
+  setWindowTitle(viewText(s, "Res210"));
   layoutView();
 }
 
 void frmQlzw_View2::SetViewHeader() {
   const WarehouseCaption w = viewWarehouseCaption(run_.whList, run_.allWhList, run_.whNames);
-  txtWare_->setText(w.key ? viewText(w.key) : w.names);
-  LabVeiwValue_->setText(session().g_sViewDate);
-  if (const char* key = productListCaptionKey(run_.orderType)) Label3_->setText(viewText(key));
-  Label9_->setText(viewText("Lab065"));
+  txtWare_->setText(w.key ? viewText(s, w.key) : w.names);
+  LabVeiwValue_->setText(s.g_sViewDate);
+  if (const char* key = productListCaptionKey(run_.orderType)) Label3_->setText(viewText(s, key));
+  Label9_->setText(viewText(s, "Lab065"));
   layoutView();
 }
 
 void frmQlzw_View2::SetPageButtons() {
-  const QDate date = QDate::fromString(session().g_sViewDate, Qt::ISODate);
+  const QDate date = QDate::fromString(s.g_sViewDate, Qt::ISODate);
   for (const DayButtonState& b : dayButtonStates(date, run_.viewFrom, run_.viewTo)) {
     if (hostapi::ToolButton* button = Toolbar1_.Buttons.button(QString::fromLatin1(b.key))) {
       button->enabled = b.enabled;
-      button->toolTip = viewText(b.tipKey);
+      button->toolTip = viewText(s, b.tipKey);
     }
   }
   Toolbar1_.RefreshHost();
@@ -369,17 +372,17 @@ void frmQlzw_View2::resizeEvent(QResizeEvent* event) {
 void frmQlzw_View2::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers m = event->modifiers();
   if (m == Qt::ShiftModifier)
-    session().g_iShiftState = 1;
+    s.g_iShiftState = 1;
   else if (m == Qt::ControlModifier)
-    session().g_iShiftState = 2;
+    s.g_iShiftState = 2;
   else if (m == Qt::NoModifier)
-    session().g_iShiftState = 0;
+    s.g_iShiftState = 0;
   if (event->key() == Qt::Key_F1) showHelp();
   QWidget::keyPressEvent(event);
 }
 
 void frmQlzw_View2::keyReleaseEvent(QKeyEvent* event) {
-  session().g_iShiftState = 0;
+  s.g_iShiftState = 0;
   QWidget::keyReleaseEvent(event);
 }
 
@@ -389,12 +392,12 @@ void frmQlzw_View2::guarded(const char* procedure, const std::function<void()>& 
   } catch (const std::exception& e) {
     const QString description = QString::fromUtf8(e.what());
     WriteErrLog(0, 0, viewErrorSource(QString(), procedure), description);
-    ShowHostMessage(description);
+    s.ShowHostMessage(description);
   }
   QApplication::restoreOverrideCursor();
 }
 
-QString frmQlzw_View2::viewDate() const { return session().g_sViewDate; }
+QString frmQlzw_View2::viewDate() const { return s.g_sViewDate; }
 QString frmQlzw_View2::headerWarehouses() const { return txtWare_->text(); }
 QString frmQlzw_View2::selCountCaption() const { return LblSelCount_->text(); }
 
@@ -417,8 +420,7 @@ void frmQlzw_View2::SetCountCaptions(const QString& count, const QString& selCou
 
 void frmQlzw_View2::Form_Load() {
   guarded("Form_Load", [this] {
-    Session& s = session();
-    run_.apply();
+    run_.apply(s);
     s.g_bSummary = true;
     chkLowestLevel_->setChecked(true);
     s.g_sViewDate = run_.viewFrom.toString(Qt::ISODate);
@@ -441,7 +443,7 @@ void frmQlzw_View2::Form_Load() {
     if (hostapi::ToolButton* reserv = Toolbar1_.Buttons.button(QStringLiteral("Reserv"))) {
       reserv->enabled = run_.singleWhFlag && run_.orderType != 2;
       if (!reserv->enabled)
-        reserv->toolTip = KitText(run_.orderType == 2 ? "Wareside.Kitwatch.View.ReserveNotForForecasts"
+        reserv->toolTip = s.KitText(run_.orderType == 2 ? "Wareside.Kitwatch.View.ReserveNotForForecasts"
                                                       : "Wareside.Kitwatch.View.ReserveNeedsOneWarehouse");
     }
     Toolbar1_.RefreshHost();
@@ -449,9 +451,8 @@ void frmQlzw_View2::Form_Load() {
 }
 
 bool frmQlzw_View2::loadResult(bool report, QString& error) {
-  Session& s = session();
   QString lp = run_.isoTypeCond;
-  clsViZiru engine;
+  clsViZiru engine(s);
   if (report)
     return engine.ViZiruReportQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
                                         s.g_sViewDate, error, true, s.sPartIdList);
@@ -462,9 +463,9 @@ bool frmQlzw_View2::loadResult(bool report, QString& error) {
   // adds to it, so that nothing the view ordered is offered again.
   if (loaded) {
     if (purchaseNoted_) {
-      NoteUncountedPurchases(*s.g_Conn);
+      NoteUncountedPurchases(s, *s.g_Conn);
     } else {
-      NotePurchaseMark(*s.g_Conn);
+      NotePurchaseMark(s, *s.g_Conn);
       purchaseNoted_ = true;
     }
   }
@@ -472,8 +473,8 @@ bool frmQlzw_View2::loadResult(bool report, QString& error) {
 }
 
 bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& error) {
-  run_.apply();
-  clsViZiru engine;
+  run_.apply(s);
+  clsViZiru engine(s);
   bool ok = false;
   try {
     bool exploded = false;
@@ -482,7 +483,7 @@ bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& 
         exploded = engine.insertDB(error, level);
         // The engine's refusal is shown with it, so that the clerk reads why.
         if (!exploded)
-          error = QStringLiteral("InsertDB") + viewText("cls350") +
+          error = QStringLiteral("InsertDB") + viewText(s, "cls350") +
                   (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
         break;
       case ViewExplosion::Level: exploded = engine.GetPartColsatLevel(error, level); break;
@@ -491,17 +492,17 @@ bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& 
     if (exploded && explosion != ViewExplosion::LevelReport) explodedLevel_ = level;
     ok = exploded && loadResult(explosion == ViewExplosion::LevelReport, error);
   } catch (...) {
-    FinishProgress();
+    s.FinishProgress();
     throw;
   }
-  FinishProgress();
+  s.FinishProgress();
   return ok;
 }
 
 bool frmQlzw_View2::InitData(int level) {
   QString error;
   const bool ok = explodeAndLoad(ViewExplosion::First, level, error);
-  if (!ok) ShowHostMessage(QStringLiteral("InitData") + viewText("Msg160") + QStringLiteral("：") + error);
+  if (!ok) s.ShowHostMessage(QStringLiteral("InitData") + viewText(s, "Msg160") + QStringLiteral("：") + error);
   return ok;
 }
 
@@ -510,8 +511,8 @@ bool frmQlzw_View2::ReInitData(int level) {
   try {
     return explodeAndLoad(ViewExplosion::Level, level, error);
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + viewText("cls380") + QStringLiteral("ReInitData") +
-                    viewText("cls390"));
+    s.ShowHostMessage(QString::fromUtf8(e.what()) + viewText(s, "cls380") + QStringLiteral("ReInitData") +
+                    viewText(s, "cls390"));
     return false;
   }
 }
@@ -521,8 +522,8 @@ bool frmQlzw_View2::ReReportInitData(int level) {
   try {
     return explodeAndLoad(ViewExplosion::LevelReport, level, error);
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + viewText("cls380") + QStringLiteral("ReReportInitData") +
-                    viewText("cls390"));
+    s.ShowHostMessage(QString::fromUtf8(e.what()) + viewText(s, "cls380") + QStringLiteral("ReReportInitData") +
+                    viewText(s, "cls390"));
     return false;
   }
 }
@@ -530,7 +531,6 @@ bool frmQlzw_View2::ReReportInitData(int level) {
 void frmQlzw_View2::InitList(int slot) {
   const QString key = listTemplateKey(run_.orderType, slot);
   if (slot < 0 || slot > 2 || key.isEmpty()) throw std::invalid_argument("No list template for this slot.");
-  Session& s = session();
   auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
   set->init(s.g_Login ? s.g_Login->KoDbName() : (s.g_Conn ? s.g_Conn->ConnectionString() : QString()),
             s.g_Login ? s.g_Login->cUserId() : QString());
@@ -541,10 +541,10 @@ void frmQlzw_View2::InitList(int slot) {
     // What a row has on order that its figures leave out is shown next to
     // its net shortage.
     const QString columns = withOwnColumn(set->getColInfo(), QLatin1String(kOrderedNotAuditedColumn),
-                                          KitText(kOrderedNotAuditedCaptionKey), QStringLiteral("JXQL"), 220);
-    list.InitHead(withColumnGroups(columns, [](const QString& field) {
+                                          s.KitText(kOrderedNotAuditedCaptionKey), QStringLiteral("JXQL"), 220);
+    list.InitHead(withColumnGroups(columns, [this](const QString& field) {
       const char* key = componentColumnGroupKey(field);
-      return key ? KitText(key) : QString();
+      return key ? s.KitText(key) : QString();
     }));
     // The figures are the kitting result: the clerk ticks rows, and the
     // reservation and purchase documents read the figures as computed.
@@ -555,29 +555,27 @@ void frmQlzw_View2::InitList(int slot) {
 }
 
 void frmQlzw_View2::ViewDataByGrid() {
-  Session& s = session();
   const auto& set = colSets_[2];
   if (!set) InitList(2);
   const QString sql = componentListSql(listSql(2, colSets_[2]->GetSqlString(), colSets_[2]->GetOrderString(),
-                                               ResultTable(), QString()));
+                                               ResultTable(s), QString()));
   db::Recordset rs = db::openText(*s.g_Conn, sql);
   hostapi::VouchList& list = componentList();
   list.SetVchLstRst(&rs);
   list.setRecordCount(list.rows() - list.FixedRows());
   Label7_->setText(QString::number(list.rows() - list.FixedRows()));
-  refreshNetShortages(list);
+  refreshNetShortages(s, list);
 }
 
 void frmQlzw_View2::FillBillGrid(int slot) {
-  Session& s = session();
   static const char* const procedures[] = {"Zr_Rb_Proc_QL_DD_SA", "Zr_Rb_Proc_QL_DD_MOM", "Zr_Rb_Proc_QL_DD_YC",
                                            "Zr_Rb_Proc_QL_DD_EX", "Zr_Rb_Proc_QL_DD_WW"};
   if (run_.orderType < 0 || run_.orderType > 4) throw std::invalid_argument("No list procedure for this order type.");
-  QStringList args{ProductDemandTable()};
+  QStringList args{s.ProductDemandTable()};
   if (run_.orderType == 0 || run_.orderType == 3)
-    args << StockUseTable() << run_.whCondition << s.g_sViewDate;
+    args << s.StockUseTable() << run_.whCondition << s.g_sViewDate;
   else if (run_.orderType == 2)
-    args << StockUseTable();
+    args << s.StockUseTable();
   // The procedure is called bare, as the first statement of its batch.
   db::Recordset rs = db::openText(*s.g_Conn, QLatin1String(procedures[run_.orderType]) + QLatin1Char(' ') +
                                                  values::sqlLiteralList(args));
@@ -655,12 +653,11 @@ void frmQlzw_View2::ButtonMenuClick(const hostapi::ToolButton& button, const hos
 
 void frmQlzw_View2::MoveDay(DayMove move) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Session& s = session();
   const QDate date = QDate::fromString(s.g_sViewDate, Qt::ISODate);
   s.g_sViewDate = movedViewDate(move, date, run_.viewFrom, run_.viewTo).toString(Qt::ISODate);
   SetViewHeader();
   SetPageButtons();
-  run_.apply();
+  run_.apply(s);
   QString error;
   const bool loaded = !run_.ordersChosen.isEmpty() && loadResult(false, error);
   if (loaded) {
@@ -670,7 +667,7 @@ void frmQlzw_View2::MoveDay(DayMove move) {
   emptyComponentList();
   // A load that failed says why: an empty list alone would read as a day
   // without shortages.
-  if (!error.isEmpty()) ShowHostMessage(error);
+  if (!error.isEmpty()) s.ShowHostMessage(error);
 }
 
 void frmQlzw_View2::SelectAllRows() {
@@ -727,7 +724,7 @@ int frmQlzw_View2::GetChosenLevel() const {
   try {
     return explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
   } catch (const std::invalid_argument&) {
-    throw std::runtime_error(viewText("LevelRefused").toStdString());
+    throw std::runtime_error(viewText(s, "LevelRefused").toStdString());
   }
 }
 
@@ -762,15 +759,14 @@ void frmQlzw_View2::cmdLevelReport_Click() {
 
 void frmQlzw_View2::BodyGrid_DblClick(int row, const QString& columnKey) {
   guarded("BodyGrid_DblClick", [&] {
-    Session& s = session();
     s.g_DetailFromRow = true;
     const DrillDown d = drillDownChoice(row, componentList().FixedRows(), columnKey, componentCell(row, columnKey),
                                         componentCell(row, QStringLiteral("compopartId")), s.g_sViewDate, s.g_sEdition);
     if (d.report == DetailReport::None) return;
     s.g_DetailPartList = d.partList;
     s.g_DetailFilter = d.filter;
-    run_.apply();
-    prepareDetailReport(*s.g_Conn, static_cast<int>(d.report), componentCell(row, QStringLiteral("cstype")),
+    run_.apply(s);
+    prepareDetailReport(s, *s.g_Conn, static_cast<int>(d.report), componentCell(row, QStringLiteral("cstype")),
                         componentCell(row, QStringLiteral("csocode")), componentCell(row, QStringLiteral("rowno")));
     openReport(detailReportId(d.report));
   });
@@ -778,8 +774,7 @@ void frmQlzw_View2::BodyGrid_DblClick(int row, const QString& columnKey) {
 
 void frmQlzw_View2::OpenDetailReport() {
   // The report choice (frmRptSel) is asked through the modal-dialog service.
-  Session& s = session();
-  const int mSel = askDetailReport(this);
+  const int mSel = askDetailReport(s, this);
   if (mSel == 0) return;
   QStringList parts;
   for (int r = componentList().FixedRows(); r < componentRows(); ++r) parts << componentCell(r, QStringLiteral("compopartId"));
@@ -787,32 +782,33 @@ void frmQlzw_View2::OpenDetailReport() {
   s.g_DetailFromRow = false;
   s.g_DetailPartList = d.partList;
   s.g_DetailFilter = d.filter;
-  run_.apply();
+  run_.apply(s);
   // A failed preparation opens no report: the clerk would read old tables.
-  prepareDetailReport(*s.g_Conn, static_cast<int>(d.report), QString(), QString(), QString());
+  prepareDetailReport(s, *s.g_Conn, static_cast<int>(d.report), QString(), QString(), QString());
   openReport(detailReportId(d.report));
 }
 
 void frmQlzw_View2::openReport(const char* reportId) {
-  Session& s = session();
   const auto report = hostObjectOrNull<hostapi::PallasReport>(QString::fromUtf16(hostapi::kPallasReportClassName));
   if (!report) {
-    ShowHostMessage(viewText("Msg300"));
+    s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
   std::shared_ptr<hostapi::FilterSrv> filter;
   bool flag = false;
+  // The engine makes the report's class while it opens the report: on this
+  // view's session.
+  setReportSession(s.weak_from_this());
   report->OpenReport(QString::fromLatin1(reportId), s.g_Login, QStringLiteral("ST"), filter, flag);
 }
 
 void frmQlzw_View2::RecalcOutlook() {
-  Session& s = session();
   // A level the box cannot give is refused before the demand is rebuilt.
   const int level = GetChosenLevel();
-  run_.apply();
+  run_.apply(s);
   DemandRequest request;
   request.orderType = run_.orderType;
-  request.closeState = closeStateOf(run_.closeState, s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage);
+  request.closeState = closeStateOf(s, run_.closeState, s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage);
   request.filterWhere = run_.filterWhere;
   request.warehouseQuery = run_.whCondition;
   request.date = s.g_sViewDate;
@@ -826,7 +822,7 @@ void frmQlzw_View2::RecalcOutlook() {
   // recompute that fails half-way leaves no half-built demand behind them.
   run_.ordersChosen.clear();
   emptyComponentList();
-  const bool chosen = BuildDemand(request);
+  const bool chosen = BuildDemand(s, request);
   run_.ordersChosen = s.g_sOrdersChosen;
   if (!chosen) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -859,15 +855,15 @@ void frmQlzw_View2::PrintLists(const QString& action) {
   const PrintTask components = printListTask(componentList(), true);
   const PrintColumnLists l1 = printColumnLists(productList(), false);
   const PrintColumnLists l2 = printColumnLists(componentList(), true);
-  const QString style = printStyleXml(head, l1, l2, 2, viewText("Res1140"));
-  const QString data = printDataXml(KitText(printTitleKey(run_.orderType)), head, products, components);
+  const QString style = printStyleXml(head, l1, l2, 2, viewText(s, "Res1140"));
+  const QString data = printDataXml(s.KitText(printTitleKey(run_.orderType)), head, products, components);
   const auto prt = hostObjectOrNull<hostapi::PrintControl>(QString::fromLatin1(hostapi::kPrintControlClassName));
   if (!prt) {
-    ShowHostMessage(viewText("Msg300"));
+    s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
   if (prt->SetDataStyleXML(data, false, style, false, QStringLiteral("Default")) != 0) {
-    ShowHostMessage(viewText("cls410"));
+    s.ShowHostMessage(viewText(s, "cls410"));
     return;
   }
   prt->bDesignMode = 0;
@@ -890,48 +886,47 @@ void frmQlzw_View2::reserve() {
   if (kind == 0) return;
   const auto commands = shortageCommands();
   if (!commands) {
-    ShowHostMessage(viewText("Msg300"));
+    s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
-  run_.apply();
+  run_.apply(s);
   short k = kind;
   QString error;
   const ViewGridCells products(productList()), components(componentList());
   const ShortageLists lists{products, components};
-  if (commands->MakeReservation(lists, k, error)) {
-    ShowHostMessage(viewText("mod200"));
+  if (commands->MakeReservation(s, lists, k, error)) {
+    s.ShowHostMessage(viewText(s, "mod200"));
     RecalcOutlook();
   } else {
-    ShowHostMessage(error);
+    s.ShowHostMessage(error);
   }
 }
 
 void frmQlzw_View2::purchaseDocument(short kind) {
   const auto commands = shortageCommands();
   if (!commands) {
-    ShowHostMessage(viewText("Msg300"));
+    s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
-  run_.apply();
+  run_.apply(s);
   short k = kind;
   const ViewGridCells products(productList()), components(componentList());
   const ShortageLists lists{products, components};
-  commands->CreatePurchaseDoc(lists, k);
+  commands->CreatePurchaseDoc(s, lists, k);
   // What was just ordered is not shown as a shortage any more.
-  refreshNetShortages(componentList());
+  refreshNetShortages(s, componentList());
 }
 
 void frmQlzw_View2::startQuery() {
   const auto& starter = viewQueryStarter();
   if (!starter) {
-    ShowHostMessage(viewText("Msg300"));
+    s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
-  starter();
+  starter(s);
 }
 
 void frmQlzw_View2::showHelp() {
-  Session& s = session();
   if (!s.g_Login) return;
   if (const auto viewer = hostObjectOrNull<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName)))
     viewer->ShowHelp(s.g_Login->GetIstallPath() + QStringLiteral("Help/ST_") + s.g_Login->LanguageRegion() +
@@ -942,7 +937,6 @@ void frmQlzw_View2::showHelp() {
 void frmQlzw_View2::autoWrap() { (focusedList_ == 1 ? componentList() : productList()).Refresh(); }
 
 void frmQlzw_View2::GETBOMID(const QString& table) {
-  Session& s = session();
   if (!s.g_bBomVersionChosen) return;
   hostapi::VouchList& list = productList();
   for (int r = 1; r < list.rows(); ++r) {
@@ -954,7 +948,7 @@ void frmQlzw_View2::GETBOMID(const QString& table) {
 }
 
 QString frmQlzw_View2::GetSodid(int type, const QString& orderCode, int rowNo) {
-  return kitwatch::GetSodid(*session().g_Conn, type, orderCode, rowNo);
+  return kitwatch::GetSodid(*s.g_Conn, type, orderCode, rowNo);
 }
 
 void frmQlzw_View2::ExitForm(int& Cancel, int& UnloadMode) {
@@ -971,14 +965,13 @@ void frmQlzw_View2::ExitForm(int& Cancel, int& UnloadMode) {
 void frmQlzw_View2::unloadView() {
   if (unloaded_) return;
   unloaded_ = true;
-  Session& s = session();
   if (s.g_frmView == this) s.g_frmView = nullptr;
   if (s.g_Conn) {
     for (const char* suffix :
          {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6", "_PurchaseMark",
           "_PurchaseUncounted"}) {
       try {
-        db::executeText(*s.g_Conn, dropTableSql(workTableName(QLatin1String(suffix))));
+        db::executeText(*s.g_Conn, dropTableSql(s.workTableName(QLatin1String(suffix))));
       } catch (...) {
         // Closing never stops at a table that is gone already.
       }
@@ -992,15 +985,21 @@ void frmQlzw_View2::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void setReportSession(std::weak_ptr<Session> session) { reportSession() = std::move(session); }
+
+void registerReportClasses() {
+  registerReportClasses([] { return reportSession().lock(); });
+}
+
 void registerResultView() {
   registerReportClasses();
-  setResultViewFactory([]() -> KitResultView* {
-    auto* view = new frmQlzw_View2();
+  setResultViewFactory([](Session& s) -> KitResultView* {
+    auto* view = new frmQlzw_View2(s);
     view->Form_Load();
     return view;
   });
 }
 
-void setViewQueryStarter(std::function<void()> starter) { viewQueryStarter() = std::move(starter); }
+void setViewQueryStarter(std::function<void(Session&)> starter) { viewQueryStarter() = std::move(starter); }
 
 }  // namespace kitwatch

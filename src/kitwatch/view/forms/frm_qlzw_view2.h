@@ -45,13 +45,14 @@ struct KitViewRun {
   QString freeItemFilter, invDefineFilter, invCodeFrom, invCodeTo;
   bool lpFree = false, pu = false, spreadByBom = false, keepZeroNet = false;
 
-  static KitViewRun taken();
-  void apply() const;
+  static KitViewRun taken(const Session& s);
+  void apply(Session& s) const;
 };
 
 class frmQlzw_View2 final : public QWidget, public KitResultView, private hostapi::CommonToolbarEvents {
  public:
-  explicit frmQlzw_View2(QWidget* parent = nullptr);
+  // A view of the run `session` holds; the session outlives the view.
+  explicit frmQlzw_View2(Session& session, QWidget* parent = nullptr);
   ~frmQlzw_View2() override;
 
   // KitResultView
@@ -97,6 +98,7 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   bool toolbarButtonEnabled(const QString& key) const;
   QString toolbarButtonTip(const QString& key) const;
   const KitViewRun& run() const { return run_; }
+  Session& kitSession() { return s; }
 
  private:
   void ButtonClick(const hostapi::ToolButton& button) override;
@@ -154,6 +156,7 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   void guarded(const char* procedure, const std::function<void()>& handler);
   void unloadView();
 
+  Session& s;  // the session of the entry that opened the view
   KitViewRun run_;
   hostapi::CommonToolbar Toolbar1_;
   hostapi::KoToolbar* KoToolbar1_ = nullptr;
@@ -187,10 +190,16 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
 // Registers the view's factory with the query run (setResultViewFactory)
 // and the report data classes the host's report engine creates.
 void registerResultView();
+// The report data classes, made on the session of the view that last opened
+// a report (setReportSession).
+void registerReportClasses();
+// The session the report classes are made on: a view names its own before it
+// opens a report.
+void setReportSession(std::weak_ptr<Session> session);
 
 // The view's "Query": starts a new order-type dialog and selection form.
 // The selection side registers it; without it the clerk is told the
 // command is not available.
-void setViewQueryStarter(std::function<void()> starter);
+void setViewQueryStarter(std::function<void(Session&)> starter);
 
 }  // namespace kitwatch

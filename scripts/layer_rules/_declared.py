@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _components import LAYERS, components  # noqa: E402
 from _includes import cmake_calls  # noqa: E402
 
-KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
+KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'STATEFUL', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
 
 
 class Declaration:
@@ -29,6 +29,7 @@ class Declaration:
         self.entry = set(lists['ENTRY'])
         self.order = lists['ORDER']
         self.unordered = set(lists['UNORDERED'])
+        self.stateful = set(lists['STATEFUL'])
         self.forms = lists['FORMS']
         self.uses = set(lists['USES'])
         # What the program's registration is written from (apps/wareside):

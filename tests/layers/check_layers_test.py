@@ -37,14 +37,19 @@ TREE = {
         '  FORMS forms)\n'
         'wareside_library(ws_lot SOURCES cls_entry.cpp)\n'),
     'src/lot/session.h': '#pragma once\n#include "common/module/texts.h"\n',
-    'src/lot/mod_public.cpp': '#include "lot/session.h"\n#include <QDialog>\n',
+    'src/lot/mod_public.cpp': '#include "lot/session.h"\n#include <QDialog>\nvoid f() { session().open(); }\n',
     'src/lot/cls_entry.h': '#pragma once\n#include "lot/session.h"\n',
     'src/lot/cls_entry.cpp': '#include "lot/cls_entry.h"\n#include "lot/forms/frm_main.h"\n',
     'src/lot/registration.cpp': '#include "lot/cls_entry.h"\n#include "lot/demo/demo_lot.h"\n',
     'src/lot/run/steps.h': '#pragma once\n#include "../session.h"\n',
-    'src/lot/run/steps.cpp': '#include "steps.h"\n',
+    'src/lot/run/steps.cpp': (
+        '#include "steps.h"\n'
+        'namespace lot {\nconst int kLimit = 3;\nconstexpr char kName[] = "a;b{";\n'
+        'int step(Session& s) { static const QString kKey = "k"; int n = 0; for (int i = 0; i < 3; ++i) {} return n; }\n'
+        'Step::Step(int x) : x_{x}, y_(x) {}\nStep::~Step() = default;\n}\n'),
     'src/lot/source/data.h': '#pragma once\n#include "lot/run/steps.h"\n',
     'src/lot/forms/frm_main.h': '#pragma once\n#include "../source/data.h"\n#include <QDialog>\n',
+    'src/lot/forms/frm_main.cpp': '#include "frm_main.h"\nvoid Main::show() { session().title(); }\n',
     'src/lot/demo/demo_lot.h': '#pragma once\n#include "common/module/texts.h"\n',
     'src/order/CMakeLists.txt': 'wareside_component(order\n  USES lot)\nwareside_library(ws_order SOURCES a.cpp)\n',
     'src/order/order_source.h': '#pragma once\n#include "lot/source/data.h"\n',
@@ -100,6 +105,18 @@ BREACHES = [
      'src/host/db/twice.cpp:2 includes host/db/store.h again (first at line 1)'),
     ('a message box of a component\'s own',
      {'src/flat/box.cpp': 'void f() { QMessageBox::information(nullptr, "", ""); }\n'}, 'calls the message box directly'),
+    ('a core reaching the process\'s session',
+     {'src/lot/source/reach.cpp': 'int f() { return session().user; }\n'},
+     'src/lot/source/reach.cpp:1 calls session()'),
+    ('a mutable global at namespace scope',
+     {'src/lot/run/cache.cpp': 'namespace lot {\nnamespace {\nstd::map<QString, int> cache;\n}\n}\n'},
+     'src/lot/run/cache.cpp:3 keeps a mutable global'),
+    ('a function\'s static that keeps what one use gave it',
+     {'src/flat/rules.cpp': 'QString last(const QString& s) {\n  static QString seen;\n  return seen = s;\n}\n'},
+     'src/flat/rules.cpp:2 keeps a mutable global'),
+    ('a static data member that is not const',
+     {'src/lot/run/steps.h': '#pragma once\nclass Steps {\n public:\n  static inline int total = 0;\n};\n'},
+     'src/lot/run/steps.h:4 keeps a mutable global'),
 ]
 
 
@@ -119,7 +136,8 @@ class CheckLayers(unittest.TestCase):
         code, out = run_checker(TREE)
         self.assertEqual(code, 0, out)
         # Every rule ran and read something of the tree.
-        for rule in ('layers', 'host_order', 'widgets', 'inner_order', 'private_headers', 'included_twice'):
+        for rule in ('layers', 'host_order', 'widgets', 'inner_order', 'private_headers', 'included_twice',
+                     'component_state'):
             self.assertRegex(out, rf'(?m)^{rule}: [1-9]\d*( \w+)? checked, 0 against the rule$')
 
     def test_each_breach_is_refused(self):
@@ -128,6 +146,19 @@ class CheckLayers(unittest.TestCase):
                 code, out = run_checker({**TREE, **files})
                 self.assertEqual(code, 1, out)
                 self.assertIn(shown, out)
+
+    def test_a_stateful_file_is_shown_not_refused_and_refused_once_it_keeps_nothing(self):
+        tree = dict(TREE)
+        tree['src/lot/CMakeLists.txt'] = TREE['src/lot/CMakeLists.txt'].replace(
+            '  FORMS forms)', '  STATEFUL run/cache.cpp\n  FORMS forms)')
+        tree['src/lot/run/cache.cpp'] = 'namespace lot {\nstd::map<QString, int> cache;\n}\n'
+        code, out = run_checker(tree)
+        self.assertEqual(code, 0, out)
+        self.assertIn('awaited: src/lot/run/cache.cpp:2 keeps a mutable global', out)
+        tree['src/lot/run/cache.cpp'] = 'namespace lot {\nconst std::map<QString, int> cache;\n}\n'
+        code, out = run_checker(tree)
+        self.assertEqual(code, 1, out)
+        self.assertIn('src/lot/run/cache.cpp is listed as STATEFUL', out)
 
     def test_an_unordered_file_is_shown_not_refused(self):
         tree = dict(TREE)

@@ -111,6 +111,8 @@ bool clsQlReserv::SavePELockInfo(db::Connection& o_conn, bool bReservPE, QString
     setup.controlFormulaXml = formula ? formula->xml() : QString();
     // The kept order quantities are brought up to date on every write.
     setup.keepQuantityProcedure = QString::fromLatin1(reservation::kKeepQtySales);
+    // The reservation run sums its list per lock key and free items.
+    setup.sumsGrouped = true;
     setup.texts = {userText(reservation::kSalesStockReserveKey), userText(reservation::kSalesStockReleaseKey),
                    userText(reservation::kSalesTotalReserveKey), userText(reservation::kSalesTotalReleaseKey)};
     return reservation::PELockWriter(o_conn, setup).SavePELockInfo(bReservPE, sErrMsg);

@@ -101,9 +101,6 @@ void PELockWriter::write(bool reserve) {
     if (hasRow(any)) conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
   }
 
-  const QString freeColumns = QStringLiteral(
-      " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),isnull(cfree6,''), "
-      " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'')");
   // The movements are added to the totals there are; then every key without a
   // total gets one holding its movements (what adding them to a new total of
   // 0 gives), so that a new total is written once.
@@ -111,21 +108,10 @@ void PELockWriter::write(bool reserve) {
                                "inum=isnull(a.inum,0) + isnull(b.inum,0)  from ST_PELockedSum a inner join ") +
                 s_.peSum + QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")));
 
-  conn_.Execute(
-      QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,iquantity,"
-                     "inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,dmdate,imassdate,"
-                     "cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) "
-                     " select cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
-                     "isnull(iSoDID,''),sum(isnull(iquantity,0)),sum(isnull(inum,0)),") +
-      freeColumns +
-      QStringLiteral(",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
-                     " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
-      s_.peSum + QStringLiteral(" a  where not exists (select * from ST_PELockedSum s where ") +
-      lockKeyJoin(QStringLiteral("s"), QStringLiteral("a")) +
-      QStringLiteral(") group by cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
-                     "isnull(iSoDID,''),") +
-      freeColumns);
-
+  conn_.Execute(QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,"
+                               "iquantity,inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,"
+                               "dmdate,imassdate,cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) ") +
+                newTotals());
   const QString journalColumns = QStringLiteral(
       "denddate,itype,cWhCode,cInvCode,ItemId,cBatch,cVMIVenCode,iSoType,isodid,iQuantity,iNum,cFree1,cFree2,cFree3,"
       "cFree4,cFree5,cFree6,cFree7,cFree8,cFree9,cFree10,dVDate,dMdate,iMassDate,cMassUnit,iExpiratDateCalcu,"
@@ -157,6 +143,28 @@ void PELockWriter::write(bool reserve) {
   const bool numbersOff = quantitiesOnly();
   checkStock(reserve, formula, numbersOff);
   checkTotals(reserve, numbersOff);
+}
+
+QString PELockWriter::newTotals() const {
+  const QString freeColumns = QStringLiteral(
+      " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),isnull(cfree6,''), "
+      " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'')");
+  const QString key = QStringLiteral("cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),"
+                                     "isnull(iSotype,0), isnull(iSoDID,''),");
+  const QString missing = QStringLiteral(" a  where not exists (select * from ST_PELockedSum s where ") +
+                          lockKeyJoin(QStringLiteral("s"), QStringLiteral("a")) + QLatin1Char(')');
+  // Rows already one per key and free items are each their own sum: taken
+  // as they stand, the null-safe key kept, they give what the grouping gives.
+  if (s_.sumsGrouped)
+    return QStringLiteral(" select ") + key +
+           QStringLiteral("isnull(iquantity,0),isnull(inum,0),") + freeColumns +
+           QStringLiteral(",dvdate,dmdate,imassdate,cmassunit,iExpiratDateCalcu,cExpirationdate,dexpirationdate from ") +
+           s_.peSum + missing;
+  return QStringLiteral(" select ") + key + QStringLiteral("sum(isnull(iquantity,0)),sum(isnull(inum,0)),") +
+         freeColumns +
+         QStringLiteral(",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
+                        " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
+         s_.peSum + missing + QStringLiteral(" group by ") + key + freeColumns;
 }
 
 void PELockWriter::checkFreeRowsFound(bool reserve) {

@@ -90,6 +90,12 @@ struct PELockSetup {
   // auxiliary numbers off. Sales orders and shortage documents honour it;
   // export orders and material lines are always checked in both units.
   bool quantitiesOnlyByOption = true;
+  // Whether peSum holds one row per stock key, demand key and free items
+  // (grouped by cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype,
+  // isodid and cfree1..cfree10, nulls as '' and 0), as the saves make it:
+  // the new lock totals then take its rows as they stand instead of
+  // grouping them again. Either way the totals written are the same.
+  bool sumsGrouped = false;
   PELockTexts texts;
 };
 
@@ -104,6 +110,8 @@ class PELockWriter {
   QString stockKeyJoin(const QString& a, const QString& b) const;
   QString lockKeyJoin(const QString& a, const QString& b) const;
   void write(bool reserve);
+  // The select of the lock totals peSum's keys do not have yet.
+  QString newTotals() const;
   void lockRows();
   void checkFreeRowsFound(bool reserve);
   void keepQuantities();

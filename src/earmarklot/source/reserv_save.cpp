@@ -137,6 +137,8 @@ reservation::PELockSetup lockSetup(const SourceProfile& profile, const hostapi::
   setup.controlFormulaXml = formula ? formula->xml() : QString();
   setup.keepQuantityProcedure = QString::fromLatin1(profile.keepQuantityProcedure);
   setup.quantitiesOnlyByOption = profile.locksMayCheckQuantitiesOnly;
+  // peSum is made by peSumSql, one row per lock key and free items.
+  setup.sumsGrouped = true;
   setup.texts = {text(reservation::kSalesStockReserveKey), text(reservation::kSalesStockReleaseKey),
                  text(reservation::kSalesTotalReserveKey), text(reservation::kSalesTotalReleaseKey)};
   return setup;

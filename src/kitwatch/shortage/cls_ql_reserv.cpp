@@ -111,6 +111,8 @@ bool clsQlReserv::SavePELockInfo(Session& s, db::Connection& o_conn, bool bReser
     setup.controlFormulaXml = formula ? formula->xml() : QString();
     // The kept order quantities are brought up to date on every write.
     setup.keepQuantityProcedure = QString::fromLatin1(reservation::kKeepQtySales);
+    // The reservation run sums its list per lock key and free items.
+    setup.sumsGrouped = true;
     setup.texts = {userText(s, reservation::kSalesStockReserveKey), userText(s, reservation::kSalesStockReleaseKey),
                    userText(s, reservation::kSalesTotalReserveKey), userText(s, reservation::kSalesTotalReleaseKey)};
     return reservation::PELockWriter(o_conn, setup).SavePELockInfo(bReservPE, sErrMsg);

@@ -276,9 +276,18 @@ const Case kCases[] = {
     {"other_demands_stock_untouched", {{}, {.qty = 1, .isotype = 1}}, {}, {{0, 0, 8}}, true, false, "", {2, 8, {8, 0}}, 1},
 };
 
-class PELockCases : public PELockWriterTest, public ::testing::WithParamInterface<Case> {};
+class PELockCases : public PELockWriterTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  // `grouped`: the writer is told that the sums are one row per key
+  // already, as the saves make them; what it stores or refuses is the same.
+  void storesOrRefusesWhole(bool grouped);
+};
 
-TEST_P(PELockCases, StoresOrRefusesWhole) {
+TEST_P(PELockCases, StoresOrRefusesWhole) { storesOrRefusesWhole(false); }
+
+TEST_P(PELockCases, StoresOrRefusesWholeFromGroupedSums) { storesOrRefusesWhole(true); }
+
+void PELockCases::storesOrRefusesWhole(bool grouped) {
   const Case& k = GetParam();
   writeStock(k.stock);
   for (size_t line = 0; line < k.totalsBefore.size(); ++line) writeTotal(0, int(line), k.totalsBefore[line]);
@@ -287,7 +296,9 @@ TEST_P(PELockCases, StoresOrRefusesWhole) {
   writeWorkTables(k.moves, k.reserve);
   const QString before = snapshot();
   const int journal = journalRows();
-  const QString error = save(k.reserve, setup());
+  PELockSetup s = setup();
+  s.sumsGrouped = grouped;
+  const QString error = save(k.reserve, s);
   const QString expected = k.error.isEmpty()                  ? QString()
                            : k.error == QLatin1String("stock+") ? itemText(c(k.stock[0].item), kStockReserve)
                            : k.error == QLatin1String("stock-") ? itemText(c(k.stock[0].item), kStockRelease)
@@ -357,6 +368,44 @@ TEST_F(PELockWriterTest, NullKeysFindTheirStockAndTotal) {
   EXPECT_DOUBLE_EQ(lockedOf(0), 8);
   EXPECT_DOUBLE_EQ(totalOf(0, 0), 8);
   EXPECT_EQ(number(QStringLiteral("select count(*) from ST_PELockedSum where itemid = ?"), {ids_[0]}), 1);
+}
+
+// Sums the save made one row per key already give the new lock totals,
+// every column of them, that grouping them again gives: with free items,
+// dates and pieces, with null keys or empty ones, beside an existing total.
+TEST_F(PELockWriterTest, GroupedSumsWriteTheSameNewTotals) {
+  writeStock({{.qty = 10, .locked = 2}, {.item = "B", .batch = "L1", .qty = 10, .num = 6}});
+  writeTotal(0, 0, 2);
+  const QString columns = QStringLiteral(
+      "itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, iquantity, inum, cfree1, cfree2, cfree10, "
+      "dvdate, dmdate, imassdate, cmassunit, iexpiratdatecalcu, cexpirationdate, dexpirationdate");
+  for (const bool keepNulls : {false, true}) {
+    writeWorkTables({{0, 0, 3}, {0, 1, 1}, {1, 0, 4, 2}, {1, 1, 2, 1}}, true, 0, keepNulls);
+    exec(QStringLiteral("update %1 set cfree1 = 'red', dvdate = '2027-01-31', dmdate = '2026-01-31', imassdate = 12, "
+                        "cmassunit = 2, iexpiratdatecalcu = 1, cexpirationdate = '2027-01-31', dexpirationdate = "
+                        "'2027-01-31' where itemid = ?")
+             .arg(sum()),
+         {ids_[1]});
+    QStringList written;
+    for (const bool grouped : {false, true}) {
+      PELockSetup s = setup();
+      s.sumsGrouped = grouped;
+      conn_.BeginTrans();
+      QString error;
+      EXPECT_TRUE(PELockWriter(conn_, s).SavePELockInfo(true, error)) << error.toStdString();
+      testsupport::RowText cells;
+      cells.null = QStringLiteral("<null>");
+      written << testsupport::recordsetRows(
+          db::openText(conn_,
+                       QStringLiteral("select %1 from ST_PELockedSum where cinvcode like ? order by itemid, isodid")
+                           .arg(columns),
+                       db::positional({p_ + QLatin1Char('%')})),
+          cells).join(QLatin1Char('\n'));
+      conn_.RollbackTrans();
+    }
+    EXPECT_EQ(written[1], written[0]) << (keepNulls ? "null keys" : "empty keys");
+    EXPECT_EQ(written[0].count(QStringLiteral("red")), 2) << written[0].toStdString();
+  }
 }
 
 // A lock whose stock key has no free-stock row would lock nothing: refused.

@@ -18,6 +18,7 @@
 #include "common/listdoc/listdoc.h"
 #include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "host/services/refer/refer_object.h"
 #include "issuedesk/core/refer_confirm_issue.h"
 #include "issuedesk/session.h"
@@ -57,7 +58,7 @@ struct Account {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("confirm.wsa"), scale);
     refer = std::make_shared<host::refer::ReferObject>(0);
     refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_ci"));
-    for (const host::ColumnSet& set : host::demoColumnSets())
+    for (const host::ColumnSet& set : host::columnSetsOf(issuedesk::demoColumnSets()))
       if (set.key == QLatin1String("ST_MOResultOut")) refer->setColSetSqlResult(host::selectList(set));
     session.g_Conn = conn;
     session.g_oRefer = refer;

@@ -5,6 +5,7 @@
 
 #include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "host/services/refer/refer_factory.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
@@ -54,7 +55,7 @@ RunSetup::RunSetup(const Options& o) : options(o), account(o.name, o.scale, o.se
   if (!system->Load(login)) throw std::runtime_error("the server-side login did not load");
   refer = std::make_shared<host::refer::ReferObject>(options.mode);
   refer->init(system, options.instance);
-  for (const host::ColumnSet& set : host::demoColumnSets())
+  for (const host::ColumnSet& set : host::columnSetsOf(issuedesk::demoColumnSets()))
     if (set.key == options.resultColumnSet) refer->setColSetSqlResult(host::selectList(set));
   session.g_Conn = conn;
   session.g_oRefer = refer;

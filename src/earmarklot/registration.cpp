@@ -1,6 +1,7 @@
 #include "earmarklot/registration.h"
 
 #include "earmarklot/cls_stock_reserv_batch.h"
+#include "earmarklot/demo/demo_column_sets.h"
 #include "earmarklot/demo/demo_workbench.h"
 #include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
@@ -14,6 +15,7 @@ void registerClasses() {
 
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
+  hostapi::registerDemoColumnSets(demoColumnSets());
   // Once the demo user is there; right after the host's voucher set-up,
   // where they have always been written (the ids follow the order).
   hostapi::registerDemoBuilder(

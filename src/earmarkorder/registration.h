@@ -6,4 +6,8 @@ namespace earmarkorder {
 // Registers Earmarkorder's classes in the class registry.
 void registerClasses();
 
+// Registers its demo data with the host: the default column sets of the
+// order reservation workbench's lists.
+void registerDemo();
+
 }  // namespace earmarkorder

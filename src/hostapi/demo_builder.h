@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/fwd.h"
@@ -46,20 +47,35 @@ void registerDemoBuilder(DemoBuilder builder);
 std::vector<DemoBuilder> registeredDemoBuilders();
 
 // A column of a list's default column set that the demo account writes: its
-// field and caption (UTF-8), width, whether it shows, is summed in the sum
-// row and is edited in the grid, and what the query selects for it (null:
-// the field itself).
+// field and caption, width, whether it shows, is summed in the sum row and is
+// edited in the grid, what the query selects for it (empty: the field
+// itself) and its place in the list's order (from 1; 0: not ordered by it).
+// From literals, the field and expression are Latin-1 and the caption UTF-8.
 struct DemoColumn {
   DemoColumn(const char* field, const char* caption, int width, bool visible = true, bool summed = false,
              const char* expression = nullptr)
-      : field(field), caption(caption), width(width), visible(visible), summed(summed), expression(expression) {}
-  const char* field;
-  const char* caption;
+      : field(QString::fromLatin1(field)),
+        caption(QString::fromUtf8(caption)),
+        width(width),
+        visible(visible),
+        summed(summed),
+        expression(expression ? QString::fromLatin1(expression) : QString()) {}
+  DemoColumn(QString field, QString caption, int width, bool visible = true, bool summed = false,
+             QString expression = QString())
+      : field(std::move(field)),
+        caption(std::move(caption)),
+        width(width),
+        visible(visible),
+        summed(summed),
+        expression(std::move(expression)) {}
+  QString field;
+  QString caption;
   int width;
   bool visible;
   bool summed;
-  const char* expression;
+  QString expression;
   bool editable = false;
+  int orderPos = 0;
 };
 
 // A list's default column set (empty user id: seen by every user).
@@ -70,7 +86,7 @@ struct DemoColumnSet {
 };
 
 // Adds a component's default column sets to those every demo account
-// writes: after the host's own, in the order registered, each set whose key
+// writes: in the order registered, before the lists' captions are made, each set whose key
 // has none in the account yet.
 void registerDemoColumnSets(std::vector<DemoColumnSet> sets);
 

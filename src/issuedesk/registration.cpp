@@ -1,6 +1,7 @@
 #include "issuedesk/registration.h"
 
 #include "issuedesk/cls_product_facade.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "issuedesk/demo/demo_result_lines.h"
 #include "issuedesk/demo/demo_stock_search.h"
 
@@ -15,6 +16,7 @@ void registerClasses() {
 
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
+  hostapi::registerDemoColumnSets(demoColumnSets());
   // Stock first, right after the host's users, where it has always been
   // made: the issue cases receive every stock row that is there.
   hostapi::registerDemoBuilder(

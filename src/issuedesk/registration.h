@@ -8,7 +8,7 @@ namespace issuedesk {
 void registerClasses();
 
 // Registers Issuedesk's demo builders: the stock the stock search finds and
-// the result lines' cases.
+// the result lines' cases; and the default column sets of the workbench's lists.
 void registerDemo();
 
 }  // namespace issuedesk

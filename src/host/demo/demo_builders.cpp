@@ -28,9 +28,8 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
        {},
        [](const Context& x) {
          x.report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
-         installDemoColumnSets(x.account);
-         // Then the components' (registerDemoColumnSets), in the order they
-         // were registered.
+         // The components' (registerDemoColumnSets), in the order they were
+         // registered; before the captions, which caption the sets there.
          installDemoColumnSets(x.account, hostapi::registeredDemoColumnSets());
        }},
       {QStringLiteral("captions"),

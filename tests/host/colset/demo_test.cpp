@@ -2,7 +2,6 @@
 // lists' code reads, installation, and their select lists run against the
 // account schema's views and work tables.
 #include "host/services/colset/column_set_store.h"
-#include "host/demo/demo_column_sets.h"
 #include "support.h"
 
 #include "platform/db/recordset.h"
@@ -19,7 +18,7 @@ using host::ColumnSet;
 
 std::map<QString, ColumnSet> demoByKey() {
   std::map<QString, ColumnSet> out;
-  for (ColumnSet& set : host::demoColumnSets()) out.emplace(set.key, std::move(set));
+  for (ColumnSet& set : colsettest::workbenchColumnSets()) out.emplace(set.key, std::move(set));
   return out;
 }
 
@@ -120,7 +119,7 @@ TEST(DemoColumnSets, SumsAreOnQuantityAndPiecesColumnsOnly) {
                                                    // the reservation workbench's quantities and pieces
                                                    "[a-z]*qty|ifhquantity|quantity|iprekeepquantity|"
                                                    "(yfp|jyyl|bcyl|fava)num)$"));
-  for (const ColumnSet& set : host::demoColumnSets()) {
+  for (const ColumnSet& set : colsettest::workbenchColumnSets()) {
     int sums = 0;
     for (const auto& item : set.items) {
       if (!item.needSum) continue;
@@ -164,7 +163,7 @@ TEST(DemoColumnSets, EditableColumnsAreTheOnesTheWorkbenchEdits) {
       {QStringLiteral("StStockReservedListFP_order"), words("bcylqty")},
       {QStringLiteral("ReleaseList_Order"), words("yfpqty")},
   };
-  for (const ColumnSet& set : host::demoColumnSets()) {
+  for (const ColumnSet& set : colsettest::workbenchColumnSets()) {
     QStringList editable;
     for (const auto& item : set.items)
       if (item.editable) editable << item.field;
@@ -176,21 +175,21 @@ TEST(DemoColumnSets, EditableColumnsAreTheOnesTheWorkbenchEdits) {
 TEST(DemoColumnSets, InstallIsIdempotentAndLeavesExistingSetsAlone) {
   colsettest::Account account;
   host::ColumnSetStore store(account.connection());
-  ColumnSet own = host::demoColumnSets().front();
+  ColumnSet own = colsettest::workbenchColumnSets().front();
   own.items.resize(3);
   store.write(own, QString());
 
-  const QStringList first = host::installDemoColumnSets(account.connection());
-  EXPECT_EQ(first.size(), int(host::demoColumnSets().size()) - 1);
+  const QStringList first = colsettest::installWorkbenchColumnSets(account.connection());
+  EXPECT_EQ(first.size(), int(colsettest::workbenchColumnSets().size()) - 1);
   EXPECT_FALSE(first.contains(own.key));
   EXPECT_EQ(store.read(own.key, QString())->items.size(), 3u);  // the administrator's set stays
 
   const QStringList count = colsettest::rows(account.connection(), QStringLiteral("select count(*) from AA_ColumnSetItem"));
-  EXPECT_TRUE(host::installDemoColumnSets(account.connection()).isEmpty());
+  EXPECT_TRUE(colsettest::installWorkbenchColumnSets(account.connection()).isEmpty());
   EXPECT_EQ(colsettest::rows(account.connection(), QStringLiteral("select count(*) from AA_ColumnSetItem")), count);
   EXPECT_FALSE(account.connection().InTransaction());
 
-  for (const ColumnSet& set : host::demoColumnSets()) {
+  for (const ColumnSet& set : colsettest::workbenchColumnSets()) {
     if (set.key == own.key) continue;
     const auto back = store.read(set.key, QString());
     ASSERT_TRUE(back) << set.key.toStdString();
@@ -224,7 +223,7 @@ QStringList sourceColumns(db::Connection& connection, const QString& source) {
 
 TEST_F(DemoOnSchema, SelectListsRunOverTheirSourcesAndNameTheColumnsAsTheSetDoes) {
   account.runScripts(scripts());
-  host::installDemoColumnSets(account.connection());
+  colsettest::installWorkbenchColumnSets(account.connection());
   const std::map<QString, const char*> sources = {
       {QStringLiteral("ST_MOHead"), "v_st_mom_orderdetail_fl"},
       {QStringLiteral("ST_OMHead"), "om_mohead_fl"},

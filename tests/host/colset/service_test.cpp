@@ -5,7 +5,6 @@
 #include "host/services/colset/column_set_store.h"
 #include "host/ui/colset/column_set_dialog.h"
 #include "host/ui/colset/install_column_set_dialogs.h"
-#include "host/demo/demo_column_sets.h"
 #include "support.h"
 
 #include "platform/com/object.h"
@@ -38,7 +37,7 @@ class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::installColumnSetDialogs();
-    host::installDemoColumnSets(account.connection());
+    colsettest::installWorkbenchColumnSets(account.connection());
   }
 
   // A service object as a list makes one: init, then the key.

@@ -1,6 +1,10 @@
 #include "support.h"
 
+#include "earmarklot/demo/demo_column_sets.h"
+#include "earmarkorder/demo/demo_column_sets.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/services/colset/colset_service.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "platform/db/recordset.h"
 #include "support/query_rows.h"
 
@@ -69,6 +73,23 @@ QStringList rows(db::Connection& connection, const QString& text) {
   testsupport::RowText how;
   how.closedAsEmpty = true;
   return testsupport::queryRows(connection, text, how);
+}
+
+namespace {
+
+std::vector<hostapi::DemoColumnSet> registeredByTheWorkbenches() {
+  std::vector<hostapi::DemoColumnSet> sets = issuedesk::demoColumnSets();
+  for (auto&& more : {earmarklot::demoColumnSets(), earmarkorder::demoColumnSets()})
+    sets.insert(sets.end(), more.begin(), more.end());
+  return sets;
+}
+
+}  // namespace
+
+std::vector<host::ColumnSet> workbenchColumnSets() { return host::columnSetsOf(registeredByTheWorkbenches()); }
+
+QStringList installWorkbenchColumnSets(db::Connection& connection) {
+  return host::installDemoColumnSets(connection, registeredByTheWorkbenches());
 }
 
 }  // namespace colsettest

@@ -2,10 +2,12 @@
 // A fresh account file with the column-set tables, opened in SQLite's own
 // dialect or in the T-SQL that the account speaks.
 
+#include "host/services/colset/column_set.h"
 #include "platform/db/connection.h"
 
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace colsettest {
 
@@ -41,5 +43,14 @@ QString schemaScript(const QString& file);
 
 // Rows of a query, one "a|b|c" line each.
 QStringList rows(db::Connection& connection, const QString& text);
+
+// The default column sets of the issue and reservation workbenches' lists,
+// as the demo account writes them: the issue workbench's, then the
+// reservation workbench's and the order reservation workbench's.
+std::vector<host::ColumnSet> workbenchColumnSets();
+
+// Writes those of them whose key has no default set in the account yet, as
+// the demo account does; returns the keys written.
+QStringList installWorkbenchColumnSets(db::Connection& connection);
 
 }  // namespace colsettest

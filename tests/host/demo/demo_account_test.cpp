@@ -9,6 +9,7 @@
 #include "host/db/account/sql_util.h"
 #include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
+#include "earmarkorder/demo/demo_column_sets.h"
 #include "support.h"
 
 #include <QDir>
@@ -792,7 +793,7 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
   // The workbench's head and line lists through its column sets, for the
   // lines of the filter as the reservation copies them.
   std::map<QString, host::ColumnSet> sets;
-  for (host::ColumnSet& set : host::demoColumnSets()) sets.emplace(set.key, std::move(set));
+  for (host::ColumnSet& set : host::columnSetsOf(earmarkorder::demoColumnSets())) sets.emplace(set.key, std::move(set));
   const auto columns = [&](const char* key) { return host::selectList(sets.at(QString::fromLatin1(key))); };
   host::sql::exec(c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modid as mid into #moheads from "
                                    "V_ST_ReservMoOrder where ( isnull(czjservicecode,'') ='' ) and (mocode like N'MOYL%')"));

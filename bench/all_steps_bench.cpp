@@ -139,12 +139,13 @@ int main(int argc, char** argv) {
       ++failed;
     }
     if (!gui.script().messages().isEmpty() || !gui.script().faults().isEmpty()) {
-      std::printf("FAILED: a message was shown: %s %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str(),
+      std::printf("FAILED: a message was shown: %s %s\n",
+                  gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str(),
                   gui.script().faults().join(QStringLiteral(" | ")).toStdString().c_str());
       ++failed;
     }
-    const bool ok = benchsupport::withinTimes("the all-steps button", benchsupport::median(pressed),
-                                              "the run alone", benchsupport::median(alone), limit);
+    const bool ok = benchsupport::withinTimes("the all-steps button", benchsupport::median(pressed), "the run alone",
+                                              benchsupport::median(alone), limit);
     std::printf("(medians of %d, wall clock)\n", runs);
     return benchsupport::summary(ok ? 1 : 0, failed + (ok ? 0 : 1));
   } catch (const std::exception& e) {

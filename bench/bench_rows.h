@@ -33,7 +33,8 @@ inline void bindAll(db::Command& command, const QVariantList& values) {
     return;
   }
   for (const QVariant& v : values)
-    command.Parameters().Append(command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
+    command.Parameters().Append(
+        command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
 }
 
 inline QVariant scalar(const db::Connection& conn, const QString& sql) {

@@ -4,8 +4,8 @@
 
 #include "server_database.h"
 
-#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
 #include "wareside/registration.h"
 
 #include <QTemporaryDir>
@@ -115,8 +115,9 @@ QString listSchema(const QStringList& columns, int maxLength) {
       "<s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
   int n = 1;
   for (const QString& c : columns)
-    t += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
-                        "dt:maxLength='%3'/></s:AttributeType>")
+    t += QStringLiteral(
+             "<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
+             "dt:maxLength='%3'/></s:AttributeType>")
              .arg(c)
              .arg(n++)
              .arg(maxLength);

@@ -16,11 +16,11 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
-#include "issuedesk/demo/demo_column_sets.h"
+#include "host/services/colset/column_set.h"
 #include "host/services/refer/refer_object.h"
 #include "issuedesk/core/refer_confirm_issue.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -90,21 +90,24 @@ struct Account {
     }
     conn.CommitTrans();
 
-    QString h = benchsupport::listSchema({"selcol", "modid", "mocode", "moseq", "invcode", "invname", "deptname", "mdept"}, 60);
+    QString h =
+        benchsupport::listSchema({"selcol", "modid", "mocode", "moseq", "invcode", "invname", "deptname", "mdept"}, 60);
     for (int i = 0; i < (rows + 9) / 10; ++i)
-      h += QStringLiteral("<z:row selcol='Y' modid='%1' mocode='MO%1' moseq='1' invcode='P' invname='P' deptname='D' "
-                          "mdept='D'/>")
+      h += QStringLiteral(
+               "<z:row selcol='Y' modid='%1' mocode='MO%1' moseq='1' invcode='P' invname='P' deptname='D' "
+               "mdept='D'/>")
                .arg(1000 + i);
     heads = ListDoc::fromXml(h + benchsupport::kListEnd);
-    QStringList columns = {"selcol", "allocateid", "modid",  "invcode", "cinva_unit", "iinvexchrate", "lotno",
-                           "whname", "whcode",     "isodid", "isocode", "isotype",    "isoseq",       "qty_cksl",
-                           "qty_ckjs", "opseq",    "deptname", "dept"};
+    QStringList columns = {"selcol", "allocateid", "modid",    "invcode", "cinva_unit", "iinvexchrate",
+                           "lotno",  "whname",     "whcode",   "isodid",  "isocode",    "isotype",
+                           "isoseq", "qty_cksl",   "qty_ckjs", "opseq",   "deptname",   "dept"};
     for (int i = 1; i <= 10; ++i) columns << QStringLiteral("free%1").arg(i);
     QString b = benchsupport::listSchema(columns, 60);
     for (int i = 0; i < rows; ++i) {
       const Line& l = lines[static_cast<std::size_t>(i)];
-      b += QStringLiteral("<z:row selcol='Y' allocateid='%1' modid='%2' invcode='%3' iinvexchrate='1' %4qty_cksl='%5' "
-                          "qty_ckjs='0' opseq='0010'/>")
+      b += QStringLiteral(
+               "<z:row selcol='Y' allocateid='%1' modid='%2' invcode='%3' iinvexchrate='1' %4qty_cksl='%5' "
+               "qty_ckjs='0' opseq='0010'/>")
                .arg(100000 + i)
                .arg(1000 + i / 10)
                .arg(l.item.toHtmlEscaped(),
@@ -154,7 +157,8 @@ QVariant first(const QString& sql, const QVariantList& values) {
   command.setCommandType(db::adCmdText);
   command.setCommandText(sql);
   for (const QVariant& v : values)
-    command.Parameters().Append(command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
+    command.Parameters().Append(
+        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
   db::Recordset rs = command.Execute();
   return rs.State() == db::adStateOpen && !rs.Eof() ? rs.Fields(0).Value() : QVariant();
 }
@@ -164,21 +168,24 @@ int lookupsBare() {
   Account& a = *g_account;
   int statements = 0;
   db::Recordset empty;
-  empty.Open(QStringLiteral("select ") + a.refer->ColSetSqlResult() +
-                 QStringLiteral(" from MaterialRecordOutList where 1=2 "),
-             a.conn);
+  empty.Open(
+      QStringLiteral("select ") + a.refer->ColSetSqlResult() + QStringLiteral(" from MaterialRecordOutList where 1=2 "),
+      a.conn);
   ++statements;
-  const QString code = first(QStringLiteral("select cWhCode as name from Warehouse where cWhName=?"), {a.warehouseName}).toString();
+  const QString code =
+      first(QStringLiteral("select cWhCode as name from Warehouse where cWhName=?"), {a.warehouseName}).toString();
   ++statements;
   QSet<QString> items, batches, persons;
   for (const Line& l : a.lines) {
     if (!items.contains(l.item)) {
       items.insert(l.item);
-      first(QStringLiteral(
-                "select i.cinvname ,i.cMassUnit,i.iMassDate,cComUnitName,b.iexpiratdatecalcu  from Inventory i LEFT JOIN "
-                "Inventory_sub b  on i.cinvcode = b.cinvsubcode  left join ComputationUnit on ComputationUnit.cComunitCode = "
-                "i.cComUnitCode   where i.cinvcode = ?"),
-            {l.item});
+      first(
+          QStringLiteral(
+              "select i.cinvname ,i.cMassUnit,i.iMassDate,cComUnitName,b.iexpiratdatecalcu  from Inventory i LEFT JOIN "
+              "Inventory_sub b  on i.cinvcode = b.cinvsubcode  left join ComputationUnit on "
+              "ComputationUnit.cComunitCode = "
+              "i.cComUnitCode   where i.cinvcode = ?"),
+          {l.item});
       const QVariant keeper = first(
           QStringLiteral("select cWhPersonCode from WhInvContrapose where cwhcode =? and cinvcode=?"), {code, l.item});
       statements += 2;
@@ -210,8 +217,8 @@ void benchLookupsBare(benchmark::State& state) {
 int ratioCheck() {
   const auto [run, bare] = benchsupport::bestSeconds([] { confirmIssue(); }, [] { lookupsBare(); },
                                                      {.least = 5, .most = 30, .budget = std::chrono::seconds(3)});
-  const bool ok = benchsupport::withinTimes("confirm issue of " + std::to_string(g_account->lines.size()) + " lines", run,
-                                            "its " + std::to_string(lookupsBare()) + " lookups bare", bare, 4.0);
+  const bool ok = benchsupport::withinTimes("confirm issue of " + std::to_string(g_account->lines.size()) + " lines",
+                                            run, "its " + std::to_string(lookupsBare()) + " lookups bare", bare, 4.0);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 

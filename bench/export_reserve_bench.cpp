@@ -101,9 +101,8 @@ int grow(db::Connection& conn, int orders, int lines, int& templateLines) {
       const QString code = QStringLiteral("BEX%1").arg(k + 1, 8, 10, QLatin1Char('0'));
       bindAll(head, {code, today, customer});
       head.Execute();
-      const int id = scalar(conn, QStringLiteral("select id from ex_order where cCode = N'") + code +
-                                      QStringLiteral("'"))
-                         .toInt();
+      const int id =
+          scalar(conn, QStringLiteral("select id from ex_order where cCode = N'") + code + QStringLiteral("'")).toInt();
       if (k == 0) firstOrder = id;
       for (int row = 1; row <= lines; ++row) {
         const Item& item = items[next];
@@ -141,8 +140,17 @@ void spreadChecks(const reservebench::Size& small, const reservebench::Size& lar
 }  // namespace
 
 int main(int argc, char** argv) {
-  const reservebench::Kind kind{"export_reservations", "export orders", "export reservation cycle", "cycle",
-                                &earmarklot::exportSourceProfile(), 10, 4, "four times", 5, grow, nullptr,
+  const reservebench::Kind kind{"export_reservations",
+                                "export orders",
+                                "export reservation cycle",
+                                "cycle",
+                                &earmarklot::exportSourceProfile(),
+                                10,
+                                4,
+                                "four times",
+                                5,
+                                grow,
+                                nullptr,
                                 spreadChecks};
   return reservebench::benchMain(argc, argv, kind);
 }

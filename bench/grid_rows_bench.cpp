@@ -32,7 +32,7 @@
 namespace {
 
 int g_rows = 100000;
-QString g_text;   // the list document of g_rows rows
+QString g_text;  // the list document of g_rows rows
 
 QString listText(int rows) {
   QString text = QStringLiteral(
@@ -47,7 +47,11 @@ QString listText(int rows) {
       "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
   text.reserve(rows * 80 + text.size() + 32);
   for (int i = 1; i <= rows; ++i)
-    text += QStringLiteral("<z:row selcol='' keyid='%1' id='%2' cinvcode='I%3' bcylqty='%4'/>").arg(i).arg(i % 2).arg(i % 997).arg(i % 50);
+    text += QStringLiteral("<z:row selcol='' keyid='%1' id='%2' cinvcode='I%3' bcylqty='%4'/>")
+                .arg(i)
+                .arg(i % 2)
+                .arg(i % 997)
+                .arg(i % 50);
   return text + QStringLiteral("</rs:data></xml>");
 }
 
@@ -93,7 +97,7 @@ QStringList halfTheKeys() {
 struct Pair {
   const char* what;
   const char* bareWhat;
-  std::function<double()> operation;   // seconds
+  std::function<double()> operation;  // seconds
   std::function<double()> bare;
 };
 
@@ -139,7 +143,8 @@ std::vector<Pair> pairs() {
        },
        [] {
          return timed(freshList, [](listdoc::ListDoc& list) {
-           for (const xml::Node& r : list.rows()) xml::Node(r).setAttribute(QStringLiteral("bcylqty"), QStringLiteral("7"));
+           for (const xml::Node& r : list.rows())
+             xml::Node(r).setAttribute(QStringLiteral("bcylqty"), QStringLiteral("7"));
          });
        }},
       {"writing a column of the rows found by key (RowsByKey + SetCellTexts)", "the same on the document by a key hash",
@@ -160,8 +165,10 @@ std::vector<Pair> pairs() {
        [] {
          return timed(freshList, [](listdoc::ListDoc& list) {
            QHash<QString, xml::Node> byKey;
-           for (const xml::Node& r : list.rows()) byKey.insert(r.getAttribute(QStringLiteral("keyid")).value_or(QString()), r);
-           for (const QString& key : halfTheKeys()) byKey[key].setAttribute(QStringLiteral("bcylqty"), QStringLiteral("3"));
+           for (const xml::Node& r : list.rows())
+             byKey.insert(r.getAttribute(QStringLiteral("keyid")).value_or(QString()), r);
+           for (const QString& key : halfTheKeys())
+             byKey[key].setAttribute(QStringLiteral("bcylqty"), QStringLiteral("3"));
          });
        }},
       {"finding the rows of a set of keys (RowsWhere)", "one pass over the document's rows",
@@ -191,13 +198,14 @@ int ratioCheck(double limit) {
     // Turn by turn, so that a busy moment of the machine falls on both.
     double op = std::numeric_limits<double>::max();
     double bare = std::numeric_limits<double>::max();
-    p.operation();   // warm
+    p.operation();  // warm
     p.bare();
     for (int i = 0; i < 5; ++i) {
       op = std::min(op, p.operation());
       bare = std::min(bare, p.bare());
     }
-    const bool ok = benchsupport::withinTimes(std::string(p.what) + " of " + std::to_string(g_rows), op, p.bareWhat, bare, limit);
+    const bool ok =
+        benchsupport::withinTimes(std::string(p.what) + " of " + std::to_string(g_rows), op, p.bareWhat, bare, limit);
     (ok ? passed : failed)++;
   }
   return benchsupport::summary(passed, failed);
@@ -220,10 +228,12 @@ int main(int argc, char** argv) {
   if (check) return ratioCheck(limit);
   const std::string size = "/rows:" + std::to_string(g_rows);
   for (const Pair& p : pairs()) {
-    benchmark::RegisterBenchmark((std::string(p.what) + size).c_str(), [op = p.operation](benchmark::State& s) { run(s, op); })
+    benchmark::RegisterBenchmark((std::string(p.what) + size).c_str(),
+                                 [op = p.operation](benchmark::State& s) { run(s, op); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("bare: ") + p.bareWhat + size).c_str(), [op = p.bare](benchmark::State& s) { run(s, op); })
+    benchmark::RegisterBenchmark((std::string("bare: ") + p.bareWhat + size).c_str(),
+                                 [op = p.bare](benchmark::State& s) { run(s, op); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }

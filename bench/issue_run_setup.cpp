@@ -3,15 +3,15 @@
 
 #include "bench_rows.h"
 
-#include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
-#include "issuedesk/demo/demo_column_sets.h"
+#include "host/services/colset/column_set.h"
 #include "host/services/refer/refer_factory.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
+#include "issuedesk/core/refer_confirm_issue.h"
+#include "issuedesk/demo/demo_column_sets.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/forms/frm_sel_vtid.h"
-#include "issuedesk/core/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -48,8 +48,8 @@ RunSetup::Registered::Registered() {
 RunSetup::RunSetup(const Options& o) : options(o), account(o.name, o.scale, o.server) {
   conn.Open(account.connectionText());
   QString error;
-  login = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-                                   QStringLiteral("zh-cn"), &error);
+  login = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
+                                   QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
   if (!login) throw std::runtime_error("login: " + error.toStdString());
   system = std::make_shared<host::QsLogin>();
   if (!system->Load(login)) throw std::runtime_error("the server-side login did not load");
@@ -99,7 +99,8 @@ void RunSetup::listLines() {
   }
   heads = ListDoc(heads.document());
   if (kept < options.rows)
-    std::printf("note: the account lists %d component lines of the %d asked; use a larger --scale\n", kept, options.rows);
+    std::printf("note: the account lists %d component lines of the %d asked; use a larger --scale\n", kept,
+                options.rows);
   state.iMode = options.mode;
   state.dicBodyIds.emplace();
   state.dicBodyIdsOm.emplace();
@@ -113,19 +114,21 @@ void RunSetup::listLines() {
 // Out of the warehouse that holds most, typed as the clerk would.
 void RunSetup::confirm() {
   warehouseCode =
-      scalar(conn, QStringLiteral("select cWhCode from CurrentStock group by cWhCode order by sum(iQuantity) desc")).toString();
+      scalar(conn, QStringLiteral("select cWhCode from CurrentStock group by cWhCode order by sum(iQuantity) desc"))
+          .toString();
   issuedesk::ConfirmIssueContext c;
   c.mode = options.mode;
   c.warehouseText =
-      scalar(conn, QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(warehouseCode)))
+      scalar(conn,
+             QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(warehouseCode)))
           .toString();
   c.conn = conn;
   c.resultSelectList = refer->ColSetSqlResult();
   c.session = &session;
-  results = ListDoc(issuedesk::BuildConfirmIssue(
-                        c, heads, bodies,
-                        ListDoc::fromXml(benchsupport::listSchema({"allocateid"}, 60) + benchsupport::kListEnd))
-                        .value_or(ListDoc()));
+  results = ListDoc(
+      issuedesk::BuildConfirmIssue(
+          c, heads, bodies, ListDoc::fromXml(benchsupport::listSchema({"allocateid"}, 60) + benchsupport::kListEnd))
+          .value_or(ListDoc()));
   if (results.rowCount() == 0) throw std::runtime_error("confirm issue made no result line");
 }
 
@@ -136,14 +139,15 @@ void RunSetup::stockUp(const std::vector<QVariantList>& keys, bool pieces) {
   where += QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?");
   conn.BeginTrans();
   long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
-  db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000") +
-                                        (pieces ? QStringLiteral(", iNum = isnull(iNum, 0) + 1000000") : QString()) + where);
+  db::Command more =
+      prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000") +
+                         (pieces ? QStringLiteral(", iNum = isnull(iNum, 0) + 1000000") : QString()) + where);
   db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock") + where);
-  db::Command insert =
-      prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
-                                    "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
-                                    "iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, %1)")
-                         .arg(pieces ? 1000000 : 0));
+  db::Command insert = prepared(
+      conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                           "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
+                           "iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, %1)")
+                .arg(pieces ? 1000000 : 0));
   db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
   QSet<QString> seen;
   for (const QVariantList& key : keys) {

@@ -16,9 +16,9 @@
 #include "host/services/refer/refer_object.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/core/frm_refer_state.h"
-#include "issuedesk/session.h"
 #include "issuedesk/core/voucher_build_context.h"
 #include "issuedesk/core/voucher_run_core.h"
+#include "issuedesk/session.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -31,13 +31,13 @@
 namespace runbench {
 
 struct Options {
-  int mode = 0;              // 0 material out, 2 transfer
-  int scale = 4;             // of the demo account
-  int rows = 1000;           // component lines ticked
-  QString name;              // the account's name ("vouchers")
-  QString instance;          // the refer object's instance id
-  QString resultColumnSet;   // the result list's column set ("ST_MOResultOut")
-  QString server;            // a PostgreSQL server, or empty for an embedded account
+  int mode = 0;             // 0 material out, 2 transfer
+  int scale = 4;            // of the demo account
+  int rows = 1000;          // component lines ticked
+  QString name;             // the account's name ("vouchers")
+  QString instance;         // the refer object's instance id
+  QString resultColumnSet;  // the result list's column set ("ST_MOResultOut")
+  QString server;           // a PostgreSQL server, or empty for an embedded account
 };
 
 class RunSetup {

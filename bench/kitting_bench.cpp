@@ -50,30 +50,30 @@
 #include "bench_main.h"
 #include "bench_support.h"
 
+#include "bench_rows.h"
 #include "host/db/account/account_object.h"
 #include "host/db/kitting/kitting_procedures.h"
+#include "host/services/core/host_helper_service.h"
 #include "host/services/kitting/kitting_service.h"
+#include "host/services/refer/refer_object.h"
+#include "hostapi/kitting.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/query/avail_formula.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/collectors.h"
 #include "kitwatch/query/query_load_plan.h"
+#include "kitwatch/query/query_run.h"
 #include "kitwatch/query/result_sql.h"
 #include "kitwatch/session.h"
-#include "platform/db/text_command.h"
-#include "host/services/refer/refer_object.h"
-#include "host/services/core/host_helper_service.h"
-#include "hostapi/kitting.h"
+#include "kitwatch/view_seams.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
-#include "bench_rows.h"
-#include "kitwatch/query/query_run.h"
-#include "kitwatch/view_seams.h"
 #include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_options.h"
+#include "platform/db/recordset.h"
 #include "platform/db/sqlite_options.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <benchmark/benchmark.h>
@@ -88,8 +88,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -118,7 +118,7 @@ struct Account {
   QTemporaryDir dir;
   db::Connection conn;
   std::unique_ptr<host::refer::ReferObject> refer;
-  db::Recordset priorities;   // the heads with their priorities, as the refer form hands them over
+  db::Recordset priorities;  // the heads with their priorities, as the refer form hands them over
   QString bodyKeys, invCodes;
   QStringList codes;
   Warehouses form;
@@ -142,15 +142,17 @@ struct Account {
     const long long moId = last(QStringLiteral("select max(MoId) from mom_order"));
     QStringList heads, keys, items;
     for (int h = 0; h < headCount; ++h) {
-      conn.Execute(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, Qty) values (%1, N'KB-P', 20)").arg(moId));
+      conn.Execute(
+          QStringLiteral("insert into mom_orderdetail (MoId, InvCode, Qty) values (%1, N'KB-P', 20)").arg(moId));
       const long long modid = last(QStringLiteral("select max(MoDId) from mom_orderdetail"));
       heads << QStringLiteral("select %1 as modid, %2 as yxj").arg(modid).arg(headCount - h);
       for (int l = 0; l < kLinesPerHead; ++l) {
         const QString code = QStringLiteral("KB-I%1").arg((h * 7 + l * 31) % kItems);
-        conn.Execute(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, Qty, FVFlag) values (%1, N'%2', %3, 1)")
-                         .arg(modid)
-                         .arg(code)
-                         .arg(20 * (1 + l % 3)));
+        conn.Execute(
+            QStringLiteral("insert into mom_moallocate (MoDId, InvCode, Qty, FVFlag) values (%1, N'%2', %3, 1)")
+                .arg(modid)
+                .arg(code)
+                .arg(20 * (1 + l % 3)));
         keys << literal(QString::number(last(QStringLiteral("select max(AllocateId) from mom_moallocate"))));
         items << literal(code);
       }
@@ -219,8 +221,8 @@ int ratioCheck(Account& account) {
   const benchsupport::Turns turns{.least = 7, .most = 20, .budget = std::chrono::milliseconds(2000)};
   const auto [read, kit] = benchsupport::bestSeconds([&] { benchmark::DoNotOptimize(account.readStock()); },
                                                      [&] { counted = account.kit(); }, turns);
-  bool ok = benchsupport::withinTimes("kitting " + std::to_string(counted) + " heads", kit, "their stock rows read once",
-                                      read, 5.0);
+  bool ok = benchsupport::withinTimes("kitting " + std::to_string(counted) + " heads", kit,
+                                      "their stock rows read once", read, 5.0);
   if (counted == 0) {
     std::printf("FAILED: no head got a kit count\n");
     ok = false;
@@ -248,19 +250,24 @@ struct ExplosionAccount {
     if (server.isEmpty()) {
       *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
     } else {
-      served = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("explosion_") + sessionKey.toLower(), 1, server);
+      served =
+          std::make_unique<benchsupport::DemoAccount>(QStringLiteral("explosion_") + sessionKey.toLower(), 1, server);
       conn->Open(served->connectionText());
     }
     use();
     const QString demand = kitSession().ProductDemandTable();
     db::executeText(*conn, kitwatch::dropTableSql(demand));
-    db::executeText(*conn, QStringLiteral(
-        "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
-        "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, ParentPartId int, "
-        "ParentInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, BillDate datetime, "
-        "NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), BaseQtyN int, BaseQtyD int, "
-        "tmpInputQty decimal(30,10) not null default 0, LPQty decimal(30,10) not null default 0, "
-        "FreeQty decimal(30,10) not null default 0, Priority int, LPPE varchar(2))").arg(demand));
+    db::executeText(
+        *conn, QStringLiteral(
+                   "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
+                   "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, "
+                   "ParentPartId int, "
+                   "ParentInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, BillDate datetime, "
+                   "NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), BaseQtyN int, "
+                   "BaseQtyD int, "
+                   "tmpInputQty decimal(30,10) not null default 0, LPQty decimal(30,10) not null default 0, "
+                   "FreeQty decimal(30,10) not null default 0, Priority int, LPPE varchar(2))")
+                   .arg(demand));
     db::Recordset products = db::openText(
         *conn, QStringLiteral("select p.PartId, p.InvCode from bas_part p where p.InvCode like 'FG%' and exists "
                               "(select 1 from bom_parent b where b.ParentId = p.PartId) order by p.PartId"));
@@ -271,14 +278,14 @@ struct ExplosionAccount {
     conn->BeginTrans();
     for (int i = 1; i <= orders; ++i) {
       const auto& [partId, code] = parts[size_t(i) % parts.size()];
-      db::executeText(*conn,
-                      QStringLiteral("insert into %1 (cSoCode, isodid, sotype, socode, soseq, sodid, ParentPartId, "
-                                     "ParentInvCode, iPrtDemandQty, BillDate, NetQty, BaseQtyN, BaseQtyD, Priority) "
-                                     "values (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, 1, 1, ?)")
-                          .arg(demand),
-                      db::positional({QStringLiteral("KB%1").arg(i), 500000 + i, QStringLiteral("KB%1").arg(i),
-                                      QString::number(500000 + i), partId, code, 5 + i % 7, QDate::currentDate(),
-                                      5 + i % 7, i}));
+      db::executeText(
+          *conn,
+          QStringLiteral("insert into %1 (cSoCode, isodid, sotype, socode, soseq, sodid, ParentPartId, "
+                         "ParentInvCode, iPrtDemandQty, BillDate, NetQty, BaseQtyN, BaseQtyD, Priority) "
+                         "values (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, 1, 1, ?)")
+              .arg(demand),
+          db::positional({QStringLiteral("KB%1").arg(i), 500000 + i, QStringLiteral("KB%1").arg(i),
+                          QString::number(500000 + i), partId, code, 5 + i % 7, QDate::currentDate(), 5 + i % 7, i}));
     }
     conn->CommitTrans();
   }
@@ -305,7 +312,8 @@ struct ExplosionAccount {
                       .arg(pool, used, kitSession().ProductDemandTable(), kitSession().g_sViewDate));
     QString error;
     if (!kitwatch::clsViZiru(kitSession()).insertDB(error, -1)) throw std::runtime_error(error.toStdString());
-    db::Recordset rs = db::openText(*conn, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable()));
+    db::Recordset rs =
+        db::openText(*conn, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable()));
     return rs.Fields(0).Value().toInt();
   }
 };
@@ -328,10 +336,11 @@ LoadSize explodeAndLoadSized(ExplosionAccount& account) {
   s.g_Account = host::Account::load(*account.conn);
   s.bKeepZeroNet = true;
   QString lp, error;
-  if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
-                                             s.sPartIdList))
+  if (!kitwatch::clsViZiru(kitSession())
+           .ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true, s.sPartIdList))
     throw std::runtime_error(error.toStdString());
-  db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s)));
+  db::Recordset rs =
+      db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s)));
   size.rows = rs.Fields(0).Value().toInt();
   return size;
 }
@@ -388,7 +397,9 @@ sqlite3_vfs* g_realVfs = nullptr;
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<CountingFile*>(f)->real; }
 
 int countingClose(sqlite3_file* f) { return realOf(f)->pMethods ? realOf(f)->pMethods->xClose(realOf(f)) : SQLITE_OK; }
-int countingRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xRead(realOf(f), b, n, o); }
+int countingRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  return realOf(f)->pMethods->xRead(realOf(f), b, n, o);
+}
 int countingWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
 }
@@ -407,17 +418,37 @@ int countingCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDevi
 int countingShmMap(sqlite3_file* f, int i, int sz, int e, void volatile** p) {
   return realOf(f)->pMethods->xShmMap(realOf(f), i, sz, e, p);
 }
-int countingShmLock(sqlite3_file* f, int o, int n, int fl) { return realOf(f)->pMethods->xShmLock(realOf(f), o, n, fl); }
+int countingShmLock(sqlite3_file* f, int o, int n, int fl) {
+  return realOf(f)->pMethods->xShmLock(realOf(f), o, n, fl);
+}
 void countingShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
 int countingShmUnmap(sqlite3_file* f, int d) { return realOf(f)->pMethods->xShmUnmap(realOf(f), d); }
-int countingFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return realOf(f)->pMethods->xFetch(realOf(f), o, n, p); }
-int countingUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); }
+int countingFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+  return realOf(f)->pMethods->xFetch(realOf(f), o, n, p);
+}
+int countingUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
+  return realOf(f)->pMethods->xUnfetch(realOf(f), o, p);
+}
 
-const sqlite3_io_methods kCountingMethods = {
-    3,           countingClose,   countingRead,      countingWrite,          countingTruncate, countingSync,
-    countingSize, countingLock,   countingUnlock,    countingCheck,          countingControl,  countingSector,
-    countingCharacteristics, countingShmMap, countingShmLock, countingShmBarrier, countingShmUnmap, countingFetch,
-    countingUnfetch};
+const sqlite3_io_methods kCountingMethods = {3,
+                                             countingClose,
+                                             countingRead,
+                                             countingWrite,
+                                             countingTruncate,
+                                             countingSync,
+                                             countingSize,
+                                             countingLock,
+                                             countingUnlock,
+                                             countingCheck,
+                                             countingControl,
+                                             countingSector,
+                                             countingCharacteristics,
+                                             countingShmMap,
+                                             countingShmLock,
+                                             countingShmBarrier,
+                                             countingShmUnmap,
+                                             countingFetch,
+                                             countingUnfetch};
 
 int countingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* file = reinterpret_cast<CountingFile*>(f);
@@ -476,8 +507,9 @@ struct LeftRows {
 
 // The tables of `conn` whose names start with `prefix` (lower case).
 QStringList tablesNamed(db::Connection& conn, const QString& prefix) {
-  db::Recordset rs = db::openText(conn, QStringLiteral("select TABLE_NAME from INFORMATION_SCHEMA.TABLES where "
-                                                       "lower(TABLE_NAME) like ? order by TABLE_NAME"),
+  db::Recordset rs = db::openText(conn,
+                                  QStringLiteral("select TABLE_NAME from INFORMATION_SCHEMA.TABLES where "
+                                                 "lower(TABLE_NAME) like ? order by TABLE_NAME"),
                                   db::positional({prefix + QLatin1Char('%')}));
   QStringList tables;
   for (; !rs.Eof(); rs.MoveNext()) tables << values::text(rs.Fields(0).Value());
@@ -520,8 +552,8 @@ void bindBare(sqlite3_stmt* st, int at, const QVariant& v) {
       sqlite3_bind_double(st, at, v.toDouble());
       return;
     case QMetaType::QDateTime:
-      sqlite3_bind_text(st, at, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8().constData(), -1,
-                        SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, at, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8().constData(),
+                        -1, SQLITE_TRANSIENT);
       return;
     default:
       sqlite3_bind_text(st, at, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
@@ -549,8 +581,9 @@ void bareOnFile(const QString& connectionText, const std::vector<LeftRows>& left
   for (const LeftRows& l : left) {
     QStringList marks, quoted;
     for (const QString& c : l.columns) marks << QStringLiteral("?"), quoted << u'"' + c + u'"';
-    const QByteArray sql =
-        QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(l.table, quoted.join(u','), marks.join(u',')).toUtf8();
+    const QByteArray sql = QStringLiteral("insert into \"%1\" (%2) values (%3)")
+                               .arg(l.table, quoted.join(u','), marks.join(u','))
+                               .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) fail();
     for (const QVariantList& row : l.rows) {
@@ -595,7 +628,8 @@ void bareOnServer(const QString& connectionText, const std::vector<LeftRows>& le
     const QByteArray sql = QStringLiteral("insert into \"%1\" (%2) values (%3)")
                                .arg(l.table.toLower(), quoted.join(u','), marks.join(u','))
                                .toUtf8();
-    check(PQprepare(c, name.constData(), sql.constData(), static_cast<int>(l.columns.size()), nullptr), PGRES_COMMAND_OK);
+    check(PQprepare(c, name.constData(), sql.constData(), static_cast<int>(l.columns.size()), nullptr),
+          PGRES_COMMAND_OK);
     std::vector<QByteArray> texts(l.columns.size());
     std::vector<const char*> pointers(l.columns.size());
     std::vector<int> lengths(l.columns.size()), formats(l.columns.size());
@@ -621,7 +655,8 @@ void bareOnServer(const QString& connectionText, const std::vector<LeftRows>& le
 // per table, every row bound and stepped, one transaction committed;
 // sqlite3 on the account's file, libpq on a server. Their wall-clock
 // seconds; the copies are emptied after, untimed.
-double bareWritesOf(db::Connection& conn, const QString& connectionText, bool onServer, const std::vector<LeftRows>& left) {
+double bareWritesOf(db::Connection& conn, const QString& connectionText, bool onServer,
+                    const std::vector<LeftRows>& left) {
   const double t0 = benchsupport::wallSeconds();
   if (onServer)
     bareOnServer(connectionText, left);
@@ -706,17 +741,20 @@ class ScaleQuery {
       t = now;
       return took;
     };
-    if (!kitwatch::RunQuery(s, input_, {})) throw std::runtime_error("the query stopped: " + shown.join(u'\n').toStdString());
+    if (!kitwatch::RunQuery(s, input_, {}))
+      throw std::runtime_error("the query stopped: " + shown.join(u'\n').toStdString());
     f.demand = lap();
     s.g_bSummary = true;
     QString error;
     if (!kitwatch::clsViZiru(kitSession()).insertDB(error, -1)) throw std::runtime_error(error.toStdString());
     f.explosion = lap();
     QString lp = s.g_sIsoTypeCond;
-    const QString filter = s.sInvCodeList.isEmpty() ? QString()
-                                                    : QStringLiteral("( T.cInvCode in (") + s.sInvCodeList + QStringLiteral("))");
-    if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(s.g_sWhList, filter, QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
-                                               s.sPartIdList))
+    const QString filter = s.sInvCodeList.isEmpty()
+                               ? QString()
+                               : QStringLiteral("( T.cInvCode in (") + s.sInvCodeList + QStringLiteral("))");
+    if (!kitwatch::clsViZiru(kitSession())
+             .ViZiruQueryLoad(s.g_sWhList, filter, QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
+                              s.sPartIdList))
       throw std::runtime_error(error.toStdString());
     f.load = lap();
     f.cpu = benchsupport::cpuSeconds() - cpu0;
@@ -727,8 +765,11 @@ class ScaleQuery {
       const long after = serverCommits(account_->connectionText());
       f.serverCommits = serverBefore < 0 || after < 0 ? -1 : after - serverBefore;
     }
-    f.components = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable())).toInt();
-    f.results = benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s))).toInt();
+    f.components =
+        benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitSession().ComponentTable()))
+            .toInt();
+    f.results =
+        benchsupport::scalar(*conn_, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable(s))).toInt();
     if (!shown.isEmpty()) throw std::runtime_error("the query said: " + shown.join(u'\n').toStdString());
     return f;
   }
@@ -751,8 +792,8 @@ class ScaleQuery {
 };
 
 void printQuery(const ScaleQuery& q, const QueryFigures& f) {
-  std::printf("%s scale %d: %d sales orders, %d component rows exploded, %d result rows\n", q.engine(), q.scale(), f.orders,
-              f.components, f.results);
+  std::printf("%s scale %d: %d sales orders, %d component rows exploded, %d result rows\n", q.engine(), q.scale(),
+              f.orders, f.components, f.results);
   std::printf("  query %.2f s wall (demand %.2f, explosion %.2f, load %.2f), %.2f s CPU\n", f.total(), f.demand,
               f.explosion, f.load, f.cpu);
   if (q.onServer()) {
@@ -792,8 +833,8 @@ int queryRatio(int scale, const QString& server, double limit, int runs, bool co
   bool ok = benchsupport::withinTimes("the kitting query (" + std::to_string(first.components) +
                                           " component rows, median of " + std::to_string(runs) + ")",
                                       benchsupport::median(queries),
-                                      "the bare writes of the " + std::to_string(leftCount(left)) + " rows it left in " +
-                                          std::to_string(left.size()) + " work tables",
+                                      "the bare writes of the " + std::to_string(leftCount(left)) +
+                                          " rows it left in " + std::to_string(left.size()) + " work tables",
                                       benchsupport::median(bares), limit);
   if (first.components == 0 || first.results == 0) {
     std::printf("FAILED: the query exploded %d component rows into %d result rows\n", first.components, first.results);
@@ -825,9 +866,10 @@ int queryGrowth(int small, int large, const QString& server, double limit) {
     return benchsupport::summary(0, 1);
   }
   const double rows = double(b.components) / a.components;
-  const bool ok = benchsupport::withinTimes(
-      "the query of scale " + std::to_string(large) + " per component row (x" + std::to_string(rows).substr(0, 5) + " rows)",
-      b.total() / rows, "the query of scale " + std::to_string(small), a.total(), limit);
+  const bool ok =
+      benchsupport::withinTimes("the query of scale " + std::to_string(large) + " per component row (x" +
+                                    std::to_string(rows).substr(0, 5) + " rows)",
+                                b.total() / rows, "the query of scale " + std::to_string(small), a.total(), limit);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 // The load once after an explosion, beside the bare writes of the rows it
@@ -839,8 +881,8 @@ int loadBare(int orders, const QString& server, double limit) {
   if (account.served) account.served->gatherStatistics();
   const int rows = explodeAndLoad(account);  // leaves the session of the load
   QStringList loadTables;
-  for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4",
-                             "_Temp4_LP"})
+  for (const char* suffix :
+       {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP"})
     loadTables << kitSession().workTableName(QLatin1String(suffix)).toLower();
   loadTables << kitwatch::ResultTable(kitSession()).toLower();
   QStringList tables;
@@ -853,20 +895,19 @@ int loadBare(int orders, const QString& server, double limit) {
   for (int turn = 0; turn < 12 && (turn < 5 || benchsupport::wallSeconds() < until); ++turn) {
     const double t0 = benchsupport::wallSeconds();
     QString lp, error;
-    if (!kitwatch::clsViZiru(kitSession()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                               kitSession().g_sViewDate, error, true,
-                                               kitSession().sPartIdList))
+    if (!kitwatch::clsViZiru(kitSession())
+             .ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, kitSession().g_sViewDate, error, true,
+                              kitSession().sPartIdList))
       throw std::runtime_error(error.toStdString());
     load = std::min(load, benchsupport::wallSeconds() - t0);
     bare = std::min(bare, bareWritesOf(*account.conn, connectionText, account.served != nullptr, left));
   }
   std::printf("%s\n", account.served ? "PostgreSQL" : "SQLite");
-  const bool ok = benchsupport::withinTimes("the load of " + std::to_string(orders) + " orders (" +
-                                                std::to_string(rows) + " result rows)",
-                                            load,
-                                            "the bare writes of the " + std::to_string(leftCount(left)) +
-                                                " rows it left in " + std::to_string(left.size()) + " work tables",
-                                            bare, limit);
+  const bool ok = benchsupport::withinTimes(
+      "the load of " + std::to_string(orders) + " orders (" + std::to_string(rows) + " result rows)", load,
+      "the bare writes of the " + std::to_string(leftCount(left)) + " rows it left in " + std::to_string(left.size()) +
+          " work tables",
+      bare, limit);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
@@ -881,13 +922,11 @@ int explosionGrowth(int orders) {
   ExplosionAccount large(orders * 2, QStringLiteral("KBL"));
   int rowsSmall = 0, rowsLarge = 0;
   const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(20000)};
-  const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = small.explode(); },
-                                                [&] { rowsLarge = large.explode(); }, turns);
-  bool ok = benchsupport::withinTimes("exploding " + std::to_string(orders * 2) + " orders (" +
-                                          std::to_string(rowsLarge) + " component rows)",
-                                      b, "exploding " + std::to_string(orders) + " orders (" +
-                                             std::to_string(rowsSmall) + " component rows)",
-                                      a, 2.2);
+  const auto [a, b] =
+      benchsupport::bestSeconds([&] { rowsSmall = small.explode(); }, [&] { rowsLarge = large.explode(); }, turns);
+  bool ok = benchsupport::withinTimes(
+      "exploding " + std::to_string(orders * 2) + " orders (" + std::to_string(rowsLarge) + " component rows)", b,
+      "exploding " + std::to_string(orders) + " orders (" + std::to_string(rowsSmall) + " component rows)", a, 2.2);
   // Twice the orders cycle over the demo's products unevenly when their
   // count does not divide the orders, and products differ in their number
   // of components: nearly, not exactly, twice the rows.
@@ -898,13 +937,12 @@ int explosionGrowth(int orders) {
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<char*> args;
-  benchmain::takeRows(argc, argv, 1, args);   // the size is --heads here
+  benchmain::takeRows(argc, argv, 1, args);  // the size is --heads here
   const int heads = std::max(1, benchmain::intOption(args, "--heads=", 200));
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
@@ -920,7 +958,8 @@ int main(int argc, char** argv) {
       return queryRatio(scale, server, benchmain::intOption(args, "--limit=", 5),
                         std::max(1, benchmain::intOption(args, "--runs=", 3)),
                         benchmain::flagOption(args, "--count-commits"));
-    return queryGrowth(scale, std::max(scale + 1, benchmain::intOption(args, "--large-scale=", scale * 4)), server, 1.5);
+    return queryGrowth(scale, std::max(scale + 1, benchmain::intOption(args, "--large-scale=", scale * 4)), server,
+                       1.5);
   }
   const bool loadGrowthRun = benchmain::flagOption(args, "--load-growth");
   const bool loadBareRun = benchmain::flagOption(args, "--load-bare");
@@ -928,7 +967,8 @@ int main(int argc, char** argv) {
     const char* pg = benchmain::flagOption(args, "--pg") ? benchmain::postgresServer() : "";
     if (!pg) return benchmain::kSkipped;
     const QString server = QString::fromLocal8Bit(pg);
-    return loadGrowthRun ? loadGrowth(orders, server) : loadBare(orders, server, benchmain::intOption(args, "--limit=", 5));
+    return loadGrowthRun ? loadGrowth(orders, server)
+                         : loadBare(orders, server, benchmain::intOption(args, "--limit=", 5));
   }
   static Account account(heads);
   g_account = &account;

@@ -72,17 +72,22 @@ struct QueryAccount {
       served = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("kitquery"), 1, server);
       conn->Open(served->connectionText());
     }
-    const QString product = benchsupport::scalar(
-        *conn, QStringLiteral("select min(p.InvCode) from bas_part p inner join Inventory i on i.cInvCode = p.InvCode "
-                              "where p.InvCode like 'FG%' and isnull(p.Free1,'') = '' and isnull(p.Free2,'') = '' and isnull(p.Free3,'') = '' "
-                              "and isnull(p.Free4,'') = '' and isnull(p.Free5,'') = ''")).toString();
+    const QString product =
+        benchsupport::scalar(
+            *conn,
+            QStringLiteral("select min(p.InvCode) from bas_part p inner join Inventory i on i.cInvCode = p.InvCode "
+                           "where p.InvCode like 'FG%' and isnull(p.Free1,'') = '' and isnull(p.Free2,'') = '' and "
+                           "isnull(p.Free3,'') = '' "
+                           "and isnull(p.Free4,'') = '' and isnull(p.Free5,'') = ''"))
+            .toString();
     if (product.isEmpty()) throw std::runtime_error("The demo account has no finished product.");
     conn->BeginTrans();
     db::Command head = benchsupport::command(
         *conn, QStringLiteral("insert into SO_SOMain (ID, cSOCode, dDate) values (?, ?, '2026-06-01')"), 2);
     db::Command line = benchsupport::command(
-        *conn, QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values "
-                              "(?, ?, 1, ?, ?, '2026-06-10')"),
+        *conn,
+        QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values "
+                       "(?, ?, 1, ?, ?, '2026-06-10')"),
         4);
     for (int i = 1; i <= orders; ++i) {
       const QString code = QStringLiteral("KQ%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -123,7 +128,7 @@ struct QueryAccount {
         [rs]() -> std::optional<kitwatch::ListedOrder> {
           if (rs->Eof()) return std::nullopt;
           kitwatch::ListedOrder o{rs->Fields(0).Value().toString(), rs->Fields(3).Value().toString(),
-                                  rs->Fields(4).Value().toString(),  rs->Fields(6).Value().toString(),
+                                  rs->Fields(4).Value().toString(), rs->Fields(6).Value().toString(),
                                   rs->Fields(1).Value().toString(), rs->Fields(5).Value().toString(),
                                   rs->Fields(2).Value().toString()};
           rs->MoveNext();
@@ -158,7 +163,9 @@ struct QueryAccount {
         {kitwatch::dropTableSql(t.demand), {}},
         {kitwatch::createDemandTableSql(t.demand), {}},
         {kitwatch::dropTableSql(t.priority), {}},
-        {QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)").arg(t.priority), {}},
+        {QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)")
+             .arg(t.priority),
+         {}},
         {kitwatch::dropTableSql(t.stockPool), {}},
         {kitwatch::createStockPoolSql(t.stockPool), {}},
         {kitwatch::dropTableSql(t.stockUse), {}},
@@ -171,14 +178,18 @@ struct QueryAccount {
         marks << QStringLiteral("(?,?,?)");
         values << picks[i].soCode << picks[i].invCode << picks[i].priority.toInt();
       }
-      s.push_back({QStringLiteral("insert into %1 (csocode,parentinvcode,priority) values %2").arg(t.priority, marks.join(u',')),
+      s.push_back({QStringLiteral("insert into %1 (csocode,parentinvcode,priority) values %2")
+                       .arg(t.priority, marks.join(u',')),
                    values});
     }
-    s.push_back({kitwatch::demandInsertSql(kitSession(), 0, t, kitwatch::demandOrderCondition(0, kitwatch::CloseState::Open, QString())), {}});
-    s.push_back({kitwatch::renumberPrioritySql(t.demand), {}});
-    s.push_back({QStringLiteral(" exec proc_cal_Parent N'', %1, %2, %3, 1, N'2026-06-01', 0")
-                     .arg(values::sqlLiteral(t.stockPool), values::sqlLiteral(t.stockUse), values::sqlLiteral(t.demand)),
+    s.push_back({kitwatch::demandInsertSql(kitSession(), 0, t,
+                                           kitwatch::demandOrderCondition(0, kitwatch::CloseState::Open, QString())),
                  {}});
+    s.push_back({kitwatch::renumberPrioritySql(t.demand), {}});
+    s.push_back(
+        {QStringLiteral(" exec proc_cal_Parent N'', %1, %2, %3, 1, N'2026-06-01', 0")
+             .arg(values::sqlLiteral(t.stockPool), values::sqlLiteral(t.stockUse), values::sqlLiteral(t.demand)),
+         {}});
     return s;
   }
 
@@ -197,7 +208,8 @@ int selectCheck(QueryAccount& a, int orders) {
   const benchsupport::Turns turns{
       .least = 3, .most = 12, .budget = std::chrono::milliseconds(4000), .warm = true, .cpuTime = !a.served};
   int ticked = 0;
-  const auto [read, select] = benchsupport::bestSeconds([&] { a.readListing(); }, [&] { ticked = a.selectAll(); }, turns);
+  const auto [read, select] =
+      benchsupport::bestSeconds([&] { a.readListing(); }, [&] { ticked = a.selectAll(); }, turns);
   bool ok = benchsupport::withinTimes("select all over " + std::to_string(ticked) + " listed orders", select,
                                       "reading the listing", read, 3.0);
   if (ticked != orders) {
@@ -211,11 +223,12 @@ int demandCheck(QueryAccount& a) {
   const auto statements = a.statements();
   const benchsupport::Turns turns{.least = 1, .most = 1, .warm = false, .cpuTime = !a.served};
   const auto [bare, built] = benchsupport::bestSeconds([&] { a.runBare(statements); }, [&] { a.buildDemand(); }, turns);
-  const QString rows = benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitSession().ProductDemandTable()))
-                           .toString();
-  bool ok = benchsupport::withinTimes("the demand of " + std::to_string(a.picks.size()) + " ticked rows (" +
-                                          rows.toStdString() + " demand rows)",
-                                      built, "its statements run bare", bare, 2.0);
+  const QString rows =
+      benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitSession().ProductDemandTable()))
+          .toString();
+  bool ok = benchsupport::withinTimes(
+      "the demand of " + std::to_string(a.picks.size()) + " ticked rows (" + rows.toStdString() + " demand rows)",
+      built, "its statements run bare", bare, 2.0);
   if (rows.toInt() != static_cast<int>(a.picks.size())) {
     std::printf("FAILED: %s demand rows for %zu ticked rows\n", qPrintable(rows), a.picks.size());
     ok = false;

@@ -30,8 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -46,8 +46,8 @@ QByteArray listText(int rows) {
   t += "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
        "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
        "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly' rs:updatable='true'>";
-  const char* columns[][2] = {{"selcol", "string"},   {"allocateid", "int"}, {"modid", "int"},
-                              {"cInvCode", "string"}, {"cInvName", "string"}, {"cWhCode", "string"},
+  const char* columns[][2] = {{"selcol", "string"},    {"allocateid", "int"},  {"modid", "int"},
+                              {"cInvCode", "string"},  {"cInvName", "string"}, {"cWhCode", "string"},
                               {"iQuantity", "number"}, {"qty_cksl", "number"}, {"dDate", "dateTime"},
                               {"cBatch", "string"}};
   int number = 1;
@@ -75,7 +75,7 @@ QByteArray listText(int rows) {
 struct Fixture {
   QByteArray utf8;
   QString text;
-  std::vector<QString> keys;   // looked up in a shuffled order
+  std::vector<QString> keys;  // looked up in a shuffled order
   explicit Fixture(int rows) : utf8(listText(rows)), text(QString::fromUtf8(utf8)) {
     keys.reserve(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) keys.push_back(QString::number(100000 + (static_cast<long long>(i) * 7919) % rows));
@@ -127,7 +127,7 @@ void lookUpsOnly(benchmark::State& state, const Fixture& f) {
   xml::DomDocument doc;
   doc.loadXML(f.text);
   const listdoc::ListDoc list(doc);
-  list.rowByKey("allocateid", f.keys.front());   // index built outside the loop
+  list.rowByKey("allocateid", f.keys.front());  // index built outside the loop
   for (auto _ : state) lookUpAll(state, list, f);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.keys.size()));
 }
@@ -178,8 +178,8 @@ int ratioCheck(const Fixture& f, int runs, double limit) {
   for (std::size_t i = 1; i < paths.size(); ++i) {
     const double ratio = medians[i] / medians[0];
     const bool ok = ratio <= limit;
-    std::printf("  %-48s %10.2f ms  %.2f times the bare parse (goal %g): %s\n", paths[i].first, medians[i] * 1e3,
-                ratio, limit, ok ? "PASS" : "FAIL");
+    std::printf("  %-48s %10.2f ms  %.2f times the bare parse (goal %g): %s\n", paths[i].first, medians[i] * 1e3, ratio,
+                limit, ok ? "PASS" : "FAIL");
     (ok ? passed : failed)++;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
@@ -215,18 +215,21 @@ int main(int argc, char** argv) {
   }
   const std::string size = "/rows:" + std::to_string(rows);
 
-  benchmark::RegisterBenchmark(("BareParse" + size).c_str(), [](benchmark::State& s) { bareParse(s, fixture); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("LoadIndexLookUp" + size).c_str(),
-                               [](benchmark::State& s) { loadIndexLookUp(s, fixture, false); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("LoadUtf8IndexLookUp" + size).c_str(),
-                               [](benchmark::State& s) { loadIndexLookUp(s, fixture, true); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("LoadOnly" + size).c_str(), [](benchmark::State& s) { loadOnly(s, fixture); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("LookUpsOnly" + size).c_str(), [](benchmark::State& s) { lookUpsOnly(s, fixture); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BareParse" + size).c_str(), [](benchmark::State& s) {
+    bareParse(s, fixture);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("LoadIndexLookUp" + size).c_str(), [](benchmark::State& s) {
+    loadIndexLookUp(s, fixture, false);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("LoadUtf8IndexLookUp" + size).c_str(), [](benchmark::State& s) {
+    loadIndexLookUp(s, fixture, true);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("LoadOnly" + size).c_str(), [](benchmark::State& s) {
+    loadOnly(s, fixture);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("LookUpsOnly" + size).c_str(), [](benchmark::State& s) {
+    lookUpsOnly(s, fixture);
+  })->Unit(benchmark::kMillisecond);
 
   return benchmain::runBenchmarks(args);
 }

@@ -125,8 +125,9 @@ struct Account {
     db::Command moHead = prepared(conn, QStringLiteral("insert into mom_order (MoCode) values (?)"));
     db::Command moLine = prepared(conn, QStringLiteral("insert into mom_orderdetail (MoId,SortSeq,InvCode,Qty,Status) "
                                                        "values (?,1,N'FG001',10,3)"));
-    db::Command moMaterial = prepared(conn, QStringLiteral("insert into mom_moallocate (MoDId,SortSeq,InvCode,Qty,IssQty,"
-                                                           "ReplenishQty) values (?,?,?,1,0,0)"));
+    db::Command moMaterial =
+        prepared(conn, QStringLiteral("insert into mom_moallocate (MoDId,SortSeq,InvCode,Qty,IssQty,"
+                                      "ReplenishQty) values (?,?,?,1,0,0)"));
     db::Command omHead =
         prepared(conn, QStringLiteral("insert into OM_MOMain (cCode,cMaker,cVerifier) values (?,N'demo',N'demo')"));
     db::Command omLine = prepared(conn, QStringLiteral("insert into OM_MODetails (MOID,iVouchRowNo,cInvCode,iQuantity,"
@@ -196,12 +197,11 @@ struct Size {
     QString message;
     // The added orders' codes are numbered with leading zeros, so that the
     // first `orders` of them are a range of codes.
-    const QString filter =
-        (production ? QStringLiteral("mocode between N'") + productionCode(1) + QStringLiteral("' and N'") +
-                          productionCode(orders)
-                    : QStringLiteral("ccode between N'") + outsourcingCode(1) + QStringLiteral("' and N'") +
-                          outsourcingCode(orders)) +
-        QLatin1Char('\'');
+    const QString filter = (production ? QStringLiteral("mocode between N'") + productionCode(1) +
+                                             QStringLiteral("' and N'") + productionCode(orders)
+                                       : QStringLiteral("ccode between N'") + outsourcingCode(1) +
+                                             QStringLiteral("' and N'") + outsourcingCode(orders)) +
+                           QLatin1Char('\'');
     if (!source->OpenFilter(filter, message)) throw std::runtime_error("open filter: " + message.toStdString());
     conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     conn.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
@@ -238,8 +238,7 @@ struct Size {
   // The timed stages: run, automatic allocation, save.
   std::vector<std::pair<const char*, std::function<void()>>> stages() {
     return {
-        {"run",
-         [this] { runOnly(); }},
+        {"run", [this] { runOnly(); }},
         {"automatic allocation",
          [this] {
            QString message;
@@ -316,10 +315,10 @@ int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool pa
   }
 
   for (const Size* s : sizes) {
-    std::printf("%s: %lld lines ticked; %lld demand rows, %lld stock rows, %lld pairs; %.2f locked by the save, %.2f "
-                "left after the release\n",
-                s->what().c_str(), s->ticked, s->demandRows, s->stockRows, s->pairs, s->lockedAfterSave,
-                s->lockedAfterRelease);
+    std::printf(
+        "%s: %lld lines ticked; %lld demand rows, %lld stock rows, %lld pairs; %.2f locked by the save, %.2f "
+        "left after the release\n",
+        s->what().c_str(), s->ticked, s->demandRows, s->stockRows, s->pairs, s->lockedAfterSave, s->lockedAfterRelease);
     check(s->ticked > 0 && s->demandRows == s->ticked, s->what() + ": not one demand row per ticked line");
     check(s->lockedAfterSave > 0, s->what() + ": the save locked nothing");
     check(s->lockedAfterRelease == 0, s->what() + ": the release left locks behind");
@@ -348,8 +347,10 @@ int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double 
   int passed = 0, failed = 0;
   std::printf("on %s\n", a.account.engine());
   for (Size* s : sizes)
-    (reservebench::runWithinWrites(s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, runs, limit) ? passed
-                                                                                                     : failed)++;
+    (reservebench::runWithinWrites(
+         s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, runs, limit)
+         ? passed
+         : failed)++;
   if (!gui.script().messages().isEmpty()) {
     std::printf("FAILED: a message was shown: %s\n",
                 gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());

@@ -15,8 +15,8 @@
 #include "platform/xml/dom.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 #include <sqlite3.h>
+#include <pugixml.hpp>
 
 #include <QByteArray>
 
@@ -103,8 +103,12 @@ void BM_BareStepLoop(benchmark::State& state) {
       ++rows;
       for (int c = 0; c < columns; ++c) {
         switch (sqlite3_column_type(stmt, c)) {
-          case SQLITE_INTEGER: sum += sqlite3_column_int64(stmt, c); break;
-          case SQLITE_FLOAT: sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c)); break;
+          case SQLITE_INTEGER:
+            sum += sqlite3_column_int64(stmt, c);
+            break;
+          case SQLITE_FLOAT:
+            sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c));
+            break;
           case SQLITE_TEXT:
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
             sum += sqlite3_column_bytes(stmt, c);
@@ -113,7 +117,8 @@ void BM_BareStepLoop(benchmark::State& state) {
             benchmark::DoNotOptimize(sqlite3_column_blob(stmt, c));
             sum += sqlite3_column_bytes(stmt, c);
             break;
-          default: break;
+          default:
+            break;
         }
       }
     }

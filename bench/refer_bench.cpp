@@ -65,8 +65,9 @@ ListDoc bodyLines(int n, bool reverse, int factor) {
   for (int k = 0; k < n; ++k) {
     const int i = reverse ? n - 1 - k : k;
     const QString q = QString::number((i % 50 + 1) * factor);
-    t += QStringLiteral("<z:row selcol='%1' allocateid='%2' modid='%3' invcode='I%4' qty_xy='%5' qty_xyjs='0.00' "
-                        "qty_cksl='%5' qty_ckjs='0.00' qty_sub='%5' js_sub='0.00'/>")
+    t += QStringLiteral(
+             "<z:row selcol='%1' allocateid='%2' modid='%3' invcode='I%4' qty_xy='%5' qty_xyjs='0.00' "
+             "qty_cksl='%5' qty_ckjs='0.00' qty_sub='%5' js_sub='0.00'/>")
              .arg(i % 3 == 2 ? QString() : QStringLiteral("Y"))
              .arg(100000 + i)
              .arg(i / 25)
@@ -133,15 +134,16 @@ struct Account {
   db::Connection conn;
   std::unique_ptr<host::refer::ReferObject> refer;
   ListDoc heads;
-  QString mostLines;      // quoted keys of the heads with the most lines
-  QString fiveThousand;   // quoted keys of as many heads as give 5,000 lines
-  QString listedOthers;   // the lines of other heads than `mostLines`, 5,000 or more: a list already shown
+  QString mostLines;     // quoted keys of the heads with the most lines
+  QString fiveThousand;  // quoted keys of as many heads as give 5,000 lines
+  QString listedOthers;  // the lines of other heads than `mostLines`, 5,000 or more: a list already shown
   int mostLinesHeads = 0, mostLinesCount = 0, fiveThousandHeads = 0, fiveThousandCount = 0, listedCount = 0;
 
   Account(int scale, int headCount) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
-    conn.Execute(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName in "
-                                "(N'bBatchMaterialOut', N'bCutMaterialOut')"));
+    conn.Execute(
+        QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName in "
+                       "(N'bBatchMaterialOut', N'bCutMaterialOut')"));
     conn.Execute(QStringLiteral("update Inventory set iDrawBatch = 10, bKCCutMantissa = 1"));
     refer = std::make_unique<host::refer::ReferObject>(0);
     refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_1"));
@@ -151,11 +153,13 @@ struct Account {
 
     // Lines per head, from the whole body list.
     QStringList every;
-    for (const xml::Node& row : heads.rows()) every << quoted(ListDoc::value(row, QStringLiteral("modid")).value_or(QString()));
+    for (const xml::Node& row : heads.rows())
+      every << quoted(ListDoc::value(row, QStringLiteral("modid")).value_or(QString()));
     refer->setAppendCondition(every.join(QLatin1Char(',')));
     const ListDoc lines(refer->GetDataBody(true));
     QHash<QString, int> perHead;
-    for (const xml::Node& row : lines.rows()) ++perHead[ListDoc::value(row, QStringLiteral("modid")).value_or(QString())];
+    for (const xml::Node& row : lines.rows())
+      ++perHead[ListDoc::value(row, QStringLiteral("modid")).value_or(QString())];
     std::vector<std::pair<int, QString>> ranked;
     for (auto it = perHead.cbegin(); it != perHead.cend(); ++it) ranked.push_back({it.value(), it.key()});
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -249,10 +253,10 @@ int loadCheck(int scale, int headCount) {
     return 1;
   }
   std::vector<ListDoc> lists;
-  const auto [query, load] = benchsupport::bestSeconds(
-      [&] { benchmark::DoNotOptimize(bodyQuery(account.mostLines).rowCount()); },
-      [&] { loadIntoListed(account.mostLines, ListDoc::fromXml(account.listedOthers)); },
-      {.least = 5, .most = 20, .budget = std::chrono::milliseconds(3000)});
+  const auto [query, load] =
+      benchsupport::bestSeconds([&] { benchmark::DoNotOptimize(bodyQuery(account.mostLines).rowCount()); },
+                                [&] { loadIntoListed(account.mostLines, ListDoc::fromXml(account.listedOthers)); },
+                                {.least = 5, .most = 20, .budget = std::chrono::milliseconds(3000)});
   const bool ok = benchsupport::withinTimes("loading the lines of " + std::to_string(account.mostLinesHeads) + " heads",
                                             load, "the body query alone", query, 4.0);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
@@ -290,11 +294,12 @@ int main(int argc, char** argv) {
   g_account = &account;
   std::printf("scale %d: %d heads; %d heads with %d lines; %d heads with %d lines\n", scale, account.heads.rowCount(),
               account.mostLinesHeads, account.mostLinesCount, account.fiveThousandHeads, account.fiveThousandCount);
-  const std::string most = "/heads:" + std::to_string(account.mostLinesHeads) + "/lines:" +
-                           std::to_string(account.mostLinesCount);
-  const std::string five = "/heads:" + std::to_string(account.fiveThousandHeads) + "/lines:" +
-                           std::to_string(account.fiveThousandCount);
-  benchmark::RegisterBenchmark(("BodyQuery" + most).c_str(), queryAlone, &account.mostLines)->Unit(benchmark::kMillisecond);
+  const std::string most =
+      "/heads:" + std::to_string(account.mostLinesHeads) + "/lines:" + std::to_string(account.mostLinesCount);
+  const std::string five =
+      "/heads:" + std::to_string(account.fiveThousandHeads) + "/lines:" + std::to_string(account.fiveThousandCount);
+  benchmark::RegisterBenchmark(("BodyQuery" + most).c_str(), queryAlone, &account.mostLines)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("BodyQueryCheckRecompute" + most).c_str(), queryAndRecompute, &account.mostLines)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("CheckRecompute" + most).c_str(), recomputeAlone, &account.mostLines)

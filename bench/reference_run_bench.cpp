@@ -62,7 +62,6 @@ issuedesk::frmRefer* openReferForm() {
   return nullptr;
 }
 
-
 void execute(db::Command& c, const QVariantList& values) {
   for (int i = 0; i < values.size(); ++i) c.Parameters().Item(i).setValue(values[i]);
   c.Execute();
@@ -82,7 +81,7 @@ struct Bench {
   issuedesk::frmRefer* form = nullptr;
   QString warehouse;
   std::vector<Line> lines;
-  QStringList columns;   // the result list's own
+  QStringList columns;  // the result list's own
   std::vector<hostapi::ReferLine> referLines;
 
   explicit Bench(int count) {
@@ -112,18 +111,24 @@ struct Bench {
   // One batch item per line, each with its two batches.
   void makeStock(int count) {
     conn.BeginTrans();
-    db::Command item = benchsupport::command(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) "
-                                                     "values (?, N'batch item', 1, 0)"),
-                                1);
-    db::Command stock = benchsupport::command(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, "
-                                                      "iQuantity, dVDate) values (?, ?, ?, ?, ?, ?)"),
-                                 6);
+    db::Command item =
+        benchsupport::command(conn,
+                              QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) "
+                                             "values (?, N'batch item', 1, 0)"),
+                              1);
+    db::Command stock =
+        benchsupport::command(conn,
+                              QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, "
+                                             "iQuantity, dVDate) values (?, ?, ?, ?, ?, ?)"),
+                              6);
     long long itemId = 9000000;
     for (int i = 0; i < count; ++i) {
       const QString code = QStringLiteral("RRB-%1").arg(i, 5, 10, QLatin1Char('0'));
       execute(item, {code});
-      execute(stock, {++itemId, warehouse, code, code + QStringLiteral("-1"), kFirstBatch, QStringLiteral("2030-01-01")});
-      execute(stock, {++itemId, warehouse, code, code + QStringLiteral("-2"), kSecondBatch, QStringLiteral("2031-01-01")});
+      execute(stock,
+              {++itemId, warehouse, code, code + QStringLiteral("-1"), kFirstBatch, QStringLiteral("2030-01-01")});
+      execute(stock,
+              {++itemId, warehouse, code, code + QStringLiteral("-2"), kSecondBatch, QStringLiteral("2031-01-01")});
       lines.push_back({code, QStringLiteral("RRB-A%1").arg(i), i % 2 == 0 ? kSmall : kLarge});
     }
     conn.CommitTrans();
@@ -156,8 +161,9 @@ struct Bench {
   void loadLines() {
     QString text = benchsupport::listSchema(columns, 60);
     for (const Line& l : lines) {
-      text += QStringLiteral("<z:row cinvcode=%1 cwhcode=%2 iquantity=\"%3\" isotype=\"0\" isodid=\"\" allocateid=%4 "
-                             "cbatch=\"\" editprop=\"A\"/>")
+      text += QStringLiteral(
+                  "<z:row cinvcode=%1 cwhcode=%2 iquantity=\"%3\" isotype=\"0\" isodid=\"\" allocateid=%4 "
+                  "cbatch=\"\" editprop=\"A\"/>")
                   .arg(attribute(l.item), attribute(warehouse), QString::number(l.quantity), attribute(l.allocation));
     }
     text += benchsupport::kListEnd;

@@ -147,8 +147,16 @@ int grow(db::Connection& conn, int orders, int lines, int& templateLines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const reservebench::Kind kind{"reservations", "orders", "reservation cycle", "run", &earmarklot::salesSourceProfile(),
-                                20, 2, "twice", 2.2, grow,
+  const reservebench::Kind kind{"reservations",
+                                "orders",
+                                "reservation cycle",
+                                "run",
+                                &earmarklot::salesSourceProfile(),
+                                20,
+                                2,
+                                "twice",
+                                2.2,
+                                grow,
                                 "select id, count(*) from SA_SaleOrderPreKeep_Batch where cverifier is not null and "
                                 "ccloser is null and cscloser is null group by id",
                                 nullptr};

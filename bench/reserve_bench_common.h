@@ -13,10 +13,10 @@
 #include "row_writes.h"
 #include "server_database.h"
 
-#include "earmarklot/source/cls_data_source.h"
-#include "earmarklot/source/data_source_run.h"
 #include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/source/data_source_run.h"
 #include "earmarklot/source/source_profile.h"
 #include "host/services/account/login.h"
 #include "host/services/account/qs_login.h"
@@ -30,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
 
 #include <algorithm>
 #include <chrono>
@@ -93,10 +92,11 @@ inline bool runWithinWrites(const std::string& what, long long ticked, const std
   const double median = benchsupport::median(runTimes), bareMedian = benchsupport::median(bareTimes);
   const double ratio = median / bareMedian;
   const bool ok = ratio <= limit;
-  std::printf("%s, %lld lines ticked: run %.2f ms; its writes (%s) bare %.2f ms (%s); wall clock, medians of %d: "
-              "%.2f times (goal %g): %s\n",
-              what.c_str(), ticked, median * 1e3, writes.c_str(), bareMedian * 1e3, how.c_str(), runs, ratio, limit,
-              ok ? "PASS" : "FAIL");
+  std::printf(
+      "%s, %lld lines ticked: run %.2f ms; its writes (%s) bare %.2f ms (%s); wall clock, medians of %d: "
+      "%.2f times (goal %g): %s\n",
+      what.c_str(), ticked, median * 1e3, writes.c_str(), bareMedian * 1e3, how.c_str(), runs, ratio, limit,
+      ok ? "PASS" : "FAIL");
   return ok;
 }
 
@@ -304,8 +304,8 @@ struct Size {
     steps.reservDetail = timed("detail list", steps.reservDetail);
     QString message;
     const double t0 = benchsupport::cpuSeconds();
-    const bool ok = run::StockResverv(ctx, steps, 3, QDate::currentDate().toString(Qt::ISODate), QString(), message, 0,
-                                      false);
+    const bool ok =
+        run::StockResverv(ctx, steps, 3, QDate::currentDate().toString(Qt::ISODate), QString(), message, 0, false);
     const double total = benchsupport::cpuSeconds() - t0;
     if (!ok) throw std::runtime_error(what() + ": " + message.toStdString());
     std::printf("%s, step by step (thread CPU): %.2f ms\n", what().c_str(), total * 1e3);
@@ -337,18 +337,21 @@ struct Size {
   Left left() const {
     using earmarklot::WorkTable;
     const QString stock = source->table(WorkTable::Stock);
-    return {count(conn, source->table(WorkTable::BomSpread)), count(conn, stock),
+    return {count(conn, source->table(WorkTable::BomSpread)),
+            count(conn, stock),
             count(conn, stock, QStringLiteral("isnull(bz,0) = 2")),
             benchrows::scalar(conn, QStringLiteral("select isnull(sum(iquantity),0) from ") + stock +
                                         QStringLiteral(" where isnull(bz,0) = 2"))
                 .toDouble(),
-            count(conn, source->table(WorkTable::StockFill)), count(conn, source->ReservInvTable()),
-            count(conn, source->ReservResultTable()), count(conn, source->ReservDetailTable())};
+            count(conn, source->table(WorkTable::StockFill)),
+            count(conn, source->ReservInvTable()),
+            count(conn, source->ReservResultTable()),
+            count(conn, source->ReservDetailTable())};
   }
 };
 
-inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs, double limit, bool onServer, bool parts,
-               benchsupport::FormBench& gui) {
+inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs, double limit, bool onServer,
+               bool parts, benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
   auto check = [&](bool ok, const std::string& failure) {
     if (ok) {
@@ -364,10 +367,10 @@ inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs,
 
   for (const Size* s : {&small, &large}) {
     const Size::Left l = s->left();
-    std::printf("%d orders, %lld lines ticked: spread rows %lld, pool rows %lld (%lld free stock, %.2f), stock taken "
-                "%lld times; item list %lld, release list %lld, detail list %lld rows\n",
-                s->orders, s->ticked, l.spread, l.stock, l.freeStock, l.freeQuantity, l.stockFill, l.inv, l.result,
-                l.detail);
+    std::printf(
+        "%d orders, %lld lines ticked: spread rows %lld, pool rows %lld (%lld free stock, %.2f), stock taken "
+        "%lld times; item list %lld, release list %lld, detail list %lld rows\n",
+        s->orders, s->ticked, l.spread, l.stock, l.freeStock, l.freeQuantity, l.stockFill, l.inv, l.result, l.detail);
   }
   const Size::Left ls = small.left(), ll = large.left();
   if (kind.checks) kind.checks(small, large, check);
@@ -412,9 +415,13 @@ inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, 
   int passed = 0, failed = 0;
   std::printf("on %s\n", a.account.engine());
   for (Size* s : sizes)
-    (runWithinWrites(s->what(), s->ticked, [s] { s->run(); }, s->conn, runs, limit) ? passed : failed)++;
+    (runWithinWrites(
+         s->what(), s->ticked, [s] { s->run(); }, s->conn, runs, limit)
+         ? passed
+         : failed)++;
   if (!gui.script().messages().isEmpty()) {
-    std::printf("FAILED: a message was shown: %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
+    std::printf("FAILED: a message was shown: %s\n",
+                gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
     ++failed;
   }
   return benchsupport::summary(passed, failed);
@@ -520,8 +527,8 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   std::vector<std::unique_ptr<ScaledSize>> sizes;
   for (const long long lines : {smallLines, kFactor * smallLines}) {
     sizes.push_back(std::make_unique<ScaledSize>(kind, server, scaleFor(lines)));
-    std::printf("on %s: a demo account of scale %d, %lld reservable lines\n",
-                sizes.back()->account->account.engine(), scaleFor(lines), sizes.back()->lines);
+    std::printf("on %s: a demo account of scale %d, %lld reservable lines\n", sizes.back()->account->account.engine(),
+                scaleFor(lines), sizes.back()->lines);
   }
 
   std::vector<std::string> names{"open (order copy)"};
@@ -562,7 +569,8 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
     (ok ? passed : failed)++;
   };
   const double share = ticked[0] > 0 ? double(ticked[1]) / double(ticked[0]) : 0;
-  check(share > 0.9 * kFactor && share < 1.1 * kFactor, "the larger workbench does not hold about four times the lines");
+  check(share > 0.9 * kFactor && share < 1.1 * kFactor,
+        "the larger workbench does not hold about four times the lines");
   std::printf("%s, %lld and %lld lines, by steps (%s, %d runs; times per four times the lines):\n", kind.cycleName,
               ticked[0], ticked[1], onServer ? "wall clock" : "thread CPU", runs);
   std::printf("  %-24s %12s %12s %8s %12s %12s %8s\n", "step", "small best", "large best", "times", "small median",

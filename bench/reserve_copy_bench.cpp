@@ -24,8 +24,8 @@
 #include "bench_support.h"
 #include "server_database.h"
 
-#include "earmarklot/source/order_filter.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/source/order_filter.h"
 #include "earmarklot/source/order_where.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -83,12 +83,13 @@ struct Copy {
     }
   }
 
-
   void drop(const QStringList& tables) {
     for (const QString& t : tables) earmarklot::DropTable(conn, t);
   }
 
-  QString batch() const { return earmarklot::orderfilter::copyBatch(head, lines, where, QStringLiteral("1=1 "), false); }
+  QString batch() const {
+    return earmarklot::orderfilter::copyBatch(head, lines, where, QStringLiteral("1=1 "), false);
+  }
 
   void copy() {
     drop({head, lines});
@@ -97,8 +98,9 @@ struct Copy {
   void copyAgain() {
     drop({headAgain, linesAgain});
     // Both keep their identity column keyid, as the copy makes it.
-    conn.Execute(QStringLiteral("select * into ") + headAgain + QStringLiteral(" from ") + head + QStringLiteral(" \r\n") +
-                 QStringLiteral("select * into ") + linesAgain + QStringLiteral(" from ") + lines);
+    conn.Execute(QStringLiteral("select * into ") + headAgain + QStringLiteral(" from ") + head +
+                 QStringLiteral(" \r\n") + QStringLiteral("select * into ") + linesAgain + QStringLiteral(" from ") +
+                 lines);
   }
 
   long long listed() { return scalar(conn, QStringLiteral("select count(*) from ") + lines).toLongLong(); }
@@ -130,8 +132,7 @@ void explain(Copy& c) {
   server.Open(native.toString());
   for (const char* view : {"SA_SaleOrderPreKeep_Batch", "SaleOrderQ"}) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT * FROM %1").arg(QLatin1String(view)),
-            server);
+    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT * FROM %1").arg(QLatin1String(view)), server);
     std::printf("-- %s\n", view);
     for (; !rs.Eof(); rs.MoveNext()) std::printf("%s\n", qPrintable(rs.Fields(0).Value().toString()));
   }
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
       Copy c(QStringLiteral("copy"), QString(), extraLines);
       const auto [copy, base] = c.time(runs);
       std::printf("on SQLite: %lld lines, its bare statements %.1f ms\n", c.listed(), base * 1000);
-      const bool ok = benchsupport::withinTimes("the copy on PostgreSQL", serverCopy, "the copy on SQLite", copy, engineLimit);
+      const bool ok =
+          benchsupport::withinTimes("the copy on PostgreSQL", serverCopy, "the copy on SQLite", copy, engineLimit);
       (ok ? passed : failed)++;
     }
   } catch (const std::exception& e) {

@@ -34,16 +34,16 @@
 #include "sales_workbench.h"
 #include "server_database.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
-#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
-#include "platform/db/connection.h"
 #include "platform/db/command.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
@@ -73,7 +73,6 @@
 
 namespace {
 
-
 const QString kHeads = QStringLiteral("ListTopLeft");
 const QString kLines = QStringLiteral("ListtopRight");
 
@@ -96,7 +95,9 @@ QString columnsBut(db::Connection& conn, const QString& table, const QStringList
   return kept.join(QLatin1Char(','));
 }
 
-QString idList(const QStringList& ids) { return QStringLiteral("id in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'); }
+QString idList(const QStringList& ids) {
+  return QStringLiteral("id in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 
 // One operation and its baseline, each after its own untimed preparation.
 struct Pair {
@@ -104,7 +105,7 @@ struct Pair {
   double limit;
   std::function<void()> prepare, operation, prepareBase, base;
   std::function<std::string()> check;  // after the operation: empty when it left what it should
-  int asks = 0;                         // questions the operation asks, answered by its preparation
+  int asks = 0;                        // questions the operation asks, answered by its preparation
 };
 
 // The account, the clerk in the portal, and the workbench opened on every
@@ -167,8 +168,10 @@ struct Bench : benchsupport::SalesWorkbench {
       emptyLines();
     };
     p.base = [this] {
-      conn.Execute(QStringLiteral(" update ") + source->OrderHeadTable() + QStringLiteral(" set selcol=N'Y' where 1=1 "));
-      conn.Execute(QStringLiteral(" update ") + source->OrderBodyTable() + QStringLiteral(" set selcol=N'Y' where 1=1 "));
+      conn.Execute(QStringLiteral(" update ") + source->OrderHeadTable() +
+                   QStringLiteral(" set selcol=N'Y' where 1=1 "));
+      conn.Execute(QStringLiteral(" update ") + source->OrderBodyTable() +
+                   QStringLiteral(" set selcol=N'Y' where 1=1 "));
       load(linesSelect(idList(headIds)));
     };
     return p;
@@ -229,7 +232,8 @@ struct Bench : benchsupport::SalesWorkbench {
   // Only the lines `where` picks ticked (and their heads), and listed.
   void tickOnly(const QString& where) {
     selectAll(false);
-    conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y' where ") + where);
+    conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y' where ") +
+                 where);
     conn.Execute(QStringLiteral("update ") + source->OrderHeadTable() +
                  QStringLiteral(" set selcol = N'Y' where id in (select id from ") + source->OrderBodyTable() +
                  QStringLiteral(" where selcol = N'Y')"));
@@ -247,16 +251,17 @@ struct Bench : benchsupport::SalesWorkbench {
                    QStringLiteral(" (d) values (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
     }
     const QString columns = columnsBut(conn, table, {QStringLiteral("keyid")});
-    conn.Execute(QStringLiteral("insert into %1 (%2) select %3 from %1 t, %4 a, %4 b, %4 c, %4 e, %4 f, %4 g where t.keyid = %5 "
-                                "and a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * g.d < %6")
-                     .arg(table, columns, QStringLiteral("t.") + columns.split(QLatin1Char(',')).join(QStringLiteral(",t.")),
-                          digits, key)
-                     .arg(copies));
+    conn.Execute(
+        QStringLiteral("insert into %1 (%2) select %3 from %1 t, %4 a, %4 b, %4 c, %4 e, %4 f, %4 g where t.keyid = %5 "
+                       "and a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * g.d < %6")
+            .arg(table, columns, QStringLiteral("t.") + columns.split(QLatin1Char(',')).join(QStringLiteral(",t.")),
+                 digits, key)
+            .arg(copies));
   }
 
   QString firstLine(const QString& where) {
-    return scalar(conn, QStringLiteral("select min(keyid) from ") + source->OrderBodyTable() + QStringLiteral(" where ") +
-                            where)
+    return scalar(conn, QStringLiteral("select min(keyid) from ") + source->OrderBodyTable() +
+                            QStringLiteral(" where ") + where)
         .toString();
   }
 
@@ -267,10 +272,12 @@ struct Bench : benchsupport::SalesWorkbench {
   Edit prepareEdit() {
     // Every line back under its own order.
     const QString body = source->OrderBodyTable();
-    conn.Execute(QStringLiteral("update ") + body + QStringLiteral(" set id = (select d.ID from SO_SODetails d where d.iSOsID = ") +
-                 body + QStringLiteral(".iSOsID)"));
-    const QString made = firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
-                                                  "from bom_parent)"));
+    conn.Execute(QStringLiteral("update ") + body +
+                 QStringLiteral(" set id = (select d.ID from SO_SODetails d where d.iSOsID = ") + body +
+                 QStringLiteral(".iSOsID)"));
+    const QString made =
+        firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
+                                 "from bom_parent)"));
     const QString pegged = firstLine(QStringLiteral("csrpolicy = N'PE'"));
     if (made.isEmpty() || pegged.isEmpty()) throw std::runtime_error("no line of a made product or of a pegged item");
     tickOnly(QStringLiteral("keyid in (") + made + QLatin1Char(',') + pegged + QLatin1Char(')'));
@@ -283,11 +290,13 @@ struct Bench : benchsupport::SalesWorkbench {
     // The first allocation (in the order the update walks them) of a stock
     // row holding at least 2 allocated.
     db::Recordset first;
-    first.Open(QStringLiteral("select d.keyid, d.stockkeyid, d.invkeyid, s.yfpqty from ") + det + QStringLiteral(" d inner join ") +
-                   res + QStringLiteral(" s on s.keyid = d.stockkeyid where d.bcylqty >= 1 and s.yfpqty >= 2 and "
-                                        "isnull(s.cinvcode, N'') <> N'' and not exists (select 1 from ") +
-                   det + QStringLiteral(" e where e.stockkeyid = d.stockkeyid and (e.partid < d.partid or (e.partid = "
-                                        "d.partid and e.keyid < d.keyid))) order by d.keyid"),
+    first.Open(QStringLiteral("select d.keyid, d.stockkeyid, d.invkeyid, s.yfpqty from ") + det +
+                   QStringLiteral(" d inner join ") + res +
+                   QStringLiteral(" s on s.keyid = d.stockkeyid where d.bcylqty >= 1 and s.yfpqty >= 2 and "
+                                  "isnull(s.cinvcode, N'') <> N'' and not exists (select 1 from ") +
+                   det +
+                   QStringLiteral(" e where e.stockkeyid = d.stockkeyid and (e.partid < d.partid or (e.partid = "
+                                  "d.partid and e.keyid < d.keyid))) order by d.keyid"),
                conn);
     if (first.Eof()) throw std::runtime_error("all steps allocated no stock row with 2 or more");
     const QString detailKey = first.Fields(0).Value().toString();
@@ -304,15 +313,19 @@ struct Bench : benchsupport::SalesWorkbench {
     const long long lastInv = scalar(conn, QStringLiteral("select max(keyid) from ") + inv).toLongLong();
     const long long lastDetail = scalar(conn, QStringLiteral("select max(keyid) from ") + det).toLongLong();
     copyRow(inv, invKey, wanted);
-    const QStringList detailColumns = columnsBut(conn, det, {QStringLiteral("keyid"), QStringLiteral("invkeyid")}).split(QLatin1Char(','));
+    const QStringList detailColumns =
+        columnsBut(conn, det, {QStringLiteral("keyid"), QStringLiteral("invkeyid")}).split(QLatin1Char(','));
     QStringList copied;
     for (const QString& c : detailColumns) {
       const QString lower = c.toLower();
-      copied << (lower == QLatin1String("bcylqty") || lower == QLatin1String("bcylnum") ? QStringLiteral("0") : QStringLiteral("d.") + c);
+      copied << (lower == QLatin1String("bcylqty") || lower == QLatin1String("bcylnum") ? QStringLiteral("0")
+                                                                                        : QStringLiteral("d.") + c);
     }
-    conn.Execute(QStringLiteral("insert into %1 (invkeyid,%2) select i.keyid,%3 from %1 d, %4 i where d.keyid = %5 and i.keyid > %6")
-                     .arg(det, detailColumns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')), inv, detailKey)
-                     .arg(lastInv));
+    conn.Execute(
+        QStringLiteral(
+            "insert into %1 (invkeyid,%2) select i.keyid,%3 from %1 d, %4 i where d.keyid = %5 and i.keyid > %6")
+            .arg(det, detailColumns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')), inv, detailKey)
+            .arg(lastInv));
     if (count(conn, det, QStringLiteral("keyid > ") + QString::number(lastDetail)) != wanted)
       throw std::runtime_error("the demand rows were not all allocated");
 
@@ -334,7 +347,8 @@ struct Bench : benchsupport::SalesWorkbench {
   Pair edit(double limit) {
     const Edit e = prepareEdit();
     Pair p;
-    p.what = "a stock edit written back into " + std::to_string(grid(QStringLiteral("ListMid")).rows() - 1) + " demand rows";
+    p.what =
+        "a stock edit written back into " + std::to_string(grid(QStringLiteral("ListMid")).rows() - 1) + " demand rows";
     p.baseWhat = "the data source's update alone";
     p.limit = limit;
     // Both raise the stock row's quantity by one from the same state, each
@@ -366,9 +380,10 @@ struct Bench : benchsupport::SalesWorkbench {
       const double held = scalar(conn, QStringLiteral("select yfpqty from ") + source->ReservInvTable() +
                                            QStringLiteral(" where keyid = ") + e.demandKey)
                               .toDouble();
-      if (mid.TextMatrix(row, QStringLiteral("yfpqty")).toDouble() != held) return "the demand row was not written back";
-      if (scalar(conn, QStringLiteral("select yfpqty from ") + source->ReservResultTable() + QStringLiteral(" where keyid = ") +
-                           QString::number(e.stockKey))
+      if (mid.TextMatrix(row, QStringLiteral("yfpqty")).toDouble() != held)
+        return "the demand row was not written back";
+      if (scalar(conn, QStringLiteral("select yfpqty from ") + source->ReservResultTable() +
+                           QStringLiteral(" where keyid = ") + QString::number(e.stockKey))
               .toDouble() != e.high)
         return "the edit did not reach the stock row";
       return {};
@@ -417,7 +432,8 @@ struct Bench : benchsupport::SalesWorkbench {
           d.pegged.push_back(key);
         }
       }
-      if (static_cast<long long>(d.pegged.size()) != wanted) throw std::runtime_error("too few demand rows for the due date");
+      if (static_cast<long long>(d.pegged.size()) != wanted)
+        throw std::runtime_error("too few demand rows for the due date");
       db::executeText(conn, QStringLiteral("update ") + inv + QStringLiteral(" set reservdvdate = ?"),
                       {{QString(), kOldDueDate, db::DataType::DBTimeStamp}});
       conn.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set csrpolicy = N'PE' where ") + range(d));
@@ -427,7 +443,8 @@ struct Bench : benchsupport::SalesWorkbench {
     }
     QString error;
     db::Recordset rows;
-    if (!source->getReservInvDate(error, rows, QStringLiteral("a.") + range(d))) throw std::runtime_error(error.toStdString());
+    if (!source->getReservInvDate(error, rows, QStringLiteral("a.") + range(d)))
+      throw std::runtime_error(error.toStdString());
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
     mid.SetVchLstRst(&rows);
     mid.InitHead(form->session().g_oColSetPreReserv->getColInfo());
@@ -439,9 +456,7 @@ struct Bench : benchsupport::SalesWorkbench {
         d.lotCells.insert(r, mid.TextMatrix(r, QStringLiteral("reservdvdate")));
     return d;
   }
-  static QString range(const DueRows& d) {
-    return QStringLiteral("keyid between %1 and %2").arg(d.first).arg(d.last);
-  }
+  static QString range(const DueRows& d) { return QStringLiteral("keyid between %1 and %2").arg(d.first).arg(d.last); }
 
   Pair dueDate(double limit, int wanted) {
     auto d = std::make_shared<const DueRows>(prepareDueRows(wanted));
@@ -491,8 +506,8 @@ struct Bench : benchsupport::SalesWorkbench {
     // per row. On PostgreSQL it goes through the project's connection too:
     // the bench has no libpq path of its own, and the connection prepares a
     // text that comes again, as libpq would be asked to.
-    auto update = std::make_shared<db::Command>(
-        benchsupport::command(conn, QStringLiteral("update ") + inv + QStringLiteral(" set reservdvdate = ? where keyid = ?"), 0));
+    auto update = std::make_shared<db::Command>(benchsupport::command(
+        conn, QStringLiteral("update ") + inv + QStringLiteral(" set reservdvdate = ? where keyid = ?"), 0));
     update->Parameters().Append(update->CreateParameter(QString(), db::DataType::DBTimeStamp));
     update->Parameters().Append(update->CreateParameter(QString(), db::DataType::Integer));
     p.prepareBase = [] {};

@@ -82,16 +82,22 @@ Value valueOf(sqlite3_value* v) {
   Value out;
   out.type = sqlite3_value_type(v);
   switch (out.type) {
-    case SQLITE_INTEGER: out.integer = sqlite3_value_int64(v); break;
-    case SQLITE_FLOAT: out.real = sqlite3_value_double(v); break;
+    case SQLITE_INTEGER:
+      out.integer = sqlite3_value_int64(v);
+      break;
+    case SQLITE_FLOAT:
+      out.real = sqlite3_value_double(v);
+      break;
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-      const void* data = out.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+      const void* data =
+          out.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
       const int size = sqlite3_value_bytes(v);
       if (data && size > 0) out.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return out;
 }
@@ -100,9 +106,12 @@ bool sameValue(sqlite3_value* a, sqlite3_value* b) {
   const int type = sqlite3_value_type(a);
   if (type != sqlite3_value_type(b)) return false;
   switch (type) {
-    case SQLITE_NULL: return true;
-    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
-    case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(a) == sqlite3_value_double(b);
     default: {
       const void* da = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
       const void* db = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
@@ -114,11 +123,21 @@ bool sameValue(sqlite3_value* a, sqlite3_value* b) {
 
 void bind(sqlite3_stmt* st, int at, const Value& v) {
   switch (v.type) {
-    case SQLITE_INTEGER: sqlite3_bind_int64(st, at, v.integer); break;
-    case SQLITE_FLOAT: sqlite3_bind_double(st, at, v.real); break;
-    case SQLITE_TEXT: sqlite3_bind_text(st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_STATIC); break;
-    case SQLITE_BLOB: sqlite3_bind_blob(st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_STATIC); break;
-    default: sqlite3_bind_null(st, at); break;
+    case SQLITE_INTEGER:
+      sqlite3_bind_int64(st, at, v.integer);
+      break;
+    case SQLITE_FLOAT:
+      sqlite3_bind_double(st, at, v.real);
+      break;
+    case SQLITE_TEXT:
+      sqlite3_bind_text(st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_STATIC);
+      break;
+    case SQLITE_BLOB:
+      sqlite3_bind_blob(st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_STATIC);
+      break;
+    default:
+      sqlite3_bind_null(st, at);
+      break;
   }
 }
 
@@ -128,9 +147,9 @@ Table shapeOf(sqlite3* db, const QString& schema, const QString& name) {
   const QString master = schema == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master")
                                                          : quoted(schema) + QStringLiteral(".sqlite_master");
   sqlite3_stmt* st = nullptr;
-  const QByteArray info = (QStringLiteral("pragma ") + quoted(schema) + QStringLiteral(".table_info(") + quoted(name) +
-                           QLatin1Char(')'))
-                              .toUtf8();
+  const QByteArray info =
+      (QStringLiteral("pragma ") + quoted(schema) + QStringLiteral(".table_info(") + quoted(name) + QLatin1Char(')'))
+          .toUtf8();
   if (sqlite3_prepare_v2(db, info.constData(), -1, &st, nullptr) != SQLITE_OK) fail(db, "table info");
   int keys = 0;
   bool integerKey = false;
@@ -144,18 +163,20 @@ Table shapeOf(sqlite3* db, const QString& schema, const QString& name) {
   }
   sqlite3_finalize(st);
   t.rowidAlias = keys == 1 && integerKey;
-  const QByteArray sql =
-      (QStringLiteral("select type, sql from ") + master + QStringLiteral(" where tbl_name = ?1 collate nocase and sql is not null "
-                                                                         "order by type = 'table' desc"))
-          .toUtf8();
+  const QByteArray sql = (QStringLiteral("select type, sql from ") + master +
+                          QStringLiteral(" where tbl_name = ?1 collate nocase and sql is not null "
+                                         "order by type = 'table' desc"))
+                             .toUtf8();
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) fail(db, "schema");
   const QByteArray wanted = name.toUtf8();
   sqlite3_bind_text(st, 1, wanted.constData(), int(wanted.size()), SQLITE_TRANSIENT);
   while (sqlite3_step(st) == SQLITE_ROW) {
     const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    if (type == QLatin1String("table")) t.createSql = text;
-    else if (type == QLatin1String("index")) t.indexSql << text;
+    if (type == QLatin1String("table"))
+      t.createSql = text;
+    else if (type == QLatin1String("index"))
+      t.indexSql << text;
   }
   sqlite3_finalize(st);
   return t;
@@ -247,10 +268,8 @@ void onPreUpdate(void*, sqlite3* db, int op, const char* schema, const char* nam
 void watchConnections() {
   static std::once_flag once;
   std::call_once(once, [] {
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(reinterpret_cast<void*>(+[](sqlite3* db, char** error,
-                                                                                      const sqlite3_api_routines* api) {
-      return onOpen(db, error, api);
-    })));
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(reinterpret_cast<void*>(
+        +[](sqlite3* db, char** error, const sqlite3_api_routines* api) { return onOpen(db, error, api); })));
   });
 }
 
@@ -339,7 +358,8 @@ QString pragmaText(sqlite3* db, const QString& schema, const char* name) {
   const QByteArray sql = (QStringLiteral("pragma ") + quoted(schema) + u'.' + QLatin1String(name)).toUtf8();
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) fail(db, "pragma");
   QString out;
-  if (sqlite3_step(st) == SQLITE_ROW) out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  if (sqlite3_step(st) == SQLITE_ROW)
+    out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   return out;
 }
@@ -750,7 +770,8 @@ double PgReplay::run() {
     }
     std::vector<QByteArray> places;
     if (c.key < 0)
-      for (const auto& row : pg.rows(QStringLiteral("select ctid::text from ") + c.name)) places.push_back(row[0].toUtf8());
+      for (const auto& row : pg.rows(QStringLiteral("select ctid::text from ") + c.name))
+        places.push_back(row[0].toUtf8());
     const QByteArray prefix = "bare_" + QByteArray::number(qulonglong(k)) + "_";
     auto prepare = [&](const char* what, const QByteArray& sql) {
       const QByteArray name = prefix + what;

@@ -58,7 +58,7 @@ struct Write {
   enum Kind { Insert, Update, Delete, Empty } kind = Insert;
   int table = 0;
   long long rowid = 0;
-  std::vector<int> columns;  // an update's changed columns
+  std::vector<int> columns;   // an update's changed columns
   std::vector<Value> values;  // an insert's row, an update's new values
 };
 

@@ -120,7 +120,8 @@ class LibpqReplay {
     check(PQexec(conn_, "BEGIN"), PGRES_COMMAND_OK, "begin");
     for (const Prepared& p : statements_)
       for (const Row& r : p.rows)
-        check(PQexecPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(), r.formats.data(), 0),
+        check(PQexecPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(),
+                             r.formats.data(), 0),
               PGRES_COMMAND_OK, "execute");
     check(PQexec(conn_, "ROLLBACK"), PGRES_COMMAND_OK, "roll back");
   }
@@ -133,8 +134,8 @@ class LibpqReplay {
       for (const Row& r : p.rows)
         sent = sent && PQsendQueryPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(),
                                            r.formats.data(), 0);
-    sent = sent && PQsendQueryParams(conn_, "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-           PQpipelineSync(conn_);
+    sent =
+        sent && PQsendQueryParams(conn_, "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn_);
     if (!sent) fail("send to the pipeline");
     // Sends what libpq still holds, taking in the answers meanwhile, so that
     // neither side waits for the other to read.
@@ -255,8 +256,8 @@ void profileReplay(const std::vector<std::function<void()>>& replays) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double cpu = benchsupport::cpuSeconds() - cpuStart;
   window.enable(false);
-  std::printf("profiled replay %s, %d runs: wall %.2f ms a run, this thread's CPU %.2f ms a run\n", which.c_str(),
-              runs, wall * 1e3 / runs, cpu * 1e3 / runs);
+  std::printf("profiled replay %s, %d runs: wall %.2f ms a run, this thread's CPU %.2f ms a run\n", which.c_str(), runs,
+              wall * 1e3 / runs, cpu * 1e3 / runs);
 }
 
 }  // namespace
@@ -289,7 +290,8 @@ int Writes::executions() const {
 
 double timeOnce(const std::function<void()>& run, bool onServer) {
   return benchsupport::bestSeconds(
-             [] {}, run, {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !onServer})
+             [] {}, run,
+             {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !onServer})
       .second;
 }
 

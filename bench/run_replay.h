@@ -61,9 +61,9 @@ struct Writes {
 
 // How the run went, as the report tells it.
 struct Run {
-  std::string what;   // "voucher run of 1000 lines"
+  std::string what;  // "voucher run of 1000 lines"
   double seconds = 0;
-  int vouchers = 0;   // vouchers the run made
+  int vouchers = 0;  // vouchers the run made
 };
 
 // The baseline a run is judged against: on a server the replay through libpq

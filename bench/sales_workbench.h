@@ -47,7 +47,8 @@ struct SalesWorkbench {
     if (!clerk) throw std::runtime_error("login: " + error.toStdString());
     portal = std::make_unique<host::PortalWindow>(clerk);
     gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
-    if (!portal->runFunction(QStringLiteral("ST03080101"))) throw std::runtime_error("the sales reservation did not open");
+    if (!portal->runFunction(QStringLiteral("ST03080101")))
+      throw std::runtime_error("the sales reservation did not open");
     const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
         portal->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
     if (!entry) throw std::runtime_error("the portal made no sales reservation entry");

@@ -23,12 +23,14 @@
 namespace {
 
 QString detailList(int rows) {
-  QString text = benchsupport::listSchema({QStringLiteral("barcode"), QStringLiteral("cvouchtype"), QStringLiteral("cinvcode"),
-                                           QStringLiteral("iquantity"), QStringLiteral("cwhcode"), QStringLiteral("dmaketime")},
-                                          40);
+  QString text =
+      benchsupport::listSchema({QStringLiteral("barcode"), QStringLiteral("cvouchtype"), QStringLiteral("cinvcode"),
+                                QStringLiteral("iquantity"), QStringLiteral("cwhcode"), QStringLiteral("dmaketime")},
+                               40);
   for (int i = 0; i < rows; ++i)
-    text += QStringLiteral("<z:row barcode='BENCH-%1' cvouchtype='32' cinvcode='A' iquantity='1' cwhcode='01' "
-                           "dmaketime='2024-06-03 10:00:00'/>")
+    text += QStringLiteral(
+                "<z:row barcode='BENCH-%1' cvouchtype='32' cinvcode='A' iquantity='1' cwhcode='01' "
+                "dmaketime='2024-06-03 10:00:00'/>")
                 .arg(i);
   return text + benchsupport::kListEnd;
 }
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
   db::Connection conn;
   conn.Open(account.connectionText());
   for (int i = 0; i < rows; ++i)
-    db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', 1, 1)"),
+    db::executeText(conn,
+                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', 1, 1)"),
                     db::positional({QStringLiteral("BENCH-%1").arg(i)}));
   account.gatherStatistics();
 
@@ -78,18 +81,41 @@ int main(int argc, char** argv) {
   };
   db::Command insert = benchsupport::command(
       conn,
-      QStringLiteral("insert into zr_bar_scandetails (keyval,barcode,ccusbarcode,cvouchtype,csrccode,csource,cwhcode,cinvcode,"
-                     "iquantity,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,cbatch,cmaker,dmaketime,"
-                     "computername,scantype,ip) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+      QStringLiteral(
+          "insert into zr_bar_scandetails (keyval,barcode,ccusbarcode,cvouchtype,csrccode,csource,cwhcode,cinvcode,"
+          "iquantity,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,cbatch,cmaker,dmaketime,"
+          "computername,scantype,ip) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
       25);
-  db::Command update = benchsupport::command(conn, QStringLiteral("update Zr_BarCodeMain set clastscantype = ? where barcode = ?"), 2);
+  db::Command update =
+      benchsupport::command(conn, QStringLiteral("update Zr_BarCodeMain set clastscantype = ? where barcode = ?"), 2);
   const auto bare = [&] {
     conn.BeginTrans();
     for (int i = 0; i < rows; ++i) {
-      const QVariantList values{QStringLiteral("BENCH-V"), QStringLiteral("BENCH-%1").arg(i), QString(), QStringLiteral("32"),
-                                QString(), QString(), QStringLiteral("01"), QStringLiteral("A"), 1.0, QString(), QString(),
-                                QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                QString(), QString(), QStringLiteral("2024-06-03 10:00:00"), QString(), 0, QString()};
+      const QVariantList values{QStringLiteral("BENCH-V"),
+                                QStringLiteral("BENCH-%1").arg(i),
+                                QString(),
+                                QStringLiteral("32"),
+                                QString(),
+                                QString(),
+                                QStringLiteral("01"),
+                                QStringLiteral("A"),
+                                1.0,
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("2024-06-03 10:00:00"),
+                                QString(),
+                                0,
+                                QString()};
       for (int p = 0; p < values.size(); ++p) insert.Parameters().Item(p).setValue(values[p]);
       insert.Execute();
     }

@@ -46,9 +46,11 @@ int main(int argc, char** argv) {
   conn.Open(account.connectionText());
   conn.BeginTrans();
   for (int i = 0; i < rows; ++i)
-    db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, cfree1) values (?, ?, 1, 1, ?)"),
-                    db::positional({QStringLiteral("IMP-%1").arg(i), QStringLiteral("ITEM-%1").arg(i % kItems),
-                                    QStringLiteral("F%1").arg(i % 3)}));
+    db::executeText(
+        conn,
+        QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, cfree1) values (?, ?, 1, 1, ?)"),
+        db::positional({QStringLiteral("IMP-%1").arg(i), QStringLiteral("ITEM-%1").arg(i % kItems),
+                        QStringLiteral("F%1").arg(i % 3)}));
   conn.CommitTrans();
   account.gatherStatistics();
 
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QString body = benchsupport::listSchema({QStringLiteral("cinvcode"), QStringLiteral("iquantity")}, 20);
-  for (int i = 0; i < kItems; ++i) body += QStringLiteral("<z:row cinvcode='ITEM-%1' iquantity='%2'/>").arg(i).arg(rows);
+  for (int i = 0; i < kItems; ++i)
+    body += QStringLiteral("<z:row cinvcode='ITEM-%1' iquantity='%2'/>").arg(i).arg(rows);
   xml::DomDocument bodyDoc;
   bodyDoc.loadXML(body + benchsupport::kListEnd);
   xml::DomDocument headDoc;
@@ -74,8 +77,10 @@ int main(int argc, char** argv) {
                   benchsupport::kListEnd);
 
   const auto fillImport = [&](const QString& table) {
-    conn.Execute(QStringLiteral("select BarCode as sbarcode into ") + table + QStringLiteral(" from Zr_BarCodeMain where 1=2"));
-    db::Command insert = benchsupport::command(conn, QStringLiteral("insert into ") + table + QStringLiteral(" (sbarcode) values (?)"), 1);
+    conn.Execute(QStringLiteral("select BarCode as sbarcode into ") + table +
+                 QStringLiteral(" from Zr_BarCodeMain where 1=2"));
+    db::Command insert = benchsupport::command(
+        conn, QStringLiteral("insert into ") + table + QStringLiteral(" (sbarcode) values (?)"), 1);
     for (int i = 0; i < rows; ++i) {
       insert.Parameters().Item(0).setValue(QStringLiteral("IMP-%1").arg(i));
       insert.Execute();
@@ -105,10 +110,12 @@ int main(int argc, char** argv) {
                  QStringLiteral(" from v_zr_barcodemain inner join ") + table +
                  QStringLiteral(" i on i.sbarcode = v_zr_barcodemain.barcode"));
     db::Recordset grouped = db::openText(
-        conn, QStringLiteral("select max(barcode)+'---'+min(barcode) as barcode, cinvcode, cposcode, cfree1, plot, sum(qty) as "
-                             "iquantity from ") +
-                  work + QStringLiteral(" group by cinvcode,cposcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,"
-                                        "cfree9,cfree10,plot"));
+        conn, QStringLiteral(
+                  "select max(barcode)+'---'+min(barcode) as barcode, cinvcode, cposcode, cfree1, plot, sum(qty) as "
+                  "iquantity from ") +
+                  work +
+                  QStringLiteral(" group by cinvcode,cposcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,"
+                                 "cfree9,cfree10,plot"));
     conn.RollbackTrans();
   };
   benchsupport::Turns turns;
@@ -117,8 +124,8 @@ int main(int argc, char** argv) {
   turns.cpuTime = !pg;
   const auto [imported, raw] = benchsupport::bestSeconds(import, bare, turns);
   std::printf("%s, %d codes, %d groups booked\n", account.engine(), rows, booked);
-  const bool ok = booked == kItems * 3 &&
-                  benchsupport::withinTimes("importing " + std::to_string(rows) + " codes", imported,
-                                            "their inserts and grouped query run bare", raw, 5.0);
+  const bool ok =
+      booked == kItems * 3 && benchsupport::withinTimes("importing " + std::to_string(rows) + " codes", imported,
+                                                        "their inserts and grouped query run bare", raw, 5.0);
   return gui.finish(benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1));
 }

@@ -57,44 +57,55 @@ void fillArchive(db::Connection& conn, int details) {
   conn.BeginTrans();
   std::vector<QVariantList> rows;
   for (int h = 0; h < heads; ++h) rows.push_back({QStringLiteral("BFG"), 1, 0, QStringLiteral("BH%1").arg(h), 0, 1});
-  insertMany(conn, QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, "
-                                  "binvbatch, binvsn) values "),
+  insertMany(conn,
+             QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, "
+                            "binvbatch, binvsn) values "),
              6, rows);
-  conn.Execute(QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
-                              "binvsn) select N'BPT', 9, autoid, N'L' + autoid2, 0, 1 from ST_SNArchives_Products "
-                              "where cinvcode = N'BFG'"));
-  conn.Execute(QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
-                              "select 0, autoid, autoid, N'BFG', N'S' + autoid2, 1 from ST_SNArchives_Products "
-                              "where cinvcode = N'BFG'"));
+  conn.Execute(
+      QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
+                     "binvsn) select N'BPT', 9, autoid, N'L' + autoid2, 0, 1 from ST_SNArchives_Products "
+                     "where cinvcode = N'BFG'"));
+  conn.Execute(
+      QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
+                     "select 0, autoid, autoid, N'BFG', N'S' + autoid2, 1 from ST_SNArchives_Products "
+                     "where cinvcode = N'BFG'"));
   for (int s = 0; s < 9; ++s)
-    conn.Execute(QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, "
-                                "iqty) select 0, autoid, ifatherid, N'BPT', N'C%1-' + autoid2, 1 "
-                                "from ST_SNArchives_Products where cinvcode = N'BPT'")
-                     .arg(s));
+    conn.Execute(
+        QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, "
+                       "iqty) select 0, autoid, ifatherid, N'BPT', N'C%1-' + autoid2, 1 "
+                       "from ST_SNArchives_Products where cinvcode = N'BPT'")
+            .arg(s));
   conn.CommitTrans();
 }
 
 // The window's documents for `products` new products, their serials marked
 // by `run` so that no two runs share one.
 serialbook::FormDocuments newProducts(int products, int run) {
-  QString body = QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
+  QString body =
+      QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
   serialbook::FormDocuments docs;
   for (int p = 0; p < products; ++p) {
     const QString key = serialbook::NewGuidString();
-    body += QStringLiteral("<z:row editprop=\"A\" autoid2=\"%1\" cinvcode=\"NFG\" cinvsn=\"R%2-P%3\"/>").arg(key).arg(run).arg(p);
-    QString lines = QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
+    body += QStringLiteral("<z:row editprop=\"A\" autoid2=\"%1\" cinvcode=\"NFG\" cinvsn=\"R%2-P%3\"/>")
+                .arg(key)
+                .arg(run)
+                .arg(p);
+    QString lines =
+        QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
     for (int c = 0; c < kComponents; ++c) {
       const QString lineKey = serialbook::NewGuidString();
-      lines += QStringLiteral("<z:row editprop=\"A\" autoid2=\"%1\" ifatherid=\"%2\" cinvcode=\"NPT%3\" iusequantity=\"%4\" "
-                              "binvsn=\"1\"/>")
+      lines += QStringLiteral(
+                   "<z:row editprop=\"A\" autoid2=\"%1\" ifatherid=\"%2\" cinvcode=\"NPT%3\" iusequantity=\"%4\" "
+                   "binvsn=\"1\"/>")
                    .arg(lineKey, key)
                    .arg(c)
                    .arg(kSerialsPerComponent);
       QString serials =
           QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
       for (int s = 0; s < kSerialsPerComponent; ++s)
-        serials += QStringLiteral("<z:row editprop=\"A\" ichildid=\"%1\" ifatherid=\"%2\" cinvcode=\"NPT%3\" "
-                                  "cinvsn=\"R%4-P%5-C%3-S%6\" iqty=\"1\"/>")
+        serials += QStringLiteral(
+                       "<z:row editprop=\"A\" ichildid=\"%1\" ifatherid=\"%2\" cinvcode=\"NPT%3\" "
+                       "cinvsn=\"R%4-P%5-C%3-S%6\" iqty=\"1\"/>")
                        .arg(lineKey, key)
                        .arg(c)
                        .arg(run)
@@ -103,7 +114,8 @@ serialbook::FormDocuments newProducts(int products, int run) {
       docs.serialCache[QStringLiteral("T") + key + QStringLiteral("L") + lineKey] =
           listdoc::ListDoc::fromXml(serials + QStringLiteral("</rs:data></xml>"));
     }
-    docs.componentCache[QStringLiteral("T") + key] = listdoc::ListDoc::fromXml(lines + QStringLiteral("</rs:data></xml>"));
+    docs.componentCache[QStringLiteral("T") + key] =
+        listdoc::ListDoc::fromXml(lines + QStringLiteral("</rs:data></xml>"));
   }
   docs.productBody = listdoc::ListDoc::fromXml(body + QStringLiteral("</rs:data></xml>"));
   return docs;
@@ -135,16 +147,18 @@ void writeBare(db::Connection& conn, int products, int run) {
   insertMany(conn, productInsert, 6, lines);
   db::Recordset lineIds = db::openText(
       conn,
-      QStringLiteral("select autoid, ifatherid, cinvcode from ST_SNArchives_Products where autoid2 like ? and ifatherid <> 0"),
+      QStringLiteral(
+          "select autoid, ifatherid, cinvcode from ST_SNArchives_Products where autoid2 like ? and ifatherid <> 0"),
       db::positional({QStringLiteral("W%1-%").arg(run)}));
   for (; !lineIds.Eof(); lineIds.MoveNext())
     for (int s = 0; s < kSerialsPerComponent; ++s)
       details.push_back({0, lineIds.Fields(0).Value(), lineIds.Fields(1).Value(), lineIds.Fields(2).Value(),
                          QStringLiteral("W%1-%2-%3").arg(run).arg(lineIds.Fields(0).Value().toLongLong()).arg(s), 1});
-  insertMany(conn,
-             QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
-                            "values "),
-             6, details);
+  insertMany(
+      conn,
+      QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
+                     "values "),
+      6, details);
   db::Recordset dupes = db::openText(conn, serialbook::duplicateCheckSql());
   db::Recordset counts = db::openText(conn, serialbook::countCheckSql());
   if (!dupes.Eof() || !counts.Eof()) throw std::runtime_error("the bare rows do not pass the checks");
@@ -181,8 +195,8 @@ int main(int argc, char** argv) {
                 benchsupport::wallSeconds() - t0);
     int run = 0;
     QString refused;
-    const benchsupport::Turns turns{.least = 3, .most = 10, .budget = std::chrono::milliseconds(3000), .warm = true,
-                                    .cpuTime = !onServer};
+    const benchsupport::Turns turns{
+        .least = 3, .most = 10, .budget = std::chrono::milliseconds(3000), .warm = true, .cpuTime = !onServer};
     // The archive's texts without a login: the default language.
     const modsvc::ComponentContext archive = serialbook::archiveContextOf(nullptr);
     const auto [bare, save] = benchsupport::bestSeconds(
@@ -191,8 +205,8 @@ int main(int argc, char** argv) {
           removeRun(conn);
         },
         [&] {
-          const serialbook::SaveOutcome outcome =
-              serialbook::saveArchiveWork(conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
+          const serialbook::SaveOutcome outcome = serialbook::saveArchiveWork(
+              conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
           if (!outcome.ok) refused = outcome.message;
           removeRun(conn);
         },

@@ -71,8 +71,8 @@ inline void watch() {
   static std::once_flag once;
   std::call_once(once, [] {
     detail::watched() = true;
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(
-        reinterpret_cast<void*>(+[](sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_auto_extension(
+        reinterpret_cast<void (*)()>(reinterpret_cast<void*>(+[](sqlite3* db, char**, const sqlite3_api_routines*) {
           sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, detail::traced, nullptr);
           return SQLITE_OK;
         })));

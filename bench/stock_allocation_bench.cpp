@@ -19,9 +19,9 @@
 #include "bench_main.h"
 #include "bench_support.h"
 
+#include "host/db/stocksearch/stock_search_procedures.h"
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
-#include "host/db/stocksearch/stock_search_procedures.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/forms/frm_main.h"
@@ -78,8 +78,9 @@ struct Rows {
   void insert(db::Connection& conn) const {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    db::Command c = command(conn, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                            int(columns.size()));
+    db::Command c = command(
+        conn, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')),
+        int(columns.size()));
     for (const auto& row : values) {
       for (int i = 0; i < int(row.size()); ++i) c.Parameters().Item(i).setValue(row[std::size_t(i)]);
       c.Execute();
@@ -97,12 +98,14 @@ struct Account {
   Account(int scale, int count) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
     db::Recordset keys;
-    keys.Open(QStringLiteral("select top %1 AllocateId, MoDId, InvCode, WhCode from v_st_moallocate_fl order by AllocateId")
-                  .arg(count),
-              conn);
-    db::Command insert = command(conn, QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, "
-                                                      "InvCode, WhCode, qty_cksl, qty_ckjs, qty_sub, js_sub) values (?, "
-                                                      "?, ?, ?, ?, 5, 0, 5, 0)"),
+    keys.Open(
+        QStringLiteral("select top %1 AllocateId, MoDId, InvCode, WhCode from v_st_moallocate_fl order by AllocateId")
+            .arg(count),
+        conn);
+    db::Command insert = command(conn,
+                                 QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, "
+                                                "InvCode, WhCode, qty_cksl, qty_ckjs, qty_sub, js_sub) values (?, "
+                                                "?, ?, ?, ?, 5, 0, 5, 0)"),
                                  5);
     conn.BeginTrans();
     for (; !keys.Eof(); keys.MoveNext(), ++lines) {
@@ -145,14 +148,13 @@ void insertsBench(benchmark::State& state) {
 }
 
 int ratioCheck() {
-  const auto [procedures, inserts] = benchsupport::bestSeconds(
-      [] { g_account->runProcedures(); }, [] { g_account->runInserts(); },
-      {.least = 5, .most = 30, .budget = std::chrono::milliseconds(3000)});
+  const auto [procedures, inserts] =
+      benchsupport::bestSeconds([] { g_account->runProcedures(); }, [] { g_account->runInserts(); },
+                                {.least = 5, .most = 30, .budget = std::chrono::milliseconds(3000)});
   const bool ok = benchsupport::withinTimes("the search procedures for " + std::to_string(g_account->lines) + " lines",
                                             procedures, "their inserts", inserts, 5.0);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
-
 
 // ------------------------------------------------------------ select-all
 
@@ -186,18 +188,22 @@ struct SelectAll {
     facade->session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
     conn = facade->session().g_oRefer->conn();
     run = facade->session().g_sInstanceId;
-    exec(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values ('BSA', 'bench', 0)"));
-    exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype) values ('BSA-I', 'bench', "
-                        "'BSA', 0)"));
+    exec(
+        QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values ('BSA', 'bench', 0)"));
+    exec(
+        QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype) values ('BSA-I', 'bench', "
+                       "'BSA', 0)"));
     conn.BeginTrans();
-    db::Command demand = command(conn, QStringLiteral("insert into MaterialOut_SubTable_Stock (userid, id, cinvcode, "
-                                                      "qty_cksl, qty_ckjs, qty_sub, js_sub) values (?, ?, 'BSA-I', 10, "
-                                                      "0, 10, 0)"),
+    db::Command demand = command(conn,
+                                 QStringLiteral("insert into MaterialOut_SubTable_Stock (userid, id, cinvcode, "
+                                                "qty_cksl, qty_ckjs, qty_sub, js_sub) values (?, ?, 'BSA-I', 10, "
+                                                "0, 10, 0)"),
                                  2);
-    db::Command stock = command(conn, QStringLiteral("insert into MaterialOut_Current (userid, id, leftid, autoid, "
-                                                     "dsource, cinvcode, favaquantity, qty_kyjs, qty_yzsl, qty_yzjs, "
-                                                     "qty_cksl, qty_ckjs, cwhcode) values (?, ?, ?, ?, 'currentstock', "
-                                                     "'BSA-I', 4, 0, 0, 0, 0, 0, '01')"),
+    db::Command stock = command(conn,
+                                QStringLiteral("insert into MaterialOut_Current (userid, id, leftid, autoid, "
+                                               "dsource, cinvcode, favaquantity, qty_kyjs, qty_yzsl, qty_yzjs, "
+                                               "qty_cksl, qty_ckjs, cwhcode) values (?, ?, ?, ?, 'currentstock', "
+                                               "'BSA-I', 4, 0, 0, 0, 0, 0, '01')"),
                                 4);
     int id = 0;
     for (int d = 1; d <= kDemandRows; ++d) {
@@ -228,7 +234,8 @@ struct SelectAll {
   // Nothing allocated, both lists loaded again.
   void reset() {
     exec(QStringLiteral("update MaterialOut_Current set qty_cksl = 0, qty_ckjs = 0, qty_yzsl = 0, qty_yzjs = 0 where "
-                        "userid = '") + run + QStringLiteral("'"));
+                        "userid = '") +
+         run + QStringLiteral("'"));
     exec(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = 10, js_sub = 0 where userid = '") + run +
          QStringLiteral("'"));
     form->InitData();
@@ -237,19 +244,23 @@ struct SelectAll {
   // The UPDATEs select-all causes: three per ticked row, the same texts.
   void updates() {
     conn.BeginTrans();
-    db::Command allocation = command(conn, QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? "
-                                                          "where id = ? and userid = ?"),
-                                     4);
-    db::Command occupation = command(conn, QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? "
-                                                          "where autoid = ? and dsource = ? and userid = ?"),
-                                     5);
-    db::Command open = command(conn, QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? "
+    db::Command allocation = command(conn,
+                                     QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? "
                                                     "where id = ? and userid = ?"),
+                                     4);
+    db::Command occupation = command(conn,
+                                     QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? "
+                                                    "where autoid = ? and dsource = ? and userid = ?"),
+                                     5);
+    db::Command open = command(conn,
+                               QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? "
+                                              "where id = ? and userid = ?"),
                                4);
     for (int id = 1; id <= kDemandRows * kStockPerDemand; ++id) {
       const int leftid = (id - 1) / kStockPerDemand + 1;
       int i = 0;
-      for (const QVariant& v : {QVariant(2.0), QVariant(0.0), QVariant(id), QVariant(run)}) allocation.Parameters().Item(i++).setValue(v);
+      for (const QVariant& v : {QVariant(2.0), QVariant(0.0), QVariant(id), QVariant(run)})
+        allocation.Parameters().Item(i++).setValue(v);
       allocation.Execute();
       i = 0;
       for (const QVariant& v : {QVariant(4.0), QVariant(0.0), QVariant((id + kStockPerDemand) / 2),
@@ -257,7 +268,8 @@ struct SelectAll {
         occupation.Parameters().Item(i++).setValue(v);
       occupation.Execute();
       i = 0;
-      for (const QVariant& v : {QVariant(6.0), QVariant(0.0), QVariant(leftid), QVariant(run)}) open.Parameters().Item(i++).setValue(v);
+      for (const QVariant& v : {QVariant(6.0), QVariant(0.0), QVariant(leftid), QVariant(run)})
+        open.Parameters().Item(i++).setValue(v);
       open.Execute();
     }
     conn.CommitTrans();
@@ -288,10 +300,9 @@ int selectAllCheck(const QString& connectionText) {
     bench.updates();
     bestUpdates = std::min(bestUpdates, std::chrono::duration<double>(Clock::now() - start).count());
   }
-  const bool ok = benchsupport::withinTimes(
-      "select-all over " + std::to_string(kDemandRows * kStockPerDemand) + " stock rows of " +
-          std::to_string(kDemandRows) + " demand rows",
-      bestSelect, "its UPDATEs", bestUpdates, 5.0);
+  const bool ok = benchsupport::withinTimes("select-all over " + std::to_string(kDemandRows * kStockPerDemand) +
+                                                " stock rows of " + std::to_string(kDemandRows) + " demand rows",
+                                            bestSelect, "its UPDATEs", bestUpdates, 5.0);
   bench.search.reset();
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }

@@ -14,8 +14,8 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "issuedesk/forms/frm_search_stock.h"
 #include "issuedesk/core/refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -62,8 +62,9 @@ struct Account {
     QString t = benchsupport::listSchema({"selcol", "allocateid", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"}, 40);
     for (int i = 0; !keys.Eof(); keys.MoveNext(), ++i) {
       const QString q = QString::number(i % 50 + 1);
-      t += QStringLiteral("<z:row selcol='Y' allocateid='%1' qty_cksl='%2' qty_ckjs='0.00' qty_sub='%2' js_sub='0.00'/>")
-               .arg(keys.Fields(0).Value().toString(), q);
+      t +=
+          QStringLiteral("<z:row selcol='Y' allocateid='%1' qty_cksl='%2' qty_ckjs='0.00' qty_sub='%2' js_sub='0.00'/>")
+              .arg(keys.Fields(0).Value().toString(), q);
     }
     body = ListDoc::fromXml(t + benchsupport::kListEnd);
     lines = issuedesk::workTableLines(body, QStringLiteral("allocateid"));
@@ -113,7 +114,8 @@ void runStatements() {
   for (int k = 0; k < group; ++k) add(insert, db::DataType::BigInt);
   for (std::size_t first = 0; first < lines.size(); first += static_cast<std::size_t>(group)) {
     for (int k = 0; k < group; ++k)
-      insert.Parameters().Item(k + 1).setValue(lines[std::min(first + static_cast<std::size_t>(k), lines.size() - 1)].key);
+      insert.Parameters().Item(k + 1).setValue(
+          lines[std::min(first + static_cast<std::size_t>(k), lines.size() - 1)].key);
     insert.Execute();
   }
   db::Command update = command(issuedesk::workTableUpdate(0));

@@ -32,9 +32,9 @@
 // judges the median of their ratios, the first trial's among them (it pays
 // what a clerk's first run pays). It fails (exit 1) when that median is more
 // than 5 times its baseline, the bare writes (on a server the replay through
-// libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success, or made
-// no voucher. --limit=X changes the 5; --statements (SQLite) lists the
-// run's statements by the thread's CPU time in SQLite (statement_profile.h).
+// libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success,
+// or made no voucher. --limit=X changes the 5; --statements (SQLite) lists the run's statements by the thread's CPU
+// time in SQLite (statement_profile.h).
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -128,10 +128,13 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   gui.script().setAcknowledgeOkOnly(true);
   const runreplay::ShownBefore before = runreplay::shownSoFar(gui);
   const long long lastHead = scalar(b.conn, QStringLiteral("select isnull(max(ID), 0) from TransVouch")).toLongLong();
-  const long long lastLine = scalar(b.conn, QStringLiteral("select isnull(max(autoID), 0) from TransVouchs")).toLongLong();
-  const long long lastStock = scalar(b.conn, QStringLiteral("select isnull(max(AutoID), 0) from CurrentStock")).toLongLong();
+  const long long lastLine =
+      scalar(b.conn, QStringLiteral("select isnull(max(autoID), 0) from TransVouchs")).toLongLong();
+  const long long lastStock =
+      scalar(b.conn, QStringLiteral("select isnull(max(AutoID), 0) from CurrentStock")).toLongLong();
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
-  const auto transferredBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate"));
+  const auto transferredBefore =
+      quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate"));
 
   double runSeconds = 0;
   statementprofile::profiled([&] {
@@ -140,15 +143,18 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
 
   const TableRows heads =
       readRows(b.conn, QStringLiteral("TransVouch"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
-  const TableRows lines =
-      readRows(b.conn, QStringLiteral("TransVouchs"), QStringLiteral("autoID"), QStringLiteral("autoID > %1").arg(lastLine));
-  const TableRows newStock =
-      readRows(b.conn, QStringLiteral("CurrentStock"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastStock));
+  const TableRows lines = readRows(b.conn, QStringLiteral("TransVouchs"), QStringLiteral("autoID"),
+                                   QStringLiteral("autoID > %1").arg(lastLine));
+  const TableRows newStock = readRows(b.conn, QStringLiteral("CurrentStock"), QStringLiteral("AutoID"),
+                                      QStringLiteral("AutoID > %1").arg(lastStock));
   const Quantities stock = changes(
       stockBefore,
-      quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock where AutoID <= %1").arg(lastStock)), 1);
-  const Quantities allocations = changes(
-      transferredBefore, quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate")), 1);
+      quantities(b.conn,
+                 QStringLiteral("select AutoID, iQuantity from CurrentStock where AutoID <= %1").arg(lastStock)),
+      1);
+  const Quantities allocations =
+      changes(transferredBefore,
+              quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate")), 1);
   // The stock rows the run added hold their keys still: they make way for
   // their replay (one statement, counted with the bare writes).
   const runreplay::Statement clear{QStringLiteral("delete from CurrentStock where AutoID > ?"),
@@ -157,17 +163,19 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
   const runreplay::Writes writes{
       {clear, runreplay::inserts(heads), runreplay::inserts(lines), runreplay::inserts(newStock),
        runreplay::updates(QStringLiteral("update CurrentStock set iQuantity = iQuantity + ? where AutoID = ?"),
-                          QStringLiteral("update currentstock set iquantity = iquantity + $1 where autoid = $2"), stock),
+                          QStringLiteral("update currentstock set iquantity = iquantity + $1 where autoid = $2"),
+                          stock),
        runreplay::updates(
            QStringLiteral("update mom_moallocate set TransQty = isnull(TransQty, 0) + ? where AllocateId = ?"),
            QStringLiteral("update mom_moallocate set transqty = coalesce(transqty, 0) + $1 where allocateid = $2"),
            allocations)}};
 
   const int made = static_cast<int>(heads.rows.size());
-  std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu changed and %zu added, "
-              "component lines %zu\n",
-              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
-              stock.size(), newStock.rows.size(), allocations.size());
+  std::printf(
+      "result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu changed and %zu added, "
+      "component lines %zu\n",
+      b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
+      stock.size(), newStock.rows.size(), allocations.size());
   return runreplay::trialOf(
       {"transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made}, writes, b.conn,
       b.setup.account.connectionText(), b.setup.onServer(), gui, before);

@@ -24,19 +24,19 @@
 
 #include "platform/db/postgres_connection.h"
 #include "platform/db/postgres_options.h"
+#include "platform/dbcore/types.h"
 #include "platform/sqlite/sqlite_columns.h"
 #include "platform/sqlite/sqlite_runner.h"
-#include "platform/dbcore/types.h"
 #include "platform/tsql/pg_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
-#include <QTemporaryDir>
-#include <libpq-fe.h>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,7 +133,8 @@ void makeTables(const std::function<void(const QString&)>& run, const std::funct
       "create table Inventory (cinvcode nvarchar(60) primary key, cinvname nvarchar(255), cinvstd nvarchar(255), "
       "csrpolicy nvarchar(2)) "
       "create table Warehouse (cwhcode nvarchar(10) primary key, cwhname nvarchar(50), bproxywh bit) "
-      "insert into Warehouse values ('01', N'原料库', 0), ('02', N'成品库', 0), ('03', N'代管库', 1), ('04', 'Spare', 0) "
+      "insert into Warehouse values ('01', N'原料库', 0), ('02', N'成品库', 0), ('03', N'代管库', 1), ('04', 'Spare', "
+      "0) "
       "select identity(int,1,1) as keyid, convert(nvarchar(2), '') as selcol, convert(nvarchar(10), '') as cwhcode, "
       "convert(nvarchar(60), '') as cinvcode, convert(nvarchar(60), '') as cbatch, convert(datetime, null) as dvdate, "
       "convert(datetime, null) as dmdate, convert(decimal(28,6), 0) as iquantity, convert(smallint, 0) as isotype, "
@@ -155,7 +156,8 @@ void makeTables(const std::function<void(const QString&)>& run, const std::funct
             .arg(k % 3 ? QStringLiteral("'B1'") : QStringLiteral("null"))
             .arg(k % 7 ? QString::number(k % 50 + 0.5) : QStringLiteral("0.00001"))
             .arg(k % 5 ? 0 : 1));
-    if (k % 2) run(QStringLiteral("insert into tempdb..[Ko_bench_Detail] (stockkeyid, bcylqty) values (%1, 0.25)").arg(k + 1));
+    if (k % 2)
+      run(QStringLiteral("insert into tempdb..[Ko_bench_Detail] (stockkeyid, bcylqty) values (%1, 0.25)").arg(k + 1));
   }
   commit();
 }
@@ -222,10 +224,14 @@ BENCHMARK(BM_QueryTranslated);
 // The first row's value of a column, for columns SQLite declares no type for.
 QVariant sample(sqlite3_stmt* st, int k) {
   switch (sqlite3_column_type(st, k)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, k)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, k));
-    case SQLITE_TEXT: return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
-    default: return QVariant();
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(st, k)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(st, k));
+    case SQLITE_TEXT:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
+    default:
+      return QVariant();
   }
 }
 
@@ -408,9 +414,9 @@ int serverCheck(double limit, double libpqLimit) {
   } else {
     ++passed;
   }
-  const auto [translated, hand] = benchsupport::bestSeconds([&] { a.translated(); }, [&] { a.handWritten(); },
-                                                            {.least = 10, .most = 200,
-                                                             .budget = std::chrono::seconds(5), .cpuTime = false});
+  const auto [translated, hand] =
+      benchsupport::bestSeconds([&] { a.translated(); }, [&] { a.handWritten(); },
+                                {.least = 10, .most = 200, .budget = std::chrono::seconds(5), .cpuTime = false});
   const std::string what = std::to_string(g_rows) + " stock rows on PostgreSQL";
   ++(benchsupport::withinTimes("translated query over " + what, translated, "hand-written query", hand, limit)
          ? passed
@@ -453,7 +459,8 @@ int main(int argc, char** argv) {
   } drop;
   try {
     if (show) {
-      for (const QString& statement : serverAccount().runner.translate(serverAccount().session, QString::fromUtf8(kQuery)))
+      for (const QString& statement :
+           serverAccount().runner.translate(serverAccount().session, QString::fromUtf8(kQuery)))
         std::printf("%s\n", qPrintable(statement));
       return 0;
     }

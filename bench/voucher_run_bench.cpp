@@ -28,11 +28,9 @@
 // judges the median of their ratios, the first trial's among them (it pays
 // what a clerk's first run pays). It fails (exit 1) when that median is more
 // than 5 times its baseline, the bare writes (on a server the replay through
-// libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success, or made
-// no voucher. --limit=X changes the 5; --parts prints the
-// run's time in the builder, the save and the audit; --statements (SQLite)
-// lists the run's statements by the thread's CPU time in SQLite
-// (statement_profile.h).
+// libpq one by one, on SQLite the replay through sqlite3 directly), when a run showed a message other than its success,
+// or made no voucher. --limit=X changes the 5; --parts prints the run's time in the builder, the save and the audit;
+// --statements (SQLite) lists the run's statements by the thread's CPU time in SQLite (statement_profile.h).
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -48,9 +46,9 @@
 #include "hostapi/super_grid.h"
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_rows_save.h"
-#include "issuedesk/forms/frm_sys_check.h"
 #include "issuedesk/core/material_out_builder.h"
 #include "issuedesk/core/voucher_run_core.h"
+#include "issuedesk/forms/frm_sys_check.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -86,7 +84,9 @@ class TimedVoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherR
       : real_(std::move(real)), rows_(dynamic_cast<hostapi::VoucherRowsSave*>(real_.get())), parts_(parts) {
     if (!rows_) throw std::runtime_error("the host's voucher component saves no rows");
   }
-  bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override { return real_->IniLogin(login, error); }
+  bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
+    return real_->IniLogin(login, error);
+  }
   std::shared_ptr<hostapi::QsLogin> Login() const override { return real_->Login(); }
   bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
                            const QString& cardNumber, int templateMode) override {
@@ -96,8 +96,8 @@ class TimedVoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherR
             db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
             bool& checkLimits, bool red, const QString& text, long number) override {
     const double start = benchsupport::cpuSeconds();
-    const bool saved =
-        real_->Save(vouchType, head, body, error, connection, voucherId, check, checkStock, checkLimits, red, text, number);
+    const bool saved = real_->Save(vouchType, head, body, error, connection, voucherId, check, checkStock, checkLimits,
+                                   red, text, number);
     parts_.save += benchsupport::cpuSeconds() - start;
     return saved;
   }
@@ -195,7 +195,8 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
       const hostapi::SuperGrid* grid = check.SuperGrid1();
       for (int r = 1; r < std::min(grid->Rows(), 6); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid->Cols(); ++c) cells << grid->TextMatrix(0, c) + QLatin1Char('=') + grid->TextMatrix(r, c);
+        for (int c = 0; c < grid->Cols(); ++c)
+          cells << grid->TextMatrix(0, c) + QLatin1Char('=') + grid->TextMatrix(r, c);
         std::printf("check row %d: %s\n", r - 1, qPrintable(cells.join(QLatin1Char(' '))));
       }
       check.cmdCommand2_Click();
@@ -203,10 +204,12 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
     });
 
   const long long lastHead = scalar(b.conn, QStringLiteral("select isnull(max(ID), 0) from rdrecord11")).toLongLong();
-  const long long lastLine = scalar(b.conn, QStringLiteral("select isnull(max(AutoID), 0) from rdrecords11")).toLongLong();
+  const long long lastLine =
+      scalar(b.conn, QStringLiteral("select isnull(max(AutoID), 0) from rdrecords11")).toLongLong();
   // What stock and issued quantities were before, to see which rows the run changed.
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
-  const auto issuedBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate"));
+  const auto issuedBefore =
+      quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate"));
 
   double runSeconds = 0;
   statementprofile::profiled([&] {
@@ -216,28 +219,30 @@ runreplay::Trial trial(Bench& b, benchsupport::FormBench& gui) {
 
   const TableRows heads =
       readRows(b.conn, QStringLiteral("rdrecord11"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
-  const TableRows lines =
-      readRows(b.conn, QStringLiteral("rdrecords11"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastLine));
-  const Quantities stock = changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock")), -1);
-  const Quantities allocations =
-      changes(issuedBefore, quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate")), 1);
+  const TableRows lines = readRows(b.conn, QStringLiteral("rdrecords11"), QStringLiteral("AutoID"),
+                                   QStringLiteral("AutoID > %1").arg(lastLine));
+  const Quantities stock =
+      changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock")), -1);
+  const Quantities allocations = changes(
+      issuedBefore, quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate")), 1);
   const runreplay::Writes writes{
       {runreplay::inserts(heads), runreplay::inserts(lines),
        runreplay::updates(QStringLiteral("update CurrentStock set iQuantity = iQuantity - ? where AutoID = ?"),
-                          QStringLiteral("update currentstock set iquantity = iquantity - $1 where autoid = $2"), stock),
+                          QStringLiteral("update currentstock set iquantity = iquantity - $1 where autoid = $2"),
+                          stock),
        runreplay::updates(
            QStringLiteral("update mom_moallocate set IssQty = isnull(IssQty, 0) + ? where AllocateId = ?"),
            QStringLiteral("update mom_moallocate set issqty = coalesce(issqty, 0) + $1 where allocateid = $2"),
            allocations)}};
 
   if (b.timeParts)
-    std::printf("of the run: building %.2f ms, saving %.2f ms, auditing %.2f ms, the rest %.2f ms\n", b.parts.build * 1e3,
-                b.parts.save * 1e3, b.parts.audit * 1e3,
+    std::printf("of the run: building %.2f ms, saving %.2f ms, auditing %.2f ms, the rest %.2f ms\n",
+                b.parts.build * 1e3, b.parts.save * 1e3, b.parts.audit * 1e3,
                 (runSeconds - b.parts.build - b.parts.save - b.parts.audit) * 1e3);
   const int made = static_cast<int>(heads.rows.size());
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu, component lines %zu\n",
-              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
-              stock.size(), allocations.size());
+              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made,
+              static_cast<int>(lines.rows.size()), stock.size(), allocations.size());
   return runreplay::trialOf(
       {"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made}, writes, b.conn,
       b.setup.account.connectionText(), b.setup.onServer(), gui, before);
@@ -250,7 +255,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const bool statements = benchmain::flagOption(args, "--statements");
-  const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
+  const int scale = benchmain::intOption(args, "--scale=", 4);  // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
   const int count = std::max(1, benchmain::intOption(args, "--trials=", 3));
   const bool parts = benchmain::flagOption(args, "--parts");

@@ -1,18 +1,18 @@
 // wareside: the portal. Opens an account (the demo account by default),
 // logs a user in and shows the portal window with its function menu.
 
+#include "common/module/language.h"
+#include "host/demo/demo_data.h"
+#include "host/registration.h"
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
-#include "host/demo/demo_data.h"
+#include "host/services/core/text_service.h"
+#include "host/ui/controls/qt_language.h"
 #include "host/ui/portal/account_choice.h"
 #include "host/ui/portal/demo_account.h"
 #include "host/ui/portal/login_dialog.h"
 #include "host/ui/portal/portal_window.h"
-#include "host/registration.h"
-#include "host/ui/controls/qt_language.h"
-#include "host/services/core/text_service.h"
 #include "options.h"
-#include "common/module/language.h"
 #include "platform/db/postgres_options.h"
 #include "platform/ui/services.h"
 #include "registration.h"
@@ -93,12 +93,13 @@ int createDemoOnly(const Options& options, const QString& language) {
   const bool onServer = db::isPostgresConnectionString(options.newDemo);
   const QString path = onServer ? options.newDemo : QFileInfo(options.newDemo).absoluteFilePath();
   if (!onServer) {
-  if (QFileInfo::exists(path))
-    return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language)
-                                 .arg(text("Wareside.Host.Portal.FileExists", language).arg(path)));
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-    return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language)
-                                 .arg(text("Wareside.Host.Portal.FolderFailed", language).arg(QFileInfo(path).absolutePath())));
+    if (QFileInfo::exists(path))
+      return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language)
+                                   .arg(text("Wareside.Host.Portal.FileExists", language).arg(path)));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+      return fail(ExitAccount,
+                  text("Wareside.Host.Portal.DemoCreateFailed", language)
+                      .arg(text("Wareside.Host.Portal.FolderFailed", language).arg(QFileInfo(path).absolutePath())));
   }
   host::DemoOptions demo;
   demo.scale = options.scale;
@@ -111,7 +112,8 @@ int createDemoOnly(const Options& options, const QString& language) {
   QString error;
   if (!host::createDemoAccount(path, demo, &error))
     return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language).arg(error));
-  writeLine(stdout, text("Wareside.Host.Portal.DemoCreated", language).arg(onServer ? path : host::sqliteConnectionText(path)));
+  writeLine(stdout,
+            text("Wareside.Host.Portal.DemoCreated", language).arg(onServer ? path : host::sqliteConnectionText(path)));
   return ExitOk;
 }
 
@@ -160,7 +162,8 @@ int runPortal(const Options& options, QApplication& app) {
     try {
       path = host::defaultDemoAccountPath();
     } catch (const std::runtime_error& e) {
-      return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language).arg(QString::fromUtf8(e.what())));
+      return fail(ExitAccount,
+                  text("Wareside.Host.Portal.DemoCreateFailed", language).arg(QString::fromUtf8(e.what())));
     }
     QString error;
     if (!host::ensureDemoAccount(path, 1, language, &error))

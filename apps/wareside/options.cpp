@@ -73,8 +73,8 @@ bool parseOptions(const QStringList& arguments, Options* options, QString* error
     }
   }
   if (scaleGiven && o.newDemo.isEmpty()) return fail(QStringLiteral("--scale goes with --new-demo"));
-  if (!o.newDemo.isEmpty() && (!o.account.isEmpty() || !o.user.isEmpty() || o.passwordGiven || o.date.isValid() ||
-                               !o.screenshot.isEmpty()))
+  if (!o.newDemo.isEmpty() &&
+      (!o.account.isEmpty() || !o.user.isEmpty() || o.passwordGiven || o.date.isValid() || !o.screenshot.isEmpty()))
     return fail(QStringLiteral("--new-demo only creates an account; it takes --scale and --lang, nothing else"));
   if (o.passwordGiven && o.user.isEmpty()) return fail(QStringLiteral("--password goes with --user"));
   if (!o.passwordGiven && !o.user.isEmpty() && !environmentPassword.isNull()) {

@@ -1,13 +1,13 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/run/frm_progress.h"
+#include "earmarklot/source/cls_data_source.h"
 
-#include "earmarklot/workbench/frm_stock_reserv.h"
-#include "earmarklot/mod_public.h"
-#include "earmarklot/source/order_where.h"
-#include "earmarklot/session.h"
 #include "common/module/texts.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source/order_where.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/ui/services.h"
@@ -122,9 +122,10 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   // works on the session without owning it.
   s.g_oFilter->SetCallBack(
       std::make_shared<clsStockReservBatch>(site_, std::shared_ptr<Session>(std::shared_ptr<Session>(), &s)));
-  s.g_bFilterOk = oFilterSrv ? true
-                             : openHostFilter(*s.g_oFilter, *s.g_oLogin,
-                                              sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"));
+  s.g_bFilterOk =
+      oFilterSrv ? true
+                 : openHostFilter(*s.g_oFilter, *s.g_oLogin,
+                                  sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"));
   if (!s.g_bFilterOk) return true;
 
   OrderWhereInput input;

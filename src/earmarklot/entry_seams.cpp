@@ -1,7 +1,7 @@
 #include "earmarklot/entry_seams.h"
 
-#include "earmarklot/mod_public.h"
 #include "common/module/texts.h"
+#include "earmarklot/mod_public.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

@@ -3,10 +3,10 @@
 #include "common/module/account_options.h"
 #include "common/module/ids.h"
 #include "common/module/messages.h"
+#include "common/module/pass_over.h"
 #include "common/module/registry.h"
 #include "common/module/tasks.h"
 #include "common/module/texts.h"
-#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -101,11 +101,32 @@ QVariant SqlStr(db::DataType type, const QVariant& value) {
   // ADO's type codes: the integer, floating, currency, decimal and numeric
   // types; the date and time types; the character types; Boolean.
   switch (static_cast<int>(type)) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
+    case 139:
       return value.isNull() ? QVariant(0.0) : QVariant(value.toDouble());
-    case 7: case 133: case 134: case 135:
-    case 8: case 129: case 130: case 200: case 201: case 202: case 203:
+    case 7:
+    case 133:
+    case 134:
+    case 135:
+    case 8:
+    case 129:
+    case 130:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
       return value.isNull() ? QVariant(QString()) : value;
     case 11:
       // A Null truth value counts as false: the callers add it up and compare.
@@ -146,8 +167,10 @@ void ForgetWorkTableIn(KeptWorkTables& tables, const QString& tableName) {
   // for every workbench, which only costs one of them a table made anew.
   const QString name = tableName.toLower();
   for (auto t = tables.begin(); t != tables.end();) {
-    if (t.key().endsWith(name) || t.value().definition.contains(name, Qt::CaseInsensitive)) t = tables.erase(t);
-    else ++t;
+    if (t.key().endsWith(name) || t.value().definition.contains(name, Qt::CaseInsensitive))
+      t = tables.erase(t);
+    else
+      ++t;
   }
 }
 

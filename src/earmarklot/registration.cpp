@@ -18,14 +18,12 @@ void registerDemo() {
   hostapi::registerDemoColumnSets(demoColumnSets());
   // Once the demo user is there; right after the host's voucher set-up,
   // where they have always been written (the ids follow the order).
-  hostapi::registerDemoBuilder(
-      {QStringLiteral("reservationWarehouses"),
-       {QStringLiteral("users"), QStringLiteral("voucherSetup")},
-       [](const Context& x) { addReservationWarehouses(x.account, QStringLiteral("demo")); }});
-  hostapi::registerDemoBuilder(
-      {QStringLiteral("workbenchPrintLayout"),
-       {QStringLiteral("users"), QStringLiteral("reservationWarehouses")},
-       [](const Context& x) { addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }});
+  hostapi::registerDemoBuilder({QStringLiteral("reservationWarehouses"),
+                                {QStringLiteral("users"), QStringLiteral("voucherSetup")},
+                                [](const Context& x) { addReservationWarehouses(x.account, QStringLiteral("demo")); }});
+  hostapi::registerDemoBuilder({QStringLiteral("workbenchPrintLayout"),
+                                {QStringLiteral("users"), QStringLiteral("reservationWarehouses")},
+                                [](const Context& x) { addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }});
 }
 
 }  // namespace earmarklot

@@ -25,12 +25,12 @@ class ReservationDataSource;
 class frmStockReserv;
 
 struct Session {
-  std::shared_ptr<hostapi::QsLogin> g_oLogin;    // the voucher component's server-side login
+  std::shared_ptr<hostapi::QsLogin> g_oLogin;  // the voucher component's server-side login
   // The context of the clerk's login whose texts the procedures give
   // (UserText): kept while they are handed the same login, so that a text
   // does not ask it for its language again.
   modsvc::ContextKeeper context{kMessageCaptionKey, "Earmarklot"};
-  QString g_cOrderType;                          // "销售" for sales orders; any other text: export
+  QString g_cOrderType;  // "销售" for sales orders; any other text: export
   std::shared_ptr<hostapi::FilterSrv> g_oFilter;
   // The report object of the last current-stock query (kept until the next).
   std::shared_ptr<hostapi::PallasReport> g_oStockReport;
@@ -40,9 +40,9 @@ struct Session {
   // The workbench closed last: kept until the next one closes, since its
   // close may run inside its own window's event.
   std::shared_ptr<frmStockReserv> g_frmClosed;
-  bool g_bForMO = false;                        // production-order lines handed over by a caller
-  QString g_sTableNameForMO;                    // the caller's table of those lines
-  bool g_bFilterOk = false;                     // the filter was confirmed (or skipped)
+  bool g_bForMO = false;      // production-order lines handed over by a caller
+  QString g_sTableNameForMO;  // the caller's table of those lines
+  bool g_bFilterOk = false;   // the filter was confirmed (or skipped)
   bool g_bReserveMode = false;
   bool g_bShowZeroResult = false;  // the workbench's stock list shows zero rows
   bool g_bShowZeroDetail = false;  // the workbench's allocation list shows zero rows

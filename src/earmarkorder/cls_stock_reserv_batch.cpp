@@ -6,8 +6,8 @@
 #include "earmarkorder/session.h"
 #include "earmarkorder/workbench.h"
 
-#include "earmarklot/mod_public.h"
 #include "common/module/texts.h"
+#include "earmarklot/mod_public.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/ui/services.h"

@@ -7,8 +7,8 @@
 // the entry's session (session.h), which it owns: the entries it makes for
 // the filter's call-back and for the workbench's mode switch share it.
 
-#include "earmarkorder/workbench.h"
 #include "earmarklot/entry_seams.h"
+#include "earmarkorder/workbench.h"
 #include "hostapi/filter.h"
 #include "hostapi/portal.h"
 

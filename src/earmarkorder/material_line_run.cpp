@@ -52,7 +52,8 @@ QString seq(const QString& stem, int from, int to, const QString& alias = QStrin
 // `from.<stem>k as <to>k` for k in 1..n.
 QString renamed(const QString& alias, const QString& from, const QString& to, int n) {
   QStringList out;
-  for (int i = 1; i <= n; ++i) out << alias + QLatin1Char('.') + from + QString::number(i) + QStringLiteral(" as ") + to + QString::number(i);
+  for (int i = 1; i <= n; ++i)
+    out << alias + QLatin1Char('.') + from + QString::number(i) + QStringLiteral(" as ") + to + QString::number(i);
   return out.join(QLatin1Char(','));
 }
 
@@ -63,18 +64,40 @@ QString freeFit(const QString& demand, const QString& stock) {
 
 // The stock rows' columns taken from the reservable-stock view.
 QString stockColumns(const QString& alias) {
-  QStringList names = {QStringLiteral("itemid"), QStringLiteral("cwhcode"), QStringLiteral("cwhname"),
-                       QStringLiteral("cinvcode"), QStringLiteral("cInvAddCode"), QStringLiteral("cInvName"),
-                       QStringLiteral("cInvStd"), QStringLiteral("cinvm_unit"), QStringLiteral("cassunit"),
-                       QStringLiteral("igrouptype"), QStringLiteral("cinva_unit"), QStringLiteral("iinvexchrate"),
-                       QStringLiteral("iinvexchrate1"), QStringLiteral("fcurqty"), QStringLiteral("fcurnum"),
-                       QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("fOutQuantity"),
-                       QStringLiteral("fOutnum"), QStringLiteral("fInQuantity"), QStringLiteral("fInnum"),
-                       QStringLiteral("fTransInQuantity"), QStringLiteral("fTransInnum"),
-                       QStringLiteral("fTransOutQuantity"), QStringLiteral("fTransOutnum"),
-                       QStringLiteral("fStopQuantity"), QStringLiteral("fStopnum"), QStringLiteral("cbatch"),
-                       QStringLiteral("dvdate"), QStringLiteral("dmdate"), QStringLiteral("iexpiratdatecalcu"),
-                       QStringLiteral("cexpirationdate"), QStringLiteral("dexpirationdate"), QStringLiteral("imassdate"),
+  QStringList names = {QStringLiteral("itemid"),
+                       QStringLiteral("cwhcode"),
+                       QStringLiteral("cwhname"),
+                       QStringLiteral("cinvcode"),
+                       QStringLiteral("cInvAddCode"),
+                       QStringLiteral("cInvName"),
+                       QStringLiteral("cInvStd"),
+                       QStringLiteral("cinvm_unit"),
+                       QStringLiteral("cassunit"),
+                       QStringLiteral("igrouptype"),
+                       QStringLiteral("cinva_unit"),
+                       QStringLiteral("iinvexchrate"),
+                       QStringLiteral("iinvexchrate1"),
+                       QStringLiteral("fcurqty"),
+                       QStringLiteral("fcurnum"),
+                       QStringLiteral("iquantity"),
+                       QStringLiteral("inum"),
+                       QStringLiteral("fOutQuantity"),
+                       QStringLiteral("fOutnum"),
+                       QStringLiteral("fInQuantity"),
+                       QStringLiteral("fInnum"),
+                       QStringLiteral("fTransInQuantity"),
+                       QStringLiteral("fTransInnum"),
+                       QStringLiteral("fTransOutQuantity"),
+                       QStringLiteral("fTransOutnum"),
+                       QStringLiteral("fStopQuantity"),
+                       QStringLiteral("fStopnum"),
+                       QStringLiteral("cbatch"),
+                       QStringLiteral("dvdate"),
+                       QStringLiteral("dmdate"),
+                       QStringLiteral("iexpiratdatecalcu"),
+                       QStringLiteral("cexpirationdate"),
+                       QStringLiteral("dexpirationdate"),
+                       QStringLiteral("imassdate"),
                        QStringLiteral("cmassunit")};
   QStringList out;
   for (const QString& n : names) out << alias + n;
@@ -95,8 +118,9 @@ long long rowCount(db::Connection& c, const QString& table, const QString& where
 // The edit's number: null for an item without auxiliary unit (a null group
 // is not taken as one) or a zero rate, else the quantity by the rate.
 QString editNumber(const QString& quantity) {
-  return QStringLiteral("case when igrouptype = 0 or convert(decimal(38,6),isnull(iinvexchrate,0)) = 0 then null "
-                        "else convert(decimal(38,6),convert(decimal(38,6),") +
+  return QStringLiteral(
+             "case when igrouptype = 0 or convert(decimal(38,6),isnull(iinvexchrate,0)) = 0 then null "
+             "else convert(decimal(38,6),convert(decimal(38,6),") +
          quantity + QStringLiteral(")/isnull(iinvexchrate,0)) end");
 }
 
@@ -142,7 +166,8 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
               "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,")
               .arg(type);
   } else {
-    unQty = QStringLiteral("convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0))");
+    unQty =
+        QStringLiteral("convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0))");
     sql = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
           QStringLiteral(
               ",bas.partid as partid,"
@@ -160,9 +185,9 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   // to reserve: the line's open quantity less what its PE locks hold, not
   // below zero.
   const QString locked = QStringLiteral("convert(decimal(38,6),isnull(pe.iquantity,0))");
-  const QString open = QStringLiteral("convert(decimal(38,6),case when isnull(") + unQty + QStringLiteral(",0)-isnull(") +
-                       locked + QStringLiteral(",0) < 0 then 0 else isnull(") + unQty + QStringLiteral(",0)-isnull(") +
-                       locked + QStringLiteral(",0) end)");
+  const QString open = QStringLiteral("convert(decimal(38,6),case when isnull(") + unQty +
+                       QStringLiteral(",0)-isnull(") + locked + QStringLiteral(",0) < 0 then 0 else isnull(") + unQty +
+                       QStringLiteral(",0)-isnull(") + locked + QStringLiteral(",0) end)");
   sql += unQty + QStringLiteral(" as unQty,") + locked + QStringLiteral(" as yylqty,") + open +
          QStringLiteral(" as xylqty,") + open + QStringLiteral(" as bcylqty,") + open +
          QStringLiteral(
@@ -193,10 +218,7 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   // The lines' order (a.zid is the line's key): the ticked lines' index
   // gives it without a sort.
   from += QStringLiteral(" order by a.zid");
-  fillWorkTable(ctx, {inv,
-                      sql,
-                      from,
-                      earmarklot::run::reservInvIndexes(prefix, inv)});
+  fillWorkTable(ctx, {inv, sql, from, earmarklot::run::reservInvIndexes(prefix, inv)});
 }
 
 void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QString& whList) {
@@ -223,8 +245,9 @@ void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QStri
   for (int k = 1; k <= 10; ++k) demandItems += QStringLiteral(",isnull(cfree%1,'') as cfree%1").arg(k);
   demandItems += QStringLiteral(" from ") + ReservInvTable() + QStringLiteral(") b");
 
-  QString where = QStringLiteral(" where isnull(a.isotype,0) = 0 and isnull(a.isodid,'') = '' and "
-                                 "isnull(a.csrpolicy,'')=N'PE' and convert(decimal(38,6),a.iquantity)>0");
+  QString where = QStringLiteral(
+      " where isnull(a.isotype,0) = 0 and isnull(a.isodid,'') = '' and "
+      "isnull(a.csrpolicy,'')=N'PE' and convert(decimal(38,6),a.iquantity)>0");
   if (!whList.isEmpty()) where += QStringLiteral(" and a.cwhcode in ") + whList;
   if (!W.isEmpty()) where += QStringLiteral(" and  a.cwhcode in (") + W + QStringLiteral(") ");
   if (!items.isEmpty()) where += QStringLiteral(" and a.cinvcode in ") + items;
@@ -235,35 +258,38 @@ void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QStri
   // the rule leaves equal keep the order of their stock key, so that a run
   // numbers them the same way every time.
   earmarklot::run::fillWorkTable(
-      ctx, {result,
-            QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
-                QLatin1Char(',') + stockColumns(QString()) +
-                QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
-                               "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
-                               "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
-                               "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum"),
-            QStringLiteral(" from v_reservStock_batch where 1=2 "),
-            earmarklot::run::reservResultIndexes(prefix, result)});
-  c.Execute(QStringLiteral("insert into ") + result + QLatin1Char('(') + stockColumns(QString()) +
-            QStringLiteral(") select ") + stockColumns(QString()) + QStringLiteral(" from (select distinct ") +
-            stockColumns(QStringLiteral("a.")) +
-            QStringLiteral(",isnull(a.cwhcode,'') + N'|' + isnull(a.cbatch,'') + N'|' + isnull(a.cvmivencode,'') + N'|' + "
-                           "convert(nvarchar(20),a.itemid) as keyorder from v_reservStock_batch a inner join ") +
-            demandItems + QStringLiteral(" on a.cinvcode = b.cinvcode") + freeFit(QStringLiteral("b"), QStringLiteral("a")) +
-            where + QStringLiteral(") d") + order);
+      ctx,
+      {result,
+       QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(earmarklot::run::kNumberedKeyid) +
+           QLatin1Char(',') + stockColumns(QString()) +
+           QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
+                          "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
+                          "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
+                          "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum"),
+       QStringLiteral(" from v_reservStock_batch where 1=2 "), earmarklot::run::reservResultIndexes(prefix, result)});
+  c.Execute(
+      QStringLiteral("insert into ") + result + QLatin1Char('(') + stockColumns(QString()) +
+      QStringLiteral(") select ") + stockColumns(QString()) + QStringLiteral(" from (select distinct ") +
+      stockColumns(QStringLiteral("a.")) +
+      QStringLiteral(",isnull(a.cwhcode,'') + N'|' + isnull(a.cbatch,'') + N'|' + isnull(a.cvmivencode,'') + N'|' + "
+                     "convert(nvarchar(20),a.itemid) as keyorder from v_reservStock_batch a inner join ") +
+      demandItems + QStringLiteral(" on a.cinvcode = b.cinvcode") + freeFit(QStringLiteral("b"), QStringLiteral("a")) +
+      where + QStringLiteral(") d") + order);
 
   // Locked on the same stock by every demand kind.
-  QString key = QStringLiteral("itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as "
-                               "cvmivencode");
-  c.Execute(QStringLiteral("update a set yylqty = isnull(l.fqty,0), yylnum = case when isnull(a.igrouptype,0) = 0 then "
-                           "null when a.igrouptype = 2 then isnull(l.fnum,0) when l.fqty is null or "
-                           "convert(decimal(38,6),isnull(a.iinvexchrate,0)) = 0 then null else "
-                           "convert(decimal(38,6),l.fqty/a.iinvexchrate) end from ") +
-            result + QStringLiteral(" a left join (select ") + key +
-            QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from ST_PELockedSum with (nolock) group by itemid,"
-                           "isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'')) l on l.itemid = a.itemid and "
-                           "l.cwhcode = isnull(a.cwhcode,'') and l.cbatch = isnull(a.cbatch,'') and l.cvmivencode = "
-                           "isnull(a.cvmivencode,'')"));
+  QString key = QStringLiteral(
+      "itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as "
+      "cvmivencode");
+  c.Execute(
+      QStringLiteral("update a set yylqty = isnull(l.fqty,0), yylnum = case when isnull(a.igrouptype,0) = 0 then "
+                     "null when a.igrouptype = 2 then isnull(l.fnum,0) when l.fqty is null or "
+                     "convert(decimal(38,6),isnull(a.iinvexchrate,0)) = 0 then null else "
+                     "convert(decimal(38,6),l.fqty/a.iinvexchrate) end from ") +
+      result + QStringLiteral(" a left join (select ") + key +
+      QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from ST_PELockedSum with (nolock) group by itemid,"
+                     "isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'')) l on l.itemid = a.itemid and "
+                     "l.cwhcode = isnull(a.cwhcode,'') and l.cbatch = isnull(a.cbatch,'') and l.cvmivencode = "
+                     "isnull(a.cvmivencode,'')"));
 
   // Available stock by the account's rules; inum follows the quantity for
   // a fixed rate. A zero rate leaves the number empty rather than ending the
@@ -271,12 +297,13 @@ void MaterialLineSource::buildStockRows(earmarklot::RunContext& ctx, const QStri
   const std::shared_ptr<xml::DomDocument> document = account->ControlFormula();
   if (!document) throw std::runtime_error("The account has no availability formula.");
   const reservation::ControlFormula formula = reservation::readControlFormula(*document);
-  c.Execute(QStringLiteral("update a set ") +
-            reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
-            QStringLiteral(", inum = case when isnull(I.igrouptype,0) = 0 then null when I.igrouptype = 1 then (case when "
-                           "convert(decimal(38,6),isnull(a.iinvexchrate1,0)) = 0 then null else "
-                           "convert(decimal(38,6),a.iquantity/a.iinvexchrate1) end) else a.inum end from ") +
-            result + QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode"));
+  c.Execute(
+      QStringLiteral("update a set ") +
+      reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
+      QStringLiteral(", inum = case when isnull(I.igrouptype,0) = 0 then null when I.igrouptype = 1 then (case when "
+                     "convert(decimal(38,6),isnull(a.iinvexchrate1,0)) = 0 then null else "
+                     "convert(decimal(38,6),a.iquantity/a.iinvexchrate1) end) else a.inum end from ") +
+      result + QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode"));
 }
 
 void MaterialLineSource::buildAllocationRows(earmarklot::RunContext& ctx) {
@@ -286,10 +313,10 @@ void MaterialLineSource::buildAllocationRows(earmarklot::RunContext& ctx) {
       {detail,
        QLatin1String(earmarklot::run::kNumberedKeyid) +
            QStringLiteral(",convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
-                      "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
-                      "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
-                      "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
-                      "jyylnum,") +
+                          "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
+                          "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
+                          "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
+                          "jyylnum,") +
            seq(QStringLiteral("cFree"), 1, 10) +
            QStringLiteral(",convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy"),
        QStringLiteral(" from ") + ReservResultTable() + QStringLiteral(" where 1 =2 "),
@@ -359,8 +386,7 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
   // leaves none of the three tables, so that no list shows what it did not
   // finish.
   db::Connection c = conn();
-  for (const QString& table : {ReservInvTable(), ReservResultTable(), ReservDetailTable()})
-    DropTable(c, table);
+  for (const QString& table : {ReservInvTable(), ReservResultTable(), ReservDetailTable()}) DropTable(c, table);
   return false;
 }
 
@@ -376,9 +402,9 @@ bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString
     const double q = RQ(fQty);
     // The edit's statements keep one text whatever the row and quantity, so
     // each is prepared once however many edits the clerk makes.
-    db::Recordset row = db::openText(c, QStringLiteral("select * from ") + ReservDetailTable() +
-                                            QStringLiteral(" with (nolock) where keyid = ?"),
-                                     db::positional({QVariant(static_cast<long long>(iKeyId))}));
+    db::Recordset row = db::openText(
+        c, QStringLiteral("select * from ") + ReservDetailTable() + QStringLiteral(" with (nolock) where keyid = ?"),
+        db::positional({QVariant(static_cast<long long>(iKeyId))}));
     if (row.Eof()) refuse(userText(kNoAllocationRow));
     const long long invKeyId = earmarklot::rowvalues::whole(row, "invkeyid");
     const long long stockKeyId = earmarklot::rowvalues::whole(row, "stockkeyid");
@@ -444,10 +470,13 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
                           ? login->GetAuthString(QStringLiteral("Vendor"), QString(), QStringLiteral("W"))
                           : login->GetAuthStringEX(QStringLiteral("Vendor"), QString(), QStringLiteral("W"));
     const QString columns = QStringLiteral(
-        "cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,cInvStd,cinvm_unit,cassunit,igrouptype,cinva_unit,iinvexchrate,");
-    const QString tail = QStringLiteral("cbatch,dvdate,dmdate,iexpiratdatecalcu,cexpirationdate,dexpirationdate,imassdate,"
-                                        "cmassunit,") +
-                         seq(QStringLiteral("cInvDefine"), 1, 16) + QLatin1Char(',') + seq(QStringLiteral("cFree"), 1, 10) +
+        "cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,cInvStd,cinvm_unit,cassunit,igrouptype,cinva_unit,"
+        "iinvexchrate,");
+    const QString tail = QStringLiteral(
+                             "cbatch,dvdate,dmdate,iexpiratdatecalcu,cexpirationdate,dexpirationdate,imassdate,"
+                             "cmassunit,") +
+                         seq(QStringLiteral("cInvDefine"), 1, 16) + QLatin1Char(',') +
+                         seq(QStringLiteral("cFree"), 1, 10) +
                          QStringLiteral(",isotype,isodid,csocode,isoseq,cvmivencode,cvmivenname,") +
                          seq(QStringLiteral("cbatchproperty"), 1, 10) + QStringLiteral(",partid");
     c.Execute(QStringLiteral("select itemid,convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + columns +
@@ -455,25 +484,31 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
                              "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,") +
               tail + QStringLiteral(",convert(nvarchar(2),N'pe') as csrpolicy into ") + result +
               QStringLiteral(" from v_ST_PELockedSum with (nolock)  where 1=2 \r\n create index ix_") + prefix +
-              QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") + prefix +
-              QStringLiteral("ReservResultpartid on ") + result + QStringLiteral(" (partid,isotype,isodid) \r\n create index ix_") +
-              prefix + QStringLiteral("ReservResult_sotype on ") + result + QStringLiteral(" (isotype,isodid) "));
-    QString sql = QStringLiteral("insert into ") + result + QStringLiteral(" (itemid,") + columns +
-                  QStringLiteral("iquantity,inum,") + tail + QStringLiteral(",csrpolicy) select a.itemid,") + columns +
-                  QStringLiteral("a.iquantity,a.inum,") + tail + QStringLiteral(",N'pe' from v_ST_PELockedSum a with (nolock) "
-                                                                               "where a.isodid in (select "
-                                                                               "convert(nvarchar(40),zid) from ") +
-                  OrderBodyTable() +
-                  QStringLiteral(" with (nolock) where isnull(selcol,'') = N'Y') and (convert(decimal(38,%1),isnull(a.iquantity,0)) > 0 "
-                                 "or (a.igrouptype = 2 and convert(decimal(38,%2),isnull(a.inum,0)) > 0)) and "
-                                 "isnull(a.isotype,0) = %3")
-                      .arg(account->QuanDecDgt())
-                      .arg(account->NumDecDgt())
-                      .arg(profile().lineDemandType);
+              QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") +
+              prefix + QStringLiteral("ReservResultpartid on ") + result +
+              QStringLiteral(" (partid,isotype,isodid) \r\n create index ix_") + prefix +
+              QStringLiteral("ReservResult_sotype on ") + result + QStringLiteral(" (isotype,isodid) "));
+    QString sql =
+        QStringLiteral("insert into ") + result + QStringLiteral(" (itemid,") + columns +
+        QStringLiteral("iquantity,inum,") + tail + QStringLiteral(",csrpolicy) select a.itemid,") + columns +
+        QStringLiteral("a.iquantity,a.inum,") + tail +
+        QStringLiteral(
+            ",N'pe' from v_ST_PELockedSum a with (nolock) "
+            "where a.isodid in (select "
+            "convert(nvarchar(40),zid) from ") +
+        OrderBodyTable() +
+        QStringLiteral(
+            " with (nolock) where isnull(selcol,'') = N'Y') and (convert(decimal(38,%1),isnull(a.iquantity,0)) > 0 "
+            "or (a.igrouptype = 2 and convert(decimal(38,%2),isnull(a.inum,0)) > 0)) and "
+            "isnull(a.isotype,0) = %3")
+            .arg(account->QuanDecDgt())
+            .arg(account->NumDecDgt())
+            .arg(profile().lineDemandType);
     if (!whList.isEmpty()) sql += QStringLiteral(" and cwhcode in ") + whList;
     if (!W.isEmpty()) sql += QStringLiteral(" and  cwhcode in (") + W + QStringLiteral(") ");
     if (!items.isEmpty()) sql += QStringLiteral(" and cinvcode in ") + items;
-    if (!V.isEmpty()) sql += QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
+    if (!V.isEmpty())
+      sql += QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
     c.Execute(sql + QStringLiteral(" order by a.isodid,a.itemid,a.cwhcode,a.cbatch"));
     t.commit();
     return true;

@@ -64,9 +64,7 @@ earmarklot::SourceProfile makeProfile(bool production) {
   return p;
 }
 
-QString also(const QString& condition) {
-  return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition;
-}
+QString also(const QString& condition) { return condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition; }
 
 }  // namespace
 
@@ -83,8 +81,8 @@ const earmarklot::SourceProfile& outsourcingSourceProfile() {
 MaterialLineSource::MaterialLineSource(bool production)
     : earmarklot::clsDataSource(production ? productionSourceProfile() : outsourcingSourceProfile()),
       m_production(production) {
-  m_filterTable = QStringLiteral("tempdb..[") + m_sGuid() + QStringLiteral("_Filter") + profile().tableSuffix +
-                  QLatin1Char(']');
+  m_filterTable =
+      QStringLiteral("tempdb..[") + m_sGuid() + QStringLiteral("_Filter") + profile().tableSuffix + QLatin1Char(']');
 }
 
 MaterialLineSource::~MaterialLineSource() {
@@ -141,10 +139,12 @@ bool MaterialLineSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
 
     const QString filter =
         m_production
-            ? QStringLiteral("select mocode as ccode,moseq as isoseq,modid as mid,allocateid as zid,zjkots as kots into ") +
+            ? QStringLiteral(
+                  "select mocode as ccode,moseq as isoseq,modid as mid,allocateid as zid,zjkots as kots into ") +
                   m_filterTable + QStringLiteral(" from V_ST_ReservMoOrder with (nolock) where ")
-            : QStringLiteral("select moid as hid,ccode,convert(int,null) as isoseq,modetailsid as mid,momaterialsid as "
-                             "zid,hkots as kots into ") +
+            : QStringLiteral(
+                  "select moid as hid,ccode,convert(int,null) as isoseq,modetailsid as mid,momaterialsid as "
+                  "zid,hkots as kots into ") +
                   m_filterTable + QStringLiteral(" from V_ST_ReservOMOrder with (nolock) where ");
     c->Execute(filter + where.join(QStringLiteral(" and ")) + QStringLiteral("\r\n"));
 
@@ -171,8 +171,9 @@ bool MaterialLineSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
 
 // What each material line holds locked already, by its key as text.
 QString MaterialLineSource::lockedSums() const {
-  return QStringLiteral("(select isodid as zid,sum(iquantity) as yylqty from ST_PELockedSum with (nolock) where "
-                        "isnull(isotype,0) = %1 group by isodid) pesum ")
+  return QStringLiteral(
+             "(select isodid as zid,sum(iquantity) as yylqty from ST_PELockedSum with (nolock) where "
+             "isnull(isotype,0) = %1 group by isodid) pesum ")
       .arg(profile().lineDemandType);
 }
 
@@ -198,11 +199,13 @@ bool MaterialLineSource::getBodyDate(QString& sErrMsg, db::Recordset& oRd, const
              lockedSums() + QStringLiteral(" on convert(nvarchar(40),allocateid) = pesum.zid where allocateid in ") +
              lines + also(sQueryInfo) + QStringLiteral(" order by allocateid ");
     return QStringLiteral("select ") + OrderBodyCols() +
-           QStringLiteral(" from om_momaterialsbody inner join om_mohead on om_momaterialsbody.moid = om_mohead.moid "
-                          "left join ") +
+           QStringLiteral(
+               " from om_momaterialsbody inner join om_mohead on om_momaterialsbody.moid = om_mohead.moid "
+               "left join ") +
            lockedSums() +
-           QStringLiteral(" on convert(nvarchar(40),om_momaterialsbody.momaterialsid) = pesum.zid where "
-                          "isnull(om_momaterialsbody.bcomsumeom,0) = 1 and om_momaterialsbody.momaterialsid in ") +
+           QStringLiteral(
+               " on convert(nvarchar(40),om_momaterialsbody.momaterialsid) = pesum.zid where "
+               "isnull(om_momaterialsbody.bcomsumeom,0) = 1 and om_momaterialsbody.momaterialsid in ") +
            lines + also(sQueryInfo) + QStringLiteral(" order by om_momaterialsbody.momaterialsid ");
   });
 }
@@ -237,17 +240,19 @@ bool MaterialLineSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) 
             locked);
   db::Recordset rs;
   const QString sql =
-      m_production
-          ? QStringLiteral("select distinct isnull(h.mocode,c.ccode) as ccode from ") + OrderBodyTable() +
-                QStringLiteral(" c left join v_st_moallocate b on b.allocateid = c.zid left join mom_orderdetail a on "
-                               "a.modid = b.modid left join mom_order h on h.moid = a.moid where isnull(c.kots,'') <> '' "
-                               "and isnull(c.selcol,'') = N'Y' and (b.allocateid is null or isnull(c.kots,'') <> "
-                               "isnull(b.kots,'')) order by ccode ")
-          : QStringLiteral("select distinct isnull(a.ccode,f.ccode) as ccode from ") + OrderHeadTable() +
-                QStringLiteral(" b left join om_mohead a on a.moid = b.hid left join (select distinct hid,ccode from ") +
-                m_filterTable +
-                QStringLiteral(") f on f.hid = b.hid where isnull(b.kots,'') <> '' and isnull(b.selcol,'') = N'Y' and "
-                               "(a.moid is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode ");
+      m_production ? QStringLiteral("select distinct isnull(h.mocode,c.ccode) as ccode from ") + OrderBodyTable() +
+                         QStringLiteral(
+                             " c left join v_st_moallocate b on b.allocateid = c.zid left join mom_orderdetail a on "
+                             "a.modid = b.modid left join mom_order h on h.moid = a.moid where isnull(c.kots,'') <> '' "
+                             "and isnull(c.selcol,'') = N'Y' and (b.allocateid is null or isnull(c.kots,'') <> "
+                             "isnull(b.kots,'')) order by ccode ")
+                   : QStringLiteral("select distinct isnull(a.ccode,f.ccode) as ccode from ") + OrderHeadTable() +
+                         QStringLiteral(
+                             " b left join om_mohead a on a.moid = b.hid left join (select distinct hid,ccode from ") +
+                         m_filterTable +
+                         QStringLiteral(
+                             ") f on f.hid = b.hid where isnull(b.kots,'') <> '' and isnull(b.selcol,'') = N'Y' and "
+                             "(a.moid is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode ");
   rs.Open(sql, c, db::adOpenStatic, db::adLockReadOnly);
   if (rs.Eof()) return false;
   QStringList codes;

@@ -26,10 +26,10 @@ std::optional<QString> orderWhere(const OrderWhereInput& input, QString& error) 
         where += input.production ? QStringLiteral(" and isnull(status,0) =2 ")
                                   : QStringLiteral(" and (isnull(cverifier,'') =''  and isnull(clocker,'')<>'' ) ");
       else
-        where += input.production
-                     ? QStringLiteral(" and (isnull(status,0) =3  or isnull(status,0) =2) ")
-                     : QStringLiteral(" and ((isnull(cverifier,'') <>'' or isnull(clocker,'')<>'')  and "
-                                      "isnull(cbcloser,'')='') ");
+        where += input.production ? QStringLiteral(" and (isnull(status,0) =3  or isnull(status,0) =2) ")
+                                  : QStringLiteral(
+                                        " and ((isnull(cverifier,'') <>'' or isnull(clocker,'')<>'')  and "
+                                        "isnull(cbcloser,'')='') ");
     } else if (key == QLatin1String("sotype")) {
       // "10" is the filter's choice of every type.
       if (value.isEmpty() || value == QLatin1String("10")) continue;

@@ -17,7 +17,7 @@ class QsLogin;
 namespace earmarklot {
 class ReservationDataSource;
 class Workbench;
-}
+}  // namespace earmarklot
 
 namespace earmarkorder {
 

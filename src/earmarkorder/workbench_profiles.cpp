@@ -81,7 +81,8 @@ const earmarklot::WorkbenchProfile& outsourcingWorkbenchProfile() {
 }
 
 const earmarklot::WorkbenchProfile& orderWorkbenchProfile(const QString& orderType) {
-  return orderType == QString::fromUtf16(kProductionKind) ? productionWorkbenchProfile() : outsourcingWorkbenchProfile();
+  return orderType == QString::fromUtf16(kProductionKind) ? productionWorkbenchProfile()
+                                                          : outsourcingWorkbenchProfile();
 }
 
 }  // namespace earmarkorder

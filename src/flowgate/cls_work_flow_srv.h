@@ -59,8 +59,8 @@ class clsWorkFlowSrv : public hostapi::WorkflowHooks {
   bool VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Connection& conn, const QString& voucherType,
                           int voucherId, hostapi::KeySet& bizData, QString& kots, const QString& keyData,
                           std::shared_ptr<hostapi::WorkflowLogin>& loginRef);
-  bool VerifyVoucherDisagree(db::Connection& conn, const QString& voucherType, int voucherId,
-                             hostapi::KeySet& bizData, const QString& kots);
+  bool VerifyVoucherDisagree(db::Connection& conn, const QString& voucherType, int voucherId, hostapi::KeySet& bizData,
+                             const QString& kots);
   bool AddReturnCount(db::Connection& conn, const QString& voucherType, int voucherId, hostapi::KeySet& bizData,
                       const QString& kots);
 

@@ -113,9 +113,8 @@ bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString&
   }
 }
 
-bool clsWorkFlowSrv::HandleBizException(QString& keyData, QString& auditAction, QString& handleResult,
-                                        QString& bizData, std::shared_ptr<hostapi::WorkflowCallContext>& calledCtx,
-                                        QString& errMsg) {
+bool clsWorkFlowSrv::HandleBizException(QString& keyData, QString& auditAction, QString& handleResult, QString& bizData,
+                                        std::shared_ptr<hostapi::WorkflowCallContext>& calledCtx, QString& errMsg) {
   (void)keyData;
   (void)auditAction;
   (void)handleResult;
@@ -125,9 +124,8 @@ bool clsWorkFlowSrv::HandleBizException(QString& keyData, QString& auditAction, 
   return false;
 }
 
-bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Connection& conn,
-                                        const QString& voucherType, int voucherId, hostapi::KeySet& bizData,
-                                        QString& kots, const QString& keyData,
+bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Connection& conn, const QString& voucherType,
+                                        int voucherId, hostapi::KeySet& bizData, QString& kots, const QString& keyData,
                                         std::shared_ptr<hostapi::WorkflowLogin>& loginRef) {
   try {
     auto keys2 = loadKeySet(hostapi::kKeySetClassName, keyData);
@@ -149,7 +147,8 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
           db::openText(conn, QStringLiteral("select cvouchtype from dispatchlist where dlid=@id"), idOnly);
       const QString cvouchtype =
           kind.State() == db::adStateOpen && !kind.Eof() ? values::text(kind.Fields(0).Value()) : QString();
-      if (cvouchtype == QLatin1String("06") || cvouchtype == QLatin1String("00")) source = QStringLiteral("Sales_DXFH_T");
+      if (cvouchtype == QLatin1String("06") || cvouchtype == QLatin1String("00"))
+        source = QStringLiteral("Sales_DXFH_T");
     }
     db::Recordset head = db::openText(conn,
                                       QStringLiteral("select * from ") + source + QStringLiteral(" where ") +
@@ -165,11 +164,12 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
 
     const QString user = login.cUserName();
     const QVariant date = loginDate(login);
-    db::BoundValues decision{{QStringLiteral("@user"), user}, {QStringLiteral("@date"), date},
-                             {QStringLiteral("@id"), voucherId}};
-    const QString borrowUpdate = QStringLiteral("update ") + d.maintbl +
-                                 QStringLiteral(" set iStatus=2 ,iverifystate=2, cHandler=@user, dVeriDate=@date where ") +
-                                 d.mainkey + QStringLiteral(" =@id");
+    db::BoundValues decision{
+        {QStringLiteral("@user"), user}, {QStringLiteral("@date"), date}, {QStringLiteral("@id"), voucherId}};
+    const QString borrowUpdate =
+        QStringLiteral("update ") + d.maintbl +
+        QStringLiteral(" set iStatus=2 ,iverifystate=2, cHandler=@user, dVeriDate=@date where ") + d.mainkey +
+        QStringLiteral(" =@id");
     long long n = 0;
     bool countDecides = true;
     if (voucherType == QLatin1String("FC03Rb153")) {
@@ -211,23 +211,25 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(hostapi::WorkflowLogin& login, db::Conne
       db::executeText(conn, borrowUpdate, decision);
       countDecides = false;
     } else {
-      n = db::executeText(conn,
-                          QStringLiteral("update ") + d.maintbl +
-                              QStringLiteral(" set iverifystate=2 ,cState=1, cverfier=@user, cHandleDate=@date where ") +
-                              d.mainkey + QStringLiteral(" =@id"),
-                          decision);
+      n = db::executeText(
+          conn,
+          QStringLiteral("update ") + d.maintbl +
+              QStringLiteral(" set iverifystate=2 ,cState=1, cverfier=@user, cHandleDate=@date where ") + d.mainkey +
+              QStringLiteral(" =@id"),
+          decision);
     }
     if (countDecides && n <= 0) {
       const QString text = flowText(kNothingChangedKey, language());
       bizData.SetValue(QStringLiteral("errMsg"), text);
       throw hostapi::HookError(text);
     }
-    db::Recordset stamp = db::openText(conn,
-                                       QStringLiteral("select ") + QLatin1String(kKotsText) +
-                                           QStringLiteral(" as ufts from ") + d.maintbl + QStringLiteral(" where ") +
-                                           d.mainkey + QStringLiteral(" =@id"),
-                                       idOnly);
-    if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
+    db::Recordset stamp =
+        db::openText(conn,
+                     QStringLiteral("select ") + QLatin1String(kKotsText) + QStringLiteral(" as ufts from ") +
+                         d.maintbl + QStringLiteral(" where ") + d.mainkey + QStringLiteral(" =@id"),
+                     idOnly);
+    if (stamp.State() != db::adStateOpen || stamp.Eof())
+      throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
     kots = values::text(stamp.Fields(0).Value());
     TraceStub(QStringLiteral("VerifyVoucherAgree ok"));
     return true;

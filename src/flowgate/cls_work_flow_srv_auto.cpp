@@ -25,7 +25,8 @@ db::Recordset openVoucherHead(db::Connection& conn, const VoucherDescriptor& d, 
     throw AutoRefusal{};
   }
   db::Recordset head = db::openText(
-      conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
+      conn,
+      QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
       {{QStringLiteral("@id"), id}});
   if (head.State() != db::adStateOpen || head.Eof()) {
     err = flowText(kVoucherChangedKey, language);
@@ -108,11 +109,12 @@ bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>&
     if (state == 2 || state == -1) {
       // Either way the voucher must have changed: a withdrawal that wrote
       // nothing is no success.
-      const long long n = db::executeText(conn,
-                                          QStringLiteral("update ") + d.maintbl +
-                                              QStringLiteral(" set iverifystate=1,CHandler='',cHandleDate=NULL where ") +
-                                              d.mainkey + QStringLiteral(" =@id"),
-                                          idOnly);
+      const long long n =
+          db::executeText(conn,
+                          QStringLiteral("update ") + d.maintbl +
+                              QStringLiteral(" set iverifystate=1,CHandler='',cHandleDate=NULL where ") + d.mainkey +
+                              QStringLiteral(" =@id"),
+                          idOnly);
       if (n <= 0) {
         err = flowText(kNothingChangedKey, language());
         throw AutoRefusal{};

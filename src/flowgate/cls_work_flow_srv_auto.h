@@ -30,8 +30,8 @@ class clsWorkFlowSrvAuto : public hostapi::WorkflowAutoHooks {
   const QString& language() const { return session_.languageRegion; }
 
   // Sets the voucher approved; raises on failure after setting `err`.
-  bool SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Connection& conn, const QString& voucherType,
-                       int voucherId, QString& err);
+  bool SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Connection& conn, const QString& voucherType, int voucherId,
+                       QString& err);
 
   Session session_;
 };

@@ -37,8 +37,8 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
 
   db::Recordset rs = db::openText(conn,
                                   QStringLiteral("select ireturncount,") + d.ccode + QStringLiteral(" from ") +
-                                      d.maintbl + QStringLiteral(" where ") + submitKotsTest() + QStringLiteral(" and ") +
-                                      d.mainkey + QStringLiteral("=@id"),
+                                      d.maintbl + QStringLiteral(" where ") + submitKotsTest() +
+                                      QStringLiteral(" and ") + d.mainkey + QStringLiteral("=@id"),
                                   submitValues(id, m_kots));
   if (rs.State() != db::adStateOpen || rs.Eof()) {
     strErr = flowText(kVoucherChangedKey, language());
@@ -50,14 +50,14 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
   rs.Close();
 
   if (returnCount != 0) {
-    if (!answerTrue(proxy->SubmitRejectedMessage(bizObjectID, eventID, VoucherId, bizObjectID, code, callerCtx, strErr)))
+    if (!answerTrue(
+            proxy->SubmitRejectedMessage(bizObjectID, eventID, VoucherId, bizObjectID, code, callerCtx, strErr)))
       return false;
-    const long long n = db::executeText(conn,
-                                        QStringLiteral("update ") + d.maintbl +
-                                            QStringLiteral(" set ireturncount=ireturncount-1 where ") +
-                                            submitKotsTest() + QStringLiteral(" and ") + d.mainkey +
-                                            QStringLiteral("=@id"),
-                                        submitValues(id, m_kots));
+    const long long n = db::executeText(
+        conn,
+        QStringLiteral("update ") + d.maintbl + QStringLiteral(" set ireturncount=ireturncount-1 where ") +
+            submitKotsTest() + QStringLiteral(" and ") + d.mainkey + QStringLiteral("=@id"),
+        submitValues(id, m_kots));
     if (n <= 0) {
       strErr = flowText(kVoucherChangedKey, language());
       return false;
@@ -75,8 +75,9 @@ bool clsWorkFlowSrv::DoSubmit(QString& bizObjectID, QString& eventID, QString& V
     return false;
   if (!controlled) {
     n = db::executeText(conn,
-                        QStringLiteral("update ") + d.maintbl + QStringLiteral(" set iverifystate=0,iswfcontrolled=0 where  ") +
-                            d.mainkey + QStringLiteral("=@id"),
+                        QStringLiteral("update ") + d.maintbl +
+                            QStringLiteral(" set iverifystate=0,iswfcontrolled=0 where  ") + d.mainkey +
+                            QStringLiteral("=@id"),
                         {{QStringLiteral("@id"), id}});
   }
   if (n <= 0) {
@@ -111,9 +112,8 @@ bool clsWorkFlowSrv::UndoSubmit(QString& bizObjectID, QString& eventID, QString&
       strErr = flowText(kVoucherChangedKey, language());
       return false;
     }
-    const bool approvedUnderControl =
-        wholeValue(rs.Fields(QStringLiteral("iswfcontrolled")).Value()) == 1 &&
-        wholeValue(rs.Fields(QStringLiteral("iverifystate")).Value()) == 2;
+    const bool approvedUnderControl = wholeValue(rs.Fields(QStringLiteral("iswfcontrolled")).Value()) == 1 &&
+                                      wholeValue(rs.Fields(QStringLiteral("iverifystate")).Value()) == 2;
     rs.Close();
     if (approvedUnderControl) {
       strErr = flowText(kApprovedUnderControlKey, language());

@@ -58,7 +58,8 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
     const db::BoundValues idOnly{{QStringLiteral("@id"), id}};
 
     db::Recordset head = db::openText(
-        conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
+        conn,
+        QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
         idOnly);
     if (head.State() != db::adStateOpen || head.Eof()) {
       errMsg = flowText(kVoucherChangedKey, language());
@@ -92,11 +93,12 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
                                        "Where t1.cCode = t2.cCode and t1.") +
                             d.mainkey + QStringLiteral(" =@id"),
                         idOnly);
-        count = db::executeText(conn,
-                                QStringLiteral("update ") + d.maintbl +
-                                    QStringLiteral(" set iverifystate=1, cverfier='',CHandler='',cHandleDate=null where ") +
-                                    d.mainkey + QStringLiteral(" =@id"),
-                                idOnly);
+        count =
+            db::executeText(conn,
+                            QStringLiteral("update ") + d.maintbl +
+                                QStringLiteral(" set iverifystate=1, cverfier='',CHandler='',cHandleDate=null where ") +
+                                d.mainkey + QStringLiteral(" =@id"),
+                            idOnly);
       } else if (borrow == BorrowKind::OutIn) {
         auto component = com::create<hostapi::BorrowConfirm>(QString::fromUtf16(confirmClassOfUndo(d.vouchtype)));
         int voucherId = id;
@@ -119,12 +121,13 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
         }
         count = db::executeText(conn, undoBorrow, idOnly);
       } else {
-        count = db::executeText(conn,
-                                QStringLiteral("update ") + d.maintbl +
-                                    QStringLiteral(" set iverifystate=1,cverfier='', cState=0, CHandler='',cHandleDate=null "
-                                                   "where ") +
-                                    d.mainkey + QStringLiteral(" =@id"),
-                                idOnly);
+        count = db::executeText(
+            conn,
+            QStringLiteral("update ") + d.maintbl +
+                QStringLiteral(" set iverifystate=1,cverfier='', cState=0, CHandler='',cHandleDate=null "
+                               "where ") +
+                d.mainkey + QStringLiteral(" =@id"),
+            idOnly);
       }
       undone = true;
     } else if (state == QLatin1String("-1")) {
@@ -135,11 +138,12 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
                                     d.mainkey + QStringLiteral(" =@id"),
                                 idOnly);
       } else if (borrow == BorrowKind::OutIn || borrow == BorrowKind::Back) {
-        count = db::executeText(conn,
-                                QStringLiteral("update ") + d.maintbl +
-                                    QStringLiteral(" set iverifystate=1,iStatus=1 ,  cHandler='', dVeriDate=NULL where ") +
-                                    d.mainkey + QStringLiteral(" =@id"),
-                                idOnly);
+        count =
+            db::executeText(conn,
+                            QStringLiteral("update ") + d.maintbl +
+                                QStringLiteral(" set iverifystate=1,iStatus=1 ,  cHandler='', dVeriDate=NULL where ") +
+                                d.mainkey + QStringLiteral(" =@id"),
+                            idOnly);
       } else if (borrow == BorrowKind::Change) {
         auto component = com::create<hostapi::BorrowConfirm>(QString::fromUtf16(confirmClassOfUndo(d.vouchtype)));
         component->setG_conn2(conn);
@@ -151,11 +155,12 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
         }
         count = db::executeText(conn, undoBorrow, idOnly);
       } else {
-        count = db::executeText(conn,
-                                QStringLiteral("update ") + d.maintbl +
-                                    QStringLiteral(" set iverifystate=1,cState=1, CHandler='',cHandleDate=NULL where ") +
-                                    d.mainkey + QStringLiteral(" =@id"),
-                                idOnly);
+        count =
+            db::executeText(conn,
+                            QStringLiteral("update ") + d.maintbl +
+                                QStringLiteral(" set iverifystate=1,cState=1, CHandler='',cHandleDate=NULL where ") +
+                                d.mainkey + QStringLiteral(" =@id"),
+                            idOnly);
       }
       undone = true;
     }
@@ -168,12 +173,13 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
                QStringLiteral("; numtype=") + d.vouchtype + QStringLiteral(".UnAudit; VoucherId=") + idText +
                QLatin1Char(')'));
       SendAuditNotify(d.vouchtype, d.vouchtype + QStringLiteral(".UnAudit"), idText, login);
-      db::Recordset stamp = db::openText(conn,
-                                         QStringLiteral("select ") + QLatin1String(kKotsText) +
-                                             QStringLiteral(" as kots from ") + d.maintbl + QStringLiteral(" where ") +
-                                             d.mainkey + QStringLiteral(" =@id"),
-                                         idOnly);
-      if (stamp.State() != db::adStateOpen || stamp.Eof()) throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
+      db::Recordset stamp =
+          db::openText(conn,
+                       QStringLiteral("select ") + QLatin1String(kKotsText) + QStringLiteral(" as kots from ") +
+                           d.maintbl + QStringLiteral(" where ") + d.mainkey + QStringLiteral(" =@id"),
+                       idOnly);
+      if (stamp.State() != db::adStateOpen || stamp.Eof())
+        throw hostapi::HookError(flowText(kVoucherChangedKey, language()));
       kots = values::text(stamp.Fields(0).Value());
       result = true;
     }

@@ -92,7 +92,8 @@ QString GetVoucherDescriptor(const QString& voucherType) {
 VoucherDescriptor descriptorOf(const QString& voucherType, const QString& language) {
   xml::DomDocument doc;
   const xml::Node root = doc.loadXML(GetVoucherDescriptor(voucherType)) ? doc.documentElement() : xml::Node();
-  if (root.isNull()) throw std::runtime_error(flowText(kUnknownVoucherTypeKey, language).arg(voucherType).toStdString());
+  if (root.isNull())
+    throw std::runtime_error(flowText(kUnknownVoucherTypeKey, language).arg(voucherType).toStdString());
   VoucherDescriptor d;
   d.maintbl = root.getAttribute("maintbl").value_or(QString());
   d.mainkey = root.getAttribute("mainkey").value_or(QString());

@@ -6,8 +6,8 @@
 // head and body in the events and applies what the scans booked.
 
 #include "platform/com/object.h"
-#include "platform/xml/dom.h"
 #include "platform/db/fwd.h"
+#include "platform/xml/dom.h"
 
 #include <QString>
 #include <QVariant>
@@ -71,7 +71,7 @@ class BarScanPanel : public com::Object {
   // The panel's widget, made on the first call as a child of `parent` (later
   // calls hand the same widget). It goes with the panel object.
   virtual QWidget* widget(QWidget* parent) = 0;
-  virtual void setEvents(BarScanEvents* events) = 0;   // not owned
+  virtual void setEvents(BarScanEvents* events) = 0;  // not owned
 
   // Sets the panel up for a voucher type with its scan rule (the rule text;
   // the file name is kept for the form). False with the reason in strMsg.

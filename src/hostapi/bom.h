@@ -63,11 +63,11 @@ class clsBom : public com::Object {
                                QString& free3, QString& free4, QString& free5, QString& free6, QString& free7,
                                QString& free8, QString& free9, QString& free10, bool& reserved13,
                                db::Recordset& components, QString& error, double& parentQty, int& reserved17,
-                               QDate& bomDate, int& reserved19, bool& reserved20, int& reserved21,
-                               double& reserved22, int& reserved23, int& reserved24, db::Connection& connection,
-                               int& orderKind, int& orderLineId, int& demandType, QString& demandId,
-                               QString& demandCode, QString& demandClassCode, QString& demandMemo, int& reserved33,
-                               QString& reserved34, bool& success) = 0;
+                               QDate& bomDate, int& reserved19, bool& reserved20, int& reserved21, double& reserved22,
+                               int& reserved23, int& reserved24, db::Connection& connection, int& orderKind,
+                               int& orderLineId, int& demandType, QString& demandId, QString& demandCode,
+                               QString& demandClassCode, QString& demandMemo, int& reserved33, QString& reserved34,
+                               bool& success) = 0;
 
   // GetBomComponent's components as rows, in the same order and with the
   // same values (a missing text is an empty one). True on success; on
@@ -100,10 +100,9 @@ class clsBom : public com::Object {
   // quantity of 1, as GetBomComponent gives them (lines valid at `date`). A
   // bill that is not one of the item's, or any other failure: `success`
   // false, `error` says why, `components` empty.
-  virtual void GetBomComponentOfBill(std::shared_ptr<VelaLogin>& login, const QString& invCode,
-                                     const QStringList& free, int bomId, const QDate& date,
-                                     db::Connection& connection, db::Recordset& components, QString& error,
-                                     bool& success) {
+  virtual void GetBomComponentOfBill(std::shared_ptr<VelaLogin>& login, const QString& invCode, const QStringList& free,
+                                     int bomId, const QDate& date, db::Connection& connection,
+                                     db::Recordset& components, QString& error, bool& success) {
     (void)login, (void)invCode, (void)free, (void)bomId, (void)date, (void)connection, (void)components;
     error = QStringLiteral("The bill-of-materials service gives no bill by its id.");
     success = false;

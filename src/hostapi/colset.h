@@ -18,9 +18,9 @@ class ColumnSetService : public com::Object {
   // Loads the column set of a key; the later calls answer for it. An unknown
   // key is an error.
   virtual void setColMode(const QString& key, int reserved1 = 0, int reserved2 = 0) = 0;
-  virtual QString GetSqlString() const = 0;     // select list
-  virtual QString GetOrderString() const = 0;   // order list
-  virtual QString getColInfo() const = 0;       // column-set document (XML text)
+  virtual QString GetSqlString() const = 0;    // select list
+  virtual QString GetOrderString() const = 0;  // order list
+  virtual QString getColInfo() const = 0;      // column-set document (XML text)
   // The settings dialog for the loaded column set: 1 when the clerk changed
   // and saved it, 0 otherwise.
   virtual int ShowSetting(QWidget* parent = nullptr) = 0;

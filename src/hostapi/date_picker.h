@@ -32,6 +32,8 @@ class DatePicker {
 // not a widget: its caller deletes it).
 using DatePickerFactory = ControlFactory<DatePicker>::Make;
 inline void setDatePickerFactory(DatePickerFactory factory) { ControlFactory<DatePicker>::install(std::move(factory)); }
-inline DatePicker* createDatePicker(QWidget* parent = nullptr) { return ControlFactory<DatePicker>::create(parent, "date picker"); }
+inline DatePicker* createDatePicker(QWidget* parent = nullptr) {
+  return ControlFactory<DatePicker>::create(parent, "date picker");
+}
 
 }  // namespace hostapi

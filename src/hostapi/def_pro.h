@@ -37,14 +37,14 @@ class DefPro : public com::Object {
   // whether the column's values come from an archive; the service may set it.
   // `reserved` is accepted for the callers' sake. Throws when the account
   // cannot be read.
-  virtual int ValidateFreeArEx(const QString& itemCode, const QString& reserved, const QString& column,
-                               QString& value, bool& archived) = 0;
+  virtual int ValidateFreeArEx(const QString& itemCode, const QString& reserved, const QString& column, QString& value,
+                               bool& archived) = 0;
   // Shows the values of the free-item column `column` of the item (modal)
   // and returns the one the clerk chose; `current` when he chose none or
   // the service cannot show them. The flag and the two numbers are accepted
   // for the callers' sake.
-  virtual QString GetStruFreeRefVal(const QString& itemCode, const QString& column, const QString& current,
-                                    bool flag, int number1, int number2) {
+  virtual QString GetStruFreeRefVal(const QString& itemCode, const QString& column, const QString& current, bool flag,
+                                    int number1, int number2) {
     (void)itemCode, (void)column, (void)flag, (void)number1, (void)number2;
     return current;
   }

@@ -30,8 +30,9 @@ DemoColumnSetBuilder& DemoColumnSetBuilder::hidden(const char* field, const QStr
 DemoColumnSetBuilder& DemoColumnSetBuilder::series(const char* field, const char* source, const QString& caption,
                                                    int from, int to, int captionOffset) {
   for (int n = from; n <= to; ++n)
-    set_.columns.emplace_back(QString::fromLatin1(field) + QString::number(n), caption + QString::number(n - captionOffset),
-                              80, false, false, source ? QString::fromLatin1(source) + QString::number(n) : QString());
+    set_.columns.emplace_back(QString::fromLatin1(field) + QString::number(n),
+                              caption + QString::number(n - captionOffset), 80, false, false,
+                              source ? QString::fromLatin1(source) + QString::number(n) : QString());
   return *this;
 }
 

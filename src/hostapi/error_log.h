@@ -11,10 +11,10 @@
 namespace hostapi {
 
 struct ErrorLogRecord {
-  QString logFile;       // the log's file name (kept in the host's data folder)
+  QString logFile;  // the log's file name (kept in the host's data folder)
   int kind = 0;
-  QString component;     // the component's file name
-  QString version;       // "major.minor.revision"
+  QString component;  // the component's file name
+  QString version;    // "major.minor.revision"
   long number = 0;
   QString source;
   QString description;

@@ -29,7 +29,7 @@ inline constexpr char16_t kFilterSrvClassName[] = u"KoGeneralFilter.FilterSrv";
 class FilterItem {
  public:
   virtual ~FilterItem() = default;
-  virtual QString Key() const = 0;           // e.g. "sotype", "v_st_moallocate.cinvcode"
+  virtual QString Key() const = 0;  // e.g. "sotype", "v_st_moallocate.cinvcode"
   virtual QString Caption() const = 0;
   virtual QString ValueText() const = 0;     // what the clerk gave; "" when nothing
   virtual QString SqlCondition() const = 0;  // the item's own condition; "" without a value

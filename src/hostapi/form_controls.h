@@ -30,7 +30,7 @@ class KoCheckBox {
  public:
   virtual ~KoCheckBox() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(ControlClickEvents* events) = 0;   // not owned
+  virtual void setEvents(ControlClickEvents* events) = 0;  // not owned
   // 0 unticked, 1 ticked. Setting another value than the box has raises
   // Click once the box shows it (any value but 0 ticks); setting the value
   // it has raises nothing.
@@ -46,7 +46,7 @@ class KoRadio {
  public:
   virtual ~KoRadio() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(ControlClickEvents* events) = 0;   // not owned
+  virtual void setEvents(ControlClickEvents* events) = 0;  // not owned
   // Whether the radio is the chosen one of its group (the radios of one
   // parent widget). Setting true on an unchosen radio chooses it and raises
   // its Click (the one chosen before becomes unchosen without a Click);
@@ -83,10 +83,10 @@ class RefEdit {
 
   virtual ~RefEdit() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(RefEditEvents* events) = 0;   // not owned
+  virtual void setEvents(RefEditEvents* events) = 0;  // not owned
   virtual QString Text() const = 0;
   virtual void setText(const QString& text) = 0;
-  virtual int MaxLength() const = 0;   // 0: no bound
+  virtual int MaxLength() const = 0;  // 0: no bound
   virtual void setMaxLength(int length) = 0;
   virtual bool Enabled() const = 0;
   virtual void setEnabled(bool enabled) = 0;

@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 #include "platform/db/fwd.h"
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 
@@ -91,7 +93,8 @@ class HostHelper {
   // `hostToolbar` shows the buttons of the form's hidden strip `toolbar` and
   // hands its commands back to it (CommonToolbar::bind). The login names
   // the user the host sets the toolbar up for.
-  virtual void InitToolbar(const QsLogin& login, const QString& listId, CommonToolbar& toolbar, KoToolbar& hostToolbar) const;
+  virtual void InitToolbar(const QsLogin& login, const QString& listId, CommonToolbar& toolbar,
+                           KoToolbar& hostToolbar) const;
 
   // The direction of a voucher type ("8" other in): `direction` "1" for a
   // receipt, "0" for an issue; true when the type is known (the direction

@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "platform/db/fwd.h"
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 
@@ -29,19 +31,19 @@ class VelaLogin : public com::Object {
   // ShareString() telling why when the user may not use it.
   virtual bool Login(const QString& subSystemId) = 0;
 
-  virtual QString cAcc_Id() const = 0;          // account id ("001")
-  virtual QString cAccName() const = 0;         // account name
+  virtual QString cAcc_Id() const = 0;   // account id ("001")
+  virtual QString cAccName() const = 0;  // account name
   virtual QString cUserId() const = 0;
   virtual QString cUserName() const = 0;
-  virtual QString cSub_Id() const = 0;          // sub-system logged into
+  virtual QString cSub_Id() const = 0;  // sub-system logged into
   // The account database's connection text: what a component opens its own
   // connections with, and what names the database to host services.
   virtual QString KoDbName() const = 0;
   virtual QString KoCurrentDb() const = 0;
   virtual QString ConnectionString() const = 0;
-  virtual QString CurDate() const = 0;          // login date as "yyyy-MM-dd"
-  virtual QString LanguageRegion() const = 0;   // "zh-cn", "zh-tw" or "en-us"
-  virtual QString GetIstallPath() const = 0;    // install folder, ending in a separator
+  virtual QString CurDate() const = 0;         // login date as "yyyy-MM-dd"
+  virtual QString LanguageRegion() const = 0;  // "zh-cn", "zh-tw" or "en-us"
+  virtual QString GetIstallPath() const = 0;   // install folder, ending in a separator
 
   // The user's data rights of a record kind ("warehouse", "inventory",
   // "department", "customer", "vendor", "rd_style", "saletype", ...) for
@@ -65,11 +67,11 @@ class VelaLogin : public com::Object {
 // The account object: decimal places, display formats and account options.
 class Account : public com::Object {
  public:
-  virtual int QuanDecDgt() const = 0;        // quantities
-  virtual int NumDecDgt() const = 0;         // auxiliary numbers (pieces)
-  virtual int ExchRateDecDgt() const = 0;    // conversion and exchange rates
-  virtual int PriceDecDgt() const = 0;       // prices
-  virtual QString FormatQuanDecString() const = 0;   // e.g. "#,##0.00"
+  virtual int QuanDecDgt() const = 0;               // quantities
+  virtual int NumDecDgt() const = 0;                // auxiliary numbers (pieces)
+  virtual int ExchRateDecDgt() const = 0;           // conversion and exchange rates
+  virtual int PriceDecDgt() const = 0;              // prices
+  virtual QString FormatQuanDecString() const = 0;  // e.g. "#,##0.00"
   virtual QString FormatNumDecString() const = 0;
   virtual QString FormatExchDecString() const = 0;
   virtual QString FormatPriceDecString() const = 0;

@@ -9,7 +9,9 @@
 
 class QWidget;
 
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 

@@ -44,8 +44,8 @@ class HostNumbering : public com::Object {
   virtual QString RulesXml() const = 0;
   // Where the numbers live: the source table and its code column, the
   // voucher's current number and the seed the number is built from.
-  virtual bool SetNumberSource(const QString& table, const QString& column, const QString& current,
-                               const QString& seed, const QString& reserved) = 0;
+  virtual bool SetNumberSource(const QString& table, const QString& column, const QString& current, const QString& seed,
+                               const QString& reserved) = 0;
   // The number the rules document (with its prefixes seeded) gives now.
   virtual QString GetNumber(const QString& rulesXml, short flag) = 0;
   // The number of the last failure, 0 when none.
@@ -71,14 +71,18 @@ class HostApiBusinessObject {
     rows_.emplace_back();
     return RowCount() - 1;
   }
-  void setField(int row, const QString& name, const QVariant& value) { rows_.at(static_cast<std::size_t>(row))[name.toLower()] = value; }
+  void setField(int row, const QString& name, const QVariant& value) {
+    rows_.at(static_cast<std::size_t>(row))[name.toLower()] = value;
+  }
   // The field's value; null when the row has none.
   QVariant field(int row, const QString& name) const {
     const auto& r = rows_.at(static_cast<std::size_t>(row));
     const auto it = r.find(name.toLower());
     return it == r.end() ? QVariant() : it->second;
   }
-  bool has(int row, const QString& name) const { return rows_.at(static_cast<std::size_t>(row)).count(name.toLower()) > 0; }
+  bool has(int row, const QString& name) const {
+    return rows_.at(static_cast<std::size_t>(row)).count(name.toLower()) > 0;
+  }
 
  private:
   std::vector<std::map<QString, QVariant>> rows_;

@@ -8,7 +8,9 @@
 
 #include <memory>
 
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 

@@ -15,7 +15,9 @@
 
 #include <memory>
 
-namespace com { class Dictionary; }
+namespace com {
+class Dictionary;
+}
 
 namespace hostapi {
 
@@ -38,13 +40,13 @@ class ReferObject : public com::Object {
   // The layout document of the grid control's filter header (check boxes,
   // toolbar rows) for `mode`; empty when the mode has none.
   virtual QString ControlXmlString(int& mode) const = 0;
-  virtual QString RulesXmlString() const = 0;          // selection rules
+  virtual QString RulesXmlString() const = 0;            // selection rules
   virtual xml::DomDocument ReferListFormat() const = 0;  // //formats/col with name, format
   virtual bool IsSingleFilter() const = 0;
 
   // Column sets: keys, and the select and order lists the form hands back.
   virtual QString ColSetKeyHead() const = 0;
-  virtual QString ColSetKeyBody() const = 0;        // empty: no body list
+  virtual QString ColSetKeyBody() const = 0;             // empty: no body list
   virtual QString ColSetKeyResult(int index) const = 0;  // 0 issue, 1 transfer
   virtual QString ColSetKeyLeft() const = 0;
   virtual QString ColSetKeyRight() const = 0;
@@ -103,9 +105,9 @@ class ReferFactory : public com::Object {
 // An order kind of the account: the source orders a refer form works on.
 class OrderKind : public com::Object {
  public:
-  virtual QString Kind() const = 0;       // "scdd" production orders, "wwdd" outsourcing orders
-  virtual QString Caption() const = 0;    // the kind's name for the clerk
-  virtual QString HeadView() const = 0;   // the view of its order lines
+  virtual QString Kind() const = 0;      // "scdd" production orders, "wwdd" outsourcing orders
+  virtual QString Caption() const = 0;   // the kind's name for the clerk
+  virtual QString HeadView() const = 0;  // the view of its order lines
 };
 
 // The host's order-kind factory, created by class name on first use: the

@@ -40,7 +40,7 @@ class ReportDataClass : public com::Object {
   // Set by the engine before it calls the class.
   QString ReportTitle;
   std::shared_ptr<FilterSrv> objFilter;
-  std::shared_ptr<db::Connection> mConn;   // the engine's connection to the account
+  std::shared_ptr<db::Connection> mConn;  // the engine's connection to the account
   std::shared_ptr<ReportManager> ObjReportManager;
 
   virtual QString StrSubTitle() = 0;

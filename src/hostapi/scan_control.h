@@ -36,10 +36,9 @@ class ScanControlEvents {
   // progress text as ScanControl::ShowProgress takes it); the control shows
   // the progress when there is one, else the message.
   virtual void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1,
-                           QVariant& spare2, QVariant& spare3, short& result, QString& message,
-                           QString& progress) {
-    (void)code, (void)source, (void)scanType, (void)spare1, (void)spare2, (void)spare3, (void)result,
-        (void)message, (void)progress;
+                           QVariant& spare2, QVariant& spare3, short& result, QString& message, QString& progress) {
+    (void)code, (void)source, (void)scanType, (void)spare1, (void)spare2, (void)spare3, (void)result, (void)message,
+        (void)progress;
   }
 };
 
@@ -50,7 +49,7 @@ class ScanControl {
 
   virtual ~ScanControl() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(ScanControlEvents* events) = 0;   // not owned
+  virtual void setEvents(ScanControlEvents* events) = 0;  // not owned
 
   // The login the control works for: its captions follow the login's
   // language. Null until the owner hands one.
@@ -93,7 +92,11 @@ class ScanControl {
 };
 
 using ScanControlFactory = ControlFactory<ScanControl>::Make;
-inline void setScanControlFactory(ScanControlFactory factory) { ControlFactory<ScanControl>::install(std::move(factory)); }
-inline ScanControl* createScanControl(QWidget* parent) { return ControlFactory<ScanControl>::create(parent, "scanner input"); }
+inline void setScanControlFactory(ScanControlFactory factory) {
+  ControlFactory<ScanControl>::install(std::move(factory));
+}
+inline ScanControl* createScanControl(QWidget* parent) {
+  return ControlFactory<ScanControl>::create(parent, "scanner input");
+}
 
 }  // namespace hostapi

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/db/fwd.h"
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 

@@ -34,27 +34,27 @@ inline constexpr char16_t kStockReferServiceClassName[] = u"Vela.StockReferServi
 
 // What a reference offers.
 enum class ReferKind : int {
-  BatchStock = 0,      // stock rows of the key by batch
-  InboundVouchers = 1, // open inbound-voucher lines of an item whose issues track them
-  Returnable = 2,      // material-out lines of the demand that may still be returned
+  BatchStock = 0,       // stock rows of the key by batch
+  InboundVouchers = 1,  // open inbound-voucher lines of an item whose issues track them
+  Returnable = 2,       // material-out lines of the demand that may still be returned
 };
 
 // The line a reference is made for, as the callers pass it.
 struct ReferLine {
-  QString warehouse;         // cWhCode
-  QString item;              // cInvCode
-  QStringList free;          // cFree1..cFree10, in order (fewer means "" for the rest)
-  double quantity = 0;       // the line's quantity
-  double pieces = 0;         // and pieces
-  double rate = 0;           // its conversion rate (quantity per piece)
-  int referKind = 0;         // a ReferKind
-  QString where;             // the reference condition (GetBatchReferWhere / GetInVouchReferWhere)
-  bool returning = false;    // offer returnable quantities ("退回数量", "退回件数")
-  bool flag = true;          // true from the line reference, false for a typed batch
-  QString vouchType;         // "11" material-out, "12" transfer
-  int soType = 0;            // demand type
-  QString soDid;             // demand id
-  QString vmiVendor;         // consignment vendor code
+  QString warehouse;       // cWhCode
+  QString item;            // cInvCode
+  QStringList free;        // cFree1..cFree10, in order (fewer means "" for the rest)
+  double quantity = 0;     // the line's quantity
+  double pieces = 0;       // and pieces
+  double rate = 0;         // its conversion rate (quantity per piece)
+  int referKind = 0;       // a ReferKind
+  QString where;           // the reference condition (GetBatchReferWhere / GetInVouchReferWhere)
+  bool returning = false;  // offer returnable quantities ("退回数量", "退回件数")
+  bool flag = true;        // true from the line reference, false for a typed batch
+  QString vouchType;       // "11" material-out, "12" transfer
+  int soType = 0;          // demand type
+  QString soDid;           // demand id
+  QString vmiVendor;       // consignment vendor code
 };
 
 class StockReferService : public com::Object {
@@ -95,13 +95,11 @@ class StockReferService : public com::Object {
   // the same warehouse, item, free items and batch give the same key for a
   // login, whatever the demand (one batch's stock is counted once).
   virtual long FindDemandStockId(std::shared_ptr<VelaLogin> login, const QString& warehouse, const QString& item,
-                                 const QStringList& free, const QString& batch, int soType,
-                                 const QString& soDid) = 0;
+                                 const QStringList& free, const QString& batch, int soType, const QString& soDid) = 0;
   // Adds a quantity and pieces taken under `key` to the login's running
   // batch (inbound-voucher) run; outside a run nothing is recorded.
   virtual void RecordBatchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) = 0;
-  virtual void RecordInVouchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces,
-                                     long key) = 0;
+  virtual void RecordInVouchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) = 0;
 
   // The names the splitter's calls use for the same members.
   void ReferWithInfo(std::shared_ptr<VelaLogin> login, const ReferLine& line, QString& note) {
@@ -113,8 +111,8 @@ class StockReferService : public com::Object {
   QString AdjustVouchCondition(const QString& where) { return AdjustInVouchWhere(where); }
   void TrackBatchPass(std::shared_ptr<VelaLogin> login, bool on) { SetBatchRun(std::move(login), on); }
   void TrackVouchPass(std::shared_ptr<VelaLogin> login, bool on) { SetInVouchRun(std::move(login), on); }
-  long TrackKey(std::shared_ptr<VelaLogin> login, const QString& warehouse, const QString& item, const QStringList& free,
-                const QString& batch, int soType, const QString& soDid) {
+  long TrackKey(std::shared_ptr<VelaLogin> login, const QString& warehouse, const QString& item,
+                const QStringList& free, const QString& batch, int soType, const QString& soDid) {
     return FindDemandStockId(std::move(login), warehouse, item, free, batch, soType, soDid);
   }
   void TrackBatchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) {

@@ -39,7 +39,7 @@ class SuperGrid {
   virtual ~SuperGrid() = default;
 
   virtual QWidget* widget() = 0;
-  virtual void setEvents(SuperGridEvents* events) = 0;   // not owned; nullptr: none
+  virtual void setEvents(SuperGridEvents* events) = 0;  // not owned; nullptr: none
 
   // Empties every cell (row and column counts stay).
   virtual void Clear() = 0;
@@ -106,6 +106,8 @@ class SuperGrid {
 // Created through the host's factory: see control_factory.h.
 using SuperGridFactory = ControlFactory<SuperGrid>::Make;
 inline void setSuperGridFactory(SuperGridFactory factory) { ControlFactory<SuperGrid>::install(std::move(factory)); }
-inline SuperGrid* createSuperGrid(QWidget* parent = nullptr) { return ControlFactory<SuperGrid>::create(parent, "plain grid"); }
+inline SuperGrid* createSuperGrid(QWidget* parent = nullptr) {
+  return ControlFactory<SuperGrid>::create(parent, "plain grid");
+}
 
 }  // namespace hostapi

@@ -14,13 +14,13 @@ inline constexpr char16_t kTerminalClassName[] = u"Corvish.Terminal";
 
 // Win32 status codes of the registry calls.
 enum RegistryStatus : long {
-  RegOk = 0,                  // ERROR_SUCCESS
-  RegNotFound = 2,            // ERROR_FILE_NOT_FOUND
-  RegAccessDenied = 5,        // ERROR_ACCESS_DENIED
-  RegInvalidParameter = 87,   // ERROR_INVALID_PARAMETER
-  RegMoreData = 234,          // ERROR_MORE_DATA
+  RegOk = 0,                 // ERROR_SUCCESS
+  RegNotFound = 2,           // ERROR_FILE_NOT_FOUND
+  RegAccessDenied = 5,       // ERROR_ACCESS_DENIED
+  RegInvalidParameter = 87,  // ERROR_INVALID_PARAMETER
+  RegMoreData = 234,         // ERROR_MORE_DATA
 };
-inline constexpr long kRegSz = 1;   // REG_SZ
+inline constexpr long kRegSz = 1;  // REG_SZ
 
 // String values under HKEY_LOCAL_MACHINE. A key is named by its path
 // ("SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL") where Win32 takes an open key; the

@@ -22,7 +22,14 @@ class QWidget;
 namespace hostapi {
 
 // The styles of a standard button strip.
-enum ButtonStyle : int { tbrDefault = 0, tbrCheck = 1, tbrButtonGroup = 2, tbrSeparator = 3, tbrPlaceholder = 4, tbrDropdown = 5 };
+enum ButtonStyle : int {
+  tbrDefault = 0,
+  tbrCheck = 1,
+  tbrButtonGroup = 2,
+  tbrSeparator = 3,
+  tbrPlaceholder = 4,
+  tbrDropdown = 5
+};
 
 struct ButtonMenu {
   QString key;
@@ -35,12 +42,12 @@ struct ToolButton {
   QString key;
   QString caption;
   QString toolTip;
-  QString image;   // key of the picture (see KoToolbar::SetImageList and SetImage)
+  QString image;  // key of the picture (see KoToolbar::SetImageList and SetImage)
   int style = tbrDefault;
   bool enabled = true;
   bool visible = true;
   std::vector<ButtonMenu> menus;
-  QString tag = {};   // free text the form or the portal keeps on the button
+  QString tag = {};  // free text the form or the portal keeps on the button
 };
 
 struct ButtonStrip {
@@ -106,7 +113,7 @@ class KoToolbar {
  public:
   virtual ~KoToolbar() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(KoToolbarEvents* events) = 0;   // not owned
+  virtual void setEvents(KoToolbarEvents* events) = 0;  // not owned
 
   // Shows the strip (a copy: change the strip and call SetToolbar again, then
   // Refresh, to show changes).
@@ -165,7 +172,7 @@ class CommonToolbar {
   ButtonStrip Buttons;
   bool Visible = true;
 
-  void setEvents(CommonToolbarEvents* events) { events_ = events; }   // not owned
+  void setEvents(CommonToolbarEvents* events) { events_ = events; }  // not owned
 
   // Raises ButtonClick with the button of the key (compared without regard
   // to case); false, raising nothing, when the strip has no such button.
@@ -254,6 +261,8 @@ inline bool Settoolbarfromdata(CommonToolbar& toolbar, const QString& formKey, c
 // Created through the host's factory: see control_factory.h.
 using KoToolbarFactory = ControlFactory<KoToolbar>::Make;
 inline void setKoToolbarFactory(KoToolbarFactory factory) { ControlFactory<KoToolbar>::install(std::move(factory)); }
-inline KoToolbar* createKoToolbar(QWidget* parent = nullptr) { return ControlFactory<KoToolbar>::create(parent, "toolbar"); }
+inline KoToolbar* createKoToolbar(QWidget* parent = nullptr) {
+  return ControlFactory<KoToolbar>::create(parent, "toolbar");
+}
 
 }  // namespace hostapi

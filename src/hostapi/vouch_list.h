@@ -14,8 +14,8 @@
 // hostapi::createVouchList(); the host installs the factory at start.
 
 #include "hostapi/control_factory.h"
-#include "platform/xml/dom.h"
 #include "platform/db/fwd.h"
+#include "platform/xml/dom.h"
 
 #include <QString>
 #include <QStringList>
@@ -104,39 +104,81 @@ class VouchListEventFan final : public VouchListEvents {
  public:
   void add(VouchListEvents* events) { listeners_.push_back(events); }
 
-  void Click() override { each([](VouchListEvents& e) { e.Click(); }); }
-  void DblClick() override { each([](VouchListEvents& e) { e.DblClick(); }); }
-  void MouseDown(int b, int s, int x, int y) override { each([&](VouchListEvents& e) { e.MouseDown(b, s, x, y); }); }
-  void MouseUp(int b, int s, int x, int y) override { each([&](VouchListEvents& e) { e.MouseUp(b, s, x, y); }); }
-  void KeyDown(int& keyCode, int shift) override { each([&](VouchListEvents& e) { e.KeyDown(keyCode, shift); }); }
-  void KeyPress(int& keyAscii) override { each([&](VouchListEvents& e) { e.KeyPress(keyAscii); }); }
-  void KeyUp(int& keyCode, int shift) override { each([&](VouchListEvents& e) { e.KeyUp(keyCode, shift); }); }
-  void Scroll() override { each([](VouchListEvents& e) { e.Scroll(); }); }
-  void Resize() override { each([](VouchListEvents& e) { e.Resize(); }); }
-  void GotFocus() override { each([](VouchListEvents& e) { e.GotFocus(); }); }
-  void LostFocus() override { each([](VouchListEvents& e) { e.LostFocus(); }); }
-  void DragDrop(QObject*& source, int x, int y) override { each([&](VouchListEvents& e) { e.DragDrop(source, x, y); }); }
-  void Validate(bool& cancel) override { each([&](VouchListEvents& e) { e.Validate(cancel); }); }
-  void SelectClick(bool selected) override { each([&](VouchListEvents& e) { e.SelectClick(selected); }); }
+  void Click() override {
+    each([](VouchListEvents& e) { e.Click(); });
+  }
+  void DblClick() override {
+    each([](VouchListEvents& e) { e.DblClick(); });
+  }
+  void MouseDown(int b, int s, int x, int y) override {
+    each([&](VouchListEvents& e) { e.MouseDown(b, s, x, y); });
+  }
+  void MouseUp(int b, int s, int x, int y) override {
+    each([&](VouchListEvents& e) { e.MouseUp(b, s, x, y); });
+  }
+  void KeyDown(int& keyCode, int shift) override {
+    each([&](VouchListEvents& e) { e.KeyDown(keyCode, shift); });
+  }
+  void KeyPress(int& keyAscii) override {
+    each([&](VouchListEvents& e) { e.KeyPress(keyAscii); });
+  }
+  void KeyUp(int& keyCode, int shift) override {
+    each([&](VouchListEvents& e) { e.KeyUp(keyCode, shift); });
+  }
+  void Scroll() override {
+    each([](VouchListEvents& e) { e.Scroll(); });
+  }
+  void Resize() override {
+    each([](VouchListEvents& e) { e.Resize(); });
+  }
+  void GotFocus() override {
+    each([](VouchListEvents& e) { e.GotFocus(); });
+  }
+  void LostFocus() override {
+    each([](VouchListEvents& e) { e.LostFocus(); });
+  }
+  void DragDrop(QObject*& source, int x, int y) override {
+    each([&](VouchListEvents& e) { e.DragDrop(source, x, y); });
+  }
+  void Validate(bool& cancel) override {
+    each([&](VouchListEvents& e) { e.Validate(cancel); });
+  }
+  void SelectClick(bool selected) override {
+    each([&](VouchListEvents& e) { e.SelectClick(selected); });
+  }
   void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& keepFocus) override {
     each([&](VouchListEvents& e) { e.CellValueChanged(row, col, newValue, oldValue, keepFocus); });
   }
-  void Browse(QString& retValue, int& row, int& col) override { each([&](VouchListEvents& e) { e.Browse(retValue, row, col); }); }
-  void FillList(int row, int col, QStringList& choices) override { each([&](VouchListEvents& e) { e.FillList(row, col, choices); }); }
+  void Browse(QString& retValue, int& row, int& col) override {
+    each([&](VouchListEvents& e) { e.Browse(retValue, row, col); });
+  }
+  void FillList(int row, int col, QStringList& choices) override {
+    each([&](VouchListEvents& e) { e.FillList(row, col, choices); });
+  }
   void PrintSettingsChanged(const QString& local, const QString& module) override {
     each([&](VouchListEvents& e) { e.PrintSettingsChanged(local, module); });
   }
-  void BeforeSort(int col, bool ascending) override { each([&](VouchListEvents& e) { e.BeforeSort(col, ascending); }); }
-  void AfterSort(int col, bool ascending) override { each([&](VouchListEvents& e) { e.AfterSort(col, ascending); }); }
-  void BatchModify(QString& itemXml) override { each([&](VouchListEvents& e) { e.BatchModify(itemXml); }); }
+  void BeforeSort(int col, bool ascending) override {
+    each([&](VouchListEvents& e) { e.BeforeSort(col, ascending); });
+  }
+  void AfterSort(int col, bool ascending) override {
+    each([&](VouchListEvents& e) { e.AfterSort(col, ascending); });
+  }
+  void BatchModify(QString& itemXml) override {
+    each([&](VouchListEvents& e) { e.BatchModify(itemXml); });
+  }
   void AllowBatchModify(bool& canModify, int row, const QString& colKey) override {
     each([&](VouchListEvents& e) { e.AllowBatchModify(canModify, row, colKey); });
   }
   void BatchModifyBrowse(QString& retValue, const QString& colKey) override {
     each([&](VouchListEvents& e) { e.BatchModifyBrowse(retValue, colKey); });
   }
-  void SelectAll(bool selected, bool& isOverWrite) override { each([&](VouchListEvents& e) { e.SelectAll(selected, isOverWrite); }); }
-  void CurrentRowChanged() override { each([](VouchListEvents& e) { e.CurrentRowChanged(); }); }
+  void SelectAll(bool selected, bool& isOverWrite) override {
+    each([&](VouchListEvents& e) { e.SelectAll(selected, isOverWrite); });
+  }
+  void CurrentRowChanged() override {
+    each([](VouchListEvents& e) { e.CurrentRowChanged(); });
+  }
 
  private:
   template <class F>
@@ -174,7 +216,7 @@ class VouchList {
   virtual ~VouchList() = default;
 
   virtual QWidget* widget() = 0;
-  virtual void setEvents(VouchListEvents* events) = 0;   // not owned; nullptr: none
+  virtual void setEvents(VouchListEvents* events) = 0;  // not owned; nullptr: none
 
   // Columns from a column-set document (VelaColSet/Data/ColSet with cFld,
   // iColPos, cCaption, iWidth, bVisible, bNeedSum, cFormat, and cGroup).
@@ -221,7 +263,7 @@ class VouchList {
   // GridColIndex answer -1 when the grid has no such column.
   virtual int GetColIndex(const QString& name) const = 0;
   virtual int GridColIndex(const QString& name) const = 0;
-  virtual QString GetColName(int col) const = 0;   // "" outside the columns
+  virtual QString GetColName(int col) const = 0;  // "" outside the columns
   // The width the column set gives a column in pixels; 0 for a hidden
   // column and outside the columns.
   virtual int ColWidth(int /*col*/) const { return 0; }
@@ -267,7 +309,7 @@ class VouchList {
   virtual bool browseCell(int /*row*/, int /*col*/) { return false; }
 
   virtual int SumStyle() const = 0;
-  virtual void setSumStyle(int style) = 0;   // 2: the grid shows its sum line
+  virtual void setSumStyle(int style) = 0;  // 2: the grid shows its sum line
   virtual void CalcSum() = 0;
   // The sum of a column over the data rows, as the sum line shows it.
   virtual double columnSum(int col) const = 0;
@@ -277,7 +319,7 @@ class VouchList {
   virtual void setLocalID(const QString& languageId) = 0;
 
   virtual void SetFormatString(const QString& column, const QString& format) = 0;
-  virtual int ColPoint(const QString& column) const = 0;   // -1 when not set
+  virtual int ColPoint(const QString& column) const = 0;  // -1 when not set
   virtual void setColPoint(const QString& column, int decimals) = 0;
   virtual void DoFormat() = 0;
 
@@ -333,7 +375,8 @@ class VouchList {
     const int col = GetColIndex(colKey);
     const std::size_t n = std::min(dataRows.size(), static_cast<std::size_t>(texts.size()));
     for (std::size_t i = 0; col >= 0 && i < n; ++i)
-      if (dataRows[i] >= FixedRows() && dataRows[i] < rows()) setTextMatrix(dataRows[i], col, texts[static_cast<qsizetype>(i)]);
+      if (dataRows[i] >= FixedRows() && dataRows[i] < rows())
+        setTextMatrix(dataRows[i], col, texts[static_cast<qsizetype>(i)]);
   }
   // The data rows, in order, whose cell in the column is exactly one of the
   // values; none for an unknown key.
@@ -380,6 +423,8 @@ class VouchList {
 // Created through the host's factory: see control_factory.h.
 using VouchListFactory = ControlFactory<VouchList>::Make;
 inline void setVouchListFactory(VouchListFactory factory) { ControlFactory<VouchList>::install(std::move(factory)); }
-inline VouchList* createVouchList(QWidget* parent = nullptr) { return ControlFactory<VouchList>::create(parent, "voucher-list grid"); }
+inline VouchList* createVouchList(QWidget* parent = nullptr) {
+  return ControlFactory<VouchList>::create(parent, "voucher-list grid");
+}
 
 }  // namespace hostapi

@@ -20,8 +20,7 @@ class VoucherBarCodeService : public com::Object {
   // `separator` receives the text between the voucher barcode and a row
   // number ("" when rows follow the barcode directly).
   virtual QString GeneralBarCode(db::Connection& connection, const QString& loginText, QString& cardNumber,
-                                 QString& voucherCode, QString& voucherType, QString& scheme,
-                                 QString& separator) = 0;
+                                 QString& voucherCode, QString& voucherType, QString& scheme, QString& separator) = 0;
 };
 
 }  // namespace hostapi

@@ -11,8 +11,12 @@
 #include <memory>
 
 #include "platform/db/fwd.h"
-namespace xml { class DomDocument; }
-namespace com { class Dictionary; }
+namespace xml {
+class DomDocument;
+}
+namespace com {
+class Dictionary;
+}
 
 namespace hostapi {
 
@@ -36,8 +40,8 @@ class VoucherCO : public com::Object {
   // `cardNumber` lists that card instead of the type's; `templateMode` 0 lists
   // display templates, 1 print templates. False, with `templates` closed,
   // before a log-in, for an unknown type or when the account cannot be read.
-  virtual bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId,
-                                   long& count, const QString& cardNumber, int templateMode) = 0;
+  virtual bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
+                                   const QString& cardNumber, int templateMode) = 0;
 
   // Saves one voucher of type `vouchType` ("11" material-out, "12" transfer)
   // from its voucher document: `head` and `body` are list documents whose
@@ -122,18 +126,17 @@ class VoucherCO : public com::Object {
   // GetInVouchReferWhere's `issue` is false for a return. False, with
   // `where` empty, before a log-in. The unnamed texts and numbers are
   // accepted for the callers' sake.
-  virtual bool GetBatchReferWhere(QString& where, const QString& text, const QString& warehouse,
-                                  const QString& item, const QStringList& free, const QString& batch, int number,
-                                  int soType, const QString& soDid, const QString& vmiVendor) {
+  virtual bool GetBatchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                                  const QStringList& free, const QString& batch, int number, int soType,
+                                  const QString& soDid, const QString& vmiVendor) {
     (void)text, (void)warehouse, (void)item, (void)free, (void)batch, (void)number, (void)soType, (void)soDid,
         (void)vmiVendor;
     where.clear();
     return false;
   }
-  virtual bool GetInVouchReferWhere(QString& where, const QString& text, const QString& warehouse,
-                                    const QString& item, const QStringList& free, const QString& text2, bool issue,
-                                    const QString& batch, int soType, const QString& soDid,
-                                    const QString& vmiVendor) {
+  virtual bool GetInVouchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                                    const QStringList& free, const QString& text2, bool issue, const QString& batch,
+                                    int soType, const QString& soDid, const QString& vmiVendor) {
     (void)text, (void)warehouse, (void)item, (void)free, (void)text2, (void)issue, (void)batch, (void)soType,
         (void)soDid, (void)vmiVendor;
     where.clear();
@@ -146,8 +149,8 @@ class VoucherCO : public com::Object {
   // `batch` as in GetBatchReferWhere). Values as quoted literals. False,
   // with `sql` empty, before a log-in.
   virtual bool GetVmiStockSql(QString& sql, const QString& warehouse, const QString& item, const QStringList& free,
-                              const QString& batch, const QString& text1, const QString& text2,
-                              const QString& text3, bool flag) {
+                              const QString& batch, const QString& text1, const QString& text2, const QString& text3,
+                              bool flag) {
     (void)warehouse, (void)item, (void)free, (void)batch, (void)text1, (void)text2, (void)text3, (void)flag;
     sql.clear();
     return false;

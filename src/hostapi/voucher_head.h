@@ -9,8 +9,8 @@
 // text and the item keeps its previous one).
 
 #include "hostapi/control_factory.h"
-#include "platform/xml/dom.h"
 #include "platform/db/fwd.h"
+#include "platform/xml/dom.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ class VoucherHeadEvents {
 };
 
 struct VoucherHeadItem {
-  QString sFieldname;   // the column of the head row it shows
+  QString sFieldname;  // the column of the head row it shows
   QString caption;
 };
 
@@ -38,7 +38,7 @@ class VoucherHead {
  public:
   virtual ~VoucherHead() = default;
   virtual QWidget* widget() = 0;
-  virtual void setEvents(VoucherHeadEvents* events) = 0;   // not owned
+  virtual void setEvents(VoucherHeadEvents* events) = 0;  // not owned
 
   // The load member: the items from a voucher-format recordset, one a row,
   // the field name from its first column among FieldName, sFieldname,
@@ -80,7 +80,11 @@ class VoucherHead {
 
 // Created through the host's factory: see control_factory.h.
 using VoucherHeadFactory = ControlFactory<VoucherHead>::Make;
-inline void setVoucherHeadFactory(VoucherHeadFactory factory) { ControlFactory<VoucherHead>::install(std::move(factory)); }
-inline VoucherHead* createVoucherHead(QWidget* parent = nullptr) { return ControlFactory<VoucherHead>::create(parent, "voucher-head panel"); }
+inline void setVoucherHeadFactory(VoucherHeadFactory factory) {
+  ControlFactory<VoucherHead>::install(std::move(factory));
+}
+inline VoucherHead* createVoucherHead(QWidget* parent = nullptr) {
+  return ControlFactory<VoucherHead>::create(parent, "voucher-head panel");
+}
 
 }  // namespace hostapi

@@ -9,8 +9,12 @@
 #include <QString>
 
 #include "platform/db/fwd.h"
-namespace db { struct ListRows; }
-namespace xml { class DomDocument; }
+namespace db {
+struct ListRows;
+}
+namespace xml {
+class DomDocument;
+}
 
 namespace hostapi {
 

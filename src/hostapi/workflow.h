@@ -36,8 +36,8 @@ inline constexpr char16_t kWorkflowAutoHooksClassName[] = u"Flowgate.clsWorkFlow
 // The message keys of what the engine and its services tell a caller they
 // refuse, kept among the hooks' texts and read in the caller's language.
 inline constexpr char kWorkflowTokenUnknownKey[] = "Wareside.Flowgate.TokenUnknown";
-inline constexpr char kWorkflowOwnSubmissionKey[] = "Wareside.Flowgate.OwnSubmission";    // %1 the voucher's code
-inline constexpr char kWorkflowSubmitApprovedKey[] = "Wareside.Flowgate.SubmitApproved";  // %1 the voucher's code
+inline constexpr char kWorkflowOwnSubmissionKey[] = "Wareside.Flowgate.OwnSubmission";          // %1 the voucher's code
+inline constexpr char kWorkflowSubmitApprovedKey[] = "Wareside.Flowgate.SubmitApproved";        // %1 the voucher's code
 inline constexpr char kWorkflowTypeNotInWorkflowKey[] = "Wareside.Flowgate.TypeNotInWorkflow";  // %1 the voucher type
 inline constexpr char kWorkflowBorrowNotApprovedKey[] = "Wareside.Flowgate.BorrowNotApproved";
 
@@ -96,11 +96,11 @@ class WorkflowLogin : public com::Object {
   virtual void setTaskId(const QString& taskId) = 0;
   // Throws std::runtime_error when the token names no live session (the
   // log-in fails); answers true once logged in.
-  virtual bool Login(const QString& subId, const QString& t1, const QString& t2, const QString& t3,
-                     const QString& t4, const QString& t5, const QString& t6, const QString& t7) = 0;
+  virtual bool Login(const QString& subId, const QString& t1, const QString& t2, const QString& t3, const QString& t4,
+                     const QString& t5, const QString& t6, const QString& t7) = 0;
   virtual QString cUserId() const = 0;
   virtual QString cUserName() const = 0;
-  virtual QString CurDate() const = 0;  // the login date, "yyyy-MM-dd"
+  virtual QString CurDate() const = 0;         // the login date, "yyyy-MM-dd"
   virtual QString LanguageRegion() const = 0;  // "zh-cn", "zh-tw" or "en-us"
   virtual QString TaskId() const = 0;
 };
@@ -169,8 +169,7 @@ class WorkflowHooks : public com::Object {
 class WorkflowAutoHooks : public com::Object {
  public:
   virtual bool Verify(std::shared_ptr<WorkflowCallContext>& calledContext, QString& auditAction, QString& keyset) = 0;
-  virtual bool UnVerify(std::shared_ptr<WorkflowCallContext>& calledContext, QString& auditAction,
-                        QString& keyset) = 0;
+  virtual bool UnVerify(std::shared_ptr<WorkflowCallContext>& calledContext, QString& auditAction, QString& keyset) = 0;
 };
 
 }  // namespace hostapi

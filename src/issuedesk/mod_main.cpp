@@ -123,9 +123,7 @@ bool IsWin9x() { return false; }
 
 bool CheckSystemResources() { return true; }
 
-QString GetRegString(const QString& keyPath, const QString& valueName) {
-  return modsvc::regString(keyPath, valueName);
-}
+QString GetRegString(const QString& keyPath, const QString& valueName) { return modsvc::regString(keyPath, valueName); }
 
 namespace {
 

@@ -19,8 +19,9 @@ void registerDemo() {
   hostapi::registerDemoColumnSets(demoColumnSets());
   // Stock first, right after the host's users, where it has always been
   // made: the issue cases receive every stock row that is there.
-  hostapi::registerDemoBuilder(
-      {QStringLiteral("stockSearch"), {QStringLiteral("users")}, [](const Context& x) { addDemoStockSearch(x.account); }});
+  hostapi::registerDemoBuilder({QStringLiteral("stockSearch"), {QStringLiteral("users")}, [](const Context& x) {
+                                  addDemoStockSearch(x.account);
+                                }});
   // Once the voucher set-up is there; right after the reservation
   // workbench's print layout, where they have always been made (the ids
   // follow the order).

@@ -46,7 +46,7 @@ struct Session {
   db::Connection g_Conn;  // the entry object's own connection to the account
   std::shared_ptr<hostapi::VoucherCO> g_oVoucherCO;
   std::shared_ptr<hostapi::QsLogin> g_oSys;
-  QPointer<frmMain> g_frmMain;  // hidden; owned by the session
+  QPointer<frmMain> g_frmMain;                   // hidden; owned by the session
   std::shared_ptr<com::Object> g_oSysInterface;  // kept for the host
   std::shared_ptr<com::Object> g_oReportMgr;     // kept for the host
   QString helpFile;                              // the application's help file

@@ -16,5 +16,4 @@ struct CheckOptions {
   bool bInventoryCheck = false;
 };
 
-
 }  // namespace kitwatch

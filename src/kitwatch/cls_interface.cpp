@@ -3,11 +3,11 @@
 #include "common/module/messages.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
+#include "kitwatch/kit_module.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/session.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "platform/ui/services.h"
-#include "kitwatch/kit_module.h"
-#include "kitwatch/session.h"
 
 #include <stdexcept>
 
@@ -51,7 +51,9 @@ void prepareRun(Session& s) {
 
 }  // namespace
 
-void clsInterface::setBusiness(std::shared_ptr<hostapi::Business> business) { session().Business = std::move(business); }
+void clsInterface::setBusiness(std::shared_ptr<hostapi::Business> business) {
+  session().Business = std::move(business);
+}
 
 bool clsInterface::Login() {
   Session& s = session();

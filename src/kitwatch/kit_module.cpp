@@ -1,8 +1,8 @@
 #include "kitwatch/kit_module.h"
 
 #include "common/module/ids.h"
-#include "common/module/tasks.h"
 #include "common/module/pass_over.h"
+#include "common/module/tasks.h"
 #include "hostapi/login.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
@@ -17,19 +17,24 @@ namespace kitwatch {
 namespace {
 
 const OrderKind kOrderKinds[] = {
-    {"Vela.Rb.Zr_Kitwatch.Res140", "SO_SOMain", "SO_SODetailsQL", ".iQuantity,", ".cSoCode", ".cInvCode", ".dDate", ".cFree"},
-    {"Vela.Rb.Zr_Kitwatch.Res150", "mom_order", "mom_orderdetail", ".Qty,", ".MoId", ".InvCode", ".CreateDate", ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res140", "SO_SOMain", "SO_SODetailsQL", ".iQuantity,", ".cSoCode", ".cInvCode", ".dDate",
+     ".cFree"},
+    {"Vela.Rb.Zr_Kitwatch.Res150", "mom_order", "mom_orderdetail", ".Qty,", ".MoId", ".InvCode", ".CreateDate",
+     ".Free"},
     {"Vela.Rb.Zr_Kitwatch.Res170", "mps_forecast", "mps_forecastdetail_invcode", ".FQty,", ".ForecastId", ".InvCode",
      ".CreateDate", ".Free"},
-    {"Vela.Rb.Zr_Kitwatch.Res160", "ex_order", "ex_orderdetailQL", ".fQuantity,", ".id", ".cInvCode", ".dDate", ".Free"},
-    {"Vela.Rb.Zr_Kitwatch.Res180", "OM_MOMain", "OM_MODetailsQL", ".iQuantity,", ".MOID", ".cInvCode", ".dDate", ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res160", "ex_order", "ex_orderdetailQL", ".fQuantity,", ".id", ".cInvCode", ".dDate",
+     ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res180", "OM_MOMain", "OM_MODetailsQL", ".iQuantity,", ".MOID", ".cInvCode", ".dDate",
+     ".Free"},
     {"", "", "", "", "", ".cInvCode", ".dDate", ".CFree"},
 };
 
 const char* const kWorkTableSuffixes[] = {
-    "_Temp1",   "_Temp1_LP",      "_Temp1_LPconditon", "_Temp2",         "_Temp2_LP",     "_Temp3",
-    "_Temp4",   "_Temp4_LP",      "_Temp6",            "_Temp7",         "_priority",     "_curqty",
-    "_curqty_actual", "_Temp6_Report", "_Temp_GridHead", "_Temp_GridBody",
+    "_Temp1",         "_Temp1_LP", "_Temp1_LPconditon", "_Temp2",        "_Temp2_LP",
+    "_Temp3",         "_Temp4",    "_Temp4_LP",         "_Temp6",        "_Temp7",
+    "_priority",      "_curqty",   "_curqty_actual",    "_Temp6_Report", "_Temp_GridHead",
+    "_Temp_GridBody",
 };
 const char* const kReservationSuffixes[] = {"_TempReserv", "_TempReservSum", "_TempMod", "_TempDis"};
 
@@ -89,14 +94,13 @@ bool AuthTaskBeginEnd(Session& s, const QString& taskCode, bool begin) {
     modsvc::passOverOrShow([&] { name = GetAuthName(s, taskCode); },
                            [&s](const db::Error& fault) { s.ShowHostMessage(QString::fromUtf8(fault.what())); });
   }
-  s.ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + s.KitText("Vela.Rb.Zr_Kitwatch.mod090")
-                                 : answer.hostText);
+  s.ShowHostMessage(host.isEmpty()
+                        ? QLatin1Char('[') + name + QLatin1Char(']') + s.KitText("Vela.Rb.Zr_Kitwatch.mod090")
+                        : answer.hostText);
   return false;
 }
 
-QString GetAuthName(Session& s, const QString& authId) {
-  return modsvc::rightName(*s.g_Conn, authId, s.g_sLanguage);
-}
+QString GetAuthName(Session& s, const QString& authId) { return modsvc::rightName(*s.g_Conn, authId, s.g_sLanguage); }
 
 const OrderKind& orderKind(int index) { return kOrderKinds[index >= 0 && index <= 4 ? index : 5]; }
 
@@ -124,8 +128,9 @@ QString ForecastDetailSource() {
 }
 
 QString dropTableSql(const QString& table) {
-  return QStringLiteral(" IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
-                        "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")
+  return QStringLiteral(
+             " IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
+             "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")
       .arg(table);
 }
 

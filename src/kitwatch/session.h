@@ -53,28 +53,28 @@ struct AvailFlags {
 struct Session : std::enable_shared_from_this<Session> {
   std::shared_ptr<db::Connection> g_Conn;  // the session connection
   QString g_sSessionKey;                   // computer name and terminal session, "-" as "_"
-  int g_iOrderType = 0;   // 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing
-  QString g_sOrdersChosen;  // "true" when the demand table holds chosen rows
-  QString g_sViewDate;      // yyyy-mm-dd
-  QString g_sWhCondition;   // the chosen-warehouse query, or empty
-  QString g_SelWarehouse;   // the code of the one warehouse chosen for the run, or empty
+  int g_iOrderType = 0;                    // 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing
+  QString g_sOrdersChosen;                 // "true" when the demand table holds chosen rows
+  QString g_sViewDate;                     // yyyy-mm-dd
+  QString g_sWhCondition;                  // the chosen-warehouse query, or empty
+  QString g_SelWarehouse;                  // the code of the one warehouse chosen for the run, or empty
   bool g_bLpFree = false;
   bool g_bPu = false;
   bool g_bSpreadByBom = false;
   bool g_bBomVersionChosen = false;
   KitView* g_frmView = nullptr;
-  QString g_sLanguage;  // the clerk's language region
+  QString g_sLanguage;                       // the clerk's language region
   QString g_sEdition = QStringLiteral("1");  // "2" for an industrial account
   AvailFlags availFlags;
 
   // What a supply and demand load reads besides its arguments.
   std::shared_ptr<hostapi::QsLogin> g_SysLogin;  // rights; no load without it
   std::shared_ptr<hostapi::Account> g_Account;   // decimals and the stock start; else the login's
-  QString sAllWarehouses;    // every warehouse of the selection form, quoted, comma-joined
-  QString sFactoryCond;      // quoted factory codes, or the rights text, or ""
-  QString sFreeItemFilter;   // " And ..." conditions on free items, or ""
-  QString sInvDefineFilter;  // " And ..." conditions on item defines, or ""
-  QString sInvCodeFrom;      // item code range of the query, or ""
+  QString sAllWarehouses;                        // every warehouse of the selection form, quoted, comma-joined
+  QString sFactoryCond;                          // quoted factory codes, or the rights text, or ""
+  QString sFreeItemFilter;                       // " And ..." conditions on free items, or ""
+  QString sInvDefineFilter;                      // " And ..." conditions on item defines, or ""
+  QString sInvCodeFrom;                          // item code range of the query, or ""
   QString sInvCodeTo;
   bool bKeepZeroNet = false;  // keep result lines without net demand
   bool g_bSummary = true;     // the result by component line (the only mode built)
@@ -109,9 +109,9 @@ struct Session : std::enable_shared_from_this<Session> {
   QString g_sWhList;         // the ticked warehouses, quoted, comma-joined
   QString g_sWhNames;        // their names, the same way
   bool g_bSingleWh = false;
-  QString g_sSingleWh;       // the one ticked warehouse, quoted
+  QString g_sSingleWh;  // the one ticked warehouse, quoted
   bool g_bShowNet = false;
-  QString g_dViewFrom;       // yyyy-mm-dd: the outlook's first and last day
+  QString g_dViewFrom;  // yyyy-mm-dd: the outlook's first and last day
   QString g_dViewTo;
   QString sDataRights;  // the data-rights switches of the run's lists
   // Shows the order-type dialog and the selection form of a run; none: the
@@ -120,7 +120,7 @@ struct Session : std::enable_shared_from_this<Session> {
   // The result view's own values: the view takes a copy of the run's values
   // when it is made (KitViewRun) and writes its copy back before each engine
   // call of its own.
-  int g_iShiftState = 0;    // 0 no modifier, 1 Shift, 2 Ctrl
+  int g_iShiftState = 0;  // 0 no modifier, 1 Shift, 2 Ctrl
   // The detail reports' hand-over: part ids (quoted, comma-joined), the
   // condition (quotes doubled), and whether one component row asked.
   QString g_DetailPartList;

@@ -38,7 +38,7 @@ void relayClick(RefMakeVouchOfNqEvents& host, ListKind list, int currentRow);
 // then on<List>Selected when the row is now marked "Y", else
 // on<List>UnSelected (the result list has none).
 struct RowMark {
-  std::function<QString()> get;               // the row's first cell
+  std::function<QString()> get;  // the row's first cell
   std::function<void(const QString&)> set;
 };
 void relaySelectClick(RefMakeVouchOfNqEvents& host, ListKind list, bool Selected, int Row, const RowMark& mark,

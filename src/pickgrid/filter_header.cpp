@@ -26,9 +26,12 @@ LayoutRows layoutRows(const xml::DomDocument& layout) {
     ++rows.rowCount;
     LayoutRow row{attr(n, u"type"), attr(n, u"name"), attr(n, u"caption"), attr(n, u"default"), attr(n, u"index")};
     const QString type = row.type.toLower();
-    if (type == QLatin1String("checkbox")) rows.checkBoxes.push_back(row);
-    else if (type == QLatin1String("label")) rows.labels.push_back(row);
-    else if (type == QLatin1String("toolbar")) rows.toolbar.push_back(row);
+    if (type == QLatin1String("checkbox"))
+      rows.checkBoxes.push_back(row);
+    else if (type == QLatin1String("label"))
+      rows.labels.push_back(row);
+    else if (type == QLatin1String("toolbar"))
+      rows.toolbar.push_back(row);
   }
   return rows;
 }
@@ -99,8 +102,10 @@ void CheckClickRule::onClick(int i, LayoutCheckBoxes& boxes, const xml::DomDocum
     boxes.setValue(i, opposite(boxes.value(i)));
     return;
   }
-  if (tag == QLatin1String("ylll") && boxes.count() > 2) boxes.setValue(2, opposite(boxes.value(i)));
-  else if (tag == QLatin1String("atfl")) boxes.setValue(1, opposite(boxes.value(i)));
+  if (tag == QLatin1String("ylll") && boxes.count() > 2)
+    boxes.setValue(2, opposite(boxes.value(i)));
+  else if (tag == QLatin1String("atfl"))
+    boxes.setValue(1, opposite(boxes.value(i)));
   host.CheckClick(i, tag, caption, progId);
 }
 

@@ -17,15 +17,15 @@ namespace pickgrid {
 
 // One `row` of the layout document.
 struct LayoutRow {
-  QString type;       // as written; compared without regard to case
+  QString type;  // as written; compared without regard to case
   QString name;
   QString caption;
   QString defaultValue;
-  QString index;      // toolbar rows: where the button is inserted
+  QString index;  // toolbar rows: where the button is inserted
 };
 struct LayoutRows {
-  int rowCount = 0;                  // every row element, whatever its type
-  std::vector<LayoutRow> checkBoxes; // element k of Check is checkBoxes[k - 1]
+  int rowCount = 0;                   // every row element, whatever its type
+  std::vector<LayoutRow> checkBoxes;  // element k of Check is checkBoxes[k - 1]
   std::vector<LayoutRow> labels;
   std::vector<LayoutRow> toolbar;
 };
@@ -57,7 +57,7 @@ QString appendWarehouseCodes(const QString& boxText, const QString& codes);
 class LayoutCheckBoxes {
  public:
   virtual ~LayoutCheckBoxes() = default;
-  virtual int count() const = 0;              // elements of Check, the template element 0 counted
+  virtual int count() const = 0;  // elements of Check, the template element 0 counted
   virtual int value(int i) const = 0;
   virtual void setValue(int i, int value) = 0;
   virtual QString tag(int i) const = 0;

@@ -28,12 +28,18 @@ double twipsPerPixel(const QPaintDevice& device) { return twipsPerPixel(device.l
 Rect layoutCheckBoxRect(int k, const Extent& box, const Rect& ctlckrq, const Rect& ctlckck) {
   double top = 0;
   double left = 0;
-  if (k == 1 || k == 3) top = ctlckrq.top;
-  else if (k == 2 || k == 4) top = ctlckck.top;
-  else top = ctlckck.top + 300;
-  if (k == 1 || k == 2) left = ctlckrq.left + box.width + 2000;
-  else if (k == 3 || k == 4) left = ctlckck.left + box.width + 4000;
-  else left = ctlckck.left + k * 1800.0 - 9000;
+  if (k == 1 || k == 3)
+    top = ctlckrq.top;
+  else if (k == 2 || k == 4)
+    top = ctlckck.top;
+  else
+    top = ctlckck.top + 300;
+  if (k == 1 || k == 2)
+    left = ctlckrq.left + box.width + 2000;
+  else if (k == 3 || k == 4)
+    left = ctlckck.left + box.width + 4000;
+  else
+    left = ctlckck.left + k * 1800.0 - 9000;
   return at(left, top, box);
 }
 
@@ -65,7 +71,8 @@ RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in) {
     // caption longer than the boxes' places allow, keeping their spacing.
     const double buttonsRight = std::max(f.btnCkrq.right(), f.btnCkck.right()) + kCheckBoxGap;
     double besideLeft = std::numeric_limits<double>::max();
-    for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i) besideLeft = std::min(besideLeft, f.checkBoxes[i].left);
+    for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i)
+      besideLeft = std::min(besideLeft, f.checkBoxes[i].left);
     if (buttonsRight > besideLeft)
       for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i) f.checkBoxes[i].left += buttonsRight - besideLeft;
     out.filter = f;

@@ -43,22 +43,22 @@ inline Rect toTwips(const QRect& r, double tpp = kTwipsPerPixel) {
 inline constexpr double kSplitterHeight = 30;
 inline constexpr double kHeadPanelWidth = 9000;
 inline constexpr double kHeadPanelHeight = 1500;
-inline constexpr double kHeadPanelMinWidth = 4500;   // the least the panel gives way to
+inline constexpr double kHeadPanelMinWidth = 4500;  // the least the panel gives way to
 inline constexpr double kHeadPanelGap = 150;        // between the panel and the parts right of it
 
 // A layout check box is as wide as its measured caption plus room for the box.
 inline double layoutCheckBoxWidth(double measuredCaptionWidth) { return measuredCaptionWidth + 300; }
 
 struct RefMakeVouchLayoutInput {
-  double width = 0, height = 0;   // the control
-  double toolbarHeight = 0;       // CTBCtrl1, at top 0
+  double width = 0, height = 0;  // the control
+  double toolbarHeight = 0;      // CTBCtrl1, at top 0
   // Sizes the parts keep (only their places are computed).
   Extent styleBox, sizeBox, lblSize, chkShowBody;
   Extent ctlckrq, ctlckck, txtckrq, txtckck, btnCkrq, btnCkck, btnQuery;
   bool hasLayout = false;
-  int layoutRowCount = 0;               // every row of the layout document
-  std::vector<Extent> checkBoxes;       // layout check boxes 1, 2, ... (their own sizes)
-  bool listMode = false;                // Splitter's tag is "N"
+  int layoutRowCount = 0;          // every row of the layout document
+  std::vector<Extent> checkBoxes;  // layout check boxes 1, 2, ... (their own sizes)
+  bool listMode = false;           // Splitter's tag is "N"
   // The height the head panel's items need at the panel's width. The panel
   // keeps the rules' height as its least and grows to this, but outside list
   // mode by no more than to half the height below the toolbar, so that the
@@ -68,7 +68,7 @@ struct RefMakeVouchLayoutInput {
 
 struct FilterHeaderRects {
   Rect ctlckrq, ctlckck, txtckrq, txtckck, btnCkrq, btnCkck, btnQuery;
-  std::vector<Rect> checkBoxes;   // element k - 1 is box k
+  std::vector<Rect> checkBoxes;  // element k - 1 is box k
 };
 
 struct ListRects {
@@ -77,9 +77,9 @@ struct ListRects {
 
 struct RefMakeVouchLayout {
   Rect toolbar, styleBox, sizeBox, lblSize, chkShowBody;
-  std::optional<FilterHeaderRects> filter;   // only with a layout document
+  std::optional<FilterHeaderRects> filter;  // only with a layout document
   Rect headPanel;
-  std::optional<ListRects> lists;            // not laid out in list mode
+  std::optional<ListRects> lists;  // not laid out in list mode
 };
 
 RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in);

@@ -48,9 +48,12 @@ class RefMakeVouchOfNqEvents {
   virtual void onBodySelected(int /*Row*/, QString& /*sErr*/) {}
   virtual void onResultSelected(int /*Row*/, QString& /*sErr*/) {}
   // 17 to 19: sRet becomes the cell's reference result.
-  virtual void onHeadBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/, QString& /*sErr*/) {}
-  virtual void onBodyBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/, QString& /*sErr*/) {}
-  virtual void onResultBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/, QString& /*sErr*/) {}
+  virtual void onHeadBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/, QString& /*sErr*/) {
+  }
+  virtual void onBodyBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/, QString& /*sErr*/) {
+  }
+  virtual void onResultBrowUser(int /*Row*/, int /*col*/, const QString& /*sKey*/, QString& /*sRet*/,
+                                QString& /*sErr*/) {}
   // 20: part of the interface, never raised.
   virtual void onVoucherheadBrowUser(const QVariant& /*Index*/, QVariant& /*sRet*/) {}
   // 21 to 23: bChange True lets the cell take sRet, False keeps the old value.
@@ -148,14 +151,16 @@ class RefMakeVouchOfNqEvents {
   virtual void ButtonClick(const QVariant& /*Button*/) {}
   virtual void ButtonDropDown(const QVariant& /*Button*/) {}
   virtual void ButtonMenuClick(const QVariant& /*ButtonMenu*/) {}
-  virtual void ButtonOnCommand(const QVariant& /*enumType*/, const QString& /*cButtonId*/, const QString& /*cMenuId*/) {}
+  virtual void ButtonOnCommand(const QVariant& /*enumType*/, const QString& /*cButtonId*/, const QString& /*cMenuId*/) {
+  }
   virtual void ButtonOnPreCommand(const QVariant& /*enumType*/, const QString& /*cButtonId*/,
                                   const QString& /*cMenuId*/) {}
-  virtual void CheckClick(int /*Index*/, const QString& /*name*/, const QString& /*caption*/, const QString& /*progID*/) {}
+  virtual void CheckClick(int /*Index*/, const QString& /*name*/, const QString& /*caption*/,
+                          const QString& /*progID*/) {}
   virtual void DisplayStyleChange(const QString& /*style*/, int /*Index*/, int /*data*/) {}
   virtual void EdtAccepted() {}
   virtual void ShowBody(int /*value*/) {}
-  virtual void ShowResult(int /*value*/) {}   // part of the interface, never raised
+  virtual void ShowResult(int /*value*/) {}  // part of the interface, never raised
   virtual void BtnClick() {}
   virtual void CkckLostFoucs() {}
   virtual void CkckGotFoucs() {}

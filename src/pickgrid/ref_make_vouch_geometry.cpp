@@ -34,7 +34,7 @@ void RefMakeVouchOfNq::resizeEvent(QResizeEvent* event) {
 }
 
 void RefMakeVouchOfNq::applyGeometry() {
-  if (lists_[2] == nullptr || splitters_[kSplitterV] == nullptr || edtSize_ == nullptr) return;   // still being built
+  if (lists_[2] == nullptr || splitters_[kSplitterV] == nullptr || edtSize_ == nullptr) return;  // still being built
   const double tpp = twipsPerPixel(*this);
   auto extent = [tpp](const QWidget* w) { return Extent{w->width() * tpp, w->height() * tpp}; };
   auto place = [tpp](QWidget* w, const Rect& r) { w->setGeometry(toPixels(r, tpp)); };
@@ -84,10 +84,11 @@ void RefMakeVouchOfNq::applyGeometry() {
   for (std::size_t k = 0; k < checks_.size() && k < f.checkBoxes.size(); ++k) place(checks_[k], f.checkBoxes[k]);
   // The layout's labels have no place of their own: they share the place of
   // the label template, beside the head panel at the height of the show-body box.
-  for (QLabel* label : labels_) label->move(toPixels(Rect{g.headPanel.right() + kHeadPanelGap, g.chkShowBody.top, 0, 0}, tpp).topLeft());
+  for (QLabel* label : labels_)
+    label->move(toPixels(Rect{g.headPanel.right() + kHeadPanelGap, g.chkShowBody.top, 0, 0}, tpp).topLeft());
   place(headPanel_, g.headPanel);
   headPanel_->lower();
-  if (!g.lists) return;   // list mode: the lists stay where they are
+  if (!g.lists) return;  // list mode: the lists stay where they are
   const ListRects& l = *g.lists;
   place(lists_[0], l.headList);
   place(lists_[1], l.bodyList);
@@ -109,8 +110,8 @@ bool RefMakeVouchOfNq::splitterEvent(QObject* watched, QEvent* event) {
   QWidget* upper = i == kSplitterV ? static_cast<QWidget*>(headPanel_) : i == kSplitter ? lists_[0] : lists_[1];
   QWidget* lower = i == kSplitterV ? lists_[0] : i == kSplitter ? lists_[1] : lists_[2];
   const double dy = static_cast<QMouseEvent*>(event)->position().y() * tpp;
-  const SplitterDrag drag = dragSplitterVertically(toTwips(upper->geometry(), tpp), toTwips(splitters_[i]->geometry(), tpp),
-                                                   toTwips(lower->geometry(), tpp), dy);
+  const SplitterDrag drag = dragSplitterVertically(
+      toTwips(upper->geometry(), tpp), toTwips(splitters_[i]->geometry(), tpp), toTwips(lower->geometry(), tpp), dy);
   if (drag.moved) {
     upper->setGeometry(toPixels(drag.upper, tpp));
     splitters_[i]->setGeometry(toPixels(drag.splitter, tpp));

@@ -43,16 +43,20 @@ hostapi::ButtonStrip hostStrip(const std::vector<StripButton>& strip) {
   return out;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Turns one list's events into the control's Head, Body or Result events.
-#define PICKGRID_RELAY(name, ...)                                    \
-  switch (kind_) {                                                   \
-    case ListKind::Head: owner_.host().Head##name(__VA_ARGS__); break;     \
-    case ListKind::Body: owner_.host().Body##name(__VA_ARGS__); break;     \
-    case ListKind::Result: owner_.host().Result##name(__VA_ARGS__); break; \
+#define PICKGRID_RELAY(name, ...)              \
+  switch (kind_) {                             \
+    case ListKind::Head:                       \
+      owner_.host().Head##name(__VA_ARGS__);   \
+      break;                                   \
+    case ListKind::Body:                       \
+      owner_.host().Body##name(__VA_ARGS__);   \
+      break;                                   \
+    case ListKind::Result:                     \
+      owner_.host().Result##name(__VA_ARGS__); \
+      break;                                   \
   }
 
 class RefMakeVouchOfNq::Relay : public VchLstForRefofNqEvents {
@@ -77,7 +81,9 @@ class RefMakeVouchOfNq::Relay : public VchLstForRefofNqEvents {
   void ListKeyPress(int KeyAscii) override { PICKGRID_RELAY(KeyPress, KeyAscii) }
   void ListKeyUp(int KeyCode, int Shift) override { PICKGRID_RELAY(KeyUp, KeyCode, Shift) }
   void ListLostFocus() override { PICKGRID_RELAY(LostFocus) }
-  void ListMouseDown(int Button, int Shift, double X, double Y) override { PICKGRID_RELAY(MouseDown, Button, Shift, X, Y) }
+  void ListMouseDown(int Button, int Shift, double X, double Y) override {
+    PICKGRID_RELAY(MouseDown, Button, Shift, X, Y)
+  }
   void ListMouseUp(int Button, int Shift, double X, double Y) override { PICKGRID_RELAY(MouseUp, Button, Shift, X, Y) }
   void ListPrintSettingChanged(const QVariant& local, const QVariant& module) override {
     PICKGRID_RELAY(PrintSettingChanged, local, module)
@@ -89,7 +95,8 @@ class RefMakeVouchOfNq::Relay : public VchLstForRefofNqEvents {
     const int row = g.Row();
     RowMark mark{[&g, row] { return g.TextMatrix(row, 0); },
                  [&g, row](const QString& text) { g.setTextMatrix(row, 0, text); }};
-    relaySelectClick(owner_.host(), kind_, Selected, row, mark, [this] { owner_.sumHandling(kind_); }, owner_.sErr_);
+    relaySelectClick(
+        owner_.host(), kind_, Selected, row, mark, [this] { owner_.sumHandling(kind_); }, owner_.sErr_);
   }
   void ListValidate(bool& Cancel) override { PICKGRID_RELAY(Validate, Cancel) }
   void ListShiftSelect(int lFromRow, int lToRow, QVariant& other) override {
@@ -130,7 +137,7 @@ class RefMakeVouchOfNq::HeadPanelEvents : public hostapi::VoucherHeadEvents {
  public:
   explicit HeadPanelEvents(RefMakeVouchOfNq& owner) : owner_(owner) {}
   void BrowUser(int& index, QString& retValue) override {
-    QVariant Index(index);   // a copy: the form's changes do not go back
+    QVariant Index(index);  // a copy: the form's changes do not go back
     QVariant RetValue(retValue);
     owner_.host().VoucherHeadBrowUser(Index, RetValue);
     retValue = RetValue.toString();
@@ -165,7 +172,7 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   headPanel_->setWidget(voucher_->widget());
   voucherEvents_ = std::make_unique<HeadPanelEvents>(*this);
   voucher_->setEvents(voucherEvents_.get());
-  buildFilterHeader();   // above the head panel where the two meet
+  buildFilterHeader();  // above the head panel where the two meet
   for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) {
     auto* l = new VchLstForRefofNq(this);
     lists_[indexOf(kind)] = l;
@@ -186,7 +193,8 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   currentPage_ = 1;
   loadToolbarPictures(imageList_);
   setLanguageID(QStringLiteral("zh-CN"));
-  for (const char* key : {"tlbPrevious", "tlbFirst", "tlbNext", "tlbLast"}) setButtonEnabled(QString::fromLatin1(key), false);
+  for (const char* key : {"tlbPrevious", "tlbFirst", "tlbNext", "tlbLast"})
+    setButtonEnabled(QString::fromLatin1(key), false);
   list(ListKind::Result).setIsShowSum(false);
   edtSize_->setFixedHeight(cboStyle_->sizeHint().height());
   applyGeometry();

@@ -12,8 +12,8 @@
 #include "pickgrid/ref_make_vouch_events.h"
 #include "pickgrid/toolbar_strip.h"
 #include "pickgrid/vch_lst_for_refof_nq.h"
-#include "platform/xml/dom.h"
 #include "platform/db/fwd.h"
+#include "platform/xml/dom.h"
 
 #include <QString>
 #include <QVariant>
@@ -35,7 +35,10 @@ class QPushButton;
 class QFrame;
 class QScrollArea;
 
-namespace hostapi { class VelaLogin; class VouchList; }
+namespace hostapi {
+class VelaLogin;
+class VouchList;
+}  // namespace hostapi
 
 namespace pickgrid {
 
@@ -49,7 +52,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   // Writes the page size back to mvPageSize.
   ~RefMakeVouchOfNq() override;
 
-  void setEvents(RefMakeVouchOfNqEvents* events) { events_ = events; }   // not owned; nullptr: none
+  void setEvents(RefMakeVouchOfNqEvents* events) { events_ = events; }  // not owned; nullptr: none
 
   // Filled from the login by Init.
   QString cAccName, cUserName, KoDbName, cUserId;
@@ -60,8 +63,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   // A column set given as absent (std::nullopt) leaves that list's columns as
   // they are; the layout document is kept. Without a login the login fields
   // stay as they were.
-  void Init(bool bList, const std::optional<QString>& domColSetHead, const xml::DomDocument& domControl,
-            int iPageSize, int iPageCount, int iCurPage, const std::optional<QString>& domColSetBody = std::nullopt,
+  void Init(bool bList, const std::optional<QString>& domColSetHead, const xml::DomDocument& domControl, int iPageSize,
+            int iPageCount, int iCurPage, const std::optional<QString>& domColSetBody = std::nullopt,
             const std::optional<QString>& domColSetResult = std::nullopt, const hostapi::VelaLogin* login = nullptr);
   const xml::DomDocument& layoutDocument() const { return layout_; }
 
@@ -126,8 +129,12 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QString GetHeadColName(int ColIndex) const { return grid(ListKind::Head).GetColName(ColIndex); }
   QString GetBodyColName(int ColIndex) const { return grid(ListKind::Body).GetColName(ColIndex); }
   QString GetResultColName(int ColIndex) const { return grid(ListKind::Result).GetColName(ColIndex); }
-  void DisableHeadTextMatrix(bool bDisable, int col, int Row) { grid(ListKind::Head).DisableTextMatrix(bDisable, col, Row); }
-  void DisableBodyTextMatrix(bool bDisable, int col, int Row) { grid(ListKind::Body).DisableTextMatrix(bDisable, col, Row); }
+  void DisableHeadTextMatrix(bool bDisable, int col, int Row) {
+    grid(ListKind::Head).DisableTextMatrix(bDisable, col, Row);
+  }
+  void DisableBodyTextMatrix(bool bDisable, int col, int Row) {
+    grid(ListKind::Body).DisableTextMatrix(bDisable, col, Row);
+  }
   void DisableResultTextMatrix(bool bDisable, int col, int Row) {
     grid(ListKind::Result).DisableTextMatrix(bDisable, col, Row);
   }
@@ -139,8 +146,12 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QString HeadTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Head, Row, sIndex); }
   QString BodyTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Body, Row, sIndex); }
   QString ResultTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Result, Row, sIndex); }
-  void setHeadTextMatrix(int Row, const QVariant& sIndex, const QString& v) { setTextMatrix(ListKind::Head, Row, sIndex, v); }
-  void setBodyTextMatrix(int Row, const QVariant& sIndex, const QString& v) { setTextMatrix(ListKind::Body, Row, sIndex, v); }
+  void setHeadTextMatrix(int Row, const QVariant& sIndex, const QString& v) {
+    setTextMatrix(ListKind::Head, Row, sIndex, v);
+  }
+  void setBodyTextMatrix(int Row, const QVariant& sIndex, const QString& v) {
+    setTextMatrix(ListKind::Body, Row, sIndex, v);
+  }
   void setResultTextMatrix(int Row, const QVariant& sIndex, const QString& v) {
     setTextMatrix(ListKind::Result, Row, sIndex, v);
   }
@@ -204,9 +215,9 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   // document at Init; a check box's value is kept in its row's `default`.
   QString GetControlValue(const QString& sName) const;
   int GetCheckValue(const QString& checkBoxName) const;
-  void setSetCkckText(const QString& codes);   // appends warehouse codes not yet in the box
+  void setSetCkckText(const QString& codes);  // appends warehouse codes not yet in the box
   void SetCheckBoxEnable(int i, bool bEnabled);
-  QCheckBox* KoCheckBox(int i) const;          // element i (from 1); nullptr outside
+  QCheckBox* KoCheckBox(int i) const;  // element i (from 1); nullptr outside
   QLabel* KoLabel(int i) const;
   QCheckBox* KoShowBody() const { return chkShowBody_; }
   // Brings the show-body switch to the front, over the check boxes a layout
@@ -248,14 +259,14 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Relay;   // one list's events turned into the control's
+  class Relay;  // one list's events turned into the control's
 
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void listCommand(ToolbarAction action, hostapi::VouchList& g);
-  void popupChoice(bool father);   // father: the head list; else the body list
+  void popupChoice(bool father);  // father: the head list; else the body list
   void bindToolbar();
-  void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
+  void fillStyleCombo();  // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
   // The header's own captions, in the control's language (again when it changes).
   void captionFilterHeader();
@@ -268,9 +279,9 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void pageSizeEdited();
   void pickDate();
   bool eventFilter(QObject* watched, QEvent* event) override;
-  class Boxes;   // the check boxes as the click rule sees them
+  class Boxes;  // the check boxes as the click rule sees them
   class HeadPanelEvents;
-  void showStrip();   // the strip to the host toolbar, with the buttons' enabled states
+  void showStrip();  // the strip to the host toolbar, with the buttons' enabled states
   void setButtonEnabled(const QString& key, bool enabled);
   QString resText(const QString& key) const;
 
@@ -291,8 +302,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
     QString buttonId;
     QString menuId;
   };
-  PreCommand preCommand_;    // the pre-command the pop-up answers
-  QMenu* fs_ = nullptr;      // the head-or-body pop-up, made on first use
+  PreCommand preCommand_;  // the pre-command the pop-up answers
+  QMenu* fs_ = nullptr;    // the head-or-body pop-up, made on first use
   RefMakeVouchOfNqEvents* events_ = nullptr;
   RefMakeVouchOfNqEvents noListener_;
   VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};
@@ -302,30 +313,30 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   enum { kSplitter, kSplitter1, kSplitterV };
   QFrame* splitters_[3] = {nullptr, nullptr, nullptr};
   bool dragging_[3] = {false, false, false};
-  hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
+  hostapi::KoToolbar* toolbar_ = nullptr;  // a child widget
   std::vector<StripButton> strip_;
-  hostapi::ImageList imageList_;   // ImageList1
-  std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
+  hostapi::ImageList imageList_;           // ImageList1
+  std::map<QString, bool> buttonEnabled_;  // by key: the strip is shown anew after each change
   QLineEdit* edtSize_ = nullptr;
   QLabel* lblSize_ = nullptr;
   QCheckBox* chkShowBody_ = nullptr;
-  QComboBox* cboStyle_ = nullptr;   // the display-style box, never shown
+  QComboBox* cboStyle_ = nullptr;  // the display-style box, never shown
   QLineEdit* txtckrq_ = nullptr;
   QLineEdit* txtckck_ = nullptr;
   QPushButton* ctlBtnCkck_ = nullptr;
   QPushButton* ctlBtnCkrq_ = nullptr;
   QPushButton* btnQuery_ = nullptr;
-  QLabel* ctlckrq_ = nullptr;   // the date and warehouse captions
+  QLabel* ctlckrq_ = nullptr;  // the date and warehouse captions
   QLabel* ctlckck_ = nullptr;
-  std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
+  std::vector<QCheckBox*> checks_;  // element k of Check is checks_[k - 1]
   std::vector<QLabel*> labels_;
   CheckClickRule checkRule_;
-  QScrollArea* headPanel_ = nullptr;          // holds the head panel; scrolls when it cannot show all items
-  hostapi::VoucherHead* voucher_ = nullptr;   // inside headPanel_
+  QScrollArea* headPanel_ = nullptr;         // holds the head panel; scrolls when it cannot show all items
+  hostapi::VoucherHead* voucher_ = nullptr;  // inside headPanel_
   std::unique_ptr<HeadPanelEvents> voucherEvents_;
-  std::unique_ptr<db::Recordset> voucherFormat_;   // opened from a document given to SetVouchDom
+  std::unique_ptr<db::Recordset> voucherFormat_;  // opened from a document given to SetVouchDom
   QVariant voucherKept_;
-  QString sErr_;   // handed to the host's answers, never read
+  QString sErr_;  // handed to the host's answers, never read
   xml::DomDocument layout_;
   QString colSet_[3];
   QString colSetKey_[3];

@@ -4,8 +4,8 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
 #include "common/module/messages.h"
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
 #include "hostapi/colset.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -34,9 +34,7 @@ auto faultBox(RefMakeVouchOfNq& control) {
 
 }  // namespace
 
-QString RefMakeVouchOfNq::resText(const QString& key) const {
-  return modsvc::text(key, languageId_);
-}
+QString RefMakeVouchOfNq::resText(const QString& key) const { return modsvc::text(key, languageId_); }
 
 int RefMakeVouchOfNq::MsgBox(const QString& text, int buttons) {
   return modsvc::showMessage(text, buttons, resText(QString::fromLatin1(modsvc::kMessageTitleKey)));
@@ -80,7 +78,8 @@ void RefMakeVouchOfNq::SetFilterOne() {
 void RefMakeVouchOfNq::AddButtonMenu(int button, int index, const QString& key, const QString& text) {
   if (button < 1 || button > static_cast<int>(strip_.size())) return;
   std::vector<ToolbarMenuItem>& menu = strip_[static_cast<std::size_t>(button - 1)].menu;
-  const auto at = index >= 1 && static_cast<std::size_t>(index) <= menu.size() + 1 ? menu.begin() + (index - 1) : menu.end();
+  const auto at =
+      index >= 1 && static_cast<std::size_t>(index) <= menu.size() + 1 ? menu.begin() + (index - 1) : menu.end();
   menu.insert(at, ToolbarMenuItem{key, text});
   showStrip();
   toolbar_->Refresh();
@@ -134,7 +133,8 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
     const ToolbarCommandPlan plan = planToolbarCommand(buttonId, menuId, IsBS);
     hostapi::VouchList& g = grid(plan.list);
     switch (plan.action) {
-      case ToolbarAction::None: break;
+      case ToolbarAction::None:
+        break;
       case ToolbarAction::PressHelpKey:
         // To the window holding the button: the menu it was chosen from may
         // still hold the activation when the command comes.
@@ -210,9 +210,14 @@ void RefMakeVouchOfNq::popupChoice(bool father) {
   // As with the toolbar's commands, the form hears of the choice anyway.
   const auto choice = [&] {
     switch (plan.action) {
-      case PopupAction::None: break;
-      case PopupAction::SelectHeadAll: SelectHeadAll(); break;
-      case PopupAction::UnSelectHeadAll: unSelectAll(ListKind::Head); break;
+      case PopupAction::None:
+        break;
+      case PopupAction::SelectHeadAll:
+        SelectHeadAll();
+        break;
+      case PopupAction::UnSelectHeadAll:
+        unSelectAll(ListKind::Head);
+        break;
       case PopupAction::SelectBodyAndResult:
         SelectBodyAll();
         SelectResultAll();
@@ -221,10 +226,18 @@ void RefMakeVouchOfNq::popupChoice(bool father) {
         unSelectAll(ListKind::Body);
         unSelectAll(ListKind::Result);
         break;
-      case PopupAction::Locate: listCommand(ToolbarAction::Locate, grid(plan.list)); break;
-      case PopupAction::Export: listCommand(ToolbarAction::Export, grid(plan.list)); break;
-      case PopupAction::Preview: listCommand(ToolbarAction::Preview, grid(plan.list)); break;
-      case PopupAction::Print: listCommand(ToolbarAction::Print, grid(plan.list)); break;
+      case PopupAction::Locate:
+        listCommand(ToolbarAction::Locate, grid(plan.list));
+        break;
+      case PopupAction::Export:
+        listCommand(ToolbarAction::Export, grid(plan.list));
+        break;
+      case PopupAction::Preview:
+        listCommand(ToolbarAction::Preview, grid(plan.list));
+        break;
+      case PopupAction::Print:
+        listCommand(ToolbarAction::Print, grid(plan.list));
+        break;
     }
   };
   modsvc::passOverOrShow(choice, faultBox(*this));

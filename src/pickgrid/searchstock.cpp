@@ -130,9 +130,9 @@ bool searchstock::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && dragging_) {
       const double tpp = twipsPerPixel(*this);
       const double dx = static_cast<QMouseEvent*>(event)->position().x() * tpp;
-      const SplitterDrag drag = dragSplitterSideways(toTwips(left_->widget()->geometry(), tpp),
-                                                     toTwips(splitterV_->geometry(), tpp),
-                                                     toTwips(right_->widget()->geometry(), tpp), dx);
+      const SplitterDrag drag =
+          dragSplitterSideways(toTwips(left_->widget()->geometry(), tpp), toTwips(splitterV_->geometry(), tpp),
+                               toTwips(right_->widget()->geometry(), tpp), dx);
       if (drag.moved) {
         left_->widget()->setGeometry(toPixels(drag.upper, tpp));
         splitterV_->setGeometry(toPixels(drag.splitter, tpp));
@@ -175,7 +175,9 @@ void searchstock::SetLeftDom(const QVariant& oDom) {
   kept_ = oDom;
 }
 
-QString searchstock::LeftTextMatrix(int Row, const QVariant& sIndex) const { return left_->TextMatrix(Row, columnOf(sIndex)); }
+QString searchstock::LeftTextMatrix(int Row, const QVariant& sIndex) const {
+  return left_->TextMatrix(Row, columnOf(sIndex));
+}
 QString searchstock::RightTextMatrix(int Row, const QVariant& sIndex) const {
   return right_->TextMatrix(Row, columnOf(sIndex));
 }
@@ -189,18 +191,29 @@ void searchstock::setRightTextMatrix(int Row, const QVariant& sIndex, const QVar
 void searchstock::OnCommand(int /*enumType*/, const QString& buttonId, const QString& menuId) {
   const SearchstockCommandPlan plan = planSearchstockCommand(buttonId, menuId);
   switch (plan.command) {
-    case SearchstockCommand::None: break;
-    case SearchstockCommand::Exit: host().btnExitClick(); break;
+    case SearchstockCommand::None:
+      break;
+    case SearchstockCommand::Exit:
+      host().btnExitClick();
+      break;
     case SearchstockCommand::Help: {
       // Help is the window's F1, for whatever help the window offers.
       QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
       QApplication::sendEvent(window(), &press);
       break;
     }
-    case SearchstockCommand::Ok: host().btnOkClick(); break;
-    case SearchstockCommand::MakeVouch: host().btnMakeVouchClick(); break;
-    case SearchstockCommand::Sel: host().btnSelClick(); break;
-    case SearchstockCommand::UnSel: host().btnUnSelClick(); break;
+    case SearchstockCommand::Ok:
+      host().btnOkClick();
+      break;
+    case SearchstockCommand::MakeVouch:
+      host().btnMakeVouchClick();
+      break;
+    case SearchstockCommand::Sel:
+      host().btnSelClick();
+      break;
+    case SearchstockCommand::UnSel:
+      host().btnUnSelClick();
+      break;
     case SearchstockCommand::ColumnSetting:
       // A command arrives from the toolbar's own event: a failing service is
       // told to the clerk, not thrown through the event loop.

@@ -17,7 +17,9 @@
 
 #include <memory>
 
-namespace hostapi { class VelaLogin; }
+namespace hostapi {
+class VelaLogin;
+}
 
 namespace pickgrid {
 
@@ -26,10 +28,10 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   explicit searchstock(QWidget* parent = nullptr);
   ~searchstock() override;
 
-  void setEvents(searchstockEvents* events) { events_ = events; }   // not owned; nullptr: none
+  void setEvents(searchstockEvents* events) { events_ = events; }  // not owned; nullptr: none
 
-  int Mode = 0;           // the last answer of the column-setting dialog
-  QVariant oInvVOCache;   // kept for the form
+  int Mode = 0;          // the last answer of the column-setting dialog
+  QVariant oInvVOCache;  // kept for the form
 
   // With a login: the login fields are copied and InitData is raised.
   void Init(const hostapi::VelaLogin* login = nullptr);
@@ -42,7 +44,7 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   xml::DomDocument GetLeftDom(bool bSelect) const { return left_->GetListDom(bSelect); }
   xml::DomDocument GetRightDom(bool bSelect) const { return right_->GetListDom(bSelect); }
 
-  QString LeftColSetXml, RightColSetXml;   // stored for the form
+  QString LeftColSetXml, RightColSetXml;  // stored for the form
 
   // The column is sIndex as a whole number; a text that is not one throws
   // std::invalid_argument.
@@ -56,7 +58,7 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   hostapi::KoToolbar& KoToolbar() const { return *toolbar_; }
   const hostapi::ButtonStrip& strip() const { return strip_; }
 
-  QString cAccName, cUserId, cUserName, KoDbName;   // copied from the login
+  QString cAccName, cUserId, cUserName, KoDbName;  // copied from the login
   QWidget* SplitterV() const { return splitterV_; }
 
  protected:
@@ -72,13 +74,13 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
 
   searchstockEvents* events_ = nullptr;
   searchstockEvents noListener_;
-  hostapi::KoToolbar* toolbar_ = nullptr;   // child widgets
+  hostapi::KoToolbar* toolbar_ = nullptr;  // child widgets
   hostapi::VouchList* left_ = nullptr;
   hostapi::VouchList* right_ = nullptr;
   std::unique_ptr<LeftEvents> leftEvents_;
   std::unique_ptr<RightEvents> rightEvents_;
   hostapi::ButtonStrip strip_;
-  hostapi::ImageList imageList_;   // the toolbar's pictures
+  hostapi::ImageList imageList_;  // the toolbar's pictures
   QWidget* splitterV_ = nullptr;
   bool dragging_ = false;
   const hostapi::VelaLogin* login_ = nullptr;

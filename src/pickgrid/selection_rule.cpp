@@ -96,8 +96,12 @@ ListRules splitRulesString(const QString& rules) {
   const xml::Node body = doc.selectSingleNode(QStringLiteral("//rules/rule/body"));
   if (head.isNull() || body.isNull()) throw std::runtime_error("Object variable or With block variable not set");
   ListRules out;
-  out.head = head.xml().replace(QLatin1String("<head"), QLatin1String("<rule")).replace(QLatin1String("</head>"), QLatin1String("</rule>"));
-  out.body = body.xml().replace(QLatin1String("<body"), QLatin1String("<rule")).replace(QLatin1String("</body>"), QLatin1String("</rule>"));
+  out.head = head.xml()
+                 .replace(QLatin1String("<head"), QLatin1String("<rule"))
+                 .replace(QLatin1String("</head>"), QLatin1String("</rule>"));
+  out.body = body.xml()
+                 .replace(QLatin1String("<body"), QLatin1String("<rule"))
+                 .replace(QLatin1String("</body>"), QLatin1String("</rule>"));
   return out;
 }
 

@@ -22,8 +22,8 @@ class SelectionGrid {
   virtual int cols() const = 0;
   virtual QString text(int row, int col) const = 0;
   virtual void setText(int row, int col, const QString& text) = 0;
-  virtual int colIndex(const QString& name) const = 0;   // -1 when the list has no such column
-  virtual void clearMarks() = 0;                           // every row's mark cleared
+  virtual int colIndex(const QString& name) const = 0;  // -1 when the list has no such column
+  virtual void clearMarks() = 0;                        // every row's mark cleared
 };
 
 // Shows a rule's error text (ui::Information, OK only).
@@ -31,14 +31,14 @@ using ShowRuleMessage = std::function<void(const QString& text)>;
 
 class SelectionRule {
  public:
-  SelectionRule();   // the empty rule "<rule></rule>"
+  SelectionRule();  // the empty rule "<rule></rule>"
   // Writing the rule: the text is kept; error and sign texts come from the
   // document element's attributes, each left as it was when it cannot be read.
   void setRule(const QString& text);
   const QString& rule() const { return text_; }
   const QString& errorText() const { return error_; }
   const QString& signText() const { return sign_; }
-  QStringList columns() const;   // the name of every child of the rule element, in order
+  QStringList columns() const;  // the name of every child of the rule element, in order
 
   // RowRuleCheck: whether `row` may stay chosen beside the first other chosen row.
   bool rowRuleCheck(const SelectionGrid& grid, int row, bool bSilent, const ShowRuleMessage& show) const;
@@ -73,20 +73,20 @@ void enforceRuleOnSelectClick(const SelectionRule& rule, SelectionGrid& grid, in
 // Mouse down over the list: which row the pointer is on and, with the shift
 // key alone, the range it selects from the anchor row.
 struct MouseDownInput {
-  double y = 0;             // pointer y in twips
-  double topOffset = 0;     // the grid's header offset for hit-testing
-  int rows = 0;             // the grid's row count (header included)
-  double row1Height = 0;    // height of row 1 of the inner grid
+  double y = 0;           // pointer y in twips
+  double topOffset = 0;   // the grid's header offset for hit-testing
+  int rows = 0;           // the grid's row count (header included)
+  double row1Height = 0;  // height of row 1 of the inner grid
   int firstVisibleRow = 1;
   int shift = 0;
   int anchorRow = 0;
 };
 struct MouseDownResult {
-  bool hit = false;         // the grid has data rows and a row was computed
-  int row = 0;              // r, the row under the pointer
-  bool shiftSelect = false; // ListShiftSelect is raised
+  bool hit = false;          // the grid has data rows and a row was computed
+  int row = 0;               // r, the row under the pointer
+  bool shiftSelect = false;  // ListShiftSelect is raised
   int fromRow = 0, toRow = 0, currentRow = 0;
-  int anchorRow = 0;        // the anchor after the click
+  int anchorRow = 0;  // the anchor after the click
 };
 MouseDownResult mouseDownRow(const MouseDownInput& in);
 

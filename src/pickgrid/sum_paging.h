@@ -75,8 +75,8 @@ bool gridsSumThemselves(bool IsSum, bool IsSumB, bool IsSumR);
 // removal of a sum row the grid holds (lastRowIsSumRow).
 enum class SumStep {
   None,
-  RemoveAndAdd,   // RemoveSumLine, then AddSumLine
-  Refresh,        // RefreshSumLine
+  RemoveAndAdd,  // RemoveSumLine, then AddSumLine
+  Refresh,       // RefreshSumLine
 };
 SumStep sumHandling(ListKind list, bool IsSum, bool IsSumB);
 // Before a sort RemoveSumLine runs, and after it AddSumLine, only when the list's flag is set.

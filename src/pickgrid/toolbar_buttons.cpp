@@ -24,10 +24,11 @@ const QString kSearch = QStringLiteral("Wareside.Pickgrid.SearchStock.");
 const std::vector<QString>& searchstockCaptionKeys() {
   static const std::vector<QString> keys = [] {
     std::vector<QString> k;
-    for (const char* name : {"Print", "Preview", "Export", "Auto", "BatchPrint", "Verify", "Unverify", "Delete", "Bin",
-                             "Locate", "SelectAll", "ClearAll", "Query", "Trial", "Link", "Refresh", "Columns",
-                             "FilterSetup", "Help", "Exit", "Parent", "First", "Previous", "Next", "Last", "PageSize",
-                             "Stock", "Kitting", "Confirm", "Help", "Exit"})
+    for (const char* name :
+         {"Print",   "Preview",     "Export",    "Auto",     "BatchPrint", "Verify", "Unverify", "Delete",
+          "Bin",     "Locate",      "SelectAll", "ClearAll", "Query",      "Trial",  "Link",     "Refresh",
+          "Columns", "FilterSetup", "Help",      "Exit",     "Parent",     "First",  "Previous", "Next",
+          "Last",    "PageSize",    "Stock",     "Kitting",  "Confirm",    "Help",   "Exit"})
       k.push_back(kSearch + QLatin1String(name));
     return k;
   }();
@@ -72,10 +73,25 @@ std::vector<ToolbarPosition> buildStrip() {
       {29, "tlbLast", "Vela.SCM.ST.KCGLSQL.FrmList.cmdLast.Caption", false, {}, "tlblast"},
       {30, "tlbPageSize", "Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption", false, {}, "tlbpagesize"},
       {31, "", "", false, {}, ""},
-      {32, "tlbSskc", kOwn + "Stock", false, {{"tlbHead", kOwn + "StockByLine"}, {"tlbBody", kOwn + "StockAll"}}, "sskc"},
-      {33, "tlbQt", kOwn + "Kitting", false, {{"tlbHead", kOwn + "KittingTrial"}, {"tlbBody", kOwn + "KittingIssue"}}, "qtjs"},
+      {32,
+       "tlbSskc",
+       kOwn + "Stock",
+       false,
+       {{"tlbHead", kOwn + "StockByLine"}, {"tlbBody", kOwn + "StockAll"}},
+       "sskc"},
+      {33,
+       "tlbQt",
+       kOwn + "Kitting",
+       false,
+       {{"tlbHead", kOwn + "KittingTrial"}, {"tlbBody", kOwn + "KittingIssue"}},
+       "qtjs"},
       {34, "", "", false, {}, ""},
-      {35, "tlbQrfl", kOwn + "Issue", false, {{"tlbHead", kOwn + "IssueByLine"}, {"tlbBody", kOwn + "IssueAll"}}, "qrfl"},
+      {35,
+       "tlbQrfl",
+       kOwn + "Issue",
+       false,
+       {{"tlbHead", kOwn + "IssueByLine"}, {"tlbBody", kOwn + "IssueAll"}},
+       "qrfl"},
       {36, "tlbHelp", kFs + "Button21_21.Caption", false, {}, "help"},
       {37, "tlbExit", kInv + "Button5_5.Caption", false, {}, "close"},
   };
@@ -96,8 +112,19 @@ ListKind listOfMenu(const QString& m, bool& known) {
 
 bool becomesDropDown(int position) {
   switch (position) {
-    case 5: case 22: case 23: case 26: case 27: case 28: case 29: case 30: case 36: case 37: return false;
-    default: return true;
+    case 5:
+    case 22:
+    case 23:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 36:
+    case 37:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -132,16 +159,16 @@ std::vector<QString> searchstockCaptions() {
 
 const std::vector<ToolbarPicture>& toolbarPictures() {
   static const std::vector<ToolbarPicture> pictures = {
-      {"printer", 314, true},       {"preview", 312, true},     {"export", 307, true},
-      {"verify", 1100, false},      {"tlbmakevouch", 1, true},  {"unverify", 144, false},
-      {"position", 160, false},     {"filter", 331, true},      {"tblsel", 216, false},
-      {"tblunsel", 215, false},     {"refresh", 154, true},     {"format", 217, true},
-      {"help", 396, true},          {"close", 1118, true},      {"location", 309, true},
-      {"batchprint", 218, false},   {"link", 1102, false},      {"tlbFilterSetup", 375, false},
-      {"tlbtrial", 1126, false},    {"tlbdelete", 326, true},   {"tlbfirst", 1174, true},
-      {"tlbprevious", 1139, true},  {"tlbnext", 1133, true},    {"tlblast", 1117, true},
-      {"tlbpagesize", 324, true},   {"sskc", 111, true},        {"qtjs", 154, true},
-      {"qrfl", 1, true},            {"fdgz", 323, true},        {"sd", 214, true}};
+      {"printer", 314, true},      {"preview", 312, true},    {"export", 307, true},
+      {"verify", 1100, false},     {"tlbmakevouch", 1, true}, {"unverify", 144, false},
+      {"position", 160, false},    {"filter", 331, true},     {"tblsel", 216, false},
+      {"tblunsel", 215, false},    {"refresh", 154, true},    {"format", 217, true},
+      {"help", 396, true},         {"close", 1118, true},     {"location", 309, true},
+      {"batchprint", 218, false},  {"link", 1102, false},     {"tlbFilterSetup", 375, false},
+      {"tlbtrial", 1126, false},   {"tlbdelete", 326, true},  {"tlbfirst", 1174, true},
+      {"tlbprevious", 1139, true}, {"tlbnext", 1133, true},   {"tlblast", 1117, true},
+      {"tlbpagesize", 324, true},  {"sskc", 111, true},       {"qtjs", 154, true},
+      {"qrfl", 1, true},           {"fdgz", 323, true},       {"sd", 214, true}};
   return pictures;
 }
 
@@ -178,9 +205,12 @@ ToolbarCommandPlan planToolbarCommand(const QString& cButtonId, const QString& c
   if (b == QLatin1String("tlbhelp")) {
     plan.action = ToolbarAction::PressHelpKey;
   } else if (b == QLatin1String("tlbsel")) {
-    if (m == QLatin1String("tlbbody")) plan.action = ToolbarAction::SelectBodyAll;
-    else if (m == QLatin1String("tlbhead")) plan.action = ToolbarAction::HeadSumRefresh;
-    else if (m.isEmpty()) plan.action = ToolbarAction::HeadSumRefreshWhenHeadItemEnabled;
+    if (m == QLatin1String("tlbbody"))
+      plan.action = ToolbarAction::SelectBodyAll;
+    else if (m == QLatin1String("tlbhead"))
+      plan.action = ToolbarAction::HeadSumRefresh;
+    else if (m.isEmpty())
+      plan.action = ToolbarAction::HeadSumRefreshWhenHeadItemEnabled;
   } else if (b == QLatin1String("tlblocal") || b == QLatin1String("tlbexport") || b == QLatin1String("tlbpre") ||
              b == QLatin1String("tlbprint")) {
     plan.list = listOfMenu(m, known);
@@ -205,13 +235,18 @@ PopupPlan planPopupChoice(const QString& rememberedButtonId, bool father) {
   PopupPlan plan;
   plan.list = father ? ListKind::Head : ListKind::Body;
   plan.menuId = father ? QStringLiteral("tlbhead") : QStringLiteral("tlbbody");
-  if (b == QLatin1String("tlbsel")) plan.action = father ? PopupAction::SelectHeadAll : PopupAction::SelectBodyAndResult;
+  if (b == QLatin1String("tlbsel"))
+    plan.action = father ? PopupAction::SelectHeadAll : PopupAction::SelectBodyAndResult;
   else if (b == QLatin1String("tlbunsel"))
     plan.action = father ? PopupAction::UnSelectHeadAll : PopupAction::UnSelectBodyAndResult;
-  else if (b == QLatin1String("tlblocal")) plan.action = PopupAction::Locate;
-  else if (b == QLatin1String("tlbexport")) plan.action = PopupAction::Export;
-  else if (b == QLatin1String("tlbpre")) plan.action = PopupAction::Preview;
-  else if (b == QLatin1String("tlbprint")) plan.action = PopupAction::Print;
+  else if (b == QLatin1String("tlblocal"))
+    plan.action = PopupAction::Locate;
+  else if (b == QLatin1String("tlbexport"))
+    plan.action = PopupAction::Export;
+  else if (b == QLatin1String("tlbpre"))
+    plan.action = PopupAction::Preview;
+  else if (b == QLatin1String("tlbprint"))
+    plan.action = PopupAction::Print;
   return plan;
 }
 
@@ -234,12 +269,18 @@ SearchstockCommandPlan planSearchstockCommand(const QString& cButtonId, const QS
   const QString b = cButtonId.toLower();
   const QString m = cMenuId.toLower();
   SearchstockCommandPlan plan;
-  if (b == QLatin1String("tlbexit")) plan.command = SearchstockCommand::Exit;
-  else if (b == QLatin1String("tlbhelp")) plan.command = SearchstockCommand::Help;
-  else if (b == QLatin1String("tlbok")) plan.command = SearchstockCommand::Ok;
-  else if (b == QLatin1String("tlbmakevouch")) plan.command = SearchstockCommand::MakeVouch;
-  else if (b == QLatin1String("tlbsel")) plan.command = SearchstockCommand::Sel;
-  else if (b == QLatin1String("tlbunsel")) plan.command = SearchstockCommand::UnSel;
+  if (b == QLatin1String("tlbexit"))
+    plan.command = SearchstockCommand::Exit;
+  else if (b == QLatin1String("tlbhelp"))
+    plan.command = SearchstockCommand::Help;
+  else if (b == QLatin1String("tlbok"))
+    plan.command = SearchstockCommand::Ok;
+  else if (b == QLatin1String("tlbmakevouch"))
+    plan.command = SearchstockCommand::MakeVouch;
+  else if (b == QLatin1String("tlbsel"))
+    plan.command = SearchstockCommand::Sel;
+  else if (b == QLatin1String("tlbunsel"))
+    plan.command = SearchstockCommand::UnSel;
   else if (b == QLatin1String("tlblm")) {
     if (m.isEmpty() || m == QLatin1String("tlbleft")) {
       plan.command = SearchstockCommand::ColumnSetting;

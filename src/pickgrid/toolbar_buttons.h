@@ -18,12 +18,12 @@ struct ToolbarMenuItem {
 };
 
 struct ToolbarPosition {
-  int position = 0;            // 1 .. 37
-  QString key;                 // empty for a separator
-  QString captionKey;          // message key of the caption; empty for a separator
-  bool dropDown = false;       // the style after the language step
+  int position = 0;       // 1 .. 37
+  QString key;            // empty for a separator
+  QString captionKey;     // message key of the caption; empty for a separator
+  bool dropDown = false;  // the style after the language step
   std::vector<ToolbarMenuItem> menu;
-  QString picture;             // image-list key of its picture; empty when it has none
+  QString picture;  // image-list key of its picture; empty when it has none
 };
 
 // RefMakeVouchOfNq's strip, by position.
@@ -42,7 +42,7 @@ bool becomesDropDown(int position);
 struct ToolbarPicture {
   QString key;
   int resource = 0;
-  bool icon = true;   // false: bitmap
+  bool icon = true;  // false: bitmap
 };
 // The image list in its final order.
 const std::vector<ToolbarPicture>& toolbarPictures();
@@ -70,20 +70,20 @@ QString buttonKey(const QString& cButtonId, const QString& cMenuId);
 // onButtonClick, which follow every command).
 enum class ToolbarAction {
   None,
-  PressHelpKey,                      // {F1} to the active window
-  SelectBodyAll,                     // SelectBodyAll, then the body sum refresh
-  HeadSumRefresh,                    // the head sum refresh only
-  HeadSumRefreshWhenHeadItemEnabled, // the same, only when tlbSel's tlbHead item is enabled
+  PressHelpKey,                       // {F1} to the active window
+  SelectBodyAll,                      // SelectBodyAll, then the body sum refresh
+  HeadSumRefresh,                     // the head sum refresh only
+  HeadSumRefreshWhenHeadItemEnabled,  // the same, only when tlbSel's tlbHead item is enabled
   Locate,
-  Export,                            // VchLstPrintToFile, or message 00639 when the list has no data row
-  Preview,                           // footer + VchLstPreview, or message 00627 when the list has no data row
+  Export,   // VchLstPrintToFile, or message 00639 when the list has no data row
+  Preview,  // footer + VchLstPreview, or message 00627 when the list has no data row
   Print,
-  ColumnSetting,                     // column-set dialog for the list; answer 1 raises btnLmClick(lmIndex)
+  ColumnSetting,  // column-set dialog for the list; answer 1 raises btnLmClick(lmIndex)
 };
 struct ToolbarCommandPlan {
   ToolbarAction action = ToolbarAction::None;
   ListKind list = ListKind::Head;
-  int lmIndex = 0;   // 0 head, 1 body, 2 result
+  int lmIndex = 0;  // 0 head, 1 body, 2 result
 };
 // Button and menu ids are compared in lower case.
 ToolbarCommandPlan planToolbarCommand(const QString& cButtonId, const QString& cMenuId, bool IsBS);
@@ -93,16 +93,19 @@ ToolbarCommandPlan planToolbarCommand(const QString& cButtonId, const QString& c
 // the menu id ButtonOnCommand then carries.
 enum class PopupAction {
   None,
-  SelectHeadAll,         // SelectHeadAll and the head sum refresh
-  UnSelectHeadAll,       // the head list's UnSelectAll and the head sum refresh
-  SelectBodyAndResult,   // SelectBodyAll, body sum, SelectResultAll, result sum
-  UnSelectBodyAndResult, // the body list's and then the result list's UnSelectAll, each with its sum refresh
-  Locate, Export, Preview, Print,
+  SelectHeadAll,          // SelectHeadAll and the head sum refresh
+  UnSelectHeadAll,        // the head list's UnSelectAll and the head sum refresh
+  SelectBodyAndResult,    // SelectBodyAll, body sum, SelectResultAll, result sum
+  UnSelectBodyAndResult,  // the body list's and then the result list's UnSelectAll, each with its sum refresh
+  Locate,
+  Export,
+  Preview,
+  Print,
 };
 struct PopupPlan {
   PopupAction action = PopupAction::None;
   ListKind list = ListKind::Head;
-  QString menuId;   // "tlbhead" or "tlbbody"
+  QString menuId;  // "tlbhead" or "tlbbody"
 };
 PopupPlan planPopupChoice(const QString& rememberedButtonId, bool father);
 
@@ -118,8 +121,8 @@ QString columnSetKey(const QString& colSetXml);
 enum class SearchstockCommand { None, Exit, Help, Ok, MakeVouch, Sel, UnSel, ColumnSetting };
 struct SearchstockCommandPlan {
   SearchstockCommand command = SearchstockCommand::None;
-  QString colSetKey;   // for ColumnSetting: "flkST10" (left) or "flkST11" (right)
-  int lmIndex = 0;     // for ColumnSetting: 0 left, 1 right
+  QString colSetKey;  // for ColumnSetting: "flkST10" (left) or "flkST11" (right)
+  int lmIndex = 0;    // for ColumnSetting: 0 left, 1 right
 };
 SearchstockCommandPlan planSearchstockCommand(const QString& cButtonId, const QString& cMenuId);
 

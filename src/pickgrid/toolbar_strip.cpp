@@ -6,7 +6,8 @@ namespace pickgrid {
 
 std::vector<StripButton> designStrip() {
   std::vector<StripButton> strip;
-  for (const ToolbarPosition& p : refMakeVouchToolbar()) strip.push_back({p.key, QString(), QString(), false, {}, p.picture});
+  for (const ToolbarPosition& p : refMakeVouchToolbar())
+    strip.push_back({p.key, QString(), QString(), false, {}, p.picture});
   return strip;
 }
 

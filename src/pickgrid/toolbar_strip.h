@@ -15,7 +15,7 @@
 namespace pickgrid {
 
 struct StripButton {
-  QString key;        // empty for a separator
+  QString key;  // empty for a separator
   QString caption;
   QString toolTip;
   bool dropDown = false;

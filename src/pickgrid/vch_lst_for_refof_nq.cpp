@@ -15,7 +15,7 @@ namespace pickgrid {
 
 namespace {
 
-constexpr double kRuleBorderTwips = 120;   // the border the hit-testing rule takes off the pointer's y
+constexpr double kRuleBorderTwips = 120;  // the border the hit-testing rule takes off the pointer's y
 
 }  // namespace
 
@@ -90,8 +90,7 @@ void VchLstForRefofNq::SelectClick(bool selected) {
   hostapi::VouchListBody& body = grid_->GetGridBody();
   body.setEnabled(false);
   Grid grid(*grid_);
-  enforceRuleOnSelectClick(rule_, grid, grid_->Row(), selected,
-                           [this](const QString& text) { showRuleMessage(text); });
+  enforceRuleOnSelectClick(rule_, grid, grid_->Row(), selected, [this](const QString& text) { showRuleMessage(text); });
   if (events_) events_->ListSelectClick(selected);
   body.setEnabled(true);
 }

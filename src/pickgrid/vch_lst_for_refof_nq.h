@@ -58,9 +58,9 @@ class VchLstForRefofNq : public QWidget, private hostapi::VouchListEvents {
   explicit VchLstForRefofNq(QWidget* parent = nullptr);
   ~VchLstForRefofNq() override;
 
-  void setEvents(VchLstForRefofNqEvents* events) { events_ = events; }   // not owned; nullptr: none
+  void setEvents(VchLstForRefofNqEvents* events) { events_ = events; }  // not owned; nullptr: none
 
-  QString LocalID = QStringLiteral("zh-CN");   // language of the wrapper's texts
+  QString LocalID = QStringLiteral("zh-CN");  // language of the wrapper's texts
 
   // Writing any value hides the sum-style box.
   void setIsShowSum(bool show);
@@ -79,7 +79,7 @@ class VchLstForRefofNq : public QWidget, private hostapi::VouchListEvents {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Grid;   // the grid as the selection rule sees it
+  class Grid;  // the grid as the selection rule sees it
 
   // The grid's notifications.
   void Click() override;
@@ -109,12 +109,12 @@ class VchLstForRefofNq : public QWidget, private hostapi::VouchListEvents {
 
   void showRuleMessage(const QString& text) const;
 
-  hostapi::VouchList* grid_ = nullptr;   // a child widget, deleted with this one
+  hostapi::VouchList* grid_ = nullptr;  // a child widget, deleted with this one
   QCheckBox* chkSumStyle_ = nullptr;
   VchLstForRefofNqEvents* events_ = nullptr;
   SelectionRule rule_;
   int anchorRow_ = 0;
-  int clickedRow_ = 0;        // the row and first cell of the last plain click
+  int clickedRow_ = 0;  // the row and first cell of the last plain click
   QString clickedMark_;
 };
 

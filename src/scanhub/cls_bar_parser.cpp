@@ -22,9 +22,8 @@ bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows
   command.setActiveConnection(conn);
   command.setCommandType(db::adCmdStoredProc);
   command.setCommandText(QString::fromLatin1(kExpandBoxProcedure));
-  command.Parameters().Append(
-      command.CreateParameter(QStringLiteral("@cBoxCode"), db::DataType::VarWChar, db::ParameterDirection::Input, 200,
-                              code));
+  command.Parameters().Append(command.CreateParameter(QStringLiteral("@cBoxCode"), db::DataType::VarWChar,
+                                                      db::ParameterDirection::Input, 200, code));
   db::Recordset contents = command.Execute();
   if (contents.State() == 0 || contents.Eof()) {
     sErr = unknown;
@@ -51,8 +50,8 @@ bool ClsBarParser::GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, 
   return BarParser(conn, QString(), sBarCode, oBarDom, sError);
 }
 
-bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString& sBarCode,
-                             xml::DomDocument& oBarDom, QString& sErr) {
+bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString& sBarCode, xml::DomDocument& oBarDom,
+                             QString& sErr) {
   const QString code = CleanScannedCode(sBarCode);
   // A code no account text can hold was never registered; whatever the
   // account or a document makes of a code, the clerk hears only that it is
@@ -64,7 +63,8 @@ bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString
   try {
     db::Recordset found = db::openText(
         conn,
-        QStringLiteral("select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
+        QStringLiteral(
+            "select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
         db::positional({code}));
     if (found.Eof()) {
       sErr = unknownBarcode();

@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "platform/db/fwd.h"
-namespace hostapi { class VelaLogin; }
+namespace hostapi {
+class VelaLogin;
+}
 #include "platform/xml/dom.h"
 
 namespace scanhub {

@@ -10,8 +10,12 @@
 #include <memory>
 
 #include "platform/db/fwd.h"
-namespace hostapi { class VelaLogin; }
-namespace xml { class DomDocument; }
+namespace hostapi {
+class VelaLogin;
+}
+namespace xml {
+class DomDocument;
+}
 
 namespace scanhub {
 

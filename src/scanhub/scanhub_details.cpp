@@ -87,7 +87,8 @@ void ScanhubSrv::AddErrDetailByBar(const xml::DomDocument* oBarDom, const QStrin
   State& s = *d_;
   s.requireLists();
   if (!oBarDom) return;
-  for (const xml::Node& row : oBarDom->selectNodes(QStringLiteral("//z:row"))) s.AddErrDetailByRow(row, sErr, *s.m_domErr);
+  for (const xml::Node& row : oBarDom->selectNodes(QStringLiteral("//z:row")))
+    s.AddErrDetailByRow(row, sErr, *s.m_domErr);
 }
 
 void ScanhubSrv::DelScanDetail(const QString& sBarCode) {
@@ -139,7 +140,8 @@ bool ScanhubSrv::RemoveScannedCode(const QString& sBarCode, xml::DomDocument& oR
     if (unpacked) s.undoUnpacking();
     xml::DomDocument removed;
     removed.loadXML(s.m_domDetail->xml());
-    for (const xml::Node& row : removed.selectNodes(QStringLiteral("//rs:data/z:row"))) row.parentNode().removeChild(row);
+    for (const xml::Node& row : removed.selectNodes(QStringLiteral("//rs:data/z:row")))
+      row.parentNode().removeChild(row);
     xml::Node removedData = detailData(removed);
     for (const xml::Node& row : taken) {
       const QString barcode = GetAttrText(row, QStringLiteral("barcode"));
@@ -227,7 +229,7 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
     QString direction;
     bool box = false;
   };
-  std::map<QString, Booked, values::AccountTextLess> records;   // code -> direction its record takes, in key order
+  std::map<QString, Booked, values::AccountTextLess> records;  // code -> direction its record takes, in key order
   const QString insert = QStringLiteral(
       "insert into zr_bar_scandetails (keyval,barcode ,ccusbarcode,cvouchtype,csrccode,csource,cwhcode,cinvcode,"
       "iquantity,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,cbatch,cmaker,dmaketime,"
@@ -258,7 +260,8 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
     if (values::val(text("isred")) == 1) s.m_bIsRed = true;
     const QString direction = GetScanDirection(text("cvouchtype"));
     if (!direction.isEmpty()) {
-      records[recordCode(barcode)] = {direction, barcode.startsWith(kBoxMarker) || text("isboxbar") == QLatin1String("1")};
+      records[recordCode(barcode)] = {direction,
+                                      barcode.startsWith(kBoxMarker) || text("isboxbar") == QLatin1String("1")};
     }
   }
 
@@ -297,7 +300,7 @@ bool ScanhubSrv::DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, 
     if (kStockTypes.contains(s.m_sVouchType)) {
       // The records of the voucher's codes (a box marker stands for its box
       // code), in key order as the save locks them.
-      std::map<QString, QString, values::AccountTextLess> records;   // code -> its last direction
+      std::map<QString, QString, values::AccountTextLess> records;  // code -> its last direction
       {
         db::Recordset rs = db::openText(
             conn, QStringLiteral("select distinct barcode from zr_bar_scandetails where keyval = ? and cvouchtype = ?"),

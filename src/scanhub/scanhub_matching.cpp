@@ -63,7 +63,8 @@ bool ScanhubSrv::State::LineMatchesBar(ScanhubSrv& srv, const std::vector<xml::N
       if (b != t && !(t.isEmpty() && GetAttrFlag(field, QStringLiteral("cannull"))) &&
           !(b.isEmpty() && GetAttrFlag(field, QStringLiteral("bbarnull")))) {
         if (GetAttrFlag(field, QStringLiteral("berror")) && hasTaskRow()) {
-          if (lowerName == QLatin1String("ccuscode")) sErr = userText(kOtherCustomerLineKey);
+          if (lowerName == QLatin1String("ccuscode"))
+            sErr = userText(kOtherCustomerLineKey);
           else if (lowerName == QLatin1String("idemandtype") || lowerName == QLatin1String("cdemandid"))
             sErr = userText(kOtherDemandKey);
         }
@@ -76,9 +77,12 @@ bool ScanhubSrv::State::LineMatchesBar(ScanhubSrv& srv, const std::vector<xml::N
       const QString bg = GetAttrText(bar, QStringLiteral("taskguid"));
       const QString tg = GetAttrText(line, QStringLiteral("taskguid"));
       if (writeGuid) {
-        if (bg.isEmpty() || bg == tg) answer = true;
-        else if (!tg.isEmpty()) answer = false;
-        else line.setAttribute(QStringLiteral("taskguid"), bg);
+        if (bg.isEmpty() || bg == tg)
+          answer = true;
+        else if (!tg.isEmpty())
+          answer = false;
+        else
+          line.setAttribute(QStringLiteral("taskguid"), bg);
       } else {
         answer = bg.isEmpty() || bg == tg || tg.isEmpty();
       }
@@ -183,8 +187,9 @@ bool ScanhubSrv::State::MatchLineByBar(ScanhubSrv& srv, xml::Node& oBarRow, cons
     }
     const xml::Node head = firstRowOf(oDomHead);
     const QString keyField = GetAttrText(ruleElement(QStringLiteral("//scanruler")), QStringLiteral("keyfield"));
-    const QString srcColumn =
-        bOldBody && !m_eleSrcSubIdField.isNull() ? GetAttrText(m_eleSrcSubIdField, QStringLiteral("vouchname")) : QString();
+    const QString srcColumn = bOldBody && !m_eleSrcSubIdField.isNull()
+                                  ? GetAttrText(m_eleSrcSubIdField, QStringLiteral("vouchname"))
+                                  : QString();
     QString matchErr;
 
     // The key value of a line: counts as booked before when this scan booked it already.

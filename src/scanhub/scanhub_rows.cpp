@@ -22,7 +22,6 @@ namespace scanhub {
 
 namespace {
 
-
 QString lowerAttr(const xml::Node& row, const QString& name) { return GetAttrText(row, name).toLower(); }
 
 // A numeric scan field's value that reads as 0 counts as empty.
@@ -63,7 +62,8 @@ bool ScanhubSrv::State::FindTaskForBar(ScanhubSrv& srv, xml::Node& oBarRow, QStr
     xml::DomDocument split;
     split.loadXML(oBarDom.xml());
     for (const xml::Node& row : split.selectNodes(QStringLiteral("//rs:data/z:row"))) row.parentNode().removeChild(row);
-    const QString copyList = GetAttrText(ruleElement(QStringLiteral("//scanruler")), QStringLiteral("copytasktobarfield"));
+    const QString copyList =
+        GetAttrText(ruleElement(QStringLiteral("//scanruler")), QStringLiteral("copytasktobarfield"));
     std::vector<xml::Node> fields;
     for (const xml::Node& field : ruleElements(QStringLiteral("//scanruler/field"))) {
       const std::optional<QString> source = field.getAttribute(QStringLiteral("source"));
@@ -81,9 +81,8 @@ bool ScanhubSrv::State::FindTaskForBar(ScanhubSrv& srv, xml::Node& oBarRow, QStr
     const bool boxOfKc01 = m_sVouchType == QLatin1String("KC01") && iBoxBarcode == 1;
 
     // 2. The quantity the code books: none while a several-barcodes sequence runs.
-    const double q = srv.bmoreBarcode && !srv.bEndmoreBarcode
-                         ? 0.0
-                         : values::val(GetAttrText(oBarRow, QStringLiteral("iquantity")));
+    const double q =
+        srv.bmoreBarcode && !srv.bEndmoreBarcode ? 0.0 : values::val(GetAttrText(oBarRow, QStringLiteral("iquantity")));
 
     // 3. The task lines in turn.
     xml::Node taken;
@@ -102,7 +101,8 @@ bool ScanhubSrv::State::FindTaskForBar(ScanhubSrv& srv, xml::Node& oBarRow, QStr
         QString t = lowerAttr(task, tn);
         QString b = lowerAttr(oBarRow, bn);
         if (tn.toLower() == QLatin1String("cvencode") && !m_bCheckVen) t.clear(), b.clear();
-        if (bn.toLower() == QLatin1String("idemandtype") || bn.toLower() == QLatin1String("cdemandid")) t.clear(), b.clear();
+        if (bn.toLower() == QLatin1String("idemandtype") || bn.toLower() == QLatin1String("cdemandid"))
+          t.clear(), b.clear();
         const QString datatype = GetAttrText(field, QStringLiteral("datatype"));
         if (datatype == QLatin1String("float") || datatype == QLatin1String("int")) {
           if (readsAsZero(t)) t.clear();
@@ -196,11 +196,12 @@ bool ScanhubSrv::State::FindTaskForBar(ScanhubSrv& srv, xml::Node& oBarRow, QStr
 }
 
 bool ScanhubSrv::State::unpackingAllowed(const QString& code, double rest) {
-  db::Recordset rule = db::openText(*m_cnn,
-                                    QStringLiteral("SELECT isnull(b.isUnpacking,0) isUnpacking, a.qty FROM Zr_BarCodeMain a "
-                                                   "LEFT JOIN Zr_TM_BarCodeRule  b ON b.RuleID=a.barcoderule where "
-                                                   "a.BarCode = ?"),
-                                    db::positional({code}));
+  db::Recordset rule =
+      db::openText(*m_cnn,
+                   QStringLiteral("SELECT isnull(b.isUnpacking,0) isUnpacking, a.qty FROM Zr_BarCodeMain a "
+                                  "LEFT JOIN Zr_TM_BarCodeRule  b ON b.RuleID=a.barcoderule where "
+                                  "a.BarCode = ?"),
+                   db::positional({code}));
   if (rule.Eof() || !values::toBool(rule.Fields(0).Value())) return false;
   // A record without a quantity cannot give part of it.
   if (values::val(values::text(rule.Fields(1).Value())) <= 0) return false;
@@ -215,8 +216,9 @@ void ScanhubSrv::State::settleUnpacking(bool accepted) {
   settledUnpacking.clear();
   if (!accepted) return;
   for (const PendingUnpacking& unpack : pending) {
-    db::Recordset before = db::openText(*m_cnn, QStringLiteral("select qty, iNum from Zr_BarCodeMain where BarCode = ?"),
-                                        db::positional({unpack.barcode}));
+    db::Recordset before =
+        db::openText(*m_cnn, QStringLiteral("select qty, iNum from Zr_BarCodeMain where BarCode = ?"),
+                     db::positional({unpack.barcode}));
     if (before.Eof()) continue;
     settledUnpacking.push_back({unpack.barcode, before.Fields(0).Value(), before.Fields(1).Value()});
     db::executeText(*m_cnn,
@@ -231,14 +233,16 @@ void ScanhubSrv::State::undoUnpacking() {
   settled.swap(settledUnpacking);
   for (const SettledUnpacking& record : settled)
     db::executeText(*m_cnn, QStringLiteral("update Zr_BarCodeMain set qty = ?, iNum = ? where BarCode = ?"),
-                    {{QString(), record.qty, db::DataType::Double}, {QString(), record.num, db::DataType::Double},
+                    {{QString(), record.qty, db::DataType::Double},
+                     {QString(), record.num, db::DataType::Double},
                      {QString(), record.barcode}});
 }
 
 bool ScanhubSrv::State::CheckManualBodyLines(const xml::DomDocument& oDomBody, QString& sErr) const {
   if (!m_bSmAddLine || firstRow(oDomBody).isNull() || hasRow(m_domTask) || hasRow(m_domDetail)) return true;
   for (const xml::Node& row : oDomBody.selectNodes(QStringLiteral("//z:row"))) {
-    if (!GetAttrText(row, QStringLiteral("cinvcode")).isEmpty() && GetAttrText(row, QStringLiteral("cbarcode")).isEmpty()) {
+    if (!GetAttrText(row, QStringLiteral("cinvcode")).isEmpty() &&
+        GetAttrText(row, QStringLiteral("cbarcode")).isEmpty()) {
       sErr = userText(kManualLinesKey);
       return false;
     }
@@ -327,7 +331,9 @@ QString ScanhubSrv::GetScanDirectionOf(const QString& sVouchType, bool bRed) {
   return {};
 }
 
-QString ScanhubSrv::GetScanDirection(const QString& sVouchType) const { return GetScanDirectionOf(sVouchType, d_->m_bIsRed); }
+QString ScanhubSrv::GetScanDirection(const QString& sVouchType) const {
+  return GetScanDirectionOf(sVouchType, d_->m_bIsRed);
+}
 
 QString ScanhubSrv::State::GetAccOption(const QString& sSysId, const QString& sName) const {
   db::Connection conn = *m_cnn;
@@ -376,7 +382,8 @@ bool ScanhubSrv::BeforScan(QString& sBarCode, xml::DomDocument& oDomHead, xml::D
   const QString customer = GetAttrText(head, QStringLiteral("ccuscode"));
   const QString type = GetAttrText(head, QStringLiteral("cvouchtype"));
   s.m_sVouchType = type;
-  const QString red = GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
+  const QString red =
+      GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
   if (!red.isEmpty()) s.m_bIsRed = values::toBool(red);
 
   if (type == QLatin1String("32")) {

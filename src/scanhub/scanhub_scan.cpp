@@ -62,14 +62,15 @@ void placeItemFilter(xml::DomDocument& rule, const QString& filter) {
 bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
                          QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
                          xml::DomDocument& oDomBarInfo, bool bSameSource) {
-  return scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, false, QString());
+  return scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, false,
+                  QString());
 }
 
 bool ScanhubSrv::BarScanBatch(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
                               QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
                               xml::DomDocument& oDomBarInfo, bool bSameSource, const QString& importTable) {
-  const bool ok =
-      scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, true, importTable);
+  const bool ok = scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, true,
+                           importTable);
   if (!ok && !strTempName.isEmpty()) {
     // A batch that did not go through leaves no work table behind.
     try {
@@ -101,7 +102,8 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
   // A red flag that is no truth value refuses the scan with the reason,
   // rather than leaving the call as an error.
   try {
-    const QString red = GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
+    const QString red =
+        GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
     if (!red.isEmpty()) s.m_bIsRed = values::toBool(red);
   } catch (const std::exception& error) {
     sErrMsg = QString::fromUtf8(error.what());
@@ -122,7 +124,8 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
   bool boxKeyTaken = false;
   try {
     const bool redBoxOption =
-        s.GetAccOption(QStringLiteral("ST"), QStringLiteral("bUnCheckBoxbarForRedvouch")).toLower() == QLatin1String("true");
+        s.GetAccOption(QStringLiteral("ST"), QStringLiteral("bUnCheckBoxbarForRedvouch")).toLower() ==
+        QLatin1String("true");
     const bool boxExempt = !batch && s.m_bIsRed && redBoxOption;
     s.dicAddedSrcSubId.clear();
     s.dicBookedKey.clear();
@@ -133,7 +136,7 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
     s.m_bBoxScan = false;
     s.pendingUnpacking.clear();
     s.batchMembers.clear();
-    s.settledUnpacking.clear();   // the last scan's quantities are final once another scan begins
+    s.settledUnpacking.clear();  // the last scan's quantities are final once another scan begins
 
     const xml::Node sourceCheck = s.ruleElement(QStringLiteral("//sourcecheck"));
     if (GetAttrText(sourceCheck, QStringLiteral("bhavetask")) == QLatin1String("1") && !s.HasTaskRows(&oDomBody)) {
@@ -144,7 +147,8 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
     // 7, 8. The rule copy the parser and the hooks see, with the head's item filter.
     xml::DomDocument rule;
     if (s.m_eleRule) rule.loadXML(s.m_eleRule.xml());
-    placeItemFilter(rule, GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//z:row")), QStringLiteral("sInvWhere")));
+    placeItemFilter(rule,
+                    GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//z:row")), QStringLiteral("sInvWhere")));
 
     // 9. The hook before the scan.
     const QString before = hookClass(rule, "BeforScan");
@@ -162,16 +166,18 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
     // 10, 11. The parsed rows.
     xml::DomDocument barDoc;
     xml::DomDocument boxCopy;
-    const bool endCode = bmoreBarcode && sBarCode == s.GetAccOption(QStringLiteral("KC"), QStringLiteral("mMoreBarcode"));
+    const bool endCode =
+        bmoreBarcode && sBarCode == s.GetAccOption(QStringLiteral("KC"), QStringLiteral("mMoreBarcode"));
     if (!endCode) {
       if (batch && !importTable.isEmpty()) {
         // The codes a clerk imported, grouped by item, position, free items and lot.
         if (!isImportTableName(importTable)) throw std::invalid_argument("Not an import table of the scan panel.");
         strTempName = QStringLiteral("tempdb..[Temp_") + NewTempTableName() + QStringLiteral("_KC]");
-        s.m_cnn->Execute(QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,v_zr_barcodemain.* into ") +
-                         strTempName + QStringLiteral(" from v_zr_barcodemain inner join ") + importTable +
-                         QStringLiteral(" i on i.sbarcode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 ,cfree2,cfree3,"
-                                        "cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
+        s.m_cnn->Execute(
+            QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,v_zr_barcodemain.* into ") +
+            strTempName + QStringLiteral(" from v_zr_barcodemain inner join ") + importTable +
+            QStringLiteral(" i on i.sbarcode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 ,cfree2,cfree3,"
+                           "cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
         db::Recordset grouped = db::openText(*s.m_cnn, s.groupQuery(strTempName));
         std::optional<xml::DomDocument> rows = RecordsetToDom(grouped);
         if (!rows) throw std::runtime_error(s.userText(kCodesUnreadableKey).toStdString());
@@ -180,9 +186,10 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
         iBoxBarcode = 0;
       } else if (!batch && sBarCode == QLatin1String("zqvk")) {
         db::Recordset all = db::openText(
-            *s.m_cnn, QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,* from v_zr_barcodemain "
-                                     "inner join zqvk on zqvk.BarCode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 "
-                                     ",cfree2,cfree3,cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
+            *s.m_cnn,
+            QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,* from v_zr_barcodemain "
+                           "inner join zqvk on zqvk.BarCode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 "
+                           ",cfree2,cfree3,cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
         std::optional<xml::DomDocument> rows = RecordsetToDom(all);
         if (!rows) throw std::runtime_error(s.userText(kCodesUnreadableKey).toStdString());
         barDoc = *rows;
@@ -258,7 +265,8 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
             return false;
           }
           s.m_dicMoreBar->insert(values::accountTextKey(a.value));
-          if (!GetAttrText(row, QStringLiteral("cinvcode")).isEmpty()) mergeRow.setAttribute(QStringLiteral("barcode"), a.value);
+          if (!GetAttrText(row, QStringLiteral("cinvcode")).isEmpty())
+            mergeRow.setAttribute(QStringLiteral("barcode"), a.value);
         }
       }
       if (!bEndmoreBarcode) return true;
@@ -338,7 +346,7 @@ bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHea
     // 23. The rows.
     result = s.scanRows(*this, sBarCode, barDoc, iBoxBarcode, oDomHead, oDomBody, oDomLine, oResultDom, bSameSource,
                         sErrMsg, boxExempt, batch);
-    if (!sErrMsg.isEmpty()) result = false;   // a text always means the scan did not go through
+    if (!sErrMsg.isEmpty()) result = false;  // a text always means the scan did not go through
     // 24. A scan that did not go through leaves the lists as they were.
     if (!result) {
       s.RestoreScanLists();
@@ -371,7 +379,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
   // kept, so that a batch of thousands of codes does not walk the list for
   // each group.
   std::optional<QSet<QString>> batchCodes;
-  std::vector<xml::Node> testedParts;   // the parts of a split code, tested with it
+  std::vector<xml::Node> testedParts;  // the parts of a split code, tested with it
   while (!queue.empty()) {
     xml::Node row = queue.front();
     queue.pop_front();
@@ -413,12 +421,13 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
     if (!again && box && !batch) {
       db::Recordset saved = db::openText(
           *m_cnn,
-          QStringLiteral(" select a.id from zr_bar_scandetails a with (nolock) left join zr_barcodemain b with (nolock) on "
-                         "a.barcode = N'***:'+b.barcode left join v_zr_tm_barcoderule r  with (nolock) on "
-                         "b.barcoderule=r.ruleid where a.barcode = ? and a.cvouchtype = ? and ? = 0 and ( ( "
-                         "isnull(b.barcode,'') ='' and ? = 0 ) or ( isnull(b.barcode,'')<>'' and  "
-                         "isnull(r.ruletype,'') =N'BoxType' and  isnull(b.clastscantype,'')<>N'' and "
-                         "isnull(b.clastscantype,'') = ?)) "),
+          QStringLiteral(
+              " select a.id from zr_bar_scandetails a with (nolock) left join zr_barcodemain b with (nolock) on "
+              "a.barcode = N'***:'+b.barcode left join v_zr_tm_barcoderule r  with (nolock) on "
+              "b.barcoderule=r.ruleid where a.barcode = ? and a.cvouchtype = ? and ? = 0 and ( ( "
+              "isnull(b.barcode,'') ='' and ? = 0 ) or ( isnull(b.barcode,'')<>'' and  "
+              "isnull(r.ruletype,'') =N'BoxType' and  isnull(b.clastscantype,'')<>N'' and "
+              "isnull(b.clastscantype,'') = ?)) "),
           {{QString(), QStringLiteral("***:") + sBarCode},
            {QString(), m_sVouchType},
            {QString(), boxExempt ? 1 : 0},
@@ -567,7 +576,7 @@ QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& memb
 namespace {
 
 // The columns a batch groups its codes by.
-const char* const kBatchGroupKeys[] = {"cinvcode", "cposcode", "cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
+const char* const kBatchGroupKeys[] = {"cinvcode", "cposcode", "cfree1", "cfree2", "cfree3",  "cfree4", "cfree5",
                                        "cfree6",   "cfree7",   "cfree8", "cfree9", "cfree10", "plot"};
 
 }  // namespace
@@ -589,8 +598,9 @@ void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::Do
   }
   QStringList columns{QStringLiteral("barcode"), QStringLiteral("qty")};
   for (const char* column : kBatchGroupKeys) columns << QLatin1String(column);
-  db::Recordset codes = db::openText(*m_cnn, QStringLiteral("select ") + columns.join(QLatin1Char(',')) +
-                                                 QStringLiteral(" from ") + workTable + QStringLiteral(" order by barcode"));
+  db::Recordset codes =
+      db::openText(*m_cnn, QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+                               workTable + QStringLiteral(" order by barcode"));
   for (; !codes.Eof(); codes.MoveNext()) {
     QStringList key;
     for (int i = 2; i < columns.size(); ++i) {
@@ -608,13 +618,15 @@ void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::Do
                                                            "(select barcode from ") +
                                                 workTable + QStringLiteral(")"));
   for (; !last.Eof(); last.MoveNext())
-    batchLastScans.insert(values::accountTextKey(values::text(last.Fields(0).Value())), values::text(last.Fields(1).Value()));
+    batchLastScans.insert(values::accountTextKey(values::text(last.Fields(0).Value())),
+                          values::text(last.Fields(1).Value()));
 }
 
 QString ScanhubSrv::State::groupQuery(const QString& workTable) const {
   // The columns of the work table (the view's), each but the group keys as
   // its largest value; the quantities summed.
-  db::Recordset shape = db::openText(*m_cnn, QStringLiteral("select * from ") + workTable + QStringLiteral(" where 1=2"));
+  db::Recordset shape =
+      db::openText(*m_cnn, QStringLiteral("select * from ") + workTable + QStringLiteral(" where 1=2"));
   QStringList keys;
   for (const char* column : kBatchGroupKeys) keys << QLatin1String(column);
   QStringList columns{QStringLiteral("'' as  editprop"), QStringLiteral("convert(nvarchar(100),newid()) as guid"),
@@ -622,10 +634,14 @@ QString ScanhubSrv::State::groupQuery(const QString& workTable) const {
   for (int i = 0; i < shape.Fields().Count(); ++i) {
     const QString name = shape.Fields(i).Name();
     const QString lower = name.toLower();
-    if (lower == QLatin1String("editprop") || lower == QLatin1String("guid") || lower == QLatin1String("barcode")) continue;
-    if (keys.contains(lower)) columns << name;
-    else if (lower == QLatin1String("qty") || lower == QLatin1String("inum")) columns << QStringLiteral("sum(%1) as %1").arg(name);
-    else columns << QStringLiteral("max(%1) as %1").arg(name);
+    if (lower == QLatin1String("editprop") || lower == QLatin1String("guid") || lower == QLatin1String("barcode"))
+      continue;
+    if (keys.contains(lower))
+      columns << name;
+    else if (lower == QLatin1String("qty") || lower == QLatin1String("inum"))
+      columns << QStringLiteral("sum(%1) as %1").arg(name);
+    else
+      columns << QStringLiteral("max(%1) as %1").arg(name);
   }
   columns << QStringLiteral("sum(qty) as iquantity");
   return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + workTable +

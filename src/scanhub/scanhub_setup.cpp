@@ -27,10 +27,14 @@ struct ScanOptionName {
   ScanOption option;
 };
 constexpr ScanOptionName kScanOptions[] = {
-    {"bkcscanonces", ScanOption::ScanOnces},       {"bkcscanboxonces", ScanOption::ScanBoxOnces},
-    {"brecordbcdetails", ScanOption::RecordDetails}, {"bsmaddline", ScanOption::AddLine},
-    {"bsmboxaddline", ScanOption::BoxAddLine},     {"bdiskcscanunfinished", ScanOption::DisUnfinished},
-    {"bscansort", ScanOption::Sort},               {"ballowexcessscan", ScanOption::Excess},
+    {"bkcscanonces", ScanOption::ScanOnces},
+    {"bkcscanboxonces", ScanOption::ScanBoxOnces},
+    {"brecordbcdetails", ScanOption::RecordDetails},
+    {"bsmaddline", ScanOption::AddLine},
+    {"bsmboxaddline", ScanOption::BoxAddLine},
+    {"bdiskcscanunfinished", ScanOption::DisUnfinished},
+    {"bscansort", ScanOption::Sort},
+    {"ballowexcessscan", ScanOption::Excess},
 };
 
 // An option's truth: a number other than 0, "true" or "false" in any case.
@@ -129,16 +133,30 @@ void ScanhubSrv::GetBarOptional(db::Connection& cnn) {
       if (name != QLatin1String(option.name)) continue;
       const bool on = optionTruth(value);
       switch (option.option) {
-        case ScanOption::ScanOnces: s.m_bKCScanOnces = on; break;
-        case ScanOption::ScanBoxOnces: s.m_bKCScanBoxOnces = on; break;
-        case ScanOption::RecordDetails: s.m_bRecordBCDetails = on; break;
-        case ScanOption::AddLine: s.m_bSmAddLine = on; break;
+        case ScanOption::ScanOnces:
+          s.m_bKCScanOnces = on;
+          break;
+        case ScanOption::ScanBoxOnces:
+          s.m_bKCScanBoxOnces = on;
+          break;
+        case ScanOption::RecordDetails:
+          s.m_bRecordBCDetails = on;
+          break;
+        case ScanOption::AddLine:
+          s.m_bSmAddLine = on;
+          break;
         case ScanOption::BoxAddLine:
           if (boxRule) s.m_bSmAddLine = on;
           break;
-        case ScanOption::DisUnfinished: m_bDisKCScanUnFinished = on; break;
-        case ScanOption::Sort: s.m_bScanSort = on; break;
-        case ScanOption::Excess: s.m_bAllowExcessScan = on; break;
+        case ScanOption::DisUnfinished:
+          m_bDisKCScanUnFinished = on;
+          break;
+        case ScanOption::Sort:
+          s.m_bScanSort = on;
+          break;
+        case ScanOption::Excess:
+          s.m_bAllowExcessScan = on;
+          break;
       }
       break;
     }
@@ -180,7 +198,8 @@ bool ScanhubSrv::InitConfigInfo(const QString& sVouchType, const QString& sConfi
     const xml::Node noTask = s.ruleElement(QStringLiteral("//notaskscan"));
     bTaskDetailShow = noTask.isNull() || GetAttrText(noTask, QStringLiteral("bshowdetail")) != QLatin1String("0");
     const xml::Node sourceCheck = s.ruleElement(QStringLiteral("//sourcecheck"));
-    bImportBatch = !sourceCheck.isNull() && GetAttrText(sourceCheck, QStringLiteral("bImportBatch")) == QLatin1String("1");
+    bImportBatch =
+        !sourceCheck.isNull() && GetAttrText(sourceCheck, QStringLiteral("bImportBatch")) == QLatin1String("1");
     return true;
   } catch (const std::exception& error) {
     s.m_bInit = false;
@@ -252,14 +271,15 @@ bool ScanhubSrv::State::CheckBarSource(const xml::DomDocument& oDomHead, xml::No
     const xml::Node sourceCheck = ruleElement(QStringLiteral("//sourcecheck"));
     const QString vouchName = GetAttrText(sourceCheck, QStringLiteral("vouchname"));
     if (GetAttrText(sourceCheck, QStringLiteral("bsetbarnull")) == QLatin1String("1")) {
-      const QString kept = GetAttrText(ruleElement(QStringLiteral("//sourcecheck/excepsource")), QStringLiteral("value"));
+      const QString kept =
+          GetAttrText(ruleElement(QStringLiteral("//sourcecheck/excepsource")), QStringLiteral("value"));
       if (kept != GetAttrText(eleBar, QStringLiteral("csource"))) {
         eleBar.setAttribute(QStringLiteral("csource"), QString());
         eleBar.setAttribute(QStringLiteral("csrcsubid"), QString());
       }
     }
-    m_sVouchSource = vouchName.isEmpty() ? QString()
-                                         : GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//z:row")), vouchName);
+    m_sVouchSource =
+        vouchName.isEmpty() ? QString() : GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//z:row")), vouchName);
     m_sBarSource = GetAttrText(eleBar, QStringLiteral("csource"));
     if (m_sVouchType.toLower() == QLatin1String("kc01") && m_sBarSource == QStringLiteral("产品检验单"))
       m_sBarSource.clear();

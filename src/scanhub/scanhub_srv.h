@@ -35,17 +35,17 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   ScanhubSrv& operator=(const ScanhubSrv&) = delete;
 
   // Public state the scan control reads and sets.
-  bool m_bDisKCScanUnFinished = false;   // option bdiskcscanunfinished
-  bool bCheckCusBar = false;             // pair customer barcodes with product barcodes
-  xml::DomDocument oDomCusBar;           // the held customer barcode (no row: none held)
-  bool bCheckCusBarShow = false;         // the rule's first field has bCheck "1" (with a checkfield)
-  int iTaskrow = 0;                      // 1-based task line the last scan reached, 0 none
-  bool bTaskDetailShow = true;           // show the task and detail lists
-  bool bmoreBarcode = false;             // several-barcodes mode
-  bool bEndmoreBarcode = false;          // end of a several-barcodes sequence
-  QString taskguid;                      // task line the last scan matched
-  QString strTempName;                   // work table of the last batch scan
-  bool bImportBatch = false;             // imported files go through the batch scan
+  bool m_bDisKCScanUnFinished = false;  // option bdiskcscanunfinished
+  bool bCheckCusBar = false;            // pair customer barcodes with product barcodes
+  xml::DomDocument oDomCusBar;          // the held customer barcode (no row: none held)
+  bool bCheckCusBarShow = false;        // the rule's first field has bCheck "1" (with a checkfield)
+  int iTaskrow = 0;                     // 1-based task line the last scan reached, 0 none
+  bool bTaskDetailShow = true;          // show the task and detail lists
+  bool bmoreBarcode = false;            // several-barcodes mode
+  bool bEndmoreBarcode = false;         // end of a several-barcodes sequence
+  QString taskguid;                     // task line the last scan matched
+  QString strTempName;                  // work table of the last batch scan
+  bool bImportBatch = false;            // imported files go through the batch scan
 
   // Set-up. Reads the account's scan options (system KC) on cnn.
   void GetBarOptional(db::Connection& cnn);
@@ -158,8 +158,8 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
 
  private:
   bool scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, QString& sErrMsg,
-                xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo, bool bSameSource,
-                bool batch, const QString& importTable);
+                xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo,
+                bool bSameSource, bool batch, const QString& importTable);
   std::unique_ptr<State> d_;
 };
 

@@ -37,7 +37,7 @@ struct SettledUnpacking {
 // quantity that no booked row has taken yet.
 struct BatchMember {
   QString code;
-  double qty = 0.0;    // its record's
+  double qty = 0.0;  // its record's
   double rest = 0.0;
 };
 
@@ -57,7 +57,7 @@ struct ScanhubSrv::State {
   QString m_sComputerName;
   QString m_sIP;
   bool m_bInit = false;
-  std::optional<QSet<QString>> m_dicScanned;   // codes scanned since the lists were emptied, by values::accountTextKey
+  std::optional<QSet<QString>> m_dicScanned;  // codes scanned since the lists were emptied, by values::accountTextKey
 
   // Options (system KC).
   bool m_bKCScanOnces = false;
@@ -82,13 +82,13 @@ struct ScanhubSrv::State {
   bool m_bBoxScan = false;
   bool m_bBoxSummary = false;
   QString m_sCusBarcode;
-  xml::Node MatchTask;                 // task line the last barcode row took
+  xml::Node MatchTask;  // task line the last barcode row took
   std::vector<PendingUnpacking> pendingUnpacking;
   std::vector<SettledUnpacking> settledUnpacking;
 
   // Rule lookups. Values are compared in code, never pasted into XPath, so
   // that a quote in a voucher type, source or code changes no selection.
-  xml::Node ruleElement(const QString& path) const;      // first element on a plain path ("//sourcecheck")
+  xml::Node ruleElement(const QString& path) const;  // first element on a plain path ("//sourcecheck")
   std::vector<xml::Node> ruleElements(const QString& path) const;
 
   // The source check of one parsed barcode row (changed in place).
@@ -122,14 +122,15 @@ struct ScanhubSrv::State {
                       bool bOldBody, QString& sErr, bool bSameSource, const QString& sSrcSubId);
   bool LineMatchesBar(ScanhubSrv& srv, const std::vector<xml::Node>& fields, const xml::Node& head, xml::Node line,
                       const xml::Node& bar, QString& sErr, bool writeGuid);
-  void AddMatchedLine(const ScanhubSrv& srv, const xml::Node& line, const QString& guid, xml::DomDocument& oDomLine) const;
+  void AddMatchedLine(const ScanhubSrv& srv, const xml::Node& line, const QString& guid,
+                      xml::DomDocument& oDomLine) const;
   void AddResultRow(const xml::Node& bar, const QString& guid, const QString& state, xml::DomDocument& oResultDom,
                     bool overwrite) const;
   xml::DomDocument GetNewRecInfoDom(const xml::Node& bar) const;
   QString GetHeadVouchSource(const xml::DomDocument& head) const;
   void GetNoTaskMessage(QString& sErr, const xml::Node& bar) const;
   bool hasTaskRow() const;
-  QString m_sPosCode;                           // storage position of a position code, for later scans
+  QString m_sPosCode;                            // storage position of a position code, for later scans
   std::optional<xml::DomDocument> m_domMoreBar;  // the merged rows of a several-codes sequence
   std::optional<QSet<QString>> m_dicMoreBar;     // codes merged into the sequence, by values::accountTextKey
   // The scan of one code (scanhub_scan.cpp) and its row loop.
@@ -176,8 +177,8 @@ struct ScanhubSrv::State {
   std::optional<xml::DomDocument> m_domTaskBak;
 
   QString userText(const char* key) const;
-  double quantity(const QVariant& value) const;   // RoundByFormat with the quantity format
-  void requireLists() const;                      // throws before Init
+  double quantity(const QVariant& value) const;  // RoundByFormat with the quantity format
+  void requireLists() const;                     // throws before Init
 };
 
 // Message keys of the service's texts.

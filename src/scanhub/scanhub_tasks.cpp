@@ -94,10 +94,11 @@ void sortTasks(xml::DomDocument& list) {
   const xml::Node data = listData(list);
   std::vector<std::pair<SortKey, xml::Node>> rows;
   for (const xml::Node& row : list.selectNodes(QStringLiteral("//rs:data/z:row")))
-    rows.push_back({SortKey{row.getAttribute(QStringLiteral("cinvcode")), numberOf(row, "fscanqty"),
-                            numberOf(row, "iquantity")},
-                    row});
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return sortsBefore(a.first, b.first); });
+    rows.push_back(
+        {SortKey{row.getAttribute(QStringLiteral("cinvcode")), numberOf(row, "fscanqty"), numberOf(row, "iquantity")},
+         row});
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return sortsBefore(a.first, b.first); });
   xml::Node into = data;
   for (auto& entry : rows) into.appendChild(into.removeChild(entry.second));
 }

@@ -49,7 +49,8 @@ QString ruleText(const QString& configFile, const QString& configXml) {
 // The lists' column sets, by page (task, detail, error).
 constexpr const char* kListKeys[3] = {"BarTaskList", "BarDetailList", "BarErrList"};
 // Their page labels' captions.
-constexpr const char* kPageCaptions[3] = {"Vela.CW.CM.KoContract.frmExplorer.225", "Vela.CW.CM.KoContract.frmExplorer.224",
+constexpr const char* kPageCaptions[3] = {"Vela.CW.CM.KoContract.frmExplorer.225",
+                                          "Vela.CW.CM.KoContract.frmExplorer.224",
                                           "Vela.CW.CM.KoContract.frmExplorer.223"};
 // The toolbar: command, caption.
 constexpr const char* kTools[5][2] = {{"tlbPrint", "Vela.ST.V870.00504"},
@@ -247,8 +248,9 @@ void CtlBarScan::buildWidget(QWidget* parent) {
   listArea_ = pages;
   for (int i = 0; i < 3; ++i) {
     lists_[i] = hostapi::createVouchList(pages);
-    lists_[i]->widget()->setObjectName(QString::fromLatin1(i == 0 ? "VouchListTask" : i == 1 ? "VouchListDetail"
-                                                                                         : "VouchListErr"));
+    lists_[i]->widget()->setObjectName(QString::fromLatin1(i == 0   ? "VouchListTask"
+                                                           : i == 1 ? "VouchListDetail"
+                                                                    : "VouchListErr"));
     pages->addWidget(lists_[i]->widget());
   }
   // A wrong scan is taken back from the scanned list: Delete or its menu.
@@ -449,14 +451,17 @@ void CtlBarScan::layOut() {
   listArea_->setVisible(showList_);
   for (int page = kTaskPage; page <= kErrorPage; ++page) pageLabels_[page - 1]->setChecked(page == page_);
   static_cast<QStackedWidget*>(listArea_)->setCurrentWidget(list(page_)->widget());
-  if (auto* column = qobject_cast<QVBoxLayout*>(widget_->layout())) column->setStretch(column->count() - 1, showList_ ? 0 : 1);
+  if (auto* column = qobject_cast<QVBoxLayout*>(widget_->layout()))
+    column->setStretch(column->count() - 1, showList_ ? 0 : 1);
 }
 
 void CtlBarScan::showPage(int page) {
   page_ = page;
   if (showList_ && setUp_) {
-    if (page == kDetailPage) loadDetailList();
-    else if (page == kErrorPage) loadErrorList();
+    if (page == kDetailPage)
+      loadDetailList();
+    else if (page == kErrorPage)
+      loadErrorList();
   }
   layOut();
 }
@@ -608,8 +613,8 @@ void CtlBarScan::showErrorIfEnabled(const QString& message) const {
 
 void CtlBarScan::showMessage(const QString& message) {
   message_ = message;
-  if (scanControl_) scanControl_->setMessage(message.isEmpty() ? QString::fromUtf16(hostapi::ScanControl::kClearMessage)
-                                                               : message);
+  if (scanControl_)
+    scanControl_->setMessage(message.isEmpty() ? QString::fromUtf16(hostapi::ScanControl::kClearMessage) : message);
 }
 
 // ---- scanning ------------------------------------------------------------------
@@ -818,13 +823,16 @@ void CtlBarScan::importBatchLines(const QString& fileText, const QString& fileNa
   // The serials the batch took, listed beside the imported file.
   const QString serialFile = fileName + QStringLiteral("SN.xml");
   const auto writeSerials = [&serialFile, lotAndFree](db::Connection& conn, const QString& table) {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select * from ") + table +
-                                              QStringLiteral(" order by cinvcode, cposcode, plot"));
+    db::Recordset rs = db::openText(
+        conn, QStringLiteral("select * from ") + table + QStringLiteral(" order by cinvcode, cposcode, plot"));
     std::vector<BatchSerial> serials;
     const auto field = [&rs](const QString& name) { return values::text(rs.Fields(name).Value()); };
     for (; !rs.Eof(); rs.MoveNext()) {
-      BatchSerial serial{field(QStringLiteral("cinvcode")), field(QStringLiteral("cinvname")),
-                         field(QStringLiteral("cinvsn")), field(QStringLiteral("plot")), {}};
+      BatchSerial serial{field(QStringLiteral("cinvcode")),
+                         field(QStringLiteral("cinvname")),
+                         field(QStringLiteral("cinvsn")),
+                         field(QStringLiteral("plot")),
+                         {}};
       for (int n = 1; n <= 10; ++n) serial.free << field(QStringLiteral("cfree%1").arg(n));
       serials.push_back(std::move(serial));
     }
@@ -835,8 +843,10 @@ void CtlBarScan::importBatchLines(const QString& fileText, const QString& fileNa
   };
   const bool ok = core_.importBatch(codes, error, writeSerials, keepResult);
   core_.sounds().PlayWave(ok);
-  if (ok && error.isEmpty()) showMessage(text("Vela.ST.V870.00727"));
-  else showRefusal(error);
+  if (ok && error.isEmpty())
+    showMessage(text("Vela.ST.V870.00727"));
+  else
+    showRefusal(error);
 }
 
 void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString& vouchType) {
@@ -849,7 +859,7 @@ void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QStrin
   } else {
     PanelSectionSite site(*this, core_, host_);
     QStringList lines = decoded->text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();   // the last line's end
+    if (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();  // the last line's end
     const SectionImportResult result = importSections(lines, vouchType, site);
     if (result.kind == SectionImportResult::NotASectionFile) {
       showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.227"));

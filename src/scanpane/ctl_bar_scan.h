@@ -202,7 +202,7 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   QWidget* pageStrip_ = nullptr;
   QWidget* listArea_ = nullptr;
   std::array<QToolButton*, 5> tools_{};
-  QAction* removeAction_ = nullptr;   // the scanned list's Delete and context menu
+  QAction* removeAction_ = nullptr;  // the scanned list's Delete and context menu
 };
 
 }  // namespace scanpane

@@ -40,8 +40,8 @@ QString BuildScanProgressXml(const xml::Node& matchTask, double sumScanned, doub
            escaped(attrText(matchTask, "cinvcode") + QLatin1Char(' ') + plain(scanned) + unit + QLatin1Char('/') +
                    plain(task) + unit) +
            QStringLiteral("'  Adjust='") + escaped(plain(task - scanned) + unit) + QStringLiteral("' TaskProgress='") +
-           plain(sumScanned) + QLatin1Char('/') + plain(sumTask) + QStringLiteral("' fsumtaskqty='") + plain(sumScanned) +
-           QStringLiteral("' fsumqty='") + plain(sumTask) + QStringLiteral("'  /></Scan>");
+           plain(sumScanned) + QLatin1Char('/') + plain(sumTask) + QStringLiteral("' fsumtaskqty='") +
+           plain(sumScanned) + QStringLiteral("' fsumqty='") + plain(sumTask) + QStringLiteral("'  /></Scan>");
   } catch (const std::exception&) {
     return {};
   }
@@ -59,9 +59,11 @@ QString DefineFormatText(double decimals) {
 std::optional<QString> columnFormat(const QString& column, const ColumnFormats& formats) {
   const QString n = column.toLower();
   std::optional<QString> format;
-  if (values::like(n, QStringLiteral("*qty")) || values::like(n, QStringLiteral("*quantity"))) format = formats.quantity;
+  if (values::like(n, QStringLiteral("*qty")) || values::like(n, QStringLiteral("*quantity")))
+    format = formats.quantity;
   if (values::like(n, QStringLiteral("*num"))) format = formats.number;
-  if (values::like(n, QStringLiteral("*date")) && n != QLatin1String("cexpirationdate") && n != QLatin1String("imassdate"))
+  if (values::like(n, QStringLiteral("*date")) && n != QLatin1String("cexpirationdate") &&
+      n != QLatin1String("imassdate"))
     format = QStringLiteral("YYYY-MM-DD");
   if (n == QLatin1String("iinvexchrate")) format = formats.exchange;
   if (values::like(n, QStringLiteral("*define*"))) {

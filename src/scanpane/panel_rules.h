@@ -29,10 +29,10 @@ QString DefineFormatText(double decimals);
 
 // The formats the lists' columns take from the account.
 struct ColumnFormats {
-  QString quantity;                                // quantity decimals
-  QString number;                                  // auxiliary-number decimals
-  QString exchange;                                // exchange-rate decimals
-  std::map<QString, int> defineDigits;             // "def" + lower-case column of a user-defined item -> decimals
+  QString quantity;                     // quantity decimals
+  QString number;                       // auxiliary-number decimals
+  QString exchange;                     // exchange-rate decimals
+  std::map<QString, int> defineDigits;  // "def" + lower-case column of a user-defined item -> decimals
 };
 // The format of a column by its name; the rules are tried in order and the
 // last that matches wins (…qty/…quantity, …num, …date but the expiry ones,

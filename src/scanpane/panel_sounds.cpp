@@ -5,8 +5,8 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QSaveFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -54,10 +54,12 @@ QByteArray toneWave(int frequency, int milliseconds) {
 bool writeMissingScanSounds() {
   if (!QDir().mkpath(scanSoundFolder())) return false;
   bool written = true;
-  for (const auto& [path, frequency, length] : {std::tuple{okSoundPath(), 1760, 90}, std::tuple{errorSoundPath(), 220, 350}}) {
+  for (const auto& [path, frequency, length] :
+       {std::tuple{okSoundPath(), 1760, 90}, std::tuple{errorSoundPath(), 220, 350}}) {
     if (QFileInfo::exists(path)) continue;
     QSaveFile file(path);
-    written = file.open(QIODevice::WriteOnly) && file.write(toneWave(frequency, length)) >= 0 && file.commit() && written;
+    written =
+        file.open(QIODevice::WriteOnly) && file.write(toneWave(frequency, length)) >= 0 && file.commit() && written;
   }
   return written;
 }

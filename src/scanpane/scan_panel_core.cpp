@@ -24,8 +24,8 @@ constexpr int kImportBatch = 100;
 ScanPanelCore::ScanPanelCore(hostapi::BarScanEvents& events) : events_(events) {}
 ScanPanelCore::~ScanPanelCore() = default;
 
-bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn, const QString& vouchType,
-                                const QString& ruleText, QString& strMsg) {
+bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn,
+                                const QString& vouchType, const QString& ruleText, QString& strMsg) {
   m_bInit = false;
   try {
     // A new service for every set-up: nothing of another voucher type's
@@ -91,7 +91,9 @@ ScanOutcome ScanPanelCore::answerInput(const QString& typed) {
   return outcome;
 }
 
-bool ScanPanelCore::ScanCode(const QString& sBarCode, QString& sErr) { return scanThrough(sBarCode, sErr, false, QString()); }
+bool ScanPanelCore::ScanCode(const QString& sBarCode, QString& sErr) {
+  return scanThrough(sBarCode, sErr, false, QString());
+}
 
 bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable) {
   if (!m_bInit) return false;
@@ -100,9 +102,9 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
   bool bSuc = true;
   events_.OnBeforScan(oDomH, oDomB, bSameSource, bSuc, sErr);
   if (!bSuc) return false;
-  const bool ok = batch ? srv_->BarScanBatch(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource,
-                                             importTable)
-                        : srv_->BarScan(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource);
+  const bool ok =
+      batch ? srv_->BarScanBatch(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource, importTable)
+            : srv_->BarScan(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource);
   if (!ok) {
     events_.OnAfterScan(false, sErr, oDomLine, oResultDom);
     return false;
@@ -279,8 +281,9 @@ void ScanPanelCore::RaiseBeforEvent(xml::DomDocument& oDomH, xml::DomDocument& o
   events_.OnBeforScan(oDomH, oDomB, bSameSource, bSuc, sErr);
 }
 
-void ScanPanelCore::RaiseAfterParserEvent(QString& sBarCode, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
-                                          xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) {
+void ScanPanelCore::RaiseAfterParserEvent(QString& sBarCode, bool& bSuc, xml::DomDocument& oDomH,
+                                          xml::DomDocument& oDomB, xml::DomDocument& oDomResult, QString& sErr,
+                                          short& iBoxBarcode) {
   if (!m_sImportQty.isEmpty()) {
     xml::Node first = oDomResult.selectSingleNode(QStringLiteral("//z:row"));
     if (!first.isNull()) first.setAttribute(QStringLiteral("iquantity"), m_sImportQty);

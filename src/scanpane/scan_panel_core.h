@@ -24,7 +24,9 @@
 #include <optional>
 #include <vector>
 
-namespace scanhub { class ScanhubSrv; }
+namespace scanhub {
+class ScanhubSrv;
+}
 
 namespace scanpane {
 
@@ -36,7 +38,7 @@ inline constexpr char kFaultCaptionKey[] = "Vela.CW.CM.KoContract.frmExplorer.16
 // What a code's scan said to the clerk, and the sound it plays.
 struct ScanOutcome {
   bool ok = false;
-  QString message;   // the refusal's reason, or empty
+  QString message;  // the refusal's reason, or empty
   bool quiet = false;
 };
 

@@ -31,7 +31,7 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
   }
 
   QString block = lines[at++].toLower() + kSectionLineEnd;
-  bool pending = false;   // a code of the current section was taken
+  bool pending = false;  // a code of the current section was taken
   bool stop = false;
   for (; at < lines.size() && !stop; ++at) {
     const QString& line = lines[at];
@@ -48,7 +48,7 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
       continue;
     }
     block += line + kSectionLineEnd;
-    if (line.isEmpty() || isHeader(line)) continue;   // a blank line, or a header of an empty section
+    if (line.isEmpty() || isHeader(line)) continue;  // a blank line, or a header of an empty section
     const QStringList columns = line.split(QLatin1Char('\t'));
     const QString code = columns.value(0).trimmed();
     const QString second = columns.size() > 1 ? columns.value(1).trimmed() : QString();

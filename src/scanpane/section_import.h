@@ -34,14 +34,14 @@ class SectionImportSite {
 
 struct SectionImportResult {
   enum Kind {
-    NotASectionFile,   // the first line is no header of the voucher type: nothing done
-    HeaderOnly,        // nothing to scan: the file stays as it is
-    Imported,          // the file is to be written back as `text`
+    NotASectionFile,  // the first line is no header of the voucher type: nothing done
+    HeaderOnly,       // nothing to scan: the file stays as it is
+    Imported,         // the file is to be written back as `text`
   };
   Kind kind = NotASectionFile;
-  QString text;        // the file's new text, lines trimmed and ended by CR LF
-  int saved = 0;       // sections the form saved in this run
-  bool stopped = false;   // a refusal stopped the import
+  QString text;          // the file's new text, lines trimmed and ended by CR LF
+  int saved = 0;         // sections the form saved in this run
+  bool stopped = false;  // a refusal stopped the import
 };
 
 SectionImportResult importSections(const QStringList& lines, const QString& vouchType, SectionImportSite& site);
@@ -52,7 +52,7 @@ struct BatchSerial {
   QString itemName;
   QString serial;
   QString lot;
-  QStringList free;   // free items 1 to 10
+  QStringList free;  // free items 1 to 10
 };
 // The serial-number file written after a batch import (beside the imported
 // file, its name with "SN.xml" appended): root 序列号, one element 行 a

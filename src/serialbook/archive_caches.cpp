@@ -8,7 +8,8 @@ namespace serialbook {
 namespace {
 
 GridDocuments copyOf(const GridDocuments& grid) {
-  return {listdoc::ListDoc(grid.head.document().cloneDocument()), listdoc::ListDoc(grid.body.document().cloneDocument())};
+  return {listdoc::ListDoc(grid.head.document().cloneDocument()),
+          listdoc::ListDoc(grid.body.document().cloneDocument())};
 }
 
 bool flagSet(const QString& text) { return !text.trimmed().isEmpty() && values::val(text) != 0; }

@@ -67,7 +67,8 @@ CellCheck checkTypedItemCell(db::Connection& conn, xml::Node& row, const QString
 
 }  // namespace
 
-bool isSameAsProduct(const xml::Node& product, const xml::Node& component, const QString& column, const QString& value) {
+bool isSameAsProduct(const xml::Node& product, const xml::Node& component, const QString& column,
+                     const QString& value) {
   QStringList columns{QStringLiteral("cinvcode")};
   for (int i = 1; i <= 10; ++i) columns << freeColumn(i);
   for (const QString& c : columns) {
@@ -97,11 +98,12 @@ namespace {
 CellCheck checkTypedItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
                              bool batchesListed, const xml::Node* product) {
   const QString sql =
-      QStringLiteral("select case when inventory.cinvcode = ? then 0 else 1 end as itmpno, bSerial as binvsn, inventory.*, "
-                     "ComputationUnit.cComUnitName as cinvm_unit from inventory "
-                     "left join inventory_sub on inventory.cinvcode = inventory_sub.cinvsubcode "
-                     "left join ComputationUnit on inventory.cComUnitCode = ComputationUnit.cComUnitCode "
-                     "where (inventory.cinvcode = ? or cinvname = ? or cinvaddcode = ? or cInvMnemCode = ?)") +
+      QStringLiteral(
+          "select case when inventory.cinvcode = ? then 0 else 1 end as itmpno, bSerial as binvsn, inventory.*, "
+          "ComputationUnit.cComUnitName as cinvm_unit from inventory "
+          "left join inventory_sub on inventory.cinvcode = inventory_sub.cinvsubcode "
+          "left join ComputationUnit on inventory.cComUnitCode = ComputationUnit.cComUnitCode "
+          "where (inventory.cinvcode = ? or cinvname = ? or cinvaddcode = ? or cInvMnemCode = ?)") +
       (batchesListed ? QStringLiteral(" and (bSerial = 1 or binvbatch = 1)") : QStringLiteral(" and bSerial = 1")) +
       QStringLiteral(" order by itmpno, inventory.cinvcode");
   db::Recordset rs = db::openText(conn, sql, db::positional({typed, typed, typed, typed, typed}));
@@ -150,7 +152,8 @@ CellCheck checkProductSerialCell(db::Connection& conn, xml::Node& row, const QSt
 
 CellCheck checkComponentSerialCell(db::Connection& conn, xml::Node& row, const xml::Node& component,
                                    const QString& typed) {
-  if (values::wholeId(attributeText(component, QStringLiteral("binvsn"))).value_or(0) == 0) return {0, QString(), {}, {}};
+  if (values::wholeId(attributeText(component, QStringLiteral("binvsn"))).value_or(0) == 0)
+    return {0, QString(), {}, {}};
   return serialStateFill(conn, row, typed);
 }
 
@@ -191,8 +194,9 @@ CellCheck checkFreeItemCell(db::Connection& conn, const QString& code, const QSt
     return c;
   }
   if (item.Fields(0).Value().toBool()) return c;
-  db::Recordset name = db::openText(
-      conn, QStringLiteral("select coalesce(citemname, citemlang) from userdef where cdicdbname = ?"), db::positional({column}));
+  db::Recordset name =
+      db::openText(conn, QStringLiteral("select coalesce(citemname, citemlang) from userdef where cdicdbname = ?"),
+                   db::positional({column}));
   c.result = 1;
   c.value.clear();
   c.messageKey = kFreeItemUnusedKey;

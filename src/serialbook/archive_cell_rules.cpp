@@ -52,8 +52,8 @@ BoundQuery chosenSerialsQuery(const QString& code, const QStringList& serials) {
     q.values << serials.at(n);
   }
   order += QStringLiteral(" end)");
-  q.sql = QStringLiteral("select * from v_ST_SNState where cinvcode = ? and cinvsn in (") + marks.join(QLatin1Char(',')) +
-          QLatin1Char(')') + order;
+  q.sql = QStringLiteral("select * from v_ST_SNState where cinvcode = ? and cinvsn in (") +
+          marks.join(QLatin1Char(',')) + QLatin1Char(')') + order;
   return q;
 }
 

@@ -24,7 +24,8 @@ xml::Node addProductLine(listdoc::ListDoc& products) {
 }
 
 xml::Node addComponentLine(listdoc::ListDoc& components, const QString& productKey) {
-  return addNewRow(components, {{QStringLiteral("ifatherid"), productKey}, {QStringLiteral("iusequantity"), QStringLiteral("1")}});
+  return addNewRow(components,
+                   {{QStringLiteral("ifatherid"), productKey}, {QStringLiteral("iusequantity"), QStringLiteral("1")}});
 }
 
 xml::Node addSerialLine(listdoc::ListDoc& serials, const xml::Node& component) {

@@ -13,11 +13,11 @@ namespace serialbook {
 bool loadSerialArchive(db::Connection& conn, const QString& code, const QString& serial, xml::DomDocument& heads,
                        xml::DomDocument& lines, QString& message) {
   try {
-    db::Recordset head = db::openText(
-        conn,
-        QStringLiteral("select * from v_st_snarchives_products_sn_crm where cinvcode = ? and cinvsn = ? "
-                       "and isnull(ifatherid,0) = 0 order by autoid"),
-        db::positional({code, values::cleanedCode(serial)}));   // as the archive keeps serials
+    db::Recordset head =
+        db::openText(conn,
+                     QStringLiteral("select * from v_st_snarchives_products_sn_crm where cinvcode = ? and cinvsn = ? "
+                                    "and isnull(ifatherid,0) = 0 order by autoid"),
+                     db::positional({code, values::cleanedCode(serial)}));  // as the archive keeps serials
     if (head.Eof()) {
       message = QString::fromUtf8(kNothingFoundText);
       return false;

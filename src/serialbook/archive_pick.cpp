@@ -39,15 +39,16 @@ int addChosenStock(listdoc::ListDoc& serials, const xml::Node& component, const 
     } else if (listed.contains(c.cinvsn)) {
       continue;
     }
-    std::vector<xml::Attribute> row = {{QStringLiteral("editprop"), QStringLiteral("A")},
-                                       {QStringLiteral("autoid"), QStringLiteral("0")},
-                                       {QStringLiteral("ichildid"), key},
-                                       {QStringLiteral("ifatherid"), attributeText(component, QStringLiteral("ifatherid"))},
-                                       {QStringLiteral("cinvcode"), code},
-                                       {QStringLiteral("cinvname"), attributeText(component, QStringLiteral("cinvname"))},
-                                       {QStringLiteral("cinvsn"), c.cinvsn},
-                                       {QStringLiteral("cbatch"), c.cbatch},
-                                       {QStringLiteral("iqty"), QString::number(quantity, 'g', 15)}};
+    std::vector<xml::Attribute> row = {
+        {QStringLiteral("editprop"), QStringLiteral("A")},
+        {QStringLiteral("autoid"), QStringLiteral("0")},
+        {QStringLiteral("ichildid"), key},
+        {QStringLiteral("ifatherid"), attributeText(component, QStringLiteral("ifatherid"))},
+        {QStringLiteral("cinvcode"), code},
+        {QStringLiteral("cinvname"), attributeText(component, QStringLiteral("cinvname"))},
+        {QStringLiteral("cinvsn"), c.cinvsn},
+        {QStringLiteral("cbatch"), c.cbatch},
+        {QStringLiteral("iqty"), QString::number(quantity, 'g', 15)}};
     for (size_t i = 0; i < c.free.size(); ++i) {
       const QString name = QStringLiteral("cfree%1").arg(i + 1);
       const QString own = c.free[i].isEmpty() ? attributeText(component, name) : c.free[i];

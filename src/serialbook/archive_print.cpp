@@ -83,7 +83,8 @@ GridPrint gridPrintOutput(const QString& title, const QStringList& captions, con
 
 ArchivePrint assembleArchivePrint(const std::vector<ProductPrint>& products,
                                   const std::optional<QString>& savedSettings) {
-  xml::DomDocument format = parsedPrint(QStringLiteral("<?xml version='1.0' encoding='utf-16' ?> <格式 版本='2.0' />"), "format");
+  xml::DomDocument format =
+      parsedPrint(QStringLiteral("<?xml version='1.0' encoding='utf-16' ?> <格式 版本='2.0' />"), "format");
   xml::DomDocument data = parsedPrint(QStringLiteral("<?xml version='1.0' encoding='utf-16' ?> <数据 />"), "data");
   std::optional<xml::DomDocument> saved;
   if (savedSettings) {
@@ -137,7 +138,8 @@ QString printoutHtml(const ArchivePrint& print) {
     int columns = 0;
     if (table)
       for (const xml::Node& c : table.selectNodes(QStringLiteral("列"))) {
-        html += QStringLiteral("<th>%1</th>").arg(c.getAttribute(QStringLiteral("标题")).value_or(QString()).toHtmlEscaped());
+        html += QStringLiteral("<th>%1</th>")
+                    .arg(c.getAttribute(QStringLiteral("标题")).value_or(QString()).toHtmlEscaped());
         ++columns;
       }
     html += QStringLiteral("</tr>");
@@ -157,7 +159,9 @@ QString gridExportText(const QStringList& captions, const std::vector<QStringLis
   auto line = [](const QStringList& cells) {
     QStringList clean;
     for (QString c : cells) {
-      c.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+      c.replace(QLatin1Char('\t'), QLatin1Char(' '))
+          .replace(QLatin1Char('\r'), QLatin1Char(' '))
+          .replace(QLatin1Char('\n'), QLatin1Char(' '));
       clean << c;
     }
     return clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
@@ -175,7 +179,8 @@ PrinterChoice printerChoiceOf(const ArchivePrint& print) {
   const xml::DomDocument format = parsedPrint(print.format, "format");
   PrinterChoice choice;
   const xml::Node paper = format.selectSingleNode(QStringLiteral("/格式/") + kPaperSettings);
-  if (paper) choice.landscape = paper.getAttribute(QStringLiteral("方向")).value_or(QString()) == QStringLiteral("横向");
+  if (paper)
+    choice.landscape = paper.getAttribute(QStringLiteral("方向")).value_or(QString()) == QStringLiteral("横向");
   const xml::Node printing = format.selectSingleNode(QStringLiteral("/格式/") + kPrintSettings);
   if (printing) {
     bool ok = false;

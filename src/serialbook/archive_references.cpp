@@ -56,8 +56,8 @@ ArchiveReference productGridReference(const QString& column, const QString& type
     r.condition = QStringLiteral(" bSerial=1 ");
     if (productInventory) {
       if (!typed.isEmpty())
-        r.condition += typedSearch(typed, {QStringLiteral("cinvcode"), QStringLiteral("cinvname"),
-                                           QStringLiteral("cinvaddcode")});
+        r.condition +=
+            typedSearch(typed, {QStringLiteral("cinvcode"), QStringLiteral("cinvname"), QStringLiteral("cinvaddcode")});
       r.key = QString::fromLatin1(kRefProductInventory);
       r.refOption = false;
     } else {
@@ -97,10 +97,10 @@ ArchiveReference componentGridReference(const QString& column, const QString& ty
     }
     r.refOption = false;
     if (orderInLine)
-      r.condition +=
-          QStringLiteral(" and #FN[cinvcode] in (select m.invcode from mom_moallocate m with (nolock) inner join "
+      r.condition += QStringLiteral(
+                         " and #FN[cinvcode] in (select m.invcode from mom_moallocate m with (nolock) inner join "
                          "rdrecords10 b with (nolock) on m.modid = b.impoids where b.autoid =") +
-          QString::number(*orderInLine) + QStringLiteral(" and isnull(b.bRelated,0)=0 ) ");
+                     QString::number(*orderInLine) + QStringLiteral(" and isnull(b.bRelated,0)=0 ) ");
     r.options = QString::fromLatin1(kRefOptions);
   } else if (column.startsWith(QLatin1String("cfree"))) {
     r.handled = true;
@@ -132,17 +132,22 @@ ArchiveReference serialGridReference(const QString& column, const QString& typed
 qlonglong productInLine(db::Connection& conn, const QString& productCode, const QString& productSerial) {
   db::Recordset rs = db::openText(
       conn,
-      QStringLiteral("select isnull(max(iVouchsID),0) as autoid from st_sndetail_proin where cinvcode = ? and cinvsn = ?"),
+      QStringLiteral(
+          "select isnull(max(iVouchsID),0) as autoid from st_sndetail_proin where cinvcode = ? and cinvsn = ?"),
       db::positional({productCode, productSerial}));
   return rs.Eof() ? 0 : values::wholeId(rs.Fields(0).Value()).value_or(0);
 }
 
 void dropPickTables(db::Connection& conn, const QString& workTableId) {
   const QString table = pickTableName(workTableId);
-  conn.Execute(QStringLiteral("if exists(select 1 where object_id('tempdb..#STSNArcMa') is not null ) drop table #STSNArcMa"));
-  conn.Execute(QStringLiteral("if exists(select 1 where object_id('tempdb..#STSNArcMo') is not null ) drop table #STSNArcMo"));
-  conn.Execute(QStringLiteral("if exists(select name from tempdb..sysobjects where name ='%1' and xtype ='U') drop table tempdb..%1")
-                   .arg(table));
+  conn.Execute(
+      QStringLiteral("if exists(select 1 where object_id('tempdb..#STSNArcMa') is not null ) drop table #STSNArcMa"));
+  conn.Execute(
+      QStringLiteral("if exists(select 1 where object_id('tempdb..#STSNArcMo') is not null ) drop table #STSNArcMo"));
+  conn.Execute(
+      QStringLiteral(
+          "if exists(select name from tempdb..sysobjects where name ='%1' and xtype ='U') drop table tempdb..%1")
+          .arg(table));
 }
 
 QString issuedToOrderRestriction(db::Connection& conn, const QString& workTableId, const QString& productCode,
@@ -153,8 +158,9 @@ QString issuedToOrderRestriction(db::Connection& conn, const QString& workTableI
   const qlonglong inLine = productInLine(conn, productCode, productSerial);
   db::Recordset link = db::openText(
       conn,
-      QStringLiteral("select convert(tinyint,isnull(bRelated,0)) as brelated, impoids from rdrecords10 where autoid = ? "
-                     "and isnull(impoids,0) <> 0"),
+      QStringLiteral(
+          "select convert(tinyint,isnull(bRelated,0)) as brelated, impoids from rdrecords10 where autoid = ? "
+          "and isnull(impoids,0) <> 0"),
       db::positional({inLine}));
   if (link.Eof()) return none;
   const bool related = link.Fields(0).Value().toInt() == 1;
@@ -165,35 +171,40 @@ QString issuedToOrderRestriction(db::Connection& conn, const QString& workTableI
   // The material lines of that order for the component.
   db::executeText(
       conn,
-      QStringLiteral("select a.AllocateId into #STSNArcMo from mom_moallocate a inner join inventory i on a.invcode = i.cinvcode "
-                     "where ( i.bSerial = 1 or ") +
+      QStringLiteral(
+          "select a.AllocateId into #STSNArcMo from mom_moallocate a inner join inventory i on a.invcode = i.cinvcode "
+          "where ( i.bSerial = 1 or ") +
           (batchesListed ? QStringLiteral("i.binvbatch = 1") : QStringLiteral("1=0")) +
           QStringLiteral(") and i.cinvcode = ? and a.modid = ") +
           (related ? QStringLiteral("(select modid from mom_moallocate where AllocateId = ?)") : QStringLiteral("?")),
       db::positional({componentCode, orderLink}));
   if (batchColumn) {
     // Batches whose issues to those lines net to more than nothing.
-    db::executeText(conn,
-                    QStringLiteral("select b.cinvcode, b.cbatch into #STSNArcMa from rdrecord11 a inner join rdrecords11 b "
-                                   "on a.id = b.id") +
-                        QString::fromUtf8(kIssueSources) +
-                        QStringLiteral(" and b.cinvcode = ? and b.impoids in (select AllocateId from #STSNArcMo) "
-                                       "group by b.cinvcode, b.cbatch having (sum(b.iquantity) > 0)"),
-                    db::positional({componentCode}));
+    db::executeText(
+        conn,
+        QStringLiteral("select b.cinvcode, b.cbatch into #STSNArcMa from rdrecord11 a inner join rdrecords11 b "
+                       "on a.id = b.id") +
+            QString::fromUtf8(kIssueSources) +
+            QStringLiteral(" and b.cinvcode = ? and b.impoids in (select AllocateId from #STSNArcMo) "
+                           "group by b.cinvcode, b.cbatch having (sum(b.iquantity) > 0)"),
+        db::positional({componentCode}));
     conn.Execute(QStringLiteral("select a.cbatch into tempdb..%1 from #STSNArcMa a").arg(table));
     return QStringLiteral(" and cbatch in (select cbatch from tempdb..%1 )").arg(table);
   }
   // Serials issued to those lines, each by its latest issue record; a serial
   // whose latest record is a return line has come back.
-  db::executeText(conn,
-                  QStringLiteral("select max(c.autoid) as autoid, c.cinvsn, c.cinvcode into #STSNArcMa from rdrecord11 a "
-                                 "inner join rdrecords11 b on a.id = b.id left join st_sndetail_maout c on b.autoid = c.iVouchsID") +
-                      QString::fromUtf8(kIssueSources) +
-                      QStringLiteral(" and b.cinvcode = ? and b.impoids in (select AllocateId from #STSNArcMo) "
-                                     "group by c.cinvsn, c.cinvcode"),
-                  db::positional({componentCode}));
-  conn.Execute(QStringLiteral("delete a from #STSNArcMa a inner join st_sndetail_maout b on a.autoid = b.autoid "
-                              "inner join rdrecords11 c on b.iVouchsID = c.autoid where c.iquantity < 0 or c.inum < 0"));
+  db::executeText(
+      conn,
+      QStringLiteral(
+          "select max(c.autoid) as autoid, c.cinvsn, c.cinvcode into #STSNArcMa from rdrecord11 a "
+          "inner join rdrecords11 b on a.id = b.id left join st_sndetail_maout c on b.autoid = c.iVouchsID") +
+          QString::fromUtf8(kIssueSources) +
+          QStringLiteral(" and b.cinvcode = ? and b.impoids in (select AllocateId from #STSNArcMo) "
+                         "group by c.cinvsn, c.cinvcode"),
+      db::positional({componentCode}));
+  conn.Execute(
+      QStringLiteral("delete a from #STSNArcMa a inner join st_sndetail_maout b on a.autoid = b.autoid "
+                     "inner join rdrecords11 c on b.iVouchsID = c.autoid where c.iquantity < 0 or c.inum < 0"));
   conn.Execute(QStringLiteral("select a.cinvsn into tempdb..%1 from #STSNArcMa a").arg(table));
   return QStringLiteral(" and cinvsn in (select cinvsn from tempdb..%1 )").arg(table);
 }

@@ -24,14 +24,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString freeList(const char* prefix, const char* column, int from = 1) {
   QStringList out;
-  for (int i = from; i <= 10; ++i) out << QString::fromLatin1(prefix) + QString::fromLatin1(column) + QString::number(i);
+  for (int i = from; i <= 10; ++i)
+    out << QString::fromLatin1(prefix) + QString::fromLatin1(column) + QString::number(i);
   return out.join(QLatin1Char(','));
 }
 
 QString assignList(const char* column) {
   QStringList out;
-  for (int i = 1; i <= 10; ++i)
-    out << QStringLiteral("%1%2=a.%1%2").arg(QString::fromLatin1(column)).arg(i);
+  for (int i = 1; i <= 10; ++i) out << QStringLiteral("%1%2=a.%1%2").arg(QString::fromLatin1(column)).arg(i);
   return out.join(QLatin1Char(','));
 }
 
@@ -53,23 +53,23 @@ void dropWorkTablesQuietly(db::Connection& conn, const WorkTables& tables) {
 
 void createWorkTables(db::Connection& conn, const WorkTables& tables) {
   QStringList product = {QStringLiteral("editprop nvarchar(1)"), QStringLiteral("Autoid int"),
-                         QStringLiteral("cInvCode nvarchar(60) null"), QStringLiteral("iUseQuantity decimal(38,6) null"),
-                         QStringLiteral("iFatherID nvarchar(60)")};
+                         QStringLiteral("cInvCode nvarchar(60) null"),
+                         QStringLiteral("iUseQuantity decimal(38,6) null"), QStringLiteral("iFatherID nvarchar(60)")};
   for (int i = 1; i <= 10; ++i) product << QStringLiteral("cfree%1 nvarchar(20) null").arg(i);
-  product << QStringLiteral("ufts money") << QStringLiteral("autoid2 nvarchar(40)") << QStringLiteral("binvbatch tinyint")
-          << QStringLiteral("binvsn tinyint");
-  conn.Execute(QStringLiteral("create table ") + tables.product() + QStringLiteral(" (") + product.join(QLatin1Char(',')) +
-               QStringLiteral(" )"));
+  product << QStringLiteral("ufts money") << QStringLiteral("autoid2 nvarchar(40)")
+          << QStringLiteral("binvbatch tinyint") << QStringLiteral("binvsn tinyint");
+  conn.Execute(QStringLiteral("create table ") + tables.product() + QStringLiteral(" (") +
+               product.join(QLatin1Char(',')) + QStringLiteral(" )"));
 
-  QStringList serial = {QStringLiteral("editprop nvarchar(1)"),        QStringLiteral("AutoID int not null"),
+  QStringList serial = {QStringLiteral("editprop nvarchar(1)"),          QStringLiteral("AutoID int not null"),
                         QStringLiteral("iFatherSNID nvarchar(60) null"), QStringLiteral("iChildID nvarchar(60) null"),
                         QStringLiteral("iFatherID nvarchar(60) null"),   QStringLiteral("cInvCode nvarchar(60) null")};
   for (int i = 1; i <= 10; ++i) serial << QStringLiteral("cfree%1 nvarchar(20) null").arg(i);
   for (int i = 1; i <= 10; ++i) serial << QStringLiteral("cSNDefine%1 nvarchar(60) null").arg(i);
   serial << QStringLiteral("cInvSN nvarchar(90) null") << QStringLiteral("iqty decimal(38,6)")
          << QStringLiteral("cbatch nvarchar(60)");
-  conn.Execute(QStringLiteral("create table ") + tables.serial() + QStringLiteral(" (") + serial.join(QLatin1Char(',')) +
-               QStringLiteral(" )"));
+  conn.Execute(QStringLiteral("create table ") + tables.serial() + QStringLiteral(" (") +
+               serial.join(QLatin1Char(',')) + QStringLiteral(" )"));
 }
 
 // Rows go in several to a statement, every value bound.
@@ -122,8 +122,10 @@ void deleteReplacedHeads(db::Connection& conn, const std::vector<qlonglong>& hea
     ids << id;
   }
   const QString list = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  db::executeText(conn, QStringLiteral("delete ST_SNArchives_SNDetails where iFatherID in ") + list, db::positional(ids));
-  db::executeText(conn, QStringLiteral("delete ST_SNArchives_Products where ifatherid in ") + list, db::positional(ids));
+  db::executeText(conn, QStringLiteral("delete ST_SNArchives_SNDetails where iFatherID in ") + list,
+                  db::positional(ids));
+  db::executeText(conn, QStringLiteral("delete ST_SNArchives_Products where ifatherid in ") + list,
+                  db::positional(ids));
   db::executeText(conn,
                   QStringLiteral("delete ST_SNArchives_Products where isnull(ifatherid,0) = 0 and autoid in ") + list,
                   db::positional(ids));
@@ -180,40 +182,46 @@ WorkTables WorkTables::make() {
 QStringList replayStatements(const WorkTables& t) {
   const QString P = t.product();
   const QString S = t.serial();
-  const QString productColumns =
-      QStringLiteral("cinvcode,iusequantity,ifatherid,") + freeList("", "cfree") + QStringLiteral(",autoid2,binvbatch,binvsn");
+  const QString productColumns = QStringLiteral("cinvcode,iusequantity,ifatherid,") + freeList("", "cfree") +
+                                 QStringLiteral(",autoid2,binvbatch,binvsn");
   const QString detailColumns = QStringLiteral("iFatherSNID,iChildID,iFatherID,cInvCode,") + freeList("", "cfree") +
                                 QLatin1Char(',') + freeList("", "cSNDefine") + QStringLiteral(",cInvSN,cbatch,iqty");
   // Link columns of the work tables are text: they are read as numbers only
   // where they name stored rows.
   return {
       // 1. New heads.
-      QStringLiteral("insert into ST_SNArchives_Products (%1) select cinvcode,iusequantity,0,%2,autoid2,binvbatch,binvsn "
-                     "from %3 where editprop = N'A' and ifatherid = N''")
+      QStringLiteral(
+          "insert into ST_SNArchives_Products (%1) select cinvcode,iusequantity,0,%2,autoid2,binvbatch,binvsn "
+          "from %3 where editprop = N'A' and ifatherid = N''")
           .arg(productColumns, freeList("", "cfree"), P),
       // 2. Component lines learn their head's identity.
-      QStringLiteral("update %1 set ifatherid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
-                     "on %1.ifatherid = a.autoid2")
+      QStringLiteral(
+          "update %1 set ifatherid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
+          "on %1.ifatherid = a.autoid2")
           .arg(P),
       // 3. Serial rows learn their head's identity.
-      QStringLiteral("update %1 set ifatherid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
-                     "on %1.ifatherid = a.autoid2")
+      QStringLiteral(
+          "update %1 set ifatherid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
+          "on %1.ifatherid = a.autoid2")
           .arg(S),
       // 4. New component lines.
       QStringLiteral("insert into ST_SNArchives_Products (%1) select cinvcode,iusequantity,convert(int, ifatherid),%2,"
                      "autoid2,binvbatch,binvsn from %3 where editprop = N'A' and ifatherid <> N''")
           .arg(productColumns, freeList("", "cfree"), P),
       // 5. Serial rows learn their owner's identity.
-      QStringLiteral("update %1 set ichildid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
-                     "on %1.ichildid = a.autoid2")
+      QStringLiteral(
+          "update %1 set ichildid = convert(nvarchar(60), a.autoid) from %1 inner join ST_SNArchives_Products a "
+          "on %1.ichildid = a.autoid2")
           .arg(S),
       // 6. New rows without a serial under serial-managed lines are dropped.
-      QStringLiteral("delete from %1 where ichildid in (select convert(nvarchar(60), autoid) from ST_SNArchives_Products "
-                     "where binvsn = 1) and editprop = N'A' and isnull(cinvsn,'') = ''")
+      QStringLiteral(
+          "delete from %1 where ichildid in (select convert(nvarchar(60), autoid) from ST_SNArchives_Products "
+          "where binvsn = 1) and editprop = N'A' and isnull(cinvsn,'') = ''")
           .arg(S),
       // 7. New rows without a batch under other lines are dropped.
-      QStringLiteral("delete from %1 where ichildid in (select convert(nvarchar(60), autoid) from ST_SNArchives_Products "
-                     "where isnull(binvsn,0) <> 1) and editprop = N'A' and isnull(cbatch,'') = ''")
+      QStringLiteral(
+          "delete from %1 where ichildid in (select convert(nvarchar(60), autoid) from ST_SNArchives_Products "
+          "where isnull(binvsn,0) <> 1) and editprop = N'A' and isnull(cbatch,'') = ''")
           .arg(S),
       // 8. New serials and batches.
       QStringLiteral("insert into ST_SNArchives_SNDetails (%1) select convert(int, iFatherSNID),convert(int, iChildID),"
@@ -222,14 +230,16 @@ QStringList replayStatements(const WorkTables& t) {
           .arg(detailColumns, freeList("", "cfree"), freeList("", "cSNDefine"), S),
       // 9. Changed heads and lines.
       QStringLiteral("update ST_SNArchives_Products set cinvcode = a.cinvcode, iusequantity = a.iusequantity, "
-                     "ifatherid = convert(int, case when a.ifatherid = N'' then N'0' else a.ifatherid end), %1 from ST_SNArchives_Products inner join %2 a "
+                     "ifatherid = convert(int, case when a.ifatherid = N'' then N'0' else a.ifatherid end), %1 from "
+                     "ST_SNArchives_Products inner join %2 a "
                      "on ST_SNArchives_Products.autoid = a.autoid and a.editprop = N'M'")
           .arg(assignList("cfree"), P),
       // 10. Changed serials and batches.
-      QStringLiteral("update ST_SNArchives_SNDetails set iFatherSNID = convert(int, a.iFatherSNID), "
-                     "iChildID = convert(int, a.iChildID), iFatherID = convert(int, a.iFatherID), cInvCode = a.cInvCode, "
-                     "%1, %2, cInvSN = a.cInvSN, cbatch = a.cbatch, iqty = a.iqty from ST_SNArchives_SNDetails "
-                     "inner join %3 a on ST_SNArchives_SNDetails.autoid = a.AutoID and a.editprop = N'M'")
+      QStringLiteral(
+          "update ST_SNArchives_SNDetails set iFatherSNID = convert(int, a.iFatherSNID), "
+          "iChildID = convert(int, a.iChildID), iFatherID = convert(int, a.iFatherID), cInvCode = a.cInvCode, "
+          "%1, %2, cInvSN = a.cInvSN, cbatch = a.cbatch, iqty = a.iqty from ST_SNArchives_SNDetails "
+          "inner join %3 a on ST_SNArchives_SNDetails.autoid = a.AutoID and a.editprop = N'M'")
           .arg(assignList("cfree"), assignList("cSNDefine"), S),
       // 11-15. Deletes. Only rows of stored rows (autoid above 0) take
       // part: a never-stored row marked "D" would otherwise match every
@@ -291,7 +301,8 @@ QString rowText(const xml::Node& row, const char* name) { return attributeText(r
 
 std::array<QString, 10> rowSet(const xml::Node& row, const char* prefix) {
   std::array<QString, 10> out;
-  for (int i = 0; i < 10; ++i) out[i] = attributeText(row, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1));
+  for (int i = 0; i < 10; ++i)
+    out[i] = attributeText(row, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1));
   return out;
 }
 
@@ -338,7 +349,8 @@ SerialToKeep serialToKeep(const QString& code, const QString& serial) {
 
 QString keptSerial(const QString& code, const QString& serial, const modsvc::ComponentContext& archive) {
   const SerialToKeep kept = serialToKeep(code, serial);
-  if (!kept.refusalKey.isEmpty()) throw std::runtime_error(archiveText(archive, kept.refusalKey, kept.params).toStdString());
+  if (!kept.refusalKey.isEmpty())
+    throw std::runtime_error(archiveText(archive, kept.refusalKey, kept.params).toStdString());
   return kept.serial;
 }
 
@@ -357,7 +369,8 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     std::array<QString, 10> csndefine = rowSet(row, "csndefine");
     QString batch = rowText(row, "cbatch");
     db::Recordset stored = db::openText(
-        conn, QStringLiteral("select * from v_st_snarchives_products_sn where cinvcode = ? and cinvsn = ? and ifatherid = 0"),
+        conn,
+        QStringLiteral("select * from v_st_snarchives_products_sn where cinvcode = ? and cinvsn = ? and ifatherid = 0"),
         db::positional({code, serial}));
     if (!stored.Eof()) {
       work.replacedHeads.push_back(storedId(values::text(stored.Fields(QStringLiteral("autoid")).Value())));
@@ -464,7 +477,8 @@ ArchiveWork formFill(const FormDocuments& documents, const modsvc::ComponentCont
       s.cinvcode = rowText(row, "cinvcode");
       s.cfree = rowSet(row, "cfree");
       s.csndefine = rowSet(row, "csndefine");
-      s.cinvsn = writtenState(s.editprop) ? keptSerial(s.cinvcode, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
+      s.cinvsn =
+          writtenState(s.editprop) ? keptSerial(s.cinvcode, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
       s.iqty = values::val(rowText(row, "iqty"));
       s.cbatch = rowText(row, "cbatch");
       serials.push_back(s);
@@ -476,7 +490,8 @@ ArchiveWork formFill(const FormDocuments& documents, const modsvc::ComponentCont
     const QString code = rowText(row, "cinvcode");
     if (state.isEmpty() && !autoid.isEmpty() && autoid != QLatin1String("0") && !fatherIds.contains(autoid)) continue;
     if (state == QLatin1String("A") && code.isEmpty()) continue;
-    const QString serial = writtenState(state) ? keptSerial(code, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
+    const QString serial =
+        writtenState(state) ? keptSerial(code, rowText(row, "cinvsn"), archive) : rowText(row, "cinvsn");
     if (code.isEmpty() || (state != QLatin1String("D") && serial.isEmpty())) refuse(archive, kMissingCodeOrSerialKey);
     const QString key = productKey(state, autoid, rowText(row, "autoid2"));
     ProductWorkRow head;

@@ -87,7 +87,7 @@ QString countCheckSql();
 struct SaveOutcome {
   bool ok = false;
   bool refusedByChecks = false;  // the duplicate or count check refused
-  QString message;  // the checks' lines (each ending in CR LF), or the failure's description
+  QString message;               // the checks' lines (each ending in CR LF), or the failure's description
 };
 
 // Runs the save of `work`: the work tables are dropped and made on
@@ -117,8 +117,8 @@ inline constexpr char kSerialNotACodeKey[] = "Wareside.Serialbook.SerialNotACode
 // character (kSerialNotACodeKey) or is longer than the archive keeps
 // (kSerialTooLongKey); `code` is the item the serial belongs to.
 struct SerialToKeep {
-  QString serial;        // cleaned
-  QString refusalKey;    // empty: it can be kept
+  QString serial;      // cleaned
+  QString refusalKey;  // empty: it can be kept
   QStringList params;
 };
 SerialToKeep serialToKeep(const QString& code, const QString& serial);
@@ -140,7 +140,7 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
 
 // --- The window's fill (SaveArchive) ----------------------------------------
 struct FormDocuments {
-  listdoc::ListDoc productBody;                       // the product grid's body
+  listdoc::ListDoc productBody;                        // the product grid's body
   std::map<QString, listdoc::ListDoc> componentCache;  // "T" + product autoid2
   std::map<QString, listdoc::ListDoc> serialCache;     // "T" + product autoid2 + "L" + line autoid2
 };

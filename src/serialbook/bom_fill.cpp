@@ -13,9 +13,10 @@ namespace serialbook {
 int fillFromBom(db::Connection& conn, const std::vector<BomComponent>& components, const QString& productKey,
                 bool batchesListed, listdoc::ListDoc& lines) {
   const QString sql =
-      QStringLiteral("select bSerial as binvsn, inventory.*, ComputationUnit.cComUnitName as cinvm_unit from inventory "
-                     "left join ComputationUnit on inventory.cComUnitCode = ComputationUnit.cComUnitCode "
-                     "where cinvcode = ?") +
+      QStringLiteral(
+          "select bSerial as binvsn, inventory.*, ComputationUnit.cComUnitName as cinvm_unit from inventory "
+          "left join ComputationUnit on inventory.cComUnitCode = ComputationUnit.cComUnitCode "
+          "where cinvcode = ?") +
       (batchesListed ? QStringLiteral(" and (bSerial = 1 or binvbatch = 1)") : QStringLiteral(" and bSerial = 1"));
   const QStringList columns = lines.columnNames();
   int added = 0;
@@ -39,8 +40,9 @@ int fillFromBom(db::Connection& conn, const std::vector<BomComponent>& component
       const QString name = field.Name().toLower();
       const QVariant value = field.Value();
       if (value.isNull() || has(name) || (!columns.isEmpty() && !columns.contains(name))) continue;
-      const QString text = value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
-                                                              : values::text(value);
+      const QString text = value.typeId() == QMetaType::Bool
+                               ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                               : values::text(value);
       row.push_back({name, text});
     }
     lines.addRow(row);

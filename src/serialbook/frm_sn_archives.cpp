@@ -80,15 +80,17 @@ const QStringList kSerialColumns = {QStringLiteral("cinvcode"), QStringLiteral("
 QString columnCaption(const Session& s, const QString& column, const std::map<QString, QString>* defined = nullptr) {
   if (defined)
     if (const auto it = defined->find(column); it != defined->end()) return it->second;
-  return archiveText(s.context, column == QLatin1String("editprop") ? QStringLiteral("Wareside.Serialbook.Column.State")
-                                                          : QStringLiteral("Wareside.Serialbook.Column.") + column);
+  return archiveText(s.context, column == QLatin1String("editprop")
+                                    ? QStringLiteral("Wareside.Serialbook.Column.State")
+                                    : QStringLiteral("Wareside.Serialbook.Column.") + column);
 }
 
 // A cell as the clerk reads it: a row's state by name, a management flag
 // as "yes" or nothing, a quantity without trailing zeros.
 QString cellText(const Session& s, const QString& column, const QString& value) {
   if (column == QLatin1String("editprop"))
-    return value.isEmpty() ? QString() : archiveText(s.context, QStringLiteral("Wareside.Serialbook.State.") + value.toUpper());
+    return value.isEmpty() ? QString()
+                           : archiveText(s.context, QStringLiteral("Wareside.Serialbook.State.") + value.toUpper());
   if (column == QLatin1String("binvsn") || column == QLatin1String("binvbatch")) {
     const auto flag = values::wholeId(value);
     return flag && *flag != 0 ? archiveText(s.context, QStringLiteral("Wareside.Serialbook.Yes")) : QString();
@@ -154,7 +156,8 @@ std::optional<std::vector<BomComponent>> chosenBill(Session& s, const xml::Node&
   const int chosen = bom->BomIdRef(login, item, free, choice, error, date);
   if (chosen == 0) return std::nullopt;
   if (chosen == -1)
-    throw std::runtime_error((error.trimmed().isEmpty() ? keyText(s, "Vela.ST.QsKCGLSQL.frmqlb.00984") : error).toStdString());
+    throw std::runtime_error(
+        (error.trimmed().isEmpty() ? keyText(s, "Vela.ST.QsKCGLSQL.frmqlb.00984") : error).toStdString());
   if (choice.State() != db::adStateOpen || choice.Eof()) return std::nullopt;
   const auto bomId = values::wholeId(choice.Fields(QStringLiteral("BomId")).Value());
   db::Recordset rows;
@@ -165,7 +168,8 @@ std::optional<std::vector<BomComponent>> chosenBill(Session& s, const xml::Node&
   for (; !rows.Eof(); rows.MoveNext()) {
     BomComponent c;
     c.invcode = rows.Fields(QStringLiteral("invcode")).Value().toString();
-    for (int i = 0; i < 10; ++i) c.free[size_t(i)] = NullToEmpty(rows.Fields(QStringLiteral("free%1").arg(i + 1)).Value()).toString();
+    for (int i = 0; i < 10; ++i)
+      c.free[size_t(i)] = NullToEmpty(rows.Fields(QStringLiteral("free%1").arg(i + 1)).Value()).toString();
     c.cqty = NullToEmpty(rows.Fields(QStringLiteral("useqty")).Value()).toString();
     out.push_back(c);
   }
@@ -303,10 +307,19 @@ class frmSNArchives : public QWidget {
     connect(products_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
     connect(components_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
     connect(serials_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
-    for (const auto& [b, command] : std::initializer_list<std::pair<QPushButton*, const char*>>{
-             {add_, "add"}, {modify_, "modify"}, {save_, "save"}, {cancel_, "cancel"}, {addLine_, "addline"},
-             {delLine_, "delline"}, {bom_, "bom"}, {pick_, "pick"}, {query_, "query"}, {querySet_, "queryset"},
-             {seek_, "seek"}, {preview_, "preview"}, {export_, "export"}})
+    for (const auto& [b, command] : std::initializer_list<std::pair<QPushButton*, const char*>>{{add_, "add"},
+                                                                                                {modify_, "modify"},
+                                                                                                {save_, "save"},
+                                                                                                {cancel_, "cancel"},
+                                                                                                {addLine_, "addline"},
+                                                                                                {delLine_, "delline"},
+                                                                                                {bom_, "bom"},
+                                                                                                {pick_, "pick"},
+                                                                                                {query_, "query"},
+                                                                                                {querySet_, "queryset"},
+                                                                                                {seek_, "seek"},
+                                                                                                {preview_, "preview"},
+                                                                                                {export_, "export"}})
       connect(b, &QPushButton::clicked, this, [this, command] { doCommand(QString::fromLatin1(command)); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -338,18 +351,30 @@ class frmSNArchives : public QWidget {
   // The window's one dispatcher: every button and menu item runs its
   // command here.
   void doCommand(const QString& command) {
-    if (command == QLatin1String("add")) addArchive();
-    else if (command == QLatin1String("modify")) modify();
-    else if (command == QLatin1String("save")) saveArchive();
-    else if (command == QLatin1String("cancel")) cancelEdit();
-    else if (command == QLatin1String("addline")) addLine();
-    else if (command == QLatin1String("delline")) deleteLine();
-    else if (command == QLatin1String("bom")) fillComponentsFromBill();
-    else if (command == QLatin1String("pick")) pickSerials();
-    else if (command == QLatin1String("query")) queryByFilter();
-    else if (command == QLatin1String("queryset")) querySettings();
-    else if (command == QLatin1String("seek")) seek(activeGrid());
-    else if (command == QLatin1String("export")) exportGrid();
+    if (command == QLatin1String("add"))
+      addArchive();
+    else if (command == QLatin1String("modify"))
+      modify();
+    else if (command == QLatin1String("save"))
+      saveArchive();
+    else if (command == QLatin1String("cancel"))
+      cancelEdit();
+    else if (command == QLatin1String("addline"))
+      addLine();
+    else if (command == QLatin1String("delline"))
+      deleteLine();
+    else if (command == QLatin1String("bom"))
+      fillComponentsFromBill();
+    else if (command == QLatin1String("pick"))
+      pickSerials();
+    else if (command == QLatin1String("query"))
+      queryByFilter();
+    else if (command == QLatin1String("queryset"))
+      querySettings();
+    else if (command == QLatin1String("seek"))
+      seek(activeGrid());
+    else if (command == QLatin1String("export"))
+      exportGrid();
     else if (command == QLatin1String("preview") || command == QLatin1String("print")) {
       if (!editing_ && RequestFunctionPermission(QString::fromLatin1(kRightPrint), 2))
         printArchive(true, command == QLatin1String("preview"));
@@ -524,12 +549,14 @@ class frmSNArchives : public QWidget {
     CellCheck check;
     try {
       if (freeColumns_.contains(column)) {
-        const QString chosen = RefFreeItem(session(), attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
+        const QString chosen =
+            RefFreeItem(session(), attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
         check = freeItemCheck(grid, row, column, chosen);
       } else {
         const QString chosen = RefDefineItem(session(), defined_.at(column), typed.trimmed(),
                                              grid == products_ ? QStringLiteral("SN07") : QStringLiteral("SN09"));
-        check = CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
+        check =
+            CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
       }
     } catch (const std::exception& e) {
       check.result = 1;
@@ -550,9 +577,12 @@ class frmSNArchives : public QWidget {
       if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
     }
     const int currentRow = grid->currentRow(), currentColumn = grid->currentColumn();
-    if (grid == products_) showProducts();
-    else if (grid == components_) showComponents();
-    else showSerials();
+    if (grid == products_)
+      showProducts();
+    else if (grid == components_)
+      showComponents();
+    else
+      showSerials();
     // The clerk goes on from the cell he checked.
     if (currentRow >= 0 && currentColumn >= 0) {
       const QSignalBlocker quiet(grid);
@@ -651,7 +681,8 @@ class frmSNArchives : public QWidget {
     for (int r = 0; r < table.rowCount(); ++r)
       for (int c = 0; c < table.columnCount(); ++c)
         if (QTableWidgetItem* item = table.item(r, c))
-          item->setFlags(editable.contains(c) ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+          item->setFlags(editable.contains(c) ? item->flags() | Qt::ItemIsEditable
+                                              : item->flags() & ~Qt::ItemIsEditable);
   }
 
   // Keeps what the lower grids hold for the rows they belong to.
@@ -676,10 +707,12 @@ class frmSNArchives : public QWidget {
       components_doc_ = cached->body;
     } else {
       const auto id = product && !isNewRow(product) ? values::wholeId(attributeText(product, QStringLiteral("autoid")))
-                                                     : std::nullopt;
+                                                    : std::nullopt;
       // Unticked, only serial-managed components are listed.
-      components_doc_ = readDocument(session(),
-          QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+      components_doc_ = readDocument(
+          session(),
+          QStringLiteral(
+              "select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
               (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
               QStringLiteral(" order by autoid"),
           {id.value_or(-1)});
@@ -710,7 +743,8 @@ class frmSNArchives : public QWidget {
       const auto id = component && !isNewRow(component)
                           ? values::wholeId(attributeText(component, QStringLiteral("autoid")))
                           : std::nullopt;
-      serials_doc_ = readDocument(session(),
+      serials_doc_ = readDocument(
+          session(),
           QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
           {id.value_or(-1)});
     }
@@ -737,7 +771,8 @@ class frmSNArchives : public QWidget {
     try {
       const bool itemColumn = column == QLatin1String("cinvcode") || column == QLatin1String("cinvname");
       if (grid != components_ && defined_.count(column)) {
-        check = CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
+        check =
+            CheckItemValue(session(), session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
       } else if (grid != serials_ && freeColumns_.contains(column)) {
         check = freeItemCheck(grid, row, column, typed);
       } else if (grid == products_ && itemColumn) {
@@ -746,7 +781,8 @@ class frmSNArchives : public QWidget {
         check = checkProductSerialCell(session().g_Conn, row, typed);
       } else if (grid == components_ && itemColumn) {
         const xml::Node product = productRow(currentProduct_);
-        check = checkItemCell(session().g_Conn, row, column, typed, batches_->isChecked(), product ? &product : nullptr);
+        check =
+            checkItemCell(session().g_Conn, row, column, typed, batches_->isChecked(), product ? &product : nullptr);
       } else if (grid == components_) {
         check.value = useQuantityText(typed);
       } else if (column == QLatin1String("cinvsn")) {
@@ -888,7 +924,8 @@ class frmSNArchives : public QWidget {
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("columns"));
     for (int c = 0; c < grid->columnCount(); ++c) {
-      auto* entry = new QListWidgetItem(grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString(), list);
+      auto* entry =
+          new QListWidgetItem(grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString(), list);
       entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
       entry->setCheckState(grid->isColumnHidden(c) ? Qt::Unchecked : Qt::Checked);
     }
@@ -987,12 +1024,12 @@ class frmSNArchives : public QWidget {
     row.cinvcode = attributeText(component, QStringLiteral("cinvcode"));
     for (int i = 0; i < 10; ++i) row.free[size_t(i)] = attributeText(component, QStringLiteral("cfree%1").arg(i + 1));
     try {
-      const QString restriction =
-          byOrder_->isChecked()
-              ? issuedToOrderRestriction(session().g_Conn, workTableId_, attributeText(product, QStringLiteral("cinvcode")),
-                                         attributeText(product, QStringLiteral("cinvsn")), row.cinvcode, !bySerial,
-                                         batches_->isChecked())
-              : QString();
+      const QString restriction = byOrder_->isChecked()
+                                      ? issuedToOrderRestriction(session().g_Conn, workTableId_,
+                                                                 attributeText(product, QStringLiteral("cinvcode")),
+                                                                 attributeText(product, QStringLiteral("cinvsn")),
+                                                                 row.cinvcode, !bySerial, batches_->isChecked())
+                                      : QString();
       const ArchiveReference ref = serialGridReference(column, QString(), row, restriction);
       auto service = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
       service->setRefID(ref.key);
@@ -1107,7 +1144,8 @@ class frmSNArchives : public QWidget {
     QFile file(dialog.selectedFiles().constFirst());
     const QByteArray bytes = gridExportText(captions, rows).toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(), ui::Critical);
+      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(),
+                        ui::Critical);
   }
 
   // A grid's print output: its columns' captions over its rows as shown.
@@ -1153,19 +1191,24 @@ class frmSNArchives : public QWidget {
                                       std::vector<xml::Node>{product}),
                            {}};
         const auto id = values::wholeId(attributeText(product, QStringLiteral("autoid")));
-        const listdoc::ListDoc lines = readDocument(session(),
-            QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+        const listdoc::ListDoc lines = readDocument(
+            session(),
+            QStringLiteral(
+                "select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
                 (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
                 QStringLiteral(" order by autoid"),
             {id.value_or(-1)});
         for (const xml::Node& line : lines.rows()) {
-          const listdoc::ListDoc serials = readDocument(session(),
-              QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
+          const listdoc::ListDoc serials = readDocument(
+              session(),
+              QStringLiteral(
+                  "select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
               {values::wholeId(attributeText(line, QStringLiteral("autoid"))).value_or(-1)});
           const QString name = attributeText(line, QStringLiteral("cinvcode"));
-          print.components.push_back({gridOutput(name, kComponentColumns, std::vector<xml::Node>{line}),
-                                      gridOutput(name + QStringLiteral(" / ") + columnCaption(session(), QStringLiteral("cinvsn")),
-                                                 kSerialColumns, serials)});
+          print.components.push_back(
+              {gridOutput(name, kComponentColumns, std::vector<xml::Node>{line}),
+               gridOutput(name + QStringLiteral(" / ") + columnCaption(session(), QStringLiteral("cinvsn")),
+                          kSerialColumns, serials)});
         }
         products.push_back(std::move(print));
       }
@@ -1213,7 +1256,9 @@ class frmSNArchives : public QWidget {
     QFile file(path);
     if (!settings.loadXML(printSettingsFileText(printerSettingsText(choice))) ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(settings.xml().toUtf8()) < 0)
-      ArchiveMessageBox(keyText("Wareside.Serialbook.PrintSettingsNotKept") + QStringLiteral("\r\n") + file.errorString(), ui::Critical);
+      ArchiveMessageBox(
+          keyText("Wareside.Serialbook.PrintSettingsNotKept") + QStringLiteral("\r\n") + file.errorString(),
+          ui::Critical);
   }
 
   // The product grid read again by the window's condition.
@@ -1268,8 +1313,8 @@ class frmSNArchives : public QWidget {
     }
     SaveOutcome outcome;
     try {
-      outcome = saveArchiveWork(session().g_Conn, session().g_Conn, formFill(caches_.formDocuments(grid_.body), session().context),
-                                session().context);
+      outcome = saveArchiveWork(session().g_Conn, session().g_Conn,
+                                formFill(caches_.formDocuments(grid_.body), session().context), session().context);
     } catch (const std::exception& e) {
       outcome.message = QString::fromUtf8(e.what());
     }
@@ -1289,7 +1334,8 @@ class frmSNArchives : public QWidget {
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
     setToolbarState();
     if (addMode_)
-      queryCondition_ = shown.isEmpty() ? QStringLiteral("1=0") : QLatin1Char('(') + shown.join(QStringLiteral(" or ")) + QLatin1Char(')');
+      queryCondition_ = shown.isEmpty() ? QStringLiteral("1=0")
+                                        : QLatin1Char('(') + shown.join(QStringLiteral(" or ")) + QLatin1Char(')');
     addMode_ = false;
     reloadProducts();
   }

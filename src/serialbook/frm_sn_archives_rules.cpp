@@ -31,11 +31,11 @@ ProductGridDocuments loadProductGrid(db::Connection& conn, bool addMode, const Q
   ProductGridDocuments out;
   db::Recordset head = db::openText(conn, QStringLiteral("select autoid from v_ST_SNArchives_Products_sn where 1=0"));
   out.head = listdoc::ListDoc::fromRecordset(head);
-  db::Recordset body = db::openText(
-      conn,
-      QStringLiteral("select N'' as editprop, * from v_ST_SNArchives_Products_sn where ifatherid = 0") + where +
-          QStringLiteral(" order by autoid"),
-      db::positional(bound));
+  db::Recordset body =
+      db::openText(conn,
+                   QStringLiteral("select N'' as editprop, * from v_ST_SNArchives_Products_sn where ifatherid = 0") +
+                       where + QStringLiteral(" order by autoid"),
+                   db::positional(bound));
   out.body = listdoc::ListDoc::fromRecordset(body);
   if (!(addMode && addMissing && out.body.rowCount() < shownRows.length())) return out;
   // The rows found, by item and serial as the account compares them: a
@@ -45,7 +45,8 @@ ProductGridDocuments loadProductGrid(db::Connection& conn, bool addMode, const Q
   };
   QSet<QString> found;
   for (const xml::Node& row : out.body.rows())
-    found.insert(foundKey(attributeText(row, QStringLiteral("cinvcode")), attributeText(row, QStringLiteral("cinvsn"))));
+    found.insert(
+        foundKey(attributeText(row, QStringLiteral("cinvcode")), attributeText(row, QStringLiteral("cinvsn"))));
   for (xml::Node row : shownRows) {
     const QString code = attributeText(row, QStringLiteral("cinvcode"));
     const QString serial = attributeText(row, QStringLiteral("cinvsn"));

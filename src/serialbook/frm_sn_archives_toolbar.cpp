@@ -6,13 +6,13 @@ namespace serialbook {
 
 const QStringList& archiveToolbarButtons() {
   static const QStringList buttons = {
-      QStringLiteral("add"),       QStringLiteral("modify"),       QStringLiteral("save"),
-      QStringLiteral("cancel"),    QStringLiteral("addline"),      QStringLiteral("delline"),
-      QStringLiteral("bom"),       QStringLiteral("query"),        QStringLiteral("queryset"),
-      QStringLiteral("refresh"),   QStringLiteral("print"),        QStringLiteral("preview"),
+      QStringLiteral("add"),         QStringLiteral("modify"),        QStringLiteral("save"),
+      QStringLiteral("cancel"),      QStringLiteral("addline"),       QStringLiteral("delline"),
+      QStringLiteral("bom"),         QStringLiteral("query"),         QStringLiteral("queryset"),
+      QStringLiteral("refresh"),     QStringLiteral("print"),         QStringLiteral("preview"),
       QStringLiteral("printsingle"), QStringLiteral("previewsingle"), QStringLiteral("export"),
-      QStringLiteral("seek"),      QStringLiteral("formatset"),    QStringLiteral("savetemplate"),
-      QStringLiteral("help"),      QStringLiteral("exit")};
+      QStringLiteral("seek"),        QStringLiteral("formatset"),     QStringLiteral("savetemplate"),
+      QStringLiteral("help"),        QStringLiteral("exit")};
   return buttons;
 }
 
@@ -33,11 +33,16 @@ std::map<QString, bool> archiveToolbarState(int editState) {
 QString archiveHotKeyCommand(int key, int editState) {
   const bool editing = editState != 0;
   switch (key) {
-    case Qt::Key_F5: return editing ? QString() : QStringLiteral("add");
-    case Qt::Key_F6: return editing ? QStringLiteral("save") : QString();
-    case Qt::Key_F8: return editing ? QString() : QStringLiteral("modify");
-    case Qt::Key_P: return editing ? QString() : QStringLiteral("printsingle");
-    default: return QString();
+    case Qt::Key_F5:
+      return editing ? QString() : QStringLiteral("add");
+    case Qt::Key_F6:
+      return editing ? QStringLiteral("save") : QString();
+    case Qt::Key_F8:
+      return editing ? QString() : QStringLiteral("modify");
+    case Qt::Key_P:
+      return editing ? QString() : QStringLiteral("printsingle");
+    default:
+      return QString();
   }
 }
 

@@ -55,10 +55,10 @@ bool RequestFunctionPermission(const modsvc::ComponentContext& archive, hostapi:
     case 1: {
       const modsvc::TaskAnswer answer = modsvc::runTask(login, functionId, hostapi::TaskBegin, {.clearBefore = true});
       if (!answer.granted)
-        ArchiveMessageBox(archive,
-                          answer.hostText + QStringLiteral("\r\n") +
-                              archiveText(archive, QString::fromLatin1(kBeginRefusedKey)),
-                          ui::OkOnly);
+        ArchiveMessageBox(
+            archive,
+            answer.hostText + QStringLiteral("\r\n") + archiveText(archive, QString::fromLatin1(kBeginRefusedKey)),
+            ui::OkOnly);
       return answer.granted;
     }
     case 2: {
@@ -96,19 +96,19 @@ QString attributeText(const xml::Node& element, const QString& name) {
 
 bool IsPriceColumn(const QString& columnName) {
   static const std::array<QLatin1StringView, 39> kPriceColumns = {
-      QLatin1StringView("iunitcost"),     QLatin1StringView("ipunitcost"),   QLatin1StringView("iavacost"),
-      QLatin1StringView("iavpcost"),      QLatin1StringView("itvacost"),     QLatin1StringView("itvpcost"),
-      QLatin1StringView("fsalecost"),     QLatin1StringView("facost"),       QLatin1StringView("icost"),
-      QLatin1StringView("iactualcost"),   QLatin1StringView("ijhdj"),        QLatin1StringView("inatunitprice"),
-      QLatin1StringView("iprocesscost"),  QLatin1StringView("iacost"),       QLatin1StringView("ipcost"),
-      QLatin1StringView("iprice"),        QLatin1StringView("iavaprice"),    QLatin1StringView("iavpprice"),
-      QLatin1StringView("itvaprice"),     QLatin1StringView("itvpprice"),    QLatin1StringView("fsaleprice"),
-      QLatin1StringView("ijvprice"),      QLatin1StringView("ileaveprice"),  QLatin1StringView("iactualprice"),
-      QLatin1StringView("indecprice"),    QLatin1StringView("iadecprice"),   QLatin1StringView("ithisprice"),
-      QLatin1StringView("ithisreprice"),  QLatin1StringView("isjje"),        QLatin1StringView("ijhje"),
-      QLatin1StringView("isjdj"),         QLatin1StringView("inatmoney"),    QLatin1StringView("imoney"),
-      QLatin1StringView("iprocessfee"),   QLatin1StringView("imaterialfee"), QLatin1StringView("isharematerialfee"),
-      QLatin1StringView("iinvmpcost"),    QLatin1StringView("impcost"),      QLatin1StringView("ftopcost")};
+      QLatin1StringView("iunitcost"),    QLatin1StringView("ipunitcost"),   QLatin1StringView("iavacost"),
+      QLatin1StringView("iavpcost"),     QLatin1StringView("itvacost"),     QLatin1StringView("itvpcost"),
+      QLatin1StringView("fsalecost"),    QLatin1StringView("facost"),       QLatin1StringView("icost"),
+      QLatin1StringView("iactualcost"),  QLatin1StringView("ijhdj"),        QLatin1StringView("inatunitprice"),
+      QLatin1StringView("iprocesscost"), QLatin1StringView("iacost"),       QLatin1StringView("ipcost"),
+      QLatin1StringView("iprice"),       QLatin1StringView("iavaprice"),    QLatin1StringView("iavpprice"),
+      QLatin1StringView("itvaprice"),    QLatin1StringView("itvpprice"),    QLatin1StringView("fsaleprice"),
+      QLatin1StringView("ijvprice"),     QLatin1StringView("ileaveprice"),  QLatin1StringView("iactualprice"),
+      QLatin1StringView("indecprice"),   QLatin1StringView("iadecprice"),   QLatin1StringView("ithisprice"),
+      QLatin1StringView("ithisreprice"), QLatin1StringView("isjje"),        QLatin1StringView("ijhje"),
+      QLatin1StringView("isjdj"),        QLatin1StringView("inatmoney"),    QLatin1StringView("imoney"),
+      QLatin1StringView("iprocessfee"),  QLatin1StringView("imaterialfee"), QLatin1StringView("isharematerialfee"),
+      QLatin1StringView("iinvmpcost"),   QLatin1StringView("impcost"),      QLatin1StringView("ftopcost")};
   const QString lower = columnName.toLower();
   for (const QLatin1StringView& name : kPriceColumns)
     if (lower == name) return true;
@@ -122,10 +122,32 @@ enum class DisplayKind { Number, Text, Boolean, Other };
 DisplayKind displayKind(db::DataType type) {
   using T = db::DataType;
   switch (static_cast<int>(type)) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
+    case 139:
       return DisplayKind::Number;
-    case 7: case 8: case 129: case 130: case 133: case 134: case 135: case 200: case 201: case 202: case 203:
+    case 7:
+    case 8:
+    case 129:
+    case 130:
+    case 133:
+    case 134:
+    case 135:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
       return DisplayKind::Text;
     case static_cast<int>(T::Boolean):
       return DisplayKind::Boolean;
@@ -153,7 +175,9 @@ QVariant FieldDisplayValue(db::DataType type, const QString& name, const QVarian
   return FieldAsSqlText(value);
 }
 
-QVariant FieldDisplayValue(const db::Field& field) { return FieldDisplayValue(field.Type(), field.Name(), field.Value()); }
+QVariant FieldDisplayValue(const db::Field& field) {
+  return FieldDisplayValue(field.Type(), field.Name(), field.Value());
+}
 
 QString FieldAsSqlText(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return QStringLiteral("NULL");
@@ -212,7 +236,8 @@ bool LoadArchiveTemplates(Session& s, std::shared_ptr<db::Recordset>& sn07, std:
 
 bool LoadCardTemplate(Session& s, const QString& card, std::shared_ptr<db::Recordset>& templateRows,
                       bool printTemplates) {
-  readTemplates(s, {card}, printTemplates, [&](int, std::shared_ptr<db::Recordset> rows) { templateRows = std::move(rows); });
+  readTemplates(s, {card}, printTemplates,
+                [&](int, std::shared_ptr<db::Recordset> rows) { templateRows = std::move(rows); });
   return true;
 }
 

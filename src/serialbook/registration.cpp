@@ -1,7 +1,7 @@
 #include "serialbook/registration.h"
 
-#include "serialbook/cls_sn_archives.h"
 #include "platform/com/object.h"
+#include "serialbook/cls_sn_archives.h"
 
 namespace serialbook {
 

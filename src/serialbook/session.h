@@ -23,7 +23,7 @@ struct Session {
   // The archive's user, language and caption, built from g_oLogin when it is
   // set (setModuleLogin), so that no procedure rebuilds them per call.
   modsvc::ComponentContext context = archiveContextOf(nullptr);
-  db::Connection g_Conn;                         // the module connection
+  db::Connection g_Conn;  // the module connection
   std::shared_ptr<hostapi::Business> g_oBusiness;
   // The fixed data of the three cards' templates: SN07 (products), SN08
   // (components), SN09 (serials and batches).

@@ -16,7 +16,9 @@ namespace hostapi {
 class VoucherCO;
 class HostHelper;
 }  // namespace hostapi
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace weighout {
 

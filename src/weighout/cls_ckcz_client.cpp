@@ -24,8 +24,7 @@ void clsCKCZClient::ShowForm(std::shared_ptr<hostapi::Business> o_Business) {
   setDeskLogin(s, std::move(login));
   if (!s.gLogin) return;
   OpenAccountConnection(s);
-  const QString formKey =
-      sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  const QString formKey = sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
   // The right gates the opening only: it is released at once.
   const QString right = QString::fromLatin1(kDeskRight);
   if (!modsvc::beginEndTask(*s.gLogin, right, false, s.context.text(kCaptionKey))) return;

@@ -102,13 +102,13 @@ void FrmCKCZList::load() {
   print.menus = {{QStringLiteral("mnuPrint"), context().text("Wareside.Weighout.Print")},
                  {QStringLiteral("mnuPreview"), context().text("Wareside.Weighout.Preview")}};
   strip_.Buttons.buttons = {print,
-                    deskButton(context(), "OutPut", "Wareside.Weighout.OutPut"),
-                    deskButton(context(), "Clear", "Wareside.Weighout.Clear"),
-                    deskButton(context(), "Location", "Wareside.Weighout.Location"),
-                    deskButton(context(), "AutoWrap", "Wareside.Weighout.AutoWrap"),
-                    deskButton(context(), "Column", "Wareside.Weighout.Column"),
-                    deskButton(context(), "Filter", "Wareside.Weighout.Filter"),
-                    deskButton(context(), "shipprint", "Wareside.Weighout.ShipPrint")};
+                            deskButton(context(), "OutPut", "Wareside.Weighout.OutPut"),
+                            deskButton(context(), "Clear", "Wareside.Weighout.Clear"),
+                            deskButton(context(), "Location", "Wareside.Weighout.Location"),
+                            deskButton(context(), "AutoWrap", "Wareside.Weighout.AutoWrap"),
+                            deskButton(context(), "Column", "Wareside.Weighout.Column"),
+                            deskButton(context(), "Filter", "Wareside.Weighout.Filter"),
+                            deskButton(context(), "shipprint", "Wareside.Weighout.ShipPrint")};
   // The toolbar shows the hidden strip and hands its commands back to it.
   strip_.bind(*toolbar_, QString::fromLatin1(kColSetKey));
   try {
@@ -248,7 +248,8 @@ void FrmCKCZList::QueryList() {
       return;
     bool summary = false;
     for (int i = 1; i <= filter->Count(); ++i)
-      if (filter->Item(i).Key() == QLatin1String("bSummary")) summary = filter->Item(i).ValueText() == QStringLiteral("是");
+      if (filter->Item(i).Key() == QLatin1String("bSummary"))
+        summary = filter->Item(i).ValueText() == QStringLiteral("是");
     desk_.QueryList(filter->SqlText(), summary);
   } catch (const std::exception& e) {
     context().message(QString::fromUtf8(e.what()), 0);
@@ -258,7 +259,7 @@ void FrmCKCZList::QueryList() {
 void FrmCKCZList::ArrangeControls() {
   const int toolbarHeight = toolbar_->widget()->sizeHint().height();
   const DeskLayout l = weighout::ArrangeControls(width(), height() - toolbarHeight, 40, caption_->sizeHint().width(),
-                                       caption_->sizeHint().height(), band_->sizeHint().height());
+                                                 caption_->sizeHint().height(), band_->sizeHint().height());
   caption_->setGeometry(l.captionBar);
   toolbar_->widget()->setGeometry(0, l.captionBar.bottom() + 1, width(), toolbarHeight);
   band_->setGeometry(l.band.translated(0, toolbarHeight));

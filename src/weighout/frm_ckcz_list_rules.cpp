@@ -9,9 +9,8 @@ namespace weighout {
 std::optional<QList<ToolbarSwitch>> toolbarSwitches(int formState) {
   if (formState < 1 || formState > 3) return std::nullopt;
   const bool shown = formState != 1;
-  return QList<ToolbarSwitch>{{"Print", shown},   {"OutPut", shown},         {"Clear", shown},
-                              {"Location", true}, {"AutoWrap", true},        {"Column", formState == 3},
-                              {"Filter", true}};
+  return QList<ToolbarSwitch>{{"Print", shown},   {"OutPut", shown},          {"Clear", shown}, {"Location", true},
+                              {"AutoWrap", true}, {"Column", formState == 3}, {"Filter", true}};
 }
 
 DeskLayout ArrangeControls(int innerWidth, int innerHeight, int captionHeight, int titleWidth, int titleHeight,
@@ -41,7 +40,9 @@ bool autoOutOption(const QString& value) {
 
 QString qualifyWeighingWhere(const QString& where) {
   if (where.trimmed().isEmpty()) return QStringLiteral("1=1");
-  auto isStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#'); };
+  auto isStart = [](QChar c) {
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#');
+  };
   auto isPart = [&](QChar c) { return isStart(c) || c.isDigit() || c == QLatin1Char('$'); };
   auto qualifies = [](QStringView name) {
     return name.compare(QLatin1String("tid"), Qt::CaseInsensitive) == 0 ||
@@ -83,7 +84,8 @@ QString qualifyWeighingWhere(const QString& where) {
       while (j < n && isPart(where[j])) ++j;
       const QStringView name = QStringView(where).mid(i, j - i);
       // N'...' is a text, not a name.
-      if (name.size() == 1 && (c == QLatin1Char('N') || c == QLatin1Char('n')) && j < n && where[j] == QLatin1Char('\'')) {
+      if (name.size() == 1 && (c == QLatin1Char('N') || c == QLatin1Char('n')) && j < n &&
+          where[j] == QLatin1Char('\'')) {
         out += c;
         i = j;
         continue;

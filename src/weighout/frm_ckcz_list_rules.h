@@ -60,8 +60,7 @@ QString weighListQuery(const QString& where, bool summary);
 // The waybill print's map of sub-parcels: keys tid_1 ... tid_(count-1),
 // each with the trade code. Empty when the print is refused: the parcel
 // count is below 2, or not just the main parcel has been scanned.
-QList<QPair<QString, QString>> subParcelMap(const QString& tid, const QString& tradeCode, int parcelCount,
-                                            int scanned);
+QList<QPair<QString, QString>> subParcelMap(const QString& tid, const QString& tradeCode, int parcelCount, int scanned);
 
 // Whether a list column key is a shop column ("cShopCol" and more) at a
 // row inside the list (row count with the header row).

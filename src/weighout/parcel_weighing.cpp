@@ -38,7 +38,6 @@ QVariant weighIdValue(const QString& text) {
 
 QString weighNowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-
 }  // namespace
 
 double weightValue(double weight) { return values::val(QString::number(weight, 'g', 15)); }
@@ -71,9 +70,9 @@ void ParcelWeighing::ClearList() {
 void ParcelWeighing::DiscardPendingTrade() {
   if (!s_.dicOpenTrades.isEmpty()) {
     const QStringList open = s_.dicOpenTrades;
-    s_.rows.erase(std::remove_if(s_.rows.begin(), s_.rows.end(),
-                                 [&](const WeighRow& r) { return open.contains(r.cDLCode); }),
-                  s_.rows.end());
+    s_.rows.erase(
+        std::remove_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return open.contains(r.cDLCode); }),
+        s_.rows.end());
     if (s_.currentRow > int(s_.rows.size())) s_.currentRow = int(s_.rows.size());
   }
   s_.dicOpenTrades.clear();
@@ -98,8 +97,8 @@ void ParcelWeighing::forgetWeight(const QString& code) {
 void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
   // The scale's digits weigh what their leading number says; a typed
   // weight must be a number. Nothing is weighed at zero or below.
-  const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? typedWeightOf(s_.weightBox)
-                                                                   : std::optional<double>(scaleWeight(s_.sScaleWeight));
+  const std::optional<double> scanned =
+      s_.sScaleWeight.isEmpty() ? typedWeightOf(s_.weightBox) : std::optional<double>(scaleWeight(s_.sScaleWeight));
   if (!scanned || *scanned <= 0) {
     context_.message(context_.text(kBadWeightKey), 0);
     return;
@@ -206,7 +205,8 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     }
 
     // The waybill's row when the list has one, else the new row.
-    auto listed = std::find_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return r.cExpressCode == code; });
+    auto listed =
+        std::find_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return r.cExpressCode == code; });
     if (listed != s_.rows.end()) {
       if (!rescan) s_.sExpressCodes << code;
       listed->iweight = s_.weightBox;
@@ -294,7 +294,8 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     s_.dicWeights.clear();
     DropTempTable(s_.sTmpTable);
     s_.sTmpTable.clear();
-    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows && context_.askYes(context_.text(kClearAt1000Key), ui::YesNo))
+    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows &&
+        context_.askYes(context_.text(kClearAt1000Key), ui::YesNo))
       ClearList();
   } catch (const std::runtime_error& e) {
     if (inTrans) {
@@ -354,8 +355,9 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
     db::Recordset taken = db::openText(
         conn_,
         QStringLiteral("select main.cExpressCode from ") + t +
-            QStringLiteral(" main where main.cExpressCode <> @main and exists (select 1 from EB_ExpressWeighing w "
-                           "where w.cExpressCode = main.cExpressCode and w.cshipid <> @dlid) order by main.cExpressCode"),
+            QStringLiteral(
+                " main where main.cExpressCode <> @main and exists (select 1 from EB_ExpressWeighing w "
+                "where w.cExpressCode = main.cExpressCode and w.cshipid <> @dlid) order by main.cExpressCode"),
         {{QStringLiteral("@main"), s_.sCurExpressCode}, {QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
     if (!taken.Eof()) return values::text(taken.Fields(0).Value());
   }
@@ -367,13 +369,14 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
   conn_.Execute(QStringLiteral("Delete EB_ExpressWeighing  from ") + t +
                 QStringLiteral(" main  Where  EB_ExpressWeighing.cexpressCoID = main.cexpressCoID  And "
                                "EB_ExpressWeighing.cshipid = main.dlid"));
-  conn_.Execute(QStringLiteral("INSERT INTO EB_ExpressWeighing(cExpressCoID,cshipid,cExpressCode,ctradecode,tid  ,iweight)"
-                               "  select main.cExpressCoID,main.dlid,main.cExpressCode,eb_trade.ctradecode,eb_trade.tid,"
-                               "main.iWeight from  ") +
-                t +
-                QStringLiteral("  main  inner join EB_Trade on main.dlid=eb_trade.cshipid inner join DispatchList with "
-                               "(nolock)  on main.dlid =DispatchList.dlid     where  1=1 and  ") +
-                filter);
+  conn_.Execute(
+      QStringLiteral("INSERT INTO EB_ExpressWeighing(cExpressCoID,cshipid,cExpressCode,ctradecode,tid  ,iweight)"
+                     "  select main.cExpressCoID,main.dlid,main.cExpressCode,eb_trade.ctradecode,eb_trade.tid,"
+                     "main.iWeight from  ") +
+      t +
+      QStringLiteral("  main  inner join EB_Trade on main.dlid=eb_trade.cshipid inner join DispatchList with "
+                     "(nolock)  on main.dlid =DispatchList.dlid     where  1=1 and  ") +
+      filter);
   conn_.Execute(QStringLiteral("Delete EB_ExpressDetails  from ") + t +
                 QStringLiteral(" main  Where  EB_ExpressDetails.cExpressCoID = main.cexpressCoID and main.dlid "
                                "=EB_ExpressDetails.cshipid  "));
@@ -398,10 +401,11 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
   auto eb = com::create<hostapi::EBCommon>(QString::fromUtf16(hostapi::kEBCommonClassName));
   QString ebError;
   if (s_.iParcelCount == 1) {
-    db::executeText(conn_,
-                    QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
-                                   "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
-                    {{QStringLiteral("@weight"), weight}, {QStringLiteral("@weigher"), weigher}, {QStringLiteral("@code"), code}});
+    db::executeText(
+        conn_,
+        QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
+                       "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
+        {{QStringLiteral("@weight"), weight}, {QStringLiteral("@weigher"), weigher}, {QStringLiteral("@code"), code}});
     if (!eb->UpdateEBExpress(conn_, s_.sCurExpressCoID, code, weight, ebError))
       throw std::runtime_error(context_.text(kStampFailedKey, {code, ebError}).toStdString());
     db::executeText(conn_,
@@ -415,12 +419,13 @@ QString ParcelWeighing::complete(const QString& code, double weight, int row) {
     for (const auto& w : s_.dicWeights) total += w.second;
     s_.dTotalWeight = total;
     const double stamped = weightValue(total);
-    db::executeText(conn_,
-                    QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
-                                   "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
-                    {{QStringLiteral("@weight"), stamped},
-                     {QStringLiteral("@weigher"), weigher},
-                     {QStringLiteral("@code"), s_.sCurExpressCode}});
+    db::executeText(
+        conn_,
+        QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
+                       "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
+        {{QStringLiteral("@weight"), stamped},
+         {QStringLiteral("@weigher"), weigher},
+         {QStringLiteral("@code"), s_.sCurExpressCode}});
     if (!eb->BatchUpdateEBExpress(conn_, s_.sCurExpressCode, s_.sCurExpressCoID, stamped, ebError))
       throw std::runtime_error(context_.text(kStampFailedKey, {s_.sCurExpressCode, ebError}).toStdString());
     db::executeText(conn_,

@@ -35,7 +35,7 @@ inline constexpr int kClearQuestionRows = 1000;
 struct DeskState {
   // The list: rows[0] is list row 1 (row 0 is the header).
   std::vector<WeighRow> rows;
-  int currentRow = 0;          // list row made current by the last weighing; 0 none
+  int currentRow = 0;  // list row made current by the last weighing; 0 none
   // waybill (by values::accountTextKey) -> list row of a completed single-parcel weighing
   QHash<QString, int> dicRows;
 
@@ -44,8 +44,8 @@ struct DeskState {
   QString sTmpTable;
   // the pending trade's parcels, in scan order, one per waybill as the account compares it
   std::vector<std::pair<QString, double>> dicWeights;
-  QStringList dicOpenTrades;                           // dispatch notes of pending trades
-  QStringList dicAuditQueue;                           // waybills waiting for the audit, in order
+  QStringList dicOpenTrades;  // dispatch notes of pending trades
+  QStringList dicAuditQueue;  // waybills waiting for the audit, in order
 
   // The current trade, as the look-up of its main parcel found it.
   QString sCurExpressCode, sCurTid, sCurDLCode, sCurDlid, sCurExpressCoID, sCurTradeCode, sCurShopID, sCurWeigher;
@@ -65,9 +65,9 @@ struct DeskState {
 
 // What the weighing asks of its form.
 struct WeighingCalls {
-  std::function<void(bool ok)> playWave;          // the success or failure sound
-  std::function<void()> toolbarChanged;           // iFormState changed
-  std::function<QString()> weigher;               // the clerk's name
+  std::function<void(bool ok)> playWave;  // the success or failure sound
+  std::function<void()> toolbarChanged;   // iFormState changed
+  std::function<QString()> weigher;       // the clerk's name
 };
 
 // The weighing's statements, for the fault sweeps.

@@ -66,20 +66,30 @@ std::optional<PortSettings> parsePortSettings(const QString& text) {
   if (!baud || *baud < 50 || *baud > 4000000) return std::nullopt;
   p.baudRate = static_cast<qint32>(*baud);
   const QString parity = parts[1].trimmed().toLower();
-  if (parity == QLatin1String("n")) p.parity = QSerialPort::NoParity;
-  else if (parity == QLatin1String("e")) p.parity = QSerialPort::EvenParity;
-  else if (parity == QLatin1String("o")) p.parity = QSerialPort::OddParity;
-  else if (parity == QLatin1String("m")) p.parity = QSerialPort::MarkParity;
-  else if (parity == QLatin1String("s")) p.parity = QSerialPort::SpaceParity;
-  else return std::nullopt;
+  if (parity == QLatin1String("n"))
+    p.parity = QSerialPort::NoParity;
+  else if (parity == QLatin1String("e"))
+    p.parity = QSerialPort::EvenParity;
+  else if (parity == QLatin1String("o"))
+    p.parity = QSerialPort::OddParity;
+  else if (parity == QLatin1String("m"))
+    p.parity = QSerialPort::MarkParity;
+  else if (parity == QLatin1String("s"))
+    p.parity = QSerialPort::SpaceParity;
+  else
+    return std::nullopt;
   const std::optional<qlonglong> data = values::wholeId(parts[2]);
   if (!data || *data < 5 || *data > 8) return std::nullopt;
   p.dataBits = static_cast<QSerialPort::DataBits>(*data);
   const QString stop = parts[3].trimmed();
-  if (stop == QLatin1String("1")) p.stopBits = QSerialPort::OneStop;
-  else if (stop == QLatin1String("1.5")) p.stopBits = QSerialPort::OneAndHalfStop;
-  else if (stop == QLatin1String("2")) p.stopBits = QSerialPort::TwoStop;
-  else return std::nullopt;
+  if (stop == QLatin1String("1"))
+    p.stopBits = QSerialPort::OneStop;
+  else if (stop == QLatin1String("1.5"))
+    p.stopBits = QSerialPort::OneAndHalfStop;
+  else if (stop == QLatin1String("2"))
+    p.stopBits = QSerialPort::TwoStop;
+  else
+    return std::nullopt;
   return p;
 }
 

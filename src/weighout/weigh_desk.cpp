@@ -39,8 +39,7 @@ int settingNumber(const QString& text) {
 std::map<QString, QString, values::AccountTextLess> expressCompanyNames(db::Connection& conn) {
   std::map<QString, QString, values::AccountTextLess> names;
   db::Recordset rs = db::openText(conn, QStringLiteral("select OID, cExpressCoName from EB_ExpressCo"));
-  for (; !rs.Eof(); rs.MoveNext())
-    names[values::text(rs.Fields(0).Value())] = values::text(rs.Fields(1).Value());
+  for (; !rs.Eof(); rs.MoveNext()) names[values::text(rs.Fields(0).Value())] = values::text(rs.Fields(1).Value());
   return names;
 }
 

@@ -6,10 +6,10 @@
 // releases it all and saves. The account holds the locks and the lot stock
 // under the export demands in between, and nothing of them afterwards.
 
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
-#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
@@ -42,12 +42,8 @@ class EarmarklotExportE2E : public e2e::PortalE2E<> {
     if (!entry) throw std::logic_error("the portal has made no reservation entry");
     return entry->session();
   }
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(openPortal());
-  }
-  void TearDown() override {
-    closePortal();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
+  void TearDown() override { closePortal(); }
 
   QStringList column(const QString& sql) {
     db::Recordset rs;
@@ -57,7 +53,6 @@ class EarmarklotExportE2E : public e2e::PortalE2E<> {
     return out;
   }
   double number(const QString& sql) { return column(sql).value(0).toDouble(); }
-
 };
 
 TEST_F(EarmarklotExportE2E, ReserveSaveReleaseSaveOfExportLines) {
@@ -74,18 +69,22 @@ TEST_F(EarmarklotExportE2E, ReserveSaveReleaseSaveOfExportLines) {
                                              "order by iSOsID"))
                            .value(0);
   const QString pegged =
-      column(QStringLiteral("select keyid from ") + lines + QStringLiteral(" where csrpolicy = N'PE' order by iSOsID")).value(0);
+      column(QStringLiteral("select keyid from ") + lines + QStringLiteral(" where csrpolicy = N'PE' order by iSOsID"))
+          .value(0);
   ASSERT_FALSE(made.isEmpty());
   ASSERT_FALSE(pegged.isEmpty());
-  const QString peLine = column(QStringLiteral("select cdemandid from ") + lines + QStringLiteral(" where keyid = ") + pegged).value(0);
+  const QString peLine =
+      column(QStringLiteral("select cdemandid from ") + lines + QStringLiteral(" where keyid = ") + pegged).value(0);
   db::Connection c = source->conn();
   c.Execute(QStringLiteral("update ") + lines + QStringLiteral(" set selcol = N'Y' where keyid in (") + made +
             QLatin1Char(',') + pegged + QLatin1Char(')'));
 
-  const QString lockOfPe = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = 3 and "
-                                          "isodid = ") +
+  const QString lockOfPe = QStringLiteral(
+                               "select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = 3 and "
+                               "isodid = ") +
                            values::sqlLiteral(peLine);
-  const QString totalStock = QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
+  const QString totalStock =
+      QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
   const double lockedBefore = number(lockOfPe), stockBefore = number(totalStock);
   const double vouchersBefore = number(QStringLiteral("select count(*) from rdrecord08"));
   source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
@@ -104,13 +103,14 @@ TEST_F(EarmarklotExportE2E, ReserveSaveReleaseSaveOfExportLines) {
   const auto allocatedOn = [&](const char* policy) {
     return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + source->ReservDetailTable() +
                   QStringLiteral(" d inner join ") + source->ReservResultTable() +
-                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") + QLatin1String(policy) +
-                  QStringLiteral("'"));
+                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") +
+                  QLatin1String(policy) + QStringLiteral("'"));
   };
   const double peAllocated = allocatedOn("pe"), lpAllocated = allocatedOn("lp");
   ASSERT_GT(peAllocated, 0);
   ASSERT_GT(lpAllocated, 0);
-  const QString exportLots = QStringLiteral("select isnull(sum(iQuantity),0) from CurrentStock where isotype in (3,4,6)");
+  const QString exportLots =
+      QStringLiteral("select isnull(sum(iQuantity),0) from CurrentStock where isotype in (3,4,6)");
   const double lotsBefore = number(exportLots);
 
   ASSERT_TRUE(source->ReservSave(true, message)) << message.toStdString();

@@ -8,10 +8,10 @@
 // all steps, taking stock rows in pool order and summing to what the pool
 // gave.
 
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
-#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
@@ -51,7 +51,8 @@ QString text(const char* key) { return hostapi::hostHelper().GetString(QLatin1St
 // items kept by a reservation policy.
 const QString kReservableLines = QStringLiteral(
     " from SO_SODetails d inner join SO_SOMain m on m.ID = d.ID inner join Inventory i on i.cInvCode = d.cInvCode "
-    "where isnull(i.cSRPolicy, N'') <> N'' and isnull(d.cparentcode, N'') = N'' and isnull(m.cBusType, N'') <> N'直运销售' "
+    "where isnull(i.cSRPolicy, N'') <> N'' and isnull(d.cparentcode, N'') = N'' and isnull(m.cBusType, N'') <> "
+    "N'直运销售' "
     "and isnull(m.cVerifier, N'') <> N'' and isnull(d.cSCloser, N'') = N'' "
     "and isnull(d.iQuantity, 0) - isnull(d.iFHQuantity, 0) > 0 ");
 
@@ -64,13 +65,8 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
     if (!entry) throw std::logic_error("the portal has made no reservation entry");
     return entry->session();
   }
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(openPortal());
-  }
-  void TearDown() override {
-    closePortal();
-  }
-
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
+  void TearDown() override { closePortal(); }
 
   // The first column of a statement's rows, as text.
   QStringList column(const QString& sql) {
@@ -130,15 +126,17 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
   // per demand class are reserved too.
   QString componentLinesSql(const QString& part, bool withClass) {
     const QString date = values::sqlLiteral(today());
-    return QStringLiteral("select o.ComponentId, o.FVFlag, o.BaseQtyN, o.BaseQtyD, isnull(o.CompScrap, 0) from "
-                          "bom_opcomponent o inner join bas_part c on c.PartId = o.ComponentId inner join Inventory i "
-                          "on i.cInvCode = c.InvCode inner join v_bas_Inventory v on v.InvCode = c.InvCode where "
-                          "i.cSRPolicy = N'LP' and (v.DemandMergeType in (1, 2) or (v.DemandMergeType = 3 and %3 = 1)) and o.BomId = (select top 1 b.BomId "
-                          "from bom_parent p inner join bom_bom b on b.BomId = p.BomId where p.ParentId = %1 and "
-                          "b.bomtype = 1 and b.status = 3 and (b.VersionEffDate is null or b.VersionEffDate <= %2) "
-                          "and (b.VersionEndDate is null or b.VersionEndDate > %2) order by b.VersionEffDate desc, "
-                          "b.BomId desc) and (o.EffBegDate is null or o.EffBegDate <= %2) and (o.EffEndDate is null "
-                          "or o.EffEndDate > %2)")
+    return QStringLiteral(
+               "select o.ComponentId, o.FVFlag, o.BaseQtyN, o.BaseQtyD, isnull(o.CompScrap, 0) from "
+               "bom_opcomponent o inner join bas_part c on c.PartId = o.ComponentId inner join Inventory i "
+               "on i.cInvCode = c.InvCode inner join v_bas_Inventory v on v.InvCode = c.InvCode where "
+               "i.cSRPolicy = N'LP' and (v.DemandMergeType in (1, 2) or (v.DemandMergeType = 3 and %3 = 1)) and "
+               "o.BomId = (select top 1 b.BomId "
+               "from bom_parent p inner join bom_bom b on b.BomId = p.BomId where p.ParentId = %1 and "
+               "b.bomtype = 1 and b.status = 3 and (b.VersionEffDate is null or b.VersionEffDate <= %2) "
+               "and (b.VersionEndDate is null or b.VersionEndDate > %2) order by b.VersionEffDate desc, "
+               "b.BomId desc) and (o.EffBegDate is null or o.EffBegDate <= %2) and (o.EffEndDate is null "
+               "or o.EffEndDate > %2)")
         .arg(part, date, withClass ? QStringLiteral("1") : QStringLiteral("0"));
   }
   QSet<QString> componentsOf(const QString& part, bool withClass) { return set(componentLinesSql(part, withClass)); }
@@ -165,8 +163,8 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
   };
   Line line(const QString& keyid) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("select partid, idemandtype, cdemandid from ") + lines() + QStringLiteral(" where keyid = ") +
-                keyid,
+    rs.Open(QStringLiteral("select partid, idemandtype, cdemandid from ") + lines() +
+                QStringLiteral(" where keyid = ") + keyid,
             account_);
     EXPECT_FALSE(rs.Eof()) << keyid.toStdString();
     if (rs.Eof()) return {};
@@ -174,9 +172,9 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
   }
   // Whether the demand list has a row of the line's own demand.
   bool hasDemandRow(const Line& l) {
-    return number(QStringLiteral("select count(*) from ") + source_->ReservInvTable() + QStringLiteral(" where partid = ") +
-                  l.partid + QStringLiteral(" and isotype = ") + l.demandType + QStringLiteral(" and isodid = ") +
-                  values::sqlLiteral(l.demand)) == 1;
+    return number(QStringLiteral("select count(*) from ") + source_->ReservInvTable() +
+                  QStringLiteral(" where partid = ") + l.partid + QStringLiteral(" and isotype = ") + l.demandType +
+                  QStringLiteral(" and isodid = ") + values::sqlLiteral(l.demand)) == 1;
   }
   QSet<QString> demandParts(const QString& condition) {
     return set(QStringLiteral("select distinct partid from ") + source_->ReservInvTable() + QStringLiteral(" where ") +
@@ -195,11 +193,13 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
     const QString inv = source_->ReservInvTable();
     const QString res = source_->ReservResultTable();
     const QString det = source_->ReservDetailTable();
-    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + res + QStringLiteral(" s where (isnull(s.csrpolicy,'') = "
-                                                                                     "N'lp' and s.partid not in (select "
-                                                                                     "partid from ") +
-                     inv + QStringLiteral(")) or (isnull(s.csrpolicy,'') = N'pe' and s.cinvcode not in (select cinvcode "
-                                          "from ") +
+    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + res +
+                     QStringLiteral(" s where (isnull(s.csrpolicy,'') = "
+                                    "N'lp' and s.partid not in (select "
+                                    "partid from ") +
+                     inv +
+                     QStringLiteral(")) or (isnull(s.csrpolicy,'') = N'pe' and s.cinvcode not in (select cinvcode "
+                                    "from ") +
                      inv + QStringLiteral("))")),
               0);
     for (const QString& part : demandParts(QStringLiteral("isnull(csrpolicy,'') = N'lp'"))) {
@@ -207,8 +207,9 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
       const QString free = QStringLiteral(
           " from v_reservStock_batch where partid = %1 and isnull(csrpolicy,'') = N'lp' and isnull(isotype,0) = 0 and "
           "isnull(btrack,0) = 0 and iquantity > 0");
-      const QString traced = QStringLiteral(" from v_reserv_track_rdrecords where partid = %1 and isnull(isotype,0) = 0 "
-                                            "and iquantity > 0");
+      const QString traced = QStringLiteral(
+          " from v_reserv_track_rdrecords where partid = %1 and isnull(isotype,0) = 0 "
+          "and iquantity > 0");
       const double rows = number(QStringLiteral("select count(*)") + free.arg(part)) +
                           number(QStringLiteral("select count(*)") + traced.arg(part));
       const double quantity = number(QStringLiteral("select isnull(sum(iquantity),0)") + free.arg(part)) +
@@ -216,14 +217,16 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
       EXPECT_EQ(number(QStringLiteral("select count(*) from ") + res + QStringLiteral(" where partid = ") + part +
                        QStringLiteral(" and isnull(csrpolicy,'') = N'lp'")),
                 rows);
-      EXPECT_NEAR(number(QStringLiteral("select isnull(sum(iquantity),0) from ") + res + QStringLiteral(" where partid = ") +
-                         part + QStringLiteral(" and isnull(csrpolicy,'') = N'lp'")),
-                  quantity, 1e-6);
+      EXPECT_NEAR(
+          number(QStringLiteral("select isnull(sum(iquantity),0) from ") + res + QStringLiteral(" where partid = ") +
+                 part + QStringLiteral(" and isnull(csrpolicy,'') = N'lp'")),
+          quantity, 1e-6);
     }
-    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + det + QStringLiteral(" d where not exists (select 1 from ") +
-                     inv + QStringLiteral(" i where i.keyid = d.invkeyid) or not exists (select 1 from ") + res +
-                     QStringLiteral(" s where s.keyid = d.stockkeyid)")),
-              0);
+    EXPECT_EQ(
+        number(QStringLiteral("select count(*) from ") + det + QStringLiteral(" d where not exists (select 1 from ") +
+               inv + QStringLiteral(" i where i.keyid = d.invkeyid) or not exists (select 1 from ") + res +
+               QStringLiteral(" s where s.keyid = d.stockkeyid)")),
+        0);
   }
 
   double allocated() {
@@ -231,7 +234,8 @@ class EarmarklotReservationE2E : public e2e::PortalE2E<> {
                   QStringLiteral(" where bcylqty > 0"));
   }
   double allocationRows() {
-    return number(QStringLiteral("select count(*) from ") + source_->ReservDetailTable() + QStringLiteral(" where bcylqty > 0"));
+    return number(QStringLiteral("select count(*) from ") + source_->ReservDetailTable() +
+                  QStringLiteral(" where bcylqty > 0"));
   }
   // What the pool handed out this time, over its stock rows.
   double poolGave() {
@@ -250,8 +254,9 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
 
   // A line of a made product kept by the lot, outside production orders,
   // and a line of a pegged item.
-  const QString made = firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select "
-                                                "ParentId from bom_parent)"));
+  const QString made =
+      firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select "
+                               "ParentId from bom_parent)"));
   const QString pegged = firstLine(QStringLiteral("csrpolicy = N'PE'"));
   ASSERT_FALSE(made.isEmpty());
   ASSERT_FALSE(pegged.isEmpty());
@@ -281,7 +286,8 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     EXPECT_EQ(demandParts(notPeLine), components);
     // Each component's demand is what the line's quantity needs of it (the
     // pegged line's own row left out: its item may be one of them).
-    const double ordered = number(QStringLiteral("select iQuantity from ") + lines() + QStringLiteral(" where keyid = ") + made);
+    const double ordered =
+        number(QStringLiteral("select iQuantity from ") + lines() + QStringLiteral(" where keyid = ") + made);
     ASSERT_GT(ordered, 0);
     for (const auto& [part, need] : componentNeeds(lp.partid, withClass, ordered)) {
       EXPECT_NEAR(number(QStringLiteral("select sum(mxqqty) from ") + source_->ReservInvTable() +
@@ -332,15 +338,19 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     // Per stock row, what its allocations take is what the pool gave of it,
     // never more than it holds; per demand row, what its allocations take
     // is this time's quantity, never more than it still needs.
-    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + res + QStringLiteral(" s where abs(isnull(s.jyylqty,0) - "
-                                                                                     "(select isnull(sum(d.bcylqty),0) from ") +
-                     det + QStringLiteral(" d where d.stockkeyid = s.keyid)) > 0.000001 or isnull(s.jyylqty,0) > "
-                                          "isnull(s.iquantity,0) + 0.000001")),
+    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + res +
+                     QStringLiteral(" s where abs(isnull(s.jyylqty,0) - "
+                                    "(select isnull(sum(d.bcylqty),0) from ") +
+                     det +
+                     QStringLiteral(" d where d.stockkeyid = s.keyid)) > 0.000001 or isnull(s.jyylqty,0) > "
+                                    "isnull(s.iquantity,0) + 0.000001")),
               0);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + inv + QStringLiteral(" i where abs(isnull(i.bcylqty,0) - "
-                                                                                     "(select isnull(sum(d.bcylqty),0) from ") +
-                     det + QStringLiteral(" d where d.invkeyid = i.keyid)) > 0.000001 or isnull(i.bcylqty,0) > "
-                                          "isnull(i.xqqty,0) - isnull(i.yylqty,0) - isnull(i.ifhqty,0) + 0.000001")),
+    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + inv +
+                     QStringLiteral(" i where abs(isnull(i.bcylqty,0) - "
+                                    "(select isnull(sum(d.bcylqty),0) from ") +
+                     det +
+                     QStringLiteral(" d where d.invkeyid = i.keyid)) > 0.000001 or isnull(i.bcylqty,0) > "
+                                    "isnull(i.xqqty,0) - isnull(i.yylqty,0) - isnull(i.ifhqty,0) + 0.000001")),
               0);
     // Pool order: of a part's LP stock rows, a row is taken from only when
     // every row before it is taken whole.
@@ -372,8 +382,9 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
 TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   openReservation();
   if (HasFatalFailure()) return;
-  const QString made = firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select "
-                                                "ParentId from bom_parent)"));
+  const QString made =
+      firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select "
+                               "ParentId from bom_parent)"));
   const QString pegged = firstLine(QStringLiteral("csrpolicy = N'PE'"));
   ASSERT_FALSE(made.isEmpty());
   ASSERT_FALSE(pegged.isEmpty());
@@ -381,14 +392,16 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   tick({made, pegged});
 
   // What the warehouses hold: free and demand stock, and what is locked.
-  const QString totalStock = QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
+  const QString totalStock =
+      QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
   const double stockBefore = number(totalStock);
   const QString lockOfPe = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = ") +
                            pe.demandType + QStringLiteral(" and isodid = ") + values::sqlLiteral(pe.demand);
   const QString journalOfPe = QStringLiteral(" from ST_PELockedDetail where iSoType = ") + pe.demandType +
                               QStringLiteral(" and isodid = ") + values::sqlLiteral(pe.demand);
-  const QString keptOfPe = QStringLiteral("select isnull(sum(iPreKeepQuantity),0) from SA_SaleOrderPreKeep_Batch where "
-                                          "idemandtype = ") +
+  const QString keptOfPe = QStringLiteral(
+                               "select isnull(sum(iPreKeepQuantity),0) from SA_SaleOrderPreKeep_Batch where "
+                               "idemandtype = ") +
                            pe.demandType + QStringLiteral(" and cdemandid = ") + values::sqlLiteral(pe.demand);
   const double lockedBefore = number(lockOfPe);
   const double keptBefore = number(keptOfPe);
@@ -410,8 +423,8 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   const QString res = source_->ReservResultTable();
   const QString det = source_->ReservDetailTable();
   const auto allocatedOn = [&](const char* policy) {
-    return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + det + QStringLiteral(" d inner join ") + res +
-                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") +
+    return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + det + QStringLiteral(" d inner join ") +
+                  res + QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") +
                   QLatin1String(policy) + QStringLiteral("' and d.bcylqty > 0"));
   };
   const double peAllocated = allocatedOn("pe");
@@ -434,8 +447,8 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
                         .arg(values::sqlLiteral(rs.Fields(1).Value().toString()));
   }
   ASSERT_FALSE(lotDemands.isEmpty());
-  const QString lotDemandStock =
-      QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where ") + lotDemands.join(QStringLiteral(" or "));
+  const QString lotDemandStock = QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where ") +
+                                 lotDemands.join(QStringLiteral(" or "));
   const double lotStockOfDemandsBefore = number(lotDemandStock);
 
   ASSERT_TRUE(source_->ReservSave(true, message)) << message.toStdString();
@@ -446,8 +459,7 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   EXPECT_NEAR(number(keptOfPe), keptBefore + peAllocated, 1e-6) << "the pegged line keeps what is locked for it";
   EXPECT_EQ(number(QStringLiteral("select count(*) from rdrecord08")), vouchersBefore + lpWarehouses)
       << "one reservation voucher per warehouse of lot stock";
-  EXPECT_NEAR(number(lotDemandStock),
-              lotStockOfDemandsBefore + lpAllocated, 1e-6)
+  EXPECT_NEAR(number(lotDemandStock), lotStockOfDemandsBefore + lpAllocated, 1e-6)
       << "the lot stock moved into the buckets of the demands it serves";
   EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
 
@@ -470,8 +482,7 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   // All the lot stock the two lines held is free again, and the vouchers
   // only moved stock between buckets.
   EXPECT_EQ(number(lotDemandStock), 0);
-  EXPECT_NEAR(number(totalStock), stockBefore, 1e-6)
-      << "the vouchers only moved stock between buckets";
+  EXPECT_NEAR(number(totalStock), stockBefore, 1e-6) << "the vouchers only moved stock between buckets";
 }
 
 // "关闭" in the filter's state item serves only the release of reservations:

@@ -13,20 +13,20 @@
 // due date of the pegged demand rows; the current-stock report of one demand
 // row and of all of them.
 
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
-#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/workbench_output.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
 #include "host/services/account/login.h"
+#include "host/services/report/report_service.h"
 #include "host/ui/portal/portal_window.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/services/report/report_service.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -38,10 +38,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QDir>
-#include <QMessageBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -89,7 +89,8 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
     db::Recordset rs;
     rs.Open(sql, account_);
     QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) out << (rs.Fields(0).Value().isNull() ? QString() : rs.Fields(0).Value().toString());
+    for (; !rs.Eof(); rs.MoveNext())
+      out << (rs.Fields(0).Value().isNull() ? QString() : rs.Fields(0).Value().toString());
     return out;
   }
 
@@ -124,8 +125,8 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
   QString orderOf(const QString& condition) {
     return QString::number(static_cast<long long>(number(QStringLiteral("select id from ") + source_->OrderBodyTable() +
                                                          QStringLiteral(" where keyid = (select min(keyid) from ") +
-                                                         source_->OrderBodyTable() + QStringLiteral(" where ") + condition +
-                                                         QStringLiteral(")"))));
+                                                         source_->OrderBodyTable() + QStringLiteral(" where ") +
+                                                         condition + QStringLiteral(")"))));
   }
 
   // Ticks a head in the head grid as the clerk does: its lines follow.
@@ -138,8 +139,8 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
     form_->ListSelectClick(QStringLiteral("ListTopLeft"), true);
   }
   double linesOf(const QString& id, const QString& more = QString()) {
-    return number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() + QStringLiteral(" where id = ") + id +
-                  more);
+    return number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() + QStringLiteral(" where id = ") +
+                  id + more);
   }
 
   // The messages shown since the last call.
@@ -169,14 +170,16 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
 TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
   open();
   if (HasFatalFailure()) return;
-  const QString made = orderOf(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
-                                              "from bom_parent)"));
+  const QString made =
+      orderOf(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
+                             "from bom_parent)"));
   const QString pegged = orderOf(QStringLiteral("csrpolicy = N'PE'"));
   ASSERT_NE(made, "0");
   ASSERT_NE(pegged, "0");
 
   // What the warehouses hold, what is locked, the vouchers.
-  const QString totalStock = QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
+  const QString totalStock =
+      QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
   const QString locks = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum");
   const QString journal = QStringLiteral("select count(*) from ST_PELockedDetail");
   const QString vouchers = QStringLiteral("select count(*) from rdrecord08");
@@ -207,7 +210,8 @@ TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
   const QString locksOfTicked = locks + QStringLiteral(" where ") + demands.join(QStringLiteral(" or "));
   const double tickedLocksBefore = number(locksOfTicked);
   EXPECT_EQ(grid("ListtopRight").rows() - 1, ticked);
-  EXPECT_EQ(number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() + QStringLiteral(" where selcol = N'Y'")),
+  EXPECT_EQ(number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() +
+                   QStringLiteral(" where selcol = N'Y'")),
             ticked);
 
   // The end-item step with its button: the demand rows, nothing allocated
@@ -248,8 +252,8 @@ TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
   const auto allocatedOn = [&](const char* policy) {
     return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + source_->ReservDetailTable() +
                   QStringLiteral(" d inner join ") + source_->ReservResultTable() +
-                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") + QLatin1String(policy) +
-                  QStringLiteral("' and d.bcylqty > 0"));
+                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") +
+                  QLatin1String(policy) + QStringLiteral("' and d.bcylqty > 0"));
   };
   const double peAllocated = allocatedOn("pe");
   const double lpAllocated = allocatedOn("lp");
@@ -332,8 +336,9 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverShowsItsStockRowsAndReserv
       "s.isodid = (select min(a.SoDId) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
       "inner join mom_order o on o.MoId = d.MoId where o.MoCode = N'MO2026000004' and a.InvCode = N'PT003')");
   const double heldBefore = number(held);
-  const double free = number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where "
-                                            "cInvCode = N'PT003' and isnull(isotype, 0) = 0"));
+  const double free =
+      number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where "
+                            "cInvCode = N'PT003' and isnull(isotype, 0) = 0"));
   ASSERT_GT(free, 0) << "the demo keeps free stock of the order's pegged-by-lot component";
   bool detailShown = false;
   int stockRows = 0, allocationRows = 0;
@@ -345,8 +350,8 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverShowsItsStockRowsAndReserv
         EXPECT_NE(form, nullptr);
         if (!form) return static_cast<int>(QDialog::Rejected);
         QWidget* stock = form->grid(QStringLiteral("ListbottomLeft")).widget();
-        detailShown = static_cast<QCheckBox*>(form->control(QStringLiteral("ChkMx")))->isChecked() &&
-                      stock->isVisibleTo(&window);
+        detailShown =
+            static_cast<QCheckBox*>(form->control(QStringLiteral("ChkMx")))->isChecked() && stock->isVisibleTo(&window);
         stockRows = form->grid(QStringLiteral("ListbottomLeft")).rows() - 1;
         allocationRows = form->grid(QStringLiteral("Listbottomright")).rows() - 1;
         allocated = number(QStringLiteral("select isnull(sum(yfpqty), 0) from ") +
@@ -390,21 +395,24 @@ TEST_F(EarmarklotWorkbenchE2E, AHandedOverLineCountsTheStockHeldForItsSalesOrder
                            .value(0);
   ASSERT_FALSE(line.isEmpty());
   const QString order =
-      texts(QStringLiteral("select min(o.MoCode) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
-                           "inner join mom_order o on o.MoId = d.MoId where a.InvCode = N'SA003' and a.SoType = 1 and "
-                           "a.SoDId = ") +
-            values::sqlLiteral(line))
+      texts(
+          QStringLiteral("select min(o.MoCode) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                         "inner join mom_order o on o.MoId = d.MoId where a.InvCode = N'SA003' and a.SoType = 1 and "
+                         "a.SoDId = ") +
+          values::sqlLiteral(line))
           .value(0);
   ASSERT_FALSE(order.isEmpty()) << "a production order's SA003 is earmarked for the line";
-  const double held = number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = N'SA003' "
-                                            "and isotype = 1 and isodid = ") +
-                             values::sqlLiteral(line));
+  const double held =
+      number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = N'SA003' "
+                            "and isotype = 1 and isodid = ") +
+             values::sqlLiteral(line));
   ASSERT_GT(held, 0) << "the demo holds SA003 under the line";
   double demand = 0, reserved = -1;
   script_.answerDialog(
       [&](QDialog& chooser) {
         auto* orders = chooser.findChild<QTreeWidget*>(QStringLiteral("orders"));
-        const QList<QTreeWidgetItem*> found = orders ? orders->findItems(order, Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>{};
+        const QList<QTreeWidgetItem*> found =
+            orders ? orders->findItems(order, Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>{};
         if (found.isEmpty()) return static_cast<int>(QDialog::Rejected);
         orders->setCurrentItem(found.front());
         return static_cast<int>(QDialog::Accepted);
@@ -413,7 +421,8 @@ TEST_F(EarmarklotWorkbenchE2E, AHandedOverLineCountsTheStockHeldForItsSalesOrder
   script_.answerDialog(
       [&](QDialog&) {
         const QString inv = session().g_oDataSource->ReservInvTable();
-        const QString where = QStringLiteral(" where cinvcode = N'SA003' and isotype = 1 and isodid = ") + values::sqlLiteral(line);
+        const QString where =
+            QStringLiteral(" where cinvcode = N'SA003' and isotype = 1 and isodid = ") + values::sqlLiteral(line);
         demand = number(QStringLiteral("select isnull(sum(xqqty), 0) from ") + inv + where);
         reserved = number(QStringLiteral("select isnull(sum(yylqty), 0) from ") + inv + where);
         return static_cast<int>(QDialog::Rejected);
@@ -478,7 +487,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, EarmarklotHandOverLooks, ::testing::Values("
 TEST_F(EarmarklotWorkbenchE2E, AnOrderLineLinkedToAProductionOrderLineTypedOrPickedReachesTheSteps) {
   open();
   if (HasFatalFailure()) return;
-  const QString lineDemand = texts(QStringLiteral("select SoDId from v_mom_orderdetail where Mocode = N'MOSR101' and MoSeq = 1")).value(0);
+  const QString lineDemand =
+      texts(QStringLiteral("select SoDId from v_mom_orderdetail where Mocode = N'MOSR101' and MoSeq = 1")).value(0);
   ASSERT_FALSE(lineDemand.isEmpty());
   const QString key = texts(QStringLiteral("select min(keyid) from ") + source_->OrderBodyTable() +
                             QStringLiteral(" where idemandtype = 1 and cdemandid = ") + values::sqlLiteral(lineDemand))
@@ -502,9 +512,10 @@ TEST_F(EarmarklotWorkbenchE2E, AnOrderLineLinkedToAProductionOrderLineTypedOrPic
   };
   // "code|line|line id" as the table holds it and as the cells show it.
   const auto tableLink = [&] {
-    return texts(QStringLiteral("select isnull(mocode, N'') + N'|' + isnull(convert(nvarchar(10), moseq), N'') + N'|' + "
-                                "isnull(convert(nvarchar(10), modid), N'') from ") +
-                 source_->OrderBodyTable() + QStringLiteral(" where keyid = ") + key)
+    return texts(
+               QStringLiteral("select isnull(mocode, N'') + N'|' + isnull(convert(nvarchar(10), moseq), N'') + N'|' + "
+                              "isnull(convert(nvarchar(10), modid), N'') from ") +
+               source_->OrderBodyTable() + QStringLiteral(" where keyid = ") + key)
         .value(0);
   };
   const auto cellLink = [&] {
@@ -583,7 +594,8 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
   // others unticked: the box holds their codes.
   const QStringList warehouses = texts(QStringLiteral("select cWhCode from Warehouse order by cWhCode")).mid(0, 2);
   ASSERT_EQ(warehouses.size(), 2);
-  QStringList before = static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text().split(QLatin1Char(','));
+  QStringList before =
+      static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text().split(QLatin1Char(','));
   before.sort();
   QStringList ticked;
   script_.answerDialog(
@@ -600,7 +612,8 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
       QStringLiteral("ReferPicker"));
   click("cmdwh");
   EXPECT_EQ(ticked, before);
-  EXPECT_EQ(static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text(), warehouses.join(QLatin1Char(',')));
+  EXPECT_EQ(static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text(),
+            warehouses.join(QLatin1Char(',')));
   ASSERT_EQ(newMessages(), QStringList());
   static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->clear();
 
@@ -647,8 +660,9 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
         window->close();
       });
   const auto cells = [&](int r) {
-    return earmarklot::DemandKeyCells{mid.TextMatrix(r, QStringLiteral("cinvcode")), mid.TextMatrix(r, QStringLiteral("isotype")),
-                                      mid.TextMatrix(r, QStringLiteral("cSoCode")), mid.TextMatrix(r, QStringLiteral("iSoSeq"))};
+    return earmarklot::DemandKeyCells{
+        mid.TextMatrix(r, QStringLiteral("cinvcode")), mid.TextMatrix(r, QStringLiteral("isotype")),
+        mid.TextMatrix(r, QStringLiteral("cSoCode")), mid.TextMatrix(r, QStringLiteral("iSoSeq"))};
   };
   const earmarklot::DemandKeyCells first = cells(1);
   ASSERT_EQ(first.soType, QStringLiteral("1")) << "the pegged line's demand is the line";
@@ -665,8 +679,8 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
   for (const auto& r : requests) EXPECT_EQ(r.name, QStringLiteral("现存量查询"));
   EXPECT_EQ(requests[0].condition,
             QStringLiteral("I.cInvCode = %1 and CS.iSoType = %2 and CS.cSoCode = %3 and CS.iSoSeq = %4")
-                .arg(values::sqlLiteral(first.invCode), values::sqlLiteral(first.soType), values::sqlLiteral(first.soCode),
-                     values::sqlLiteral(first.soSeq)));
+                .arg(values::sqlLiteral(first.invCode), values::sqlLiteral(first.soType),
+                     values::sqlLiteral(first.soCode), values::sqlLiteral(first.soSeq)));
   EXPECT_EQ(requests[1].condition, QStringLiteral("(") + earmarklot::stockQueryCondition(all) + QStringLiteral(")"));
   EXPECT_EQ(newMessages(), QStringList());
   form_->Unload();

@@ -6,8 +6,8 @@
 // order again, its lines show what they hold; he calculates, takes every
 // release row and saves: the lines hold nothing locked.
 
-#include "earmarkorder/cls_stock_reserv_batch.h"
 #include "e2e/portal_e2e.h"
+#include "earmarkorder/cls_stock_reserv_batch.h"
 #include "earmarkorder/frm_stock_reserv.h"
 #include "earmarkorder/session.h"
 #include "earmarkorder/workbench_profiles.h"
@@ -15,8 +15,8 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/vouch_list.h"
@@ -48,9 +48,7 @@ class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<
     if (!entry) throw std::logic_error("the portal has made no reservation entry");
     return entry->session();
   }
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(openPortal());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
   void TearDown() override {
     form_ = nullptr;
     closePortal();
@@ -92,7 +90,8 @@ class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<
   // The material lines the line grid lists.
   QStringList listedLines() {
     QStringList ids;
-    for (int r = 1; r < grid("ListtopRight").rows(); ++r) ids << grid("ListtopRight").TextMatrix(r, profile().lineTickKey);
+    for (int r = 1; r < grid("ListtopRight").rows(); ++r)
+      ids << grid("ListtopRight").TextMatrix(r, profile().lineTickKey);
     return ids;
   }
   // What the lines hold locked, by the account.

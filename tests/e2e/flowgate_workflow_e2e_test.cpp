@@ -45,9 +45,7 @@ class FlowgateWorkflowE2E : public e2e::PortalE2E<> {
     window_ = qobject_cast<host::WorkflowWindow*>(portal_->workArea()->widget(0));
     ASSERT_NE(window_, nullptr);
   }
-  void TearDown() override {
-    closePortal(false);
-  }
+  void TearDown() override { closePortal(false); }
 
   static QString text(const char* key) {
     return hostapi::textService().GetResString(QString::fromLatin1(key), QStringLiteral("zh-cn"));
@@ -64,9 +62,7 @@ class FlowgateWorkflowE2E : public e2e::PortalE2E<> {
       if (row.id == id) return row;
     return {};
   }
-  void chooseType(const QString& type) {
-    window_->types()->setCurrentIndex(window_->types()->findData(type));
-  }
+  void chooseType(const QString& type) { window_->types()->setCurrentIndex(window_->types()->findData(type)); }
   QString press(const char* action) {
     window_->button(QString::fromLatin1(action))->click();
     return window_->answer()->text();
@@ -102,8 +98,8 @@ TEST_F(FlowgateWorkflowE2E, EachFamilyGoesTheWholeRoadThroughTheWindow) {
     int state;
     int returns;
   };
-  const Step road[] = {{"submit", 1, 0}, {"reject", 1, 1},   {"submit", 1, 0}, {"agree", 2, 0},   {"undo", 1, 0},
-                       {"disagree", -1, 0}, {"undo", 1, 0}, {"verify", 2, 0},  {"unverify", 1, 0}};
+  const Step road[] = {{"submit", 1, 0},    {"reject", 1, 1}, {"submit", 1, 0}, {"agree", 2, 0},   {"undo", 1, 0},
+                       {"disagree", -1, 0}, {"undo", 1, 0},   {"verify", 2, 0}, {"unverify", 1, 0}};
   const auto clerk = clerkWindow();
   ASSERT_NE(clerk, nullptr);
   for (const char* typeKey : {"17", "sa18", "01", "FC03Rb153", "ZrJCGH001", "ZrJCGH003", "ZrJCGH005"}) {

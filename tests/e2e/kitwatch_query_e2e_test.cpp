@@ -8,14 +8,13 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/kit_module.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
-
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "kitwatch/demo/demo_purchasing.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
-#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -20,7 +20,6 @@
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -119,24 +118,27 @@ TEST_F(KitShortageReservationE2E, SalesOrderReservesByAReservationVoucher) {
   const double free = values::val(v->componentCell(row, QStringLiteral("ZYKCZYL")));
   ASSERT_GT(free, 0);
   const QString line = one(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = ?"), {order});
-  const QString stockBefore = one(QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ? "
-                                                 "and isotype = 0"),
-                                  {item, kPartsWarehouse});
+  const QString stockBefore =
+      one(QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ? "
+                         "and isotype = 0"),
+          {item, kPartsWarehouse});
   ASSERT_NO_FATAL_FAILURE(tick(*v, row));
   v->ToolbarCommand(QStringLiteral("Reserv"));
   EXPECT_EQ(said(), e2e::kitSession().KitText("Vela.Rb.Zr_Kitwatch.mod200"));
 
   // One other-in voucher of the reservation business type: the quantity
   // leaves free stock and is kept for the order line.
-  const QString voucher = QStringLiteral("from rdrecord08 h inner join rdrecords08 l on l.ID = h.ID where h.cBusType = "
-                                         "N'预留入库' and l.cInvCode = ? and h.cWhCode = ?");
+  const QString voucher = QStringLiteral(
+      "from rdrecord08 h inner join rdrecords08 l on l.ID = h.ID where h.cBusType = "
+      "N'预留入库' and l.cInvCode = ? and h.cWhCode = ?");
   EXPECT_DOUBLE_EQ(number(QStringLiteral("select sum(l.iQuantity) ") + voucher + QStringLiteral(" and l.isotype = 1"),
                           {item, kPartsWarehouse}),
                    free);
-  EXPECT_DOUBLE_EQ(number(QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ? and "
-                                         "isotype = 1 and isodid = ?"),
-                          {item, kPartsWarehouse, line}),
-                   free);
+  EXPECT_DOUBLE_EQ(
+      number(QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ? and "
+                            "isotype = 1 and isodid = ?"),
+             {item, kPartsWarehouse, line}),
+      free);
   EXPECT_NEAR(number(QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ? and "
                                     "isotype = 0"),
                      {item, kPartsWarehouse}),
@@ -173,9 +175,10 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
   const int partly = partlyCoveredRow(*v);
   ASSERT_GT(partly, 1) << "the order has a PE part short of stock";
   // Of the order's own material lines (a subassembly's parts are not).
-  const QString allocationSql = QStringLiteral("select b.AllocateId from mom_moallocate b inner join mom_orderdetail d on "
-                                               "d.MoDId = b.MoDId inner join mom_order m on m.MoId = d.MoId where m.MoCode = "
-                                               "? and b.InvCode = ?");
+  const QString allocationSql = QStringLiteral(
+      "select b.AllocateId from mom_moallocate b inner join mom_orderdetail d on "
+      "d.MoDId = b.MoDId inner join mom_order m on m.MoId = d.MoId where m.MoCode = "
+      "? and b.InvCode = ?");
   int spare = 0;
   for (int r = 2; r < v->componentRows() && spare == 0; ++r)
     if (values::val(v->componentCell(r, QStringLiteral("ZYKCZYL"))) > 0 &&
@@ -184,8 +187,9 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
       spare = r;
   ASSERT_GT(spare, 1) << "the order has a PE part with stock to spare";
   const QString lockSql = QStringLiteral("select sum(iquantity) from ST_PELockedSum where isotype = 7 and isodid = ?");
-  const QString freeSql = QStringLiteral("select sum(iQuantity), sum(ipeqty) from CurrentStock where cInvCode = ? and "
-                                         "cWhCode = ? and isotype = 0");
+  const QString freeSql = QStringLiteral(
+      "select sum(iQuantity), sum(ipeqty) from CurrentStock where cInvCode = ? and "
+      "cWhCode = ? and isotype = 0");
   for (const int row : {partly, spare}) {
     Ticked t;
     t.item = v->componentCell(row, QStringLiteral("cInvCode"));
@@ -208,9 +212,10 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
   for (const Ticked& t : ticked) {
     SCOPED_TRACE(t.item.toStdString());
     EXPECT_DOUBLE_EQ(number(lockSql, {t.allocation}), t.free);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("select sum(iQuantity) from ST_PELockedDetail where iSoType = 7 and isodid = ?"),
-                            {t.allocation}),
-                     t.free);
+    EXPECT_DOUBLE_EQ(
+        number(QStringLiteral("select sum(iQuantity) from ST_PELockedDetail where iSoType = 7 and isodid = ?"),
+               {t.allocation}),
+        t.free);
     db::Recordset after = db::openText(account_, freeSql, db::positional({t.item, kPartsWarehouse}));
     EXPECT_NEAR(values::val(values::text(after.Fields(0).Value())), t.onHand - t.free, 1e-6);
     EXPECT_NEAR(values::val(values::text(after.Fields(1).Value())), t.pegged + t.free, 1e-6);
@@ -243,8 +248,8 @@ TEST_P(KitShortageDocumentE2E, NetShortagesBecomeNumberedDocuments) {
   const QString item = v->componentCell(row, QStringLiteral("cInvCode"));
   const double net = values::val(v->componentCell(row, QStringLiteral("JXQL")));
   ASSERT_NO_FATAL_FAILURE(tick(*v, row));
-  const QString heads = order ? QStringLiteral("select max(cPOID) from Po_Pomain")
-                              : QStringLiteral("select max(ccode) from pu_Apphead");
+  const QString heads =
+      order ? QStringLiteral("select max(cPOID) from Po_Pomain") : QStringLiteral("select max(ccode) from pu_Apphead");
   const QString last = one(heads);
   if (order)
     v->ToolbarMenuCommand(QStringLiteral("CreatePO"), QStringLiteral("CreatePoOrder"));
@@ -254,11 +259,14 @@ TEST_P(KitShortageDocumentE2E, NetShortagesBecomeNumberedDocuments) {
   EXPECT_FALSE(number.isEmpty());
   EXPECT_NE(number, last);
   // The planner is told the number.
-  EXPECT_EQ(said(), e2e::kitSession().KitText(order ? "Vela.Rb.Zr_Kitwatch.mod140" : "Vela.Rb.Zr_Kitwatch.mod150").arg(number));
-  const QString lines = order ? QStringLiteral("select d.cInvCode, d.iQuantity from Po_Podetails d inner join Po_Pomain m on "
-                                               "m.POID = d.POID where m.cPOID = ?")
-                              : QStringLiteral("select b.cinvcode, b.fquantity from pu_appbody b inner join pu_Apphead h on "
-                                               "h.id = b.id where h.ccode = ?");
+  EXPECT_EQ(said(),
+            e2e::kitSession().KitText(order ? "Vela.Rb.Zr_Kitwatch.mod140" : "Vela.Rb.Zr_Kitwatch.mod150").arg(number));
+  const QString lines = order ? QStringLiteral(
+                                    "select d.cInvCode, d.iQuantity from Po_Podetails d inner join Po_Pomain m on "
+                                    "m.POID = d.POID where m.cPOID = ?")
+                              : QStringLiteral(
+                                    "select b.cinvcode, b.fquantity from pu_appbody b inner join pu_Apphead h on "
+                                    "h.id = b.id where h.ccode = ?");
   db::Recordset rs = db::openText(account_, lines, db::positional({number}));
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(values::text(rs.Fields(0).Value()), item);

@@ -11,12 +11,12 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "host/services/report/report_service.h"
 #include "host/services/core/host_helper_service.h"
+#include "host/services/report/report_service.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
-#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/query/order_list.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -96,8 +96,8 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
   // Open and closed orders both, under the kind's close-state choices.
   for (const char* state : {"Open", "Closed"}) {
     const kitwatch::OrderListing listing =
-        kitwatch::orderListingSql(GetParam(), QStringLiteral("(bClose = N'%1')").arg(QLatin1String(state)), QString(), 2,
-                                  QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("All"));
+        kitwatch::orderListingSql(GetParam(), QStringLiteral("(bClose = N'%1')").arg(QLatin1String(state)), QString(),
+                                  2, QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("All"));
     EXPECT_FALSE(first(QStringLiteral("select max(cSoCode) from (%1) x")
                            .arg(listing.sql.section(QStringLiteral("  order by"), 0, 0)))
                      .isEmpty())
@@ -118,7 +118,7 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
   EXPECT_EQ(first(QStringLiteral("select convert(nvarchar(10), max(case when NetQty > 0 then 1 else 0 end)) + '|' + "
                                  "convert(nvarchar(10), max(case when isnull(NetQty,0) <= 0 and iCptDemandQty > 0 "
                                  "then 1 else 0 end)) from %1")
-                    .arg(e2e::kitSession().ComponentTable())),
+                      .arg(e2e::kitSession().ComponentTable())),
             QStringLiteral("1|1"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
@@ -205,13 +205,15 @@ TEST_P(KitwatchViewWalkE2E, LevelsReportsRecomputePreviewAndExport) {
   v->TxtLevel().setText(QStringLiteral("2"));
   v->cmdLevel_Click();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
-  EXPECT_FALSE(first(QStringLiteral("select top 1 CompoPartId from %1").arg(e2e::kitSession().ComponentTable())).isEmpty());
-  EXPECT_EQ(first(QStringLiteral("select top 1 c.CompoPartId from %1 c where not exists (select 1 from bom_opcomponent oc "
-                                 "inner join bom_parent bp on bp.BomId = oc.BomId inner join bom_opcomponent oc1 on "
-                                 "oc1.ComponentId = bp.ParentId inner join %2 d on d.bomid = oc1.BomId where oc.ComponentId "
-                                 "= c.CompoPartId)")
-                      .arg(e2e::kitSession().ComponentTable(), e2e::kitSession().ProductDemandTable())),
-            QString());
+  EXPECT_FALSE(
+      first(QStringLiteral("select top 1 CompoPartId from %1").arg(e2e::kitSession().ComponentTable())).isEmpty());
+  EXPECT_EQ(
+      first(QStringLiteral("select top 1 c.CompoPartId from %1 c where not exists (select 1 from bom_opcomponent oc "
+                           "inner join bom_parent bp on bp.BomId = oc.BomId inner join bom_opcomponent oc1 on "
+                           "oc1.ComponentId = bp.ParentId inner join %2 d on d.bomid = oc1.BomId where oc.ComponentId "
+                           "= c.CompoPartId)")
+                .arg(e2e::kitSession().ComponentTable(), e2e::kitSession().ProductDemandTable())),
+      QString());
 
   // The level report of that level, shown by the report engine under a
   // title in the clerk's language (the account stores it in Chinese).

@@ -31,9 +31,10 @@ class ScanVoucherE2E : public e2e::PortalE2E<> {
     return rows.empty() ? QString() : values::text(rows[0][0]);
   }
   double stockOf(const QString& item, const QString& warehouse) {
-    return values::val(scanValue(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = @i "
-                                                 "and cWhCode = @w"),
-                                 {{QStringLiteral("@i"), item}, {QStringLiteral("@w"), warehouse}}));
+    return values::val(
+        scanValue(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = @i "
+                                 "and cWhCode = @w"),
+                  {{QStringLiteral("@i"), item}, {QStringLiteral("@w"), warehouse}}));
   }
   QString itemOf(const char* code) {
     return scanValue(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"),
@@ -52,7 +53,8 @@ TEST_F(ScanVoucherE2E, ScanADispatchNoteSaveAndFindTheVoucherAndItsDetails) {
   const QString warehouse = form->voucher().warehouse;
   const QString first = itemOf("WS-SO-0001"), second = itemOf("WS-SO-BOXED-01");
   const double firstBefore = stockOf(first, warehouse), secondBefore = stockOf(second, warehouse);
-  for (const char* code : {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"}) ASSERT_TRUE(form->scanCode(QLatin1String(code)));
+  for (const char* code : {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"})
+    ASSERT_TRUE(form->scanCode(QLatin1String(code)));
   // A code booked once cannot be booked again in the same direction.
   ASSERT_TRUE(form->scanCode(QStringLiteral("WS-SO-0001")));
   EXPECT_FALSE(form->panel()->HaveUnScanTask()) << "every line of the note is scanned";
@@ -60,30 +62,35 @@ TEST_F(ScanVoucherE2E, ScanADispatchNoteSaveAndFindTheVoucherAndItsDetails) {
   ASSERT_TRUE(form->save()) << form->message().toStdString();
   const QString code = form->saved().code;
   const QString id = form->saved().id;
-  EXPECT_EQ(scanValue(QStringLiteral("select cDLCode + N'|' + cCusCode + N'|' + cWhCode from rdrecord32 where cCode = @c"),
-                      {{QStringLiteral("@c"), code}}),
-            QStringLiteral("DL-SCAN-0001|%1|%2")
-                .arg(scanValue(QStringLiteral("select cCusCode from DispatchList where cDLCode = N'DL-SCAN-0001'")), warehouse));
+  EXPECT_EQ(
+      scanValue(QStringLiteral("select cDLCode + N'|' + cCusCode + N'|' + cWhCode from rdrecord32 where cCode = @c"),
+                {{QStringLiteral("@c"), code}}),
+      QStringLiteral("DL-SCAN-0001|%1|%2")
+          .arg(scanValue(QStringLiteral("select cCusCode from DispatchList where cDLCode = N'DL-SCAN-0001'")),
+               warehouse));
   for (const auto& [item, quantity, before] :
        {std::tuple{first, 2.0, firstBefore}, std::tuple{second, 3.0, secondBefore}}) {
-    EXPECT_DOUBLE_EQ(values::val(scanValue(QStringLiteral("select sum(iQuantity) from rdrecords32 where ID = @id and cInvCode = @i"),
-                                           {{QStringLiteral("@id"), id.toLongLong()}, {QStringLiteral("@i"), item}})),
-                     quantity);
+    EXPECT_DOUBLE_EQ(
+        values::val(scanValue(QStringLiteral("select sum(iQuantity) from rdrecords32 where ID = @id and cInvCode = @i"),
+                              {{QStringLiteral("@id"), id.toLongLong()}, {QStringLiteral("@i"), item}})),
+        quantity);
     EXPECT_DOUBLE_EQ(stockOf(item, warehouse), before - quantity);
   }
-  const auto details = host::sql::rows(account_,
-                                       QStringLiteral("select barcode from zr_bar_scandetails where keyval = @k and "
-                                                      "cvouchtype = N'32' and barcode not like N'***:%' order by barcode"),
-                                       {{QStringLiteral("@k"), code}});
+  const auto details =
+      host::sql::rows(account_,
+                      QStringLiteral("select barcode from zr_bar_scandetails where keyval = @k and "
+                                     "cvouchtype = N'32' and barcode not like N'***:%' order by barcode"),
+                      {{QStringLiteral("@k"), code}});
   QStringList codes;
   for (const auto& row : details) codes << values::text(row[0]);
   EXPECT_EQ(codes, (QStringList{"WS-SO-0001", "WS-SO-0002", "WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}));
   EXPECT_EQ(scanValue(QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-SO-0002'")),
             QStringLiteral("出库"));
   // Every line of the note counts as shipped in full.
-  EXPECT_EQ(scanValue(QStringLiteral("select count(*) from DispatchLists l inner join DispatchList h on h.DLID = l.DLID "
-                                     "where h.cDLCode = N'DL-SCAN-0001' and l.fOutQuantity <> l.iQuantity")),
-            QStringLiteral("0"));
+  EXPECT_EQ(
+      scanValue(QStringLiteral("select count(*) from DispatchLists l inner join DispatchList h on h.DLID = l.DLID "
+                               "where h.cDLCode = N'DL-SCAN-0001' and l.fOutQuantity <> l.iQuantity")),
+      QStringLiteral("0"));
 
   // The customer's return note: a red voucher takes one code back.
   form->newVoucher();
@@ -98,9 +105,10 @@ TEST_F(ScanVoucherE2E, ScanADispatchNoteSaveAndFindTheVoucherAndItsDetails) {
   EXPECT_EQ(scanValue(QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-SO-0001'")),
             QStringLiteral("入库"));
   // The return note's line counts as taken back.
-  EXPECT_DOUBLE_EQ(values::val(scanValue(QStringLiteral("select sum(l.fOutQuantity) from DispatchLists l inner join "
-                                                        "DispatchList h on h.DLID = l.DLID where h.cDLCode = N'DL-SCAN-0002'"))),
-                   -1);
+  EXPECT_DOUBLE_EQ(
+      values::val(scanValue(QStringLiteral("select sum(l.fOutQuantity) from DispatchLists l inner join "
+                                           "DispatchList h on h.DLID = l.DLID where h.cDLCode = N'DL-SCAN-0002'"))),
+      -1);
 }
 
 }  // namespace

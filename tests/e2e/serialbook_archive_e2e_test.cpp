@@ -28,7 +28,8 @@
 namespace {
 
 xml::DomDocument serialRows(const std::vector<std::pair<QString, QString>>& rows) {
-  QString text = QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
+  QString text =
+      QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
   for (const auto& [code, serial] : rows)
     text += QStringLiteral("<z:row cinvcode=\"%1\" cinvsn=\"%2\"/>").arg(code.toHtmlEscaped(), serial.toHtmlEscaped());
   text += QStringLiteral("</rs:data></xml>");
@@ -48,7 +49,6 @@ class SerialbookArchiveE2E : public e2e::PortalE2E<> {
         db::positional({code, serial}));
     return rs.Fields(0).Value().toInt();
   }
-
 };
 
 TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {
@@ -59,8 +59,8 @@ TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {
   ASSERT_NE(data, nullptr);
 
   // Add mode on two new serials of a fan: both become new rows, saved.
-  const xml::DomDocument shown = serialRows({{QStringLiteral("FG001"), QStringLiteral("E2E-0001")},
-                                             {QStringLiteral("FG001"), QStringLiteral("E2E-0002")}});
+  const xml::DomDocument shown = serialRows(
+      {{QStringLiteral("FG001"), QStringLiteral("E2E-0001")}, {QStringLiteral("FG001"), QStringLiteral("E2E-0002")}});
   entry->SetbusinessObject(portal_->business());
   // Add mode runs the window modal over the portal.
   bool saved = false;
@@ -105,7 +105,8 @@ TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {
   ASSERT_TRUE(data->SaveData(login_, account_, head, lines, message)) << message.toStdString();
   xml::DomDocument readHead;
   xml::DomDocument readLines;
-  ASSERT_TRUE(data->LoadData(account_, QStringLiteral("FG001"), QStringLiteral("E2E-0001"), readHead, readLines, message))
+  ASSERT_TRUE(
+      data->LoadData(account_, QStringLiteral("FG001"), QStringLiteral("E2E-0001"), readHead, readLines, message))
       << message.toStdString();
   EXPECT_EQ(readLines.documentNode().selectNodes(QStringLiteral("//z:row")).length(), 1);
 

@@ -9,29 +9,29 @@
 #include "support/demo_environment.h"
 
 #include "host/services/account/login.h"
-#include "hostapi/host_helper.h"
 #include "host/ui/portal/portal_window.h"
 #include "host/ui/portal/voucher_list_window.h"
 #include "host/ui/referclient/picker_dialog.h"
+#include "hostapi/host_helper.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QItemSelectionModel>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,6 @@ class SerialbookProductInE2E : public e2e::PortalE2E<> {
       if (table->item(r, column) && table->item(r, column)->text() == text) return r;
     return -1;
   }
-
 };
 
 TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefuseATwiceUsedSerial) {
@@ -254,9 +253,9 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
     form.close();
   });
   const QStringList refusal = script_.messages();
-  EXPECT_TRUE(std::any_of(refusal.begin(), refusal.end(),
-                          [&](const QString& p) { return p.contains(remotes[0]) && p.contains(QStringLiteral("重复")); }))
-      << refusal.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(std::any_of(refusal.begin(), refusal.end(), [&](const QString& p) {
+    return p.contains(remotes[0]) && p.contains(QStringLiteral("重复"));
+  })) << refusal.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(archiveOf(fans[1]).isEmpty());
 }
 
@@ -372,8 +371,8 @@ namespace {
 // query lists those of one serial, a cancelled query lists them again by
 // the condition before, and the list is exported to a file.
 TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionACancelKeepsItAndTheListExports) {
-  const QStringList archived = column(QStringLiteral(
-      "select cinvsn from v_ST_SNArchives_Products_sn where cinvcode = N'FG005' order by cinvsn"));
+  const QStringList archived = column(
+      QStringLiteral("select cinvsn from v_ST_SNArchives_Products_sn where cinvcode = N'FG005' order by cinvsn"));
   ASSERT_GE(archived.size(), 2);
   portal_->show();
   ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST070201")));

@@ -33,8 +33,9 @@ class SerialbookRightsE2E : public e2e::PortalE2E<> {
     {
       db::Connection system;
       system.Open(testsupport::DemoEnvironment::connectionText());
-      db::Recordset known = db::openText(system, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = ?"),
-                                         db::positional({kViewer}));
+      db::Recordset known =
+          db::openText(system, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = ?"),
+                       db::positional({kViewer}));
       if (known.Fields(0).Value().toInt() == 0) {
         host::admin::UserSpec viewer;
         viewer.id = kViewer;
@@ -58,9 +59,7 @@ class SerialbookRightsE2E : public e2e::PortalE2E<> {
     return rs.Fields(0).Value().toInt();
   }
   // The refusal: the host's reason, then the archive's own line.
-  QString refusal() const {
-    return hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03080"));
-  }
+  QString refusal() const { return hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03080")); }
   // The host's reason names the clerk and the right.
   static bool namesTheRight(const QString& message) {
     return message.contains(kViewer) && message.contains(QStringLiteral("ST070202"));
@@ -74,8 +73,9 @@ TEST_F(SerialbookRightsE2E, AddAndModifyAreRefusedBrowsingIsNot) {
   ASSERT_NE(entry, nullptr);
   entry->SetbusinessObject(portal_->business());
   xml::DomDocument shown;
-  ASSERT_TRUE(shown.loadXML(QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">"
-                                           "<rs:data><z:row cinvcode=\"FG001\" cinvsn=\"NR-0001\"/></rs:data></xml>")));
+  ASSERT_TRUE(
+      shown.loadXML(QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">"
+                                   "<rs:data><z:row cinvcode=\"FG001\" cinvsn=\"NR-0001\"/></rs:data></xml>")));
   script_.answerMsgBox(ui::Ok);
   entry->Show(login_, account_, QString(), &shown, QStringLiteral("add"));
   ASSERT_EQ(script_.messages().size(), 1);

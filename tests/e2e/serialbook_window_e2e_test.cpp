@@ -80,9 +80,9 @@ class SerialbookWindowE2E : public e2e::PortalE2E<> {
 
 TEST_F(SerialbookWindowE2E, AddLineByLineWithCheckedCellsThenSave) {
   // A remote control the serial state knows and no archive uses yet.
-  const QStringList free = firstColumn(QStringLiteral(
-      "select cinvsn from ST_SNState where cinvcode = N'PT017' and cinvsn not in (select cinvsn from "
-      "ST_SNArchives_SNDetails where cinvcode = N'PT017' and cinvsn is not null) order by cinvsn"));
+  const QStringList free = firstColumn(
+      QStringLiteral("select cinvsn from ST_SNState where cinvcode = N'PT017' and cinvsn not in (select cinvsn from "
+                     "ST_SNArchives_SNDetails where cinvcode = N'PT017' and cinvsn is not null) order by cinvsn"));
   ASSERT_FALSE(free.isEmpty());
   QWidget* form = openArchive();
   ASSERT_NE(form, nullptr);
@@ -168,7 +168,8 @@ TEST_F(SerialbookWindowE2E, PrintKeepsTheSettingsFindFormatAndLayout) {
   bool landscape = false;
   script_.answerDialog(
       [&landscape](QDialog& d) {
-        landscape = dynamic_cast<QPrintPreviewDialog&>(d).printer()->pageLayout().orientation() == QPageLayout::Landscape;
+        landscape =
+            dynamic_cast<QPrintPreviewDialog&>(d).printer()->pageLayout().orientation() == QPageLayout::Landscape;
         return 0;
       },
       QStringLiteral("ArchivePreview"));
@@ -217,7 +218,8 @@ TEST_F(SerialbookWindowE2E, BrowsingTheItemKeysOpenNoReference) {
   ASSERT_GT(products->rowCount(), 0);
   products->setCurrentCell(0, 1);
   const QString code = products->item(0, 1)->text();
-  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+  for (Qt::KeyboardModifiers modifiers :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, modifiers);
     QApplication::sendEvent(products, &press);
   }
@@ -291,12 +293,14 @@ TEST_F(SerialbookWindowE2E, AComponentsFreeItemIsOfferedAndCheckedAgainstItsItem
   const int colour = columnOf(components, QStringLiteral("颜色"));
   ASSERT_GE(colour, 0);
   const QString code = components->item(0, 0)->text();
-  ASSERT_EQ(firstColumn(QStringLiteral("select convert(int, isnull(bfree1, 0)) from Inventory where cInvCode = ?"), {code}),
-            QStringList{QStringLiteral("0")})
+  ASSERT_EQ(
+      firstColumn(QStringLiteral("select convert(int, isnull(bfree1, 0)) from Inventory where cInvCode = ?"), {code}),
+      QStringList{QStringLiteral("0")})
       << "the demo's component does not use the colour";
   ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
   EXPECT_TRUE(components->item(0, colour)->flags() & Qt::ItemIsEditable);
-  const QString unused = hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsERPBO.clsbasebohandler.00195"))
+  const QString unused = hostapi::hostHelper()
+                             .GetString(QStringLiteral("Vela.ST.QsERPBO.clsbasebohandler.00195"))
                              .replace(QStringLiteral("%1"), code)
                              .replace(QStringLiteral("%2"), QStringLiteral("颜色"));
 

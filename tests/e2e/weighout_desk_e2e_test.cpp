@@ -8,8 +8,8 @@
 
 #include "host/services/account/login.h"
 #include "host/ui/help/help_viewer.h"
-#include "hostapi/vouch_list.h"
 #include "host/ui/portal/portal_window.h"
+#include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -20,10 +20,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTextBrowser>
-#include <QKeyEvent>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextBrowser>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -73,20 +73,25 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   form->setTypedWeight(QStringLiteral("0.75"));
   form->scanWaybill(QStringLiteral("SF2-B"));
   EXPECT_EQ(desk.state.rows.size(), 3u);
-  EXPECT_EQ(weighedText(account_, QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
+  EXPECT_EQ(weighedText(account_,
+                        QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
             QStringLiteral("1.5"));
-  EXPECT_EQ(weighedText(account_, QStringLiteral("select fEBweight from rdrecord32 where cEBExpressCode = N'SF1000000002'")),
-            QStringLiteral("1.75"));
-  EXPECT_EQ(weighedText(account_, QStringLiteral("select all_ExpressCode from EB_Trade where cExpressCode = N'SF1000000002'")),
+  EXPECT_EQ(
+      weighedText(account_, QStringLiteral("select fEBweight from rdrecord32 where cEBExpressCode = N'SF1000000002'")),
+      QStringLiteral("1.75"));
+  EXPECT_EQ(weighedText(account_,
+                        QStringLiteral("select all_ExpressCode from EB_Trade where cExpressCode = N'SF1000000002'")),
             QStringLiteral("SF1000000002,SF2-B"));
   EXPECT_EQ(desk.state.iFormState, 2);
 
   // The timer audits both out-vouchers: one audited, the short one shown and logged.
   ASSERT_TRUE(settle([&] { return desk.state.dicAuditQueue.isEmpty(); }));
-  EXPECT_FALSE(weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000001'"))
-                   .isEmpty());
-  EXPECT_TRUE(weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000002'"))
-                  .isEmpty());
+  EXPECT_FALSE(
+      weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000001'"))
+          .isEmpty());
+  EXPECT_TRUE(
+      weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000002'"))
+          .isEmpty());
   EXPECT_TRUE(script_.messages().join(QLatin1Char('\n')).contains(desk.context().text(weighout::kShortageKey)));
   EXPECT_TRUE(weighedText(account_, QStringLiteral("select cErrLog from EB_ErrLog where tid = N'SF1000000002'"))
                   .contains(desk.context().text(weighout::kShortageKey)));

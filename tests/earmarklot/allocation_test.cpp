@@ -26,7 +26,9 @@ using earmarklottest::session;
 using earmarklottest::ListsRun;
 using earmarklottest::sweep;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString text(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 QString k(long long x) { return QString::number(x); }
 
 // The demo's stock rows of a part, by key.
@@ -49,8 +51,9 @@ QString row(std::initializer_list<QVariant> cells) {
   return out.join(QLatin1Char('|'));
 }
 int pairOf(ListsRun& r, int inv, int stock) {
-  return static_cast<int>(r.number(QStringLiteral("select keyid from ") + r.detail + QStringLiteral(" where invkeyid = ") +
-                                   k(inv) + QStringLiteral(" and stockkeyid = ") + k(stock)));
+  return static_cast<int>(r.number(QStringLiteral("select keyid from ") + r.detail +
+                                   QStringLiteral(" where invkeyid = ") + k(inv) +
+                                   QStringLiteral(" and stockkeyid = ") + k(stock)));
 }
 
 bool autoFill(ListsRun& r, QString& msg, bool showZero = false) {
@@ -73,10 +76,16 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
   auto s27 = [](ListsRun& r) { return stockOf(r, 27).at(0); };
   const Case cases[] = {
       {"a demand bigger than its candidates takes all they have",
-       [&](ListsRun& r) { r.onlyDemands({{pt(r)[0], 80}}); },
-       [&](ListsRun& r) { return QStringList{row({pt(r)[0], s27(r), 23, 1.15})}; }},
+       [&](ListsRun& r) {
+         r.onlyDemands({{pt(r)[0], 80}});
+       },
+       [&](ListsRun& r) {
+         return QStringList{row({pt(r)[0], s27(r), 23, 1.15})};
+       }},
       {"demands sharing stock: the lower key first, the next sees what is left",
-       [&](ListsRun& r) { r.onlyDemands({{pt(r)[0], 10}, {pt(r)[1], 11}, {pt(r)[2], 5}}); },
+       [&](ListsRun& r) {
+         r.onlyDemands({{pt(r)[0], 10}, {pt(r)[1], 11}, {pt(r)[2], 5}});
+       },
        [&](ListsRun& r) {
          return QStringList{row({pt(r)[0], s27(r), 10, 0.5}), row({pt(r)[1], s27(r), 11, 0.55}),
                             row({pt(r)[2], s27(r), 2, 0.1})};
@@ -86,14 +95,18 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
          r.copyStockRow(s27(r), 900, 5);
          r.onlyDemands({{pt(r)[0], 23}});
        },
-       [&](ListsRun& r) { return QStringList{row({pt(r)[0], s27(r), 23, 1.15})}; }},
+       [&](ListsRun& r) {
+         return QStringList{row({pt(r)[0], s27(r), 23, 1.15})};
+       }},
       {"a remainder that rounds to zero completes the demand",
        [&](ListsRun& r) {
          r.copyStockRow(s27(r), 900, 5);
          const int places = r.login->GetAccount()->QuanDecDgt();
          r.onlyDemands({{pt(r)[0], 23 + 0.4 * std::pow(10.0, -places)}});
        },
-       [&](ListsRun& r) { return QStringList{row({pt(r)[0], s27(r), 23, 1.15})}; }},
+       [&](ListsRun& r) {
+         return QStringList{row({pt(r)[0], s27(r), 23, 1.15})};
+       }},
       {"no unit group or a tiny rate: quantities move, numbers stay null",
        [&](ListsRun& r) {
          r.onlyDemands({{r.demandsOf(71)[0], 50}, {pt(r)[0], 10}});
@@ -115,7 +128,9 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
          r.c.Execute(QStringLiteral("delete from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d) +
                      QStringLiteral(" and stockkeyid = ") + k(stockOf(r, 72)[0]));
        },
-       [&](ListsRun& r) { return QStringList{row({r.demandsOf(72)[0], stockOf(r, 72)[1], 5, 0.2})}; }},
+       [&](ListsRun& r) {
+         return QStringList{row({r.demandsOf(72)[0], stockOf(r, 72)[1], 5, 0.2})};
+       }},
       {"PE candidates in key order",
        [&](ListsRun& r) {
          r.copyStockRow(stockOf(r, 7)[0], 5, 10);
@@ -123,8 +138,7 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
        },
        [&](ListsRun& r) {
          const QList<int> d = r.demandsOf(7), s = stockOf(r, 7);
-         return QStringList{row({d[0], s[0], 10, 0.416667}), row({d[0], s[1], 38, 1.583333}),
-                            row({d[1], s[1], 24, 1})};
+         return QStringList{row({d[0], s[0], 10, 0.416667}), row({d[0], s[1], 38, 1.583333}), row({d[1], s[1], 24, 1})};
        }},
   };
   for (const Case& c : cases) {
@@ -138,13 +152,18 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
     expected.sort();
     EXPECT_EQ(got, expected) << c.name;
     // The totals agree with the allocations.
-    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.result + QStringLiteral(" s where abs(isnull(yfpqty,0) - "
-                     "isnull((select sum(bcylqty) from ") + r.detail + QStringLiteral(" d where d.stockkeyid = s.keyid),0)) > 0.000001")),
+    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.result +
+                     QStringLiteral(" s where abs(isnull(yfpqty,0) - "
+                                    "isnull((select sum(bcylqty) from ") +
+                     r.detail + QStringLiteral(" d where d.stockkeyid = s.keyid),0)) > 0.000001")),
               QStringList())
         << c.name;
-    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.inv + QStringLiteral(" i where abs(isnull(yfpqty,0) - "
-                     "isnull((select sum(bcylqty) from ") + r.detail + QStringLiteral(" d where d.invkeyid = i.keyid),0)) > 0.000001 "
-                     "or abs(ylcyqty - (bcylqty - yfpqty)) > 0.000001")),
+    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.inv +
+                     QStringLiteral(" i where abs(isnull(yfpqty,0) - "
+                                    "isnull((select sum(bcylqty) from ") +
+                     r.detail +
+                     QStringLiteral(" d where d.invkeyid = i.keyid),0)) > 0.000001 "
+                                    "or abs(ylcyqty - (bcylqty - yfpqty)) > 0.000001")),
               QStringList())
         << c.name;
   }
@@ -186,9 +205,8 @@ TEST(EarmarklotAutoFill, GridsComeBackWithTheirZeroSwitches) {
     EXPECT_EQ(b.RecordCount(), showZero ? r.number(QStringLiteral("select count(*) from ") + r.result) : 1) << showZero;
     EXPECT_EQ(c.RecordCount(), showZero ? r.number(QStringLiteral("select count(*) from ") + r.detail) : 1) << showZero;
   }
-  EXPECT_EQ(r.number(QStringLiteral("select count(*) from ") + r.result +
-                     QStringLiteral(" where keyid <> ") + k(stockOf(r, 27)[0]) +
-                     QStringLiteral(" and (jyylqty <> 0 or yfpqty <> 0)")),
+  EXPECT_EQ(r.number(QStringLiteral("select count(*) from ") + r.result + QStringLiteral(" where keyid <> ") +
+                     k(stockOf(r, 27)[0]) + QStringLiteral(" and (jyylqty <> 0 or yfpqty <> 0)")),
             0);
 }
 
@@ -202,28 +220,28 @@ TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
   const int s = stockOf(r, 27)[0];
   for (int i = 0; i < 24; ++i) r.copyStockRow(s, 1000 + i, 1);
   r.onlyDemands({{r.demandsOf(27)[0], 80}, {r.demandsOf(7)[0], 48}});
-  const QStringList trace = sweep(r, [&](QString& m) { return autoFill(r, m); }, nullptr);
+  const QStringList trace = sweep(
+      r, [&](QString& m) { return autoFill(r, m); }, nullptr);
   QStringList kinds, tens;
   for (const QString& t : trace) {
     const int allocations = t.count(QStringLiteral(" update ") + r.detail + QStringLiteral(" set jyylqty = "));
     if (allocations == 10) tens << t;
-    kinds << (t.contains(QStringLiteral("select top 1")) ? QStringLiteral("check")
+    kinds << (t.contains(QStringLiteral("select top 1"))                          ? QStringLiteral("check")
               : t.contains(QStringLiteral("accinformation"), Qt::CaseInsensitive) ? QStringLiteral("option")
-              : t.contains(QStringLiteral("set yfpqty = 0,ylcyqty = bcylqty")) ? QStringLiteral("reset")
-              : t.contains(QStringLiteral("order by keyid ,partid")) ? QStringLiteral("demands")
-              : t.contains(QStringLiteral(" as iqty")) ? QStringLiteral("candidates")
-              : allocations > 0 ? QString::number(allocations)
-                                : QStringLiteral("read"));
+              : t.contains(QStringLiteral("set yfpqty = 0,ylcyqty = bcylqty"))    ? QStringLiteral("reset")
+              : t.contains(QStringLiteral("order by keyid ,partid"))              ? QStringLiteral("demands")
+              : t.contains(QStringLiteral(" as iqty"))                            ? QStringLiteral("candidates")
+              : allocations > 0                                                   ? QString::number(allocations)
+                                                                                  : QStringLiteral("read"));
   }
-  EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5", "read",
-                                "read", "read"}));
+  EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5",
+                                "read", "read", "read"}));
   ASSERT_EQ(tens.size(), 2);
   EXPECT_EQ(tens[0], tens[1]);
   EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.inv + QStringLiteral(" where keyid = ") +
                      k(r.demandsOf(27)[0])),
             47);
 }
-
 
 bool editStock(ListsRun& r, int keyid, double q, QString& msg) {
   db::Recordset a, b, c;
@@ -241,9 +259,9 @@ bool editDetail(ListsRun& r, int keyid, double q, const char* column, QString& m
 TEST(EarmarklotQtyEdits, StockRowCasesAsATable) {
   struct Case {
     const char* name;
-    QList<double> need;     // the first demand rows' quantities to reserve
-    bool autoFillFirst;     // allocate them first
-    double stockTotal;      // a stock total forced before the edit (negative: none)
+    QList<double> need;  // the first demand rows' quantities to reserve
+    bool autoFillFirst;  // allocate them first
+    double stockTotal;   // a stock total forced before the edit (negative: none)
     double typed;
     QList<double> pairs;    // the first pairs' quantities afterwards
     double stored;          // the stock row's total afterwards
@@ -269,8 +287,8 @@ TEST(EarmarklotQtyEdits, StockRowCasesAsATable) {
       ASSERT_TRUE(autoFill(r, msg)) << msg.toStdString();
     }
     if (c.stockTotal >= 0)
-      r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = ") + values::sqlNumber(c.stockTotal) +
-                  QStringLiteral(" where keyid = ") + k(s));
+      r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = ") +
+                  values::sqlNumber(c.stockTotal) + QStringLiteral(" where keyid = ") + k(s));
     db::Recordset a, b, d;
     ASSERT_TRUE(r.source->updateReservResultQty(s, c.typed, msg, a, b, d)) << c.name << ": " << msg.toStdString();
     for (int i = 0; i < c.pairs.size(); ++i)
@@ -278,15 +296,17 @@ TEST(EarmarklotQtyEdits, StockRowCasesAsATable) {
                                 k(pairOf(r, pt[i], s))),
                        c.pairs[i])
           << c.name << " pair " << i;
-    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("select yfpqty from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
-                     c.stored)
+    EXPECT_DOUBLE_EQ(
+        r.number(QStringLiteral("select yfpqty from ") + r.result + QStringLiteral(" where keyid = ") + k(s)), c.stored)
         << c.name;
-    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("select yfpnum from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
-                     c.stored / 20)
+    EXPECT_DOUBLE_EQ(
+        r.number(QStringLiteral("select yfpnum from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
+        c.stored / 20)
         << c.name;
     for (int i = 0; i < c.lacking.size(); ++i)
-      EXPECT_DOUBLE_EQ(r.number(QStringLiteral("select ylcyqty from ") + r.inv + QStringLiteral(" where keyid = ") + k(pt[i])),
-                       c.lacking[i])
+      EXPECT_DOUBLE_EQ(
+          r.number(QStringLiteral("select ylcyqty from ") + r.inv + QStringLiteral(" where keyid = ") + k(pt[i])),
+          c.lacking[i])
           << c.name << " demand " << i;
     // The rows handed back: the stock row, its pairs and their demands.
     EXPECT_EQ(b.RecordCount(), 1) << c.name;
@@ -345,11 +365,11 @@ TEST(EarmarklotQtyEdits, DemandRowBelowItsAllocation) {
 TEST(EarmarklotQtyEdits, AllocationRowCasesAsATable) {
   struct Case {
     const char* name;
-    int group, rule;        // unit group; floating-rate rule (1 quantity leads)
-    double q0, u0, r0;      // the pair before
+    int group, rule;    // unit group; floating-rate rule (1 quantity leads)
+    double q0, u0, r0;  // the pair before
     const char* column;
     double typed;
-    double q, u, rate;      // the pair after
+    double q, u, rate;  // the pair after
   };
   const Case cases[] = {
       {"fixed rate 2: quantity 10 gives number 5", 1, 0, 0, 0, 2, "bcylqty", 10, 10, 5, 2},
@@ -365,20 +385,27 @@ TEST(EarmarklotQtyEdits, AllocationRowCasesAsATable) {
     ListsRun r(2, c.rule);
     const int d = r.demandsOf(27)[0], s = stockOf(r, 27)[0], p = pairOf(r, d, s);
     r.onlyDemands({{d, 20}});
-    r.c.Execute(QStringLiteral("update ") + r.detail + QStringLiteral(" set igrouptype = %1, bcylqty = %2, bcylnum = %3, "
-                "iinvexchrate = %4 where keyid = %5").arg(c.group).arg(c.q0).arg(c.u0).arg(c.r0).arg(p));
-    r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = %1, yfpnum = %2 where keyid = %3")
-                    .arg(c.q0).arg(c.u0).arg(s));
-    r.c.Execute(QStringLiteral("update ") + r.inv + QStringLiteral(" set yfpqty = %1, ylcyqty = 20 - %1 where keyid = %2")
-                    .arg(c.q0).arg(d));
+    r.c.Execute(QStringLiteral("update ") + r.detail +
+                QStringLiteral(" set igrouptype = %1, bcylqty = %2, bcylnum = %3, "
+                               "iinvexchrate = %4 where keyid = %5")
+                    .arg(c.group)
+                    .arg(c.q0)
+                    .arg(c.u0)
+                    .arg(c.r0)
+                    .arg(p));
+    r.c.Execute(QStringLiteral("update ") + r.result +
+                QStringLiteral(" set yfpqty = %1, yfpnum = %2 where keyid = %3").arg(c.q0).arg(c.u0).arg(s));
+    r.c.Execute(QStringLiteral("update ") + r.inv +
+                QStringLiteral(" set yfpqty = %1, ylcyqty = 20 - %1 where keyid = %2").arg(c.q0).arg(d));
     QString msg;
     ASSERT_TRUE(editDetail(r, p, c.typed, c.column, msg)) << c.name << ": " << msg.toStdString();
     EXPECT_EQ(r.rows(QStringLiteral("select bcylqty,bcylnum,iinvexchrate from ") + r.detail +
                      QStringLiteral(" where keyid = ") + k(p)),
               QStringList{row({c.q, c.u, c.rate})})
         << c.name;
-    EXPECT_EQ(r.rows(QStringLiteral("select yfpqty,yfpnum from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
-              QStringList{row({c.q, c.u})})
+    EXPECT_EQ(
+        r.rows(QStringLiteral("select yfpqty,yfpnum from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
+        QStringList{row({c.q, c.u})})
         << c.name;
     EXPECT_EQ(r.rows(QStringLiteral("select yfpqty,ylcyqty from ") + r.inv + QStringLiteral(" where keyid = ") + k(d)),
               QStringList{row({c.q, 20 - c.q})})
@@ -394,7 +421,8 @@ TEST(EarmarklotQtyEdits, AllocationRowWithoutGroupRefusalsAndNoChange) {
   const int d = r.demandsOf(71)[0], s = stockOf(r, 71)[0], p = pairOf(r, d, s);
   QString msg;
   ASSERT_TRUE(editDetail(r, p, 10, "bcylqty", msg)) << msg.toStdString();
-  EXPECT_EQ(r.rows(QStringLiteral("select bcylqty,bcylnum,iinvexchrate from ") + r.detail + QStringLiteral(" where keyid = ") + k(p)),
+  EXPECT_EQ(r.rows(QStringLiteral("select bcylqty,bcylnum,iinvexchrate from ") + r.detail +
+                   QStringLiteral(" where keyid = ") + k(p)),
             QStringList{row({10, QVariant(), QVariant()})});
   EXPECT_EQ(r.rows(QStringLiteral("select yfpqty,yfpnum from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
             QStringList{row({10, QVariant()})});
@@ -431,21 +459,32 @@ TEST(EarmarklotQtyEdits, AllOrNothing) {
   const QList<int> pt = r.demandsOf(27);
   const int s = stockOf(r, 27)[0];
   r.onlyDemands({{pt[0], 3}, {pt[1], 4}});
-  EXPECT_GT(sweep(r, [&](QString& m) { return editStock(r, s, 10, m); },
-                  [&](QString& m) { return editStock(r, s, 0, m); })
-                .size(),
-            5);
-  EXPECT_GT(sweep(r, [&](QString& m) { return editStock(r, s, 0, m); },
-                  [&](QString& m) { return editStock(r, s, 10, m); })
-                .size(),
-            5);
-  EXPECT_EQ(sweep(r, [&](QString& m) { db::Recordset a; return r.source->updateReservInvQty(pt[0], 1, m, a); },
-                  [&](QString& m) { db::Recordset a; return r.source->updateReservInvQty(pt[0], 3, m, a); })
+  EXPECT_GT(
+      sweep(
+          r, [&](QString& m) { return editStock(r, s, 10, m); }, [&](QString& m) { return editStock(r, s, 0, m); })
+          .size(),
+      5);
+  EXPECT_GT(
+      sweep(
+          r, [&](QString& m) { return editStock(r, s, 0, m); }, [&](QString& m) { return editStock(r, s, 10, m); })
+          .size(),
+      5);
+  EXPECT_EQ(sweep(
+                r,
+                [&](QString& m) {
+                  db::Recordset a;
+                  return r.source->updateReservInvQty(pt[0], 1, m, a);
+                },
+                [&](QString& m) {
+                  db::Recordset a;
+                  return r.source->updateReservInvQty(pt[0], 3, m, a);
+                })
                 .size(),
             2);
   const int p = pairOf(r, pt[1], s);
-  EXPECT_EQ(sweep(r, [&](QString& m) { return editDetail(r, p, 7, "bcylqty", m); },
-                  [&](QString& m) { return editDetail(r, p, 2, "bcylqty", m); })
+  EXPECT_EQ(sweep(
+                r, [&](QString& m) { return editDetail(r, p, 7, "bcylqty", m); },
+                [&](QString& m) { return editDetail(r, p, 2, "bcylqty", m); })
                 .size(),
             5);
 }

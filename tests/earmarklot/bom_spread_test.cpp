@@ -1,10 +1,10 @@
 #include "earmarklot/run/bom_spread.h"
 
+#include "earmarklot/mod_public.h"
+#include "earmarklot/run/reservation_run.h"
+#include "earmarklot/run/spread_sources.h"
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/source/data_source_run.h"
-#include "earmarklot/run/reservation_run.h"
-#include "earmarklot/mod_public.h"
-#include "earmarklot/run/spread_sources.h"
 #include "support.h"
 #include "support/print_qstring.h"
 
@@ -13,9 +13,9 @@
 #include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <map>
 
 namespace earmarklot {
@@ -44,7 +44,6 @@ QString inDemoYear(const char* text) { return inDemoYear(QString::fromUtf8(text)
 QString bomDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
 using earmarklottest::serverLogin;
-
 
 // One spread row as the tests compare it.
 struct Row {
@@ -94,10 +93,12 @@ class SpreadFixture : public ::testing::Test {
     source->setConn(login->AccountConnection());
     c = source->conn();
     c.BeginTrans();
-    c.Execute(QStringLiteral("update Inventory set cSRPolicy = N'LP', bspecialorder = 1, iDemandMergeType = 2 "
-                             "where cInvCode = N'SA007'"));
-    c.Execute(QStringLiteral("update Inventory set cSRPolicy = N'LP', bspecialorder = 1, iDemandMergeType = 1 "
-                             "where cInvCode = N'PT028'"));
+    c.Execute(
+        QStringLiteral("update Inventory set cSRPolicy = N'LP', bspecialorder = 1, iDemandMergeType = 2 "
+                       "where cInvCode = N'SA007'"));
+    c.Execute(
+        QStringLiteral("update Inventory set cSRPolicy = N'LP', bspecialorder = 1, iDemandMergeType = 1 "
+                       "where cInvCode = N'PT028'"));
     QString message;
     ASSERT_TRUE(source->OpenFilter(QString(), message)) << message.toStdString();
     const QString t = source->OrderBodyTable();
@@ -271,11 +272,13 @@ TEST_F(SpreadFixture, CustomerBomComponentsTakeTheParentsDemand) {
     QStringList rows;  // level-1 rows under the configured fan, then the fan's bend
   };
   const Case cases[] = {
-      {5, "SO2026000012", "SO2026000012", "",
+      {5,
+       "SO2026000012",
+       "SO2026000012",
+       "",
        {"SA003 5/SO2026000012/SO2026000012/", "PT003 5/SO2026000012/SO2026000012/",
         "RM011 5/SO2026000012/SO2026000012/", "e0"}},
-      {4, "XQ9", "XQ9", "XQ9",
-       {"SA003 4/XQ9/XQ9/", "PT003 4/XQ9/XQ9/", "PT031 4/XQ9/XQ9/", "RM011 4/XQ9/XQ9/", "e0"}},
+      {4, "XQ9", "XQ9", "XQ9", {"SA003 4/XQ9/XQ9/", "PT003 4/XQ9/XQ9/", "PT031 4/XQ9/XQ9/", "RM011 4/XQ9/XQ9/", "e0"}},
       {3, "14", "SO2026000012", "", {"e1"}},
   };
   for (const Case& k : cases) {
@@ -340,12 +343,9 @@ TEST_F(SpreadFixture, CustomerBomQuantities) {
     double cQty, useqty;
   };
   const Case cases[] = {
-      {1, 2, 1, 0, 0, nullptr, 0, 0, 0, 10, 20, 2},
-      {0, 2, 1, 0, 0, nullptr, 0, 0, 0, 1000, 2, 2},
-      {0, 2, 1, 0, 20, nullptr, 0, 0, 0, 1, 2, 2},
-      {1, 3, 2, 10, 20, nullptr, 0, 0, 0, 4, 8.25, 2.0625},
-      {1, 1, 1, 0, 0, "0302", 4, 2.5, 0, 3, 30, 10},
-      {1, 1, 1, 0, 0, "0302", 4, 2.5, 1, 3, 3, 1},
+      {1, 2, 1, 0, 0, nullptr, 0, 0, 0, 10, 20, 2},  {0, 2, 1, 0, 0, nullptr, 0, 0, 0, 1000, 2, 2},
+      {0, 2, 1, 0, 20, nullptr, 0, 0, 0, 1, 2, 2},   {1, 3, 2, 10, 20, nullptr, 0, 0, 0, 4, 8.25, 2.0625},
+      {1, 1, 1, 0, 0, "0302", 4, 2.5, 0, 3, 30, 10}, {1, 1, 1, 0, 0, "0302", 4, 2.5, 1, 3, 3, 1},
   };
   const int fan = partIdOf(c, "FG007");
   const int guard = partIdOf(c, "PT003");
@@ -405,10 +405,11 @@ TEST_F(SpreadFixture, CustomerBomQuantitiesAsTheirLiterals) {
   c.Execute(QStringLiteral("insert into bom_cbom (CustBomId, ParentId) values (9002, ") + QString::number(fan) + ')');
   // Varying lines with scraps that do not divide evenly, one in an auxiliary unit, a fixed one, and
   // one that takes the parent quantity as it is (2.675 and 1.005 then round at a half).
-  c.Execute(QStringLiteral("insert into bom_cbomcomponent (CustBomId, Sequence, psequence, ComponentId, BaseQtyN, "
-                           "BaseQtyD, AuxBaseQtyN, AuxUnitCode, ChangeRate, CompScrap, ParentScrap, FVFlag) values "
-                           "(9002, 1, 7, %1, 1, 3, 0, null, 0, 7, 13, 1), (9002, 2, 7, %1, 2.5, 7, 3, N'0302', 1.7, "
-                           "3.3, 0, 1), (9002, 3, 7, %1, 5, 3, 0, null, 0, 11, 0, 0), (9002, 4, 7, %1, 1, 1, 0, null, 0, 0, 0, 1)")
+  c.Execute(QStringLiteral(
+                "insert into bom_cbomcomponent (CustBomId, Sequence, psequence, ComponentId, BaseQtyN, "
+                "BaseQtyD, AuxBaseQtyN, AuxUnitCode, ChangeRate, CompScrap, ParentScrap, FVFlag) values "
+                "(9002, 1, 7, %1, 1, 3, 0, null, 0, 7, 13, 1), (9002, 2, 7, %1, 2.5, 7, 3, N'0302', 1.7, "
+                "3.3, 0, 1), (9002, 3, 7, %1, 5, 3, 0, null, 0, 11, 0, 0), (9002, 4, 7, %1, 1, 1, 0, null, 0, 0, 0, 1)")
                 .arg(guard));
   const QStringList columns{QStringLiteral("cQty"), QStringLiteral("useqty"), QStringLiteral("AuxQty"),
                             QStringLiteral("BaseQtyN"), QStringLiteral("Sequence")};
@@ -418,8 +419,8 @@ TEST_F(SpreadFixture, CustomerBomQuantitiesAsTheirLiterals) {
       db::Recordset bound;
       QString message;
       ASSERT_TRUE(OpenCustBomComponents(c, places, 9002, qty, 7, message, bound)) << message.toStdString();
-      db::Recordset literal = db::openText(c, custBomComponentsSql(values::sqlNumber(qty), places),
-                                           db::positional({9002, 7}));
+      db::Recordset literal =
+          db::openText(c, custBomComponentsSql(values::sqlNumber(qty), places), db::positional({9002, 7}));
       ASSERT_EQ(bound.RecordCount(), 4);
       ASSERT_EQ(literal.RecordCount(), 4);
       for (bound.MoveFirst(), literal.MoveFirst(); !bound.Eof(); bound.MoveNext(), literal.MoveNext()) {
@@ -451,8 +452,8 @@ TEST_F(SpreadFixture, SpecialOrderLinesOfAProductionOrder) {
     bool taken;
   };
   const Line lines[] = {
-      {"SA003", 1, "3", 0, true},   {"PT003", 5, "SO2026000003", 2, true}, {"SA003", 3, "3", 1, false},
-      {"SA003", 1, "", 1, false},   {"FG003", 1, "3", 1, false},           {"NOSUCH", 1, "3", 1, false},
+      {"SA003", 1, "3", 0, true},  {"PT003", 5, "SO2026000003", 2, true}, {"SA003", 3, "3", 1, false},
+      {"SA003", 1, "", 1, false},  {"FG003", 1, "3", 1, false},           {"NOSUCH", 1, "3", 1, false},
       {"FG004", 1, "3", 1, false},  // LP special-order, but not consumed
   };
   for (const Line& l : lines)
@@ -466,7 +467,8 @@ TEST_F(SpreadFixture, SpecialOrderLinesOfAProductionOrder) {
   QString message;
   ASSERT_TRUE(AddSpecialOrderLpLines(ctx, mo, message)) << message.toStdString();
   db::Recordset rs;
-  rs.Open(QStringLiteral("select * from ") + source->table(WorkTable::BomSpread) + QStringLiteral(" order by keyid"), c);
+  rs.Open(QStringLiteral("select * from ") + source->table(WorkTable::BomSpread) + QStringLiteral(" order by keyid"),
+          c);
   QStringList got;
   for (; !rs.Eof(); rs.MoveNext()) {
     auto f = [&](const char* n) { return rs.Fields(QLatin1String(n)).Value(); };
@@ -474,7 +476,9 @@ TEST_F(SpreadFixture, SpecialOrderLinesOfAProductionOrder) {
     EXPECT_EQ(f("bend").toInt(), 1);
     EXPECT_EQ(f("csrpolicy").toString(), QStringLiteral("lp"));
     EXPECT_DOUBLE_EQ(f("mxqqty").toDouble(), 4.5);
-    got << QStringLiteral("%1 %2/%3/%4").arg(f("cinvcode").toString()).arg(f("isotype").toInt())
+    got << QStringLiteral("%1 %2/%3/%4")
+               .arg(f("cinvcode").toString())
+               .arg(f("isotype").toInt())
                .arg(f("isodid").toString())
                .arg(f("isoseq").isNull() ? QStringLiteral("null") : f("isoseq").toString());
   }

@@ -8,9 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace earmarklot {
 namespace {
@@ -19,9 +19,9 @@ using earmarklottest::serverLogin;
 using earmarklottest::tableExists;
 
 constexpr WorkTable kAllTables[] = {
-    WorkTable::OrderHead, WorkTable::OrderBody, WorkTable::ReservInv, WorkTable::ReservResult,
-    WorkTable::ReservDetail, WorkTable::Stock, WorkTable::BomSpread, WorkTable::StockFill,
-    WorkTable::Parentid, WorkTable::peList, WorkTable::peSum,
+    WorkTable::OrderHead,    WorkTable::OrderBody, WorkTable::ReservInv, WorkTable::ReservResult,
+    WorkTable::ReservDetail, WorkTable::Stock,     WorkTable::BomSpread, WorkTable::StockFill,
+    WorkTable::Parentid,     WorkTable::peList,    WorkTable::peSum,
 };
 
 // Each source names its eleven tables from a prefix of its own, made of
@@ -41,12 +41,15 @@ TEST(EarmarklotDataSource, TablesNamedFromANewPrefix) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<clsDataSource> a = c.make(), b = c.make();
     EXPECT_NE(a->m_sGuid(), b->m_sGuid());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ko_\\{?[0-9A-Fa-f_]{36}\\}?_[0-9A-Za-z_]*$")).match(a->m_sGuid()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ko_\\{?[0-9A-Fa-f_]{36}\\}?_[0-9A-Za-z_]*$"))
+                    .match(a->m_sGuid())
+                    .hasMatch())
         << a->m_sGuid().toStdString();
     const char* kinds[] = {"_OrderHead", "_OrderBody", "_ReservInv", "_ReservResult", "_ReservDetail", "_Stock",
                            "_BomSpread", "_StockFill", "_Parentid",  "_peList",       "_peSum"};
     for (std::size_t i = 0; i < kWorkTableCount; ++i) {
-      EXPECT_EQ(a->table(kAllTables[i]), QStringLiteral("tempdb..[") + a->m_sGuid() + QLatin1String(kinds[i]) + c.ending);
+      EXPECT_EQ(a->table(kAllTables[i]),
+                QStringLiteral("tempdb..[") + a->m_sGuid() + QLatin1String(kinds[i]) + c.ending);
       EXPECT_NE(a->table(kAllTables[i]), b->table(kAllTables[i]));
     }
     EXPECT_EQ(a->OrderHeadTable(), a->table(WorkTable::OrderHead));

@@ -17,8 +17,8 @@
 
 #include <QFile>
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace earmarklot {
 namespace {
@@ -92,8 +92,7 @@ class EarmarklotDueDateTable : public ::testing::Test {
         dates << QString();
         continue;
       }
-      const QDateTime at =
-          v.typeId() == QMetaType::QDateTime ? v.toDateTime() : values::dateTimeFromText(v.toString());
+      const QDateTime at = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : values::dateTimeFromText(v.toString());
       EXPECT_EQ(at.time(), QTime(0, 0)) << v.toString().toStdString();
       dates << at.date().toString(QStringLiteral("yyyy-MM-dd"));
     }

@@ -18,9 +18,9 @@
 #include "support.h"
 
 #include "common/reservation/demand_locks.h"
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/login.h"
@@ -84,7 +84,8 @@ QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const 
   c.Execute(QStringLiteral("insert into ex_order (cCode,dDate,cCusCode,cMaker,cVerifier) values (") +
             values::sqlLiteral(code) + QLatin1Char(',') + day + QLatin1Char(',') + values::sqlLiteral(customer) +
             QStringLiteral(",N'demo',N'demo')"));
-  const QString id = rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
+  const QString id =
+      rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
   c.Execute(QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate,idemandtype,"
                            "cdemandcode) values (") +
             id + QStringLiteral(",1,") + values::sqlLiteral(item) + QLatin1Char(',') + q + QStringLiteral(",0,") + day +
@@ -132,8 +133,8 @@ struct RaceClerk {
     db::Recordset a, b, d;
     ASSERT_TRUE(source->autoFillReservDetail(message, a, b, d, false, false)) << message.toStdString();
     const QString detail = source->ReservDetailTable();
-    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = 0, bcylnum = null where cinvcode <> ") +
-              values::sqlLiteral(item));
+    c.Execute(QStringLiteral("update ") + detail +
+              QStringLiteral(" set bcylqty = 0, bcylnum = null where cinvcode <> ") + values::sqlLiteral(item));
     retotal();
   }
   // The lists' totals following the allocations.
@@ -141,9 +142,9 @@ struct RaceClerk {
     const QString detail = source->ReservDetailTable();
     for (const auto& [table, key] : {std::pair{source->ReservResultTable(), QStringLiteral("stockkeyid")},
                                      std::pair{source->ReservInvTable(), QStringLiteral("invkeyid")}})
-      c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
-                detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table +
-                QStringLiteral(".keyid),0)"));
+      c.Execute(QStringLiteral("update ") + table +
+                QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") + detail +
+                QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table + QStringLiteral(".keyid),0)"));
   }
   // The stock rows of the list that hold `quantity` of `item` or more, by
   // key: "keyid|warehouse".
@@ -159,8 +160,9 @@ struct RaceClerk {
     const QString detail = source->ReservDetailTable();
     c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = 0, bcylnum = null"));
     c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = ") + values::sqlNumber(quantity) +
-              QStringLiteral(" where keyid = (select min(keyid) from ") + detail + QStringLiteral(" where cinvcode = ") +
-              values::sqlLiteral(item) + QStringLiteral(" and stockkeyid = ") + stockKey + QLatin1Char(')'));
+              QStringLiteral(" where keyid = (select min(keyid) from ") + detail +
+              QStringLiteral(" where cinvcode = ") + values::sqlLiteral(item) + QStringLiteral(" and stockkeyid = ") +
+              stockKey + QLatin1Char(')'));
     retotal();
   }
   // What the allocations give, and what the run found the demand rows of
@@ -179,7 +181,9 @@ struct RaceClerk {
 double heldBy(db::Connection& c, int type, const QString& id, const QString& item) {
   const QString key = QStringLiteral(" isotype = ") + QString::number(type) + QStringLiteral(" and isodid = ") +
                       values::sqlLiteral(id) + QStringLiteral(" and cinvcode = ") + values::sqlLiteral(item);
-  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where") + key).value(0).toDouble() +
+  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where") + key)
+             .value(0)
+             .toDouble() +
          rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where") + key).value(0).toDouble();
 }
 
@@ -394,10 +398,13 @@ TEST_F(EarmarklotDemandRace, AnOverAllocationAgreedToInTheListDoesNotCoverWhatOt
   ASSERT_GT(need, 0);
   ASSERT_GE(freeStock(c_, item), 2 * need + 1) << "the stock suffices for both";
   // The second clerk allocates one more than the line lacks.
-  for (const QString& table : {b.source->ReservDetailTable(), b.source->ReservResultTable(), b.source->ReservInvTable()}) {
-    const QString column = table == b.source->ReservDetailTable() ? QStringLiteral("bcylqty") : QStringLiteral("yfpqty");
-    const QString first = b.rows(QStringLiteral("select min(keyid) from ") + table + QStringLiteral(" where ") + column +
-                                 QStringLiteral(" > 0")).value(0);
+  for (const QString& table :
+       {b.source->ReservDetailTable(), b.source->ReservResultTable(), b.source->ReservInvTable()}) {
+    const QString column =
+        table == b.source->ReservDetailTable() ? QStringLiteral("bcylqty") : QStringLiteral("yfpqty");
+    const QString first = b.rows(QStringLiteral("select min(keyid) from ") + table + QStringLiteral(" where ") +
+                                 column + QStringLiteral(" > 0"))
+                              .value(0);
     ASSERT_FALSE(first.isEmpty());
     b.c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" = ") + column +
                 QStringLiteral(" + 1 where keyid = ") + first);
@@ -519,15 +526,11 @@ TEST(EarmarklotDemandLocks, ADemandsLockNameTakesItsKeyAsTheAccountComparesIt) {
     bool same;
   };
   const Case cases[] = {
-      {4, u"DC-1", u"FG003", true},
-      {4, u"dc-1", u"fg003", true},
-      {4, u"DC-1  ", u"FG003 ", true},
-      {4, u"\uFF24\uFF23\uFF0D\uFF11", u"FG003", true},  // full width
-      {4, u"DC-1\u200B", u"FG003", true},                 // a zero-width space
-      {4, u"DC-2", u"FG003", false},
-      {4, u" DC-1", u"FG003", false},
-      {4, u"DC-1", u"FG004", false},
-      {5, u"DC-1", u"FG003", false},
+      {4, u"DC-1", u"FG003", true},       {4, u"dc-1", u"fg003", true},
+      {4, u"DC-1  ", u"FG003 ", true},    {4, u"\uFF24\uFF23\uFF0D\uFF11", u"FG003", true},  // full width
+      {4, u"DC-1\u200B", u"FG003", true},                                                    // a zero-width space
+      {4, u"DC-2", u"FG003", false},      {4, u" DC-1", u"FG003", false},
+      {4, u"DC-1", u"FG004", false},      {5, u"DC-1", u"FG003", false},
       {4, u"DC-1FG003", u"", false},
   };
   for (const Case& k : cases) {

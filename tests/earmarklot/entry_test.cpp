@@ -1,7 +1,7 @@
 // The entry class's sequences with a fake filter, data source and workbench.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "support.h"
 
 #include "support/demo_environment.h"
@@ -30,7 +30,9 @@ class FakeItem final : public hostapi::FilterItem {
   QString Key() const override { return key_; }
   QString Caption() const override { return key_; }
   QString ValueText() const override { return value_; }
-  QString SqlCondition() const override { return value_.isEmpty() ? QString() : key_ + QStringLiteral(" = N'") + value_ + QLatin1Char('\''); }
+  QString SqlCondition() const override {
+    return value_.isEmpty() ? QString() : key_ + QStringLiteral(" = N'") + value_ + QLatin1Char('\'');
+  }
   void Mark(int value) override { mark = value; }
   void SetValue(const QString& text) override { value_ = text; }
   void SetValueList(const QString&) override {}
@@ -42,8 +44,8 @@ class FakeItem final : public hostapi::FilterItem {
 
 class FakeFilter final : public hostapi::FilterSrv {
  public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString& name, const QString&,
-                  QString&, long&) override {
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString& name, const QString&, QString&,
+                  long&) override {
     ++opened;
     nameSeen = name;
     return confirm;
@@ -129,8 +131,8 @@ class EarmarklotEntry : public ::testing::Test {
   void SetUp() override {
     resetSession();
     QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"),
-                                      QString(), QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                                      QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
     ASSERT_NE(login_, nullptr) << error.toStdString();
     ASSERT_TRUE(login_->Login(QStringLiteral("ST")));
   }

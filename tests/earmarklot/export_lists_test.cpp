@@ -9,8 +9,8 @@
 
 #include "earmarklot/session.h"
 #include "support/account_engine.h"
-#include "support/sweep_share.h"
 #include "support/print_qstring.h"
+#include "support/sweep_share.h"
 #include "support/table_snapshot.h"
 
 #include "hostapi/login.h"
@@ -36,7 +36,9 @@ using earmarklottest::session;
 using earmarklottest::ListsRun;
 using earmarklottest::sweep;
 
-QString refusal(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString refusal(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 QString k(long long x) { return QString::number(x); }
 
 // A run in all steps (or `type`) over every export line of the demo.
@@ -66,21 +68,24 @@ struct ExportRun : ListsRun {
   void hold(int pair, double q) {
     const QString Q = values::sqlNumber(q);
     const QString P = k(pair);
-    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = ") + Q + QStringLiteral(" where keyid = ") + P);
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = ") + Q +
+              QStringLiteral(" where keyid = ") + P);
     c.Execute(QStringLiteral("update ") + result + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + Q +
-              QStringLiteral(" where keyid = (select stockkeyid from ") + detail + QStringLiteral(" where keyid = ") + P +
-              QStringLiteral(")"));
+              QStringLiteral(" where keyid = (select stockkeyid from ") + detail + QStringLiteral(" where keyid = ") +
+              P + QStringLiteral(")"));
     c.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + Q +
-              QStringLiteral(", ylcyqty = isnull(ylcyqty,0) - ") + Q + QStringLiteral(" where keyid = (select invkeyid from ") +
-              detail + QStringLiteral(" where keyid = ") + P + QStringLiteral(")"));
+              QStringLiteral(", ylcyqty = isnull(ylcyqty,0) - ") + Q +
+              QStringLiteral(" where keyid = (select invkeyid from ") + detail + QStringLiteral(" where keyid = ") + P +
+              QStringLiteral(")"));
   }
   int value(const QString& sql) { return static_cast<int>(number(sql)); }
   // The first ordered lot line (an export line itself) that has stock to take.
   int orderedLotLine() {
-    return value(QStringLiteral("select top 1 i.keyid from ") + inv +
-                 QStringLiteral(" i where lower(i.csrpolicy) = N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and "
-                                "exists (select 1 from ") +
-                 detail + QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
+    return value(
+        QStringLiteral("select top 1 i.keyid from ") + inv +
+        QStringLiteral(" i where lower(i.csrpolicy) = N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and "
+                       "exists (select 1 from ") +
+        detail + QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
   }
 };
 
@@ -89,13 +94,15 @@ struct ExportRun : ListsRun {
 // tracked, then pegged stock plain and by batch.
 TEST(EarmarklotExportLists, ThePoolTakesStockInItsOrderOfPriority) {
   ExportRun r;
-  const QStringList ranks = r.rows(
-      QStringLiteral("select case when isnull(a.bz,0) = 0 then (case when lower(a.csrpolicy) = N'lp' then 0 else 1 end) "
-                     "when a.bz = 1 then (case when lower(a.csrpolicy) = N'lp' then 2 else 3 end) "
-                     "when lower(a.csrpolicy) = N'lp' then (case when isnull(i.btrack,0) = 1 then 6 "
-                     "when isnull(i.binvbatch,0) = 1 then 5 else 4 end) "
-                     "when isnull(i.binvbatch,0) = 1 then 8 else 7 end from ") +
-      r.source->table(WorkTable::Stock) + QStringLiteral(" a left join inventory i on a.cinvcode = i.cinvcode order by a.keyid"));
+  const QStringList ranks =
+      r.rows(QStringLiteral(
+                 "select case when isnull(a.bz,0) = 0 then (case when lower(a.csrpolicy) = N'lp' then 0 else 1 end) "
+                 "when a.bz = 1 then (case when lower(a.csrpolicy) = N'lp' then 2 else 3 end) "
+                 "when lower(a.csrpolicy) = N'lp' then (case when isnull(i.btrack,0) = 1 then 6 "
+                 "when isnull(i.binvbatch,0) = 1 then 5 else 4 end) "
+                 "when isnull(i.binvbatch,0) = 1 then 8 else 7 end from ") +
+             r.source->table(WorkTable::Stock) +
+             QStringLiteral(" a left join inventory i on a.cinvcode = i.cinvcode order by a.keyid"));
   QList<int> order;
   for (const QString& rank : ranks) order << rank.toInt();
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << ranks.join(QLatin1Char(',')).toStdString();
@@ -110,7 +117,8 @@ TEST(EarmarklotExportLists, AnOrderedLotLineTakesTenFromFourFourAndFive) {
   ExportRun r;
   const int d = r.orderedLotLine();
   ASSERT_GT(d, 0) << "the demo has an ordered lot line with stock";
-  const int s = r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
+  const int s =
+      r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
   r.copyStockRow(s, 9001, 4);
   r.copyStockRow(s, 9002, 4);
   r.copyStockRow(s, 9003, 5);
@@ -118,7 +126,8 @@ TEST(EarmarklotExportLists, AnOrderedLotLineTakesTenFromFourFourAndFive) {
   r.clear({{d, 10}});
   QString msg;
   ASSERT_TRUE(r.autoFill(msg)) << msg.toStdString();
-  EXPECT_EQ(r.rows(QStringLiteral("select stockkeyid, bcylqty from ") + r.detail + QStringLiteral(" where bcylqty <> 0 order by stockkeyid")),
+  EXPECT_EQ(r.rows(QStringLiteral("select stockkeyid, bcylqty from ") + r.detail +
+                   QStringLiteral(" where bcylqty <> 0 order by stockkeyid")),
             (QStringList{"9001|4", "9002|4", "9003|2"}));
   EXPECT_EQ(r.rows(QStringLiteral("select keyid, iquantity - yfpqty from ") + r.result +
                    QStringLiteral(" where keyid >= 9001 order by keyid")),
@@ -133,7 +142,8 @@ TEST(EarmarklotExportLists, AutomaticAllocationServesPartAfterPart) {
   ExportRun r;
   const int d = r.orderedLotLine();
   ASSERT_GT(d, 0) << "the demo has an ordered lot line with stock";
-  const int s = r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
+  const int s =
+      r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
   r.copyStockRow(s, 9001, 4);
   r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set iquantity = 0 where keyid < 9001"));
   const int part = r.value(QStringLiteral("select partid from ") + r.inv + QStringLiteral(" where keyid = ") + k(d));
@@ -155,7 +165,7 @@ TEST(EarmarklotExportLists, AutomaticAllocationServesPartAfterPart) {
 TEST(EarmarklotExportLists, StockRowEditsAsATable) {
   struct Case {
     const char* name;
-    double forced;          // the row's total before, when not the pairs' 8 (negative: 8)
+    double forced;  // the row's total before, when not the pairs' 8 (negative: 8)
     double typed;
     const char* refusedKey;  // or nullptr; "" refuses with an empty text
     double first, second;    // the pairs afterwards
@@ -175,18 +185,21 @@ TEST(EarmarklotExportLists, StockRowEditsAsATable) {
     const int s = r.value(QStringLiteral("select top 1 stockkeyid from ") + r.detail +
                           QStringLiteral(" group by stockkeyid having count(*) >= 2 order by stockkeyid"));
     ASSERT_GT(s, 0) << "the demo has a stock row that serves two demands";
-    const QStringList pairs = r.rows(QStringLiteral("select keyid, invkeyid from ") + r.detail +
-                                     QStringLiteral(" where stockkeyid = ") + k(s) + QStringLiteral(" order by partid, keyid"));
-    const int p1 = pairs[0].section(QLatin1Char('|'), 0, 0).toInt(), d1 = pairs[0].section(QLatin1Char('|'), 1, 1).toInt();
-    const int p2 = pairs[1].section(QLatin1Char('|'), 0, 0).toInt(), d2 = pairs[1].section(QLatin1Char('|'), 1, 1).toInt();
+    const QStringList pairs =
+        r.rows(QStringLiteral("select keyid, invkeyid from ") + r.detail + QStringLiteral(" where stockkeyid = ") +
+               k(s) + QStringLiteral(" order by partid, keyid"));
+    const int p1 = pairs[0].section(QLatin1Char('|'), 0, 0).toInt(),
+              d1 = pairs[0].section(QLatin1Char('|'), 1, 1).toInt();
+    const int p2 = pairs[1].section(QLatin1Char('|'), 0, 0).toInt(),
+              d2 = pairs[1].section(QLatin1Char('|'), 1, 1).toInt();
     ASSERT_NE(d1, d2);
     r.clear({{d1, 10}, {d2, 10}});
     r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set iquantity = 100 where keyid = ") + k(s));
     r.hold(p1, 5);
     r.hold(p2, 3);
     if (c.forced >= 0)
-      r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = ") + values::sqlNumber(c.forced) +
-                  QStringLiteral(" where keyid = ") + k(s));
+      r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = ") +
+                  values::sqlNumber(c.forced) + QStringLiteral(" where keyid = ") + k(s));
     const QStringList before = r.lists();
     QString msg = QStringLiteral("x");
     const bool ok = r.editStock(s, c.typed, msg);
@@ -200,7 +213,8 @@ TEST(EarmarklotExportLists, StockRowEditsAsATable) {
                      QLatin1Char(',') + k(p2) + QStringLiteral(") order by case when keyid = ") + k(p1) +
                      QStringLiteral(" then 0 else 1 end")),
               (QStringList{QString::number(c.first), QString::number(c.second)}));
-    EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.result + QStringLiteral(" where keyid = ") + k(s)), c.stored);
+    EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.result + QStringLiteral(" where keyid = ") + k(s)),
+              c.stored);
     EXPECT_EQ(r.rows(QStringLiteral("select ylcyqty from ") + r.inv + QStringLiteral(" where keyid in (") + k(d1) +
                      QLatin1Char(',') + k(d2) + QStringLiteral(") order by case when keyid = ") + k(d1) +
                      QStringLiteral(" then 0 else 1 end")),
@@ -248,13 +262,13 @@ TEST(EarmarklotExportLists, AllocationRowEditsAsATable) {
                     .arg(c.group ? QString::number(c.u0) : QStringLiteral("null"))
                     .arg(c.r0)
                     .arg(p));
-    r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = %1, yfpnum = %2 where keyid = %3")
+    r.c.Execute(QStringLiteral("update ") + r.result +
+                QStringLiteral(" set yfpqty = %1, yfpnum = %2 where keyid = %3")
                     .arg(c.q0)
                     .arg(c.group ? QString::number(c.u0) : QStringLiteral("null"))
                     .arg(s));
-    r.c.Execute(QStringLiteral("update ") + r.inv + QStringLiteral(" set yfpqty = %1, ylcyqty = 20 - %1 where keyid = %2")
-                    .arg(c.q0)
-                    .arg(d));
+    r.c.Execute(QStringLiteral("update ") + r.inv +
+                QStringLiteral(" set yfpqty = %1, ylcyqty = 20 - %1 where keyid = %2").arg(c.q0).arg(d));
     QString msg;
     ASSERT_TRUE(r.editDetail(p.toInt(), c.typed, c.column, msg)) << msg.toStdString();
     EXPECT_EQ(r.rows(QStringLiteral("select bcylqty, bcylnum, iinvexchrate from ") + r.detail +
@@ -279,12 +293,14 @@ TEST(EarmarklotExportLists, AZeroRateGivesNoNumberAndTheRunGoesOn) {
     rs.Open(sql, account);
     return rs.Eof() ? QVariant() : rs.Fields(0).Value();
   };
-  const QString unit = first(QStringLiteral("select cAssComUnitCode from Inventory where cInvCode = N'FG009'")).toString();
+  const QString unit =
+      first(QStringLiteral("select cAssComUnitCode from Inventory where cInvCode = N'FG009'")).toString();
   ASSERT_FALSE(unit.isEmpty());
   const QVariant rate =
       first(QStringLiteral("select iChangRate from ComputationUnit where cComUnitCode = ") + values::sqlLiteral(unit));
   ASSERT_GT(rate.toDouble(), 0);
-  account.Execute(QStringLiteral("update ComputationUnit set iChangRate = 0 where cComUnitCode = ") + values::sqlLiteral(unit));
+  account.Execute(QStringLiteral("update ComputationUnit set iChangRate = 0 where cComUnitCode = ") +
+                  values::sqlLiteral(unit));
   struct Restore {
     db::Connection& c;
     QString unit;
@@ -299,23 +315,27 @@ TEST(EarmarklotExportLists, AZeroRateGivesNoNumberAndTheRunGoesOn) {
     }
   } restore{account, unit, rate.toDouble()};
   ExportRun r;
-  EXPECT_FALSE(r.rows(QStringLiteral("select keyid from ") + r.result + QStringLiteral(" where cinvcode = N'FG009'")).isEmpty());
+  EXPECT_FALSE(
+      r.rows(QStringLiteral("select keyid from ") + r.result + QStringLiteral(" where cinvcode = N'FG009'")).isEmpty());
   EXPECT_EQ(r.rows(QStringLiteral("select favanum from ") + r.result +
                    QStringLiteral(" where cinvcode = N'FG009' and favanum is not null")),
             QStringList());
   QString msg;
   ASSERT_TRUE(r.source->StockRelease(4, QString(), msg)) << msg.toStdString();
-  EXPECT_FALSE(r.rows(QStringLiteral("select keyid from ") + r.result + QStringLiteral(" where cinvcode = N'FG009'")).isEmpty());
+  EXPECT_FALSE(
+      r.rows(QStringLiteral("select keyid from ") + r.result + QStringLiteral(" where cinvcode = N'FG009'")).isEmpty());
   EXPECT_EQ(r.rows(QStringLiteral("select favanum from ") + r.result +
                    QStringLiteral(" where cinvcode = N'FG009' and favanum is not null")),
             QStringList());
 }
 
 // The account's tables a run or a release list must leave alone.
-constexpr const char* kAccountTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "ex_order",
-                                          "ex_orderdetail", "rdrecord08", "rdrecords08"};
+constexpr const char* kAccountTables[] = {"CurrentStock",   "ST_PELockedSum", "ST_PELockedDetail", "ex_order",
+                                          "ex_orderdetail", "rdrecord08",     "rdrecords08"};
 
-QStringList accountNow(ListsRun& r) { return testsupport::tableSnapshot(r.c, kAccountTables, earmarklottest::rowsOfText()); }
+QStringList accountNow(ListsRun& r) {
+  return testsupport::tableSnapshot(r.c, kAccountTables, earmarklottest::rowsOfText());
+}
 
 // Fails each statement of `run` in turn (every `serverStep`th on a server,
 // where each is a round trip): false
@@ -371,9 +391,10 @@ void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& 
 TEST(EarmarklotExportLists, EveryFailingStatementOfARunLeavesTheAccountAlone) {
   ExportRun r;
   const QString body = r.source->OrderBodyTable();
-  const QString lot = r.rows(QStringLiteral("select top 1 keyid from ") + body +
-                             QStringLiteral(" where lower(csrpolicy) = N'lp' and isnull(iCusBomID,0) <> 0 order by keyid"))
-                          .value(0);
+  const QString lot =
+      r.rows(QStringLiteral("select top 1 keyid from ") + body +
+             QStringLiteral(" where lower(csrpolicy) = N'lp' and isnull(iCusBomID,0) <> 0 order by keyid"))
+          .value(0);
   const QString pegged = r.rows(QStringLiteral("select top 1 keyid from ") + body +
                                 QStringLiteral(" where lower(csrpolicy) = N'pe' order by keyid"))
                              .value(0);
@@ -383,9 +404,7 @@ TEST(EarmarklotExportLists, EveryFailingStatementOfARunLeavesTheAccountAlone) {
               QLatin1Char(',') + pegged + QStringLiteral(") then N'Y' else N'' end"));
   sweepRun(
       r, 5,
-      [&](QString& m) {
-        return r.source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), m);
-      },
+      [&](QString& m) { return r.source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), m); },
       [&] { return r.lists(); }, [&] { return earmarklottest::runTables(*r.source, r.c); });
 }
 
@@ -403,21 +422,29 @@ TEST(EarmarklotExportLists, EveryFailingStatementOfTheAllocationAndTheEditsLeave
   const int s = r.value(QStringLiteral("select top 1 stockkeyid from ") + r.detail +
                         QStringLiteral(" group by stockkeyid having count(*) >= 2 order by stockkeyid"));
   ASSERT_GT(s, 0);
-  const QStringList pairs = r.rows(QStringLiteral("select keyid, invkeyid from ") + r.detail +
-                                   QStringLiteral(" where stockkeyid = ") + k(s) + QStringLiteral(" order by partid, keyid"));
+  const QStringList pairs =
+      r.rows(QStringLiteral("select keyid, invkeyid from ") + r.detail + QStringLiteral(" where stockkeyid = ") + k(s) +
+             QStringLiteral(" order by partid, keyid"));
   const int p = pairs[0].section(QLatin1Char('|'), 0, 0).toInt();
-  const int d1 = pairs[0].section(QLatin1Char('|'), 1, 1).toInt(), d2 = pairs[1].section(QLatin1Char('|'), 1, 1).toInt();
+  const int d1 = pairs[0].section(QLatin1Char('|'), 1, 1).toInt(),
+            d2 = pairs[1].section(QLatin1Char('|'), 1, 1).toInt();
   r.clear({{d1, 3}, {d2, 4}});
   r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set iquantity = 100 where keyid = ") + k(s));
-  EXPECT_GT(sweep(r, [&](QString& m) { return r.autoFill(m); }, nullptr).size(), 4);
-  EXPECT_GT(sweep(r, [&](QString& m) { return r.editStock(s, 20, m); }, [&](QString& m) { return r.editStock(s, 0, m); })
+  EXPECT_GT(sweep(
+                r, [&](QString& m) { return r.autoFill(m); }, nullptr)
                 .size(),
             4);
-  EXPECT_GT(sweep(r, [&](QString& m) { return r.editStock(s, 0, m); }, [&](QString& m) { return r.editStock(s, 20, m); })
+  EXPECT_GT(sweep(
+                r, [&](QString& m) { return r.editStock(s, 20, m); }, [&](QString& m) { return r.editStock(s, 0, m); })
                 .size(),
             4);
-  EXPECT_GE(sweep(r, [&](QString& m) { return r.editDetail(p, 7, "bcylqty", m); },
-                  [&](QString& m) { return r.editDetail(p, 2, "bcylqty", m); })
+  EXPECT_GT(sweep(
+                r, [&](QString& m) { return r.editStock(s, 0, m); }, [&](QString& m) { return r.editStock(s, 20, m); })
+                .size(),
+            4);
+  EXPECT_GE(sweep(
+                r, [&](QString& m) { return r.editDetail(p, 7, "bcylqty", m); },
+                [&](QString& m) { return r.editDetail(p, 2, "bcylqty", m); })
                 .size(),
             2);
 }

@@ -5,9 +5,9 @@
 
 #include "earmarklot/run/run_steps.h"
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "run_fixture.h"
 #include "support.h"
 #include "support/print_qstring.h"
@@ -143,7 +143,8 @@ TEST(EarmarklotExportNetting, WorkedExamplesAsATable) {
   const Case cases[] = {
       {"a lot line of 10 pre-kept 15 keeps 10; its components get nothing",
        3,
-       {{501, 0, 27, "lp", 3, "501", 10}, {1, 1, 28, "lp", 3, "501", 0, 0, 0, 2, 20, 10},
+       {{501, 0, 27, "lp", 3, "501", 10},
+        {1, 1, 28, "lp", 3, "501", 0, 0, 0, 2, 20, 10},
         {1, 1, 29, "lp", 3, "501", 0, 0, 1, 0, 20, 10}},
        {{0, 27, 3, "501", 15}},
        {"1|10|0|10", "2|0|0|0", "3|0|0|0"},
@@ -158,7 +159,8 @@ TEST(EarmarklotExportNetting, WorkedExamplesAsATable) {
        {}},
       {"a lot line of 10 with 4 kept takes 3 and 3 of free 3 and 5; components get 0",
        3,
-       {{503, 0, 27, "lp", 3, "503", 10}, {1, 1, 28, "lp", 3, "503", 0, 0, 0, 2, 20, 10},
+       {{503, 0, 27, "lp", 3, "503", 10},
+        {1, 1, 28, "lp", 3, "503", 0, 0, 0, 2, 20, 10},
         {1, 1, 29, "lp", 3, "503", 0, 0, 1, 0, 20, 10}},
        {{0, 27, 3, "503", 4}, {2, 27, 0, "", 3}, {2, 27, 0, "", 5}},
        {"1|4|6|10", "2|0|0|0", "3|0|0|0"},
@@ -166,7 +168,8 @@ TEST(EarmarklotExportNetting, WorkedExamplesAsATable) {
        {"3|503|1|3|2", "3|503|1|3|3"}},
       {"an end step takes no free stock: the rest goes down, fixed and by the gross demand",
        2,
-       {{503, 0, 27, "lp", 3, "503", 10}, {1, 1, 28, "lp", 3, "503", 0, 0, 0, 3, 30, 10},
+       {{503, 0, 27, "lp", 3, "503", 10},
+        {1, 1, 28, "lp", 3, "503", 0, 0, 0, 3, 30, 10},
         {1, 1, 29, "lp", 3, "503", 0, 0, 1, 0, 20, 10}},
        {{0, 27, 3, "503", 4}, {2, 27, 0, "", 3}, {2, 27, 0, "", 5}},
        {"1|4|0|10", "2|0|0|3", "3|0|0|12"},
@@ -174,7 +177,8 @@ TEST(EarmarklotExportNetting, WorkedExamplesAsATable) {
        {}},
       {"two branches of one order share what is reserved to it",
        2,
-       {{504, 0, 27, "lp", 6, "EX-9", 8}, {1, 1, 28, "lp", 6, "EX-9", 0, 0, 0, 4, 4, 8},
+       {{504, 0, 27, "lp", 6, "EX-9", 8},
+        {1, 1, 28, "lp", 6, "EX-9", 0, 0, 0, 4, 4, 8},
         {1, 1, 28, "lp", 6, "EX-9", 0, 0, 0, 4, 4, 8}},
        {{1, 28, 6, "EX-9", 5}},
        {"1|0|0|8", "2|4|0|4", "3|1|0|4"},
@@ -226,15 +230,14 @@ TEST(EarmarklotExportNetting, WorkedExamplesAsATable) {
     // Pool keys as laid: 1 for the first row laid (the key goes on from the
     // rows the table was made with).
     const QString base = QStringLiteral("(select isnull(min(keyid),1) - 1 from ") + n.ctx.Stock + QLatin1Char(')');
-    EXPECT_EQ(n.rows(QStringLiteral("select keyid - ") + base + QStringLiteral(",isnull(yfpqty,0) from ") + n.ctx.Stock +
-                     QStringLiteral(" order by keyid")),
+    EXPECT_EQ(n.rows(QStringLiteral("select keyid - ") + base + QStringLiteral(",isnull(yfpqty,0) from ") +
+                     n.ctx.Stock + QStringLiteral(" order by keyid")),
               k.poolAfter);
-    EXPECT_EQ(n.rows(QStringLiteral("select isotype,isodid,isoseq,bcqty,stockkeyid - ") + base + QStringLiteral(" from ") +
-                     n.ctx.StockFill + QStringLiteral(" order by keyid")),
+    EXPECT_EQ(n.rows(QStringLiteral("select isotype,isodid,isoseq,bcqty,stockkeyid - ") + base +
+                     QStringLiteral(" from ") + n.ctx.StockFill + QStringLiteral(" order by keyid")),
               k.fills);
   }
 }
-
 
 // The demand row a line's netting gives: in all steps what the netting
 // took, in a single step to the line's level what is still open; a pegged
@@ -248,13 +251,17 @@ TEST(EarmarklotExportNetting, DemandRowsAfterTheNettingAsATable) {
     QString row;  // partid|isotype|xqqty|yylqty|xylqty|bcylqty|wylqty|yfpqty|ylcyqty|xcqty
   };
   const std::vector<SpreadRow> lot{{503, 0, 27, "lp", 3, "503", 10}};
-  const std::vector<PoolRow> keptAndFree{{0, 27, 3, "503", 4}, {2, 27, 0, "", 3}, {2, 27, 0, "", 5}, {1, 27, 3, "503", 2}};
+  const std::vector<PoolRow> keptAndFree{
+      {0, 27, 3, "503", 4}, {2, 27, 0, "", 3}, {2, 27, 0, "", 5}, {1, 27, 3, "503", 2}};
   const Case cases[] = {
       {"all steps: 6 taken from free stock", 3, lot, keptAndFree, QStringLiteral("27|3|10|4|6|6|0|6|0|2")},
       {"a single step to the line's level: 6 still to allocate", 1, lot, keptAndFree,
        QStringLiteral("27|3|10|4|6|6|0|0|6|2")},
-      {"a pegged line locked beyond its need", 3, {{502, 0, 7, "pe", 3, "502", 10, 1, 0, 0, 0, 0, 2}},
-       {{0, 7, 3, "502", 15, "pe"}}, QStringLiteral("7|3|10|15|0|0|0|0|0|0")},
+      {"a pegged line locked beyond its need",
+       3,
+       {{502, 0, 7, "pe", 3, "502", 10, 1, 0, 0, 0, 0, 2}},
+       {{0, 7, 3, "502", 15, "pe"}},
+       QStringLiteral("7|3|10|15|0|0|0|0|0|0")},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -263,9 +270,10 @@ TEST(EarmarklotExportNetting, DemandRowsAfterTheNettingAsATable) {
     QString message;
     ASSERT_TRUE(ConsumeStockByLevel(n.ctx, k.kind, message, 0)) << message.toStdString();
     BuildReservInv(n.ctx, k.kind, 0);
-    EXPECT_EQ(n.rows(QStringLiteral("select partid,isotype,xqqty,yylqty,xylqty,bcylqty,wylqty,yfpqty,ylcyqty,xcqty from ") +
-                     n.ctx.ReservInv + QStringLiteral(" order by keyid")),
-              QStringList{k.row});
+    EXPECT_EQ(
+        n.rows(QStringLiteral("select partid,isotype,xqqty,yylqty,xylqty,bcylqty,wylqty,yfpqty,ylcyqty,xcqty from ") +
+               n.ctx.ReservInv + QStringLiteral(" order by keyid")),
+        QStringList{k.row});
   }
 }
 

@@ -9,9 +9,9 @@
 #include "run_fixture.h"
 #include "support.h"
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
@@ -46,10 +46,12 @@ using earmarklottest::session;
 
 using earmarklottest::rowsOf;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString text(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 
-constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "rdrecord08",
-                                        "rdrecords08",  "VoucherCodeSeed"};
+constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail",
+                                        "rdrecord08",   "rdrecords08",    "VoucherCodeSeed"};
 
 db::Connection otherConnection() {
   db::Connection o;
@@ -62,20 +64,24 @@ struct ExportOrder {
   QString code;
   QStringList lineIds;  // in the order given
 
-  ExportOrder(db::Connection& c, const QString& orderCode, const QList<QPair<QString, double>>& lines) : code(orderCode) {
-    const QString customer = rowsOf(c, QStringLiteral("select top 1 cCusCode from Customer order by cCusCode")).value(0);
+  ExportOrder(db::Connection& c, const QString& orderCode, const QList<QPair<QString, double>>& lines)
+      : code(orderCode) {
+    const QString customer =
+        rowsOf(c, QStringLiteral("select top 1 cCusCode from Customer order by cCusCode")).value(0);
     c.Execute(QStringLiteral("insert into ex_order (cCode,dDate,cCusCode,cMaker,cVerifier) values (") +
               values::sqlLiteral(code) + QStringLiteral(",") +
               values::sqlLiteral(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))) + QStringLiteral(",") +
               values::sqlLiteral(customer) + QStringLiteral(",N'demo',N'demo')"));
-    const QString id = rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
+    const QString id =
+        rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
     int row = 0;
     for (const auto& [item, quantity] : lines) {
       ++row;
-      c.Execute(QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate) values (") +
-                id + QLatin1Char(',') + QString::number(row) + QLatin1Char(',') + values::sqlLiteral(item) +
-                QLatin1Char(',') + values::sqlNumber(quantity) + QStringLiteral(",0,") +
-                values::sqlLiteral(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))) + QLatin1Char(')'));
+      c.Execute(
+          QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate) values (") +
+          id + QLatin1Char(',') + QString::number(row) + QLatin1Char(',') + values::sqlLiteral(item) +
+          QLatin1Char(',') + values::sqlNumber(quantity) + QStringLiteral(",0,") +
+          values::sqlLiteral(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))) + QLatin1Char(')'));
       lineIds << rowsOf(c, QStringLiteral("select max(autoid) from ex_orderdetail where id = ") + id).value(0);
     }
   }
@@ -102,7 +108,8 @@ struct ExportClerk {
     source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
     source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,bcylqty"));
     QString message;
-    const QString filter = orderCode.isEmpty() ? QString() : QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode);
+    const QString filter =
+        orderCode.isEmpty() ? QString() : QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode);
     EXPECT_TRUE(source->OpenFilter(filter, message)) << message.toStdString();
     c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
@@ -132,24 +139,27 @@ struct ExportClerk {
   QString allocatePeggedOnly(double quantity) {
     const QString detail = source->ReservDetailTable(), result = source->ReservResultTable(),
                   inv = source->ReservInvTable();
-    const QString pair = rows(QStringLiteral("select top 1 a.keyid from ") + detail + QStringLiteral(" a inner join ") +
-                              result + QStringLiteral(" b on a.stockkeyid = b.keyid where b.csrpolicy = N'pe' "
-                                                      "order by a.bcylqty desc, a.keyid"))
-                             .value(0);
+    const QString pair =
+        rows(QStringLiteral("select top 1 a.keyid from ") + detail + QStringLiteral(" a inner join ") + result +
+             QStringLiteral(" b on a.stockkeyid = b.keyid where b.csrpolicy = N'pe' "
+                            "order by a.bcylqty desc, a.keyid"))
+            .value(0);
     const QString q = values::sqlNumber(quantity);
     c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = case when keyid = ") + pair +
               QStringLiteral(" then ") + q + QStringLiteral(" else 0 end, bcylnum = null"));
-    for (const auto& [table, key] : {std::pair{result, QStringLiteral("stockkeyid")}, std::pair{inv, QStringLiteral("invkeyid")}})
-      c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
-                detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table + QStringLiteral(".keyid),0)"));
+    for (const auto& [table, key] :
+         {std::pair{result, QStringLiteral("stockkeyid")}, std::pair{inv, QStringLiteral("invkeyid")}})
+      c.Execute(QStringLiteral("update ") + table +
+                QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") + detail +
+                QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table + QStringLiteral(".keyid),0)"));
     return rows(QStringLiteral("select stockkeyid from ") + detail + QStringLiteral(" where keyid = ") + pair).value(0);
   }
   // Free and locked stock of an item in a warehouse.
   QString stockOf(const QString& item, const QString& warehouse) { return freeAndLocked(c, item, warehouse); }
   static QString freeAndLocked(db::Connection& on, const QString& item, const QString& warehouse) {
     return rowsOf(on, QStringLiteral("select isnull(sum(iquantity),0), isnull(sum(ipeqty),0) from CurrentStock where "
-                               "isnull(isotype,0) = 0 and cinvcode = ") +
-                values::sqlLiteral(item) + QStringLiteral(" and cwhcode = ") + values::sqlLiteral(warehouse))
+                                     "isnull(isotype,0) = 0 and cinvcode = ") +
+                          values::sqlLiteral(item) + QStringLiteral(" and cwhcode = ") + values::sqlLiteral(warehouse))
         .value(0);
   }
   // The lock movements of export line `line`: type and quantity, oldest first.
@@ -161,8 +171,9 @@ struct ExportClerk {
   QStringList account() { return testsupport::tableSnapshot(c, kSavedTables, earmarklottest::rowsOfText()); }
   // What export line `line` holds: its lock total, and its lot stock.
   double locked(const QString& line) {
-    return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = 3 and isodid = ") +
-                  values::sqlLiteral(line));
+    return number(
+        QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = 3 and isodid = ") +
+        values::sqlLiteral(line));
   }
   double lotHeld(const QString& line) {
     return number(QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where isotype = 3 and isodid = ") +
@@ -214,10 +225,11 @@ TEST_F(EarmarklotExportSave, ReservesAndReleasesAnExportOrder) {
   ExportClerk back(order.code, true);
   EXPECT_EQ(back.rows(QStringLiteral("select count(*) from ") + back.source->OrderBodyTable()), QStringList{"2"});
   back.listRelease();
-  EXPECT_EQ(back.rows(QStringLiteral("select csrpolicy,isotype,isodid,sum(iquantity) from ") +
-                      back.source->ReservResultTable() +
-                      QStringLiteral(" group by csrpolicy,isotype,isodid order by csrpolicy")),
-            (QStringList{QStringLiteral("lp|3|%1|%2").arg(lp).arg(lpQty), QStringLiteral("pe|3|%1|%2").arg(pe).arg(peQty)}));
+  EXPECT_EQ(
+      back.rows(QStringLiteral("select csrpolicy,isotype,isodid,sum(iquantity) from ") +
+                back.source->ReservResultTable() +
+                QStringLiteral(" group by csrpolicy,isotype,isodid order by csrpolicy")),
+      (QStringList{QStringLiteral("lp|3|%1|%2").arg(lp).arg(lpQty), QStringLiteral("pe|3|%1|%2").arg(pe).arg(peQty)}));
   ASSERT_TRUE(back.source->ReleaseSave(message)) << message.toStdString();
   EXPECT_EQ(back.locked(pe), 0);
   EXPECT_EQ(back.lotHeld(lp), 0);
@@ -257,7 +269,8 @@ TEST_F(EarmarklotExportSave, ReleaseModeOffersTheLinesThatHoldStock) {
   ASSERT_FALSE(single.isEmpty());
   for (const QString& row : single) EXPECT_TRUE(all.contains(row)) << row.toStdString();
   EXPECT_GT(all.size(), single.size());
-  const QStringList ownParts = clerk.rows(QStringLiteral("select distinct partid from ") + clerk.source->OrderBodyTable());
+  const QStringList ownParts =
+      clerk.rows(QStringLiteral("select distinct partid from ") + clerk.source->OrderBodyTable());
   for (const QString& row : single) {
     const QStringList cells = row.split(QLatin1Char('|'));
     if (cells.value(0) == QLatin1String("lp")) {
@@ -291,21 +304,35 @@ TEST_F(EarmarklotExportSave, LockWriterCasesOnExportLines) {
   struct Case {
     const char* name;
     bool reserve;
-    double quantity;            // reserved, or released
-    double totalCut;            // taken off the line's total by another clerk once the release is chosen
-    const char* refusedKey;     // or nullptr
+    double quantity;         // reserved, or released
+    double totalCut;         // taken off the line's total by another clerk once the release is chosen
+    const char* refusedKey;  // or nullptr
     double totalAfter;
-    QStringList journalAfter;   // itype|quantity
+    QStringList journalAfter;  // itype|quantity
     double freeAfter, lockedAfter;
   };
   const Case cases[] = {
       {"a first reservation makes the total", true, 5, 0, nullptr, 5, {"0|5"}, free - 5, locked + 5},
       {"a second one adds to it", true, 3, 0, nullptr, 8, {"0|5", "0|3"}, free - 8, locked + 8},
       {"a release gives back what it names", false, 3, 0, nullptr, 5, {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
-      {"a release above the total is refused", false, 5, 4, "Vela.ST.V870.00493", 1, {"0|5", "0|3", "1|-3"}, free - 5,
+      {"a release above the total is refused",
+       false,
+       5,
+       4,
+       "Vela.ST.V870.00493",
+       1,
+       {"0|5", "0|3", "1|-3"},
+       free - 5,
        locked + 5},
-      {"a reservation above the free stock is refused", true, free, 0, "Vela.ST.V870.00490", 1,
-       {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
+      {"a reservation above the free stock is refused",
+       true,
+       free,
+       0,
+       "Vela.ST.V870.00490",
+       1,
+       {"0|5", "0|3", "1|-3"},
+       free - 5,
+       locked + 5},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -319,16 +346,17 @@ TEST_F(EarmarklotExportSave, LockWriterCasesOnExportLines) {
     } else {
       QString m;
       ASSERT_TRUE(clerk.source->StockRelease(4, QStringLiteral("(N'04')"), m)) << m.toStdString();
-      const QString row =
-          clerk.rows(QStringLiteral("select keyid from ") + clerk.source->ReservResultTable() +
-                     QStringLiteral(" where csrpolicy = N'pe' and isodid = ") + values::sqlLiteral(line))
-              .value(0);
+      const QString row = clerk
+                              .rows(QStringLiteral("select keyid from ") + clerk.source->ReservResultTable() +
+                                    QStringLiteral(" where csrpolicy = N'pe' and isodid = ") + values::sqlLiteral(line))
+                              .value(0);
       ASSERT_FALSE(row.isEmpty());
       db::Recordset back;
       ASSERT_TRUE(clerk.source->updateReleaseResultQty(row.toLong(), k.quantity, m, back)) << m.toStdString();
       if (k.totalCut)
-        c_.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity - ") + values::sqlNumber(k.totalCut) +
-                   QStringLiteral(" where isotype = 3 and isodid = ") + values::sqlLiteral(line));
+        c_.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity - ") +
+                   values::sqlNumber(k.totalCut) + QStringLiteral(" where isotype = 3 and isodid = ") +
+                   values::sqlLiteral(line));
       ok = clerk.source->ReleaseSave(message);
     }
     EXPECT_EQ(ok, k.refusedKey == nullptr) << message.toStdString();
@@ -365,19 +393,20 @@ TEST_F(EarmarklotExportSave, ThreeWarehousesGiveThreeVouchers) {
                        QLatin1Char(')');
   // The order asks for all the item's free stock there, so that each
   // warehouse gives some.
-  const double all = rowsOf(c_, QStringLiteral("select sum(iQuantity) from CurrentStock where isnull(isotype,0) = 0 and "
-                                               "cInvCode = ") +
-                                    values::sqlLiteral(item) + QStringLiteral(" and cWhCode in ") + list)
-                         .value(0)
-                         .toDouble();
+  const double all =
+      rowsOf(c_, QStringLiteral("select sum(iQuantity) from CurrentStock where isnull(isotype,0) = 0 and "
+                                "cInvCode = ") +
+                     values::sqlLiteral(item) + QStringLiteral(" and cWhCode in ") + list)
+          .value(0)
+          .toDouble();
   ExportOrder order(c_, QStringLiteral("EX-W3"), {{item, all}});
   ExportClerk clerk(order.code, false);
   clerk.reserve(list);
-  const QStringList given = clerk.rows(QStringLiteral("select b.cwhcode, sum(a.bcylqty) from ") +
-                                       clerk.source->ReservDetailTable() + QStringLiteral(" a inner join ") +
-                                       clerk.source->ReservResultTable() +
-                                       QStringLiteral(" b on a.stockkeyid = b.keyid where a.bcylqty > 0 group by "
-                                                      "b.cwhcode order by b.cwhcode"));
+  const QStringList given =
+      clerk.rows(QStringLiteral("select b.cwhcode, sum(a.bcylqty) from ") + clerk.source->ReservDetailTable() +
+                 QStringLiteral(" a inner join ") + clerk.source->ReservResultTable() +
+                 QStringLiteral(" b on a.stockkeyid = b.keyid where a.bcylqty > 0 group by "
+                                "b.cwhcode order by b.cwhcode"));
   ASSERT_EQ(given.size(), 3) << given.join(QLatin1Char(' ')).toStdString();
   const double allocated = clerk.allocated("lp");
   const QString last = clerk.rows(QStringLiteral("select isnull(max(ID),0) from rdrecord08")).value(0);
@@ -405,11 +434,12 @@ TEST_F(EarmarklotExportSave, TheReleaseListShowsEveryRowsDemandCode) {
   };
   const Case cases[] = {{"held for the order", 6, order.code, 1}, {"held for the line", 3, line, 2}};
   for (const Case& k : cases)
-    c_.Execute(QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
-                              "select top 1 ItemId,cWhCode,cInvCode,cBatch,") +
-               QString::number(k.type) + QLatin1Char(',') + values::sqlLiteral(k.demand) + QLatin1Char(',') +
-               values::sqlNumber(k.quantity) +
-               QStringLiteral(",0 from CurrentStock where cInvCode = N'PT003' and isnull(isotype,0) = 0 order by AutoID"));
+    c_.Execute(
+        QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
+                       "select top 1 ItemId,cWhCode,cInvCode,cBatch,") +
+        QString::number(k.type) + QLatin1Char(',') + values::sqlLiteral(k.demand) + QLatin1Char(',') +
+        values::sqlNumber(k.quantity) +
+        QStringLiteral(",0 from CurrentStock where cInvCode = N'PT003' and isnull(isotype,0) = 0 order by AutoID"));
   ExportClerk clerk(order.code, true);
   clerk.listRelease();
   for (const Case& k : cases) {
@@ -456,15 +486,18 @@ TEST_F(EarmarklotExportSave, AFailingChangeCheckSaysSo) {
 // reach export orders: a lock that leaves the free stock's pieces of an
 // item kept in two units below zero is refused with the option on too.
 TEST_F(EarmarklotExportSave, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
-  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
-  const QStringList pieces =
-      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
-                                "isnull(isotype,0) = 0 order by AutoID"));
+  const QString group =
+      rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces = rowsOf(
+      c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                         "isnull(isotype,0) = 0 order by AutoID"));
   c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
-  c_.Execute(QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
-                            "isnull(isotype,0) = 0"));
-  c_.Execute(QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
-                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(
+      QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                     "isnull(isotype,0) = 0"));
+  c_.Execute(
+      QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
+                     "N'bPEResverUnCheckNum'"));
   ExportOrder order(c_, QStringLiteral("EX-P1"), {{QStringLiteral("FG003"), 3}});
   ExportClerk clerk(order.code, false);
   clerk.reserve(QStringLiteral("(N'04')"));
@@ -478,8 +511,9 @@ TEST_F(EarmarklotExportSave, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
   EXPECT_EQ(clerk.account(), before);
 
   // The item, its stock and the option as the other tests know them.
-  c_.Execute(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
-                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(
+      QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
+                     "N'bPEResverUnCheckNum'"));
   c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
              QStringLiteral(" where cInvCode = N'FG003'"));
   for (const QString& row : pieces) {
@@ -606,8 +640,10 @@ TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
 
   db::Connection blocker = otherConnection();
   blocker.BeginTrans();
-  blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
-  blocker.Execute(QStringLiteral("update ex_order set cMemo = N'changed' where cCode = ") + values::sqlLiteral(third.code));
+  blocker.Execute(
+      QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+  blocker.Execute(QStringLiteral("update ex_order set cMemo = N'changed' where cCode = ") +
+                  values::sqlLiteral(third.code));
   const auto [okA, okB, msgA, msgB] = dbtest::raceTwoSavesPastBlocker(
       blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
       [&](QString& m) { return b.source->ReservSave(true, m); });

@@ -1,9 +1,9 @@
 // The export source is the sales engine on the export profile: the
 // statements that name an order view, a demand type or a procedure name the
 // export ones, the rest is the same text.
+#include "earmarklot/run/spread_sources.h"
 #include "earmarklot/source/order_filter.h"
 #include "earmarklot/source/source_profile.h"
-#include "earmarklot/run/spread_sources.h"
 
 #include "support/print_qstring.h"
 
@@ -17,9 +17,9 @@ namespace {
 struct KindCase {
   const char* name;
   const SourceProfile& profile;
-  QStringList copyHas;         // in the order copy (release mode)
-  QStringList releasedHas;     // in the list of demands holding stock
-  QString mergeTypes;          // the customer BOM's demand types by merge rule 1, 2
+  QStringList copyHas;      // in the order copy (release mode)
+  QStringList releasedHas;  // in the list of demands holding stock
+  QString mergeTypes;       // the customer BOM's demand types by merge rule 1, 2
 };
 
 TEST(EarmarklotSourceKinds, StatementsNameTheKindsViewsAndTypes) {
@@ -27,8 +27,8 @@ TEST(EarmarklotSourceKinds, StatementsNameTheKindsViewsAndTypes) {
       {"sales",
        salesSourceProfile(),
        {QStringLiteral("from SaleOrderQ where id  in (select id from tempdb..[l]) "),
-        QStringLiteral(" into tempdb..[l] from SA_SaleOrderPreKeep_Batch "),
-        QStringLiteral("ddate,csocode,id,"), QStringLiteral("(releasetype =5 and releasedid =cSOCode)"),
+        QStringLiteral(" into tempdb..[l] from SA_SaleOrderPreKeep_Batch "), QStringLiteral("ddate,csocode,id,"),
+        QStringLiteral("(releasetype =5 and releasedid =cSOCode)"),
         QStringLiteral("(select distinct autoid  as autoid1 from SA_SaleOrderPreKeep_Batch ")},
        {QStringLiteral("isnull(cur.isotype,0) = 1 or isnull(cur.isotype,0) = 4 or isnull(cur.isotype,0) = 5"),
         QStringLiteral("where cur.isotype =1 and")},
@@ -48,10 +48,13 @@ TEST(EarmarklotSourceKinds, StatementsNameTheKindsViewsAndTypes) {
     SCOPED_TRACE(c.name);
     const QString copy = orderfilter::copyBatch(c.profile, QStringLiteral("tempdb..[h]"), QStringLiteral("tempdb..[l]"),
                                                 QString(), QStringLiteral("1=1 "), true);
-    for (const QString& part : c.copyHas) EXPECT_TRUE(copy.contains(part)) << part.toStdString() << "\n" << copy.toStdString();
+    for (const QString& part : c.copyHas)
+      EXPECT_TRUE(copy.contains(part)) << part.toStdString() << "\n" << copy.toStdString();
     const QString released = orderfilter::releasedIdBatch(c.profile, 2, 3);
-    for (const QString& part : c.releasedHas) EXPECT_TRUE(released.contains(part)) << part.toStdString() << "\n" << released.toStdString();
-    const QString bom = custBomComponentsSql(QStringLiteral("?"), 2, c.profile.lineDemandType, c.profile.orderDemandType);
+    for (const QString& part : c.releasedHas)
+      EXPECT_TRUE(released.contains(part)) << part.toStdString() << "\n" << released.toStdString();
+    const QString bom =
+        custBomComponentsSql(QStringLiteral("?"), 2, c.profile.lineDemandType, c.profile.orderDemandType);
     EXPECT_TRUE(bom.contains(c.mergeTypes)) << bom.toStdString();
   }
 }
@@ -59,7 +62,8 @@ TEST(EarmarklotSourceKinds, StatementsNameTheKindsViewsAndTypes) {
 // "SO" is sales, compared exactly; any other kind is export.
 TEST(EarmarklotSourceKinds, AnyKindButSalesIsExport) {
   EXPECT_EQ(&sourceProfile(QStringLiteral("SO")), &salesSourceProfile());
-  for (const char* kind : {"EX", "so", ""}) EXPECT_EQ(&sourceProfile(QLatin1String(kind)), &exportSourceProfile()) << kind;
+  for (const char* kind : {"EX", "so", ""})
+    EXPECT_EQ(&sourceProfile(QLatin1String(kind)), &exportSourceProfile()) << kind;
 }
 
 }  // namespace

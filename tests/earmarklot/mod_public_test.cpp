@@ -1,6 +1,6 @@
 // Earmarklot's module procedures on the host's services and the demo account.
-#include "common/module/texts.h"
 #include "earmarklot/mod_public.h"
+#include "common/module/texts.h"
 #include "earmarklot/session.h"
 #include "support.h"
 
@@ -76,7 +76,8 @@ TEST(ModPublic, TaskBeginEndByModeText) {
   EXPECT_TRUE(TaskBeginEnd(*login, task, QStringLiteral("-1")));
   EXPECT_TRUE(TaskBeginEnd(*login, task, QStringLiteral("1")));
   EXPECT_TRUE(TaskBeginEnd(*login, task, QStringLiteral("0")));
-  for (const char* mode : {"2", "", " 0", "-1 "}) EXPECT_FALSE(TaskBeginEnd(*login, task, QString::fromUtf8(mode))) << mode;
+  for (const char* mode : {"2", "", " 0", "-1 "})
+    EXPECT_FALSE(TaskBeginEnd(*login, task, QString::fromUtf8(mode))) << mode;
   EXPECT_TRUE(script.calls().empty());
 
   {

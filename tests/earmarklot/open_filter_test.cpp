@@ -98,9 +98,9 @@ TEST(EarmarklotOpenFilter, FullRightsCopyEveryReservableLine) {
   EXPECT_GT(all.heads, 1);
   EXPECT_EQ(all.headsWithoutLines, 0);
 
-  const int oneOrderLines = count(
-      QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch where id = (select min(id) from "
-                     "SA_SaleOrderPreKeep_Batch)"));
+  const int oneOrderLines =
+      count(QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch where id = (select min(id) from "
+                           "SA_SaleOrderPreKeep_Batch)"));
   const CopiedOrders one =
       copyOrders(login, QStringLiteral("id = (select min(id) from SA_SaleOrderPreKeep_Batch)"), false);
   ASSERT_TRUE(one.ok) << one.message.toStdString();
@@ -129,7 +129,8 @@ TEST(EarmarklotOpenFilter, LimitedRightsCopyOnlyPermittedOrders) {
   // The demo controls departments: he holds every one the orders name, so
   // that only the customer sets him apart.
   db::Recordset departments;
-  departments.Open(QStringLiteral("select distinct cdepcode from SA_SaleOrderPreKeep_Batch where cdepcode is not null"), c);
+  departments.Open(QStringLiteral("select distinct cdepcode from SA_SaleOrderPreKeep_Batch where cdepcode is not null"),
+                   c);
   for (; !departments.Eof(); departments.MoveNext())
     host::admin::grantDataRight(c, user.id, QStringLiteral("department"),
                                 departments.Fields(QStringLiteral("cdepcode")).Value().toString(), QStringLiteral("R"));
@@ -205,9 +206,11 @@ TEST(EarmarklotOpenFilter, LinesHiddenByDataRightsAreCountedWhenNoOrderIsLeft) {
       {"demo", "", false, QStringLiteral("select 0")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.user), QLatin1String(c.filter)).arg(c.release).toStdString());
-    const auto login = serverLogin(QLatin1String(c.user), QStringLiteral("zh-cn"),
-                                   QLatin1String(c.user) == QLatin1String("clerk") ? QStringLiteral("clerk") : QString());
+    SCOPED_TRACE(
+        QStringLiteral("%1 %2 %3").arg(QLatin1String(c.user), QLatin1String(c.filter)).arg(c.release).toStdString());
+    const auto login =
+        serverLogin(QLatin1String(c.user), QStringLiteral("zh-cn"),
+                    QLatin1String(c.user) == QLatin1String("clerk") ? QStringLiteral("clerk") : QString());
     ASSERT_NE(login, nullptr);
     clsDataSource source;
     source.setLogin(login);

@@ -33,8 +33,8 @@ const Item kItems[] = {
 };
 
 struct Head {
-  int order;             // 1.. within the fixture
-  const char* busType;   // null: none
+  int order;            // 1.. within the fixture
+  const char* busType;  // null: none
 };
 const Head kHeads[] = {
     {1, nullptr}, {2, "普通销售"}, {3, "直运销售"}, {4, "直运销售 "}, {5, ""},
@@ -49,18 +49,18 @@ struct Line {
   bool listed;  // worked out by hand from the three tests
 };
 const Line kLines[] = {
-    {1, 1, "ZCOPY-LP", nullptr, 10, 0, true},    // no parent
-    {1, 2, "ZCOPY-LP", "", 12, 2, true},         // empty parent
-    {1, 3, "ZCOPY-LP", "  ", 5, 5, true},        // a parent of blanks is none
-    {1, 4, "ZCOPY-LP", "P-1", 7, 0, false},      // under a parent line
-    {1, 5, "ZCOPY-NULL", nullptr, 3, 0, false},  // no policy
-    {1, 6, "ZCOPY-EMPTY", nullptr, 3, 0, false}, // empty policy
-    {1, 7, "ZCOPY-BLANK", nullptr, 3, 0, false}, // a blank policy is none
-    {1, 8, "ZCOPY-PE", nullptr, 4, 1, true},     // the other policy
-    {2, 1, "ZCOPY-LP", nullptr, 8, 0, true},     // an ordinary sale
-    {3, 1, "ZCOPY-LP", nullptr, 9, 0, false},    // a drop shipment
-    {4, 1, "ZCOPY-LP", nullptr, 9, 0, false},    // a drop shipment, trailing blank
-    {5, 1, "ZCOPY-PE", "", 6, 0, true},          // an empty business type
+    {1, 1, "ZCOPY-LP", nullptr, 10, 0, true},     // no parent
+    {1, 2, "ZCOPY-LP", "", 12, 2, true},          // empty parent
+    {1, 3, "ZCOPY-LP", "  ", 5, 5, true},         // a parent of blanks is none
+    {1, 4, "ZCOPY-LP", "P-1", 7, 0, false},       // under a parent line
+    {1, 5, "ZCOPY-NULL", nullptr, 3, 0, false},   // no policy
+    {1, 6, "ZCOPY-EMPTY", nullptr, 3, 0, false},  // empty policy
+    {1, 7, "ZCOPY-BLANK", nullptr, 3, 0, false},  // a blank policy is none
+    {1, 8, "ZCOPY-PE", nullptr, 4, 1, true},      // the other policy
+    {2, 1, "ZCOPY-LP", nullptr, 8, 0, true},      // an ordinary sale
+    {3, 1, "ZCOPY-LP", nullptr, 9, 0, false},     // a drop shipment
+    {4, 1, "ZCOPY-LP", nullptr, 9, 0, false},     // a drop shipment, trailing blank
+    {5, 1, "ZCOPY-PE", "", 6, 0, true},           // an empty business type
 };
 
 QString textOrNull(const char* text) { return text ? sqlLiteral(QString::fromUtf8(text)) : QStringLiteral("null"); }
@@ -135,7 +135,8 @@ TEST(EarmarklotOrderCopy, CopiesExactlyTheReservableLinesAndTheirHeads) {
   source.setLogin(login);
   source.setConn(login->AccountConnection());
   QString message;
-  ASSERT_TRUE(source.OpenFilter(QStringLiteral("id in (") + f.ids() + QLatin1Char(')'), message)) << message.toStdString();
+  ASSERT_TRUE(source.OpenFilter(QStringLiteral("id in (") + f.ids() + QLatin1Char(')'), message))
+      << message.toStdString();
 
   // One text per line: line id, order id, item, policy, quantity to dispatch.
   auto described = [](int autoid, int order, const QString& item, const QString& policy, double quantity) {
@@ -152,7 +153,8 @@ TEST(EarmarklotOrderCopy, CopiesExactlyTheReservableLinesAndTheirHeads) {
   }
   std::map<int, QString> copied;
   db::Recordset lines;
-  lines.Open(QStringLiteral("select autoid, id, cinvcode, csrpolicy, quantity from ") + source.OrderBodyTable(), f.conn());
+  lines.Open(QStringLiteral("select autoid, id, cinvcode, csrpolicy, quantity from ") + source.OrderBodyTable(),
+             f.conn());
   for (; !lines.Eof(); lines.MoveNext()) {
     const int autoid = lines.Fields(0).Value().toInt();
     copied[autoid] = described(autoid, lines.Fields(1).Value().toInt(), lines.Fields(2).Value().toString(),

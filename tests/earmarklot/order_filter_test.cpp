@@ -61,8 +61,9 @@ TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
   const QString batch = copyBatch(salesSourceProfile(), QStringLiteral("tempdb..[h]"), QStringLiteral("tempdb..[l]"),
                                   QStringLiteral("cSOCode = N'SO1'"), QStringLiteral("1=1 "), false);
   EXPECT_EQ(batch.count(QStringLiteral(" where (1=1)  and (cSOCode = N'SO1')  and (1=1 ) ")), 1) << batch.toStdString();
-  EXPECT_TRUE(batch.contains(QStringLiteral(" into tempdb..[h] from SaleOrderQ where id  in (select id from "
-                                            "tempdb..[l]) ")))
+  EXPECT_TRUE(
+      batch.contains(QStringLiteral(" into tempdb..[h] from SaleOrderQ where id  in (select id from "
+                                    "tempdb..[l]) ")))
       << batch.toStdString();
   EXPECT_TRUE(batch.contains(QStringLiteral("as moseq  into tempdb..[l] from SA_SaleOrderPreKeep_Batch  where")))
       << batch.toStdString();
@@ -70,10 +71,12 @@ TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
   EXPECT_LT(batch.indexOf(QStringLiteral(" into tempdb..[l] ")), batch.indexOf(QStringLiteral(" into tempdb..[h] ")));
   EXPECT_FALSE(batch.contains(QStringLiteral("#releasedid")));
 
-  const QString noFilter = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), false);
+  const QString noFilter = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(),
+                                     QStringLiteral("1=1 "), false);
   EXPECT_EQ(noFilter.count(QStringLiteral(" where (1=1)  and (1=1 ) ")), 1) << noFilter.toStdString();
 
-  const QString release = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), true);
+  const QString release = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(),
+                                    QStringLiteral("1=1 "), true);
   EXPECT_EQ(release.count(QStringLiteral("inner join #releasedid  on (idemandtype = releasetype and cdemandid = "
                                          "releasedid) ")),
             1);
@@ -86,8 +89,9 @@ TEST(EarmarklotOrderFilter, ReleasedDemandsComparedAtTheAccountsPlaces) {
   const QString batch = releasedIdBatch(salesSourceProfile(), 4, 2);
   EXPECT_EQ(batch.count(QStringLiteral("convert(decimal(38,4),")), 2) << batch.toStdString();
   EXPECT_EQ(batch.count(QStringLiteral("convert(decimal(38,2),cur.inum)")), 2) << batch.toStdString();
-  EXPECT_TRUE(batch.startsWith(QStringLiteral("select cur.isotype as releasetype,cur.isodid as releasedid into "
-                                              "#releasedid from currentstock cur")));
+  EXPECT_TRUE(
+      batch.startsWith(QStringLiteral("select cur.isotype as releasetype,cur.isodid as releasedid into "
+                                      "#releasedid from currentstock cur")));
 }
 
 }  // namespace

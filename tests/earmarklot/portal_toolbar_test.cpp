@@ -4,9 +4,9 @@
 
 #include "hostapi/toolbar.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 namespace earmarklot {
 namespace {
@@ -74,8 +74,8 @@ TEST(EarmarklotPortalToolbar, KeysGiveTheirPictureAndActionSet) {
   }
 }
 
-const QRegularExpression kTag(QStringLiteral(
-    "^ID:([0-9A-F]{32})&&&IMAGE:(.*)&&&ACTIONSET:([A-Za-z]*)&&&TOOLBARTYPE:PortalToolbar$"));
+const QRegularExpression kTag(
+    QStringLiteral("^ID:([0-9A-F]{32})&&&IMAGE:(.*)&&&ACTIONSET:([A-Za-z]*)&&&TOOLBARTYPE:PortalToolbar$"));
 
 TaggedButtonList workbenchButtons() {
   return TaggedButtonList({

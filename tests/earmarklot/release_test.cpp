@@ -11,8 +11,8 @@
 #include "support/print_qstring.h"
 
 #include "common/reservation/demand_locks.h"
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -22,8 +22,8 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace earmarklot {
 namespace {
@@ -34,7 +34,9 @@ using earmarklottest::session;
 using earmarklottest::serverLogin;
 using earmarklottest::tableExists;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString text(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 QString lit(const QString& s) { return values::sqlLiteral(s); }
 
 // The demo login with the data rights a case gives (an empty answer: no
@@ -42,7 +44,10 @@ QString lit(const QString& s) { return values::sqlLiteral(s); }
 class RightsLogin final : public testsupport::ForwardingLogin {
  public:
   RightsLogin(std::shared_ptr<hostapi::QsLogin> real, QString warehouses, QString items, QString vendors)
-      : ForwardingLogin(std::move(real)), warehouses_(std::move(warehouses)), items_(std::move(items)), vendors_(std::move(vendors)) {}
+      : ForwardingLogin(std::move(real)),
+        warehouses_(std::move(warehouses)),
+        items_(std::move(items)),
+        vendors_(std::move(vendors)) {}
   QString GetAuthString(const QString& kind, const QString&, const QString&) const override { return answer(kind); }
   QString GetAuthStringEX(const QString& kind, const QString&, const QString&) const override { return answer(kind); }
   QString GetWHAuthWithFactory(const QString&, const QString&) const override { return warehouses_; }
@@ -82,8 +87,10 @@ class ReleaseRun {
     source->setLogin(std::make_shared<RightsLogin>(login, rights.warehouses, rights.items, rights.vendors));
 
     fanPart = value(QStringLiteral("select PartId from bas_part where InvCode = N'FG007'")).toInt();
-    fanLine = value(QStringLiteral("select isosid from ") + body + QStringLiteral(" where cinvcode = N'FG007'")).toString();
-    fanOrder = value(QStringLiteral("select csocode from ") + body + QStringLiteral(" where cinvcode = N'FG007'")).toString();
+    fanLine =
+        value(QStringLiteral("select isosid from ") + body + QStringLiteral(" where cinvcode = N'FG007'")).toString();
+    fanOrder =
+        value(QStringLiteral("select csocode from ") + body + QStringLiteral(" where cinvcode = N'FG007'")).toString();
     peLine = value(QStringLiteral("select isodid from ST_PELockedSum where isotype = 1")).toString();
     peWarehouse = value(QStringLiteral("select cwhcode from ST_PELockedSum where isotype = 1")).toString();
     const int bladePart = value(QStringLiteral("select PartId from bas_part where InvCode = N'PT003'")).toInt();
@@ -99,9 +106,10 @@ class ReleaseRun {
   }
   ~ReleaseRun() {
     source.reset();
-    c.Execute(QStringLiteral("delete from CurrentStock where isodid in (") + lit(fanLine) + QLatin1Char(',') + lit(fanOrder) +
-              QLatin1Char(',') + lit(kClass) + QStringLiteral(") and cInvCode in (N'FG007', N'PT003', N'PT031') and "
-                                                           "(cInvCode <> N'PT003' or isotype = 5)"));
+    c.Execute(QStringLiteral("delete from CurrentStock where isodid in (") + lit(fanLine) + QLatin1Char(',') +
+              lit(fanOrder) + QLatin1Char(',') + lit(kClass) +
+              QStringLiteral(") and cInvCode in (N'FG007', N'PT003', N'PT031') and "
+                             "(cInvCode <> N'PT003' or isotype = 5)"));
     resetSession();
   }
 
@@ -112,12 +120,13 @@ class ReleaseRun {
   }
   void stock(int part, const QString& wh, const QString& item, const QString& batch, int type, const QString& demand,
              double qty, const QString& vendor) {
-    c.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, isodid, "
-                             "iQuantity, iNum) values (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
-                  .arg(part)
-                  .arg(lit(wh), lit(item), lit(batch), lit(vendor))
-                  .arg(type)
-                  .arg(lit(demand), values::sqlNumber(qty)));
+    c.Execute(
+        QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, isodid, "
+                       "iQuantity, iNum) values (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
+            .arg(part)
+            .arg(lit(wh), lit(item), lit(batch), lit(vendor))
+            .arg(type)
+            .arg(lit(demand), values::sqlNumber(qty)));
   }
   void tick(const QStringList& lines) {
     c.Execute(QStringLiteral("update ") + body + QStringLiteral(" set selcol = N''"));
@@ -135,7 +144,8 @@ class ReleaseRun {
   }
   QStringList whole() { return rows(QStringLiteral("select * from ") + result + QStringLiteral(" order by keyid")); }
   int keyOf(const QString& item) {
-    return value(QStringLiteral("select keyid from ") + result + QStringLiteral(" where cinvcode = ") + lit(item)).toInt();
+    return value(QStringLiteral("select keyid from ") + result + QStringLiteral(" where cinvcode = ") + lit(item))
+        .toInt();
   }
 
   static inline const QString kClass = QStringLiteral("XQ-RLS-01");
@@ -169,19 +179,35 @@ TEST(EarmarklotRelease, ListedRowsAsATable) {
   const Case cases[] = {
       {"single step: the product's own stock and the locks", 5, none, {}, nullptr, {kFan, kLocks}},
       {"all steps: every part, the order's and the demand class's stock, the locks",
-       4, none, {}, nullptr, {kFan, kBlades, kWire, kOrderBlades, kClassGuards, kLocks}},
+       4,
+       none,
+       {},
+       nullptr,
+       {kFan, kBlades, kWire, kOrderBlades, kClassGuards, kLocks}},
       {"another step kind: the locks only", 1, none, {}, nullptr, {kLocks}},
       {"warehouse choice without the locks' warehouse",
-       4, [](ReleaseRun&) { return QStringLiteral("( N'01' , '02')"); }, {}, nullptr,
+       4,
+       [](ReleaseRun&) { return QStringLiteral("( N'01' , '02')"); },
+       {},
+       nullptr,
        {kBlades, kWire, kOrderBlades, kClassGuards}},
       {"warehouse choice of the locks' warehouse only",
-       4, [](ReleaseRun& r) { return QStringLiteral("('") + r.peWarehouse + QStringLiteral("')"); }, {}, nullptr,
+       4,
+       [](ReleaseRun& r) { return QStringLiteral("('") + r.peWarehouse + QStringLiteral("')"); },
+       {},
+       nullptr,
        {kFan, kLocks}},
       {"warehouse rights", 4, none, {QStringLiteral("N'02'"), {}, {}}, nullptr, {kBlades, kOrderBlades, kClassGuards}},
-      {"item rights", 4, none, {{}, QStringLiteral("(select iId from Inventory where cInvCode = N'FG003')"), {}}, nullptr,
+      {"item rights",
+       4,
+       none,
+       {{}, QStringLiteral("(select iId from Inventory where cInvCode = N'FG003')"), {}},
+       nullptr,
        {kLocks}},
       {"vendor rights: stock without a vendor and of a permitted vendor only",
-       5, none, {{}, {}, QStringLiteral("(select iId from Vendor where cVenCode = N'V001')")},
+       5,
+       none,
+       {{}, {}, QStringLiteral("(select iId from Vendor where cVenCode = N'V001')")},
        [](ReleaseRun& r) {
          r.stock(r.fanPart, r.peWarehouse, QStringLiteral("FG007"), QString(), 1, r.fanLine, 2, QStringLiteral("V001"));
          r.stock(r.fanPart, r.peWarehouse, QStringLiteral("FG007"), QString(), 1, r.fanLine, 5, QStringLiteral("V002"));
@@ -248,16 +274,19 @@ TEST(EarmarklotRelease, RowQuantityEdits) {
   QString message;
   ASSERT_TRUE(r.release(4, QString(), message)) << message.toStdString();
   const int fan = r.keyOf(QStringLiteral("FG007")), guards = r.keyOf(QStringLiteral("PT031"));
-  const double rate = r.value(QStringLiteral("select iinvexchrate from ") + r.result + QStringLiteral(" where keyid = %1").arg(fan)).toDouble();
+  const double rate =
+      r.value(QStringLiteral("select iinvexchrate from ") + r.result + QStringLiteral(" where keyid = %1").arg(fan))
+          .toDouble();
   ASSERT_GT(rate, 0);
-  const QString row = QStringLiteral("select selcol,yfpqty,yfpnum from ") + r.result + QStringLiteral(" where keyid = %1");
+  const QString row =
+      QStringLiteral("select selcol,yfpqty,yfpnum from ") + r.result + QStringLiteral(" where keyid = %1");
   struct Case {
     const char* name;
     int key;
     double qty;
     const char* refusal;  // nullptr: accepted
     std::function<void(ReleaseRun&)> shape;
-    QString expected;      // selcol|yfpqty|yfpnum afterwards
+    QString expected;  // selcol|yfpqty|yfpnum afterwards
   };
   const Case cases[] = {
       {"all it holds", fan, 8, nullptr, nullptr, QStringLiteral("Y|8|") + QString::number(8 / rate, 'g', 6)},
@@ -266,12 +295,14 @@ TEST(EarmarklotRelease, RowQuantityEdits) {
       {"no unit group: no number", guards, 5, nullptr, nullptr, QStringLiteral("Y|5|null")},
       {"a rate of 0: no number", fan, 4, nullptr,
        [&](ReleaseRun& x) {
-         x.c.Execute(QStringLiteral("update ") + x.result + QStringLiteral(" set iinvexchrate = 0 where keyid = %1").arg(fan));
+         x.c.Execute(QStringLiteral("update ") + x.result +
+                     QStringLiteral(" set iinvexchrate = 0 where keyid = %1").arg(fan));
        },
        QStringLiteral("Y|4|null")},
   };
   for (const Case& x : cases) {
-    r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set selcol = null, yfpqty = null, yfpnum = null"));
+    r.c.Execute(QStringLiteral("update ") + r.result +
+                QStringLiteral(" set selcol = null, yfpqty = null, yfpnum = null"));
     if (x.shape) x.shape(r);
     const QStringList before = r.whole();
     db::Recordset back;
@@ -285,10 +316,11 @@ TEST(EarmarklotRelease, RowQuantityEdits) {
     }
     ASSERT_TRUE(ok) << x.name << ": " << message.toStdString();
     QStringList got = r.rows(row.arg(x.key));
-    for (QString& g : got) g = g.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') +
-                               (g.section(QLatin1Char('|'), 2) == QLatin1String("null")
-                                    ? QStringLiteral("null")
-                                    : QString::number(g.section(QLatin1Char('|'), 2).toDouble(), 'g', 6));
+    for (QString& g : got)
+      g = g.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') +
+          (g.section(QLatin1Char('|'), 2) == QLatin1String("null")
+               ? QStringLiteral("null")
+               : QString::number(g.section(QLatin1Char('|'), 2).toDouble(), 'g', 6));
     EXPECT_EQ(got, QStringList{x.expected}) << x.name;
     // The row comes back alone.
     EXPECT_EQ(back.RecordCount(), 1) << x.name;
@@ -328,7 +360,8 @@ TEST(EarmarklotRelease, AllOrNothing) {
   auto sweepEdit = [&](const char* name, const std::function<bool(QString&)>& call) {
     int fired = 0;
     for (int n = 1; n < 50; ++n) {
-      r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set selcol = null, yfpqty = null, yfpnum = null"));
+      r.c.Execute(QStringLiteral("update ") + r.result +
+                  QStringLiteral(" set selcol = null, yfpqty = null, yfpnum = null"));
       const QStringList before = r.whole();
       QString msg;
       bool ok = false, failed = false;
@@ -350,9 +383,17 @@ TEST(EarmarklotRelease, AllOrNothing) {
     }
     return fired;
   };
-  EXPECT_EQ(sweepEdit("autoFillRelease", [&](QString& m) { db::Recordset b; return r.source->autoFillRelease(m, b); }), 3);
+  EXPECT_EQ(sweepEdit("autoFillRelease",
+                      [&](QString& m) {
+                        db::Recordset b;
+                        return r.source->autoFillRelease(m, b);
+                      }),
+            3);
   EXPECT_EQ(sweepEdit("updateReleaseResultQty",
-                      [&](QString& m) { db::Recordset b; return r.source->updateReleaseResultQty(fan, 8, m, b); }),
+                      [&](QString& m) {
+                        db::Recordset b;
+                        return r.source->updateReleaseResultQty(fan, 8, m, b);
+                      }),
             3);
 
   ASSERT_TRUE(r.release(4, QString(), message)) << message.toStdString();
@@ -447,7 +488,8 @@ TEST(EarmarklotReleaseOfASave, ASavedReservationIsListedWithItsOrderAndLine) {
     ASSERT_TRUE(r.source->ReservSave(true, message)) << message.toStdString();
     // The save's lot reservations of a line and of an order are among the
     // stock rows it made.
-    const QString made = QStringLiteral("select isotype, isodid from CurrentStock where AutoID > ") + QString::number(before);
+    const QString made =
+        QStringLiteral("select isotype, isodid from CurrentStock where AutoID > ") + QString::number(before);
     ASSERT_FALSE(r.rows(made + QStringLiteral(" and isotype = ") + line).isEmpty());
     ASSERT_FALSE(r.rows(made + QStringLiteral(" and isotype = ") + order).isEmpty());
 
@@ -456,7 +498,8 @@ TEST(EarmarklotReleaseOfASave, ASavedReservationIsListedWithItsOrderAndLine) {
       const QString type = demand.section(QLatin1Char('|'), 0, 0), id = demand.section(QLatin1Char('|'), 1);
       SCOPED_TRACE(demand.toStdString());
       const QString listed = QStringLiteral("select distinct csocode, isoseq from ") + r.result +
-                             QStringLiteral(" where isotype = ") + type + QStringLiteral(" and isodid = ") + values::sqlLiteral(id);
+                             QStringLiteral(" where isotype = ") + type + QStringLiteral(" and isodid = ") +
+                             values::sqlLiteral(id);
       const QString expected =
           type == line ? QStringLiteral("select max(csocode), max(irowno) from ") + body +
                              QStringLiteral(" where convert(nvarchar(40),isosid) = ") + values::sqlLiteral(id)

@@ -39,13 +39,15 @@ namespace {
 
 using earmarklottest::ListsRun;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString text(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 QString k(long long x) { return QString::number(x); }
 
 // The account's tables a save writes (stock, locks, journal, vouchers and
 // their lines, voucher numbers).
-constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "rdrecord08",
-                                        "rdrecords08",  "VoucherCodeSeed"};
+constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail",
+                                        "rdrecord08",   "rdrecords08",    "VoucherCodeSeed"};
 
 // A run on the demo account with allocations: PE 10 of FG001 and 5 of
 // FG003 (warehouse 4), LP 3 of RM011 (warehouse 1) and 4 of PT003
@@ -79,13 +81,15 @@ struct SaveRun : ListsRun {
   double stock(const char* item, const char* wh, int type, const char* id) {
     return number(QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where cinvcode = N'") +
                   QLatin1String(item) + QStringLiteral("' and cwhcode = N'") + QLatin1String(wh) +
-                  QStringLiteral("' and isnull(isotype,0) = ") + k(type) + QStringLiteral(" and isnull(isodid,'') = N'") +
-                  QLatin1String(id) + QStringLiteral("'"));
+                  QStringLiteral("' and isnull(isotype,0) = ") + k(type) +
+                  QStringLiteral(" and isnull(isodid,'') = N'") + QLatin1String(id) + QStringLiteral("'"));
   }
   // warehouse|lines of each reservation voucher, by warehouse.
   QStringList vouchers() {
-    return rows(QStringLiteral("select h.cwhcode + N'/' + convert(nvarchar(10), count(*)) from rdrecord08 h inner join rdrecords08 l on l.id = h.id "
-                               "where h.cbustype = N'预留入库' group by h.cwhcode order by h.cwhcode"));
+    return rows(
+        QStringLiteral("select h.cwhcode + N'/' + convert(nvarchar(10), count(*)) from rdrecord08 h inner join "
+                       "rdrecords08 l on l.id = h.id "
+                       "where h.cbustype = N'预留入库' group by h.cwhcode order by h.cwhcode"));
   }
 
   // The release list after a saved reservation, in the shape the release
@@ -112,7 +116,7 @@ struct SaveRun : ListsRun {
 
 // The RM011 row 32 and the PT003 row 29 carry their own batches; stock keys
 // of the reserved LP stock.
-constexpr char kRM011Demand[] = "14";       // SO2026000012, line 14
+constexpr char kRM011Demand[] = "14";            // SO2026000012, line 14
 constexpr char kPT003Demand[] = "SO2026000001";  // the order's demand of type 5
 
 class SaveTest : public ::testing::Test {
@@ -163,7 +167,7 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
   struct Case {
     const char* name;
     std::function<void(SaveRun&, ui::ScriptedUi&, db::Connection&)> shape;
-    const char* key;  // the refusal's text, or none: saved
+    const char* key;             // the refusal's text, or none: saved
     QString listed = QString();  // the changed orders' codes of 00495
   };
   // Demand row 1 allocated beyond what it may still reserve, and the box of
@@ -200,8 +204,9 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
       {"two ticked orders changed by another clerk since loading",
        [](SaveRun& r, ui::ScriptedUi&, db::Connection& o) {
          r.c.Execute(QStringLiteral("update ") + r.source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
-         o.Execute(QStringLiteral("update SO_SOMain set cMemo = N'changed' where cSOCode in (N'SO2026000012', "
-                                  "N'SO2026000003')"));
+         o.Execute(
+             QStringLiteral("update SO_SOMain set cMemo = N'changed' where cSOCode in (N'SO2026000012', "
+                            "N'SO2026000003')"));
        },
        "Vela.ST.V870.00495", QStringLiteral("SO2026000003,SO2026000012")},
       {"a changed order that is not ticked is not compared",
@@ -214,8 +219,9 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
       {"a ticked order deleted since loading",
        [](SaveRun& r, ui::ScriptedUi&, db::Connection& o) {
          r.c.Execute(QStringLiteral("update ") + r.source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
-         o.Execute(QStringLiteral("delete from SO_SODetails where id = (select id from SO_SOMain where cSOCode = "
-                                  "N'SO2026000008')"));
+         o.Execute(
+             QStringLiteral("delete from SO_SODetails where id = (select id from SO_SOMain where cSOCode = "
+                            "N'SO2026000008')"));
          o.Execute(QStringLiteral("delete from SO_SOMain where cSOCode = N'SO2026000008'"));
        },
        "Vela.ST.V870.00495", QStringLiteral("SO2026000008")},
@@ -245,7 +251,6 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
     o.Close();
   }
 }
-
 
 // ---- release ------------------------------------------------------------------
 
@@ -407,9 +412,9 @@ TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
       const QString refused = okA ? msgB : msgA;
       // The stock text of the lock writer ("name(code)" and the text) or
       // of the voucher maker, or the lock time-out.
-      const QString stockText = pe ? text("Vela.ST.V870.00490")
-                                   : hostapi::hostHelper().GetString(QStringLiteral(
-                                         "Vela.SCM.ST.STReference.frmlpreference.00102"));
+      const QString stockText =
+          pe ? text("Vela.ST.V870.00490")
+             : hostapi::hostHelper().GetString(QStringLiteral("Vela.SCM.ST.STReference.frmlpreference.00102"));
       EXPECT_TRUE((refused.endsWith(stockText) && (!pe || refused.contains(item))) ||
                   refused == text("Wareside.Earmarklot.ReservationLockTimeOut"))
           << refused.toStdString();

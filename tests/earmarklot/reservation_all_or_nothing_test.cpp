@@ -8,13 +8,13 @@
 // next run goes through with the same lists as a run that never failed.
 // A save after a failed run writes nothing the clerk was not shown.
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "run_fixture.h"
 #include "support.h"
 #include "support/account_engine.h"
-#include "support/sweep_share.h"
 #include "support/print_qstring.h"
+#include "support/sweep_share.h"
 #include "support/table_snapshot.h"
 
 #include "hostapi/services.h"
@@ -40,10 +40,10 @@ using earmarklottest::resetSession;
 using earmarklottest::session;
 
 // The account's tables a run must leave alone.
-constexpr const char* kAccountTables[] = {
-    "CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "SO_SOMain",   "SO_SODetails", "rdrecord01",
-    "rdrecords01",  "rdrecord08",     "rdrecords08",       "rdrecords09", "rdrecord10",   "rdrecords10",
-    "rdrecord11",   "rdrecords11",    "rdrecords",         "rdrecords32"};
+constexpr const char* kAccountTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "SO_SOMain",
+                                          "SO_SODetails", "rdrecord01",     "rdrecords01",       "rdrecord08",
+                                          "rdrecords08",  "rdrecords09",    "rdrecord10",        "rdrecords10",
+                                          "rdrecord11",   "rdrecords11",    "rdrecords",         "rdrecords32"};
 
 class EarmarklotRunAllOrNothing : public ::testing::Test {
  protected:
@@ -79,14 +79,15 @@ class EarmarklotRunAllOrNothing : public ::testing::Test {
 
   // What the lists hold: rows of each, this time's quantities.
   QStringList listsNow() {
-    return column(QStringLiteral("select convert(nvarchar(20),(select count(*) from %1)) + N'|' + "
-                                 "convert(nvarchar(20),(select count(*) from %2)) + N'|' + "
-                                 "convert(nvarchar(20),(select count(*) from %3)) + N'|' + "
-                                 "convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(bcylqty),0)) from %1)) + "
-                                 "N'|' + convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(jyylqty),0)) from "
-                                 "%2)) + N'|' + convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(bcylqty),0)) "
-                                 "from %3))")
-                      .arg(source_->ReservInvTable(), source_->ReservResultTable(), source_->ReservDetailTable()));
+    return column(
+        QStringLiteral("select convert(nvarchar(20),(select count(*) from %1)) + N'|' + "
+                       "convert(nvarchar(20),(select count(*) from %2)) + N'|' + "
+                       "convert(nvarchar(20),(select count(*) from %3)) + N'|' + "
+                       "convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(bcylqty),0)) from %1)) + "
+                       "N'|' + convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(jyylqty),0)) from "
+                       "%2)) + N'|' + convert(nvarchar(40),(select convert(decimal(38,2),isnull(sum(bcylqty),0)) "
+                       "from %3))")
+            .arg(source_->ReservInvTable(), source_->ReservResultTable(), source_->ReservDetailTable()));
   }
 
   bool run(QString& message) {
@@ -107,7 +108,8 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
                                              "ParentId from bom_parent) order by keyid"))
                            .value(0);
   const QString pegged =
-      column(QStringLiteral("select keyid from ") + lines + QStringLiteral(" where csrpolicy = N'PE' order by keyid")).value(0);
+      column(QStringLiteral("select keyid from ") + lines + QStringLiteral(" where csrpolicy = N'PE' order by keyid"))
+          .value(0);
   ASSERT_FALSE(made.isEmpty());
   ASSERT_FALSE(pegged.isEmpty());
   c_.Execute(QStringLiteral("update ") + lines + QStringLiteral(" set selcol = N'Y' where keyid in (") + made +
@@ -205,7 +207,8 @@ TEST(EarmarklotRunThenSave, ASaveAfterAFailedRunWritesNothing) {
 
     message.clear();
     EXPECT_FALSE(r.source->ReservSave(true, message));
-    EXPECT_EQ(message, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00503"), QStringLiteral("zh-cn")));
+    EXPECT_EQ(message,
+              hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00503"), QStringLiteral("zh-cn")));
     EXPECT_EQ(saved(), before);
     EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
   }

@@ -5,9 +5,9 @@
 
 #include "earmarklot/run/run_steps.h"
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "support.h"
 #include "support/forwarding_account.h"
 #include "support/print_qstring.h"
@@ -89,11 +89,12 @@ struct RunFixture {
     run::copyTickedLines(c, ctx.BomSpread, ctx.OrderBody);
   }
   void useRules(const QString& batchOut, const QString& trace) {
-    ctx.login = std::make_shared<testsupport::LoginWithAccount>(login, std::make_shared<RulesAccount>(login->GetAccount(), batchOut, trace));
+    ctx.login = std::make_shared<testsupport::LoginWithAccount>(
+        login, std::make_shared<RulesAccount>(login->GetAccount(), batchOut, trace));
   }
   // The spread made by hand: one row per entry.
   struct Row {
-    int keyid;  // expected identity, for the caller's reference
+    int keyid;     // expected identity, for the caller's reference
     int parentid;  // an order line's rows: the line (unique); components: the parent row's keyid
     int level;
     int partid;
@@ -103,7 +104,7 @@ struct RunFixture {
     const char* isodid;
     double xqqty;
     int bend = 0;
-    int bfvqty = 0;     // 0: fixed usage
+    int bfvqty = 0;  // 0: fixed usage
     double useqty = 0;
     double mxqqty = 0;
     double fxmxqqty = 0;
@@ -112,24 +113,25 @@ struct RunFixture {
   void handSpread(const std::vector<Row>& rows) {
     run::createSpreadTable(c, ctx.BomSpread, ctx.OrderBody, ctx.prefix);
     for (const Row& r : rows)
-      c.Execute(QStringLiteral("insert into ") + ctx.BomSpread +
-                QStringLiteral(" (cinvcode,partid,isotype,isodid,csocode,isoseq,mxqqty,xqqty,fxmxqqty,ifhqty,yylqty,bcqty,"
-                               "ibomclass,bend,bfvqty,useqty,parentid,csrpolicy,modid,cfree1) values (%1,%2,%3,%4,N'SO-T',1,"
-                               "%5,%6,%7,%8,0,0,%9,%10,%11,%12,%13,%14,0,N'')")
-                    .arg(values::sqlLiteral(QLatin1String(r.cinvcode)))
-                    .arg(r.partid)
-                    .arg(r.isotype)
-                    .arg(values::sqlLiteral(QLatin1String(r.isodid)))
-                    .arg(values::sqlNumber(r.mxqqty ? r.mxqqty : r.xqqty))
-                    .arg(values::sqlNumber(r.xqqty))
-                    .arg(values::sqlNumber(r.fxmxqqty))
-                    .arg(values::sqlNumber(r.ifhqty))
-                    .arg(r.level)
-                    .arg(r.bend)
-                    .arg(r.bfvqty)
-                    .arg(values::sqlNumber(r.useqty))
-                    .arg(r.parentid)
-                    .arg(values::sqlLiteral(QLatin1String(r.policy))));
+      c.Execute(
+          QStringLiteral("insert into ") + ctx.BomSpread +
+          QStringLiteral(" (cinvcode,partid,isotype,isodid,csocode,isoseq,mxqqty,xqqty,fxmxqqty,ifhqty,yylqty,bcqty,"
+                         "ibomclass,bend,bfvqty,useqty,parentid,csrpolicy,modid,cfree1) values (%1,%2,%3,%4,N'SO-T',1,"
+                         "%5,%6,%7,%8,0,0,%9,%10,%11,%12,%13,%14,0,N'')")
+              .arg(values::sqlLiteral(QLatin1String(r.cinvcode)))
+              .arg(r.partid)
+              .arg(r.isotype)
+              .arg(values::sqlLiteral(QLatin1String(r.isodid)))
+              .arg(values::sqlNumber(r.mxqqty ? r.mxqqty : r.xqqty))
+              .arg(values::sqlNumber(r.xqqty))
+              .arg(values::sqlNumber(r.fxmxqqty))
+              .arg(values::sqlNumber(r.ifhqty))
+              .arg(r.level)
+              .arg(r.bend)
+              .arg(r.bfvqty)
+              .arg(values::sqlNumber(r.useqty))
+              .arg(r.parentid)
+              .arg(values::sqlLiteral(QLatin1String(r.policy))));
   }
   double number(const QString& sql) {
     db::Recordset rs;
@@ -164,9 +166,12 @@ TEST(EarmarklotReservationLists, PoolOrderFollowsTheAccountsRules) {
     RunFixture r;
     // Expiry dates that disagree with the batch order: batch B of the LP
     // item and the last batch of the PE item expire first.
-    r.c.Execute(QStringLiteral("update CurrentStock set dVDate = '2026-01-01' where cInvCode = N'PT031' and cBatch = N'WZ2026001B'"));
-    r.c.Execute(QStringLiteral("update CurrentStock set dVDate = '2026-06-01' where cInvCode = N'PT031' and cBatch = N'WZ2026001A'"));
-    r.c.Execute(QStringLiteral("update CurrentStock set dVDate = '2026-01-01' where cInvCode = N'RM006' and cBatch = N'B260402-003'"));
+    r.c.Execute(QStringLiteral(
+        "update CurrentStock set dVDate = '2026-01-01' where cInvCode = N'PT031' and cBatch = N'WZ2026001B'"));
+    r.c.Execute(QStringLiteral(
+        "update CurrentStock set dVDate = '2026-06-01' where cInvCode = N'PT031' and cBatch = N'WZ2026001A'"));
+    r.c.Execute(QStringLiteral(
+        "update CurrentStock set dVDate = '2026-01-01' where cInvCode = N'RM006' and cBatch = N'B260402-003'"));
     r.useRules(QString::fromUtf8(k.batchOut), QString::fromUtf8(k.trace));
     r.handSpread({{1, 101, 0, 27, "PT003", "LP", 1, "3", 10},
                   {2, 102, 0, 71, "PT031", "LP", 1, "3", 10},
@@ -177,16 +182,18 @@ TEST(EarmarklotReservationLists, PoolOrderFollowsTheAccountsRules) {
     ASSERT_TRUE(BuildStockPool(r.ctx, QString(), msg, false)) << msg.toStdString();
     QStringList got;
     db::Recordset rs;
-    rs.Open(QStringLiteral("select s.partid,s.cbatch,s.cvouchcode,month(s.ddate)*100+day(s.ddate),s.csrpolicy from ") + r.ctx.Stock +
-                QStringLiteral(" s where s.bz = 2 order by s.keyid"),
+    rs.Open(QStringLiteral("select s.partid,s.cbatch,s.cvouchcode,month(s.ddate)*100+day(s.ddate),s.csrpolicy from ") +
+                r.ctx.Stock + QStringLiteral(" s where s.bz = 2 order by s.keyid"),
             r.c);
     // Tracked rows are told apart by their receipt date.
     for (; !rs.Eof(); rs.MoveNext()) {
       QString row = rs.Fields(0).Value().toString() + QLatin1Char('|') + rs.Fields(1).Value().toString();
       if (rs.Fields(0).Value().toInt() == 72) {
         const int day = rs.Fields(3).Value().toInt();  // month * 100 + day of the receipt
-        row += day == 418 ? QStringLiteral("|1") : day == 428 ? QStringLiteral("|2") : day == 515 ? QStringLiteral("|29")
-                                                                                      : QStringLiteral("|?%1").arg(day);
+        row += day == 418   ? QStringLiteral("|1")
+               : day == 428 ? QStringLiteral("|2")
+               : day == 515 ? QStringLiteral("|29")
+                            : QStringLiteral("|?%1").arg(day);
       }
       got << row;
     }
@@ -208,9 +215,10 @@ TEST(EarmarklotReservationLists, PoolWithStockOfOtherDemands) {
                                     QStringLiteral(" where bz = 2 and partid = 27 order by keyid"));
     QStringList expected = {QStringLiteral("0||23")};
     if (bisNl)
-      expected = QStringList{QStringLiteral("0||23"), QStringLiteral("1|1|32"), QStringLiteral("1|11|6"),
-                             QStringLiteral("1|14|4"), QStringLiteral("1|5|50"), QStringLiteral("3|1|16"),
-                             QStringLiteral("4|DC-FAN-24|12"), QStringLiteral("5|SO2026000007|12")};
+      expected =
+          QStringList{QStringLiteral("0||23"),          QStringLiteral("1|1|32"),           QStringLiteral("1|11|6"),
+                      QStringLiteral("1|14|4"),         QStringLiteral("1|5|50"),           QStringLiteral("3|1|16"),
+                      QStringLiteral("4|DC-FAN-24|12"), QStringLiteral("5|SO2026000007|12")};
     EXPECT_EQ(lp, expected) << bisNl;
     EXPECT_EQ(r.column(QStringLiteral("select isotype,isodid,iquantity from ") + r.ctx.Stock +
                        QStringLiteral(" where bz = 1 and partid = 27")),
@@ -237,8 +245,9 @@ TEST(EarmarklotReservationLists, PoolTakesWhatTickedLinesKeepAsTheyStandNow) {
   r.tick(QStringLiteral("isosid in (2, 9, 12, 14)"));
   r.spread();
   // After the copy, line 2 is given 7 more of the stock reserved to it.
-  r.c.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 7 where ItemId = 8 and isotype = 1 and "
-                             "isodid = N'2'"));
+  r.c.Execute(
+      QStringLiteral("update CurrentStock set iQuantity = iQuantity + 7 where ItemId = 8 and isotype = 1 and "
+                     "isodid = N'2'"));
   QString msg;
   ASSERT_TRUE(BuildStockPool(r.ctx, QString(), msg, false)) << msg.toStdString();
   EXPECT_EQ(r.column(QStringLiteral("select isodid,partid,iquantity from ") + r.ctx.Stock +
@@ -283,7 +292,8 @@ TEST(EarmarklotReservationLists, PoolTakesOnlyAQuotedWarehouseList) {
     RunFixture r;
     r.handSpread({{1, 101, 0, 27, "PT003", "LP", 1, "3", 10}});
     QString msg;
-    ASSERT_TRUE(BuildStockPool(r.ctx, QStringLiteral("(N'no such warehouse','x''y')"), msg, false)) << msg.toStdString();
+    ASSERT_TRUE(BuildStockPool(r.ctx, QStringLiteral("(N'no such warehouse','x''y')"), msg, false))
+        << msg.toStdString();
     EXPECT_EQ(r.number(all.arg(r.ctx.Stock)), 0);
   }
   for (const char* typed : {"01'); drop table CurrentStock; --", "('01'", "()", "(01,02)"}) {
@@ -330,7 +340,9 @@ TEST(EarmarklotReservationLists, NettingByLevel) {
     ASSERT_TRUE(BuildStockPool(r.ctx, QString(), msg, false)) << msg.toStdString();
     ASSERT_TRUE(ConsumeStockByLevel(r.ctx, k.type, msg, 0)) << msg.toStdString();
     db::Recordset rs;
-    rs.Open(QStringLiteral("select keyid,yylqty,bcqty,xqqty from ") + r.ctx.BomSpread + QStringLiteral(" order by keyid"), r.c);
+    rs.Open(
+        QStringLiteral("select keyid,yylqty,bcqty,xqqty from ") + r.ctx.BomSpread + QStringLiteral(" order by keyid"),
+        r.c);
     for (std::size_t i = 0; i < k.rows.size(); ++i, rs.MoveNext()) {
       ASSERT_FALSE(rs.Eof());
       EXPECT_DOUBLE_EQ(rs.Fields(1).Value().toDouble(), k.rows[i][0]) << "type " << k.type << " row " << i + 1;
@@ -362,13 +374,19 @@ TEST(EarmarklotReservationLists, ListsByStepCode) {
   };
   const Case cases[] = {
       // The top level and every PE row; over-covered demand shows 0.
-      {1, 0, {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|27|4|DC-FAN-24|40|28|28"),
-              QStringLiteral("0|27|5|SO2026000007|5|0|0"), QStringLiteral("0|65|4|DC-FAN-24|99|99|99")}, 0},
+      {1,
+       0,
+       {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|27|4|DC-FAN-24|40|28|28"),
+        QStringLiteral("0|27|5|SO2026000007|5|0|0"), QStringLiteral("0|65|4|DC-FAN-24|99|99|99")},
+       0},
       {1, 1, {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|65|4|DC-FAN-24|19|19|19")}, 0},
       {2, 0, {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|65|4|DC-FAN-24|19|19|19")}, 0},
       // Per level; this time's quantity is what the walk took (8 + 15).
-      {3, 0, {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|27|4|DC-FAN-24|40|28|23"),
-              QStringLiteral("0|27|5|SO2026000007|5|0|0"), QStringLiteral("1|65|4|DC-FAN-24|0|0|0")}, 1},
+      {3,
+       0,
+       {QStringLiteral("0|7|1|12|30|0|0"), QStringLiteral("0|27|4|DC-FAN-24|40|28|23"),
+        QStringLiteral("0|27|5|SO2026000007|5|0|0"), QStringLiteral("1|65|4|DC-FAN-24|0|0|0")},
+       1},
   };
   for (const Case& k : cases) {
     RunFixture r;
@@ -389,14 +407,18 @@ TEST(EarmarklotReservationLists, ListsByStepCode) {
                        r.ctx.ReservInv + QStringLiteral(" order by keyid")),
               k.demand)
         << k.type << "/" << k.bomClass;
-    EXPECT_EQ(r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail + QStringLiteral(" where bcylqty > 0")),
-              k.allocated)
+    EXPECT_EQ(
+        r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail + QStringLiteral(" where bcylqty > 0")),
+        k.allocated)
         << k.type;
     // Every pair names a demand row and a stock row.
-    EXPECT_EQ(r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail + QStringLiteral(" d where not exists "
-                                      "(select 1 from ") + r.ctx.ReservInv + QStringLiteral(" i where i.keyid = d.invkeyid) "
-                                      "or not exists (select 1 from ") + r.ctx.ReservResult +
-                       QStringLiteral(" s where s.keyid = d.stockkeyid)")),
+    EXPECT_EQ(r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail +
+                       QStringLiteral(" d where not exists "
+                                      "(select 1 from ") +
+                       r.ctx.ReservInv +
+                       QStringLiteral(" i where i.keyid = d.invkeyid) "
+                                      "or not exists (select 1 from ") +
+                       r.ctx.ReservResult + QStringLiteral(" s where s.keyid = d.stockkeyid)")),
               0);
   }
 }
@@ -427,12 +449,14 @@ TEST(EarmarklotReservationLists, GridReaders) {
     ASSERT_TRUE(r.source->getReservResultDate(msg, rs, QString(), showZero)) << msg.toStdString();
     const long long shown = rs.RecordCount();
     const double all = r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservResult);
-    const double taken = r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservResult + QStringLiteral(" where jyylqty > 0"));
+    const double taken =
+        r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservResult + QStringLiteral(" where jyylqty > 0"));
     EXPECT_GT(all, taken);
     EXPECT_EQ(shown, showZero ? all : taken) << showZero;
     ASSERT_TRUE(r.source->getReservDetailDate(msg, rs, QString(), showZero)) << msg.toStdString();
     const double pairs = r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail);
-    const double filled = r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail + QStringLiteral(" where bcylqty > 0"));
+    const double filled =
+        r.number(QStringLiteral("select count(*) from ") + r.ctx.ReservDetail + QStringLiteral(" where bcylqty > 0"));
     EXPECT_EQ(rs.RecordCount(), showZero ? pairs : filled) << showZero;
   }
   ASSERT_TRUE(r.source->getReservResultDate(msg, rs, QStringLiteral("partid = 61"), true)) << msg.toStdString();
@@ -456,10 +480,10 @@ TEST(EarmarklotReservationLists, AFailingStatementStopsTheStepAndTouchesNoStock)
   r.handSpread({{1, 101, 0, 27, "PT003", "LP", 4, "DC-FAN-24", 40},
                 {2, 1, 1, 61, "RM006", "PE", 4, "DC-FAN-24", 5, 0, 0, 1, 40, 40},
                 {3, 103, 0, 7, "FG003", "PE", 1, "12", 30, 1}});
-  const QString fingerprint =
-      QStringLiteral("select (select count(*) from CurrentStock), (select sum(iQuantity) from CurrentStock), "
-                     "(select sum(ipeqty) from CurrentStock), (select count(*) from ST_PELockedSum), "
-                     "(select sum(iquantity) from ST_PELockedSum)");
+  const QString fingerprint = QStringLiteral(
+      "select (select count(*) from CurrentStock), (select sum(iQuantity) from CurrentStock), "
+      "(select sum(ipeqty) from CurrentStock), (select count(*) from ST_PELockedSum), "
+      "(select sum(iquantity) from ST_PELockedSum)");
   const QStringList before = r.column(fingerprint);
   // Each step: false with its message, or a db::Error, when it stops.
   struct Step {

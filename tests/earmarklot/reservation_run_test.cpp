@@ -4,10 +4,10 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/source/data_source_run.h"
-#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/data_source_run.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -69,12 +69,12 @@ TEST(EarmarklotReservationRun, TickedLinesCopiedAsTopRowsInDueDateAndLineOrder) 
   const QString t = f.lineTable();
   // The PE line has something already delivered; the two LP lines share a due
   // date, the earlier of them in the table has the higher line id.
-  f.c.Execute(QStringLiteral("update ") + t + QStringLiteral(" set ifhquantity = 2, dpredate = '2024-05-01' where keyid = ") +
-              num(pe));
-  f.c.Execute(QStringLiteral("update ") + t + QStringLiteral(" set dpredate = '2024-07-01', iSOsID = 900002 where keyid = ") +
-              num(lpA));
-  f.c.Execute(QStringLiteral("update ") + t + QStringLiteral(" set dpredate = '2024-07-01', iSOsID = 900001 where keyid = ") +
-              num(lpB));
+  f.c.Execute(QStringLiteral("update ") + t +
+              QStringLiteral(" set ifhquantity = 2, dpredate = '2024-05-01' where keyid = ") + num(pe));
+  f.c.Execute(QStringLiteral("update ") + t +
+              QStringLiteral(" set dpredate = '2024-07-01', iSOsID = 900002 where keyid = ") + num(lpA));
+  f.c.Execute(QStringLiteral("update ") + t +
+              QStringLiteral(" set dpredate = '2024-07-01', iSOsID = 900001 where keyid = ") + num(lpB));
   f.c.Execute(QStringLiteral("update ") + t + QStringLiteral(" set selcol = N'Y' where keyid in (") + num(pe) + ',' +
               num(lpA) + ',' + num(lpB) + ')');
 
@@ -161,9 +161,15 @@ struct FakeSteps {
       if (onSpread) onSpread();
       return boolStep(QStringLiteral("SpreadBomByCompQty"), err);
     };
-    s.addSpecialOrderLpLines = [boolStep](QString& err) { return boolStep(QStringLiteral("AddSpecialOrderLpLines"), err); };
-    s.buildStockPool = [boolStep](const QString&, QString& err, bool) { return boolStep(QStringLiteral("BuildStockPool"), err); };
-    s.consumeStockByLevel = [boolStep](long, QString& err, int) { return boolStep(QStringLiteral("ConsumeStockByLevel"), err); };
+    s.addSpecialOrderLpLines = [boolStep](QString& err) {
+      return boolStep(QStringLiteral("AddSpecialOrderLpLines"), err);
+    };
+    s.buildStockPool = [boolStep](const QString&, QString& err, bool) {
+      return boolStep(QStringLiteral("BuildStockPool"), err);
+    };
+    s.consumeStockByLevel = [boolStep](long, QString& err, int) {
+      return boolStep(QStringLiteral("ConsumeStockByLevel"), err);
+    };
     auto list = [this](const QString& name) {
       called << name;
       if (failing == name) throw std::runtime_error((name + QStringLiteral(" failed")).toStdString());
@@ -271,11 +277,12 @@ TEST_F(RunFixture, TheOptionChoosesTheSpread) {
                                         QStringLiteral("ReservResult"), QStringLiteral("ReservDetail")}));
     EXPECT_FALSE(script.progressOpen());
   }
-  EXPECT_EQ(captions().mid(0, 7),
-            (QStringList{QStringLiteral("Preparing the data..."), QStringLiteral("Spreading the bills of materials..."),
-                         QStringLiteral("Building the stock pool..."), QStringLiteral("Netting the demand level by level..."),
-                         QStringLiteral("Building the demand list..."), QStringLiteral("Building the stock list..."),
-                         QStringLiteral("Building the allocation list...")}));
+  EXPECT_EQ(
+      captions().mid(0, 7),
+      (QStringList{QStringLiteral("Preparing the data..."), QStringLiteral("Spreading the bills of materials..."),
+                   QStringLiteral("Building the stock pool..."), QStringLiteral("Netting the demand level by level..."),
+                   QStringLiteral("Building the demand list..."), QStringLiteral("Building the stock list..."),
+                   QStringLiteral("Building the allocation list...")}));
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -284,9 +291,9 @@ TEST_F(RunFixture, TheOptionChoosesTheSpread) {
 TEST_F(RunFixture, AFailingStepEndsTheRunWithItsText) {
   tick(QStringLiteral("keyid = (select min(keyid) from ") + source->OrderBodyTable() + QStringLiteral(")"));
   setOption(QStringLiteral("false"));
-  const QStringList order{QStringLiteral("SpreadBom"), QStringLiteral("BuildStockPool"),
+  const QStringList order{QStringLiteral("SpreadBom"),           QStringLiteral("BuildStockPool"),
                           QStringLiteral("ConsumeStockByLevel"), QStringLiteral("ReservInv"),
-                          QStringLiteral("ReservResult"), QStringLiteral("ReservDetail")};
+                          QStringLiteral("ReservResult"),        QStringLiteral("ReservDetail")};
   for (qsizetype i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i].toStdString());
     FakeSteps fake;

@@ -103,7 +103,9 @@ struct SpellingClerk {
 double classHolds(db::Connection& c, const QString& demandClass, const QString& item) {
   const QString key = QStringLiteral(" isotype = 4 and isodid = ") + values::sqlLiteral(demandClass) +
                       QStringLiteral(" and cinvcode = ") + values::sqlLiteral(item);
-  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where") + key).value(0).toDouble() +
+  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where") + key)
+             .value(0)
+             .toDouble() +
          rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where") + key).value(0).toDouble();
 }
 
@@ -161,8 +163,8 @@ TEST_F(EarmarklotRespelledDemand, AClassSpelledOtherwiseFindsWhatItHolds) {
     // Should the save still have something to write, it asks before
     // holding more than the need, and the clerk says no.
     if (script_.unusedAnswers().isEmpty())
-      script_.answerMsgBox(ui::No, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00482"),
-                                                                       QStringLiteral("zh-cn")));
+      script_.answerMsgBox(
+          ui::No, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00482"), QStringLiteral("zh-cn")));
     QString message;
     second.source.ReservSave(true, message);
     EXPECT_EQ(classHolds(c_, held, item), need) << message.toStdString();

@@ -10,10 +10,10 @@
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <algorithm>
 #include <stdexcept>
-#include <gtest/gtest.h>
 
 namespace earmarklottest {
 namespace {
@@ -37,8 +37,10 @@ ListsRun::ListsRun(long type, int floatRateRule, const earmarklot::SourceProfile
   session->g_oLogin = login;
   source = std::make_unique<earmarklot::clsDataSource>(profile);
   source->setSession(session.get());
-  source->setLogin(floatRateRule < 0 ? login : std::make_shared<testsupport::LoginWithAccount>(
-                                         login, std::make_shared<RuleAccount>(login->GetAccount(), floatRateRule != 0)));
+  source->setLogin(floatRateRule < 0
+                       ? login
+                       : std::make_shared<testsupport::LoginWithAccount>(
+                             login, std::make_shared<RuleAccount>(login->GetAccount(), floatRateRule != 0)));
   source->setConn(login->AccountConnection());
   c = source->conn();
   inv = source->ReservInvTable();
@@ -50,7 +52,8 @@ ListsRun::ListsRun(long type, int floatRateRule, const earmarklot::SourceProfile
   QString message;
   EXPECT_TRUE(source->OpenFilter(QString(), message)) << message.toStdString();
   c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
-  EXPECT_TRUE(source->StockResverv(type, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QString(), message))
+  EXPECT_TRUE(
+      source->StockResverv(type, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QString(), message))
       << message.toStdString();
 }
 
@@ -104,7 +107,7 @@ QStringList ListsRun::lists() {
 QList<int> ListsRun::demandsOf(int partid) {
   QList<int> out;
   for (const QString& k : rows(QStringLiteral("select keyid from ") + inv + QStringLiteral(" where partid = ") +
-                              QString::number(partid) + QStringLiteral(" order by keyid")))
+                               QString::number(partid) + QStringLiteral(" order by keyid")))
     out << k.toInt();
   return out;
 }
@@ -142,17 +145,19 @@ void copyRows(db::Connection& c, const QString& table, const QString& where, con
 
 void ListsRun::copyDemandRow(int keyid, int newKeyid, int partid, int stockkeyid) {
   copyRows(c, inv, QStringLiteral("keyid = %1").arg(keyid),
-           {{QStringLiteral("keyid"), QString::number(newKeyid)}, {QStringLiteral("partid"), QString::number(partid)}}, true);
+           {{QStringLiteral("keyid"), QString::number(newKeyid)}, {QStringLiteral("partid"), QString::number(partid)}},
+           true);
   copyRows(c, detail, QStringLiteral("invkeyid = %1 and stockkeyid = %2").arg(keyid).arg(stockkeyid),
            {{QStringLiteral("invkeyid"), QString::number(newKeyid)}}, false);
 }
 
 void ListsRun::copyStockRow(int keyid, int newKeyid, double quantity) {
   copyRows(c, result, QStringLiteral("keyid = %1").arg(keyid),
-           {{QStringLiteral("keyid"), QString::number(newKeyid)}, {QStringLiteral("iquantity"), values::sqlNumber(quantity)}},
+           {{QStringLiteral("keyid"), QString::number(newKeyid)},
+            {QStringLiteral("iquantity"), values::sqlNumber(quantity)}},
            true);
-  copyRows(c, detail, QStringLiteral("stockkeyid = %1").arg(keyid), {{QStringLiteral("stockkeyid"), QString::number(newKeyid)}},
-           false);
+  copyRows(c, detail, QStringLiteral("stockkeyid = %1").arg(keyid),
+           {{QStringLiteral("stockkeyid"), QString::number(newKeyid)}}, false);
 }
 
 QStringList sweep(ListsRun& r, const std::function<bool(QString&)>& call, const std::function<bool(QString&)>& undo) {

@@ -14,10 +14,10 @@
 #include "platform/ui/default_ui.h"
 #include "platform/ui/scripted_ui.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QProgressDialog>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -121,9 +121,9 @@ class RecordedProgress final : public earmarklot::RunProgress {
     QString label;
     long long done, total;
   };
-  std::vector<Report> reports;      // every count, under the label of its step
-  QStringList labels;               // the steps in order
-  std::vector<QString> countless;   // counts that came before any step
+  std::vector<Report> reports;     // every count, under the label of its step
+  QStringList labels;              // the steps in order
+  std::vector<QString> countless;  // counts that came before any step
   void step(const QString& label) override { labels << label; }
   void count(long long done, long long total) override {
     if (labels.isEmpty()) countless.push_back(QString::number(done));
@@ -212,8 +212,9 @@ TEST(EarmarklotRunProgress, TheOrderCopyTheReleaseListAndTheSavesCountOnALentWin
   recorded.step(QStringLiteral("release list"));
   ASSERT_TRUE(r.source->StockRelease(4, QString(), message)) << message.toStdString();
   ASSERT_GT(r.number(QStringLiteral("select count(*) from ") + r.result + QStringLiteral(" where iquantity > 0")), 0);
-  r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set yfpqty = iquantity, yfpnum = 0, selcol = N'Y' "
-                                                                    "where keyid = (select min(keyid) from ") +
+  r.c.Execute(QStringLiteral("update ") + r.result +
+              QStringLiteral(" set yfpqty = iquantity, yfpnum = 0, selcol = N'Y' "
+                             "where keyid = (select min(keyid) from ") +
               r.result + QStringLiteral(" where iquantity > 0 and isnull(igrouptype,0) <> 2)"));
   recorded.step(QStringLiteral("release save"));
   ASSERT_TRUE(r.source->ReleaseSave(message)) << message.toStdString();

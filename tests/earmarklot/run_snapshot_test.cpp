@@ -44,8 +44,7 @@ QString runRecordOf(const RecordCase& c) {
   QString message;
   const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   if (c.bomClass != 0 || c.bisNl) {
-    EXPECT_TRUE(r.source->StockResverv(c.type, date, QString(), message, c.bomClass, c.bisNl))
-        << message.toStdString();
+    EXPECT_TRUE(r.source->StockResverv(c.type, date, QString(), message, c.bomClass, c.bisNl)) << message.toStdString();
   }
   const QString prefix = r.source->m_sGuid();
   QString out = QStringLiteral("after the run\n") + runRecordShape(runTables(*r.source, r.c), prefix);

@@ -1,5 +1,5 @@
-#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
+#include "earmarklot/cls_stock_reserv_batch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // grid query the data source builds from a template's column list runs over
 // its work table and names the template's columns.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/workbench_profile.h"
 
 #include "run_fixture.h"
-#include "workbench_support.h"
 #include "support.h"
 #include "support/print_qstring.h"
+#include "workbench_support.h"
 
 #include "host/services/account/login.h"
 #include "hostapi/colset.h"
@@ -97,8 +97,8 @@ TEST_F(WorkbenchColumns, LoadOnTheDemoAccountFindsEveryTemplateAndEachGridTakesI
   ASSERT_TRUE(form->isLoaded());
   const WorkbenchProfile& profile = salesProfile();
   const std::pair<const char*, QString> grids[] = {
-      {"ListTopLeft", profile.headTemplate},          {"ListtopRight", profile.bodyTemplate},
-      {"ListMid", profile.preReservTemplate},         {"ListbottomLeft", profile.reservedTemplate},
+      {"ListTopLeft", profile.headTemplate},           {"ListtopRight", profile.bodyTemplate},
+      {"ListMid", profile.preReservTemplate},          {"ListbottomLeft", profile.reservedTemplate},
       {"Listbottomright", profile.reservedFPTemplate},
   };
   const std::shared_ptr<hostapi::VelaLogin> old = session().g_oLogin->OldLogin();
@@ -138,8 +138,10 @@ TEST_F(WorkbenchColumns, GridReadersRunTheTemplatesColumnListsOverTheWorkTables)
     std::function<bool(QString&, db::Recordset&)> read;
   };
   const Read reads[] = {
-      {"heads", source.OrderHeadCols(), [&](QString& m, db::Recordset& rs) { return source.getHeadDate(m, rs, QString()); }},
-      {"lines", source.OrderBodyCols(), [&](QString& m, db::Recordset& rs) { return source.getBodyDate(m, rs, QString()); }},
+      {"heads", source.OrderHeadCols(),
+       [&](QString& m, db::Recordset& rs) { return source.getHeadDate(m, rs, QString()); }},
+      {"lines", source.OrderBodyCols(),
+       [&](QString& m, db::Recordset& rs) { return source.getBodyDate(m, rs, QString()); }},
       {"demand", source.InvListCols(),
        [&](QString& m, db::Recordset& rs) { return source.getReservInvDate(m, rs, QString()); }},
       {"stock", source.ResultListCols(),

@@ -96,9 +96,9 @@ TEST_F(WorkbenchCommands, AnAllocationTickEmptiesTheLowerGridsAndLeavesTheTables
   EXPECT_EQ(grid("ListMid").rows(), 1);
   EXPECT_EQ(grid("ListbottomLeft").rows(), 1);
   EXPECT_EQ(grid("Listbottomright").rows(), 1);
-  EXPECT_EQ(script->calls, (QStringList{"InvListCols = cols of StPreStockReservList",
-                                        "ResultListCols = cols of StStockReservedList",
-                                        "DetailListCols = cols of StStockReservedListFP"}));
+  EXPECT_EQ(script->calls,
+            (QStringList{"InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",
+                         "DetailListCols = cols of StStockReservedListFP"}));
   EXPECT_EQ(column(tables.detail, "selcol"), (QStringList{"", "", ""}));
 }
 
@@ -128,7 +128,8 @@ TEST_F(WorkbenchCommands, AReleaseTickTheTableDoesNotTakeIsToldAndPutBack) {
     SCOPED_TRACE(c.name);
     exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'', yfpqty=0, yfpnum=0"));
     if (!c.on)
-      exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'Y', yfpqty=iquantity where keyid = 2"));
+      exec(QStringLiteral("update ") + tables.result +
+           QStringLiteral(" set selcol=N'Y', yfpqty=iquantity where keyid = 2"));
     open(true);
     load("ListMid", tables.result);
     const QStringList ticks = column(tables.result, "selcol"), quantities = column(tables.result, "yfpqty");
@@ -139,7 +140,8 @@ TEST_F(WorkbenchCommands, AReleaseTickTheTableDoesNotTakeIsToldAndPutBack) {
       EXPECT_TRUE(fault.fired());
     }
     ASSERT_EQ(ui.messages().size(), shown + 1);
-    const QString told = hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"));
+    const QString told =
+        hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"));
     ASSERT_TRUE(told.contains(QStringLiteral("%1")));
     EXPECT_TRUE(ui.messages().constLast().startsWith(told.section(QStringLiteral("%1"), 0, 0)))
         << ui.messages().constLast().toStdString();
@@ -181,12 +183,14 @@ TEST_F(WorkbenchCommands, AHeadOrLineTickTheTablesDoNotTakeIsToldAndPutBack) {
   struct Case {
     const char* name;
     const char* grid;
-    bool on;  // the tick the clerk sets; the row holds the other one
+    bool on;         // the tick the clerk sets; the row holds the other one
     bool headTable;  // the failing statement is the head table's, else the lines'
   };
   const Case cases[] = {
-      {"line ticked", "ListtopRight", true, false},   {"line unticked", "ListtopRight", false, false},
-      {"head ticked, lines fail", "ListTopLeft", true, false}, {"head ticked, head fails", "ListTopLeft", true, true},
+      {"line ticked", "ListtopRight", true, false},
+      {"line unticked", "ListtopRight", false, false},
+      {"head ticked, lines fail", "ListTopLeft", true, false},
+      {"head ticked, head fails", "ListTopLeft", true, true},
       {"head unticked, head fails", "ListTopLeft", false, true},
   };
   const QString told = hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"));
@@ -252,36 +256,103 @@ TEST_F(WorkbenchCommands, TheDispatcherByKeyGridAndMode) {
     t.load("ListMid", t.tables.result);
   };
   const Case cases[] = {
-      {"tick all heads", false, "tlbSel", "ListTopLeft", nothing, {"Y", "Y", "Y"}, all6, none3,
+      {"tick all heads",
+       false,
+       "tlbSel",
+       "ListTopLeft",
+       nothing,
+       {"Y", "Y", "Y"},
+       all6,
+       none3,
        {"InvListCols = cols of StPreStockReservList"}},
-      {"untick all heads: lines only", false, "TLBUNSEL", "listtopleft", everythingTicked, {"Y", "Y", "Y"}, none6,
-       {"Y", "Y", "Y"}, {}},
-      {"tick all lines of the ticked heads", false, "tlbsel", "ListtopRight", headTwoTicked, {"", "Y", ""},
-       {"", "Y", "", "", "Y", ""}, none3, {}},
+      {"untick all heads: lines only",
+       false,
+       "TLBUNSEL",
+       "listtopleft",
+       everythingTicked,
+       {"Y", "Y", "Y"},
+       none6,
+       {"Y", "Y", "Y"},
+       {}},
+      {"tick all lines of the ticked heads",
+       false,
+       "tlbsel",
+       "ListtopRight",
+       headTwoTicked,
+       {"", "Y", ""},
+       {"", "Y", "", "", "Y", ""},
+       none3,
+       {}},
       {"tick all lines with no head ticked: none", false, "tlbsel", "ListtopRight", nothing, none3, none6, none3, {}},
-      {"untick all lines", false, "tlbunsel", "ListtopRight", everythingTicked, {"Y", "Y", "Y"}, none6,
-       {"Y", "Y", "Y"}, {}},
-      {"tick all release rows", true, "tlbsel", "ListMid", [](WorkbenchCommands& t) { t.load("ListMid", t.tables.result); },
-       none3, none6, {"Y", "Y", "Y"}, {}},
+      {"untick all lines",
+       false,
+       "tlbunsel",
+       "ListtopRight",
+       everythingTicked,
+       {"Y", "Y", "Y"},
+       none6,
+       {"Y", "Y", "Y"},
+       {}},
+      {"tick all release rows",
+       true,
+       "tlbsel",
+       "ListMid",
+       [](WorkbenchCommands& t) { t.load("ListMid", t.tables.result); },
+       none3,
+       none6,
+       {"Y", "Y", "Y"},
+       {}},
       {"untick all release rows", true, "tlbunsel", "ListMid", everythingTicked, {"Y", "Y", "Y"}, all6, none3, {}},
       {"tick all in the demand grid: nothing", false, "tlbsel", "ListMid", nothing, none3, none6, none3, {}},
       {"tick all in the stock grid: nothing", false, "tlbsel", "ListbottomLeft", nothing, none3, none6, none3, {}},
       {"a key of no command", false, "tlbNone", "ListTopLeft", nothing, none3, none6, none3, {}},
       {"print of an empty grid: nothing", false, "tlbPrint", "ListbottomLeft", nothing, none3, none6, none3, {}},
-      {"refresh", false, "tlbRefresh", "ListTopLeft", nothing, none3, none6, none3,
+      {"refresh",
+       false,
+       "tlbRefresh",
+       "ListTopLeft",
+       nothing,
+       none3,
+       none6,
+       none3,
        {"OpenFilter where of the run", "OrderBodyCols = cols of StStockReservBody",
         "InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",
         "DetailListCols = cols of StStockReservedListFP"}},
-      {"refresh refused", false, "tlbrefresh", "ListTopLeft",
-       [](WorkbenchCommands& t) { t.script->failing << QStringLiteral("OpenFilter"); }, none3, none6, none3,
+      {"refresh refused",
+       false,
+       "tlbrefresh",
+       "ListTopLeft",
+       [](WorkbenchCommands& t) { t.script->failing << QStringLiteral("OpenFilter"); },
+       none3,
+       none6,
+       none3,
        {"OpenFilter where of the run"}},
-      {"column setup cancelled on the lines", false, "tlblm", "ListtopRight", nothing, none3, none6, none3,
+      {"column setup cancelled on the lines",
+       false,
+       "tlblm",
+       "ListtopRight",
+       nothing,
+       none3,
+       none6,
+       none3,
        {"column setup StStockReservBody"}},
-      {"column setup of the stock grid", false, "tlblm", "ListbottomLeft",
-       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; }, none3, none6, none3,
+      {"column setup of the stock grid",
+       false,
+       "tlblm",
+       "ListbottomLeft",
+       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; },
+       none3,
+       none6,
+       none3,
        {"column setup StStockReservedList", "getReservResultDate()"}},
-      {"column setup of the demand grid", false, "tlblm", "ListMid",
-       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; }, none3, none6, none3,
+      {"column setup of the demand grid",
+       false,
+       "tlblm",
+       "ListMid",
+       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; },
+       none3,
+       none6,
+       none3,
        {"column setup StPreStockReservList", "getReservInvDate()"}},
       {"column setup of no grid", false, "tlblm", "", nothing, none3, none6, none3, {}},
   };
@@ -361,11 +432,10 @@ TEST_F(WorkbenchCommands, TheSelectAllResetKeepsTheReleaseColumnListInReleaseMod
     form->ButtonClick(QStringLiteral("tlbsel"));
     EXPECT_EQ(grid("ListMid").rows(), 1);
     EXPECT_EQ(grid("ListbottomLeft").rows(), release ? 4 : 1);
-    EXPECT_EQ(script->calls,
-              release ? QStringList{"InvListCols = cols of StStockUnReserveList"}
-                      : (QStringList{"InvListCols = cols of StPreStockReservList",
-                                     "ResultListCols = cols of StStockReservedList",
-                                     "DetailListCols = cols of StStockReservedListFP"}));
+    EXPECT_EQ(script->calls, release ? QStringList{"InvListCols = cols of StStockUnReserveList"}
+                                     : (QStringList{"InvListCols = cols of StPreStockReservList",
+                                                    "ResultListCols = cols of StStockReservedList",
+                                                    "DetailListCols = cols of StStockReservedListFP"}));
     form.reset();
   }
 }
@@ -418,7 +488,8 @@ TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {
   filterLog.clear();
   form->ButtonClick(QStringLiteral("tlbFilterSetup"));
   form->ButtonClick(QStringLiteral("tlbfiltersetup"));
-  EXPECT_EQ(filterLog, (QStringList{"filter setup |订单预留过滤条件|ST|login", "filter setup |订单预留过滤条件|ST|login"}));
+  EXPECT_EQ(filterLog,
+            (QStringList{"filter setup |订单预留过滤条件|ST|login", "filter setup |订单预留过滤条件|ST|login"}));
   EXPECT_EQ(made, 1);  // the run's filter, kept in the session
 }
 

@@ -4,8 +4,8 @@
 #include "support.h"
 #include "workbench_work_support.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -18,7 +18,6 @@
 
 namespace earmarklottest {
 namespace {
-
 
 constexpr char kDemand[] =
     "select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 5 as bcylqty, 0 as ylcyqty, 5 as wylqty, 0 as yfpqty, "
@@ -51,8 +50,8 @@ struct EditCase {
   QString value;
   const char* member;  // the member answered (none: "")
   Answer answer;
-  QString call;        // the update member's call, "" for none
-  QString kept;        // what the cell keeps
+  QString call;  // the update member's call, "" for none
+  QString kept;  // what the cell keeps
   QStringList messages;
   std::vector<Cell> cells;
 };
@@ -82,57 +81,175 @@ TEST_F(WorkbenchEdits, EditsAsATable) {
   const QString negative = text("Vela.ST.V870.00426");
   const QString notNumber = text("Wareside.Earmarklot.Workbench.NotANumber");
   const EditCase cases[] = {
-      {"stock quantity: three lists written back, the last record of a key wins", true, "ListbottomLeft", 1, "yfpqty",
-       "4", "updateReservResultQty",
+      {"stock quantity: three lists written back, the last record of a key wins",
+       true,
+       "ListbottomLeft",
+       1,
+       "yfpqty",
+       "4",
+       "updateReservResultQty",
        {true,
         {},
         {"select 1 as keyid, 4 as yfpqty, 4 as ylcyqty union all select 1, 7, 7 union all select 99, 1, 1",
          "select 11 as keyid, 4 as yfpqty, 2 as yfpnum union all select 12, 9, 9",
          "select N'' as selcol, 31 as keyid, 11 as stockkeyid, 4 as bcylqty"}},
-       "updateReservResultQty 11 4", "4", {},
-       {{"ListMid", 1, "yfpqty", "7"}, {"ListMid", 1, "ylcyqty", "7"}, {"ListMid", 2, "ylcyqty", "0"},
-        {"ListbottomLeft", 1, "yfpnum", "2"}, {"ListbottomLeft", 2, "yfpqty", "4"},
+       "updateReservResultQty 11 4",
+       "4",
+       {},
+       {{"ListMid", 1, "yfpqty", "7"},
+        {"ListMid", 1, "ylcyqty", "7"},
+        {"ListMid", 2, "ylcyqty", "0"},
+        {"ListbottomLeft", 1, "yfpnum", "2"},
+        {"ListbottomLeft", 2, "yfpqty", "4"},
         {"Listbottomright", 1, "keyid", "31"}}},
       {"stock: negative", true, "ListbottomLeft", 1, "yfpqty", "-1", "", {}, "", "3", {negative}, {}},
       {"stock: no number", true, "ListbottomLeft", 1, "yfpqty", "x1", "", {}, "", "3", {notNumber.arg("x1")}, {}},
       {"stock: another column", true, "ListbottomLeft", 1, "yfpnum", "5", "", {}, "", "0", {}, {}},
       {"stock: row without item", true, "ListbottomLeft", 2, "yfpqty", "1", "", {}, "", "4", {}, {}},
-      {"stock: refused, blank text", true, "ListbottomLeft", 1, "yfpqty", "2", "updateReservResultQty",
-       {false, " ", {}}, "updateReservResultQty 11 2", "3", {}, {}},
-      {"stock: refused", true, "ListbottomLeft", 1, "yfpqty", "2", "updateReservResultQty", {false, "too much", {}},
-       "updateReservResultQty 11 2", "3", {"too much"}, {{"Listbottomright", 1, "keyid", "21"}}},
-      {"allocation number: a null rate stays", true, "Listbottomright", 1, "bcylnum", "2", "updateReservDetailQty",
+      {"stock: refused, blank text",
+       true,
+       "ListbottomLeft",
+       1,
+       "yfpqty",
+       "2",
+       "updateReservResultQty",
+       {false, " ", {}},
+       "updateReservResultQty 11 2",
+       "3",
+       {},
+       {}},
+      {"stock: refused",
+       true,
+       "ListbottomLeft",
+       1,
+       "yfpqty",
+       "2",
+       "updateReservResultQty",
+       {false, "too much", {}},
+       "updateReservResultQty 11 2",
+       "3",
+       {"too much"},
+       {{"Listbottomright", 1, "keyid", "21"}}},
+      {"allocation number: a null rate stays",
+       true,
+       "Listbottomright",
+       1,
+       "bcylnum",
+       "2",
+       "updateReservDetailQty",
        {true,
         {},
         {"select 2 as keyid, 1 as yfpqty, 1 as ylcyqty", "select 12 as keyid, 1 as yfpqty, 1 as yfpnum",
          "select 21 as keyid, 3 as bcylqty, 2 as bcylnum, cast(null as float) as iinvexchrate"}},
-       "updateReservDetailQty 21 2 bcylnum", "2", {},
-       {{"ListMid", 2, "yfpqty", "1"}, {"ListbottomLeft", 2, "yfpnum", "1"}, {"Listbottomright", 1, "iinvexchrate", "2"},
+       "updateReservDetailQty 21 2 bcylnum",
+       "2",
+       {},
+       {{"ListMid", 2, "yfpqty", "1"},
+        {"ListbottomLeft", 2, "yfpnum", "1"},
+        {"Listbottomright", 1, "iinvexchrate", "2"},
         {"Listbottomright", 1, "bcylqty", "3"}}},
       {"allocation: negative rate", true, "Listbottomright", 1, "iinvexchrate", "-2", "", {}, "", "2", {negative}, {}},
-      {"allocation: refused, blank text", true, "Listbottomright", 1, "bcylqty", "1", "updateReservDetailQty",
-       {false, "", {}}, "updateReservDetailQty 21 1 bcylqty", "3", {}, {}},
-      {"demand quantity", true, "ListMid", 1, "bcylqty", "2", "updateReservInvQty",
-       {true, {}, {"select 1 as keyid, 2 as ylcyqty, N'3.000' as wylqty"}}, "updateReservInvQty 1 2", "2", {},
+      {"allocation: refused, blank text",
+       true,
+       "Listbottomright",
+       1,
+       "bcylqty",
+       "1",
+       "updateReservDetailQty",
+       {false, "", {}},
+       "updateReservDetailQty 21 1 bcylqty",
+       "3",
+       {},
+       {}},
+      {"demand quantity",
+       true,
+       "ListMid",
+       1,
+       "bcylqty",
+       "2",
+       "updateReservInvQty",
+       {true, {}, {"select 1 as keyid, 2 as ylcyqty, N'3.000' as wylqty"}},
+       "updateReservInvQty 1 2",
+       "2",
+       {},
        {{"ListMid", 1, "ylcyqty", "2"}, {"ListMid", 1, "wylqty", "3.000"}}},
       {"demand quantity empty is 0", true, "ListMid", 2, "bcylqty", "", "", {}, "updateReservInvQty 2 0", "0", {}, {}},
-      {"demand: refused, blank text shown", true, "ListMid", 1, "bcylqty", "2", "updateReservInvQty", {false, " ", {}},
-       "updateReservInvQty 1 2", "5", {" "}, {}},
+      {"demand: refused, blank text shown",
+       true,
+       "ListMid",
+       1,
+       "bcylqty",
+       "2",
+       "updateReservInvQty",
+       {false, " ", {}},
+       "updateReservInvQty 1 2",
+       "5",
+       {" "},
+       {}},
       {"demand: negative", true, "ListMid", 1, "bcylqty", "-3", "", {}, "", "5", {negative}, {}},
       {"demand: a column of no edit", true, "ListMid", 1, "wylqty", "3", "", {}, "", "5", {}, {}},
       {"demand: row without item", true, "ListMid", 3, "bcylqty", "1", "", {}, "", "7", {}, {}},
-      {"demand: a key that is no whole number", true, "ListMid", 4, "bcylqty", "1", "", {}, "", "1",
-       {text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg("4x")}, {}},
-      {"due date", true, "ListMid", 1, "reservdvdate", "2024-07-01", "", {}, "updateReservdvDate 1 2024-07-01",
-       "2024-07-01", {}, {}},
-      {"due date refused", true, "ListMid", 1, "reservdvdate", "x", "updateReservdvDate", {false, " ", {}},
-       "updateReservdvDate 1 x", "", {" "}, {}},
-      {"release quantity", false, "ListMid", 1, "yfpqty", "1", "updateReleaseResultQty",
-       {true, {}, {"select 1 as keyid, 3 as yfpnum"}}, "updateReleaseResultQty 1 1", "1", {},
+      {"demand: a key that is no whole number",
+       true,
+       "ListMid",
+       4,
+       "bcylqty",
+       "1",
+       "",
+       {},
+       "",
+       "1",
+       {text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg("4x")},
+       {}},
+      {"due date",
+       true,
+       "ListMid",
+       1,
+       "reservdvdate",
+       "2024-07-01",
+       "",
+       {},
+       "updateReservdvDate 1 2024-07-01",
+       "2024-07-01",
+       {},
+       {}},
+      {"due date refused",
+       true,
+       "ListMid",
+       1,
+       "reservdvdate",
+       "x",
+       "updateReservdvDate",
+       {false, " ", {}},
+       "updateReservdvDate 1 x",
+       "",
+       {" "},
+       {}},
+      {"release quantity",
+       false,
+       "ListMid",
+       1,
+       "yfpqty",
+       "1",
+       "updateReleaseResultQty",
+       {true, {}, {"select 1 as keyid, 3 as yfpnum"}},
+       "updateReleaseResultQty 1 1",
+       "1",
+       {},
        {{"ListMid", 1, "yfpnum", "3"}}},
       {"release: negative", false, "ListMid", 1, "yfpqty", "-1", "", {}, "", "2", {text("Vela.ST.V870.00427")}, {}},
-      {"release: refused, blank text", false, "ListMid", 1, "yfpqty", "1", "updateReleaseResultQty", {false, " ", {}},
-       "updateReleaseResultQty 1 1", "2", {}, {}},
+      {"release: refused, blank text",
+       false,
+       "ListMid",
+       1,
+       "yfpqty",
+       "1",
+       "updateReleaseResultQty",
+       {false, " ", {}},
+       "updateReleaseResultQty 1 1",
+       "2",
+       {},
+       {}},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +401,8 @@ TEST_F(WorkbenchEdits, AnAllocationClickMovesTheStockGridToItsStockRow) {
   db::Connection conn = session().g_oLogin->AccountConnection();
   const QString detail = source->ReservDetailTable();
   conn.Execute(QStringLiteral("drop table ") + detail);
-  conn.Execute(QStringLiteral("create table ") + detail + QStringLiteral(" (keyid int, igrouptype int, stockkeyid int)"));
+  conn.Execute(QStringLiteral("create table ") + detail +
+               QStringLiteral(" (keyid int, igrouptype int, stockkeyid int)"));
   conn.Execute(QStringLiteral("insert into ") + detail +
                QStringLiteral(" (keyid, igrouptype, stockkeyid) values (21, 0, 12), (22, 0, 13), (23, 0, 99)"));
   loadGrid("ListbottomLeft", QStringLiteral("select N'' as selcol, 11 as keyid, N'A' as cinvcode union all "
@@ -334,7 +452,8 @@ TEST_F(WorkbenchEdits, WriteBackIntoALongDemandGridCostsAboutTheUpdate) {
                               "from %2 a, %2 b, %2 c, %2 e, %2 f")
                    .arg(keys, digits));
   loadGrid("ListMid", QStringLiteral("select N'' as selcol, keyid, N'A' as cinvcode, 5 as bcylqty, 0 as ylcyqty, "
-                                     "0 as yfpqty from ") + keys + QStringLiteral(" order by keyid"));
+                                     "0 as yfpqty from ") +
+                          keys + QStringLiteral(" order by keyid"));
   ASSERT_EQ(grid("ListMid").rows(), 100001);
   source->answers["updateReservResultQty"] = {
       true,
@@ -371,7 +490,8 @@ TEST_F(WorkbenchEdits, WriteBackIntoALongDemandGridCostsAboutTheUpdate) {
   // The edit is the update's call, one such pass and the walk over the
   // returned rows (with room for a machine loaded by parallel tests); a
   // search of the grid per returned row would take minutes.
-  EXPECT_LT(edited, 8 * (update + grid) + 2000) << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
+  EXPECT_LT(edited, 8 * (update + grid) + 2000)
+      << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // tests of the band layout, the toolbar binding and the mode switch).
 
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "support.h"
 #include "workbench_support.h"
@@ -80,8 +80,8 @@ class WorkbenchFormTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeReservationSource> newSource(const QString& orderType) {
-    return std::make_shared<FakeReservationSource>(log, earmarklottest::session().g_oLogin->AccountConnection(), orderType,
-                                                   makeTable("OrderHead"), makeTable("OrderBody"));
+    return std::make_shared<FakeReservationSource>(log, earmarklottest::session().g_oLogin->AccountConnection(),
+                                                   orderType, makeTable("OrderHead"), makeTable("OrderBody"));
   }
 
   // A sales-order workbench on the demo account, not yet loaded; a mode

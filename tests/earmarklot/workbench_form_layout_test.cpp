@@ -67,7 +67,11 @@ TEST_F(WorkbenchFormLayout, WidgetsFollowTheLayoutOnEveryResize) {
   } runs[] = {{"zh-cn", "0", false}, {"zh-cn", "1", false}, {"zh-cn", "1", true}, {"en-us", "1", false}};
   const QSize sizes[] = {{1200, 700}, {1000, 720}, {1270, 760}, {900, 600}};
   for (const auto& run : runs) {
-    SCOPED_TRACE(QStringLiteral("%1 detail %2 release %3").arg(QString::fromLatin1(run.language)).arg(QString::fromLatin1(run.showBottom)).arg(run.release).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1 detail %2 release %3")
+                     .arg(QString::fromLatin1(run.language))
+                     .arg(QString::fromLatin1(run.showBottom))
+                     .arg(run.release)
+                     .toStdString());
     setLayoutValue("showbottom", QString::fromLatin1(run.showBottom));
     openRun(QString::fromLatin1(run.language));
     form->Showform();
@@ -161,7 +165,8 @@ TEST_F(WorkbenchFormLayout, StoredValuesGoRound) {
     const char* showBottom;
     bool ticked;
     long kept;  // the middle band's remembered height after the load
-  } cases[] = {{"4000", "1", true, 4000}, {"4000", "0", false, 4000}, {"2000", "0", false, 3090}, {"", "1", true, 3000}};
+  } cases[] = {
+      {"4000", "1", true, 4000}, {"4000", "0", false, 4000}, {"2000", "0", false, 3090}, {"", "1", true, 3000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.midHeight);
     setLayoutValue("midheight", QString::fromLatin1(c.midHeight));
@@ -205,7 +210,8 @@ class WorkbenchToolbarBinding : public WorkbenchFormTest {
   }
   void TearDown() override {
     WorkbenchFormTest::TearDown();
-    hostapi::setKoToolbarFactory([](QWidget* parent) -> hostapi::KoToolbar* { return new host::KoToolbarWidget(parent); });
+    hostapi::setKoToolbarFactory(
+        [](QWidget* parent) -> hostapi::KoToolbar* { return new host::KoToolbarWidget(parent); });
   }
   CommandToolbar* last = nullptr;
 };
@@ -213,7 +219,9 @@ class WorkbenchToolbarBinding : public WorkbenchFormTest {
 TEST_F(WorkbenchToolbarBinding, HostCommandsReachToolbar1ByKind) {
   openRun();
   QStringList heard;
-  form->toolbar1Heard = [&heard](const QString& button, const QString& menu) { heard << button + QLatin1Char('|') + menu; };
+  form->toolbar1Heard = [&heard](const QString& button, const QString& menu) {
+    heard << button + QLatin1Char('|') + menu;
+  };
   form->ensureLoaded();
   ASSERT_NE(last, nullptr);
   ASSERT_NE(last->listener, nullptr);
@@ -235,7 +243,10 @@ TEST_F(WorkbenchToolbarBinding, HostCommandsReachToolbar1ByKind) {
       {0, "tlbNone", "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.type).arg(QString::fromLatin1(c.button), QString::fromLatin1(c.menu)).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                     .arg(c.type)
+                     .arg(QString::fromLatin1(c.button), QString::fromLatin1(c.menu))
+                     .toStdString());
     heard.clear();
     last->listener->OnCommand(c.type, QString::fromLatin1(c.button), QString::fromLatin1(c.menu));
     EXPECT_EQ(heard, *c.heard ? QStringList{QString::fromLatin1(c.heard)} : QStringList{});

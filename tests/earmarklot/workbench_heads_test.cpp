@@ -73,7 +73,9 @@ TEST_F(WorkbenchHeads, ATickEmptiesTheLowerGridsOfTheBottomBand) {
     int stockRows;  // rows left in the stock grid
   };
   const Case cases[] = {
-      {"reserve, detail shown", false, true,
+      {"reserve, detail shown",
+       false,
+       true,
        {"InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",
         "DetailListCols = cols of StStockReservedListFP"},
        1},
@@ -112,7 +114,8 @@ TEST_F(WorkbenchHeads, AHeadIdThatIsNotAWholeNumberIsRefusedBeforeAnyStatement) 
   grid("ListTopLeft").setTextMatrix(1, QStringLiteral("id"), QStringLiteral("1 or 1=1"));
   tick("ListTopLeft", 1, true);
   ASSERT_EQ(ui.messages().size(), 1);
-  EXPECT_TRUE(ui.messages().constFirst().contains(QStringLiteral("1 or 1=1"))) << ui.messages().constFirst().toStdString();
+  EXPECT_TRUE(ui.messages().constFirst().contains(QStringLiteral("1 or 1=1")))
+      << ui.messages().constFirst().toStdString();
   EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"", "", ""}));
   EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"", "", "", "", "", ""}));
   EXPECT_EQ(grid("ListtopRight").rows(), 1);
@@ -133,10 +136,11 @@ TEST_F(WorkbenchHeads, ColumnSetupOfTheHeadGridReloadsTheHeadsAndUnticksTheLines
       EXPECT_EQ(grid("ListtopRight").rows(), 3);
       EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"Y", "", "", "Y", "", ""}));
     } else {
-      EXPECT_EQ(script->calls, (QStringList{"column setup StStockReservHead", "OrderBodyCols = cols of StStockReservBody",
-                                            "InvListCols = cols of StPreStockReservList",
-                                            "ResultListCols = cols of StStockReservedList",
-                                            "DetailListCols = cols of StStockReservedListFP"}));
+      EXPECT_EQ(
+          script->calls,
+          (QStringList{"column setup StStockReservHead", "OrderBodyCols = cols of StStockReservBody",
+                       "InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",
+                       "DetailListCols = cols of StStockReservedListFP"}));
       EXPECT_EQ(grid("ListtopRight").rows(), 1);
       // The heads as the head table keeps their ticks (in the engine's order).
       QStringList heads;

@@ -29,19 +29,19 @@ const Rect& at(const std::vector<Rect>& rects, Ctl c) { return rects[static_cast
 
 struct FirstCase {
   double toolbarTop, width, height;
-  double band;       // h
-  long lastHeight;   // the height, whole
+  double band;      // h
+  long lastHeight;  // the height, whole
 };
 
 // h = (S - 240 - 250 - 330 - 585 - 200) / 3 in whole twips, a half to even.
 // picwhere stands under the toolbar's Top + Height; picTop counts only the
 // toolbar's Height.
 constexpr FirstCase kFirstCases[] = {
-    {0, 12915, 8595, 2330, 8595},      // 6990 / 3
-    {0, 15000, 9000, 2465, 9000},      // 7395 / 3
-    {0, 12915, 8596.5, 2330, 8596},    // 2330.5 -> even; 8596.5 -> 8596
-    {0, 12915, 8599.5, 2332, 8600},    // 2331.5 -> even
-    {0, 12915, 8000, 2132, 8000},      // 2131.67
+    {0, 12915, 8595, 2330, 8595},    // 6990 / 3
+    {0, 15000, 9000, 2465, 9000},    // 7395 / 3
+    {0, 12915, 8596.5, 2330, 8596},  // 2330.5 -> even; 8596.5 -> 8596
+    {0, 12915, 8599.5, 2332, 8600},  // 2331.5 -> even
+    {0, 12915, 8000, 2132, 8000},    // 2131.67
     {100, 12915, 8595, 2330, 8595},
 };
 
@@ -80,7 +80,7 @@ TEST(WorkbenchLayout, FirstLayoutEndsAtItsFirstFailingStep) {
   std::vector<Rect> after = allRects(s);
   EXPECT_EQ(at(after, Ctl::picwhere), (Rect{0, 240, 6000, 615}));  // step 2 ran
   at(after, Ctl::picwhere) = at(before, Ctl::picwhere);
-  EXPECT_EQ(after, before);                                        // nothing after it
+  EXPECT_EQ(after, before);  // nothing after it
   EXPECT_EQ(s.m_lLastHeight, 8595);
 }
 
@@ -98,22 +98,102 @@ constexpr double W = W0;
 // From the laid-out workbench (bands 2330; with the bottom band shown it is
 // 8595 - 240 - 250 - 330 - 200 - 2330 - 2330 - 615 = 2300 high).
 const ResizeCase kResizeCases[] = {
-    {"ratio 1.2, bottom band shown: top and middle scale, bottom takes the rest", true, false, false, false, 10314,
-     {0, 875, W, 2796}, {0, 3691, W, 360}, {0, 4071, W, 2796}, {0, 6887, W, 280}, {0, 7187, W, 3087}, true},
-    {"same height, bottom band shown", true, false, false, false, H0,
-     {0, 875, W, 2330}, {0, 3225, W, 360}, {0, 3605, W, 2330}, {0, 5955, W, 280}, {0, 6255, W, 2300}, true},
-    {"show-detail off: the middle band fills the rest", false, false, false, false, H0,
-     {0, 875, W, 2330}, {0, 3225, W, 360}, {0, 3605, W, 4880}, {0, 5955, W, 280}, {0, 6255, W, 2330}, false},
-    {"release mode with show-detail on: lower layers hidden", true, true, false, false, 10314,
-     {0, 875, W, 2796}, {0, 3691, W, 360}, {0, 4071, W, 6133}, {0, 5955, W, 280}, {0, 6255, W, 2300}, false},
-    {"top band collapsed: the bar 20 under its Top", true, false, true, false, H0,
-     {0, 875, W, 2330}, {0, 895, W, 360}, {0, 1275, W, 2330}, {0, 3625, W, 280}, {0, 3925, W, 4630}, true},
-    {"top band collapsed, show-detail off", false, false, true, false, H0,
-     {0, 875, W, 2330}, {0, 895, W, 360}, {0, 1275, W, 7210}, {0, 5955, W, 280}, {0, 6255, W, 2330}, false},
-    {"middle band collapsed: the lower bar under the upper bar", true, false, false, true, H0,
-     {0, 875, W, 2330}, {0, 3225, W, 360}, {0, 3605, W, 2330}, {0, 3605, W, 280}, {0, 3905, W, 4630}, true},
-    {"too low: the bottom band's negative height skips its move", true, false, false, false, 3438,
-     {0, 875, W, 932}, {0, 1827, W, 360}, {0, 2207, W, 932}, {0, 3159, W, 280}, {0, 6255, W, 2300}, true},
+    {"ratio 1.2, bottom band shown: top and middle scale, bottom takes the rest",
+     true,
+     false,
+     false,
+     false,
+     10314,
+     {0, 875, W, 2796},
+     {0, 3691, W, 360},
+     {0, 4071, W, 2796},
+     {0, 6887, W, 280},
+     {0, 7187, W, 3087},
+     true},
+    {"same height, bottom band shown",
+     true,
+     false,
+     false,
+     false,
+     H0,
+     {0, 875, W, 2330},
+     {0, 3225, W, 360},
+     {0, 3605, W, 2330},
+     {0, 5955, W, 280},
+     {0, 6255, W, 2300},
+     true},
+    {"show-detail off: the middle band fills the rest",
+     false,
+     false,
+     false,
+     false,
+     H0,
+     {0, 875, W, 2330},
+     {0, 3225, W, 360},
+     {0, 3605, W, 4880},
+     {0, 5955, W, 280},
+     {0, 6255, W, 2330},
+     false},
+    {"release mode with show-detail on: lower layers hidden",
+     true,
+     true,
+     false,
+     false,
+     10314,
+     {0, 875, W, 2796},
+     {0, 3691, W, 360},
+     {0, 4071, W, 6133},
+     {0, 5955, W, 280},
+     {0, 6255, W, 2300},
+     false},
+    {"top band collapsed: the bar 20 under its Top",
+     true,
+     false,
+     true,
+     false,
+     H0,
+     {0, 875, W, 2330},
+     {0, 895, W, 360},
+     {0, 1275, W, 2330},
+     {0, 3625, W, 280},
+     {0, 3925, W, 4630},
+     true},
+    {"top band collapsed, show-detail off",
+     false,
+     false,
+     true,
+     false,
+     H0,
+     {0, 875, W, 2330},
+     {0, 895, W, 360},
+     {0, 1275, W, 7210},
+     {0, 5955, W, 280},
+     {0, 6255, W, 2330},
+     false},
+    {"middle band collapsed: the lower bar under the upper bar",
+     true,
+     false,
+     false,
+     true,
+     H0,
+     {0, 875, W, 2330},
+     {0, 3225, W, 360},
+     {0, 3605, W, 2330},
+     {0, 3605, W, 280},
+     {0, 3905, W, 4630},
+     true},
+    {"too low: the bottom band's negative height skips its move",
+     true,
+     false,
+     false,
+     false,
+     3438,
+     {0, 875, W, 932},
+     {0, 1827, W, 360},
+     {0, 2207, W, 932},
+     {0, 3159, W, 280},
+     {0, 6255, W, 2300},
+     true},
 };
 
 TEST(WorkbenchLayout, ResizeScalesTopAndMiddleAndGivesTheRestToTheLast) {
@@ -198,7 +278,7 @@ TEST(WorkbenchLayout, SizeChangeRunsThePicturesRuleNestedBeforeTheNextStep) {
     }
   };
   windowResized(s, W0, 10314);
-  const std::vector<Ctl> expected = {Ctl::picTop, Ctl::picTopLeft, Ctl::picTopRight, Ctl::picMid,
+  const std::vector<Ctl> expected = {Ctl::picTop,    Ctl::picTopLeft,    Ctl::picTopRight,   Ctl::picMid,
                                      Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottomright};
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(s[Ctl::ListTopLeft].rect.height, 2796);
@@ -415,11 +495,11 @@ struct TickCase {
 // 8595 - 240 - 250 - 330 - 200 - 2330 - 615 = 4630 is shared by the middle
 // and the bottom band.
 const TickCase kTickCases[] = {
-    {"", 3000},        // nothing stored
-    {"2500.5", 2500},  // a half rounds to even
-    {"3500abc", 3500}, // the leading number
-    {"-5", 3000},      // no usable height
-    {"1e12", 3000},    // beyond any height
+    {"", 3000},         // nothing stored
+    {"2500.5", 2500},   // a half rounds to even
+    {"3500abc", 3500},  // the leading number
+    {"-5", 3000},       // no usable height
+    {"1e12", 3000},     // beyond any height
 };
 
 TEST(WorkbenchLayout, TickingShowDetailGivesTheMiddleBandTheStoredHeight) {
@@ -473,12 +553,10 @@ struct StoredCase {
 };
 
 const StoredCase kStoredCases[] = {
-    {"2589", "", 1575, 3090, false},   // under 2590 is raised
-    {"2590", "1", 1575, 2590, true},
-    {"", "0.5", 1575, 3090, true},     // none stored: the current height, raised
-    {"0", "abc", 4000, 4000, false},   // none stored: the current height
-    {"4000.5", "0", 1575, 4000, false},
-    {"-100", "", 1575, 3090, false},
+    {"2589", "", 1575, 3090, false},                                    // under 2590 is raised
+    {"2590", "1", 1575, 2590, true},    {"", "0.5", 1575, 3090, true},  // none stored: the current height, raised
+    {"0", "abc", 4000, 4000, false},                                    // none stored: the current height
+    {"4000.5", "0", 1575, 4000, false}, {"-100", "", 1575, 3090, false},
 };
 
 TEST(WorkbenchLayout, StoredValuesAtLoad) {
@@ -512,9 +590,9 @@ TEST(WorkbenchLayout, PixelsRoundTheEdges) {
 
 TEST(WorkbenchLayout, WidgetGeometryCountsFromTheParentsClientArea) {
   const LayoutState s = laidOut(true);
-  EXPECT_EQ(widgetGeometry(s, Ctl::picTop), QRect(0, 58, 861, 156));          // in the window
-  EXPECT_EQ(widgetGeometry(s, Ctl::picTopRight), QRect(444, 1, 418, 155));    // inside picTop's border
-  EXPECT_EQ(widgetGeometry(s, Ctl::ListtopRight), QRect(0, 0, 418, 155));     // in a pane without one
+  EXPECT_EQ(widgetGeometry(s, Ctl::picTop), QRect(0, 58, 861, 156));        // in the window
+  EXPECT_EQ(widgetGeometry(s, Ctl::picTopRight), QRect(444, 1, 418, 155));  // inside picTop's border
+  EXPECT_EQ(widgetGeometry(s, Ctl::ListtopRight), QRect(0, 0, 418, 155));   // in a pane without one
 }
 
 }  // namespace

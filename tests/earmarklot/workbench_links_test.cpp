@@ -5,9 +5,9 @@
 #include "support.h"
 #include "workbench_work_support.h"
 
+#include "earmarklot/session.h"
 #include "earmarklot/source/default_wh.h"
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
-#include "earmarklot/session.h"
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"
 #include "hostapi/vouch_list.h"
@@ -29,13 +29,12 @@
 namespace earmarklottest {
 namespace {
 
-
 // The host's reference as the form sees it: what was set on it, and the
 // answer the test gives (rows from a select, none, or a failure text).
 struct RefScript {
   QStringList calls;
-  QString rows;    // a select giving the chosen rows; "" for none
-  QString error;   // a failure text
+  QString rows;   // a select giving the chosen rows; "" for none
+  QString error;  // a failure text
   bool ok = true;
   QString refId, filter, meta, fillText;
   long mode = -1;
@@ -115,8 +114,9 @@ QString colInfo(const QStringList& fields) {
   QString xml;
   int position = 0;
   for (const QString& field : fields)
-    xml += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                          "bNeedSum=\"False\" cFormat=\"\"/>")
+    xml += QStringLiteral(
+               "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+               "bNeedSum=\"False\" cFormat=\"\"/>")
                .arg(field)
                .arg(position++);
   return QStringLiteral("<VelaColSet cKey=\"t\" cName=\"t\"><Data>%1</Data></VelaColSet>").arg(xml);
@@ -151,13 +151,16 @@ class WorkbenchLinks : public WorkbenchWork {
   // (type 1), a sales order (5) and no demand, two codes sharing digits.
   void writeOrders() {
     lpItem = scalar(QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' and bspecialorder = 1 "
-                                   "and iId is not null order by cInvCode")).toString();
+                                   "and iId is not null order by cInvCode"))
+                 .toString();
     lpItemId = scalar(QStringLiteral("select iId from Inventory where cInvCode = N'") + lpItem + "'").toInt();
     plainItem = scalar(QStringLiteral("select top 1 cInvCode from Inventory where isnull(bspecialorder,0) = 0 "
-                                      "order by cInvCode")).toString();
+                                      "order by cInvCode"))
+                    .toString();
     ASSERT_FALSE(lpItem.isEmpty());
     ASSERT_FALSE(plainItem.isEmpty());
-    exec(QStringLiteral("delete from mom_orderdetail where MoId in (select MoId from mom_order where MoCode like N'WL%')"));
+    exec(QStringLiteral(
+        "delete from mom_orderdetail where MoId in (select MoId from mom_order where MoCode like N'WL%')"));
     exec(QStringLiteral("delete from mom_order where MoCode like N'WL%'"));
     struct Line {
       const char* code;
@@ -168,7 +171,7 @@ class WorkbenchLinks : public WorkbenchWork {
       const char* soDid;
     };
     const Line lines[] = {
-        {"WL2601", 1, true, 3, 1, "SOD-A"},  {"WL2601", 2, true, 3, 1, "SOD-A"}, {"WL2601", 3, true, 1, 1, "SOD-A"},
+        {"WL2601", 1, true, 3, 1, "SOD-A"},  {"WL2601", 2, true, 3, 1, "SOD-A"},  {"WL2601", 3, true, 1, 1, "SOD-A"},
         {"WL26010", 1, true, 3, 1, "SOD-A"}, {"WL2602", 1, false, 3, 1, "SOD-A"}, {"WL2603", 1, true, 3, 5, "SO-5"},
         {"WL2604", 1, true, 3, 0, ""},
     };
@@ -179,8 +182,12 @@ class WorkbenchLinks : public WorkbenchWork {
       const int moId = scalar(QStringLiteral("select MoId from mom_order where MoCode = N'") + code + "'").toInt();
       exec(QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, Status, ByproductFlag, "
                           "SoType, SoDId) values (?, ?, ?, 1, 1, ?, 0, ?, ?)"),
-           {{QString(), moId}, {QString(), l.seq}, {QString(), l.lp ? lpItem : plainItem}, {QString(), l.status},
-            {QString(), l.soType}, {QString(), QString::fromLatin1(l.soDid)}});
+           {{QString(), moId},
+            {QString(), l.seq},
+            {QString(), l.lp ? lpItem : plainItem},
+            {QString(), l.status},
+            {QString(), l.soType},
+            {QString(), QString::fromLatin1(l.soDid)}});
     }
   }
   int modid(const char* code, int seq) {
@@ -195,16 +202,18 @@ class WorkbenchLinks : public WorkbenchWork {
     hostapi::VouchList& lines = grid("ListtopRight");
     lines.InitHead(colInfo({"selcol", "keyid", "idemandtype", "cdemandid", "mocode", "moseq", "modid"}));
     loadGrid("ListtopRight", QStringLiteral("select N'' as selcol, keyid, idemandtype, cdemandid, mocode, moseq, "
-                                            "modid from ") + body + QStringLiteral(" order by keyid"));
+                                            "modid from ") +
+                                 body + QStringLiteral(" order by keyid"));
   }
   // The link of an order line as the table holds it: "code|seq|modid".
   QString tableLink(int keyid) {
-    db::Recordset rs = db::openText(login->AccountConnection(),
-                                    QStringLiteral("select mocode, moseq, modid from ") + body +
-                                        QStringLiteral(" where keyid = ?"),
-                                    {{QString(), keyid}});
+    db::Recordset rs =
+        db::openText(login->AccountConnection(),
+                     QStringLiteral("select mocode, moseq, modid from ") + body + QStringLiteral(" where keyid = ?"),
+                     {{QString(), keyid}});
     QStringList parts;
-    for (int i = 0; i < 3; ++i) parts << (rs.Fields(i).Value().isNull() ? QStringLiteral("-") : rs.Fields(i).Value().toString());
+    for (int i = 0; i < 3; ++i)
+      parts << (rs.Fields(i).Value().isNull() ? QStringLiteral("-") : rs.Fields(i).Value().toString());
     return parts.join(QLatin1Char('|'));
   }
   QString cellLink(int row) {
@@ -259,8 +268,8 @@ TEST_F(WorkbenchLinks, TypedCodeAsATable) {
     int row;
     QVariant startSeq;  // the line number the row holds
     QString typed;
-    QString kept;       // what the cell keeps
-    QString link;       // the table's link afterwards
+    QString kept;  // what the cell keeps
+    QString link;  // the table's link afterwards
     QStringList messages;
   };
   const QString l2 = QString::number(modid("WL2601", 2));
@@ -367,8 +376,13 @@ TEST_F(WorkbenchLinks, TheReferenceFillsTheLinkAndAnswersTheAskedCell) {
   const Case cases[] = {
       {"chosen from the code", "mocode", chosen, "", "WL2601", QStringLiteral("WL2601|2|%1").arg(l2), {}},
       {"chosen from the line", "moseq", chosen, "", "2", QStringLiteral("WL2601|2|%1").arg(l2), {}},
-      {"null fields", "moseq",
-       "select N'WL2601' as mocode, cast(null as int) as moseq, cast(null as int) as modid", "", "", "WL2601|-|-", {}},
+      {"null fields",
+       "moseq",
+       "select N'WL2601' as mocode, cast(null as int) as moseq, cast(null as int) as modid",
+       "",
+       "",
+       "WL2601|-|-",
+       {}},
       {"cancelled", "mocode", "", "", "", "-|-|-", {}},
       {"a failure", "mocode", chosen, "no reference", "", "-|-|-", {"no reference"}},
       {"another column", "cdemandid", chosen, "", "", "-|-|-", {}},
@@ -432,7 +446,8 @@ TEST_F(WorkbenchLinks, PickingALineInTheHostReferenceLinksIt) {
 
 TEST_F(WorkbenchLinks, TheReferenceConditionTakesRightsOnIidAndQuotesDoubled) {
   rights->items = QStringLiteral("1,2");
-  exec(QStringLiteral("update ") + body + QStringLiteral(" set cdemandid = N'O''Neil', mocode = N'WL2601' where keyid = 1"));
+  exec(QStringLiteral("update ") + body +
+       QStringLiteral(" set cdemandid = N'O''Neil', mocode = N'WL2601' where keyid = 1"));
   reloadLines();
   QString ret;
   form->guard([&] { form->ListtopRight_LinkBrowse(ret, 1, grid("ListtopRight").GetColIndex("mocode")); });
@@ -441,15 +456,18 @@ TEST_F(WorkbenchLinks, TheReferenceConditionTakesRightsOnIidAndQuotesDoubled) {
   EXPECT_TRUE(ref->filter.contains(" sodid = N'O''Neil'")) << ref->filter.toStdString();
   EXPECT_EQ(ref->fillText, "WL2601");
   // The condition runs as the reference's: no line of another demand.
-  const QString count = QStringLiteral("select count(*) from v_mom_orderdetail v left join inventory i on v.invcode = "
-                                       "i.cinvcode where ") + ref->filter;
+  const QString count = QStringLiteral(
+                            "select count(*) from v_mom_orderdetail v left join inventory i on v.invcode = "
+                            "i.cinvcode where ") +
+                        ref->filter;
   EXPECT_EQ(scalar(count).toInt(), 0);
 }
 
 TEST_F(WorkbenchLinks, MoDetailTermsAsATable) {
   const QString base = " byProductflag=0 and isnull(sotype,0)  in (1,3,4,5,6)  and isnull(status,0) = 3 ";
-  const QString lp = " and invcode in (select cinvcode from inventory i with (nolock) where isnull(i.csrpolicy,'') "
-                     "=N'lp'  and  isnull(i.bspecialorder,0) = 1)";
+  const QString lp =
+      " and invcode in (select cinvcode from inventory i with (nolock) where isnull(i.csrpolicy,'') "
+      "=N'lp'  and  isnull(i.bspecialorder,0) = 1)";
   struct Case {
     const char* name;
     QString code, seq, type, did, items, subSystem;
@@ -459,8 +477,17 @@ TEST_F(WorkbenchLinks, MoDetailTermsAsATable) {
   const Case cases[] = {
       {"none", "", "", "", "", "", "ST", base + lp, {"GetAuthString inventory R"}},
       {"zeros left out", "", "0", "0", "", "", "ST", base + lp, {"GetAuthString inventory R"}},
-      {"every term in order", "A'1", "3", "1", "D'2", "7,8", "PU",
-       base + " AND  Mocode like N'%A''1%' AND  moseq = N'3' AND  ( i.iid IN (7,8) )  AND  sotype = N'1' AND  sodid = N'D''2'" + lp,
+      {"every term in order",
+       "A'1",
+       "3",
+       "1",
+       "D'2",
+       "7,8",
+       "PU",
+       base +
+           " AND  Mocode like N'%A''1%' AND  moseq = N'3' AND  ( i.iid IN (7,8) )  AND  sotype = N'1' AND  sodid = "
+           "N'D''2'" +
+           lp,
        {"GetAuthStringEX inventory R"}},
   };
   for (const Case& c : cases) {
@@ -529,7 +556,8 @@ class WorkbenchDueDate : public WorkbenchWork {
   }
   QStringList dates() {
     QStringList out;
-    for (int r = 1; r < grid("ListMid").rows(); ++r) out << grid("ListMid").TextMatrix(r, QStringLiteral("reservdvdate"));
+    for (int r = 1; r < grid("ListMid").rows(); ++r)
+      out << grid("ListMid").TextMatrix(r, QStringLiteral("reservdvdate"));
     return out;
   }
   void setDate(const QString& d) { control<QLineEdit>("EdtDvDate")->setText(d); }
@@ -549,24 +577,51 @@ TEST_F(WorkbenchDueDate, CasesAsATable) {
   const QString question = text("Vela.ST.V870.00536");
   const QStringList old{"2024-01-01", "2024-01-02", "2024-01-03"};
   const Case cases[] = {
-      {"mixed policies: the pe rows", true, kDemand, " 2024-07-01 ", ui::Yes,
+      {"mixed policies: the pe rows",
+       true,
+       kDemand,
+       " 2024-07-01 ",
+       ui::Yes,
        {"updateReservdvDate 1 2024-07-01", "updateReservdvDate 3 2024-07-01"},
-       {"2024-07-01", "2024-01-02", "2024-07-01"}, {question}},
-      {"empty clears", true, kDemand, "", ui::Yes, {"updateReservdvDate 1 ", "updateReservdvDate 3 "},
-       {"", "2024-01-02", ""}, {question}},
+       {"2024-07-01", "2024-01-02", "2024-07-01"},
+       {question}},
+      {"empty clears",
+       true,
+       kDemand,
+       "",
+       ui::Yes,
+       {"updateReservdvDate 1 ", "updateReservdvDate 3 "},
+       {"", "2024-01-02", ""},
+       {question}},
       {"no", true, kDemand, "2024-07-01", ui::No, {}, old, {question}},
-      {"no date: refused once", true, kDemand, "2024-13-45", ui::Yes, {}, old,
+      {"no date: refused once",
+       true,
+       kDemand,
+       "2024-13-45",
+       ui::Yes,
+       {},
+       old,
        {question, text(earmarklot::kDueDateNotADateKey)}},
       {"release mode", false, kDemand, "2024-07-01", 0, {}, old, {}},
-      {"no pegged row: told so, nothing asked", true,
+      {"no pegged row: told so, nothing asked",
+       true,
        "select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 5 as bcylqty, 0 as ylcyqty, 5 as wylqty, 0 as yfpqty, "
        "N'2024-01-01' as reservdvdate, N'LP' as csrpolicy union all "
        "select N'', N'2', N'B', 6, 0, 6, 0, N'2024-01-02', N'lp'",
-       "2024-07-01", 0, {}, {"2024-01-01", "2024-01-02"},
+       "2024-07-01",
+       0,
+       {},
+       {"2024-01-01", "2024-01-02"},
        {text("Wareside.Earmarklot.Workbench.NoPeggedRowForDueDate")}},
-      {"no data row", true, "select N'' as selcol, N'' as keyid, N'' as cinvcode, 0 as bcylqty, 0 as ylcyqty, "
-                            "0 as wylqty, 0 as yfpqty, N'' as reservdvdate, N'pe' as csrpolicy", "2024-07-01", 0, {},
-       {""}, {}},
+      {"no data row",
+       true,
+       "select N'' as selcol, N'' as keyid, N'' as cinvcode, 0 as bcylqty, 0 as ylcyqty, "
+       "0 as wylqty, 0 as yfpqty, N'' as reservdvdate, N'pe' as csrpolicy",
+       "2024-07-01",
+       0,
+       {},
+       {""},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -587,15 +642,16 @@ TEST_F(WorkbenchDueDate, CasesAsATable) {
 // fails, or that the source refuses, leaves every row and cell as it was,
 // those written before it too, and the clerk is told why.
 TEST_F(WorkbenchDueDate, OneRowFailingLeavesEveryRowAsItWas) {
-  const QString table = makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
+  const QString table =
+      makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
   db::Connection conn = login->AccountConnection();
   db::executeText(conn, QStringLiteral("insert into ") + table +
                             QStringLiteral(" (keyid, csrpolicy, reservdvdate) values (1, N'pe', '2024-01-01'), "
                                            "(2, N'pe', '2024-01-02'), (3, N'pe', '2024-01-03')"));
   struct Case {
     const char* name;
-    long failing;   // the row whose update fails
-    long refused;   // the row the source refuses
+    long failing;  // the row whose update fails
+    long refused;  // the row the source refuses
   };
   const Case cases[] = {{"the second row's update fails", 2, 0}, {"the last row is refused", 0, 3}};
   const QStringList old{"2024-01-01", "2024-01-02", "2024-01-03"};
@@ -618,10 +674,11 @@ TEST_F(WorkbenchDueDate, OneRowFailingLeavesEveryRowAsItWas) {
         return false;
       }
     };
-    fill("select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 1 as bcylqty, 0 as ylcyqty, 1 as wylqty, "
-         "0 as yfpqty, N'2024-01-01' as reservdvdate, N'pe' as csrpolicy union all "
-         "select N'', N'2', N'A', 1, 0, 1, 0, N'2024-01-02', N'pe' union all "
-         "select N'', N'3', N'A', 1, 0, 1, 0, N'2024-01-03', N'pe'");
+    fill(
+        "select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 1 as bcylqty, 0 as ylcyqty, 1 as wylqty, "
+        "0 as yfpqty, N'2024-01-01' as reservdvdate, N'pe' as csrpolicy union all "
+        "select N'', N'2', N'A', 1, 0, 1, 0, N'2024-01-02', N'pe' union all "
+        "select N'', N'3', N'A', 1, 0, 1, 0, N'2024-01-03', N'pe'");
     setDate(QStringLiteral("2024-07-01"));
     shown();
     script.answerMsgBox(ui::Yes);
@@ -642,14 +699,17 @@ TEST_F(WorkbenchDueDate, OneRowFailingLeavesEveryRowAsItWas) {
     EXPECT_EQ(held, old);
     const QStringList messages = shown();
     ASSERT_EQ(messages.size(), 2);
-    if (c.refused) EXPECT_EQ(messages.back(), QStringLiteral("refused"));
-    else EXPECT_FALSE(messages.back().isEmpty());
+    if (c.refused)
+      EXPECT_EQ(messages.back(), QStringLiteral("refused"));
+    else
+      EXPECT_FALSE(messages.back().isEmpty());
   }
 }
 
 // All pegged rows dated go to the table in one transaction.
 TEST_F(WorkbenchDueDate, EveryPeggedRowIsWrittenInOneTransaction) {
-  const QString table = makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
+  const QString table =
+      makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
   db::Connection conn = login->AccountConnection();
   db::executeText(conn, QStringLiteral("insert into ") + table +
                             QStringLiteral(" (keyid, csrpolicy, reservdvdate) values (1, N'pe', '2024-01-01'), "
@@ -690,9 +750,14 @@ TEST_F(WorkbenchWarehouses, CasesAsATable) {
     QStringList messages;
   };
   const Case cases[] = {
-      {"limited clerk, two chosen", "'01','0''2'",
-       "select N'01' as cwhcode, N'A' as cwhname union all select N'03 ', N'C'", "", true,
-       " cwhcode in (N'01',N'0''2')", "01,03", {}},
+      {"limited clerk, two chosen",
+       "'01','0''2'",
+       "select N'01' as cwhcode, N'A' as cwhname union all select N'03 ', N'C'",
+       "",
+       true,
+       " cwhcode in (N'01',N'0''2')",
+       "01,03",
+       {}},
       {"no limits: no filter", "", "select N'02' as cwhcode, N'B' as cwhname", "", true, "", "02", {}},
       {"none chosen: empty", "", "select N'02' as cwhcode, N'B' as cwhname where 1=2", "", true, "", "", {}},
       {"cancelled: kept", "", "", "", true, "", "old", {}},

@@ -8,8 +8,8 @@
 
 #include "support/print_qstring.h"
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/workbench/workbench_output.h"
 #include "host/services/report/report_service.h"
 #include "hostapi/filter.h"
@@ -45,16 +45,21 @@ TEST(WorkbenchOutputRules, TheAllRowsConditionByCase) {
     QString expected;
   };
   const Case cases[] = {
-      {"one line-level row", {{"A01", "1", "SO1", "2"}},
+      {"one line-level row",
+       {{"A01", "1", "SO1", "2"}},
        "( I.cInvCode=N'A01' and CS.isotype=N'1' and CS.cSoCode=N'SO1' and CS.iSoSeq=N'2')"},
-      {"an order-level row without a line", {{"A01", "5", "SO1", ""}},
+      {"an order-level row without a line",
+       {{"A01", "5", "SO1", ""}},
        "( I.cInvCode=N'A01' and CS.isotype=N'5' and CS.cSoCode=N'SO1')"},
-      {"groups joined by or", {{"A01", "1", "SO1", "2"}, {"B02", "", "", ""}},
+      {"groups joined by or",
+       {{"A01", "1", "SO1", "2"}, {"B02", "", "", ""}},
        "( I.cInvCode=N'A01' and CS.isotype=N'1' and CS.cSoCode=N'SO1' and CS.iSoSeq=N'2') or ( I.cInvCode=N'B02')"},
-      {"empty rows add nothing", {{"", "", "", ""}, {"A01", "", "", ""}, {"", "", "", ""}, {"B02", "", "", ""}},
+      {"empty rows add nothing",
+       {{"", "", "", ""}, {"A01", "", "", ""}, {"", "", "", ""}, {"B02", "", "", ""}},
        "( I.cInvCode=N'A01') or ( I.cInvCode=N'B02')"},
       {"only empty rows", {{"", "", "", ""}}, ""},
-      {"quotes doubled in every cell", {{"A'1", "1", "S'O", "x' or 1=1 --"}},
+      {"quotes doubled in every cell",
+       {{"A'1", "1", "S'O", "x' or 1=1 --"}},
        "( I.cInvCode=N'A''1' and CS.isotype=N'1' and CS.cSoCode=N'S''O' and CS.iSoSeq=N'x'' or 1=1 --')"},
       {"a row without an item code still reads", {{"", "1", "SO1", ""}}, "( CS.isotype=N'1' and CS.cSoCode=N'SO1')"},
   };
@@ -108,8 +113,9 @@ class WorkbenchOutput : public TickBench {
     QString columns;
     int position = 0;
     for (const char* field : {"selcol", "keyid", "cinvcode", "isotype", "csocode", "isoseq"})
-      columns += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                                "bNeedSum=\"False\" cFormat=\"\"/>")
+      columns += QStringLiteral(
+                     "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+                     "bNeedSum=\"False\" cFormat=\"\"/>")
                      .arg(QString::fromLatin1(field))
                      .arg(position++);
     mid.InitHead(QStringLiteral("<VelaColSet cKey=\"mid\" cName=\"mid\"><Data>%1</Data></VelaColSet>").arg(columns));
@@ -122,8 +128,9 @@ class WorkbenchOutput : public TickBench {
   // A demo stock row's demand of the type: item, type, code, line.
   earmarklot::DemandKeyCells stockedDemand(int type) {
     db::Recordset rs = db::openText(
-        conn, QStringLiteral("select top 1 cInvCode, isotype, csocode, isoseq from CurrentStock where isotype = ? and "
-                             "csocode is not null order by AutoID"),
+        conn,
+        QStringLiteral("select top 1 cInvCode, isotype, csocode, isoseq from CurrentStock where isotype = ? and "
+                       "csocode is not null order by AutoID"),
         {{QString(), type, db::DataType::Integer}});
     if (rs.Eof()) return {};
     auto f = [&](const char* n) {
@@ -144,13 +151,14 @@ class WorkbenchOutput : public TickBench {
     stored_ << module;
   }
   QString storedLayout(const QString& module) {
-    db::Recordset rs =
-        db::openText(conn, QStringLiteral("select formatxml from prn_format where moduleid = ?"), {{QString(), module}});
+    db::Recordset rs = db::openText(conn, QStringLiteral("select formatxml from prn_format where moduleid = ?"),
+                                    {{QString(), module}});
     return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
   }
   QString unitName() {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select cUnitName from KoSystem..Ua_Account where cAcc_Id = ?"),
-                                    {{QString(), earmarklottest::session().g_oLogin->OldLogin()->cAcc_Id()}});
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select cUnitName from KoSystem..Ua_Account where cAcc_Id = ?"),
+                     {{QString(), earmarklottest::session().g_oLogin->OldLogin()->cAcc_Id()}});
     return rs.Fields(0).Value().toString();
   }
   QString footerFor(const QString& unit) {
@@ -182,13 +190,15 @@ TEST_F(WorkbenchOutput, TheRowQueryFiltersTheCurrentRowByItsDemandType) {
     db::BoundValues bound;
   };
   const Case cases[] = {
-      {"a line-level demand with its line", 1,
+      {"a line-level demand with its line",
+       1,
        QStringLiteral("I.cInvCode = %1 and CS.iSoType = %2 and CS.cSoCode = %3 and CS.iSoSeq = %4")
            .arg(values::sqlLiteral(line.invCode), values::sqlLiteral(line.soType), values::sqlLiteral(line.soCode),
                 values::sqlLiteral(line.soSeq)),
        QStringLiteral("cInvCode = ? and isotype = 1 and csocode = ? and isoseq = ?"),
        {{QString(), line.invCode}, {QString(), line.soCode}, {QString(), line.soSeq.toInt()}}},
-      {"an order-level demand: the line left out", 2,
+      {"an order-level demand: the line left out",
+       2,
        QStringLiteral("I.cInvCode = %1 and CS.iSoType = %2 and CS.cSoCode = %3")
            .arg(values::sqlLiteral(order.invCode), values::sqlLiteral(order.soType), values::sqlLiteral(order.soCode)),
        QStringLiteral("cInvCode = ? and isotype = 5 and csocode = ?"),
@@ -241,16 +251,18 @@ TEST_F(WorkbenchOutput, TheAllRowsQueryCarriesEveryRowInOneConditionQuotesDouble
   form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
   ASSERT_EQ(requests.size(), 1u);
   const QString expected = QStringLiteral("(") +
-                           earmarklot::stockQueryCondition({line, {order.invCode, order.soType, order.soCode, ""},
-                                                            {"O'Neil", "1", "SO'1", "1"}}) +
+                           earmarklot::stockQueryCondition(
+                               {line, {order.invCode, order.soType, order.soCode, ""}, {"O'Neil", "1", "SO'1", "1"}}) +
                            QStringLiteral(")");
   EXPECT_EQ(requests[0].condition, expected);
   EXPECT_TRUE(requests[0].condition.contains(QStringLiteral("I.cInvCode=N'O''Neil'")));
-  const int expectedRows =
-      stockRows(QStringLiteral("(cInvCode = ? and isotype = 1 and csocode = ? and isoseq = ?) or "
-                               "(cInvCode = ? and isotype = 5 and csocode = ?)"),
-                {{QString(), line.invCode}, {QString(), line.soCode}, {QString(), line.soSeq.toInt()},
-                 {QString(), order.invCode}, {QString(), order.soCode}});
+  const int expectedRows = stockRows(QStringLiteral("(cInvCode = ? and isotype = 1 and csocode = ? and isoseq = ?) or "
+                                                    "(cInvCode = ? and isotype = 5 and csocode = ?)"),
+                                     {{QString(), line.invCode},
+                                      {QString(), line.soCode},
+                                      {QString(), line.soSeq.toInt()},
+                                      {QString(), order.invCode},
+                                      {QString(), order.soCode}});
   EXPECT_GT(expectedRows, 0);
   EXPECT_EQ(requests[0].rows, expectedRows);
 }
@@ -348,7 +360,8 @@ TEST_F(WorkbenchOutput, NoFocusedGridShowsItsMessageAnEmptyGridNothing) {
     const std::size_t before = ui.calls().size();
     form->setActiveList(QString::fromLatin1(c.active));
     form->ButtonClick(QString::fromLatin1(c.command));
-    const auto calls = std::vector<ui::ScriptedUi::Call>(ui.calls().begin() + static_cast<long>(before), ui.calls().end());
+    const auto calls =
+        std::vector<ui::ScriptedUi::Call>(ui.calls().begin() + static_cast<long>(before), ui.calls().end());
     if (c.message.isEmpty()) {
       EXPECT_TRUE(calls.empty());
     } else {
@@ -367,10 +380,12 @@ TEST_F(WorkbenchOutput, ExportWritesTheFocusedGridToTheChosenFileWithoutLayoutOr
   showDemand({{"A01", "1", "SO1", "2"}, {"B02", "5", "SO2", ""}});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("demand.txt"));
-  ui.answerDialog([&](QDialog& d) {
-    static_cast<QFileDialog&>(d).selectFile(path);
-    return static_cast<int>(QDialog::Accepted);
-  }, QStringLiteral("QFileDialog"));
+  ui.answerDialog(
+      [&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(path);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("QFileDialog"));
   form->setActiveList(QStringLiteral("ListMid"));
   form->ButtonClick(QStringLiteral("tlbExport"));
   QFile file(path);
@@ -387,11 +402,13 @@ TEST_F(WorkbenchOutput, ExportWritesTheFocusedGridToTheChosenFileWithoutLayoutOr
 // The lot (LP) demand rows a run allocated, as the demand grid shows them,
 // with the demand id the stock is held under: item|type|code|line|id.
 QStringList lotDemands(ListsRun& r) {
-  return r.rows(QStringLiteral("select distinct i.cinvcode, i.isotype, isnull(i.csocode,''), isnull(convert(nvarchar(20),i.isoseq),''), "
-                               "i.isodid, isnull(i.ibomclass,0) from ") +
-                r.detail + QStringLiteral(" a inner join ") + r.result +
-                QStringLiteral(" b on a.stockkeyid = b.keyid inner join ") + r.inv +
-                QStringLiteral(" i on a.invkeyid = i.keyid where lower(b.csrpolicy) = N'lp' and a.bcylqty > 0"));
+  return r.rows(
+      QStringLiteral(
+          "select distinct i.cinvcode, i.isotype, isnull(i.csocode,''), isnull(convert(nvarchar(20),i.isoseq),''), "
+          "i.isodid, isnull(i.ibomclass,0) from ") +
+      r.detail + QStringLiteral(" a inner join ") + r.result +
+      QStringLiteral(" b on a.stockkeyid = b.keyid inner join ") + r.inv +
+      QStringLiteral(" i on a.invkeyid = i.keyid where lower(b.csrpolicy) = N'lp' and a.bcylqty > 0"));
 }
 
 class WorkbenchStockQuery : public WorkbenchOutput {};

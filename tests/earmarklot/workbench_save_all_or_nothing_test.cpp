@@ -5,12 +5,12 @@
 // the save goes through. The reservation's save first, then, switched to
 // release, the release of what it reserved.
 
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "support.h"
 #include "support/account_engine.h"
@@ -41,7 +41,7 @@ using earmarklot::StockReservForm;
 
 // What a save may write: stock, locks and their journal, reservation
 // vouchers, voucher numbers, and the host's running tasks.
-constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "rdrecord08",
+constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum",  "ST_PELockedDetail", "rdrecord08",
                                         "rdrecords08",  "VoucherCodeSeed", "KoSystem..Ua_Task"};
 
 class WorkbenchSaveAllOrNothing : public ::testing::Test {
@@ -55,7 +55,8 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
     ASSERT_NE(client_, nullptr) << error.toStdString();
     ASSERT_TRUE(client_->Login(QStringLiteral("ST")));
     QString kind = QStringLiteral("销售");
-    ASSERT_TRUE(entry_.Showform(nullptr, client_, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
+    ASSERT_TRUE(
+        entry_.Showform(nullptr, client_, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
     form_ = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
     ASSERT_NE(form_, nullptr);
     c_ = session().g_oLogin->AccountConnection();
@@ -163,9 +164,11 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
 TEST_F(WorkbenchSaveAllOrNothing, EveryFailingStatementOfAReservationAndOfAReleaseSaveLeavesNothing) {
   const QString lines = source().OrderBodyTable();
   const QString made = QStringLiteral("(select min(keyid) from ") + lines +
-                       QStringLiteral(" where csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
-                                      "from bom_parent))");
-  const QString pegged = QStringLiteral("(select min(keyid) from ") + lines + QStringLiteral(" where csrpolicy = N'PE')");
+                       QStringLiteral(
+                           " where csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
+                           "from bom_parent))");
+  const QString pegged =
+      QStringLiteral("(select min(keyid) from ") + lines + QStringLiteral(" where csrpolicy = N'PE')");
   tickLines(QStringLiteral("keyid = ") + made + QStringLiteral(" or keyid = ") + pegged);
   if (HasFatalFailure()) return;
   const QString locks = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum");

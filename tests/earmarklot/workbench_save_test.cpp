@@ -7,8 +7,8 @@
 #include "support.h"
 #include "workbench_support.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "platform/ui/default_ui.h"
@@ -39,11 +39,11 @@ TEST(WorkbenchSaveIds, FunctionIdBySubSystemOrderKindModeAndRun) {
     bool reserve, forMO;
     const char* id;
   } cases[] = {
-      {"SA", sales, true, false, "SA03012501"},   {"sa", sales, false, false, "SA03012502"},
-      {"EX", sales, true, false, "EX051401"},     {"Ex", "出口", false, false, "EX051402"},
-      {"ST", sales, true, false, "ST03080101"},   {"ST", sales, false, false, "ST03080102"},
-      {"ST", "出口", true, false, "ST03080201"},  {"DP", "出口", false, false, "ST03080202"},
-      {"SA", sales, true, true, "ST03080101"},    {"EX", "出口", false, true, "ST03080202"},
+      {"SA", sales, true, false, "SA03012501"},  {"sa", sales, false, false, "SA03012502"},
+      {"EX", sales, true, false, "EX051401"},    {"Ex", "出口", false, false, "EX051402"},
+      {"ST", sales, true, false, "ST03080101"},  {"ST", sales, false, false, "ST03080102"},
+      {"ST", "出口", true, false, "ST03080201"}, {"DP", "出口", false, false, "ST03080202"},
+      {"SA", sales, true, true, "ST03080101"},   {"EX", "出口", false, true, "ST03080202"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StockReservForm::SaveFunctionId(QString::fromLatin1(c.sub), c.orderType, c.reserve, c.forMO),
@@ -72,13 +72,30 @@ TEST_F(WorkbenchSave, SaveRunsAsAHostTaskAlwaysEnded) {
   const Case cases[] = {
       {"no demand row", false, true, false, {}, {}, {}, {text("Vela.ST.V870.00433")}},
       {"task refused", true, true, true, {}, {}, {"TaskExec ST03080101 -1"}, {"task refused"}},
-      {"save refused: the task is ended", true, true, false, {false, "nothing to save", {}}, {},
-       {"TaskExec ST03080101 -1", "ReservSave 1", "TaskExec ST03080101 0"}, {"nothing to save"}},
-      {"release saved, rebuild failed", true, false, false, {}, {false, "rebuild failed", {}},
+      {"save refused: the task is ended",
+       true,
+       true,
+       false,
+       {false, "nothing to save", {}},
+       {},
+       {"TaskExec ST03080101 -1", "ReservSave 1", "TaskExec ST03080101 0"},
+       {"nothing to save"}},
+      {"release saved, rebuild failed",
+       true,
+       false,
+       false,
+       {},
+       {false, "rebuild failed", {}},
        {"TaskExec ST03080102 -1", "ReleaseSave", "TaskExec ST03080102 0", "OpenFilter csocode = N'SO1'"},
        {"rebuild failed"}},
-      {"saved and rebuilt", true, true, false, {}, {},
-       {"TaskExec ST03080101 -1", "ReservSave 1", "TaskExec ST03080101 0", "OpenFilter csocode = N'SO1'"}, {}},
+      {"saved and rebuilt",
+       true,
+       true,
+       false,
+       {},
+       {},
+       {"TaskExec ST03080101 -1", "ReservSave 1", "TaskExec ST03080101 0", "OpenFilter csocode = N'SO1'"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +153,11 @@ TEST_F(WorkbenchSave, TheSavesAndTheReleaseListShowTheirWindowUnderTheirLabels) 
       {"reservation saved", true, "tlbok", {}, {reservSave, copy}, {}},
       {"reservation refused", true, "tlbok", {false, "nothing to save", {}}, {reservSave}, {false}},
       {"release saved", false, "tlbok", {}, {releaseSave, copy}, {}},
-      {"release listed", false, "AllStepButton", {}, {releaseList, lists, lists + " 0/2", lists + " 1/2", lists + " 2/2"},
+      {"release listed",
+       false,
+       "AllStepButton",
+       {},
+       {releaseList, lists, lists + " 0/2", lists + " 1/2", lists + " 2/2"},
        {}},
       {"release list refused", false, "AllStepButton", {false, "no stock", {}}, {releaseList}, {false}},
   };
@@ -308,7 +329,13 @@ TEST_F(WorkbenchSave, AutoAllocationRefusalsAndEmptyResults) {
       {"borrowing first", true, true, true, 3, {}, {}, {text("Vela.ST.V870.00434")}},
       {"after all levels", true, true, false, 3, {}, {}, {text("Vela.ST.V870.00435")}},
       {"refused", true, true, false, 1, {false, "cannot fill", {}}, {"autoFillReservDetail 0 0"}, {"cannot fill"}},
-      {"release refused: its text shown", true, false, true, 3, {false, "nothing to release", {}}, {"autoFillRelease"},
+      {"release refused: its text shown",
+       true,
+       false,
+       true,
+       3,
+       {false, "nothing to release", {}},
+       {"autoFillRelease"},
        {"nothing to release"}},
       {"release: no rows", true, false, false, 3, {}, {"autoFillRelease"}, {}},
   };
@@ -514,9 +541,9 @@ void saveOnTheScreen(const char* language) {
     screen.setPumpInterval(0);
     ui::ScopedServices use(screen);
     QString error;
-    auto client = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
-                                           QDate::currentDate().toString(Qt::ISODate), QString::fromLatin1(language),
-                                           &error);
+    auto client =
+        host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+                                 QDate::currentDate().toString(Qt::ISODate), QString::fromLatin1(language), &error);
     ASSERT_NE(client, nullptr) << error.toStdString();
     ASSERT_TRUE(client->Login(QStringLiteral("ST")));
     QString kind = QStringLiteral("销售");
@@ -534,8 +561,8 @@ void saveOnTheScreen(const char* language) {
                 c);
     const QString line = pegged.Fields(0).Value().toString();
     ASSERT_FALSE(line.isEmpty());
-    c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y' where keyid = ") +
-              line);
+    c.Execute(QStringLiteral("update ") + source->OrderBodyTable() +
+              QStringLiteral(" set selcol = N'Y' where keyid = ") + line);
     {
       QString message;
       db::Recordset lines;

@@ -3,8 +3,8 @@
 #include "support.h"
 #include "workbench_work_support.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/vouch_list.h"
 #include "support/print_qstring.h"
 
@@ -17,21 +17,20 @@
 namespace earmarklottest {
 namespace {
 
-
 constexpr char kLine[] = "select N'' as selcol, 1 as id, 1 as keyid, N'SO1' as csocode";
 
 struct StepCase {
   const char* name;
   bool reserve;
   const char* button;
-  bool borrow;          // ChkNl ticked
-  const char* level;    // BomStep
-  bool lines;           // order lines listed
-  const char* date;     // sBomDate
-  int answer;           // to the borrowing question; 0: none asked
+  bool borrow;        // ChkNl ticked
+  const char* level;  // BomStep
+  bool lines;         // order lines listed
+  const char* date;   // sBomDate
+  int answer;         // to the borrowing question; 0: none asked
   QStringList calls;
   QStringList messageKeys;
-  long lastStep;        // 9: unchanged
+  long lastStep;                                         // 9: unchanged
   std::optional<ui::BoxFailure> failure = std::nullopt;  // of the borrowing question's box
 };
 
@@ -40,33 +39,116 @@ class WorkbenchSteps : public WorkbenchWork {};
 TEST_F(WorkbenchSteps, StepRunnerAsATable) {
   const QString wh = QStringLiteral("(N'01',N'0''2',N'',N'03')");
   const StepCase cases[] = {
-      {"all levels", true, "AllStepButton", false, "0", true, "2024/6/3", 0,
-       {"StockResverv 3 2024-06-03 " + wh + " 0 0", "getReservInvDate ", "getReservResultDate  0"}, {}, 3},
+      {"all levels",
+       true,
+       "AllStepButton",
+       false,
+       "0",
+       true,
+       "2024/6/3",
+       0,
+       {"StockResverv 3 2024-06-03 " + wh + " 0 0", "getReservInvDate ", "getReservResultDate  0"},
+       {},
+       3},
       {"borrow declined", true, "AllStepButton", true, "0", true, "2024/6/3", 7, {}, {"Vela.ST.V870.00436"}, 9},
       // A box that fails is no leave to borrow.
-      {"borrow asked, the screen service throws", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
-       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::Throws},
-      {"borrow asked, no box is shown", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
-       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::NoBox},
-      {"borrow asked, an answer of no button", true, "AllStepButton", true, "0", true, "2024/6/3", 0, {},
-       {"Vela.ST.V870.00436"}, 9, ui::BoxFailure::NoSuchButton},
-      {"borrow accepted: no borrow flag at all levels", true, "AllStepButton", true, "0", true, "2024/6/3", 6,
+      {"borrow asked, the screen service throws",
+       true,
+       "AllStepButton",
+       true,
+       "0",
+       true,
+       "2024/6/3",
+       0,
+       {},
+       {"Vela.ST.V870.00436"},
+       9,
+       ui::BoxFailure::Throws},
+      {"borrow asked, no box is shown",
+       true,
+       "AllStepButton",
+       true,
+       "0",
+       true,
+       "2024/6/3",
+       0,
+       {},
+       {"Vela.ST.V870.00436"},
+       9,
+       ui::BoxFailure::NoBox},
+      {"borrow asked, an answer of no button",
+       true,
+       "AllStepButton",
+       true,
+       "0",
+       true,
+       "2024/6/3",
+       0,
+       {},
+       {"Vela.ST.V870.00436"},
+       9,
+       ui::BoxFailure::NoSuchButton},
+      {"borrow accepted: no borrow flag at all levels",
+       true,
+       "AllStepButton",
+       true,
+       "0",
+       true,
+       "2024/6/3",
+       6,
        {"StockResverv 3 2024-06-03 " + wh + " 0 0", "getReservInvDate ", "getReservResultDate  0"},
-       {"Vela.ST.V870.00436"}, 3},
-      {"single level borrows, asks nothing", true, "SigleStepButton", true, " 2 ", true, "2024-06-03", 0,
-       {"StockResverv 1 2024-06-03 " + wh + " 2 1", "getReservInvDate ", "getReservResultDate  0"}, {}, 1},
-      {"lowest level borrows", true, "EndStepButton", true, "5", true, "6/3/2024", 0,
-       {"StockResverv 2 2024-06-03 " + wh + " 0 1", "getReservInvDate ", "getReservResultDate  0"}, {}, 2},
+       {"Vela.ST.V870.00436"},
+       3},
+      {"single level borrows, asks nothing",
+       true,
+       "SigleStepButton",
+       true,
+       " 2 ",
+       true,
+       "2024-06-03",
+       0,
+       {"StockResverv 1 2024-06-03 " + wh + " 2 1", "getReservInvDate ", "getReservResultDate  0"},
+       {},
+       1},
+      {"lowest level borrows",
+       true,
+       "EndStepButton",
+       true,
+       "5",
+       true,
+       "6/3/2024",
+       0,
+       {"StockResverv 2 2024-06-03 " + wh + " 0 1", "getReservInvDate ", "getReservResultDate  0"},
+       {},
+       2},
       {"no level", true, "SigleStepButton", false, "", true, "2024/6/3", 0, {}, {"Vela.ST.V870.00432"}, 9},
       {"negative level", true, "SigleStepButton", false, "-1", true, "2024/6/3", 0, {}, {"Vela.ST.V870.00432"}, 9},
       {"level no number", true, "SigleStepButton", false, "1a", true, "2024/6/3", 0, {}, {"Vela.ST.V870.00432"}, 9},
       {"no order lines", true, "AllStepButton", false, "0", false, "2024/6/3", 0, {}, {}, 3},
       {"no date", true, "EndStepButton", false, "0", true, "  ", 0, {}, {"Vela.ST.V870.00437"}, 2},
       {"a date that is none", true, "AllStepButton", false, "0", true, "2024-13-45", 0, {}, {}, 9},
-      {"release by line", false, "AllStepButton", true, "0", true, "2024/6/3", 0,
-       {"StockRelease 4 " + wh, "getReleaseResultDate "}, {}, 4},
-      {"release by line and item", false, "SigleStepButton", false, "", true, "2024/6/3", 0,
-       {"StockRelease 5 " + wh, "getReleaseResultDate "}, {}, 5},
+      {"release by line",
+       false,
+       "AllStepButton",
+       true,
+       "0",
+       true,
+       "2024/6/3",
+       0,
+       {"StockRelease 4 " + wh, "getReleaseResultDate "},
+       {},
+       4},
+      {"release by line and item",
+       false,
+       "SigleStepButton",
+       false,
+       "",
+       true,
+       "2024/6/3",
+       0,
+       {"StockRelease 5 " + wh, "getReleaseResultDate "},
+       {},
+       5},
   };
   session().g_oColSetUnReserve = std::make_shared<WorkColumnSet>();
   session().g_oColSetUnReserve->setColMode(QStringLiteral("StStockUnReserveList"), 0, 0);
@@ -125,7 +207,8 @@ TEST_F(WorkbenchSteps, ReloadKeepsEachGridsSortAndShowsStockRowOnesAllocations) 
   grid("ListMid").setSortString(QStringLiteral("keyid desc"));
   control<QCheckBox>("ChkShowAll")->setChecked(false);
   control<QPushButton>("EndStepButton")->click();
-  EXPECT_EQ(log->mid(1), (QStringList{"getReservInvDate ", "getReservResultDate  0", "getReservDetailDate stockkeyid = 11 0"}));
+  EXPECT_EQ(log->mid(1),
+            (QStringList{"getReservInvDate ", "getReservResultDate  0", "getReservDetailDate stockkeyid = 11 0"}));
   EXPECT_EQ(source->InvListCols(), "cols of StPreStockReservList");
   hostapi::VouchList& mid = grid("ListMid");
   EXPECT_EQ(mid.SortString(), "keyid desc");
@@ -145,7 +228,8 @@ TEST_F(WorkbenchSteps, ReloadKeepsEachGridsSortAndShowsStockRowOnesAllocations) 
 TEST_F(WorkbenchSteps, AFailedReadShowsItsTextAndLeavesTheGridsNotYetReloaded) {
   loadGrid("ListtopRight", QString::fromLatin1(kLine));
   loadGrid("ListbottomLeft", QString::fromLatin1(kStock));
-  source->answers["getReservInvDate"] = {true, {}, {QStringLiteral("select N'' as selcol, 9 as keyid, N'Z' as cinvcode")}};
+  source->answers["getReservInvDate"] = {
+      true, {}, {QStringLiteral("select N'' as selcol, 9 as keyid, N'Z' as cinvcode")}};
   source->answers["getReservResultDate"] = {false, QStringLiteral("no stock list"), {}};
   control<QPushButton>("AllStepButton")->click();
   EXPECT_EQ(shown(), QStringList{"no stock list"});

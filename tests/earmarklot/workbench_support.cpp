@@ -35,8 +35,12 @@ void FakeReservationSource::setOrderBodyCols(const QString& v) {
   log_->calls << QStringLiteral("OrderBodyCols = ") + v;
 }
 void FakeReservationSource::setInvListCols(const QString& v) { log_->calls << QStringLiteral("InvListCols = ") + v; }
-void FakeReservationSource::setResultListCols(const QString& v) { log_->calls << QStringLiteral("ResultListCols = ") + v; }
-void FakeReservationSource::setDetailListCols(const QString& v) { log_->calls << QStringLiteral("DetailListCols = ") + v; }
+void FakeReservationSource::setResultListCols(const QString& v) {
+  log_->calls << QStringLiteral("ResultListCols = ") + v;
+}
+void FakeReservationSource::setDetailListCols(const QString& v) {
+  log_->calls << QStringLiteral("DetailListCols = ") + v;
+}
 db::Connection FakeReservationSource::conn() { return conn_; }
 QString FakeReservationSource::OrderHeadTable() const {
   log_->calls << QStringLiteral("OrderHeadTable");
@@ -111,12 +115,13 @@ void FakeColumnSet::setColMode(const QString& key, int, int) {
 
 QString FakeColumnSet::getColInfo() const {
   QString columns;
-  const char* fields[] = {"selcol", "id", "keyid", "csocode", "iquantity", "inum", "iinvexchrate", "cdefine22",
-                          "dDate"};
+  const char* fields[] = {"selcol", "id",           "keyid",     "csocode", "iquantity",
+                          "inum",   "iinvexchrate", "cdefine22", "dDate"};
   int position = 0;
   for (const char* field : fields)
-    columns += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                              "bNeedSum=\"False\" cFormat=\"\"/>")
+    columns += QStringLiteral(
+                   "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+                   "bNeedSum=\"False\" cFormat=\"\"/>")
                    .arg(QString::fromLatin1(field))
                    .arg(position++);
   return QStringLiteral("<VelaColSet cKey=\"%1\" cName=\"%1\"><Data>%2</Data></VelaColSet>").arg(key_, columns);

@@ -31,7 +31,7 @@ class FakeReservationSource final : public earmarklot::ReservationDataSource {
   ~FakeReservationSource() override;
 
   QString defaultWarehouses = QStringLiteral("N'01',N'02'");
-  QString savedWarehouses;  // what SaveDefaultWhInfo was given
+  QString savedWarehouses;       // what SaveDefaultWhInfo was given
   qlonglong hiddenByRights = 0;  // what rowsHiddenByDataRights answers
 
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
@@ -140,7 +140,8 @@ class ScriptedFilter final : public hostapi::FilterSrv {
   }
   bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
                         QString& subsysId, QVariant&, QVariant&) override {
-    if (log_) *log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
+    if (log_)
+      *log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
     return true;
   }
   void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}

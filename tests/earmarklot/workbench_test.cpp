@@ -1,10 +1,10 @@
 // The reservation workbench's life cycle, profiles, registry values, number
 // formats and unload, with a scripted data source on the demo account.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
-#include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/workbench/workbench_profile.h"
 
 #include "support.h"
@@ -23,9 +23,9 @@
 #include "platform/ui/scripted_ui.h"
 
 #include <QCheckBox>
-#include <QScreen>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -38,11 +38,13 @@ using earmarklottest::session;
 using earmarklottest::sharedSession;
 
 using earmarklottest::CallLog;
-using earmarklottest::ScriptedFilter;
 using earmarklottest::FakeColumnSet;
 using earmarklottest::FakeReservationSource;
+using earmarklottest::ScriptedFilter;
 
-QString layoutValue(const char* name) { return GetRegString(QString::fromLatin1(kLayoutKeyPath), QString::fromLatin1(name)); }
+QString layoutValue(const char* name) {
+  return GetRegString(QString::fromLatin1(kLayoutKeyPath), QString::fromLatin1(name));
+}
 void setLayoutValue(const char* name, const QString& value) {
   SaveRegString(QString::fromLatin1(kLayoutKeyPath), QString::fromLatin1(name), value);
 }
@@ -112,13 +114,13 @@ class Workbench : public ::testing::Test {
 TEST_F(Workbench, LoadSetsUpTheGridsAndControlsInOrder) {
   openRun(QStringLiteral("SO"));
   form->ensureLoaded();
-  EXPECT_EQ(log->calls, (QStringList{
-                            "column set StStockReservHead", "OrderHeadTable", "OrderHeadCols = cols of StStockReservHead",
-                            "column set StStockReservBody", "OrderBodyTable", "OrderBodyCols = cols of StStockReservBody",
-                            "column set StPreStockReservList", "InvListCols = cols of StPreStockReservList",
-                            "column set StStockReservedList", "ResultListCols = cols of StStockReservedList",
-                            "column set StStockReservedListFP", "DetailListCols = cols of StStockReservedListFP",
-                            "getDefaultWhInfo"}));
+  EXPECT_EQ(log->calls,
+            (QStringList{"column set StStockReservHead", "OrderHeadTable", "OrderHeadCols = cols of StStockReservHead",
+                         "column set StStockReservBody", "OrderBodyTable", "OrderBodyCols = cols of StStockReservBody",
+                         "column set StPreStockReservList", "InvListCols = cols of StPreStockReservList",
+                         "column set StStockReservedList", "ResultListCols = cols of StStockReservedList",
+                         "column set StStockReservedListFP", "DetailListCols = cols of StStockReservedListFP",
+                         "getDefaultWhInfo"}));
   const Session& s = session();
   EXPECT_TRUE(s.g_bReserveMode);
   EXPECT_FALSE(form->IsRelease());
@@ -244,7 +246,10 @@ TEST_F(Workbench, RegistryValuesAreReadAtLoadAndWrittenAtUnload) {
 
 TEST(WorkbenchRules, ColumnFormatsTestFiveWaysInOrderTheLastWins) {
   const AccountFormats account{QStringLiteral("Q"), 2, QStringLiteral("N"), 3, QStringLiteral("R"), 5};
-  auto digits = [](const QString& key) { return key == QLatin1String("defcdefine22") || key == QLatin1String("defcdefinenum") ? QStringLiteral("4") : QString(); };
+  auto digits = [](const QString& key) {
+    return key == QLatin1String("defcdefine22") || key == QLatin1String("defcdefinenum") ? QStringLiteral("4")
+                                                                                         : QString();
+  };
   const struct {
     const char* key;
     ColumnFormat format;
@@ -274,9 +279,15 @@ TEST(WorkbenchRules, DecimalFormatOfDigits) {
   const struct {
     QVariant digits;
     const char* format;
-  } cases[] = {{-1, "####0"}, {0, "####0"}, {QStringLiteral("0"), "####0"}, {3, "####0.000"}, {QStringLiteral("2"), "####0.00"},
-               {2.5, "####0.00"}, {QStringLiteral("3.5"), "####0.0000"}};
-  for (const auto& c : cases) EXPECT_EQ(GetDecFormat(c.digits), QString::fromLatin1(c.format)) << c.digits.toString().toStdString();
+  } cases[] = {{-1, "####0"},
+               {0, "####0"},
+               {QStringLiteral("0"), "####0"},
+               {3, "####0.000"},
+               {QStringLiteral("2"), "####0.00"},
+               {2.5, "####0.00"},
+               {QStringLiteral("3.5"), "####0.0000"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GetDecFormat(c.digits), QString::fromLatin1(c.format)) << c.digits.toString().toStdString();
 }
 
 TEST_F(Workbench, GridFormatsComeFromTheAccountAndUserDefOnce) {
@@ -328,8 +339,8 @@ TEST_F(Workbench, UnloadReleasesOnlyWhatItsLoadOpened) {
   form->ensureLoaded();
   control<QLineEdit>("tWHCode")->setText(QStringLiteral("  N'03'  "));
   // By the time the window closes a new run has its own source.
-  auto newer = std::make_shared<FakeReservationSource>(std::make_shared<CallLog>(), db::Connection(), QStringLiteral("SO"),
-                                                       QString(), QString());
+  auto newer = std::make_shared<FakeReservationSource>(std::make_shared<CallLog>(), db::Connection(),
+                                                       QStringLiteral("SO"), QString(), QString());
   session().g_oDataSource = newer;
   session().g_sTableNameForMO = QStringLiteral("tempdb..[not_this_windows]");
   const auto loaded = source.lock();

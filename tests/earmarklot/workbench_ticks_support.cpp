@@ -10,8 +10,8 @@
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 
-#include <QSignalBlocker>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QUuid>
 
 namespace earmarklottest {
@@ -42,16 +42,16 @@ bool TickSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
   return false;
 }
 
-bool TickSource::read(const char* member, const QString& table, const QString& query, QString& error,
-                      db::Recordset& rs, const QString& extra) {
+bool TickSource::read(const char* member, const QString& table, const QString& query, QString& error, db::Recordset& rs,
+                      const QString& extra) {
   script_->calls << QStringLiteral("%1(%2)%3").arg(QString::fromLatin1(member), query, extra);
   if (script_->failing.contains(QString::fromLatin1(member))) {
     error = QStringLiteral("scripted failure");
     return false;
   }
   db::Recordset fresh;
-  fresh.Open(QStringLiteral("select * from ") + table + (query.isEmpty() ? QString() : QStringLiteral(" where ") + query) +
-                 QStringLiteral(" order by keyid"),
+  fresh.Open(QStringLiteral("select * from ") + table +
+                 (query.isEmpty() ? QString() : QStringLiteral(" where ") + query) + QStringLiteral(" order by keyid"),
              conn_, db::adOpenStatic, db::adLockOptimistic);
   rs = std::move(fresh);
   return true;
@@ -74,8 +74,9 @@ QString TickColumnSet::getColInfo() const {
   QString columns;
   int position = 0;
   for (const char* field : {"selcol", "id", "keyid", "stockkeyid", "csocode", "iquantity", "inum", "yfpqty", "yfpnum"})
-    columns += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                              "bNeedSum=\"False\" cFormat=\"\"/>")
+    columns += QStringLiteral(
+                   "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+                   "bNeedSum=\"False\" cFormat=\"\"/>")
                    .arg(QString::fromLatin1(field))
                    .arg(position++);
   return QStringLiteral("<VelaColSet cKey=\"%1\" cName=\"%1\"><Data>%2</Data></VelaColSet>").arg(key_, columns);
@@ -97,8 +98,8 @@ void TickBench::SetUp() {
   ui.setAcknowledgeOkOnly(true);
   conn.Open(demoConnectionText());
   auto name = [](const char* part) {
-    return QStringLiteral("tempdb..[tk_%1_%2]").arg(QUuid::createUuid().toString(QUuid::Id128).left(12),
-                                                  QString::fromLatin1(part));
+    return QStringLiteral("tempdb..[tk_%1_%2]")
+        .arg(QUuid::createUuid().toString(QUuid::Id128).left(12), QString::fromLatin1(part));
   };
   tables = {name("head"), name("body"), name("inv"), name("result"), name("detail")};
   // The head table has every column of the workbench's fixed head query.
@@ -115,13 +116,17 @@ void TickBench::SetUp() {
   exec(QStringLiteral("create table ") + tables.head + QStringLiteral(" (") + headColumns.join(QLatin1Char(',')) +
        QStringLiteral(")"));
   for (int id = 1; id <= 3; ++id)
-    exec(QStringLiteral("insert into %1 (selcol, id, keyid, csocode) values (N'', %2, %2, N'SO%2')").arg(tables.head).arg(id));
+    exec(QStringLiteral("insert into %1 (selcol, id, keyid, csocode) values (N'', %2, %2, N'SO%2')")
+             .arg(tables.head)
+             .arg(id));
   exec(QStringLiteral("create table ") + tables.body +
        QStringLiteral(" (keyid int, id int, selcol nvarchar(2), csocode nvarchar(30), iquantity float, inum float)"));
-  exec(QStringLiteral("create table ") + tables.inv + QStringLiteral(" (keyid int, selcol nvarchar(2), iquantity float)"));
+  exec(QStringLiteral("create table ") + tables.inv +
+       QStringLiteral(" (keyid int, selcol nvarchar(2), iquantity float)"));
   exec(QStringLiteral("create table ") + tables.result +
        QStringLiteral(" (keyid int, selcol nvarchar(2), iquantity float, inum float, yfpqty float, yfpnum float)"));
-  exec(QStringLiteral("create table ") + tables.detail + QStringLiteral(" (keyid int, stockkeyid int, selcol nvarchar(2))"));
+  exec(QStringLiteral("create table ") + tables.detail +
+       QStringLiteral(" (keyid int, stockkeyid int, selcol nvarchar(2))"));
   fillLines(2);
   for (int k = 1; k <= 3; ++k) {
     exec(QStringLiteral("insert into %1 values (%2, N'', %3, %4, 0, 0)").arg(tables.result).arg(k).arg(k * 10).arg(k));
@@ -136,7 +141,11 @@ void TickBench::fillLines(int perHead) {
   for (int n = 0; n < perHead; ++n)
     for (int id = 1; id <= 3; ++id) {
       ++key;
-      exec(QStringLiteral("insert into %1 values (%2, %3, N'', N'SO%3', %4, 1)").arg(tables.body).arg(key).arg(id).arg(key));
+      exec(QStringLiteral("insert into %1 values (%2, %3, N'', N'SO%3', %4, 1)")
+               .arg(tables.body)
+               .arg(key)
+               .arg(id)
+               .arg(key));
     }
 }
 

@@ -4,8 +4,8 @@
 // them, each answer scriptable to fail), column sets with the columns those
 // tables have, and a fixture that opens the workbench on them.
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/colset.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -26,8 +26,8 @@ namespace earmarklottest {
 // What the fakes record and how they answer, shared by the fakes of a test.
 struct TickScript {
   QStringList calls;
-  QSet<QString> failing;        // members that answer false with "scripted failure"
-  int columnSetupAnswer = 0;    // what the column setup dialog answers
+  QSet<QString> failing;      // members that answer false with "scripted failure"
+  int columnSetupAnswer = 0;  // what the column setup dialog answers
   QString resultListCols = QStringLiteral("'' as selcol,keyid");
 };
 
@@ -60,7 +60,9 @@ class TickSource final : public earmarklot::ReservationDataSource {
   QString ReservResultTable() const override { return tables_.result; }
   QString ReservDetailTable() const override { return tables_.detail; }
   bool OpenFilter(const QString& sFilter, QString& sErrMsg) override;
-  bool StockResverv(long, const QString&, const QString&, QString&, int, bool) override { return unexpected("StockResverv"); }
+  bool StockResverv(long, const QString&, const QString&, QString&, int, bool) override {
+    return unexpected("StockResverv");
+  }
   bool autoFillReservDetail(QString&, db::Recordset&, db::Recordset&, db::Recordset&, bool, bool) override {
     return unexpected("autoFillReservDetail");
   }
@@ -82,7 +84,9 @@ class TickSource final : public earmarklot::ReservationDataSource {
   bool autoFillRelease(QString&, db::Recordset&) override { return unexpected("autoFillRelease"); }
   bool ReservSave(bool, QString&) override { return unexpected("ReservSave"); }
   bool ReleaseSave(QString&) override { return unexpected("ReleaseSave"); }
-  bool GetOriTRackID(db::Connection&, long, const QString&, long&, QString&) override { return unexpected("GetOriTRackID"); }
+  bool GetOriTRackID(db::Connection&, long, const QString&, long&, QString&) override {
+    return unexpected("GetOriTRackID");
+  }
   bool updateReleaseResultQty(long, double, QString&, db::Recordset&) override {
     return unexpected("updateReleaseResultQty");
   }

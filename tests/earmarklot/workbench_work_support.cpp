@@ -54,7 +54,8 @@ class TaskVelaLogin final : public hostapi::VelaLogin {
 }  // namespace
 
 TaskLogin::TaskLogin(std::shared_ptr<hostapi::QsLogin> inner, std::shared_ptr<QStringList> log)
-    : ForwardingLogin(std::move(inner)), host_(std::make_shared<TaskVelaLogin>(real().OldLogin(), *this, std::move(log))) {}
+    : ForwardingLogin(std::move(inner)),
+      host_(std::make_shared<TaskVelaLogin>(real().OldLogin(), *this, std::move(log))) {}
 
 ScriptedSource::ScriptedSource(std::shared_ptr<QStringList> log, db::Connection conn, QString headTable,
                                QString bodyTable, QString detailTable)
@@ -85,8 +86,8 @@ bool ScriptedSource::answer(const QString& member, const QString& call, QString&
 
 bool ScriptedSource::OpenFilter(const QString& f, QString& e) { return answer("OpenFilter", "OpenFilter " + f, e, {}); }
 bool ScriptedSource::StockResverv(long step, const QString& date, const QString& wh, QString& e, int level, bool nl) {
-  return answer("StockResverv", QStringLiteral("StockResverv %1 %2 %3 %4 %5").arg(step).arg(date, wh).arg(level).arg(flag(nl)),
-                e, {});
+  return answer("StockResverv",
+                QStringLiteral("StockResverv %1 %2 %3 %4 %5").arg(step).arg(date, wh).arg(level).arg(flag(nl)), e, {});
 }
 bool ScriptedSource::autoFillReservDetail(QString& e, db::Recordset& inv, db::Recordset& result, db::Recordset& detail,
                                           bool jg, bool fp) {
@@ -103,8 +104,8 @@ bool ScriptedSource::updateReservInvQty(long key, double qty, QString& e, db::Re
 }
 bool ScriptedSource::updateReservDetailQty(long key, double qty, QString& e, db::Recordset& inv, db::Recordset& result,
                                            db::Recordset& detail, const QString& field) {
-  return answer("updateReservDetailQty", QStringLiteral("updateReservDetailQty %1 %2 %3").arg(key).arg(qty).arg(field), e,
-                {&inv, &result, &detail});
+  return answer("updateReservDetailQty", QStringLiteral("updateReservDetailQty %1 %2 %3").arg(key).arg(qty).arg(field),
+                e, {&inv, &result, &detail});
 }
 bool ScriptedSource::getHeadDate(QString& e, db::Recordset& rs, const QString& q) {
   return answer("getHeadDate", "getHeadDate " + q, e, {&rs});
@@ -153,7 +154,8 @@ QString WorkColumnSet::getColInfo() const {
       {QStringLiteral("StPreStockReservList"),
        {"selcol", "keyid", "cinvcode", "bcylqty", "ylcyqty", "wylqty", "yfpqty", "reservdvdate", "csrpolicy"}},
       {QStringLiteral("StStockReservedList"), {"selcol", "keyid", "cinvcode", "yfpqty", "yfpnum"}},
-      {QStringLiteral("StStockReservedListFP"), {"selcol", "keyid", "stockkeyid", "bcylqty", "bcylnum", "iinvexchrate"}},
+      {QStringLiteral("StStockReservedListFP"),
+       {"selcol", "keyid", "stockkeyid", "bcylqty", "bcylnum", "iinvexchrate"}},
       {QStringLiteral("StStockUnReserveList"), {"selcol", "keyid", "cinvcode", "yfpqty", "yfpnum"}},
   };
   QString xml;
@@ -161,8 +163,9 @@ QString WorkColumnSet::getColInfo() const {
   int position = 0;
   if (found != columns.end())
     for (const QString& field : found->second)
-      xml += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                            "bNeedSum=\"False\" cFormat=\"\"/>")
+      xml += QStringLiteral(
+                 "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+                 "bNeedSum=\"False\" cFormat=\"\"/>")
                  .arg(field)
                  .arg(position++);
   return QStringLiteral("<VelaColSet cKey=\"%1\" cName=\"%1\"><Data>%2</Data></VelaColSet>").arg(key_, xml);

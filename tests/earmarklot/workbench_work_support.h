@@ -5,9 +5,9 @@
 // columns each work grid's template has, a login that records its task
 // registrations, and a fixture that opens the workbench with them.
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
-#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
@@ -156,8 +156,7 @@ class WorkbenchWork : public ::testing::Test {
   std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
   ui::ScriptedUi script;
   ui::ScopedServices useScript{script};
-  com::ScopedClass columnSets{QStringLiteral("VelaColset.clsColSet"),
-                              [] { return std::make_shared<WorkColumnSet>(); }};
+  com::ScopedClass columnSets{QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<WorkColumnSet>(); }};
   std::shared_ptr<ScriptedSource> source;
   std::shared_ptr<TaskLogin> login;
   std::shared_ptr<earmarklot::StockReservForm> form;

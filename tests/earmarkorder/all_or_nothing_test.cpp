@@ -18,8 +18,8 @@
 
 #include <functional>
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace earmarkorder {
 namespace {
@@ -47,7 +47,9 @@ long firstKey(Clerk& clerk, const QString& table, const QString& where) {
       .toLong();
 }
 
-bool run(Clerk& clerk, QString& message) { return clerk.source->StockResverv(3, QString(), QStringLiteral("(N'04')"), message); }
+bool run(Clerk& clerk, QString& message) {
+  return clerk.source->StockResverv(3, QString(), QStringLiteral("(N'04')"), message);
+}
 
 void runAndFill(Clerk& clerk) {
   QString message;

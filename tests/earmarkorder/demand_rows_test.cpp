@@ -52,11 +52,13 @@ class EarmarkorderDemand : public ::testing::TestWithParam<bool> {
   // outsourcing line's sent and complemented ones).
   void setLine(const QString& line, double required, double issued, double replenished) {
     const QStringList v = {values::sqlNumber(required), values::sqlNumber(issued), values::sqlNumber(replenished)};
-    c_.Execute(mo() ? QStringLiteral("update mom_moallocate set Qty = %1, IssQty = %2, ReplenishQty = %3 where AllocateId = %4")
-                          .arg(v[0], v[1], v[2], line)
-                    : QStringLiteral("update OM_MOMaterials set iQuantity = %1, iSendQTY = %2, iComplementQty = %3 where "
-                                     "MOMaterialsID = %4")
-                          .arg(v[0], v[1], v[2], line));
+    c_.Execute(
+        mo()
+            ? QStringLiteral("update mom_moallocate set Qty = %1, IssQty = %2, ReplenishQty = %3 where AllocateId = %4")
+                  .arg(v[0], v[1], v[2], line)
+            : QStringLiteral("update OM_MOMaterials set iQuantity = %1, iSendQTY = %2, iComplementQty = %3 where "
+                             "MOMaterialsID = %4")
+                  .arg(v[0], v[1], v[2], line));
   }
 
   ui::ScriptedUi script_;
@@ -108,7 +110,8 @@ TEST_P(EarmarkorderDemand, DemandRowsFollowTheLineAndItsLocks) {
 // another policy makes none.
 TEST_P(EarmarkorderDemand, DemandRowsNameTheirOrderAndKeepToDemandItems) {
   const QString lotItem =
-      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode"))
+          .value(0);
   ASSERT_FALSE(lotItem.isEmpty());
   const QString coloured = QStringLiteral("FG001");
   QString plainPart = QStringLiteral("select count(*) from bas_part where invcode = N'FG001'");
@@ -116,8 +119,8 @@ TEST_P(EarmarkorderDemand, DemandRowsNameTheirOrderAndKeepToDemandItems) {
   ASSERT_EQ(rowsOf(c_, QStringLiteral("select cSRPolicy from Inventory where cInvCode = N'FG001'")),
             QStringList{QStringLiteral("PE")});
   ASSERT_EQ(rowsOf(c_, plainPart), QStringList{QStringLiteral("0")});
-  const Order order = makeOrder(c_, mo(), code("N1"),
-                                {{QStringLiteral("FG003"), 2}, {lotItem, 1}, {coloured, 3}, {QStringLiteral("FG003"), 4}});
+  const Order order = makeOrder(
+      c_, mo(), code("N1"), {{QStringLiteral("FG003"), 2}, {lotItem, 1}, {coloured, 3}, {QStringLiteral("FG003"), 4}});
   // The coloured item is not consumed by outsourcing.
   c_.Execute(QStringLiteral("update Inventory set bComsume = 0 where cInvCode = N'FG001'"));
   const QStringList parts = rowsOf(c_, QStringLiteral("select partid from bas_part where invcode = N'FG003'"));
@@ -143,24 +146,27 @@ TEST_P(EarmarkorderDemand, AnAllocationsNumberFollowsTheAuxiliaryUnit) {
   for (int group : {0, 1, 2}) {
     SCOPED_TRACE(group);
     const QString item =
-        rowsOf(c_, QStringLiteral("select top 1 s.cinvcode from v_reservStock_batch s inner join Inventory i on "
-                                  "i.cInvCode = s.cinvcode where isnull(s.isotype,0) = 0 and isnull(s.isodid,'') = '' and "
-                                  "s.csrpolicy = N'PE' and s.iquantity > 0 and isnull(i.igrouptype,0) = %1 and "
-                                  "isnull(i.bFree1,0) = 0 and isnull(i.bFree2,0) = 0 order by s.cinvcode")
-                           .arg(group))
+        rowsOf(c_,
+               QStringLiteral("select top 1 s.cinvcode from v_reservStock_batch s inner join Inventory i on "
+                              "i.cInvCode = s.cinvcode where isnull(s.isotype,0) = 0 and isnull(s.isodid,'') = '' and "
+                              "s.csrpolicy = N'PE' and s.iquantity > 0 and isnull(i.igrouptype,0) = %1 and "
+                              "isnull(i.bFree1,0) = 0 and isnull(i.bFree2,0) = 0 order by s.cinvcode")
+                   .arg(group))
             .value(0);
     ASSERT_FALSE(item.isEmpty()) << "the demo has no free PE stock of unit group " << group;
     const Order order = makeOrder(c_, mo(), code("D2-") + QString::number(group), {{item, 1}});
     Clerk clerk(mo(), order.code, false);
     QString message;
     ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
-    const QString key = clerk.rows(QStringLiteral("select min(keyid) from ") + clerk.source->ReservDetailTable()).value(0);
+    const QString key =
+        clerk.rows(QStringLiteral("select min(keyid) from ") + clerk.source->ReservDetailTable()).value(0);
     ASSERT_NE(key, QStringLiteral("null"));
     db::Recordset a, b, d;
     ASSERT_TRUE(clerk.source->updateReservDetailQty(key.toLong(), 0.5, message, a, b, d, QStringLiteral("bcylqty")))
         << message.toStdString();
-    const QStringList row = clerk.rows(QStringLiteral("select bcylqty,bcylnum,iinvexchrate from ") +
-                                       clerk.source->ReservDetailTable() + QStringLiteral(" where keyid = ") + key)
+    const QStringList row = clerk
+                                .rows(QStringLiteral("select bcylqty,bcylnum,iinvexchrate from ") +
+                                      clerk.source->ReservDetailTable() + QStringLiteral(" where keyid = ") + key)
                                 .value(0)
                                 .split(QLatin1Char('|'));
     EXPECT_EQ(row.value(0), QStringLiteral("0.5"));
@@ -189,11 +195,12 @@ TEST_P(EarmarkorderDemand, AnAllocationsNumberFollowsTheAuxiliaryUnit) {
 TEST_P(EarmarkorderDemand, StockIsTakenInKeyOrder) {
   // An item whose free stock lies in several rows.
   const QString item =
-      rowsOf(c_, QStringLiteral("select top 1 s.cinvcode from v_reservStock_batch s inner join Inventory i on i.cInvCode = "
-                                "s.cinvcode where isnull(s.isotype,0) = 0 and isnull(s.isodid,'') = '' and s.csrpolicy = "
-                                "N'PE' and s.iquantity > 0 and isnull(i.bFree1,0) = 0 and isnull(i.bFree2,0) = 0 group "
-                                "by s.cinvcode having count(distinct s.itemid) + count(distinct isnull(s.cwhcode,'') + N'|' + "
-                                "isnull(s.cbatch,'')) >= 4 order by s.cinvcode"))
+      rowsOf(c_, QStringLiteral(
+                     "select top 1 s.cinvcode from v_reservStock_batch s inner join Inventory i on i.cInvCode = "
+                     "s.cinvcode where isnull(s.isotype,0) = 0 and isnull(s.isodid,'') = '' and s.csrpolicy = "
+                     "N'PE' and s.iquantity > 0 and isnull(i.bFree1,0) = 0 and isnull(i.bFree2,0) = 0 group "
+                     "by s.cinvcode having count(distinct s.itemid) + count(distinct isnull(s.cwhcode,'') + N'|' + "
+                     "isnull(s.cbatch,'')) >= 4 order by s.cinvcode"))
           .value(0);
   ASSERT_FALSE(item.isEmpty()) << "the demo has no PE item with free stock in several rows";
   const Order order = makeOrder(c_, mo(), code("D3"), {{item, 1}, {item, 1}});
@@ -247,10 +254,10 @@ TEST_P(EarmarkorderDemand, DefaultWarehousesKeptWhereTheKindKeepsThem) {
   const QString user = clerk.login->OldLogin()->cUserName();
   c_.Execute(QStringLiteral("delete from ST_ReserveWhInfo"));
   for (const char* row : {"MO|'01'", "MO|'04'", "OM|'02'", "SO|'05'"})
-    c_.Execute(QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (") + values::sqlLiteral(user) +
-               QLatin1Char(',') + values::sqlLiteral(QString::fromLatin1(row).section(QLatin1Char('|'), 0, 0)) +
-               QLatin1Char(',') + values::sqlLiteral(QString::fromLatin1(row).section(QLatin1Char('|'), 1, 1)) +
-               QLatin1Char(')'));
+    c_.Execute(QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (") +
+               values::sqlLiteral(user) + QLatin1Char(',') +
+               values::sqlLiteral(QString::fromLatin1(row).section(QLatin1Char('|'), 0, 0)) + QLatin1Char(',') +
+               values::sqlLiteral(QString::fromLatin1(row).section(QLatin1Char('|'), 1, 1)) + QLatin1Char(')'));
   reservation::saveDefaultWarehouses(QStringLiteral("'03'"));
   const auto table = [&] {
     return rowsOf(c_, QStringLiteral("select ctype,cWhInfo from ST_ReserveWhInfo order by autoid"));

@@ -144,8 +144,16 @@ TEST_F(EarmarkorderEntry, ShowformStates) {
       {"to the front", true, false, true, true, true, QString(), true, {"ZOrder", "WindowState=2"}, 0},
       {"opened", false, false, true, true, true, QString(), true, {"logIn", "open MO", "newWorkbench", "Showform"}, 0},
       {"refreshed", true, true, true, true, true, QString(), true, {"logIn", "open MO", "InitData", "ZOrder"}, 0},
-      {"replaced", true, false, true, true, true, QStringLiteral("modid=1"), true,
-       {"Unload", "logIn", "open MO", "newWorkbench", "Showform"}, 0},
+      {"replaced",
+       true,
+       false,
+       true,
+       true,
+       true,
+       QStringLiteral("modid=1"),
+       true,
+       {"Unload", "logIn", "open MO", "newWorkbench", "Showform"},
+       0},
       {"log-in refused", false, false, false, true, true, QString(), false, {"logIn"}, 1},
       {"filter cancelled", false, false, true, false, true, QString(), false, {"logIn"}, 0},
       {"copy failed", false, false, true, true, false, QString(), false, {"logIn", "open MO"}, 1},
@@ -168,7 +176,8 @@ TEST_F(EarmarkorderEntry, ShowformStates) {
     EXPECT_EQ(entry.Showform(nullptr, login_, kind, nullptr, k.changeType, k.optWhere), k.result);
     EXPECT_EQ(site->log, k.log);
     EXPECT_EQ(script_.messages().size() - shown, k.messages);
-    EXPECT_EQ(session().g_bFilterConfirmed, k.loginOk && k.confirm && !(k.open && !k.changeType && k.optWhere.isEmpty()));
+    EXPECT_EQ(session().g_bFilterConfirmed,
+              k.loginOk && k.confirm && !(k.open && !k.changeType && k.optWhere.isEmpty()));
   }
 }
 
@@ -176,7 +185,8 @@ TEST_F(EarmarkorderEntry, ShowformStates) {
 // outsourcing; the own items stay out of the host's text, which comes first.
 TEST_F(EarmarkorderEntry, TheKindChoosesTheFilterAndTheSource) {
   auto site = std::make_shared<Site>();
-  site->filter->items = {{QStringLiteral("sotype"), QStringLiteral("3")}, {QStringLiteral("invcode"), QStringLiteral("A")}};
+  site->filter->items = {{QStringLiteral("sotype"), QStringLiteral("3")},
+                         {QStringLiteral("invcode"), QStringLiteral("A")}};
   clsStockReservBatch entry(site, sharedSession());
   QString kind;
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind, nullptr, false, QString()));

@@ -5,9 +5,9 @@
 
 #include "support.h"
 
+#include "earmarklot/mod_public.h"
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
-#include "earmarklot/mod_public.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/host_helper.h"
@@ -43,7 +43,9 @@ using earmarkordertest::numberOf;
 using earmarkordertest::Order;
 using earmarkordertest::rowsOf;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString text(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
 
 // The lock work tables as a previous save leaves them, so that a sweep
 // sees a failed drop of one too: the save's own tables cannot then be made.
@@ -114,7 +116,8 @@ TEST_P(EarmarkorderLines, ReservesAndReleasesAMaterialLine) {
 // Only PE lines get demand rows; a line of another policy is left out.
 TEST_P(EarmarkorderLines, OnlyPeggedLinesBecomeDemandRows) {
   const QString lotItem =
-      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode"))
+          .value(0);
   ASSERT_FALSE(lotItem.isEmpty());
   const Order order = makeOrder(c_, mo(), code("T2"), {{QStringLiteral("FG003"), 2}, {lotItem, 2}});
   Clerk clerk(mo(), order.code, false);
@@ -147,7 +150,9 @@ TEST_P(EarmarkorderLines, ARunAgainListsWhatTheFirstListed) {
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
   EXPECT_EQ(snapshot(), first);
   for (const QString& t : tables)
-    EXPECT_NE(earmarklot::KeptWorkTableOf(clerk.source->keptWorkTables(), earmarklot::WorkTableKey(clerk.source->m_sGuid(), t)), nullptr)
+    EXPECT_NE(earmarklot::KeptWorkTableOf(clerk.source->keptWorkTables(),
+                                          earmarklot::WorkTableKey(clerk.source->m_sGuid(), t)),
+              nullptr)
         << t.toStdString();
   const long long translated = tsql::translatedStatementCount();
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
@@ -170,7 +175,8 @@ TEST_P(EarmarkorderLines, ARunAgainListsWhatTheFirstListed) {
 // its form.
 TEST_P(EarmarkorderLines, EachStepOfTheRunCountsItsLines) {
   const QString lotItem =
-      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode"))
+          .value(0);
   ASSERT_FALSE(lotItem.isEmpty());
   const Order order =
       makeOrder(c_, mo(), code("G1"), {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}, {lotItem, 2}});
@@ -192,8 +198,9 @@ TEST_P(EarmarkorderLines, AnAllocationEditSetsTheQuantityOnly) {
   const Order order = makeOrder(c_, mo(), code("T3"), {{QStringLiteral("FG003"), 3}});
   Clerk clerk(mo(), order.code, false);
   clerk.reserve();
-  const QString key = clerk.rows(QStringLiteral("select min(keyid) from ") + clerk.source->ReservDetailTable() +
-                                 QStringLiteral(" where bcylqty > 0"))
+  const QString key = clerk
+                          .rows(QStringLiteral("select min(keyid) from ") + clerk.source->ReservDetailTable() +
+                                QStringLiteral(" where bcylqty > 0"))
                           .value(0);
   QString message;
   db::Recordset a, b, d;
@@ -201,7 +208,8 @@ TEST_P(EarmarkorderLines, AnAllocationEditSetsTheQuantityOnly) {
   EXPECT_FALSE(clerk.source->updateReservDetailQty(key.toLong(), 1, message, a, b, d, QStringLiteral("iinvexchrate")));
   EXPECT_EQ(message, text("Wareside.Earmarkorder.OnlyQuantityEditable"));
   EXPECT_EQ(clerk.rows(QStringLiteral("select bcylqty from ") + clerk.source->ReservDetailTable()), before);
-  ASSERT_TRUE(clerk.source->updateReservDetailQty(key.toLong(), 1, message, a, b, d, QString())) << message.toStdString();
+  ASSERT_TRUE(clerk.source->updateReservDetailQty(key.toLong(), 1, message, a, b, d, QString()))
+      << message.toStdString();
   EXPECT_EQ(clerk.allocated(), 1);
   EXPECT_EQ(clerk.rows(QStringLiteral("select yfpqty from ") + clerk.source->ReservInvTable()), QStringList{"1"});
   EXPECT_EQ(clerk.number(QStringLiteral("select sum(yfpqty) from ") + clerk.source->ReservResultTable()), 1);
@@ -217,7 +225,8 @@ TEST_P(EarmarkorderLines, AnOrderChangedSinceLoadingIsRefused) {
     c_.Execute(QStringLiteral("update mom_moallocate set DemDate = getdate() where AllocateId in (") +
                order.lines.join(QLatin1Char(',')) + QLatin1Char(')'));
   else
-    c_.Execute(QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode = ") + values::sqlLiteral(order.code));
+    c_.Execute(QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode = ") +
+               values::sqlLiteral(order.code));
   const QStringList before = clerk.account();
   QString message;
   EXPECT_FALSE(clerk.source->ReservSave(true, message));
@@ -278,9 +287,10 @@ TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
 // second's, leaves nothing; once none is left to fail it goes through as
 // allocated.
 TEST_P(EarmarkorderLines, EveryFailingStatementOfASaveAskedAgainLeavesNothing) {
-  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 6 where AutoID = (select "
-                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
-                            "isnull(isotype,0) = 0)"));
+  c_.Execute(
+      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 6 where AutoID = (select "
+                     "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                     "isnull(isotype,0) = 0)"));
   const Order order = makeOrder(c_, mo(), code("S1"), {{QStringLiteral("FG003"), 2}});
   const QString line = order.lines.value(0);
   Clerk first(mo(), order.code, false), second(mo(), order.code, false);
@@ -337,7 +347,8 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
 
   db::Connection blocker = earmarkordertest::openDemo();
   blocker.BeginTrans();
-  blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+  blocker.Execute(
+      QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
   const auto [okA, okB, msgA, msgB] = dbtest::raceTwoSavesPastBlocker(
       blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
       [&](QString& m) { return b.source->ReservSave(true, m); });
@@ -355,9 +366,10 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
 // writes nothing.
 TEST_P(EarmarkorderLines, TwoClerksNeverHoldMoreThanALineNeeds) {
   // Free stock for both clerks, whatever earlier tests took.
-  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 12 where AutoID = (select "
-                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
-                            "isnull(isotype,0) = 0)"));
+  c_.Execute(
+      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 12 where AutoID = (select "
+                     "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                     "isnull(isotype,0) = 0)"));
   for (const bool atOnce : {false, true}) {
     SCOPED_TRACE(atOnce ? "at once" : "one after the other");
     const Order order = makeOrder(c_, mo(), code(atOnce ? "R2" : "R1"), {{QStringLiteral("FG003"), 3}});
@@ -374,8 +386,8 @@ TEST_P(EarmarkorderLines, TwoClerksNeverHoldMoreThanALineNeeds) {
     if (atOnce) {
       db::Connection blocker = earmarkordertest::openDemo();
       blocker.BeginTrans();
-      blocker.Execute(
-          QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+      blocker.Execute(QStringLiteral(
+          "update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
       const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(
           blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
           [&](QString& m) { return b.source->ReservSave(true, m); });
@@ -391,10 +403,12 @@ TEST_P(EarmarkorderLines, TwoClerksNeverHoldMoreThanALineNeeds) {
     EXPECT_EQ(okA ? msgB : msgA, text("Vela.ST.V870.00483"));
     EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
     EXPECT_EQ(a.locked(line), 3);
-    EXPECT_EQ(numberOf(c_, QStringLiteral("select count(*) from ST_PELockedDetail where iSoType = %1 and isodid = ")
-                               .arg(a.type()) +
-                               values::sqlLiteral(line)),
-              1);
+    EXPECT_EQ(
+        numberOf(
+            c_,
+            QStringLiteral("select count(*) from ST_PELockedDetail where iSoType = %1 and isodid = ").arg(a.type()) +
+                values::sqlLiteral(line)),
+        1);
   }
 }
 
@@ -460,9 +474,9 @@ TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
 
   db::Connection blocker = earmarkordertest::openDemo();
   blocker.BeginTrans();
-  blocker.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
-                      .arg(a.type()) +
-                  values::sqlLiteral(line));
+  blocker.Execute(
+      QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ").arg(a.type()) +
+      values::sqlLiteral(line));
   bool okA = false, okB = false;
   QString msgA, msgB;
   std::atomic<int> done{0};
@@ -487,7 +501,7 @@ TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
   // The journal holds the lock taken and given back once.
   EXPECT_EQ(numberOf(c_, QStringLiteral("select isnull(sum(iQuantity),0) from ST_PELockedDetail where iSoType = %1 and "
                                         "isodid = ")
-                             .arg(a.type()) +
+                                 .arg(a.type()) +
                              values::sqlLiteral(line)),
             0);
   EXPECT_EQ(stock(), stockBefore);
@@ -524,7 +538,8 @@ TEST_P(EarmarkorderLines, SavesThatWaitPastTheLockTimeOutSaySo) {
     db::Connection other = earmarkordertest::openDemo();
     other.BeginTrans();
     other.Execute(mo() ? QStringLiteral("update mom_moallocate set DemDate = DemDate where AllocateId = ") + line
-                       : QStringLiteral("update OM_MOMaterials set iQuantity = iQuantity where MOMaterialsID = ") + line);
+                       : QStringLiteral("update OM_MOMaterials set iQuantity = iQuantity where MOMaterialsID = ") +
+                             line);
     other.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
                       .arg(clerk.type()) +
                   values::sqlLiteral(line));
@@ -546,15 +561,18 @@ TEST_P(EarmarkorderLines, SavesThatWaitPastTheLockTimeOutSaySo) {
 // back.)
 TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
   const QString item = QStringLiteral("FG003");
-  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
-  const QStringList pieces =
-      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
-                                "isnull(isotype,0) = 0 order by AutoID"));
+  const QString group =
+      rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces = rowsOf(
+      c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                         "isnull(isotype,0) = 0 order by AutoID"));
   c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
-  c_.Execute(QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
-                            "isnull(isotype,0) = 0"));
-  c_.Execute(QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
-                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(
+      QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                     "isnull(isotype,0) = 0"));
+  c_.Execute(
+      QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
+                     "N'bPEResverUnCheckNum'"));
   const Order order = makeOrder(c_, mo(), code("P1"), {{item, 3}});
   Clerk clerk(mo(), order.code, false);
   clerk.reserve();
@@ -565,8 +583,9 @@ TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
   EXPECT_TRUE(message.endsWith(text("Vela.ST.V870.00490"))) << message.toStdString();
   EXPECT_EQ(clerk.account(), before);
 
-  c_.Execute(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
-                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(
+      QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
+                     "N'bPEResverUnCheckNum'"));
   c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
              QStringLiteral(" where cInvCode = N'FG003'"));
   for (const QString& row : pieces) {
@@ -626,21 +645,25 @@ TEST_P(EarmarkorderLines, AnOverAllocationQuestionThatFailsWritesNothing) {
 // more pieces asks the over-allocation question; No writes nothing.
 // (Changes the item and its stock, and puts them back.)
 TEST_P(EarmarkorderLines, PiecesBeyondTheLinesOpenPiecesAreAskedAbout) {
-  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
-  const QStringList pieces =
-      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
-                                "isnull(isotype,0) = 0 order by AutoID"));
+  const QString group =
+      rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces = rowsOf(
+      c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                         "isnull(isotype,0) = 0 order by AutoID"));
   c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
-  c_.Execute(QStringLiteral("update CurrentStock set iNum = 100 where cInvCode = N'FG003' and cWhCode = N'04' and "
-                            "isnull(isotype,0) = 0"));
+  c_.Execute(
+      QStringLiteral("update CurrentStock set iNum = 100 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                     "isnull(isotype,0) = 0"));
   const Order order = makeOrder(c_, mo(), code("P2"), {{QStringLiteral("FG003"), 3}});
   // The line keeps 0.1 pieces open; 3 units are 0.125 of them.
   c_.Execute(mo() ? QStringLiteral("update mom_moallocate set AuxQty = 0.1 where AllocateId = ") + order.lines.value(0)
-                  : QStringLiteral("update OM_MOMaterials set iNum = 0.1 where MOMaterialsID = ") + order.lines.value(0));
+                  : QStringLiteral("update OM_MOMaterials set iNum = 0.1 where MOMaterialsID = ") +
+                        order.lines.value(0));
   Clerk clerk(mo(), order.code, false);
   clerk.reserve();
   ASSERT_EQ(clerk.allocated(), 3);
-  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()), 0.1);
+  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()),
+            0.1);
   const QStringList before = clerk.account();
   script_.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
   QString message;

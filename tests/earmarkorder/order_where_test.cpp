@@ -21,8 +21,10 @@ TEST(EarmarkorderWhere, EachOwnItemAddsItsCondition) {
       {"all lines", true, QStringLiteral("ball"), QStringLiteral("是"), QString()},
       {"open lines", true, QStringLiteral("ball"), QStringLiteral("否"),
        QStringLiteral(" and convert(decimal(38,3),isnull(funqty,0)) > 0 ")},
-      {"audited MO", true, QStringLiteral("vouchstate"), QStringLiteral("审核"), QStringLiteral(" and isnull(status,0) =3 ")},
-      {"locked MO", true, QStringLiteral("VouchState"), QStringLiteral("锁定"), QStringLiteral(" and isnull(status,0) =2 ")},
+      {"audited MO", true, QStringLiteral("vouchstate"), QStringLiteral("审核"),
+       QStringLiteral(" and isnull(status,0) =3 ")},
+      {"locked MO", true, QStringLiteral("VouchState"), QStringLiteral("锁定"),
+       QStringLiteral(" and isnull(status,0) =2 ")},
       {"any MO", true, QStringLiteral("vouchstate"), QStringLiteral("全部"), mo},
       {"audited OM", false, QStringLiteral("vouchstate"), QStringLiteral("审核"),
        QStringLiteral(" and (isnull(cverifier,'') <>'' and isnull(cbcloser,'')='' ) ")},
@@ -56,8 +58,9 @@ TEST(EarmarkorderWhere, HostTextFirstAndTypesOnlyAsWholeNumbers) {
   input.optWhere = QStringLiteral("modid = 5");
   input.filterWhere = QStringLiteral("invcode = N'A'");
   QString error;
-  EXPECT_EQ(orderWhere(input, error),
-            std::optional<QString>(QStringLiteral("invcode = N'A' and ( (1=1)  and isnull(sotype,0)= 1 and modid = 5)")));
+  EXPECT_EQ(
+      orderWhere(input, error),
+      std::optional<QString>(QStringLiteral("invcode = N'A' and ( (1=1)  and isnull(sotype,0)= 1 and modid = 5)")));
   input.items = {{QStringLiteral("sotype"), QStringLiteral("1 or 1=1")}};
   EXPECT_EQ(orderWhere(input, error), std::nullopt);
   EXPECT_EQ(error, QStringLiteral("1 or 1=1"));

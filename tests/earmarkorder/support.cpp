@@ -3,9 +3,9 @@
 #include "support/demo_environment.h"
 #include "support/table_snapshot.h"
 
+#include "earmarkorder/session.h"
 #include "host/services/account/login.h"
 #include "host/services/account/qs_login.h"
-#include "earmarkorder/session.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -72,15 +72,17 @@ ProductionOrder::ProductionOrder(db::Connection& c, const QString& orderCode,
                                  const QList<QPair<QString, double>>& lines)
     : code(orderCode) {
   c.Execute(QStringLiteral("insert into mom_order (MoCode) values (") + values::sqlLiteral(code) + QLatin1Char(')'));
-  const QString moId = rowsOf(c, QStringLiteral("select MoId from mom_order where MoCode = ") + values::sqlLiteral(code)).value(0);
+  const QString moId =
+      rowsOf(c, QStringLiteral("select MoId from mom_order where MoCode = ") + values::sqlLiteral(code)).value(0);
   c.Execute(QStringLiteral("insert into mom_orderdetail (MoId,SortSeq,InvCode,Qty,Status) values (") + moId +
             QStringLiteral(",1,N'FG001',10,3)"));
-  const QString moDId = rowsOf(c, QStringLiteral("select max(MoDId) from mom_orderdetail where MoId = ") + moId).value(0);
+  const QString moDId =
+      rowsOf(c, QStringLiteral("select max(MoDId) from mom_orderdetail where MoId = ") + moId).value(0);
   int seq = 0;
   for (const auto& [item, quantity] : lines) {
-    c.Execute(QStringLiteral("insert into mom_moallocate (MoDId,SortSeq,InvCode,Qty,IssQty,ReplenishQty) values (") + moDId +
-              QLatin1Char(',') + QString::number(++seq) + QLatin1Char(',') + values::sqlLiteral(item) + QLatin1Char(',') +
-              values::sqlNumber(quantity) + QStringLiteral(",0,0)"));
+    c.Execute(QStringLiteral("insert into mom_moallocate (MoDId,SortSeq,InvCode,Qty,IssQty,ReplenishQty) values (") +
+              moDId + QLatin1Char(',') + QString::number(++seq) + QLatin1Char(',') + values::sqlLiteral(item) +
+              QLatin1Char(',') + values::sqlNumber(quantity) + QStringLiteral(",0,0)"));
     lineIds << rowsOf(c, QStringLiteral("select max(AllocateId) from mom_moallocate where MoDId = ") + moDId).value(0);
   }
 }
@@ -93,14 +95,16 @@ OutsourcingOrder::OutsourcingOrder(db::Connection& c, const QString& orderCode,
   headId = rowsOf(c, QStringLiteral("select MOID from OM_MOMain where cCode = ") + values::sqlLiteral(code)).value(0);
   c.Execute(QStringLiteral("insert into OM_MODetails (MOID,iVouchRowNo,cInvCode,iQuantity,iproducttype) values (") +
             headId + QStringLiteral(",1,N'FG001',10,0)"));
-  const QString detail = rowsOf(c, QStringLiteral("select max(MODetailsID) from OM_MODetails where MOID = ") + headId).value(0);
+  const QString detail =
+      rowsOf(c, QStringLiteral("select max(MODetailsID) from OM_MODetails where MOID = ") + headId).value(0);
   for (const auto& [item, quantity] : lines) {
     c.Execute(QStringLiteral("update Inventory set bComsume = 1 where cInvCode = ") + values::sqlLiteral(item));
     c.Execute(QStringLiteral("insert into OM_MOMaterials (MoDetailsID,MoID,cInvCode,iQuantity,iSendQTY,iComplementQty,"
                              "bComsumeOM) values (") +
               detail + QLatin1Char(',') + headId + QLatin1Char(',') + values::sqlLiteral(item) + QLatin1Char(',') +
               values::sqlNumber(quantity) + QStringLiteral(",0,0,1)"));
-    lineIds << rowsOf(c, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoID = ") + headId).value(0);
+    lineIds
+        << rowsOf(c, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoID = ") + headId).value(0);
   }
 }
 

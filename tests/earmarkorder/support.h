@@ -3,9 +3,9 @@
 // engine), the server-side login of a clerk on it, and orders of a test's
 // own with their material lines.
 
-#include "hostapi/login.h"
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
+#include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "support/query_rows.h"
 

@@ -16,14 +16,14 @@
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
+#include "host/services/account/login.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
-#include "hostapi/voucher_co.h"
 #include "hostapi/vouch_list.h"
-#include "host/services/account/login.h"
+#include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -131,7 +131,8 @@ class OrderWorkbenchForm : public ::testing::TestWithParam<bool> {
     if (mo()) {
       earmarkordertest::ProductionOrder o(c_, code_, {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}});
       lines_ = o.lineIds;
-      head_ = rowsOf(c_, QStringLiteral("select modid from v_st_moallocate where allocateid = ") + lines_.value(0)).value(0);
+      head_ = rowsOf(c_, QStringLiteral("select modid from v_st_moallocate where allocateid = ") + lines_.value(0))
+                  .value(0);
     } else {
       earmarkordertest::OutsourcingOrder o(c_, code_, {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}});
       lines_ = o.lineIds;
@@ -263,8 +264,8 @@ TEST_P(OrderWorkbenchForm, OpensInReserveModeOnTheProfileOfItsKind) {
 TEST_P(OrderWorkbenchForm, HeadTicksBringAndTakeTheirLines) {
   open("TICK");
   if (HasFatalFailure()) return;
-  const QString heads = QStringLiteral("select selcol from ") + source().OrderHeadTable() +
-                        QStringLiteral(" where mid = ") + head_;
+  const QString heads =
+      QStringLiteral("select selcol from ") + source().OrderHeadTable() + QStringLiteral(" where mid = ") + head_;
   const QString lines = QStringLiteral("select selcol from ") + source().OrderBodyTable() +
                         QStringLiteral(" where mid = ") + head_ + QStringLiteral(" order by zid");
 

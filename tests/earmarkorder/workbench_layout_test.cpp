@@ -8,8 +8,8 @@
 
 #include "earmarklot/workbench/workbench_collapse.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace earmarkorder {
 namespace {
@@ -68,8 +68,8 @@ TEST(OrderWorkbenchLayout, AResizeScalesTheGridBandsAndGivesTheBottomBandTheRest
     EXPECT_FLOAT_EQ(s[Ctl::picMidBottom].rect.height, b[Ctl::picMidBottom].rect.height);
     EXPECT_FLOAT_EQ(s[Ctl::picbottom].rect.top, s[Ctl::picMidBottom].rect.bottom() + 20);
     const double rest = k.height - T - layout::innerHeight(s, Ctl::picMidBottom) -
-                        layout::innerHeight(s, Ctl::picmidtop) - 200 - shown(s, Ctl::picTop) -
-                        shown(s, Ctl::picMid) - s[Ctl::picOperate].rect.height;
+                        layout::innerHeight(s, Ctl::picmidtop) - 200 - shown(s, Ctl::picTop) - shown(s, Ctl::picMid) -
+                        s[Ctl::picOperate].rect.height;
     EXPECT_NEAR(s[Ctl::picbottom].rect.height, rest, 0.01);
     EXPECT_EQ(s.m_lLastWidth, static_cast<long>(k.width));
     EXPECT_EQ(s.m_lLastHeight, static_cast<long>(k.height));

@@ -58,13 +58,12 @@ TEST(OrderWorkbenchProfiles, ASaveRunsUnderTheTaskOfTheClerksSubsystemOrElseOfTh
     const char* task;
   };
   const Case cases[] = {
-      {"ST", true, "ST030803"}, {"ST", false, "ST030804"}, {"om", true, "ST030804"}, {"OM", false, "ST030804"},
-      {"mo", false, "ST030803"}, {"MO", true, "ST030803"}, {"", false, "ST030804"},
+      {"ST", true, "ST030803"},  {"ST", false, "ST030804"}, {"om", true, "ST030804"}, {"OM", false, "ST030804"},
+      {"mo", false, "ST030803"}, {"MO", true, "ST030803"},  {"", false, "ST030804"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.subsystem) + (k.production ? " production" : " outsourcing"));
-    const earmarklot::WorkbenchProfile& p =
-        k.production ? productionWorkbenchProfile() : outsourcingWorkbenchProfile();
+    const earmarklot::WorkbenchProfile& p = k.production ? productionWorkbenchProfile() : outsourcingWorkbenchProfile();
     for (const bool reserve : {true, false})
       EXPECT_EQ(earmarklot::profileTaskId(p, QLatin1String(k.subsystem), reserve), QString::fromLatin1(k.task));
   }

@@ -28,27 +28,47 @@ host::workflow::HookAnswer decideBy(host::workflow::Engine& e, const Voucher& v,
 TEST_F(FlowgateAllOrNothing, EveryFailingStatementOfEveryHookLeavesTheAccountAsItWas) {
   using Engine = host::workflow::Engine;
   const SweepCase cases[] = {
-      {"first submission", {"17", 9901, 0, 0, false}, "", [](Engine& e, const Voucher& v) { return e.submit(v.type, v.id); }},
-      {"resubmission", {"16", 9902, 1, 2, true}, "", [](Engine& e, const Voucher& v) { return e.submit(v.type, v.id); }},
-      {"withdrawal", {"ZrJCGH002", 9903, 1, 1, true}, "",
+      {"first submission",
+       {"17", 9901, 0, 0, false},
+       "",
+       [](Engine& e, const Voucher& v) { return e.submit(v.type, v.id); }},
+      {"resubmission",
+       {"16", 9902, 1, 2, true},
+       "",
+       [](Engine& e, const Voucher& v) { return e.submit(v.type, v.id); }},
+      {"withdrawal",
+       {"ZrJCGH002", 9903, 1, 1, true},
+       "",
        [](Engine& e, const Voucher& v) { return e.withdraw(v.type, v.id); }},
       {"approval", {"01", 9904, 1, 0, true}, "", [](Engine& e, const Voucher& v) { return decideBy(e, v, "Agree"); }},
-      {"quotation approval", {"FC03Rb153", 9905, 1, 0, true},
+      {"quotation approval",
+       {"FC03Rb153", 9905, 1, 0, true},
        "insert into ZrWq_PO_QuoteDetails (cCode, cFlag) values (N'WF9905', 0)",
        [](Engine& e, const Voucher& v) { return decideBy(e, v, "Agree"); }},
-      {"borrow change approval", {"ZrJCGH004", 9906, 1, 0, true}, "",
+      {"borrow change approval",
+       {"ZrJCGH004", 9906, 1, 0, true},
+       "",
        [](Engine& e, const Voucher& v) { return decideBy(e, v, "Agree"); }},
-      {"disapproval", {"sa18", 9907, 1, 0, true}, "", [](Engine& e, const Voucher& v) { return decideBy(e, v, "Disagree"); }},
+      {"disapproval",
+       {"sa18", 9907, 1, 0, true},
+       "",
+       [](Engine& e, const Voucher& v) { return decideBy(e, v, "Disagree"); }},
       {"return", {"13", 9908, 1, 0, true}, "", [](Engine& e, const Voucher& v) { return decideBy(e, v, "Reject"); }},
-      {"undo of a quotation approval", {"FC03Rb153", 9909, 2, 0, true},
+      {"undo of a quotation approval",
+       {"FC03Rb153", 9909, 2, 0, true},
        "insert into ZrWq_PO_QuoteDetails (cCode, cFlag) values (N'WF9909', 1)",
        [](Engine& e, const Voucher& v) { return e.undoAudit(v.type, v.id); }},
-      {"undo of a borrow return approval", {"ZrJCGH005", 9910, 2, 0, true},
+      {"undo of a borrow return approval",
+       {"ZrJCGH005", 9910, 2, 0, true},
        "update Zr_Wq_BorrowOutBack set bConfirmed = 1 where ID = 9910",
        [](Engine& e, const Voucher& v) { return e.undoAudit(v.type, v.id); }},
-      {"undo of a borrow out approval", {"ZrJCGH001", 9911, 2, 0, true}, "",
+      {"undo of a borrow out approval",
+       {"ZrJCGH001", 9911, 2, 0, true},
+       "",
        [](Engine& e, const Voucher& v) { return e.undoAudit(v.type, v.id); }},
-      {"verify", {"17", 9912, 1, 0, true}, "",
+      {"verify",
+       {"17", 9912, 1, 0, true},
+       "",
        [](Engine& e, const Voucher& v) { return e.verify(v.type, v.id, QStringLiteral("1")); }},
       {"unverify", {"17", 9913, 2, 0, true}, "", [](Engine& e, const Voucher& v) { return e.unverify(v.type, v.id); }},
   };
@@ -106,7 +126,8 @@ TEST_F(FlowgateAllOrNothing, HooksThatRefuseAfterWritingLeaveNothing) {
   writeVoucher(conn_, Voucher{QStringLiteral("17"), 9922, 0, 0, false});
   const QStringList before = tablesNow(conn_, workflowTables());
   // The quotation without lines: its head is written before the procedure refuses.
-  const host::workflow::HookAnswer quotation = engine_->decide(QStringLiteral("FC03Rb153"), 9921, QStringLiteral("Agree"));
+  const host::workflow::HookAnswer quotation =
+      engine_->decide(QStringLiteral("FC03Rb153"), 9921, QStringLiteral("Agree"));
   EXPECT_FALSE(quotation.ok);
   EXPECT_EQ(quotation.errMsg, text("Wareside.Flowgate.QuotationRefused"));
   // A first submission is written before the audit service refuses it.

@@ -48,11 +48,18 @@ struct Decision {
 };
 
 const Decision kDecisions[] = {
-    {"approve", {"17", 9801, 1, 0, true}, [](Engine& e, const Voucher& v) { return e.decide(v.type, v.id, QStringLiteral("Agree")); }},
-    {"disapprove", {"16", 9802, 1, 0, true},
+    {"approve",
+     {"17", 9801, 1, 0, true},
+     [](Engine& e, const Voucher& v) { return e.decide(v.type, v.id, QStringLiteral("Agree")); }},
+    {"disapprove",
+     {"16", 9802, 1, 0, true},
      [](Engine& e, const Voucher& v) { return e.decide(v.type, v.id, QStringLiteral("Disagree")); }},
-    {"return", {"sa18", 9803, 1, 0, true}, [](Engine& e, const Voucher& v) { return e.decide(v.type, v.id, QStringLiteral("Reject")); }},
-    {"verify", {"01", 9804, 1, 0, true}, [](Engine& e, const Voucher& v) { return e.verify(v.type, v.id, QStringLiteral("1")); }},
+    {"return",
+     {"sa18", 9803, 1, 0, true},
+     [](Engine& e, const Voucher& v) { return e.decide(v.type, v.id, QStringLiteral("Reject")); }},
+    {"verify",
+     {"01", 9804, 1, 0, true},
+     [](Engine& e, const Voucher& v) { return e.verify(v.type, v.id, QStringLiteral("1")); }},
 };
 
 TEST_F(FlowgateApprovalRights, DecidingTakesTheApprovalRight) {
@@ -63,8 +70,11 @@ TEST_F(FlowgateApprovalRights, DecidingTakesTheApprovalRight) {
   };
   std::vector<Case> cases;
   for (const Decision& d : kDecisions) cases.push_back({d.name, d.voucher, d.call});
-  cases.push_back({"undo an approval", {"17", 9805, 2, 0, true}, [](Engine& e, const Voucher& v) { return e.undoAudit(v.type, v.id); }});
-  cases.push_back({"unverify", {"13", 9806, 2, 0, true}, [](Engine& e, const Voucher& v) { return e.unverify(v.type, v.id); }});
+  cases.push_back({"undo an approval", {"17", 9805, 2, 0, true}, [](Engine& e, const Voucher& v) {
+                     return e.undoAudit(v.type, v.id);
+                   }});
+  cases.push_back(
+      {"unverify", {"13", 9806, 2, 0, true}, [](Engine& e, const Voucher& v) { return e.unverify(v.type, v.id); }});
   const QStringList tables = workflowTables();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,8 +104,8 @@ TEST_F(FlowgateApprovalRights, TheRefusalNamesTheRightInTheClerksLanguage) {
     Engine engine(demoConnectionText(), clerk);
     const HookAnswer a = d.call(engine, d.voucher);
     EXPECT_FALSE(a.ok);
-    const QString name = hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Right.SA990102"),
-                                                             QLatin1String(language));
+    const QString name =
+        hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Right.SA990102"), QLatin1String(language));
     EXPECT_TRUE(a.errMsg.contains(QLatin1String(host::workflow::kApprovalRight) + QLatin1Char(' ') + name))
         << a.errMsg.toStdString();
     if (QLatin1String(language) == QLatin1String("en-us")) {
@@ -184,8 +194,10 @@ TEST_F(FlowgateApprovalRights, RefusalsSpeakTheCallersLanguage) {
     const char* own;
     const char* approved;
   } cases[] = {
-      {"zh-cn", "单据 WF9808 是您本人提交的，不能由您本人审批，请由其他审批人处理。", "单据 WF9808 已审批通过，不能再次提交。"},
-      {"zh-tw", "單據 WF9808 是您本人提交的，不能由您本人審批，請由其他審批人處理。", "單據 WF9808 已審批通過，不能再次提交。"},
+      {"zh-cn", "单据 WF9808 是您本人提交的，不能由您本人审批，请由其他审批人处理。",
+       "单据 WF9808 已审批通过，不能再次提交。"},
+      {"zh-tw", "單據 WF9808 是您本人提交的，不能由您本人審批，請由其他審批人處理。",
+       "單據 WF9808 已審批通過，不能再次提交。"},
       {"en-us", "You submitted voucher WF9808 yourself, so you may not approve it; another approver must decide.",
        "Voucher WF9808 is already approved and cannot be submitted again."},
   };

@@ -25,27 +25,68 @@ struct VerifyCase {
 TEST_F(FlowgateAuto, VerifyAndUnverifyAsATable) {
   const VerifyCase cases[] = {
       {"disapprove", {"17", 9801, 1, 0, true}, "", false, "2", true, false, "", "-1", ""},
-      {"disapprove a missing voucher", {"17", 9802, 1, 0, true}, "delete from SO_SOMain where ID = 9802", false, "2", false,
-       true, "", "", ""},
+      {"disapprove a missing voucher",
+       {"17", 9802, 1, 0, true},
+       "delete from SO_SOMain where ID = 9802",
+       false,
+       "2",
+       false,
+       true,
+       "",
+       "",
+       ""},
       {"approve", {"sa18", 9803, 1, 0, true}, "", false, "1", true, false, "", "2", "演示管理员"},
       {"approve an approved one", {"sa18", 9804, 2, 0, true}, "", false, "1", true, false, "", "2", "演示管理员"},
-      {"approve a closed sales order", {"17", 9805, 1, 0, true}, "update SO_SOMain set cCloser = N'x' where ID = 9805",
-       false, "1", false, true, "closed twice", "1", ""},
-      {"approve a missing voucher", {"13", 9806, 1, 0, true}, "delete from SaleBillVouch where SBVID = 9806", false, "1",
-       false, true, "changed twice", "", ""},
-      {"unverify an approved one", {"sa18", 9807, 2, 0, true}, "update SA_InvPriceJustMain set CHandler = N'x' where ID = 9807",
-       true, "", true, false, "", "1", ""},
+      {"approve a closed sales order",
+       {"17", 9805, 1, 0, true},
+       "update SO_SOMain set cCloser = N'x' where ID = 9805",
+       false,
+       "1",
+       false,
+       true,
+       "closed twice",
+       "1",
+       ""},
+      {"approve a missing voucher",
+       {"13", 9806, 1, 0, true},
+       "delete from SaleBillVouch where SBVID = 9806",
+       false,
+       "1",
+       false,
+       true,
+       "changed twice",
+       "",
+       ""},
+      {"unverify an approved one",
+       {"sa18", 9807, 2, 0, true},
+       "update SA_InvPriceJustMain set CHandler = N'x' where ID = 9807",
+       true,
+       "",
+       true,
+       false,
+       "",
+       "1",
+       ""},
       {"unverify a disapproved one", {"ZrJCGH001", 9808, -1, 0, true}, "", true, "", true, false, "", "1", ""},
       {"unverify a submitted one", {"17", 9809, 1, 0, true}, "", true, "", false, false, "", "1", ""},
-      {"unverify a missing voucher", {"16", 9810, 2, 0, true}, "delete from SA_QuoMain where ID = 9810", true, "", false, true,
-       "Vela.SA.xsglsql_2.flowgate.019", "", ""},
+      {"unverify a missing voucher",
+       {"16", 9810, 2, 0, true},
+       "delete from SA_QuoMain where ID = 9810",
+       true,
+       "",
+       false,
+       true,
+       "Vela.SA.xsglsql_2.flowgate.019",
+       "",
+       ""},
   };
   for (const VerifyCase& c : cases) {
     SCOPED_TRACE(c.name);
     writeVoucher(conn_, c.voucher);
     if (*c.setup) exec(QString::fromUtf8(c.setup));
-    const host::workflow::HookAnswer a = c.unverify ? engine_->unverify(c.voucher.type, c.voucher.id)
-                                                    : engine_->verify(c.voucher.type, c.voucher.id, QLatin1String(c.action));
+    const host::workflow::HookAnswer a = c.unverify
+                                             ? engine_->unverify(c.voucher.type, c.voucher.id)
+                                             : engine_->verify(c.voucher.type, c.voucher.id, QLatin1String(c.action));
     EXPECT_EQ(a.ok, c.ok) << a.errMsg.toStdString();
     EXPECT_EQ(a.raised, c.raised);
     if (c.raised) {
@@ -53,8 +94,9 @@ TEST_F(FlowgateAuto, VerifyAndUnverifyAsATable) {
       const QString closed = text("Vela.SA.xsglsql_2.flowgate.019");
       // The approve step's refusal reaches the engine after its own text.
       const QString changed = text("Vela.SA.QsSASERVER.clsvouchsave.00542");
-      const QString expected = QString::fromLatin1(c.description) == QLatin1String("closed twice")    ? closed + closed
-                               : QString::fromLatin1(c.description) == QLatin1String("changed twice") ? changed + changed
+      const QString expected = QString::fromLatin1(c.description) == QLatin1String("closed twice") ? closed + closed
+                               : QString::fromLatin1(c.description) == QLatin1String("changed twice")
+                                   ? changed + changed
                                : *c.description ? text(c.description)
                                                 : QString();
       EXPECT_EQ(a.errMsg, expected);

@@ -49,9 +49,12 @@ enum class Stamp { Current, Stale, Empty };
 
 inline std::optional<QString> stampText(Stamp s) {
   switch (s) {
-    case Stamp::Current: return std::nullopt;
-    case Stamp::Stale: return QStringLiteral("0.0001");
-    case Stamp::Empty: return QString();
+    case Stamp::Current:
+      return std::nullopt;
+    case Stamp::Stale:
+      return QStringLiteral("0.0001");
+    case Stamp::Empty:
+      return QString();
   }
   return std::nullopt;
 }

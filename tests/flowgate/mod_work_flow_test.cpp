@@ -25,14 +25,22 @@ struct DescriptorCase {
 
 TEST(FlowgateDescriptor, KeysAreFoundWithoutRegardToCaseFirstMatchAndUnknownKeysGiveNoDocument) {
   const DescriptorCase cases[] = {
-      {"sa18", "SA_InvPriceJustMain", "SA18"},      {"SA18", "SA_InvPriceJustMain", "SA18"},
-      {"Sa18", "SA_InvPriceJustMain", "SA18"},      {"13", "SaleBillVouch", "2"},
-      {"07", "SaleBillVouch", "0"},                 {"17", "SO_SOMain", "12"},
-      {"01", "DispatchList", "9"},                  {"XX01", "XX_Voucher", "XX01"},
-      {"tamo_quoteprice", "ZrWq_PO_QuoteMain", "FC03Rb153"}, {"FC03RB153", "ZrWq_PO_QuoteMain", "FC03Rb153"},
-      {"Tamo_AskPricePlan", "Zr_Wq_AskPricePlan", "FC03Rb301"}, {"fc03rb089", "Zr_PO_ConsultPrice", "FC03Rb089"},
-      {"zrjcgh006", "Zr_Wq_BorrowInBack", "ZrJCGH006"}, {"03", "", ""},
-      {"", "", ""},                                  {"ZrJCGH007", "", ""},
+      {"sa18", "SA_InvPriceJustMain", "SA18"},
+      {"SA18", "SA_InvPriceJustMain", "SA18"},
+      {"Sa18", "SA_InvPriceJustMain", "SA18"},
+      {"13", "SaleBillVouch", "2"},
+      {"07", "SaleBillVouch", "0"},
+      {"17", "SO_SOMain", "12"},
+      {"01", "DispatchList", "9"},
+      {"XX01", "XX_Voucher", "XX01"},
+      {"tamo_quoteprice", "ZrWq_PO_QuoteMain", "FC03Rb153"},
+      {"FC03RB153", "ZrWq_PO_QuoteMain", "FC03Rb153"},
+      {"Tamo_AskPricePlan", "Zr_Wq_AskPricePlan", "FC03Rb301"},
+      {"fc03rb089", "Zr_PO_ConsultPrice", "FC03Rb089"},
+      {"zrjcgh006", "Zr_Wq_BorrowInBack", "ZrJCGH006"},
+      {"03", "", ""},
+      {"", "", ""},
+      {"ZrJCGH007", "", ""},
   };
   for (const DescriptorCase& c : cases) {
     SCOPED_TRACE(c.key);
@@ -76,12 +84,13 @@ TEST_F(FlowgateClosed, OnlyDispatchListsQuotationsAndSalesOrdersAreTestedAndAMis
     int id;
     const char* type;
     bool closed;
-  } cases[] = {{9101, "01", false}, {9102, "01", true},  {9103, "01", true},  {9199, "01", true},
-               {9104, "16", false}, {9105, "16", true},  {9106, "17", false}, {9107, "17", true},
+  } cases[] = {{9101, "01", false}, {9102, "01", true},  {9103, "01", true},         {9199, "01", true},
+               {9104, "16", false}, {9105, "16", true},  {9106, "17", false},        {9107, "17", true},
                {9199, "17", true},  {9199, "02", false}, {9199, "ZrJCGH001", false}, {9106, "sa18", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.id));
-    EXPECT_EQ(CheckVoucherClosed(c.id, QString::fromLatin1(c.type), conn_, modsvc::defaultLanguage()), c.closed ? closed : QString());
+    EXPECT_EQ(CheckVoucherClosed(c.id, QString::fromLatin1(c.type), conn_, modsvc::defaultLanguage()),
+              c.closed ? closed : QString());
   }
 }
 

@@ -12,8 +12,8 @@ struct SubmitCase {
   Voucher voucher;
   Stamp stamp;
   bool ok;
-  const char* errKey;  // "" none
-  const char* after;   // iverifystate|ireturncount|iswfcontrolled
+  const char* errKey;    // "" none
+  const char* after;     // iverifystate|ireturncount|iswfcontrolled
   const char* instance;  // the audit service's row, "" none
 };
 
@@ -24,10 +24,20 @@ TEST_F(FlowgateSubmit, FirstSubmissionsResubmissionsAndStaleOnesAsATable) {
       {"borrow out", {"ZrJCGH001", 9203, 0, 0, false}, Stamp::Current, true, "", "1|0|1", "submit"},
       {"after two returns", {"17", 9204, 1, 2, true}, Stamp::Current, true, "", "1|1|1", "resubmit"},
       {"stale", {"17", 9205, 0, 0, false}, Stamp::Stale, false, "Vela.SA.QsSASERVER.clsvouchsave.00542", "0|0|0", ""},
-      {"no row version", {"13", 9206, 0, 0, false}, Stamp::Empty, false, "Vela.SA.QsSASERVER.clsvouchsave.00542",
-       "0|0|0", ""},
-      {"stale resubmission", {"16", 9207, 1, 1, true}, Stamp::Stale, false, "Vela.SA.QsSASERVER.clsvouchsave.00542",
-       "1|1|1", ""},
+      {"no row version",
+       {"13", 9206, 0, 0, false},
+       Stamp::Empty,
+       false,
+       "Vela.SA.QsSASERVER.clsvouchsave.00542",
+       "0|0|0",
+       ""},
+      {"stale resubmission",
+       {"16", 9207, 1, 1, true},
+       Stamp::Stale,
+       false,
+       "Vela.SA.QsSASERVER.clsvouchsave.00542",
+       "1|1|1",
+       ""},
   };
   for (const SubmitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,11 +47,12 @@ TEST_F(FlowgateSubmit, FirstSubmissionsResubmissionsAndStaleOnesAsATable) {
     EXPECT_EQ(a.ok, c.ok) << a.errMsg.toStdString();
     EXPECT_FALSE(a.raised);
     EXPECT_EQ(a.errMsg, *c.errKey ? text(c.errKey) : QString());
-    EXPECT_EQ(headColumns(conn_, v.type, v.id, {"iverifystate", "ireturncount", "iswfcontrolled"}).join(QLatin1Char('|')),
-              QStringLiteral("iverifystate=%1|ireturncount=%2|iswfcontrolled=%3")
-                  .arg(QString::fromLatin1(c.after).split(QLatin1Char('|')).value(0),
-                       QString::fromLatin1(c.after).split(QLatin1Char('|')).value(1),
-                       QString::fromLatin1(c.after).split(QLatin1Char('|')).value(2)));
+    EXPECT_EQ(
+        headColumns(conn_, v.type, v.id, {"iverifystate", "ireturncount", "iswfcontrolled"}).join(QLatin1Char('|')),
+        QStringLiteral("iverifystate=%1|ireturncount=%2|iswfcontrolled=%3")
+            .arg(QString::fromLatin1(c.after).split(QLatin1Char('|')).value(0),
+                 QString::fromLatin1(c.after).split(QLatin1Char('|')).value(1),
+                 QString::fromLatin1(c.after).split(QLatin1Char('|')).value(2)));
     EXPECT_EQ(column(conn_, QStringLiteral("select cAction from WF_Instance where iVoucherId = %1").arg(v.id)),
               *c.instance ? QStringList{QString::fromLatin1(c.instance)} : QStringList{});
   }
@@ -69,7 +80,12 @@ struct WithdrawCase {
 
 TEST_F(FlowgateSubmit, WithdrawalsAsATable) {
   const WithdrawCase cases[] = {
-      {"approved under control", {"17", 9211, 2, 0, true}, Stamp::Current, false, "Vela.SA.xsglsql_2.flowgate.018", "2|0"},
+      {"approved under control",
+       {"17", 9211, 2, 0, true},
+       Stamp::Current,
+       false,
+       "Vela.SA.xsglsql_2.flowgate.018",
+       "2|0"},
       {"approved outside control", {"17", 9212, 2, 0, false}, Stamp::Current, true, "", "0|0"},
       {"submitted and returned", {"ZrJCGH004", 9213, 1, 1, true}, Stamp::Current, true, "", "0|0"},
       {"disapproved", {"sa18", 9214, -1, 0, true}, Stamp::Current, true, "", "0|0"},
@@ -122,10 +138,12 @@ TEST_F(FlowgateSubmit, TwoEnginesOnOneVoucherTheSecondOnAStaleReadIsRefused) {
   // A decision on what the other read before a return is refused as well.
   const QString before = other.readKots(QStringLiteral("ZrJCGH004"), 9232);
   EXPECT_TRUE(engine_->decide(QStringLiteral("ZrJCGH004"), 9232, QStringLiteral("Reject")).ok);
-  const host::workflow::HookAnswer stale = other.decide(QStringLiteral("ZrJCGH004"), 9232, QStringLiteral("Agree"), before);
+  const host::workflow::HookAnswer stale =
+      other.decide(QStringLiteral("ZrJCGH004"), 9232, QStringLiteral("Agree"), before);
   EXPECT_FALSE(stale.ok);
   EXPECT_EQ(headColumns(conn_, QStringLiteral("ZrJCGH004"), 9232, {"iverifystate", "ireturncount", "bConfirmed"}),
-            (QStringList{QStringLiteral("iverifystate=1"), QStringLiteral("ireturncount=1"), QStringLiteral("bConfirmed=0")}));
+            (QStringList{QStringLiteral("iverifystate=1"), QStringLiteral("ireturncount=1"),
+                         QStringLiteral("bConfirmed=0")}));
 }
 
 }  // namespace

@@ -34,16 +34,16 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin(const QString& languageRegion) {
 
 std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password, const QString& language) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), userId, password, QStringLiteral("2024-06-03"), language,
-                                        &error);
+  auto login =
+      host::ClientLogin::logIn(demoConnectionText(), userId, password, QStringLiteral("2024-06-03"), language, &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;
 }
 
 Head headOf(db::Connection& conn, const QString& type) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
-      {{QStringLiteral("@t"), type}});
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
+                   {{QStringLiteral("@t"), type}});
   if (rs.State() != db::adStateOpen || rs.Eof()) {
     ADD_FAILURE() << "no voucher type " << type.toStdString();
     return {};
@@ -53,8 +53,9 @@ Head headOf(db::Connection& conn, const QString& type) {
 
 void writeVoucher(db::Connection& conn, const Voucher& v) {
   const Head h = headOf(conn, v.type);
-  db::executeText(conn, QStringLiteral("delete from ") + h.table + QStringLiteral(" where ") + h.key + QStringLiteral(" = @id"),
-                  {{QStringLiteral("@id"), v.id}});
+  db::executeText(
+      conn, QStringLiteral("delete from ") + h.table + QStringLiteral(" where ") + h.key + QStringLiteral(" = @id"),
+      {{QStringLiteral("@id"), v.id}});
   // A voucher written afresh has no workflow history (nobody submitted it).
   db::executeText(conn, QStringLiteral("delete from WF_Instance where cBizObjectId = @t and iVoucherId = @id"),
                   {{QStringLiteral("@t"), v.type}, {QStringLiteral("@id"), v.id}});
@@ -74,10 +75,11 @@ void writeVoucher(db::Connection& conn, const Voucher& v) {
 
 QStringList headColumns(db::Connection& conn, const QString& type, int id, const QStringList& columns) {
   const Head h = headOf(conn, type);
-  db::Recordset rs = db::openText(conn,
-                                  QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") +
-                                      h.table + QStringLiteral(" where ") + h.key + QStringLiteral(" = @id"),
-                                  {{QStringLiteral("@id"), id}});
+  db::Recordset rs =
+      db::openText(conn,
+                   QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ") + h.table +
+                       QStringLiteral(" where ") + h.key + QStringLiteral(" = @id"),
+                   {{QStringLiteral("@id"), id}});
   QStringList out;
   if (rs.State() != db::adStateOpen || rs.Eof()) return out;
   for (int i = 0; i < columns.size(); ++i) {
@@ -108,11 +110,14 @@ QStringList tablesNow(db::Connection& conn, const QStringList& tables) {
 }
 
 QStringList workflowTables() {
-  return {QStringLiteral("SA_InvPriceJustMain"),  QStringLiteral("SaleBillVouch"),       QStringLiteral("SA_QuoMain"),
-          QStringLiteral("SO_SOMain"),            QStringLiteral("DispatchList"),        QStringLiteral("ZrWq_PO_QuoteMain"),
-          QStringLiteral("ZrWq_PO_QuoteDetails"), QStringLiteral("Zr_Wq_BorrowOut"),     QStringLiteral("Zr_Wq_BorrowIn"),
-          QStringLiteral("Zr_Wq_BorrowOutChange"), QStringLiteral("Zr_Wq_BorrowInChange"), QStringLiteral("Zr_Wq_BorrowOutBack"),
-          QStringLiteral("Zr_Wq_BorrowInBack"),   QStringLiteral("WF_Instance"),         QStringLiteral("WF_Notification")};
+  return {QStringLiteral("SA_InvPriceJustMain"),  QStringLiteral("SaleBillVouch"),
+          QStringLiteral("SA_QuoMain"),           QStringLiteral("SO_SOMain"),
+          QStringLiteral("DispatchList"),         QStringLiteral("ZrWq_PO_QuoteMain"),
+          QStringLiteral("ZrWq_PO_QuoteDetails"), QStringLiteral("Zr_Wq_BorrowOut"),
+          QStringLiteral("Zr_Wq_BorrowIn"),       QStringLiteral("Zr_Wq_BorrowOutChange"),
+          QStringLiteral("Zr_Wq_BorrowInChange"), QStringLiteral("Zr_Wq_BorrowOutBack"),
+          QStringLiteral("Zr_Wq_BorrowInBack"),   QStringLiteral("WF_Instance"),
+          QStringLiteral("WF_Notification")};
 }
 
 }  // namespace flowgatetest

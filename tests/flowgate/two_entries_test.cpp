@@ -110,13 +110,16 @@ class FlowgateTwoEntries : public HookFixture {
     return keys->Text();
   }
   static QString badIdText(const QString& language) {
-    return hostapi::textService().GetResString(QStringLiteral("Wareside.Flowgate.BadVoucherId"), language).arg(QStringLiteral("x1"));
+    return hostapi::textService()
+        .GetResString(QStringLiteral("Wareside.Flowgate.BadVoucherId"), language)
+        .arg(QStringLiteral("x1"));
   }
   QStringList decided(const HookClass& c, const Voucher& v) {
     return headColumns(conn_, v.type, v.id, {QLatin1String(c.approver), QLatin1String(c.date)});
   }
   static QStringList decision(const HookClass& c, const QString& name, const char* date) {
-    return {QLatin1String(c.approver) + QLatin1Char('=') + name, QLatin1String(c.date) + QLatin1Char('=') + QLatin1String(date)};
+    return {QLatin1String(c.approver) + QLatin1Char('=') + name,
+            QLatin1String(c.date) + QLatin1Char('=') + QLatin1String(date)};
   }
 };
 

@@ -97,13 +97,13 @@ inline constexpr double kDefaultSecondsPerInput = 1.0;
 
 struct Options {
   std::uint64_t seed = 1;
-  int iterations = 200;          // per target
-  int first = 0;                 // index of the first input (replay one finding: first = k, iterations = 1)
+  int iterations = 200;  // per target
+  int first = 0;         // index of the first input (replay one finding: first = k, iterations = 1)
   double secondsPerInput = kDefaultSecondsPerInput;  // slower is a finding; 10x that aborts as a hang
   bool skipKnown = true;
-  QStringList targets;           // empty: all
-  bool verbose = false;          // print every input before running it
-  QStringList inputs;            // when given: exactly these inputs, no mutations
+  QStringList targets;   // empty: all
+  bool verbose = false;  // print every input before running it
+  QStringList inputs;    // when given: exactly these inputs, no mutations
 };
 
 struct Finding {

@@ -32,13 +32,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--seed" && hasValue) options.seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (arg == "--iterations" && hasValue) options.iterations = std::atoi(argv[++i]);
-    else if (arg == "--first" && hasValue) options.first = std::atoi(argv[++i]);
-    else if (arg == "--target" && hasValue) options.targets << QString::fromUtf8(argv[++i]);
-    else if (arg == "--seconds" && hasValue) options.secondsPerInput = std::atof(argv[++i]);
-    else if (arg == "--include-known") options.skipKnown = false;
-    else if (arg == "--verbose") options.verbose = true;
+    if (arg == "--seed" && hasValue)
+      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--iterations" && hasValue)
+      options.iterations = std::atoi(argv[++i]);
+    else if (arg == "--first" && hasValue)
+      options.first = std::atoi(argv[++i]);
+    else if (arg == "--target" && hasValue)
+      options.targets << QString::fromUtf8(argv[++i]);
+    else if (arg == "--seconds" && hasValue)
+      options.secondsPerInput = std::atof(argv[++i]);
+    else if (arg == "--include-known")
+      options.skipKnown = false;
+    else if (arg == "--verbose")
+      options.verbose = true;
     else if (arg == "--input" && hasValue) {
       QFile file(QString::fromLocal8Bit(argv[++i]));
       if (!file.open(QIODevice::ReadOnly)) {
@@ -46,8 +53,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.inputs << QString::fromUtf8(file.readAll());
-    }
-    else {
+    } else {
       std::cerr << "usage: wareside_fuzz [--seed N] [--iterations N] [--first K] [--target NAME]... "
                    "[--seconds S] [--include-known] [--verbose] [--input FILE]...\n"
                    "targets: tsql tsql-literal filter xpath dom dom-value rowset rowset-value\n";

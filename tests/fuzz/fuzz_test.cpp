@@ -5,8 +5,8 @@
 
 #include "fuzz.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <ctime>
 #include <sstream>
@@ -170,7 +170,8 @@ TEST(FuzzMutator, SameSeedSameInputs) {
 TEST(FuzzMutator, ReachesCharactersBeyondAscii) {
   const QString text = QStringLiteral("select 1-1 from t where a = 'x'");
   const std::pair<const char*, bool (*)(const QString&, qsizetype)> kinds[] = {
-      {"a digit of another script", [](const QString& s, qsizetype i) {
+      {"a digit of another script",
+       [](const QString& s, qsizetype i) {
          const char32_t code = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()
                                    ? QChar::surrogateToUcs4(s[i], s[i + 1])
                                    : s[i].unicode();
@@ -178,12 +179,13 @@ TEST(FuzzMutator, ReachesCharactersBeyondAscii) {
        }},
       {"a full-width form",
        [](const QString& s, qsizetype i) { return s[i] >= QChar(0xFF01) && s[i] <= QChar(0xFF5E); }},
-      {"a CJK ideograph",
-       [](const QString& s, qsizetype i) { return s[i] >= QChar(0x4E00) && s[i] <= QChar(0x9FFF); }},
-      {"a surrogate pair", [](const QString& s, qsizetype i) {
+      {"a CJK ideograph", [](const QString& s, qsizetype i) { return s[i] >= QChar(0x4E00) && s[i] <= QChar(0x9FFF); }},
+      {"a surrogate pair",
+       [](const QString& s, qsizetype i) {
          return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
        }},
-      {"a lone surrogate", [](const QString& s, qsizetype i) {
+      {"a lone surrogate",
+       [](const QString& s, qsizetype i) {
          return (s[i].isHighSurrogate() && !(i + 1 < s.size() && s[i + 1].isLowSurrogate())) ||
                 (s[i].isLowSurrogate() && !(i > 0 && s[i - 1].isHighSurrogate()));
        }},

@@ -6,13 +6,23 @@ namespace fuzz {
 
 namespace {
 
-const char* const kTokens[] = {"+", "-", "*", "/", "%", "(", ")", "'", "''", "N'", "\"", ",", "=", "<>", "<", ">",
-                               " and ", " or ", " not ", "$ieq$", " $ieq$ '", "[", "]", "@", "#", ";", "&", "|",
-                               "<a>", "</a>", "<!--", "]]>", "&amp;", "&#0;", "&#xD800;", "=\"", "..", "*/", "--"};
+const char* const kTokens[] = {"+",        "-",   "*",     "/",    "%",        "(",   ")",     "'",    "''",    "N'",
+                               "\"",       ",",   "=",     "<>",   "<",        ">",   " and ", " or ", " not ", "$ieq$",
+                               " $ieq$ '", "[",   "]",     "@",    "#",        ";",   "&",     "|",    "<a>",   "</a>",
+                               "<!--",     "]]>", "&amp;", "&#0;", "&#xD800;", "=\"", "..",    "*/",   "--"};
 
-const char* const kHugeNumbers[] = {"9999999999999999999", "-9223372036854775808", "9223372036854775807",
-                                    "2147483648", "-2147483649", "1e308", "-1e309", "1.7976931348623157e308",
-                                    "99999999999999999999999999999999999999", "0.0000000000000000000001", "0", "-0"};
+const char* const kHugeNumbers[] = {"9999999999999999999",
+                                    "-9223372036854775808",
+                                    "9223372036854775807",
+                                    "2147483648",
+                                    "-2147483649",
+                                    "1e308",
+                                    "-1e309",
+                                    "1.7976931348623157e308",
+                                    "99999999999999999999999999999999999999",
+                                    "0.0000000000000000000001",
+                                    "0",
+                                    "-0"};
 
 // Characters beyond ASCII, as ranges of code points: digits and letters of
 // other scripts (a digit that is not an ASCII digit must not make a number),
@@ -23,23 +33,23 @@ struct CodeRange {
   int count;
 };
 const CodeRange kBeyondAscii[] = {
-    {0xFF10, 10},     // full-width digits
-    {0xFF21, 26},     // full-width capitals
-    {0xFF41, 26},     // full-width small letters
-    {0xFF01, 15},     // full-width ! " # $ % & ' ( ) * + , - . /
-    {0xFF1A, 7},      // full-width : ; < = > ? @
-    {0x0660, 10},     // Arabic-Indic digits
-    {0x0966, 10},     // Devanagari digits
-    {0x1D7CE, 50},    // mathematical digits, outside the BMP
-    {0x00B2, 2},      // superscript two and three
-    {0x2160, 16},     // Roman numerals
-    {0x2460, 20},     // circled numbers
-    {0x00C0, 64},     // Latin-1 letters
-    {0x3041, 86},     // hiragana
-    {0x4E00, 0x5200}, // CJK ideographs
-    {0x20000, 4096},  // CJK ideographs outside the BMP
-    {0x1F600, 80},    // emoji, outside the BMP
-    {0x0300, 112},    // combining marks
+    {0xFF10, 10},      // full-width digits
+    {0xFF21, 26},      // full-width capitals
+    {0xFF41, 26},      // full-width small letters
+    {0xFF01, 15},      // full-width ! " # $ % & ' ( ) * + , - . /
+    {0xFF1A, 7},       // full-width : ; < = > ? @
+    {0x0660, 10},      // Arabic-Indic digits
+    {0x0966, 10},      // Devanagari digits
+    {0x1D7CE, 50},     // mathematical digits, outside the BMP
+    {0x00B2, 2},       // superscript two and three
+    {0x2160, 16},      // Roman numerals
+    {0x2460, 20},      // circled numbers
+    {0x00C0, 64},      // Latin-1 letters
+    {0x3041, 86},      // hiragana
+    {0x4E00, 0x5200},  // CJK ideographs
+    {0x20000, 4096},   // CJK ideographs outside the BMP
+    {0x1F600, 80},     // emoji, outside the BMP
+    {0x0300, 112},     // combining marks
 };
 // Spaces and format characters that look like nothing: no-break space,
 // ideographic space, zero-width space, line separator, next line,
@@ -176,11 +186,16 @@ std::string escape(const QString& input) {
     }
     if (folded) continue;
     const char16_t c = input[i].unicode();
-    if (c == u'\\') out += "\\\\";
-    else if (c == u'\n') out += "\\n";
-    else if (c == u'\t') out += "\\t";
-    else if (c == 0) out += "\\0";
-    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    if (c == u'\\')
+      out += "\\\\";
+    else if (c == u'\n')
+      out += "\\n";
+    else if (c == u'\t')
+      out += "\\t";
+    else if (c == 0)
+      out += "\\0";
+    else if (c >= 0x20 && c < 0x7F)
+      out += static_cast<char>(c);
     else {
       char buffer[8];
       std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));

@@ -7,13 +7,13 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -140,8 +140,8 @@ Report runFuzz(const Options& options, std::ostream& log) {
       const QString& base = seeds[static_cast<qsizetype>(mutator.next() % seeds.size())];
       const QString& other = seeds[static_cast<qsizetype>(mutator.next() % seeds.size())];
       const QString input = !options.inputs.isEmpty() ? options.inputs[k]
-                            : k < seeds.size()       ? seeds[k]
-                                                     : mutator.mutate(base, other, words);
+                            : k < seeds.size()        ? seeds[k]
+                                                      : mutator.mutate(base, other, words);
       if (options.skipKnown) {
         if (const KnownFault* fault = knownFault(name, input)) {
           ++report.skipped;
@@ -149,8 +149,8 @@ Report runFuzz(const Options& options, std::ostream& log) {
           continue;
         }
       }
-      g_current = name.toStdString() + " #" + std::to_string(k) + " (seed " + std::to_string(options.seed) +
-                  "): \"" + escape(input) + "\"";
+      g_current = name.toStdString() + " #" + std::to_string(k) + " (seed " + std::to_string(options.seed) + "): \"" +
+                  escape(input) + "\"";
       if (options.verbose) log << g_current << std::endl;
       ++report.inputs;
       QString problem;

@@ -17,9 +17,9 @@ namespace {
 TEST(ScaleFrameFuzz, RandomSettingsAndBytes) {
   std::mt19937_64 rng(20261215);
   auto below = [&](int n) { return int(rng() % std::uint64_t(n)); };
-  const QString starts[] = {QStringLiteral("STX"), QStringLiteral("="), QStringLiteral(""), QStringLiteral("\x02"),
-                            QStringLiteral("ab"), QString(QChar(0xff)), QStringLiteral("重")};
-  const QString codes[] = {QStringLiteral("2"), QString(), QStringLiteral("255"), QStringLiteral("256"),
+  const QString starts[] = {QStringLiteral("STX"), QStringLiteral("="),  QStringLiteral(""),  QStringLiteral("\x02"),
+                            QStringLiteral("ab"),  QString(QChar(0xff)), QStringLiteral("重")};
+  const QString codes[] = {QStringLiteral("2"),  QString(),           QStringLiteral("255"), QStringLiteral("256"),
                            QStringLiteral("-1"), QStringLiteral("x"), QStringLiteral("0")};
   for (int i = 0; i < 20000; ++i) {
     weighout::ScaleFrameSettings s;

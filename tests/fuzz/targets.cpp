@@ -4,8 +4,8 @@
 #include "fuzz.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/sqlite_options.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlite_options.h"
 #include "platform/db/types.h"
 #include "platform/xml/dom.h"
 
@@ -77,12 +77,13 @@ class TsqlTarget : public Target {
   explicit TsqlTarget(const QString& path) : account_(path) {}
   QString name() const override { return QStringLiteral("tsql"); }
   QStringList words() const override {
-    return QStringLiteral("select|from|where|and|or|not|null|is|in|like|between|case|when|then|else|end|as|top 1|"
-                          "distinct|order by|group by|having|union|union all|into|#t|tempdb..w|insert|values|update|"
-                          "set|delete|declare|@v|int|nvarchar(10)|decimal(38,4)|if|begin|end|exec|isnull(|"
-                          "convert(int,|cast(|substring(|left(|right(|str(|ltrim(|replicate(|charindex(|"
-                          "dateadd(day,|datediff(day,|getdate()|newid()|count(*)|sum(|max(|exists|with (nolock)|"
-                          "inner join|left join|on|Inventory|cInvCode|cInvName|iid|q|d|1|0|-1|''|N'x'|'2024-01-01'")
+    return QStringLiteral(
+               "select|from|where|and|or|not|null|is|in|like|between|case|when|then|else|end|as|top 1|"
+               "distinct|order by|group by|having|union|union all|into|#t|tempdb..w|insert|values|update|"
+               "set|delete|declare|@v|int|nvarchar(10)|decimal(38,4)|if|begin|end|exec|isnull(|"
+               "convert(int,|cast(|substring(|left(|right(|str(|ltrim(|replicate(|charindex(|"
+               "dateadd(day,|datediff(day,|getdate()|newid()|count(*)|sum(|max(|exists|with (nolock)|"
+               "inner join|left join|on|Inventory|cInvCode|cInvName|iid|q|d|1|0|-1|''|N'x'|'2024-01-01'")
         .split(QLatin1Char('|'));
   }
   QStringList seeds() const override {
@@ -135,8 +136,10 @@ class TsqlLiteralTarget : public Target {
   explicit TsqlLiteralTarget(const QString& path) : account_(path) {}
   QString name() const override { return QStringLiteral("tsql-literal"); }
   QStringList seeds() const override {
-    return {QStringLiteral("abc"), QStringLiteral("螺丝 M8"), QStringLiteral("it's"), QString(),
-            QStringLiteral("a\tb c "), QStringLiteral("9999999999999999999"), QStringLiteral("--x /* y */")};
+    return {QStringLiteral("abc"),        QStringLiteral("螺丝 M8"),
+            QStringLiteral("it's"),       QString(),
+            QStringLiteral("a\tb c "),    QStringLiteral("9999999999999999999"),
+            QStringLiteral("--x /* y */")};
   }
   Outcome run(const QString& input) override {
     db::Recordset rows;
@@ -168,12 +171,11 @@ class TsqlLiteralTarget : public Target {
     if (rows.State() != db::adStateOpen || rows.Eof()) throw Wrong(QStringLiteral("no row"));
     const QString back = rows.Fields(0).Value().toString();
     if (back != input)
-      throw Wrong(QStringLiteral("%1, came back as \"%2\"")
-                      .arg(QLatin1String(how), QString::fromStdString(escape(back))));
+      throw Wrong(
+          QStringLiteral("%1, came back as \"%2\"").arg(QLatin1String(how), QString::fromStdString(escape(back))));
   }
 
  public:
-
  private:
   Account account_;
 };
@@ -188,8 +190,10 @@ class FilterTarget : public Target {
   }
   QString name() const override { return QStringLiteral("filter"); }
   QStringList words() const override {
-    return QStringLiteral("AND|OR|NOT|LIKE|IN|=|<>|>=|<=|NULL|cInvCode|cInvName|iid|q|d|'A'|'%x*'|#2024-01-01#|"
-                          "1|-1.5|''").split(QLatin1Char('|'));
+    return QStringLiteral(
+               "AND|OR|NOT|LIKE|IN|=|<>|>=|<=|NULL|cInvCode|cInvName|iid|q|d|'A'|'%x*'|#2024-01-01#|"
+               "1|-1.5|''")
+        .split(QLatin1Char('|'));
   }
   QStringList seeds() const override {
     return {QStringLiteral("cInvCode = 'A' AND q > 0"),
@@ -205,7 +209,8 @@ class FilterTarget : public Target {
     try {
       rows_.setFilter(input);
       const long long count = rows_.RecordCount();
-      if (count < 0 || count > total_) throw Wrong(QStringLiteral("%1 rows of %2 after the filter").arg(count).arg(total_));
+      if (count < 0 || count > total_)
+        throw Wrong(QStringLiteral("%1 rows of %2 after the filter").arg(count).arg(total_));
       snapshot(rows_);
     } catch (const db::Error& e) {
       lastError = QString::fromUtf8(e.what());
@@ -233,9 +238,11 @@ class XPathTarget : public Target {
   XPathTarget() { doc_.loadXML(QString::fromUtf8(kListDocument)); }
   QString name() const override { return QStringLiteral("xpath"); }
   QStringList words() const override {
-    return QStringLiteral("//|/|z:row|rs:data|@cInvCode|@iid|*|..|.|[|]|and|or|not(|count(|position()|last()|"
-                          "contains(|translate(|text()|node()|$ieq$|$eq$|=|!=|'ckck'|\"x\"|1|ancestor::|"
-                          "following-sibling::|@*|::").split(QLatin1Char('|'));
+    return QStringLiteral(
+               "//|/|z:row|rs:data|@cInvCode|@iid|*|..|.|[|]|and|or|not(|count(|position()|last()|"
+               "contains(|translate(|text()|node()|$ieq$|$eq$|=|!=|'ckck'|\"x\"|1|ancestor::|"
+               "following-sibling::|@*|::")
+        .split(QLatin1Char('|'));
   }
   QStringList seeds() const override {
     return {QStringLiteral("//z:row[@cInvCode $ieq$ 'ckck']"),
@@ -265,8 +272,7 @@ class DomTarget : public Target {
  public:
   QString name() const override { return QStringLiteral("dom"); }
   QStringList seeds() const override {
-    return {QString::fromUtf8(kListDocument),
-            QStringLiteral("<a b='1'>t<![CDATA[x<y]]><!-- c --><?pi x?><c/></a>"),
+    return {QString::fromUtf8(kListDocument), QStringLiteral("<a b='1'>t<![CDATA[x<y]]><!-- c --><?pi x?><c/></a>"),
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"&amp;&lt;&quot;\">&#x87BA;</r>"),
             QStringLiteral("<!DOCTYPE r><r xmlns:p=\"u\"><p:x p:y=\"2\">  </p:x></r>")};
   }
@@ -377,20 +383,21 @@ class RowsetTarget : public Target {
     QStringList first;
     QString saved;
     bool loaded = true;
-    if (endsInLayerError(lastError, [&] {
-          xml::DomDocument doc;
-          if (!doc.loadXML(input)) {
-            lastError = doc.parseError().reason;
-            loaded = false;
-            return;
-          }
-          db::Recordset rows;
-          rows.Open(doc);
-          first = snapshot(rows);
-          xml::DomDocument out;
-          rows.Save(out);
-          saved = out.xml();
-        }) ||
+    if (endsInLayerError(lastError,
+                         [&] {
+                           xml::DomDocument doc;
+                           if (!doc.loadXML(input)) {
+                             lastError = doc.parseError().reason;
+                             loaded = false;
+                             return;
+                           }
+                           db::Recordset rows;
+                           rows.Open(doc);
+                           first = snapshot(rows);
+                           xml::DomDocument out;
+                           rows.Save(out);
+                           saved = out.xml();
+                         }) ||
         !loaded)
       return Outcome::Error;
     db::Recordset again;

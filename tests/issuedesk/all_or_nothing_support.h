@@ -48,7 +48,8 @@ class AllOrNothingFixture : public Fixture {
       }
       if (!fired) {
         EXPECT_EQ(this->messages().mid(shown).size(), 1);
-        EXPECT_TRUE(this->messages().value(shown).startsWith(kRunSuccess)) << this->messages().value(shown).toStdString();
+        EXPECT_TRUE(this->messages().value(shown).startsWith(kRunSuccess))
+            << this->messages().value(shown).toStdString();
         EXPECT_GE(accountNow().vouchers - before.vouchers, 3) << "a run of several vouchers";
         EXPECT_EQ(this->resultRows(), 0);
         return n - 1;
@@ -58,8 +59,8 @@ class AllOrNothingFixture : public Fixture {
       EXPECT_EQ(resultKeysNow(), keys) << where;
       EXPECT_EQ(this->headRows(), heads) << where;
       EXPECT_EQ(this->bodyRows(), bodies) << where;
-      EXPECT_EQ(this->messages().size(), shown + 1)
-          << where << "\n" << this->messages().mid(shown).join(u'\n').toStdString();
+      EXPECT_EQ(this->messages().size(), shown + 1) << where << "\n"
+                                                    << this->messages().mid(shown).join(u'\n').toStdString();
       EXPECT_NE(this->messages().value(shown), kRunSuccess) << where;
       if (this->HasFailure()) return -1;
     }

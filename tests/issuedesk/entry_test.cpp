@@ -3,11 +3,11 @@
 
 #include "support.h"
 
-#include "host/ui/portal/portal_window.h"
 #include "host/services/account/account_admin.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/forms/frm_main.h"

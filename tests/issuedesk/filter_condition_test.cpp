@@ -23,7 +23,6 @@
 namespace issuedesktest {
 namespace {
 
-
 const QString kHeadName = QString::fromUtf16(issuedesk::kFilterHeadProduction);
 const QString kBodyName = QString::fromUtf16(issuedesk::kFilterBodyProduction);
 const QString kOutsourcingName = QString::fromUtf16(issuedesk::kFilterHeadOutsourcing);
@@ -32,7 +31,8 @@ const QString kOutsourcingName = QString::fromUtf16(issuedesk::kFilterHeadOutsou
 
 class FakeItem final : public hostapi::FilterItem {
  public:
-  FakeItem(QString key, QString value, QString sql) : key_(std::move(key)), value_(std::move(value)), sql_(std::move(sql)) {}
+  FakeItem(QString key, QString value, QString sql)
+      : key_(std::move(key)), value_(std::move(value)), sql_(std::move(sql)) {}
   QString Key() const override { return key_; }
   QString Caption() const override { return key_; }
   QString ValueText() const override { return value_; }
@@ -248,9 +248,12 @@ const RewriteCase kRewrites[] = {
     {"kind 10 as in-list", u"isotype in ('10') and sotype in ('10')", u"1>0 AND 1>0", false},
     {"kind 0 keeps empty kinds", u"isotype = N'0'", u"ISNULL(ISOTYPE,0) ='0'", false},
     // Were the production kind rewritten first, "isotype" would end as "IISNULL(SOTYPE…".
-    {"isotype before sotype", u"isotype = N'0' or sotype = N'0'", u"ISNULL(ISOTYPE,0) ='0' OR ISNULL(SOTYPE,0) ='0'", false},
-    {"kind 0 as in-lists", u"isotype in ('0') and sotype in ('0')", u"ISNULL(ISOTYPE,0) ='0' AND ISNULL(SOTYPE,0) ='0'", false},
-    {"mixed case is upper-cased first", u"IsoType = n'10' and SoType In ('0')", u"1>0 AND ISNULL(SOTYPE,0) ='0'", false},
+    {"isotype before sotype", u"isotype = N'0' or sotype = N'0'", u"ISNULL(ISOTYPE,0) ='0' OR ISNULL(SOTYPE,0) ='0'",
+     false},
+    {"kind 0 as in-lists", u"isotype in ('0') and sotype in ('0')", u"ISNULL(ISOTYPE,0) ='0' AND ISNULL(SOTYPE,0) ='0'",
+     false},
+    {"mixed case is upper-cased first", u"IsoType = n'10' and SoType In ('0')", u"1>0 AND ISNULL(SOTYPE,0) ='0'",
+     false},
     {"other kinds stay", u"sotype = N'100' and isotype = N'1'", u"SOTYPE = N'100' AND ISOTYPE = N'1'", false},
     {"all orders asked", u"ball = N'是'", u"1=1", true},
     {"not all orders", u"Ball = N'否'", u"1=1", false},
@@ -339,11 +342,11 @@ TEST_F(FilterConditionTest, ScriptedFilterGivesHeadAndBodyConditions) {
   filter.add(QStringLiteral("sotype"), QStringLiteral("10"), QStringLiteral("sotype = N'10'"));
   filter.add(QStringLiteral("ball"), QStringLiteral("是"), QStringLiteral("ball = N'是'"));
   filter.add(QStringLiteral("cmocode"), QStringLiteral("mo'1"), QStringLiteral("cmocode = N'mo''1'"));
-  filter.add(QStringLiteral("v_st_moallocate.invcode"), QStringLiteral("x1"), QStringLiteral("v_st_moallocate.invcode = N'x1'"));
+  filter.add(QStringLiteral("v_st_moallocate.invcode"), QStringLiteral("x1"),
+             QStringLiteral("v_st_moallocate.invcode = N'x1'"));
   QString body;
   int result = -1;
-  EXPECT_EQ(run(filter, body, result),
-            QStringLiteral(" CMOCODE LIKE 'MO%'  AND (1>0 AND 1=1 AND CMOCODE = N'MO''1')"));
+  EXPECT_EQ(run(filter, body, result), QStringLiteral(" CMOCODE LIKE 'MO%'  AND (1>0 AND 1=1 AND CMOCODE = N'MO''1')"));
   EXPECT_EQ(result, 1);
   EXPECT_EQ(body, QStringLiteral(" (1=1)  AND (V_ST_MOALLOCATE_FL.INVCODE = N'X1')"));
   EXPECT_TRUE(session().g_bIsAll);
@@ -370,9 +373,9 @@ TEST_F(FilterConditionTest, CancelKeepsTheLastConfirmedAllFlag) {
     bool handedOver;  // what the refer object's bIsAll gets
   };
   const Step steps[] = {
-      {false, true, u"<null>", false},   // nothing confirmed yet
+      {false, true, u"<null>", false},  // nothing confirmed yet
       {true, true, u" 1=1  AND (1=1)", true},
-      {false, false, u"<null>", true},   // a cancel keeps the last confirmed value
+      {false, false, u"<null>", true},  // a cancel keeps the last confirmed value
       {true, false, u" 1=1  AND (1=1)", false},
       {false, true, u"<null>", false},
   };
@@ -382,7 +385,8 @@ TEST_F(FilterConditionTest, CancelKeepsTheLastConfirmedAllFlag) {
     filter.confirm = step.confirm;
     filter.add(QStringLiteral("ball"), step.askAll ? QStringLiteral("是") : QStringLiteral("否"),
                step.askAll ? QStringLiteral("ball = N'是'") : QStringLiteral("ball = N'否'"));
-    filter.add(QStringLiteral("v_st_moallocate.invcode"), QStringLiteral("x1"), QStringLiteral("v_st_moallocate.invcode = N'x1'"));
+    filter.add(QStringLiteral("v_st_moallocate.invcode"), QStringLiteral("x1"),
+               QStringLiteral("v_st_moallocate.invcode = N'x1'"));
     QString body = QStringLiteral("unchanged?");
     int result = -1;
     EXPECT_EQ(run(filter, body, result), QString::fromUtf16(step.head));

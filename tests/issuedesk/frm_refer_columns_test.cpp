@@ -2,9 +2,9 @@
 // column dictionary's caption, the column sets of the lists with their
 // titles, and the clean-up of rows of items without an auxiliary unit.
 
+#include "frm_search_stock_support.h"
 #include "issuedesk/core/frm_refer_rules.h"
 #include "support.h"
-#include "frm_search_stock_support.h"
 
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
@@ -29,14 +29,13 @@
 namespace issuedesktest {
 namespace {
 
-
 // A host grid that records the formats it is given.
 class RecordingGrid final : public hostapi::VouchList {
  public:
   RecordingGrid() : inner_(hostapi::createVouchList()) {}
   ~RecordingGrid() override { delete inner_->widget(); }
 
-  std::vector<std::pair<QString, QString>> formats;   // SetFormatString calls in order
+  std::vector<std::pair<QString, QString>> formats;  // SetFormatString calls in order
   std::map<QString, int> points;
   int doFormat = 0;
   // The last format a column got; "" when none.
@@ -81,7 +80,9 @@ class RecordingGrid final : public hostapi::VouchList {
   QString TextMatrix(int row, int col) const override { return inner_->TextMatrix(row, col); }
   QString TextMatrix(int row, const QString& key) const override { return inner_->TextMatrix(row, key); }
   void setTextMatrix(int row, int col, const QString& text) override { inner_->setTextMatrix(row, col, text); }
-  void setTextMatrix(int row, const QString& key, const QString& text) override { inner_->setTextMatrix(row, key, text); }
+  void setTextMatrix(int row, const QString& key, const QString& text) override {
+    inner_->setTextMatrix(row, key, text);
+  }
   int cols() const override { return inner_->cols(); }
   int GetColIndex(const QString& name) const override { return inner_->GetColIndex(name); }
   int GridColIndex(const QString& name) const override { return inner_->GridColIndex(name); }
@@ -123,8 +124,9 @@ QString colSet(const QStringList& fields) {
   QString xml = QStringLiteral("<VelaColSet cKey=\"T\" cName=\"\"><Data>");
   int pos = 1;
   for (const QString& f : fields)
-    xml += QStringLiteral("<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
-                          "bNeedSum=\"False\"/>")
+    xml += QStringLiteral(
+               "<ColSet cFld=\"%1\" iColPos=\"%2\" cCaption=\"%1\" iWidth=\"80\" bVisible=\"True\" "
+               "bNeedSum=\"False\"/>")
                .arg(f)
                .arg(pos++);
   return xml + QStringLiteral("</Data></VelaColSet>");
@@ -158,7 +160,6 @@ class ReferColumnsTest : public EntryFixture {
             account());
     return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
   }
-
 };
 
 TEST_F(ReferColumnsTest, ColumnFamiliesGetTheirFormatsInOrderAndDateLikeNamesOutsideTheFamilyKeepTheGrids) {
@@ -166,13 +167,13 @@ TEST_F(ReferColumnsTest, ColumnFamiliesGetTheirFormatsInOrderAndDateLikeNamesOut
   session().g_oUserDefine = std::make_shared<FakeUserDefine>();
   auto account = session().g_oSys->GetAccount();
   RecordingGrid grid;
-  grid.InitHead(colSet({"qty_cksl", "IQuantity", "inum", "js_sub", "ddate", "dDueDate", "imassdate",
-                        "cexpirationdate", "iinvexchrate", "cdefine5", "cdefine6", "cinvcode"}));
+  grid.InitHead(colSet({"qty_cksl", "IQuantity", "inum", "js_sub", "ddate", "dDueDate", "imassdate", "cexpirationdate",
+                        "iinvexchrate", "cdefine5", "cdefine6", "cinvcode"}));
   issuedesk::ApplyColumnFormats(session(), grid);
   struct Case {
     const char* column;
-    QString format;   // "" keeps the grid's own
-    int points;       // -1: none set
+    QString format;  // "" keeps the grid's own
+    int points;      // -1: none set
   };
   const Case cases[] = {
       {"qty_cksl", account->FormatQuanDecString(), account->QuanDecDgt()},
@@ -184,7 +185,7 @@ TEST_F(ReferColumnsTest, ColumnFamiliesGetTheirFormatsInOrderAndDateLikeNamesOut
       {"imassdate", QString(), -1},
       {"cexpirationdate", QString(), -1},
       {"iinvexchrate", account->FormatExchDecString(), account->ExchRateDecDgt()},
-      {"cdefine5", QString(), -1},   // defined without decimals
+      {"cdefine5", QString(), -1},  // defined without decimals
       {"cdefine6", QStringLiteral("#,##0.000"), -1},
       {"cinvcode", QString(), -1},
   };
@@ -208,14 +209,15 @@ TEST_F(ReferColumnsTest, DictionaryCaptionsChooseTheFormatAndAnUnmatchedCaptionS
     const char* field;
     const char16_t* caption;
   };
-  const Row rows[] = {{"f_qty", u"出库数量"}, {"f_num", u"领料件数"}, {"f_price", u"含税单价"},
-                      {"f_rate", u"换算率"},  {"f_sum", u"金额"},    {"f_fee", u"运费"},
-                      {"f_date", u"单据日期期间"}};
+  const Row rows[] = {{"f_qty", u"出库数量"}, {"f_num", u"领料件数"}, {"f_price", u"含税单价"},   {"f_rate", u"换算率"},
+                      {"f_sum", u"金额"},     {"f_fee", u"运费"},     {"f_date", u"单据日期期间"}};
   for (const Row& r : rows)
-    exec(QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tq', ?, N'zh-CN', ?)"),
-         {QString::fromLatin1(r.field), QString::fromUtf16(r.caption)});
+    exec(
+        QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tq', ?, N'zh-CN', ?)"),
+        {QString::fromLatin1(r.field), QString::fromUtf16(r.caption)});
   // Another locale's caption is not read.
-  exec(QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tq', N'f_x', N'en-US', N'Code')"));
+  exec(QStringLiteral(
+      "insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tq', N'f_x', N'en-US', N'Code')"));
   RecordingGrid head, body;
   issuedesk::ApplyDictionaryFormats(session(), head, body, QStringLiteral("tq"));
   EXPECT_EQ(head.formatOf(QStringLiteral("f_qty")), account->FormatQuanDecString());
@@ -229,7 +231,9 @@ TEST_F(ReferColumnsTest, DictionaryCaptionsChooseTheFormatAndAnUnmatchedCaptionS
   EXPECT_EQ(head.doFormat, 1);
 
   // A caption of no family: the body list's six columns, even while the head list is prepared.
-  exec(QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tc', N'cinvcode', N'zh-CN', N'存货编码')"));
+  exec(
+      QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) values (N'tc', N'cinvcode', "
+                     "N'zh-CN', N'存货编码')"));
   RecordingGrid head2, body2;
   issuedesk::ApplyDictionaryFormats(session(), head2, body2, QStringLiteral("tc"));
   EXPECT_TRUE(head2.formats.empty());
@@ -292,11 +296,13 @@ xml::DomDocument rowsOf(const std::vector<std::pair<QString, QString>>& rows) {
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
       "<s:ElementType name='row' content='eltOnly'>"
       "<s:AttributeType name='inum' rs:number='1'><s:datatype dt:type='number' rs:maybenull='true'/></s:AttributeType>"
-      "<s:AttributeType name='iquantity' rs:number='2'><s:datatype dt:type='number' rs:maybenull='true'/></s:AttributeType>"
+      "<s:AttributeType name='iquantity' rs:number='2'><s:datatype dt:type='number' "
+      "rs:maybenull='true'/></s:AttributeType>"
       "</s:ElementType></s:Schema><rs:data>");
   for (const auto& [attr, code] : rows)
-    xml += QStringLiteral("<z:row %1='%2' iquantity='5' inum='2' isnum='1' iunnum='3' iinvexchrate='2.5' "
-                          "cbatch='B1' ichangrate='4'/>")
+    xml += QStringLiteral(
+               "<z:row %1='%2' iquantity='5' inum='2' isnum='1' iunnum='3' iinvexchrate='2.5' "
+               "cbatch='B1' ichangrate='4'/>")
                .arg(attr, code);
   xml += QStringLiteral("</rs:data></xml>");
   xml::DomDocument doc;
@@ -331,8 +337,8 @@ TEST_F(ReferColumnsTest, SingleUnitRowsLoseTheirPiecesAndRatesOnceLookedUpPerCod
     EXPECT_TRUE(rows.item(i).hasAttribute(u"cbatch"));
   }
   // The schema's piece column may no longer be null-marked; others keep theirs.
-  EXPECT_FALSE(doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='inum']/s:datatype"))
-                   .hasAttribute(u"rs:maybenull"));
+  EXPECT_FALSE(
+      doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='inum']/s:datatype")).hasAttribute(u"rs:maybenull"));
   EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='iquantity']/s:datatype"))
                   .hasAttribute(u"rs:maybenull"));
   // One entry per code, keyed in lower case.
@@ -358,13 +364,15 @@ TEST_F(ListFormatsTest, AColumnKindShowsAlikeInTheHeadBodyResultAndStockLists) {
   };
   const Kind kinds[] = {
       {"quantity",
-       {"qty", "iqty", "qualifiedinqty", "ireceivedqty", "issqty", "isnqty", "isendqty", "qty_xy", "qty_cksl", "qty_sub",
-        "iquantity", "favaquantity", "qty_yzsl", "replenishqty", "icomplementqty"},
+       {"qty", "iqty", "qualifiedinqty", "ireceivedqty", "issqty", "isnqty", "isendqty", "qty_xy", "qty_cksl",
+        "qty_sub", "iquantity", "favaquantity", "qty_yzsl", "replenishqty", "icomplementqty"},
        &hostapi::Account::FormatQuanDecString},
-      {"pieces", {"qty_xyjs", "qty_ckjs", "js_sub", "inum", "qty_kyjs", "qty_yzjs"}, &hostapi::Account::FormatNumDecString},
+      {"pieces",
+       {"qty_xyjs", "qty_ckjs", "js_sub", "inum", "qty_kyjs", "qty_yzjs"},
+       &hostapi::Account::FormatNumDecString},
       {"rate", {"iinvexchrate", "demrate"}, &hostapi::Account::FormatExchDecString},
   };
-  std::map<QString, std::pair<std::string, QString>> shownBefore;   // column -> (list, text)
+  std::map<QString, std::pair<std::string, QString>> shownBefore;  // column -> (list, text)
   QSet<QString> seen;
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
@@ -387,11 +395,13 @@ TEST_F(ListFormatsTest, AColumnKindShowsAlikeInTheHeadBodyResultAndStockLists) {
       for (int c = 1; c < list->cols(); ++c) {
         const QString column = list->GetColName(c).toLower();
         const QString shown = grid->model().formattedText(c, sample);
-        const std::string where = std::string(listName) + " of mode " + std::to_string(mode) + ": " + column.toStdString();
+        const std::string where =
+            std::string(listName) + " of mode " + std::to_string(mode) + ": " + column.toStdString();
         for (const Kind& kind : kinds)
           if (kind.columns.contains(column)) {
             seen.insert(column);
-            EXPECT_EQ(shown, values::format(sample.toDouble(), ((*account).*kind.format)())) << kind.name << " in " << where;
+            EXPECT_EQ(shown, values::format(sample.toDouble(), ((*account).*kind.format)()))
+                << kind.name << " in " << where;
           }
         // The same column shows the same in every list.
         const auto [before, first] = shownBefore.try_emplace(column, where, shown);
@@ -403,7 +413,8 @@ TEST_F(ListFormatsTest, AColumnKindShowsAlikeInTheHeadBodyResultAndStockLists) {
     search_.reset();
   }
   for (const Kind& kind : kinds)
-    for (const QString& column : kind.columns) EXPECT_TRUE(seen.contains(column)) << column.toStdString() << " is listed";
+    for (const QString& column : kind.columns)
+      EXPECT_TRUE(seen.contains(column)) << column.toStdString() << " is listed";
 }
 
 }  // namespace

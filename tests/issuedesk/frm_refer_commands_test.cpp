@@ -9,13 +9,13 @@
 #include "hostapi/kitting.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "issuedesk/forms/frm_search_stock.h"
-#include "issuedesk/forms/frm_sel_vtid.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_confirm_issue.h"
 #include "issuedesk/core/refer_filter_header.h"
 #include "issuedesk/core/refer_kitting.h"
 #include "issuedesk/core/voucher_run_core.h"
+#include "issuedesk/forms/frm_search_stock.h"
+#include "issuedesk/forms/frm_sel_vtid.h"
+#include "issuedesk/mod_main.h"
 #include "pickgrid/toolbar_strip.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
@@ -27,7 +27,6 @@
 
 namespace issuedesktest {
 namespace {
-
 
 const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
 // A voucher run that reaches the clerk's rule ends there with this text.
@@ -45,20 +44,19 @@ class ReferCommandsTest : public ReferFormListsTest {
 
   // The warehouse holding the most stock of the listed components' items.
   QString stockedWarehouse(int mode) {
-    const QStringList items = column(grid().BodyList(), mode == 1 || mode == 3 ? QStringLiteral("cinvcode")
-                                                                                : QStringLiteral("invcode"));
-    const QStringList codes = firstColumn(
-        QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) group by cWhCode "
-                       "order by sum(iQuantity) desc, cWhCode")
-            .arg(values::sqlLiteralList(items)));
+    const QStringList items =
+        column(grid().BodyList(), mode == 1 || mode == 3 ? QStringLiteral("cinvcode") : QStringLiteral("invcode"));
+    const QStringList codes =
+        firstColumn(QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) group by cWhCode "
+                                   "order by sum(iQuantity) desc, cWhCode")
+                        .arg(values::sqlLiteralList(items)));
     return codes.value(0);
   }
   // The clerk types warehouse codes; the question about ticked lines whose
   // items none of them keeps is answered Yes (the lines stay ticked).
   void typeWarehouses(const QStringList& codes) {
-    const QStringList unlisted =
-        issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)), form_->state().sInvKey,
-                               values::sqlLiteralList(codes));
+    const QStringList unlisted = issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)),
+                                                        form_->state().sInvKey, values::sqlLiteralList(codes));
     if (!unlisted.isEmpty()) script_.answerMsgBox(ui::Yes, issuedesk::ChkInvQuestion(unlisted));
     typeWarehouse(codes.join(QLatin1Char(',')));
   }
@@ -207,9 +205,9 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
     EXPECT_EQ(priorities->Fields(headKeyOf(mode)).Value().toString(), heads[1]);
     auto service = com::create<hostapi::KittingService>(QString::fromUtf16(hostapi::kKittingServiceClassName));
     int m = mode;
-    com::Dictionary expected =
-        (mode == 0 || mode == 2) ? service->KitByPriorityMo(*priorities, bodyKeys, refer(), *form_, m, invCodes)
-                  : service->KitByPriorityOm(*priorities, bodyKeys, refer(), *form_, m, invCodes);
+    com::Dictionary expected = (mode == 0 || mode == 2)
+                                   ? service->KitByPriorityMo(*priorities, bodyKeys, refer(), *form_, m, invCodes)
+                                   : service->KitByPriorityOm(*priorities, bodyKeys, refer(), *form_, m, invCodes);
     const qsizetype before = messages().size();
     press("tlbQt", "tlbHead");
     EXPECT_EQ(messages().size(), before) << messages().join(QLatin1Char('\n')).toStdString();
@@ -235,7 +233,7 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
 
 TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   ASSERT_EQ(tickOrders(2, 1).size(), 1);
-  press("tlbSskc");   // the button itself does nothing
+  press("tlbSskc");  // the button itself does nothing
   EXPECT_TRUE(messages().isEmpty());
   press("tlbSskc", "tlbBody");
   EXPECT_EQ(messages().value(0), issuedesk::ClerkText(issuedesk::kNoIssueWarehouse));
@@ -248,9 +246,8 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   EXPECT_EQ(messages().mid(shown), QStringList{QStringLiteral("所选子件行没有找到可用库存。")});
   EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 1u);
   // The work table holds the ticked lines for this instance.
-  const QStringList prepared = firstColumn(
-      QStringLiteral("select count(*) from MaterialOut_SubTable where userid = %1")
-          .arg(values::sqlLiteral(session().g_sInstanceId)));
+  const QStringList prepared = firstColumn(QStringLiteral("select count(*) from MaterialOut_SubTable where userid = %1")
+                                               .arg(values::sqlLiteral(session().g_sInstanceId)));
   EXPECT_EQ(prepared.value(0).toInt(), ticks(grid().BodyList()).count(QStringLiteral("Y")));
   // The one-line search needs the line clicked last.
   press("tlbSskc", "tlbHead");
@@ -312,7 +309,7 @@ TEST_F(ReferCommandsTest, GroupingRuleSavedFromTheDialogIsReadBack) {
       [&](QDialog& dialog) {
         auto& rule = dynamic_cast<issuedesk::frmSelVTID&>(dialog);
         EXPECT_EQ(rule.sVouchType, QStringLiteral("12"));
-        rule.ChkMode(2)->setChecked(true);   // by item
+        rule.ChkMode(2)->setChecked(true);  // by item
         rule.CmbVTID()->setCurrentIndex(rule.CmbVTID()->count() - 1);
         saved = QString::number(rule.editor().templates().back().id);
         user = rule.editor().loginUser();
@@ -382,10 +379,11 @@ TEST_F(ReferCommandsTest, FilterButtonsGetTheMenuItemsOfTheMode) {
     ASSERT_NE(open(mode), nullptr);
     ASSERT_EQ(pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbFilterSetup")), 21);
     ASSERT_EQ(pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbFilter")), 15);
-    EXPECT_EQ(menuOf("tlbFilterSetup"),
-              mode == 0 ? QStringList{QStringLiteral("tlbBody 复杂过滤条件")}
-                        : (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"), QStringLiteral("tlbResult 所属子件过滤条件")}));
-    EXPECT_EQ(menuOf("tlbFilter"), (QStringList{QStringLiteral("tlbHead 父件选择"), QStringLiteral("tlbBody 所属子件")}));
+    EXPECT_EQ(menuOf("tlbFilterSetup"), mode == 0 ? QStringList{QStringLiteral("tlbBody 复杂过滤条件")}
+                                                  : (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"),
+                                                                 QStringLiteral("tlbResult 所属子件过滤条件")}));
+    EXPECT_EQ(menuOf("tlbFilter"),
+              (QStringList{QStringLiteral("tlbHead 父件选择"), QStringLiteral("tlbBody 所属子件")}));
   }
 }
 

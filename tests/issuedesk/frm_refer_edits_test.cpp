@@ -9,15 +9,15 @@
 #include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
+#include "issuedesk/core/refer_cell_edits.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "platform/values/values.h"
-#include "issuedesk/core/refer_cell_edits.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -119,7 +119,7 @@ TEST_F(ReferEditsTest, TheClickedLineOutlivesADropDownMenuButNotTheListsFocus) {
     menu.addAction(QStringLiteral("按行确认发料"));
     menu.popup(QPoint(0, 0));
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    form_->BodyLostFocus();   // as the list hears it when the menu opens
+    form_->BodyLostFocus();  // as the list hears it when the menu opens
     EXPECT_FALSE(form_->state().sCurBodyId.isEmpty());
     menu.close();
   }
@@ -218,8 +218,8 @@ TEST_F(ReferEditsTest, TypedHeaderEntriesAreCheckedThroughTheHeadPanel) {
   ASSERT_FALSE(items.isEmpty());
   headPanel().enterText(material, items[0]);
   EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("m_invname")),
-            firstColumn(QStringLiteral("select cInvName from Inventory where cInvCode = %1")
-                            .arg(values::sqlLiteral(items[0])))
+            firstColumn(
+                QStringLiteral("select cInvName from Inventory where cInvCode = %1").arg(values::sqlLiteral(items[0])))
                 .value(0));
   // A negative quantity of an issue is refused, a positive one taken.
   headPanel().enterText(quantity, QStringLiteral("-5"));

@@ -24,16 +24,16 @@ TEST_F(ReferFormListsTest, WarehouseBoxTakesNamesAndCodesAndRefusesAWholeEntry) 
   QLineEdit* box = grid().Getckck();
   struct Case {
     const char* typed;
-    const char16_t* shown;   // the box afterwards
-    const char* sCkck;       // the accepted codes afterwards
+    const char16_t* shown;  // the box afterwards
+    const char* sCkck;      // the accepted codes afterwards
     bool refused;
   };
   const Case cases[] = {
       {"01", u"原材料库", "N'01'", false},
       {"半成品库, 02", u"半成品库,零部件库", "N'03',N'02'", false},
-      {"原材料库,ZZ", u"半成品库,零部件库", "N'03',N'02'", true},   // old text back, codes kept
-      {"04,半成品库,04", u"成品库,半成品库", "N'04',N'03',N'04'", false},   // a name once, its code as typed
-      {"", u"", "", false},                                          // emptied: no warehouse
+      {"原材料库,ZZ", u"半成品库,零部件库", "N'03',N'02'", true},          // old text back, codes kept
+      {"04,半成品库,04", u"成品库,半成品库", "N'04',N'03',N'04'", false},  // a name once, its code as typed
+      {"", u"", "", false},                                                // emptied: no warehouse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -58,12 +58,12 @@ TEST_F(ReferFormListsTest, AWarehouseOutsideTheClerksRightsIsRefusedAsSuch) {
   QLineEdit* box = grid().Getckck();
   struct Case {
     const char* typed;
-    const char16_t* shown;     // the box afterwards
-    const char16_t* message;   // empty: none
+    const char16_t* shown;    // the box afterwards
+    const char16_t* message;  // empty: none
   };
   const Case cases[] = {
       {"01", u"原材料库", u""},
-      {"05", u"原材料库", u"您没有仓库“05”的权限，请重新录入！"},   // he may only read it
+      {"05", u"原材料库", u"您没有仓库“05”的权限，请重新录入！"},  // he may only read it
       {"02,成品库", u"原材料库", u"您没有仓库“成品库”的权限，请重新录入！"},
       {"ZZ", u"原材料库", u"输入的仓库不存在，请重新录入！"},
   };
@@ -81,8 +81,9 @@ TEST_F(ReferFormListsTest, WarehouseCodesCompareWithoutCase) {
   ASSERT_NE(open(0), nullptr);
   // A code with letters, added for this test and taken away after it.
   db::Connection& c = account_;
-  c.Execute(QStringLiteral("insert into Warehouse (cWhCode, cWhName, cDepCode, bProxyWh, iSTConMode, bInAvailCalcu, bMRP) "
-                           "values (N'WA', N'试验库', N'03', 0, 0, 1, 1)"));
+  c.Execute(
+      QStringLiteral("insert into Warehouse (cWhCode, cWhName, cDepCode, bProxyWh, iSTConMode, bInAvailCalcu, bMRP) "
+                     "values (N'WA', N'试验库', N'03', 0, 0, 1, 1)"));
   typeWarehouse(QStringLiteral("wa"));
   EXPECT_EQ(grid().Getckck()->text(), QStringLiteral("试验库"));
   EXPECT_EQ(form_->state().sCkck, QStringLiteral("N'WA'"));
@@ -93,10 +94,10 @@ TEST_F(ReferFormListsTest, WarehouseCodesCompareWithoutCase) {
 TEST_F(ReferFormListsTest, WarehouseBoxWithResultLinesAsksFirst) {
   ASSERT_NE(open(0), nullptr);
   typeWarehouse(QStringLiteral("01"));
-  grid().SetResultDom(QVariant::fromValue(
-      listOf({QStringLiteral("allocateid"), QStringLiteral("iquantity")},
-             {{{QStringLiteral("allocateid"), QStringLiteral("1")}, {QStringLiteral("iquantity"), QStringLiteral("1")}}})
-          .document()));
+  grid().SetResultDom(QVariant::fromValue(listOf({QStringLiteral("allocateid"), QStringLiteral("iquantity")},
+                                                 {{{QStringLiteral("allocateid"), QStringLiteral("1")},
+                                                   {QStringLiteral("iquantity"), QStringLiteral("1")}}})
+                                              .document()));
   ASSERT_EQ(grid().ResultList().rows(), 2);
   // Even an unchanged text asks; No keeps the result lines and the old text.
   script_.answerMsgBox(ui::No, kAskClearResult);

@@ -49,8 +49,8 @@ class RecordingSite final : public issuedesk::hotkeys::HotKeySite {
                  xml::DomDocument& document) override {
     log << QStringLiteral("refer %1 %2 row %3 current %4").arg(column).arg(record).arg(row).arg(current);
     // What the reference changes in the document is what a redraw shows.
-    document.selectSingleNode(QStringLiteral("//z:row[@n='%1']").arg(row)).setAttribute(QStringLiteral("cbatch"),
-                                                                                          QStringLiteral("B"));
+    document.selectSingleNode(QStringLiteral("//z:row[@n='%1']").arg(row))
+        .setAttribute(QStringLiteral("cbatch"), QStringLiteral("B"));
     if (auto it = errors.find(row); it != errors.end()) sErr = it->second;
     if (auto it = notes.find(row); it != notes.end()) sNote = it->second;
     if (row == throwAt) throw std::runtime_error("the service is gone");
@@ -98,25 +98,25 @@ class HotKeysTest : public ::testing::Test {
 TEST_F(HotKeysTest, ARunVisitsTheLinesFromTheLastEachMadeCurrentThenRedrawsAndEnds) {
   RecordingSite site(4);
   EXPECT_EQ(press(site, issuedesk::hotkeys::kKeyE), 0);
-  EXPECT_EQ(site.log, (QStringList{"batch run 1", "enabled 0", "current 4", "refer cBatch 1 row 4 current 4",
-                                   "current 3", "refer cBatch 1 row 3 current 3", "current 2",
-                                   "refer cBatch 1 row 2 current 2", "current 1", "refer cBatch 1 row 1 current 1",
-                                   "redraw 4", "batch run 0", "enabled 1"}));
+  EXPECT_EQ(site.log,
+            (QStringList{"batch run 1", "enabled 0", "current 4", "refer cBatch 1 row 4 current 4", "current 3",
+                         "refer cBatch 1 row 3 current 3", "current 2", "refer cBatch 1 row 2 current 2", "current 1",
+                         "refer cBatch 1 row 1 current 1", "redraw 4", "batch run 0", "enabled 1"}));
   EXPECT_TRUE(shown().isEmpty());
 
   RecordingSite inbound(2);
   EXPECT_EQ(press(inbound, issuedesk::hotkeys::kKeyO), 0);
-  EXPECT_EQ(inbound.log, (QStringList{"box", "inbound run 1", "enabled 0", "current 2",
-                                      "refer cinvouchcode 1 row 2 current 2", "current 1",
-                                      "refer cinvouchcode 1 row 1 current 1", "redraw 2", "inbound run 0",
-                                      "enabled 1"}));
+  EXPECT_EQ(
+      inbound.log,
+      (QStringList{"box", "inbound run 1", "enabled 0", "current 2", "refer cinvouchcode 1 row 2 current 2",
+                   "current 1", "refer cinvouchcode 1 row 1 current 1", "redraw 2", "inbound run 0", "enabled 1"}));
 }
 
 TEST_F(HotKeysTest, FailuresOfARunAreShownOnceEachAndTheListIsNotRedrawn) {
   RecordingSite site(4);
   site.errors = {{4, "没有对应的批次结存信息！"}, {3, "没有对应的批次结存信息！"}, {1, "另一个原因"}};
   site.notes = {{2, "RM001 short"}};
-  EXPECT_EQ(press(site, issuedesk::hotkeys::kKeyE), issuedesk::hotkeys::kKeyE);   // not consumed
+  EXPECT_EQ(press(site, issuedesk::hotkeys::kKeyE), issuedesk::hotkeys::kKeyE);  // not consumed
   EXPECT_EQ(shown(), QStringList{"64: 没有对应的批次结存信息！另一个原因"});
   EXPECT_FALSE(site.log.join(',').contains("redraw"));
   // The run is off again and the form usable.
@@ -190,7 +190,7 @@ TEST_F(HotKeysTest, KeysByModifiersModesAndTheReturnBox) {
     int keyCode, shift, mode;
     bool tl;
     int keyAfter;
-    const char* firstCall;   // "" for none
+    const char* firstCall;  // "" for none
   };
   using namespace issuedesk::hotkeys;
   const Case cases[] = {

@@ -3,18 +3,18 @@
 // selection handlers and filter-header boxes: the clerk's moves (typing into
 // the header, ticking a row or a box, leaving a box) and what the lists show.
 
-#include "support.h"
 #include "refer_lists_support.h"
+#include "support.h"
 
 #include "hostapi/filter.h"
 #include "hostapi/refer.h"
 #include "hostapi/refer_client.h"
-#include "platform/com/object.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"

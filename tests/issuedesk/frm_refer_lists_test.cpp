@@ -18,7 +18,6 @@
 namespace issuedesktest {
 namespace {
 
-
 TEST_F(ReferFormListsTest, EmptyHeaderQueriesEveryHeadUncheckedInEachMode) {
   for (int mode = 0; mode < 4; ++mode) {
     SCOPED_TRACE(mode);
@@ -60,7 +59,7 @@ TEST_F(ReferFormListsTest, SecondQueryAddsOnlyNewHeadsCheckedWithTheirComponents
   // Two codes separated by a comma: an in-list of both.
   query({{QStringLiteral("mocode"), a + QLatin1Char(',') + b}});
   QStringList expected = keysA;
-  for (auto it = keysB.crbegin(); it != keysB.crend(); ++it) expected << *it;   // appended last to first
+  for (auto it = keysB.crbegin(); it != keysB.crend(); ++it) expected << *it;  // appended last to first
   EXPECT_EQ(column(grid().HeadList(), QStringLiteral("modid")), expected);
   EXPECT_EQ(ticks(grid().HeadList()), repeated(QString(), keysA.size()) + repeated(QStringLiteral("Y"), keysB.size()));
   EXPECT_EQ(grid().HeadList().RecordCount(), expected.size());
@@ -155,7 +154,8 @@ TEST_F(ReferFormListsTest, HeadSelectAllLoadsTheComponentsOfTheNewlySelectedHead
   // Select-all on the component list: every line is allotted its whole issue quantity.
   form_->SelectAll(false, true, overwrite);
   EXPECT_TRUE(session().g_bBodyMenu);
-  EXPECT_EQ(column(grid().BodyList(), QStringLiteral("qty_sub")), column(grid().BodyList(), QStringLiteral("qty_cksl")));
+  EXPECT_EQ(column(grid().BodyList(), QStringLiteral("qty_sub")),
+            column(grid().BodyList(), QStringLiteral("qty_cksl")));
   EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 

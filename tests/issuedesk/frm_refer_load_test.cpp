@@ -17,16 +17,16 @@
 #include "pickgrid/toolbar_strip.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/sys/files.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
-#include "platform/db/recordset.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,11 +40,9 @@
 namespace issuedesktest {
 namespace {
 
-
 class ReferFormLoadTest : public EntryFixture {
  protected:
   issuedesk::frmRefer* open(const char* menuId) { return openMenu(QString::fromLatin1(menuId)); }
-
 };
 
 struct LoadModeCase {
@@ -260,21 +258,21 @@ TEST_F(ReferFormLoadTest, TheExitCommandHandsTheDictionaryBackAndCloses) {
 
 xml::DomDocument componentDoc(const QString& idColumn, const QString& itemColumn,
                               const std::vector<std::tuple<QString, QString, QString>>& rows) {
-  QString xml = QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
-                               "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><rs:data>");
+  QString xml = QStringLiteral(
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><rs:data>");
   for (const auto& [sel, id, item] : rows)
-    xml += QStringLiteral("<z:row selcol=%1 %2=%3 %4=%5/>")
-               .arg(values::xpathLiteral(sel), idColumn, values::xpathLiteral(id), itemColumn,
-                    values::xpathLiteral(item));
+    xml +=
+        QStringLiteral("<z:row selcol=%1 %2=%3 %4=%5/>")
+            .arg(values::xpathLiteral(sel), idColumn, values::xpathLiteral(id), itemColumn, values::xpathLiteral(item));
   xml::DomDocument doc;
   EXPECT_TRUE(doc.loadXML(xml + QStringLiteral("</rs:data></xml>")));
   return doc;
 }
 
 TEST_F(ReferFormLoadTest, BodyConditionQuotesTheTickedRowsKeysAndItems) {
-  const xml::DomDocument production = componentDoc(
-      QStringLiteral("allocateid"), QStringLiteral("invcode"),
-      {{"Y", "7", "A01"}, {"", "8", "A02"}, {"Y", "9' or '1'='1", "A01"}});
+  const xml::DomDocument production = componentDoc(QStringLiteral("allocateid"), QStringLiteral("invcode"),
+                                                   {{"Y", "7", "A01"}, {"", "8", "A02"}, {"Y", "9' or '1'='1", "A01"}});
   issuedesk::BodyCondition c = issuedesk::bodyConditionOf(production, false);
   EXPECT_EQ(c.ids, QStringLiteral("N'7',N'9'' or ''1''=''1'"));
   EXPECT_EQ(c.items, QStringLiteral("N'A01',N'A01'")) << "a repeated item is listed as often as its rows";
@@ -307,8 +305,9 @@ xml::DomDocument listDoc(const std::vector<std::vector<std::pair<QString, QStrin
       "<s:ElementType name='row' content='eltOnly'>");
   int number = 1;
   for (const QString& n : names)
-    xml += QStringLiteral("<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
-                          "</s:AttributeType>")
+    xml += QStringLiteral(
+               "<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
+               "</s:AttributeType>")
                .arg(n)
                .arg(number++);
   xml += QStringLiteral("</s:ElementType></s:Schema><rs:data>");
@@ -335,7 +334,7 @@ TEST_F(ReferFormLoadTest, SelectAllOfTheHeadListNamesTheNewlySelectedHeads) {
   ASSERT_GE(grid.HeadList().GridColIndex(QStringLiteral("modid")), 0);
   session().g_oRefer->setAppendCondition(QStringLiteral(" 1=2 "));
   bool overwrite = true;
-  form->SelectAll(true, true, overwrite);   // the head list's select-all
+  form->SelectAll(true, true, overwrite);  // the head list's select-all
   EXPECT_FALSE(session().g_bBodyMenu);
   EXPECT_EQ(session().g_oRefer->AppendCondition(), QStringLiteral("N'1',N'3''x'")) << "the heads not selected before";
   for (int i = 1; i < 4; ++i) EXPECT_EQ(grid.HeadList().TextMatrix(i, 0), QStringLiteral("Y")) << i;
@@ -353,9 +352,18 @@ TEST_F(ReferFormLoadTest, SelectAllOfTheBodyListAllotsTheIssueQuantities) {
   issuedesk::frmRefer* form = open("ST02110301");
   ASSERT_NE(form, nullptr);
   pickgrid::RefMakeVouchOfNq& grid = form->grid();
-  grid.SetBodyDom(QVariant::fromValue(listDoc(
-      {Row{{"selcol", "Y"}, {"allocateid", "11"}, {"qty_cksl", "5"}, {"qty_ckjs", "2"}, {"qty_sub", "0"}, {"js_sub", "0"}},
-       Row{{"selcol", ""}, {"allocateid", "12"}, {"qty_cksl", "7.5"}, {"qty_ckjs", "3"}, {"qty_sub", "1"}, {"js_sub", "1"}}})));
+  grid.SetBodyDom(QVariant::fromValue(listDoc({Row{{"selcol", "Y"},
+                                                   {"allocateid", "11"},
+                                                   {"qty_cksl", "5"},
+                                                   {"qty_ckjs", "2"},
+                                                   {"qty_sub", "0"},
+                                                   {"js_sub", "0"}},
+                                               Row{{"selcol", ""},
+                                                   {"allocateid", "12"},
+                                                   {"qty_cksl", "7.5"},
+                                                   {"qty_ckjs", "3"},
+                                                   {"qty_sub", "1"},
+                                                   {"js_sub", "1"}}})));
   ASSERT_EQ(grid.BodyList().rows(), 3);
   session().g_bBodyMenu = true;
   form->ToolbarCommand(QStringLiteral("tlbsel"), QString());
@@ -377,8 +385,9 @@ TEST_F(ReferFormLoadTest, UnselectAllAsksBeforeEmptyingListsAndANoLeavesThemAsTh
   pickgrid::RefMakeVouchOfNq& grid = form->grid();
   auto fill = [&](bool withResult) {
     grid.SetHeadDom(QVariant::fromValue(listDoc({Row{{"selcol", "Y"}, {"modid", "1"}}})));
-    grid.SetBodyDom(QVariant::fromValue(listDoc({Row{{"selcol", "Y"}, {"allocateid", "11"}, {"qty_sub", "5"}, {"js_sub", "2"}},
-                                                 Row{{"selcol", ""}, {"allocateid", "12"}, {"qty_sub", "4"}, {"js_sub", "1"}}})));
+    grid.SetBodyDom(
+        QVariant::fromValue(listDoc({Row{{"selcol", "Y"}, {"allocateid", "11"}, {"qty_sub", "5"}, {"js_sub", "2"}},
+                                     Row{{"selcol", ""}, {"allocateid", "12"}, {"qty_sub", "4"}, {"js_sub", "1"}}})));
     grid.SetResultDom(withResult ? QVariant::fromValue(listDoc({Row{{"selcol", ""}, {"allocateid", "11"}}}))
                                  : QVariant::fromValue(listDoc({})));
   };
@@ -415,7 +424,7 @@ TEST_F(ReferFormLoadTest, UnselectAllAsksBeforeEmptyingListsAndANoLeavesThemAsTh
   fill(true);
   bool overwrite = true;
   script_.answerMsgBox(ui::No, resultOnly);
-  form->SelectAll(false, false, overwrite);   // the body list's unselect-all
+  form->SelectAll(false, false, overwrite);  // the body list's unselect-all
   EXPECT_TRUE(session().g_bBodyMenu);
   EXPECT_EQ(grid.ResultList().rows(), 2);
   EXPECT_EQ(grid.BodyList().TextMatrix(1, 0), QStringLiteral("Y"));

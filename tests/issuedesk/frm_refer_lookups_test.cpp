@@ -9,8 +9,8 @@
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
@@ -21,7 +21,6 @@
 
 namespace issuedesktest {
 namespace {
-
 
 class ReferLookupsTest : public EntryFixture {
  protected:
@@ -40,7 +39,6 @@ class ReferLookupsTest : public EntryFixture {
       c.Parameters().Append(c.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
     c.Execute();
   }
-
 };
 
 TEST_F(ReferLookupsTest, AccountDigitsAndArchiveFlags) {
@@ -84,8 +82,8 @@ TEST_F(ReferLookupsTest, AccountDigitsAndArchiveFlags) {
     const char* out;
     const char* in;
   };
-  for (const TypeCase& c : {TypeCase{"1106", "22", ""}, TypeCase{"12", "21", "11"}, TypeCase{"99", "", ""},
-                            TypeCase{"12' --", "", ""}}) {
+  for (const TypeCase& c :
+       {TypeCase{"1106", "22", ""}, TypeCase{"12", "21", "11"}, TypeCase{"99", "", ""}, TypeCase{"12' --", "", ""}}) {
     SCOPED_TRACE(c.businessType);
     EXPECT_EQ(form->CkCode(QString::fromLatin1(c.businessType)), QString::fromLatin1(c.out));
     EXPECT_EQ(form->RkCode(QString::fromLatin1(c.businessType)), QString::fromLatin1(c.in));
@@ -143,10 +141,10 @@ TEST_F(ReferLookupsTest, ResultLinesOfThisInstanceWithTheOutsourcingRenames) {
     issuedesk::frmRefer* form = open(menuId);
     ASSERT_NE(form, nullptr);
     exec(QStringLiteral("insert into MaterialRecordOutList (userid, allocateid, iomodid, isotype, cinvcode) "
-                         "values (?, 41, 42, 1, N'A1')"),
+                        "values (?, 41, 42, 1, N'A1')"),
          {session().g_sInstanceId});
     exec(QStringLiteral("insert into MaterialRecordOutList (userid, allocateid, iomodid, isotype, cinvcode) "
-                         "values (N'someone else', 51, 52, 0, N'B1')"),
+                        "values (N'someone else', 51, 52, 0, N'B1')"),
          {});
     if (form->state().iMode == 1) {
       session().g_oRefer->setColSetSqlResult(QStringLiteral("momaterialsid,modetailsid,isotype,cinvcode"));

@@ -20,7 +20,6 @@
 namespace issuedesktest {
 namespace {
 
-
 class ReferFormPagingTest : public ReferFormListsTest {
  protected:
   void SetUp() override {
@@ -193,7 +192,7 @@ TEST_F(ReferFormPagingTest, TheExitButtonTheClerkSeesClosesTheForm) {
   EXPECT_FALSE(actions[hidden - 1]->isVisible());
   EXPECT_FALSE(actions[pickgrid::buttonIndex(strip, QStringLiteral("tlbHelpHide")) - 1]->isVisible());
   EXPECT_TRUE(actions[pickgrid::buttonIndex(strip, QStringLiteral("tlbHelp")) - 1]->isVisible());
-  actions[exit - 1]->trigger();   // the clerk's click
+  actions[exit - 1]->trigger();  // the clerk's click
   EXPECT_FALSE(issuedesk::isReferFormLoaded());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());

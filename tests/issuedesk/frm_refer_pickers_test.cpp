@@ -2,8 +2,8 @@
 // transaction that each test rolls back, with a scripted reference client
 // that runs the picker's SQL on the account and chooses a row as told.
 
-#include "support.h"
 #include "line_cells_support.h"
+#include "support.h"
 
 #include "hostapi/refer_client.h"
 #include "issuedesk/forms/frm_refer_pickers.h"
@@ -139,18 +139,72 @@ TEST_F(PickersTest, ListPickersOfferWhatTheRightsAllowAndWriteTheChosenRow) {
     const char* captions;
   };
   const Case cases[] = {
-      {"cdepname", false, {{"department", "'RPD1'"}}, "cdepcode", "RPD1", {"RPD1"}, {"RPD2", "RPD0"}, "cdepcode",
-       "RPD1", "Dept One", "领料部门编码,领料部门"},
-      {"cdepname", false, {}, "cdepcode", "RPD2", {"RPD1", "RPD2"}, {"RPD0"}, "cdepcode", "RPD2", "Dept Two",
+      {"cdepname",
+       false,
+       {{"department", "'RPD1'"}},
+       "cdepcode",
+       "RPD1",
+       {"RPD1"},
+       {"RPD2", "RPD0"},
+       "cdepcode",
+       "RPD1",
+       "Dept One",
+       "领料部门编码,领料部门"},
+      {"cdepname",
+       false,
+       {},
+       "cdepcode",
+       "RPD2",
+       {"RPD1", "RPD2"},
+       {"RPD0"},
+       "cdepcode",
+       "RPD2",
+       "Dept Two",
        "领料部门编码,领料部门"},
       // The warehouse pickers put the code into the name cell.
-      {"cwhname", true, {{"warehouse", "'RPW'"}}, "cwhcode", "RPW", {"RPW"}, {"RPX"}, "cwhcode", "RPW", "RPW",
+      {"cwhname",
+       true,
+       {{"warehouse", "'RPW'"}},
+       "cwhcode",
+       "RPW",
+       {"RPW"},
+       {"RPX"},
+       "cwhcode",
+       "RPW",
+       "RPW",
        "仓库编码,仓库名称"},
-      {"cwhname1", false, {{"warehouse", "'RPW'"}}, "cwhcode", "RPW", {"RPW"}, {"RPX"}, "cwhcode1", "RPW", "RPW",
+      {"cwhname1",
+       false,
+       {{"warehouse", "'RPW'"}},
+       "cwhcode",
+       "RPW",
+       {"RPW"},
+       {"RPX"},
+       "cwhcode1",
+       "RPW",
+       "RPW",
        "仓库编码,仓库名称"},
-      {"cwhname1", true, {{"warehouse", "'RPW'"}}, "cwhcode", "RPX", {"RPW", "RPX"}, {}, "cwhcode1", "RPX", "RPX",
+      {"cwhname1",
+       true,
+       {{"warehouse", "'RPW'"}},
+       "cwhcode",
+       "RPX",
+       {"RPW", "RPX"},
+       {},
+       "cwhcode1",
+       "RPX",
+       "RPX",
        "仓库编码,仓库名称"},
-      {"crdname", false, {{"rd_style", "'RPO','RPI'"}}, "crdcode", "RPO", {"RPO"}, {"RPI"}, "crdcode", "RPO", "Out",
+      {"crdname",
+       false,
+       {{"rd_style", "'RPO','RPI'"}},
+       "crdcode",
+       "RPO",
+       {"RPO"},
+       {"RPI"},
+       "crdcode",
+       "RPO",
+       "Out",
        "出库类别编码,出库类别"},
       {"crdname1", false, {}, "crdcode", "RPI", {"RPI"}, {"RPO"}, "crdcode1", "RPI", "In", "入库类别编码,入库类别"},
   };
@@ -198,8 +252,11 @@ TEST_F(PickersTest, NothingChosenNoPickerOrAClientThatCannotStartWritesNothing) 
     bool ready;
     bool shown;
   };
-  const Case cases[] = {{"cdepname", true, true}, {"cwhpersoncode", true, true}, {"cdepname", false, false},
-                        {"cwhpersoncode", false, false}, {"iquantity", true, false}};
+  const Case cases[] = {{"cdepname", true, true},
+                        {"cwhpersoncode", true, true},
+                        {"cdepname", false, false},
+                        {"cwhpersoncode", false, false},
+                        {"iquantity", true, false}};
   for (const Case& c : cases) {
     clientReady_ = c.ready;
     client_.reset();
@@ -221,8 +278,8 @@ TEST_F(PickersTest, VendorCellsOpenByTrackingModeAndConsignmentWarehouses) {
     const char* item;
     const char* warehouse;
     const char* receiving;
-    const char* message;   // "" when a picker opens
-    const char* key;       // the picker's reference key ("" the plain list)
+    const char* message;  // "" when a picker opens
+    const char* key;      // the picker's reference key ("" the plain list)
   };
   const Case cases[] = {
       {"tracked, mode 0", 0, false, "RP-T", "RPX", "", "出库跟踪入库管理存货，不可编辑！", ""},
@@ -275,7 +332,7 @@ TEST_F(PickersTest, TheConsignmentStockPickerAsksForTheDemandAndWritesWhatIsNotN
     const char* id;
   };
   const Case cases[] = {{"RP-PE", 0, 7, "A-11"}, {"RP-PE", 1, 8, "M-22"}, {"RP-PE", 2, 0, ""},
-                        {"RP-PE", 3, 0, ""},      {"RP-N", 0, 4, "S-9"},   {"RP-N", 2, 4, "S-9"}};
+                        {"RP-PE", 3, 0, ""},     {"RP-N", 0, 4, "S-9"},   {"RP-N", 2, 4, "S-9"}};
   for (const Case& c : cases) {
     Demand asked{-1, QStringLiteral("unset")};
     QString askedBatch;
@@ -292,9 +349,10 @@ TEST_F(PickersTest, TheConsignmentStockPickerAsksForTheDemandAndWritesWhatIsNotN
     };
     choose("cvmivencode", "RPV1");
     context_.rules.mode = c.mode;
-    Line line{{"cinvcode", c.item},       {"cwhcode", "RPX"},     {"isotype", "4"},     {"isodid", "S-9"},
-              {"allocateid", "A-11"},     {"MOMaterialsID", "M-22"}, {"cfree2", "keep2"}, {"cfree3", "old3"},
-              {"cbatchproperty2", "kp2"}, {"cbatch", "B-OLD"},    {"dvdate", "2025-01-01"}, {"cexpirationdate", "x"}};
+    Line line{{"cinvcode", c.item}, {"cwhcode", "RPX"},       {"isotype", "4"},
+              {"isodid", "S-9"},    {"allocateid", "A-11"},   {"MOMaterialsID", "M-22"},
+              {"cfree2", "keep2"},  {"cfree3", "old3"},       {"cbatchproperty2", "kp2"},
+              {"cbatch", "B-OLD"},  {"dvdate", "2025-01-01"}, {"cexpirationdate", "x"}};
     const QVariant ret = press("cvenname", line);
     const QString what = QStringLiteral("%1 mode %2").arg(QLatin1String(c.item)).arg(c.mode);
     EXPECT_EQ(asked.type, c.type) << what.toStdString();
@@ -309,11 +367,11 @@ TEST_F(PickersTest, TheConsignmentStockPickerAsksForTheDemandAndWritesWhatIsNotN
     EXPECT_EQ(ret.toString(), QStringLiteral("Vendor One"));
     EXPECT_EQ(line.cell("cbvencode"), QStringLiteral("RPV1"));
     EXPECT_EQ(line.cell("cfree1"), QStringLiteral("F1"));
-    EXPECT_EQ(line.cell("cfree2"), QStringLiteral("keep2"));   // Null leaves the cell
+    EXPECT_EQ(line.cell("cfree2"), QStringLiteral("keep2"));  // Null leaves the cell
     EXPECT_EQ(line.cell("cfree3"), QStringLiteral("F3"));
     EXPECT_EQ(line.cell("cbatchproperty1"), QStringLiteral("P1"));
     EXPECT_EQ(line.cell("cbatchproperty2"), QStringLiteral("kp2"));
-    EXPECT_EQ(line.cell("cbatch"), QString());                  // a Null batch clears
+    EXPECT_EQ(line.cell("cbatch"), QString());  // a Null batch clears
     EXPECT_EQ(line.cell("dmadedate"), QStringLiteral("2024-05-01"));
     EXPECT_EQ(line.cell("dvdate"), QStringLiteral("2025-01-01"));
     EXPECT_EQ(line.cell("imassdate"), QStringLiteral("180"));
@@ -336,7 +394,7 @@ TEST_F(PickersTest, FreeItemCellsAskTheirNumberAndTakeTheChosenValue) {
     int number;
     bool structural;
     std::optional<QString> chosen;
-    const char* cell;   // the cell afterwards
+    const char* cell;  // the cell afterwards
     const char* ret;
     const char* message;
   };
@@ -344,8 +402,8 @@ TEST_F(PickersTest, FreeItemCellsAskTheirNumberAndTakeTheChosenValue) {
       {"cfree1", 1, false, QStringLiteral("Blue"), "Blue", "Blue", ""},
       {"cfree10", 10, false, QStringLiteral("Ten"), "Ten", "Ten", ""},
       {"cfree3", 3, true, QStringLiteral("Blue"), "old", "as passed", "结构自由项不可以修改！"},
-      {"cfree2", 2, false, std::nullopt, "old", "as passed", ""},   // the service did not start
-      {"cfree2", 2, false, QString(), "old", "as passed", ""},      // nothing chosen
+      {"cfree2", 2, false, std::nullopt, "old", "as passed", ""},  // the service did not start
+      {"cfree2", 2, false, QString(), "old", "as passed", ""},     // nothing chosen
   };
   for (const Case& c : cases) {
     const qsizetype before = messages().size();

@@ -28,13 +28,15 @@ class ReferencesE2ETest : public ReferFormListsTest {
   void SetUp() override {
     ReferFormListsTest::SetUp();
     if (HasFatalFailure()) return;
-    warehouse_ = firstColumn(QStringLiteral("select min(cWhCode) from Warehouse where isnull(bProxyWh, 0) = 0")).value(0);
+    warehouse_ =
+        firstColumn(QStringLiteral("select min(cWhCode) from Warehouse where isnull(bProxyWh, 0) = 0")).value(0);
     ASSERT_FALSE(warehouse_.isEmpty());
     // A batch item of its own: ten of the batch that expires first, a hundred of the next.
     account_.Execute(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (%1, N'batch "
                                     "item', 1, 0)")
                          .arg(values::sqlLiteral(kItem)));
-    const char* stock[][4] = {{"E2E-B1", "10", "2029-01-01", "2030-01-01"}, {"E2E-B2", "100", "2030-01-01", "2031-01-01"}};
+    const char* stock[][4] = {{"E2E-B1", "10", "2029-01-01", "2030-01-01"},
+                              {"E2E-B2", "100", "2030-01-01", "2031-01-01"}};
     int itemId = 990001;
     for (const auto& [batch, quantity, made, expiry] : stock)
       account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, iQuantity, dMdate, "
@@ -50,8 +52,8 @@ class ReferencesE2ETest : public ReferFormListsTest {
   }
 
   Cells line(const char* quantity, const char* allocation) const {
-    return {{"cinvcode", kItem},   {"cwhcode", warehouse_}, {"iquantity", quantity}, {"isotype", "0"},
-            {"isodid", ""},        {"allocateid", allocation}, {"cbatch", ""},        {"editprop", "A"}};
+    return {{"cinvcode", kItem}, {"cwhcode", warehouse_},    {"iquantity", quantity}, {"isotype", "0"},
+            {"isodid", ""},      {"allocateid", allocation}, {"cbatch", ""},          {"editprop", "A"}};
   }
   // Result lines as the form makes them: the result list's own columns, typed
   // as the work table holds them, each line's other cells null.
@@ -159,7 +161,7 @@ TEST_F(ReferencesE2ETest, ABatchTypedOrPickedIntoAResultLineFillsItsStock) {
       Cells typed = line("5", "990001");
       typed.push_back({"iinvexchrate", "2"});
       typed.push_back({"inum", "0"});
-      Cells bare = line("3", "990002");   // no rate: the stock row has no pieces
+      Cells bare = line("3", "990002");  // no rate: the stock row has no pieces
       loadTypedResultLines({typed, bare});
       hostapi::VouchList& result = grid().ResultList();
       const int col = result.GridColIndex(QStringLiteral("cbatch"));

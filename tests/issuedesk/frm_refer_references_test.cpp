@@ -26,8 +26,8 @@ using Cells = std::vector<xml::Attribute>;
 
 // What the fakes answer, and what they were asked, one line per call.
 struct Script : ItemSwitches {
-  std::optional<QString> note;          // AutoRefer leaves it in the note
-  std::optional<std::vector<Row>> rows; // the chosen rows; nullopt: none (cancelled)
+  std::optional<QString> note;           // AutoRefer leaves it in the note
+  std::optional<std::vector<Row>> rows;  // the chosen rows; nullopt: none (cancelled)
   QStringList log;
 };
 Script* g_script = nullptr;
@@ -56,7 +56,8 @@ class FakeService final : public hostapi::StockReferService {
   void SetInVouchRun(std::shared_ptr<hostapi::VelaLogin>, bool) override {}
   long FindDemandStockId(std::shared_ptr<hostapi::VelaLogin>, const QString& warehouse, const QString& item,
                          const QStringList& free, const QString& batch, int soType, const QString& soDid) override {
-    g_script->log << QStringLiteral("key %1 %2 %3 %4 %5 %6").arg(warehouse, item, free.value(0), batch).arg(soType).arg(soDid);
+    g_script->log
+        << QStringLiteral("key %1 %2 %3 %4 %5 %6").arg(warehouse, item, free.value(0), batch).arg(soType).arg(soDid);
     return 42;
   }
   void RecordBatchQuantity(std::shared_ptr<hostapi::VelaLogin>, double quantity, double pieces, long key) override {
@@ -124,9 +125,9 @@ class ReferenceTest : public ReferFormListsTest {
   }
   // A line of item `item` in warehouse `warehouse`, with a rate and the keys of its demand.
   static Cells line(const char* item, const char* warehouse = "W1", const char* rate = "2") {
-    return {{"cinvcode", item},     {"cwhcode", warehouse}, {"iinvexchrate", rate}, {"iquantity", "1,000.5"},
-            {"inum", "1,2"},        {"cfree1", "red"},      {"isotype", "3"},       {"isodid", "D9"},
-            {"allocateid", "A1"},   {"momaterialsid", "M1"}, {"cvmivencode", "V1"}, {"cbatch", "LB"},
+    return {{"cinvcode", item},   {"cwhcode", warehouse},  {"iinvexchrate", rate}, {"iquantity", "1,000.5"},
+            {"inum", "1,2"},      {"cfree1", "red"},       {"isotype", "3"},       {"isodid", "D9"},
+            {"allocateid", "A1"}, {"momaterialsid", "M1"}, {"cvmivencode", "V1"},  {"cbatch", "LB"},
             {"cmocode", item}};
   }
   struct Answer {
@@ -156,8 +157,9 @@ class ReferenceTest : public ReferFormListsTest {
 };
 
 Row chosen(const char* batch, const char* quantity) {
-  return {{"批号", batch}, {"出库数量", quantity}, {"出库件数", "1"}, {"退回数量", "-2"}, {"退回件数", "-1"},
-          {"入库单号", QStringLiteral("IN-%1").arg(QLatin1String(batch))}, {"cvouchtype", "01"}};
+  return {{"批号", batch},     {"出库数量", quantity}, {"出库件数", "1"},
+          {"退回数量", "-2"},  {"退回件数", "-1"},     {"入库单号", QStringLiteral("IN-%1").arg(QLatin1String(batch))},
+          {"cvouchtype", "01"}};
 }
 
 // ---- the cell accessors ---------------------------------------------------------
@@ -190,8 +192,9 @@ TEST_F(ReferenceTest, TheBatchReferenceReadsTheLineAndAppliesTheChosenRow) {
   script.rows = std::vector<Row>{chosen("B1", "4")};
   const Answer a = refer("CBATCH", 2);
   EXPECT_EQ(a.sErr, "");
-  EXPECT_EQ(script.log, (QStringList{"load I2", "auto kind 0 q 1000.5 n 12 r 2 ret 0 flag 1 type 12 so 0  where "
-                                                "[batch W1 I2 [] 0  V1] free1 red"}));
+  EXPECT_EQ(script.log, (QStringList{"load I2",
+                                     "auto kind 0 q 1000.5 n 12 r 2 ret 0 flag 1 type 12 so 0  where "
+                                     "[batch W1 I2 [] 0  V1] free1 red"}));
   EXPECT_EQ(lines(a, "cbatch"), (QStringList{"LB", "B1"}));
   EXPECT_EQ(lines(a, "iquantity"), (QStringList{"1,000.5", "4"}));
 }
@@ -200,8 +203,8 @@ TEST_F(ReferenceTest, TheDemandRuleFollowsModeAndThePerDemandFlag) {
   const struct {
     int mode;
     bool tracked;
-    const char* demand;   // "type id" handed to the condition and the service
-  } cases[] = {{0, false, "7 A1"}, {1, false, "8 M1"}, {2, false, "0 "}, {3, false, "0 "},
+    const char* demand;  // "type id" handed to the condition and the service
+  } cases[] = {{0, false, "7 A1"}, {1, false, "8 M1"}, {2, false, "0 "},  {3, false, "0 "},
                {0, true, "3 D9"},  {1, true, "3 D9"},  {2, true, "3 D9"}, {3, true, "3 D9"}};
   for (const auto& c : cases) {
     load(c.mode, {line("I1")});
@@ -232,7 +235,7 @@ TEST_F(ReferenceTest, ABlankKeyIsRefusedBeforeTheItemLoadOnlyForInboundVouchers)
   BlankKeyText text{QStringLiteral("仓库存货不能为空")};
   host::ScopedHostHelper helper(text);
   load(0, {line("I1", "")});
-  script.outTracksIn = false;   // refused all the same: the key comes first
+  script.outTracksIn = false;  // refused all the same: the key comes first
   Answer a = refer("cinvouchcode", 1);
   EXPECT_EQ(a.sErr, "仓库存货不能为空");
   EXPECT_TRUE(script.log.isEmpty());
@@ -269,7 +272,8 @@ TEST_F(ReferenceTest, AFixedRateItemRefusesOnlyTheTextsZeroAndEmpty) {
       script = Script{};
       script.groupType = c.group;
       const Answer a = refer(column, 1);
-      EXPECT_EQ(a.sErr, c.refused ? "固定换算率存货，换算率不可以为空！" : "") << column << " " << c.group << " " << c.rate;
+      EXPECT_EQ(a.sErr, c.refused ? "固定换算率存货，换算率不可以为空！" : "")
+          << column << " " << c.group << " " << c.rate;
       EXPECT_EQ(script.log.join(QString()).contains(QStringLiteral("auto")), !c.refused) << column << " " << c.rate;
     }
   }
@@ -280,17 +284,19 @@ TEST_F(ReferenceTest, AFixedRateItemRefusesOnlyTheTextsZeroAndEmpty) {
 TEST_F(ReferenceTest, TheInboundReferenceTakesTheReturnKindWhenTheBoxIsTicked) {
   load(0, {line("I1")}, true);
   result().setTextMatrix(1, QStringLiteral("iquantity"), QStringLiteral("12"));
-  refer("cinvouchcode", 1, true, true);   // a run over all lines: still no adjustment for a return
+  refer("cinvouchcode", 1, true, true);  // a run over all lines: still no adjustment for a return
   ASSERT_EQ(script.log.size(), 2);
-  EXPECT_EQ(script.log[1], "auto kind 2 q 12 n 12 r 2 ret 1 flag 1 type 11 so 7 A1 where "
-                           "[inbound W1 I1 issue 0 [LB] 7 A1 V1] free1 red");
+  EXPECT_EQ(script.log[1],
+            "auto kind 2 q 12 n 12 r 2 ret 1 flag 1 type 11 so 7 A1 where "
+            "[inbound W1 I1 issue 0 [LB] 7 A1 V1] free1 red");
   load(0, {line("I1")});
   result().setTextMatrix(1, QStringLiteral("iquantity"), QStringLiteral("12"));
   script.log.clear();
   refer("cinvouchcode", 1, false, true);
   ASSERT_EQ(script.log.size(), 2);
-  EXPECT_EQ(script.log[1], "show kind 1 q 12 n 12 r 2 ret 0 flag 1 type 11 so 7 A1 where "
-                           "[inbound W1 I1 issue 1 [LB] 7 A1 V1 +inbound run] free1 red");
+  EXPECT_EQ(script.log[1],
+            "show kind 1 q 12 n 12 r 2 ret 0 flag 1 type 11 so 7 A1 where "
+            "[inbound W1 I1 issue 1 [LB] 7 A1 V1 +inbound run] free1 red");
 }
 
 TEST_F(ReferenceTest, AReturnQuantityThatIsNoNumberReachesTheCaller) {
@@ -299,7 +305,7 @@ TEST_F(ReferenceTest, AReturnQuantityThatIsNoNumberReachesTheCaller) {
   EXPECT_THROW(refer("cinvouchcode", 1), values::Error);
   load(1, {line("I1")});
   result().setTextMatrix(1, QStringLiteral("iquantity"), QString());
-  EXPECT_NO_THROW(refer("cinvouchcode", 1));   // an issue reads the leading number: 0
+  EXPECT_NO_THROW(refer("cinvouchcode", 1));  // an issue reads the leading number: 0
 }
 
 TEST_F(ReferenceTest, AnItemWhoseIssuesDoNotTrackInboundVouchersIsLeftAlone) {
@@ -324,8 +330,8 @@ TEST_F(ReferenceTest, ARunOverAllLinesRecordsEachCopyUnderItsStockKey) {
   a.dom = grid().GetResultDom(false);
   form_->Refrence(true, QStringLiteral("cBatch"), true, QString(), a.sErr, a.sNote, 1, a.dom);
   EXPECT_TRUE(script.log[1].contains(QStringLiteral("+batch run"))) << script.log[1].toStdString();
-  EXPECT_EQ(script.log.mid(2), (QStringList{"key W1 I1 red B1 8 M1", "batch qty 4 1 42", "key W1 I1 red B2 8 M1",
-                                            "batch qty 6 1 42"}));
+  EXPECT_EQ(script.log.mid(2),
+            (QStringList{"key W1 I1 red B1 8 M1", "batch qty 4 1 42", "key W1 I1 red B2 8 M1", "batch qty 6 1 42"}));
 }
 
 // ---- the note -----------------------------------------------------------------------
@@ -378,8 +384,9 @@ TEST_F(ReferenceTest, ATypedBatchMustBeOneOfTheStockRowsWholeButInAnyCase) {
   }
   // The condition names the typed batch, and the service is told it is one.
   ASSERT_GE(script.log.size(), 2);
-  EXPECT_EQ(script.log[1], "auto kind 0 q 1000.5 n 12 r 2 ret 0 flag 0 type 11 so 7 A1 where "
-                           "[batch W1 I2 [LOT-7] 7 A1 V1] free1 red");
+  EXPECT_EQ(script.log[1],
+            "auto kind 0 q 1000.5 n 12 r 2 ret 0 flag 0 type 11 so 7 A1 where "
+            "[batch W1 I2 [LOT-7] 7 A1 V1] free1 red");
 }
 
 TEST_F(ReferenceTest, ATypedBatchForAnotherColumnAsksNothing) {
@@ -398,9 +405,12 @@ class TypedBatchTest : public ReferenceTest {
   void SetUp() override {
     ReferenceTest::SetUp();
     if (HasFatalFailure()) return;
-    account_.Execute(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch) values (N'RF-B', N'batch', 1)"));
-    account_.Execute(QStringLiteral("insert into Warehouse (cWhCode, cWhName, iSTConMode) values (N'RF0', N'checked', 0)"));
-    account_.Execute(QStringLiteral("insert into Warehouse (cWhCode, cWhName, iSTConMode) values (N'RF1', N'free', 1)"));
+    account_.Execute(
+        QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch) values (N'RF-B', N'batch', 1)"));
+    account_.Execute(
+        QStringLiteral("insert into Warehouse (cWhCode, cWhName, iSTConMode) values (N'RF0', N'checked', 0)"));
+    account_.Execute(
+        QStringLiteral("insert into Warehouse (cWhCode, cWhName, iSTConMode) values (N'RF1', N'free', 1)"));
   }
   void TearDown() override {
     account_.Execute(QStringLiteral("delete from Inventory where cInvCode = N'RF-B'"));

@@ -117,10 +117,11 @@ TEST_F(ReferScreenTest, TheFormOpensWithinTheScreensFreeArea) {
 
 TEST_F(ReferScreenTest, EveryButtonTheClerkCanPressDoesSomething) {
   // Buttons that neither the grid control nor the form does anything for.
-  const QStringList dead = {QStringLiteral("tlbMakeVouch"), QStringLiteral("tlbBatchPrint"), QStringLiteral("tlbVerify"),
-                            QStringLiteral("tlbunVerify"),  QStringLiteral("tlbBatchDel"),   QStringLiteral("tlbBatchPos"),
-                            QStringLiteral("tlbTrial"),     QStringLiteral("tlbLink"),       QStringLiteral("tlbSection")};
-  const QStringList mainRoad = {QStringLiteral("tlbFilter"), QStringLiteral("tlbSel"), QStringLiteral("tlbUnSel"),
+  const QStringList dead = {
+      QStringLiteral("tlbMakeVouch"), QStringLiteral("tlbBatchPrint"), QStringLiteral("tlbVerify"),
+      QStringLiteral("tlbunVerify"),  QStringLiteral("tlbBatchDel"),   QStringLiteral("tlbBatchPos"),
+      QStringLiteral("tlbTrial"),     QStringLiteral("tlbLink"),       QStringLiteral("tlbSection")};
+  const QStringList mainRoad = {QStringLiteral("tlbFilter"), QStringLiteral("tlbSel"),  QStringLiteral("tlbUnSel"),
                                 QStringLiteral("tlbSskc"),   QStringLiteral("tlbQrfl"), QStringLiteral("fdgz"),
                                 QStringLiteral("sd"),        QStringLiteral("tlbExit")};
   for (int mode = 0; mode < 4; ++mode) {
@@ -141,8 +142,8 @@ TEST_F(ReferScreenTest, EveryButtonTheClerkCanPressDoesSomething) {
       bool handled = issuedesk::frmRefer::handlesCommand(key) ||
                      pickgrid::planToolbarCommand(key, QString(), grid().IsBS).action != pickgrid::ToolbarAction::None;
       for (const pickgrid::ToolbarMenuItem& item : strip[i].menu)
-        handled = handled ||
-                  pickgrid::planToolbarCommand(key, item.key, grid().IsBS).action != pickgrid::ToolbarAction::None;
+        handled =
+            handled || pickgrid::planToolbarCommand(key, item.key, grid().IsBS).action != pickgrid::ToolbarAction::None;
       EXPECT_TRUE(handled) << key.toStdString() << " is enabled and does nothing";
     }
   }

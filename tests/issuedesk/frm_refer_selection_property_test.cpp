@@ -30,7 +30,8 @@ class RandomAnswers final : public ui::Services {
       return box.answers.empty() ? ui::Ok : box.answers.front();
     }
     const int answer = box.answers[random_() % box.answers.size()];
-    asked << QStringLiteral("%1 -> %2").arg(prompt).arg(answer == ui::Yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+    asked
+        << QStringLiteral("%1 -> %2").arg(prompt).arg(answer == ui::Yes ? QStringLiteral("Yes") : QStringLiteral("No"));
     return answer;
   }
   std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override {
@@ -45,8 +46,8 @@ class RandomAnswers final : public ui::Services {
     return QDialog::Rejected;
   }
 
-  QStringList notices;   // messages with one button: none is expected
-  QStringList asked;     // questions with the answer given
+  QStringList notices;  // messages with one button: none is expected
+  QStringList asked;    // questions with the answer given
 
  private:
   std::mt19937& random_;
@@ -77,7 +78,8 @@ class ReferSelectionPropertyTest : public ReferFormListsTest {
     const listdoc::ListDoc lines(refer().GetDataBody(false));
     refer().setAppendCondition(kept);
     QStringList keys;
-    for (const xml::Node& row : lines.dataRows()) keys << listdoc::ListDoc::value(row, bodyKeyOf(mode)).value_or(QString());
+    for (const xml::Node& row : lines.dataRows())
+      keys << listdoc::ListDoc::value(row, bodyKeyOf(mode)).value_or(QString());
     keys.sort();
     return keys;
   }
@@ -156,7 +158,8 @@ class ReferSelectionPropertyTest : public ReferFormListsTest {
 TEST_F(ReferSelectionPropertyTest, TheListedLinesAreTheOpenLinesOfTheTickedHeads) {
   // The moves try the form, not the engine: the server, where each move
   // costs several times as much, walks the first of the sequences only.
-  const std::vector<unsigned> seeds = testsupport::onPostgres() ? std::vector<unsigned>{1} : std::vector<unsigned>{1, 2, 3};
+  const std::vector<unsigned> seeds =
+      testsupport::onPostgres() ? std::vector<unsigned>{1} : std::vector<unsigned>{1, 2, 3};
   for (const unsigned seed : seeds) {
     SCOPED_TRACE(seed);
     randomMoves(0, seed, 100);

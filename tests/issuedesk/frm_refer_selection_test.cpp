@@ -6,9 +6,9 @@
 #include "frm_refer_lists_support.h"
 #include "refer_lists_support.h"
 
+#include "hostapi/toolbar.h"
 #include "issuedesk/core/refer_rows.h"
 #include "pickgrid/toolbar_strip.h"
-#include "hostapi/toolbar.h"
 #include "platform/values/values.h"
 
 namespace issuedesktest {
@@ -109,15 +109,15 @@ TEST_F(ReferSelectionTest, UncheckingALineAsksOnlyWithResultLinesAndNoChecksItAg
 TEST_F(ReferSelectionTest, BoxChangesWithoutHeadsAskNothingAndRetemplateTheHeader) {
   ASSERT_NE(open(0), nullptr);
   EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST10"));
-  tickBox(4, true);   // "tl" with box 1: the return card
+  tickBox(4, true);  // "tl" with box 1: the return card
   EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST11"));
-  tickBox(3, true);   // "bl" clears "tl" first
+  tickBox(3, true);  // "bl" clears "tl" first
   EXPECT_FALSE(grid().KoCheckBox(4)->isChecked());
   EXPECT_TRUE(grid().KoCheckBox(3)->isChecked());
   EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST11"));
   tickBox(3, false);
   EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST10"));
-  tickBox(2, true);   // the other way: box 1 follows, the kitting button is enabled
+  tickBox(2, true);  // the other way: box 1 follows, the kitting button is enabled
   EXPECT_FALSE(grid().KoCheckBox(1)->isChecked());
   const int kitting = pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbQt"));
   ASSERT_GT(kitting, 0);
@@ -177,7 +177,8 @@ TEST_F(ReferSelectionTest, BodySelectAllLeavesWhatResultLinesCoverOutOfTheOpenQu
   EXPECT_EQ(values::val(grid().BodyTextMatrix(1, QStringLiteral("qty_sub"))),
             values::val(grid().BodyTextMatrix(1, QStringLiteral("qty_cksl"))) - 1);
   for (int r = 2; r < grid().BodyList().rows(); ++r)
-    EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("qty_sub")), grid().BodyTextMatrix(r, QStringLiteral("qty_cksl")));
+    EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("qty_sub")),
+              grid().BodyTextMatrix(r, QStringLiteral("qty_cksl")));
   // Unselect-all asks first because of the result line; No changes nothing.
   script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除工作结果列表所有记录，是否继续？"));
   form_->SelectAll(false, false, overwrite);

@@ -34,7 +34,7 @@ class SearchStockEdits : public SearchFormFixture {
 TEST_F(SearchStockEdits, RefusalsComeInTheirOrderAndPutTheFormerValueBack) {
   const struct Case {
     const char* what;
-    int stockId;          // 2 is not ticked
+    int stockId;  // 2 is not ticked
     const char* column;
     const char* typed;
     double rate;
@@ -75,10 +75,11 @@ TEST_F(SearchStockEdits, RefusalsComeInTheClerksLanguage) {
   type(1, "qty_cksl", QStringLiteral("abc"));
   type(1, "qty_cksl", QStringLiteral("-1"));
   type(1, "qty_cksl", QStringLiteral("20.01"));
-  EXPECT_EQ(script_.messages().mid(shown), (QStringList{QStringLiteral("Please tick this stock line first!"),
-                                                        QStringLiteral("The value entered is not valid: it must be a number!"),
-                                                        QStringLiteral("Only a positive number can be entered!"),
-                                                        QStringLiteral("The value entered may not exceed the available quantity!")}));
+  EXPECT_EQ(script_.messages().mid(shown),
+            (QStringList{QStringLiteral("Please tick this stock line first!"),
+                         QStringLiteral("The value entered is not valid: it must be a number!"),
+                         QStringLiteral("Only a positive number can be entered!"),
+                         QStringLiteral("The value entered may not exceed the available quantity!")}));
   EXPECT_EQ(cellText(1, "qty_cksl"), QStringLiteral("4"));
 }
 
@@ -180,7 +181,7 @@ TEST_F(SearchStockEdits, ClearingAllRowsResetsEveryListedRowAndEveryDemandRow) {
 TEST_F(SearchStockEdits, AFailingStatementRollsTheWholeChangeBackAndReloadsBothLists) {
   const struct Case {
     const char* what;
-    int statements;   // how many the change runs
+    int statements;  // how many the change runs
     std::function<void()> change;
   } cases[] = {
       {"tick", 3, [this] { tick(2, true); }},
@@ -193,7 +194,8 @@ TEST_F(SearchStockEdits, AFailingStatementRollsTheWholeChangeBackAndReloadsBothL
     for (int n = 1; n <= k.statements; ++n) {
       SCOPED_TRACE(QStringLiteral("%1, statement %2").arg(QString::fromLatin1(k.what)).arg(n).toStdString());
       allocated("I1", 2);
-      const QString before = stockInTable(1) + u' ' + stockInTable(2) + u' ' + demandInTable(1) + u' ' + demandInTable(2);
+      const QString before =
+          stockInTable(1) + u' ' + stockInTable(2) + u' ' + demandInTable(1) + u' ' + demandInTable(2);
       const qsizetype shown = script_.messages().size();
       {
         db::testing::StatementFault fault(n);

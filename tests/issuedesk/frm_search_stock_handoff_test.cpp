@@ -7,8 +7,8 @@
 
 #include "frm_search_stock_support.h"
 
-#include "platform/db/fault_switch.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/db/fault_switch.h"
 #include "platform/values/format.h"
 
 #include <QLineEdit>
@@ -39,12 +39,13 @@ class SearchStockHandOff : public SearchFormFixture {
   // warehouse than the line's own (which a transfer goes to).
   QStringList stockedKeys(int mode, int n) {
     const bool om = outsourcing(mode);
-    db::Recordset rs = query(QStringLiteral("select top %1 v.%2 from %3 v where exists (select 1 from CurrentStock c "
-                                            "where c.cInvCode = v.%4 and c.cWhCode <> isnull(v.%5, '') and c.isotype = 0 "
-                                            "and c.iQuantity > 0) order by v.%2")
-                                 .arg(n)
-                                 .arg(keyColumn(mode), sourceView(mode), om ? QStringLiteral("cinvcode") : QStringLiteral("InvCode"),
-                                      om ? QStringLiteral("cwhcode") : QStringLiteral("WhCode")));
+    db::Recordset rs =
+        query(QStringLiteral("select top %1 v.%2 from %3 v where exists (select 1 from CurrentStock c "
+                             "where c.cInvCode = v.%4 and c.cWhCode <> isnull(v.%5, '') and c.isotype = 0 "
+                             "and c.iQuantity > 0) order by v.%2")
+                  .arg(n)
+                  .arg(keyColumn(mode), sourceView(mode), om ? QStringLiteral("cinvcode") : QStringLiteral("InvCode"),
+                       om ? QStringLiteral("cwhcode") : QStringLiteral("WhCode")));
     QStringList keys;
     for (; !rs.Eof(); rs.MoveNext()) keys << rs.Fields(0).Value().toString();
     EXPECT_EQ(keys.size(), n) << "the demo account has stocked component lines";
@@ -65,7 +66,8 @@ TEST_F(SearchStockHandOff, AllocateAllThenOkHandsOneResultLinePerAllocatedStockR
     EXPECT_TRUE(f->bRightAll());
     f->btnMakeVouchClick();
     EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(u'\n').toStdString();
-    const int allocatedRows = count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"));
+    const int allocatedRows =
+        count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"));
     EXPECT_GT(allocatedRows, 0) << "the demo stock serves some of the lines";
     expectListsMatchTables();
     // The right list ticks what holds an allocation.
@@ -81,7 +83,8 @@ TEST_F(SearchStockHandOff, AllocateAllThenOkHandsOneResultLinePerAllocatedStockR
     EXPECT_EQ(form->state().iSearchOk, 1);
     EXPECT_EQ(f->window(), nullptr) << "the hidden form is unloaded";
     const bool transfer = mode >= 2;
-    EXPECT_EQ(count(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ? and cwhcode1 is not null")) > 0,
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from MaterialRecordOutList where userid = ? and cwhcode1 is not null")) > 0,
               transfer);
     const listdoc::ListDoc results(form->grid().GetResultDom(false));
     const QString key = keyColumn(mode);
@@ -106,11 +109,13 @@ TEST_F(SearchStockHandOff, AFailedResultProcedureHandsNothingOverAndKeepsTheForm
   EXPECT_EQ(form->state().iSearchOk, 0);
   EXPECT_NE(f->window(), nullptr) << "the form stays open";
   // Exit: nothing reaches the refer form, the work tables keep the allocation.
-  const int allocated = count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"));
+  const int allocated =
+      count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"));
   f->btnExitClick();
   EXPECT_EQ(f->window(), nullptr);
   EXPECT_EQ(form->grid().ResultList().rows(), before);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0")), allocated);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0")),
+            allocated);
 }
 
 // A search that finds no stock for its lines says so before the window
@@ -175,8 +180,7 @@ TEST_F(SearchStockHandOff, CaptionFormatsComeFirstAndTheNameRulesLast) {
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(u'\n').toStdString();
   const int row = rowOf(right(), 1) - 1;
-  EXPECT_EQ(grid->model().displayText(row, right().GetColIndex(QStringLiteral("demrate"))),
-            QStringLiteral("2.50"));
+  EXPECT_EQ(grid->model().displayText(row, right().GetColIndex(QStringLiteral("demrate"))), QStringLiteral("2.50"));
   EXPECT_EQ(grid->model().displayText(row, right().GetColIndex(QStringLiteral("qty_cksl"))),
             values::format(1234.5, account->FormatQuanDecString()));
 }

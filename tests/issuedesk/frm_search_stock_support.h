@@ -47,9 +47,10 @@ class SearchFormFixture : public StockSearchFixture {
     exec(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (?, 's', 0), "
                         "(?, 'f', 1), (?, 'v', 2)"),
          {c("G0"), c("G1"), c("G2")});
-    exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype) values (?, '单位件', ?, 0), "
-                        "(?, '固定件', ?, 1), (?, '浮动件', ?, 2), (?, '无组件', null, 0)"),
-         {c("I0"), c("G0"), c("I1"), c("G1"), c("I2"), c("G2"), c("IN")});
+    exec(
+        QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype) values (?, '单位件', ?, 0), "
+                       "(?, '固定件', ?, 1), (?, '浮动件', ?, 2), (?, '无组件', null, 0)"),
+        {c("I0"), c("G0"), c("I1"), c("G1"), c("I2"), c("G2"), c("IN")});
     return form;
   }
 
@@ -154,7 +155,8 @@ class SearchFormFixture : public StockSearchFixture {
       if (rowOf(right(), id) == 0) continue;
       EXPECT_EQ(stockInList(id), stockInTable(id)) << "stock row " << id;
     }
-    db::Recordset ds = query(QStringLiteral("select id from MaterialOut_SubTable_Stock where userid = ?"), {instance()});
+    db::Recordset ds =
+        query(QStringLiteral("select id from MaterialOut_SubTable_Stock where userid = ?"), {instance()});
     for (; !ds.Eof(); ds.MoveNext()) {
       const int id = ds.Fields(0).Value().toInt();
       EXPECT_EQ(demandInList(id), demandInTable(id)) << "demand row " << id;

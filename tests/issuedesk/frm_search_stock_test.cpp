@@ -11,8 +11,8 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/searchstock.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,13 +20,13 @@
 namespace issuedesktest {
 namespace {
 
-
 class SearchStockSeamTest : public StockSearchFixture {
  protected:
   void TearDown() override {
     if (session().g_oRefer) {
       exec(QStringLiteral("delete from MaterialRecordOutList where userid = ?"), {instance()});
-      for (int mode : {0, 1}) exec(QStringLiteral("delete from %1 where userid = ?").arg(workTable(mode)), {instance()});
+      for (int mode : {0, 1})
+        exec(QStringLiteral("delete from %1 where userid = ?").arg(workTable(mode)), {instance()});
     }
     StockSearchFixture::TearDown();
   }
@@ -106,7 +106,8 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
 
     // The silent run of the kitting command stops at a refusal: nothing is
     // allocated from whatever the work table held before.
-    exec(QStringLiteral("insert into %1 (userid, %2, qty_cksl) values (?, 999999, 5)").arg(workTable(mode), keyColumn(mode)),
+    exec(QStringLiteral("insert into %1 (userid, %2, qty_cksl) values (?, 999999, 5)")
+             .arg(workTable(mode), keyColumn(mode)),
          {instance()});
     loadBody(*form, {{keys[0], false, "5", "5"}, {keys[1], false, "6", "6"}});
     const qsizetype before = script_.messages().size();
@@ -140,7 +141,8 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
     const int resultsBefore = form->grid().ResultList().rows();
     const std::size_t windows = script_.calls(ui::ScriptedUi::Call::Dialog).size();
     search.form().qtjs();
-    db::Recordset rs = query(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {instance()});
+    db::Recordset rs =
+        query(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {instance()});
     const int made = rs.Fields(0).Value().toInt();
     EXPECT_EQ(form->grid().ResultList().rows(), resultsBefore + made);
     EXPECT_EQ(form->state().iSearchOk, 1);

@@ -42,7 +42,8 @@ TEST_F(SearchStockTicks, ATickTakesWhatIsFreeUpToWhatIsNeededNeverBelowNothing) 
     const bool converts = QString::fromLatin1(k.item) != QLatin1String("I0");
     EXPECT_DOUBLE_EQ(number(right(), rowOf(right(), 1), "qty_ckjs"), k.pieces);
     EXPECT_DOUBLE_EQ(number(left(), 1, "js_sub"), converts ? 8 - k.pieces : 8) << "pieces move only with a rate";
-    EXPECT_EQ(right().TextMatrix(rowOf(right(), 1), right().GetColIndex(QStringLiteral("selcol"))), QStringLiteral("Y"));
+    EXPECT_EQ(right().TextMatrix(rowOf(right(), 1), right().GetColIndex(QStringLiteral("selcol"))),
+              QStringLiteral("Y"));
     expectListsMatchTables();
     search_.reset();
     exec(QStringLiteral("delete from MaterialOut_SubTable_Stock where userid = ?"), {instance()});

@@ -127,7 +127,7 @@ TEST(GroupBoxDefaults, FollowTheModeAndTheDepartmentAnswer) {
   } cases[] = {
       {0, true, "10000000", "deeeeedd"},  {0, false, "10000100", "deeeeddd"}, {1, true, "10000000", "deeeeedd"},
       {1, false, "10000000", "deeeeedd"},  // only mode 0 asks
-      {2, true, "10000011", "deededde"},   {2, false, "10000011", "deededde"}, {3, true, "10000011", "deededde"},
+      {2, true, "10000011", "deededde"},  {2, false, "10000011", "deededde"}, {3, true, "10000011", "deededde"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " multi " << c.multiDepartment);
@@ -211,8 +211,9 @@ TEST_F(SelVtidTest, TheVoucherComponentListsEachTypesTemplatesDefaultFirst) {
 
 TEST_F(SelVtidTest, TheHostHelperAllowsMixedDepartmentsUnlessTheAccountSaysNo) {
   EXPECT_TRUE(hostapi::hostHelper().IsMultiDepartmentOut(*system_, QString())) << "the demo account";
-  conn().Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) "
-                                "values (N'ST', 990, N'bMaterialOutMultiDept', N'test', N'false', N'true')"));
+  conn().Execute(
+      QStringLiteral("insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) "
+                     "values (N'ST', 990, N'bMaterialOutMultiDept', N'test', N'false', N'true')"));
   auto co = std::make_shared<host::VoucherCO>();
   QString error;
   const bool loggedIn = co->IniLogin(login_, error);
@@ -359,13 +360,16 @@ class RefusedInserts {
  public:
   RefusedInserts() : native_(testsupport::openAccountNative(testsupport::DemoEnvironment::path())) {
     if (testsupport::onPostgres()) {
-      native_.Execute(QStringLiteral("create function test_refuse_rule() returns trigger language plpgsql as "
-                                     "$$begin raise exception 'rule insert refused'; end$$"));
-      native_.Execute(QStringLiteral("create trigger test_refuse_rule before insert on tblselvtid "
-                                     "for each row execute function test_refuse_rule()"));
+      native_.Execute(
+          QStringLiteral("create function test_refuse_rule() returns trigger language plpgsql as "
+                         "$$begin raise exception 'rule insert refused'; end$$"));
+      native_.Execute(
+          QStringLiteral("create trigger test_refuse_rule before insert on tblselvtid "
+                         "for each row execute function test_refuse_rule()"));
     } else {
-      native_.Execute(QStringLiteral("create trigger test_refuse_rule before insert on Tblselvtid "
-                                     "begin select raise(abort, 'rule insert refused'); end"));
+      native_.Execute(
+          QStringLiteral("create trigger test_refuse_rule before insert on Tblselvtid "
+                         "begin select raise(abort, 'rule insert refused'); end"));
     }
   }
   ~RefusedInserts() {

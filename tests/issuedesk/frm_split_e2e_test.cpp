@@ -67,13 +67,14 @@ TEST_F(SplitE2ETest, ALineSplitInTwoIsIssuedByBothRows) {
   EXPECT_EQ(keys.mid(lines - 1), (QStringList{key, key}));
 
   auto issuedForLine = [&] {
-    return firstColumn(QStringLiteral("select isnull(IssQty, 0) from mom_moallocate where AllocateId = %1").arg(key.toInt()))
+    return firstColumn(
+               QStringLiteral("select isnull(IssQty, 0) from mom_moallocate where AllocateId = %1").arg(key.toInt()))
         .value(0)
         .toDouble();
   };
   const double issuedBefore = issuedForLine();
   const AccountSnapshot before = snapshot();
-  tickBox(7, true);   // audit
+  tickBox(7, true);  // audit
   makeVouchers();
   ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded))) << messages()[0].toStdString();

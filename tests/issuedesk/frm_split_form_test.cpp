@@ -57,7 +57,7 @@ TEST_F(SplitFormTest, TheAddRowPictureAndTheMakeVouchersPictureAreTwo) {
   EXPECT_EQ(pixels(splitter->actionAt(2)->icon()), pixels(host::hostPicture(214)));
   // Pictures of both toolbars, when a picture folder is named.
   if (const QString dir = qEnvironmentVariable("WARESIDE_SHOT_DIR"); !dir.isEmpty()) {
-    refer->resize(2400, refer->height());   // every button, none behind the overflow arrow
+    refer->resize(2400, refer->height());  // every button, none behind the overflow arrow
     refer->grab().save(dir + QStringLiteral("/refer_toolbar.png"));
     split_->window()->show();
     splitter->grab().save(dir + QStringLiteral("/splitter_toolbar.png"));
@@ -103,14 +103,14 @@ TEST_F(SplitFormTest, AddByModeAndReturnBox) {
 
 TEST_F(SplitFormTest, ANewRowCopiesTheLastRowAndTakesTheRemainingNumber) {
   openSplit(0, {{"cinvcode", "FG001"}, {"iquantity", "10"}, {"inum", "5"}, {"iinvexchrate", "2"}, {"cbatch", "L1"}});
-  type(1, "iquantity", QStringLiteral("4"));   // inum becomes 2: 3 pieces remain
+  type(1, "iquantity", QStringLiteral("4"));  // inum becomes 2: 3 pieces remain
   press("tlbAdd");
   ASSERT_EQ(list().rows(), 3);
   setCell(2, "cbatch", QStringLiteral("L2"));
   type(2, "iquantity", QStringLiteral("5"));
   press("tlbAdd");
   ASSERT_EQ(list().rows(), 4);
-  EXPECT_EQ(cell(3, "cbatch"), QStringLiteral("L2"));   // the last row's, not the original's
+  EXPECT_EQ(cell(3, "cbatch"), QStringLiteral("L2"));  // the last row's, not the original's
   EXPECT_EQ(values::val(cell(3, "iquantity")), 1);
   EXPECT_EQ(values::val(cell(3, "inum")), 0.5);
   EXPECT_EQ(split_->remainingNumber(), 0);
@@ -144,7 +144,7 @@ TEST_F(SplitFormTest, OkHandsBackEveryRowAsItStandsAndCancelNothing) {
   openSplit(2, {{"cinvcode", "FG001"}, {"iquantity", "10"}});
   type(1, "iquantity", QStringLiteral("7"));
   press("tlbAdd");
-  type(2, "iquantity", QStringLiteral("9"));   // more than the line: no check
+  type(2, "iquantity", QStringLiteral("9"));  // more than the line: no check
   press("tlbOK");
   ASSERT_EQ(caller_.handedBack.size(), 1u);
   EXPECT_EQ(columnOf(listdoc::ListDoc(caller_.handedBack[0]), QStringLiteral("iquantity")).size(), 2);

@@ -23,8 +23,8 @@ namespace {
 class ScriptedReferService final : public hostapi::StockReferService {
  public:
   struct Script {
-    std::vector<hostapi::ReferLine> lines;   // every reference run
-    QStringList calls;                       // run switches, adjustments, records
+    std::vector<hostapi::ReferLine> lines;  // every reference run
+    QStringList calls;                      // run switches, adjustments, records
     std::function<std::optional<listdoc::ListDoc>(const hostapi::ReferLine&, QString& note)> answer;
   };
   explicit ScriptedReferService(Script& script) : s_(script) {}
@@ -77,15 +77,15 @@ class ScriptedReferService final : public hostapi::StockReferService {
 // The fields of the service's chosen rows (the free items and batch
 // properties by one spelling: fields are found without regard to case).
 QStringList chosenColumns() {
-  QStringList columns{
-      QStringLiteral("批号"),     QStringLiteral("出库数量"),   QStringLiteral("出库件数"),
-      QStringLiteral("退回数量"), QStringLiteral("退回件数"),   QStringLiteral("生产日期"),
-      QStringLiteral("保质期"),   QStringLiteral("保质期单位"), QStringLiteral("失效日期"),
-      QStringLiteral("有效期推算方式"), QStringLiteral("有效期至"), QStringLiteral("代管商编码"),
-      QStringLiteral("代管商"),   QStringLiteral("供货单位编码"), QStringLiteral("供货单位"),
-      QStringLiteral("入库单号"), QStringLiteral("入库系统编号"), QStringLiteral("cvouchtype"),
-      QStringLiteral("coutvouchtype"), QStringLiteral("出库系统编号")};
-  for (int i = 1; i <= 10; ++i) columns << QStringLiteral("cbatchproperty%1").arg(i) << QStringLiteral("cfree%1").arg(i);
+  QStringList columns{QStringLiteral("批号"),           QStringLiteral("出库数量"),     QStringLiteral("出库件数"),
+                      QStringLiteral("退回数量"),       QStringLiteral("退回件数"),     QStringLiteral("生产日期"),
+                      QStringLiteral("保质期"),         QStringLiteral("保质期单位"),   QStringLiteral("失效日期"),
+                      QStringLiteral("有效期推算方式"), QStringLiteral("有效期至"),     QStringLiteral("代管商编码"),
+                      QStringLiteral("代管商"),         QStringLiteral("供货单位编码"), QStringLiteral("供货单位"),
+                      QStringLiteral("入库单号"),       QStringLiteral("入库系统编号"), QStringLiteral("cvouchtype"),
+                      QStringLiteral("coutvouchtype"),  QStringLiteral("出库系统编号")};
+  for (int i = 1; i <= 10; ++i)
+    columns << QStringLiteral("cbatchproperty%1").arg(i) << QStringLiteral("cfree%1").arg(i);
   return columns;
 }
 const QStringList kChosenColumns = chosenColumns();
@@ -106,14 +106,17 @@ class SplitReferencesTest : public SplitFixture {
   void SetUp() override {
     SplitFixture::SetUp();
     if (HasFatalFailure()) return;
-    change(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (N'SPR-G1', N'fixed', 1)"),
+    change(QStringLiteral(
+               "insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (N'SPR-G1', N'fixed', 1)"),
            QStringLiteral("delete from ComputationGroup where cGroupCode = N'SPR-G1'"));
-    change(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (N'SPR-B', N'batch', 1, 1)"),
+    change(QStringLiteral(
+               "insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (N'SPR-B', N'batch', 1, 1)"),
            QStringLiteral("delete from Inventory where cInvCode = N'SPR-B'"));
     change(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, cGroupCode) "
                           "values (N'SPR-F', N'fixed batch', 1, N'SPR-G1')"),
            QStringLiteral("delete from Inventory where cInvCode = N'SPR-F'"));
-    change(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bProxyWh, iSTConMode) values (N'SPR0', N'Zero', 0, 0)"),
+    change(QStringLiteral(
+               "insert into Warehouse (cWhCode, cWhName, bProxyWh, iSTConMode) values (N'SPR0', N'Zero', 0, 0)"),
            QStringLiteral("delete from Warehouse where cWhCode = N'SPR0'"));
   }
   // The scripted reference service in the host's place.
@@ -122,8 +125,8 @@ class SplitReferencesTest : public SplitFixture {
   // A line of the batch item in the zero-mode warehouse.
   SplitCells lineOf(const char* quantity, const char* batch = "") {
     return {{"cinvcode", "SPR-B"}, {"cwhcode", "SPR0"}, {"iquantity", quantity}, {"inum", "2"},
-            {"iinvexchrate", "2"}, {"isotype", "0"},     {"allocateid", "77"},   {"momaterialsid", "88"},
-            {"cbatch", batch},     {"cdepcode", "D1"},   {"cvmivencode", "VMI"}};
+            {"iinvexchrate", "2"}, {"isotype", "0"},    {"allocateid", "77"},    {"momaterialsid", "88"},
+            {"cbatch", batch},     {"cdepcode", "D1"},  {"cvmivencode", "VMI"}};
   }
   void answerBatches(std::vector<Row> rows) {
     script_refer_.answer = [rows](const hostapi::ReferLine&, QString&) { return listOf(kChosenColumns, rows); };
@@ -197,8 +200,11 @@ TEST_F(SplitReferencesTest, TheKindFollowsColumnModeAndReturnBox) {
     int keyCode;
     int kind;
     bool returning;
-  } cases[] = {{0, false, 66, 0, false}, {0, false, 81, 1, false}, {1, true, 81, 2, true},
-               {2, true, 81, 1, false},  {3, false, 66, 0, false}};
+  } cases[] = {{0, false, 66, 0, false},
+               {0, false, 81, 1, false},
+               {1, true, 81, 2, true},
+               {2, true, 81, 1, false},
+               {3, false, 66, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode * 100 + c.keyCode);
     openSplit(c.mode, lineOf(c.tl ? "-5" : "5"), c.tl);
@@ -245,7 +251,7 @@ TEST_F(SplitReferencesTest, OneChosenRowIsWrittenInPlaceWithTheExpiryCodeOfItsKi
     int keyCode;
     const char* way;
     const char* code;
-  } cases[] = {{66, "1", "2"}, {81, "1", "1"}, {66, "按月", "1"}, {81, "按月", "1"},
+  } cases[] = {{66, "1", "2"}, {81, "1", "1"},      {66, "按月", "1"}, {81, "按月", "1"},
                {66, "", "0"},  {81, "不推算", "0"}, {66, "按日", "2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.keyCode) + " " + c.way);

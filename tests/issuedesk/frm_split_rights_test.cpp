@@ -14,15 +14,15 @@ namespace issuedesktest {
 namespace {
 
 struct RightsCase {
-  const char* user;        // "demo" or "clerk"
+  const char* user;  // "demo" or "clerk"
   bool checkTransOut;
   int mode;
   const char* column;
   const char* typed;
-  const char* refusal;     // "" when the edit is accepted
-  const char* shown;       // the cell afterwards
-  const char* companion;   // the code cell beside it
-  const char* code;        // and its text afterwards
+  const char* refusal;    // "" when the edit is accepted
+  const char* shown;      // the cell afterwards
+  const char* companion;  // the code cell beside it
+  const char* code;       // and its text afterwards
 };
 
 class SplitRightsTest : public SplitFixture {
@@ -105,8 +105,12 @@ TEST_F(SplitRightsTest, TheCellRulesKeepToTheClerksRights) {
       session = wanted;
     }
     // A consignment item issued from the vendors' proxy warehouse "05".
-    openSplit(c.mode, {{"cinvcode", "PT008"}, {"cwhcode", "05"}, {"cwhname", ""}, {"iquantity", "5"},
-                       {"iinvexchrate", "1"}, {"isotype", "0"}});
+    openSplit(c.mode, {{"cinvcode", "PT008"},
+                       {"cwhcode", "05"},
+                       {"cwhname", ""},
+                       {"iquantity", "5"},
+                       {"iinvexchrate", "1"},
+                       {"isotype", "0"}});
     const qsizetype before = messages().size();
     type(1, c.column, QString::fromUtf8(c.typed));
     if (*c.refusal) {

@@ -53,10 +53,9 @@ struct AddCase {
 
 TEST(SplitRules, AddIsRefusedByModeAndReturnBox) {
   const AddCase cases[] = {
-      {0, false, 5, false}, {0, false, 0, false}, {0, false, -1, true},
-      {1, true, -5, false}, {1, true, 0, false},  {1, true, 0.5, true},
-      {2, false, 5, false}, {2, false, 0, true},  {2, false, -3, true},
-      {3, true, 0, true},   {3, true, 2, false},  {3, true, -2, true},
+      {0, false, 5, false}, {0, false, 0, false}, {0, false, -1, true}, {1, true, -5, false},
+      {1, true, 0, false},  {1, true, 0.5, true}, {2, false, 5, false}, {2, false, 0, true},
+      {2, false, -3, true}, {3, true, 0, true},   {3, true, 2, false},  {3, true, -2, true},
   };
   for (const AddCase& c : cases)
     EXPECT_EQ(split::addRefused(c.mode, c.tl, c.remaining), c.refused)
@@ -100,9 +99,9 @@ TEST(SplitRules, HotKeysExactlyAsTheTable) {
   const struct {
     int key, shift;
     HotKey expected;
-  } cases[] = {{66, 2, HotKey::BatchRow}, {81, 2, HotKey::VouchRow}, {69, 2, HotKey::BatchPass},
-               {79, 2, HotKey::VouchPass}, {13, 0, HotKey::Enter},   {66, 3, HotKey::None},
-               {66, 0, HotKey::None},      {13, 2, HotKey::None},    {65, 2, HotKey::None}};
+  } cases[] = {{66, 2, HotKey::BatchRow},  {81, 2, HotKey::VouchRow}, {69, 2, HotKey::BatchPass},
+               {79, 2, HotKey::VouchPass}, {13, 0, HotKey::Enter},    {66, 3, HotKey::None},
+               {66, 0, HotKey::None},      {13, 2, HotKey::None},     {65, 2, HotKey::None}};
   for (const auto& c : cases) EXPECT_EQ(split::hotKeyOf(c.key, c.shift), c.expected) << c.key << "/" << c.shift;
 }
 

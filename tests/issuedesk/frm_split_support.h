@@ -35,9 +35,7 @@ class SplitCallerStub final : public issuedesk::SplitCaller {
   bool returnBox() const override { return tl_; }
   void SetResultDataHcf(const xml::DomDocument& list) override { handedBack.push_back(list.cloneDocument()); }
   bool BProxyWh(const QString& code) override { return issuedesk::lookups::BProxyWh(*session_, code); }
-  bool BConfigFree(const QString& item, int n) override {
-    return issuedesk::lookups::BConfigFree(*session_, item, n);
-  }
+  bool BConfigFree(const QString& item, int n) override { return issuedesk::lookups::BConfigFree(*session_, item, n); }
 };
 
 using SplitCells = std::vector<std::pair<const char*, const char*>>;

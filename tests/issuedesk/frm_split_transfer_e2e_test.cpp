@@ -57,14 +57,16 @@ TEST_F(SplitTransferE2ETest, ALineSplitOverTwoWarehousesIsTransferredFromBoth) {
             1)
       << "the line's item keeps no batches";
   const QString other =
-      firstColumn(QStringLiteral("select cWhCode from Warehouse where cWhCode not in (%1, %2) and isnull(bProxyWh, 0) = 0 "
-                                 "and isnull(iSTConMode, 0) <> 0 order by cWhCode")
-                      .arg(values::sqlLiteral(from), values::sqlLiteral(into)))
+      firstColumn(
+          QStringLiteral("select cWhCode from Warehouse where cWhCode not in (%1, %2) and isnull(bProxyWh, 0) = 0 "
+                         "and isnull(iSTConMode, 0) <> 0 order by cWhCode")
+              .arg(values::sqlLiteral(from), values::sqlLiteral(into)))
           .value(0);
   ASSERT_FALSE(other.isEmpty());
   const QString otherBatch = QStringLiteral("SPT-B2");
   const QString otherName =
-      firstColumn(QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(other))).value(0);
+      firstColumn(QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(other)))
+          .value(0);
   const double first = std::floor(quantity / 2);
   const double second = quantity - first;
 
@@ -137,15 +139,17 @@ TEST_F(SplitTransferE2ETest, ALineSplitOverTwoWarehousesIsTransferredFromBoth) {
     // The amount as the engine prints a decimal: compared by its value.
     const qsizetype space = s.indexOf(QLatin1Char(' '));
     const qsizetype bracket = s.indexOf(QStringLiteral(" ["));
-    got << s.left(space + 1) + QString::number(values::val(s.mid(space + 1, bracket - space - 1)), 'g', 15) + s.mid(bracket);
+    got << s.left(space + 1) + QString::number(values::val(s.mid(space + 1, bracket - space - 1)), 'g', 15) +
+               s.mid(bracket);
   }
   got.sort();
   EXPECT_EQ(got, expected);
-  EXPECT_NEAR(firstColumn(QStringLiteral("select isnull(TransQty, 0) from mom_moallocate where AllocateId = %1")
-                              .arg(key.toInt()))
-                  .value(0)
-                  .toDouble(),
-              quantity, 1e-6);
+  EXPECT_NEAR(
+      firstColumn(
+          QStringLiteral("select isnull(TransQty, 0) from mom_moallocate where AllocateId = %1").arg(key.toInt()))
+          .value(0)
+          .toDouble(),
+      quantity, 1e-6);
 }
 
 }  // namespace

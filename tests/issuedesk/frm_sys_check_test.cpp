@@ -6,8 +6,8 @@
 
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/login.h"
-#include "issuedesk/forms/frm_sys_check.h"
 #include "hostapi/super_grid.h"
+#include "issuedesk/forms/frm_sys_check.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -61,14 +61,25 @@ class SysCheckTest : public ::testing::Test {
 TEST(CheckColumnFormat, ByNameInAnyCase) {
   using F = issuedesk::CheckCellFormat;
   const std::pair<const char*, F> cases[] = {
-      {"iquantity", F::Quantity},   {"iCurQuantity", F::Quantity}, {"IFORQUANTITY", F::Quantity},
-      {"iavaquantity", F::Quantity}, {"topstock", F::Quantity},    {"lowstock", F::Quantity},
-      {"moretopstock", F::Quantity}, {"LessLowStock", F::Quantity}, {"inum", F::Pieces},
-      {"icurnum", F::Pieces},       {"iAvaNum", F::Pieces},        {"ifornum", F::Pieces},
-      {"iinvexchrate", F::ExchangeRate}, {"cinvcode", F::Text},    {"iquantity2", F::Text},
+      {"iquantity", F::Quantity},
+      {"iCurQuantity", F::Quantity},
+      {"IFORQUANTITY", F::Quantity},
+      {"iavaquantity", F::Quantity},
+      {"topstock", F::Quantity},
+      {"lowstock", F::Quantity},
+      {"moretopstock", F::Quantity},
+      {"LessLowStock", F::Quantity},
+      {"inum", F::Pieces},
+      {"icurnum", F::Pieces},
+      {"iAvaNum", F::Pieces},
+      {"ifornum", F::Pieces},
+      {"iinvexchrate", F::ExchangeRate},
+      {"cinvcode", F::Text},
+      {"iquantity2", F::Text},
       {"", F::Text},
   };
-  for (const auto& [name, format] : cases) EXPECT_EQ(issuedesk::CheckColumnFormat(QString::fromLatin1(name)), format) << name;
+  for (const auto& [name, format] : cases)
+    EXPECT_EQ(issuedesk::CheckColumnFormat(QString::fromLatin1(name)), format) << name;
 }
 
 TEST(SysCheckGeometry, WidthsAndTheOkButtonInTwips) {

@@ -23,8 +23,8 @@ class HelpTest : public EntryFixture {
   // Logs the entry class in again in `language`.
   void logInIn(const QString& language) {
     QString error;
-    login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-                                      language, &error);
+    login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+                                      QStringLiteral("2024-06-03"), language, &error);
     ASSERT_NE(login_, nullptr) << error.toStdString();
     ASSERT_TRUE(facade_->Login(login_));
   }

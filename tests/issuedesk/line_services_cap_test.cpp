@@ -35,22 +35,26 @@ QString frees() {
 // A voucher line of item `item` (name `name`) with quantity `q`.
 QString line(const QString& item, const QString& name, const QString& q, const QString& extra = QString(),
              const QString& source = QString(), const QString& batch = QString()) {
-  return QStringLiteral("<z:row cinvcode='%1' cinvname='%2'%3 cvmivencode='' cbatch='%7' iquantity='%4' inum='99' "
-                        "iinvexchrate='2' iunitcost='10' iprice='0' cvouchcode='%5' cinvouchcode='%6'%8/>")
-      .arg(item, name, frees(), q, source, source.isEmpty() || source == QLatin1String("0") ? QString() : QStringLiteral("IN-") + source,
-           batch, extra);
+  return QStringLiteral(
+             "<z:row cinvcode='%1' cinvname='%2'%3 cvmivencode='' cbatch='%7' iquantity='%4' inum='99' "
+             "iinvexchrate='2' iunitcost='10' iprice='0' cvouchcode='%5' cinvouchcode='%6'%8/>")
+      .arg(item, name, frees(), q, source,
+           source.isEmpty() || source == QLatin1String("0") ? QString() : QStringLiteral("IN-") + source, batch, extra);
 }
 
 // A check row: `ava` available, and for an inbound row the inbound code,
 // quantity and current stock.
 QString checkRow(const QString& item, const QString& ava, const QString& inbound = QString(),
                  const QString& q = QString(), const QString& cur = QString()) {
-  return QStringLiteral("<z:row cinvcode='%1' cinvname='n'%2 cvmivencode='' cbatch='' iavaquantity='%3' "
-                        "cinvouchcode='%4' iquantity='%5' icurquantity='%6'/>")
+  return QStringLiteral(
+             "<z:row cinvcode='%1' cinvname='n'%2 cvmivencode='' cbatch='' iavaquantity='%3' "
+             "cinvouchcode='%4' iquantity='%5' icurquantity='%6'/>")
       .arg(item, frees(), ava, inbound, q, cur);
 }
 
-QString check(const QString& rows) { return QStringLiteral("<zeroout okonly='0'>") + rows + QStringLiteral("</zeroout>"); }
+QString check(const QString& rows) {
+  return QStringLiteral("<zeroout okonly='0'>") + rows + QStringLiteral("</zeroout>");
+}
 
 struct LineAfter {
   QString item, quantity, pieces, amount;
@@ -86,30 +90,67 @@ TEST_F(StockCapTest, LinesShareTheAvailableStockInDocumentOrder) {
   const QString a = QStringLiteral("A"), b = QStringLiteral("B");
   const QString noStock = QString::fromUtf16(u"无可用量,没有生成单据!\r\n");
   const std::vector<CapCase> cases = {
-      {"first keeps, second takes the rest", line(a, a, "6") + line(a, a, "5"), checkRow(a, "8"), 1,
-       {{a, "6", "99", "0"}, {a, "2", "1", "20"}}, ""},
+      {"first keeps, second takes the rest",
+       line(a, a, "6") + line(a, a, "5"),
+       checkRow(a, "8"),
+       1,
+       {{a, "6", "99", "0"}, {a, "2", "1", "20"}},
+       ""},
       {"what is left equals a line: capped to itself, later lines removed",
-       line(a, a, "3") + line(a, a, "5") + line(a, "甲", "1"), checkRow(a, "8"), 1,
+       line(a, a, "3") + line(a, a, "5") + line(a, "甲", "1"),
+       checkRow(a, "8"),
+       1,
        {{a, "3", "99", "0"}, {a, "5", "2.5", "50"}},
        QString::fromUtf16(u"第3行数据:存货:甲(甲)") + noStock},
-      {"nothing available removes every line", line(a, "甲", "1") + line(a, "乙", "2"), checkRow(a, "0"), 2, {},
+      {"nothing available removes every line",
+       line(a, "甲", "1") + line(a, "乙", "2"),
+       checkRow(a, "0"),
+       2,
+       {},
        QString::fromUtf16(u"第1行数据:存货:甲(甲)") + noStock + QString::fromUtf16(u"第2行数据:存货:乙(乙)") + noStock},
-      {"a negative available quantity removes too", line(a, "甲", "1") + line(b, b, "2"), checkRow(a, "-3"), 1,
-       {{b, "2", "99", "0"}}, QString::fromUtf16(u"第1行数据:存货:甲(甲)") + noStock},
+      {"a negative available quantity removes too",
+       line(a, "甲", "1") + line(b, b, "2"),
+       checkRow(a, "-3"),
+       1,
+       {{b, "2", "99", "0"}},
+       QString::fromUtf16(u"第1行数据:存货:甲(甲)") + noStock},
       {"an unreported key stays untouched", line(b, b, "4"), checkRow(a, "1"), 0, {{b, "4", "99", "0"}}, ""},
-      {"the first check row of a key wins", line(a, a, "5"), checkRow(a, "2") + checkRow(a, "100"), 1,
-       {{a, "2", "1", "20"}}, ""},
+      {"the first check row of a key wins",
+       line(a, a, "5"),
+       checkRow(a, "2") + checkRow(a, "100"),
+       1,
+       {{a, "2", "1", "20"}},
+       ""},
       {"available taken at four places, ties to even: 2.00005 is 2",
-       line(a, a, "2"), checkRow(a, "2.00005"), 1, {{a, "2", "1", "20"}}, ""},
+       line(a, a, "2"),
+       checkRow(a, "2.00005"),
+       1,
+       {{a, "2", "1", "20"}},
+       ""},
       {"available 2.00015 is 2.0002: above the quantity 2, the line stays",
-       line(a, a, "2"), checkRow(a, "2.00015"), 0, {{a, "2", "99", "0"}}, ""},
-      {"a line of 0 in cvouchcode is an other line", line(a, a, "5", QString(), "0"), checkRow(a, "1"), 1,
-       {{a, "1", "0.5", "10"}}, ""},
+       line(a, a, "2"),
+       checkRow(a, "2.00015"),
+       0,
+       {{a, "2", "99", "0"}},
+       ""},
+      {"a line of 0 in cvouchcode is an other line",
+       line(a, a, "5", QString(), "0"),
+       checkRow(a, "1"),
+       1,
+       {{a, "1", "0.5", "10"}},
+       ""},
       {"an inbound line takes the inbound entry's current stock and exhausts its key",
-       line(a, a, "5", QString(), "7") + line(a, "甲", "1"), checkRow(a, "100", "IN-7", "5", "3.5"), 1,
-       {{a, "3.5", "1.75", "35"}}, QString::fromUtf16(u"第2行数据:存货:甲(甲)") + noStock},
+       line(a, a, "5", QString(), "7") + line(a, "甲", "1"),
+       checkRow(a, "100", "IN-7", "5", "3.5"),
+       1,
+       {{a, "3.5", "1.75", "35"}},
+       QString::fromUtf16(u"第2行数据:存货:甲(甲)") + noStock},
       {"an inbound line whose quantity text differs finds no entry",
-       line(a, a, "5.0", QString(), "7"), checkRow(a, "100", "IN-7", "5", "3.5"), 0, {{a, "5.0", "99", "0"}}, ""},
+       line(a, a, "5.0", QString(), "7"),
+       checkRow(a, "100", "IN-7", "5", "3.5"),
+       0,
+       {{a, "5.0", "99", "0"}},
+       ""},
       {"no lines at all", QString(), checkRow(a, "1"), 2, {}, ""},
   };
   for (const CapCase& c : cases) {
@@ -165,7 +206,8 @@ TEST_F(StockCapTest, AfterTheFirstCapFailingStepsAreSkipped) {
 
 TEST(ZeroOutVerdict, OkOnlyCountsAsANumber) {
   const QString rows = QStringLiteral("<z:row cinvcode='01' cinvname='钢板'/><z:row cinvcode='02'/>");
-  const QString twoLines = QString::fromUtf16(u"存货01【钢板】可用量小于出库数量,不能出库!\r\n存货02【】可用量小于出库数量,不能出库!\r\n");
+  const QString twoLines =
+      QString::fromUtf16(u"存货01【钢板】可用量小于出库数量,不能出库!\r\n存货02【】可用量小于出库数量,不能出库!\r\n");
   struct Case {
     QString doc, expected;
   };

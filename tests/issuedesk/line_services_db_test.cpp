@@ -43,7 +43,8 @@ class LineServicesDbTest : public ::testing::Test {
     command.setCommandType(db::adCmdText);
     command.setCommandText(sql);
     for (const QVariant& v : values)
-      command.Parameters().Append(command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
+      command.Parameters().Append(
+          command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
     return command.Execute();
   }
   QVariant scalar(const QString& sql, const QVariantList& values = {}) {
@@ -56,7 +57,8 @@ class LineServicesDbTest : public ::testing::Test {
   // An empty, disconnected row of `table` to fill like a builder does.
   db::Recordset newRow(const QString& table) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), conn_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), conn_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
     rs.setActiveConnection(nullptr);
     rs.AddNew();
     return rs;
@@ -79,10 +81,14 @@ class AutoFillTest : public LineServicesDbTest {
         "insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, isotype, isodid, dVDate, dMdate, iMassDate, "
         "cMassUnit, iExpiratDateCalcu, cExpirationdate, dExpirationdate, cBatchProperty1, cBatchProperty10) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, N'2025-01', ?, ?, N'p10')");
-    run(older, {9001, "W'1", item_, batch_, 0, "", QDate(2025, 1, 31), QDate(2024, 1, 1), 12, 2, QDate(2025, 1, 31), "old"});
-    run(older, {9002, "W'1", item_, batch_, 0, "", QDate(2025, 6, 30), QDate(2024, 6, 1), 18, 2, QDate(2025, 6, 30), "new"});
-    run(older, {9001, "W'1", item_, batch_, 1, "SO'7", QDate(2026, 3, 1), QDate(2025, 3, 1), 5, 4, QDate(2026, 3, 1), "demand"});
-    run(older, {9001, "W2", item_, batch_, 0, "", QDate(2027, 1, 1), QDate(2026, 1, 1), 9, 3, QDate(2027, 1, 1), "other wh"});
+    run(older,
+        {9001, "W'1", item_, batch_, 0, "", QDate(2025, 1, 31), QDate(2024, 1, 1), 12, 2, QDate(2025, 1, 31), "old"});
+    run(older,
+        {9002, "W'1", item_, batch_, 0, "", QDate(2025, 6, 30), QDate(2024, 6, 1), 18, 2, QDate(2025, 6, 30), "new"});
+    run(older, {9001, "W'1", item_, batch_, 1, "SO'7", QDate(2026, 3, 1), QDate(2025, 3, 1), 5, 4, QDate(2026, 3, 1),
+                "demand"});
+    run(older,
+        {9001, "W2", item_, batch_, 0, "", QDate(2027, 1, 1), QDate(2026, 1, 1), 9, 3, QDate(2027, 1, 1), "other wh"});
   }
 
   // Head and body of `mode` with the body's batch, dates and demand set.
@@ -117,25 +123,85 @@ TEST_F(AutoFillTest, CopiesTheNewestMatchingStockRowByMode) {
     QVariant soType;
     QString soLine;
     bool result;
-    QString property1;       // cbatchproperty1 after the call
-    QVariant massUnit;       // cMassUnit after the call
+    QString property1;  // cbatchproperty1 after the call
+    QVariant massUnit;  // cMassUnit after the call
     QVariant massDate;
-    QDate expiryAfter;       // the expiry column of the mode after the call (invalid: null)
+    QDate expiryAfter;  // the expiry column of the mode after the call (invalid: null)
   };
   const QString line = QStringLiteral("from the result line");
   const std::vector<Case> cases = {
       {"empty batch", 0, "W'1", "", false, false, false, {}, "", false, line, {}, {}, {}},
       {"both dates present", 0, "W'1", batch_, true, true, false, {}, "", false, line, {}, {}, QDate(2000, 12, 31)},
-      {"expiry missing: the newest row wins", 0, "W'1", batch_, true, false, false, {}, "", true, "new",
-       QString::fromUtf16(u"月"), 18, QDate(2025, 6, 30)},
-      {"transfer mode writes dDisDate", 2, "W'1", batch_, false, true, false, {}, "", true, "new",
-       QString::fromUtf16(u"月"), 18, QDate(2025, 6, 30)},
-      {"empty warehouse: every warehouse, the newest is the other one", 1, "", batch_, false, false, false, {}, "",
-       true, "other wh", QString::fromUtf16(u"日"), 9, QDate(2027, 1, 1)},
-      {"a tracked item matches its demand; unit 4 clears unit and shelf life", 3, "W'1", batch_, false, false, true,
-       1, "SO'7", true, "demand", {}, {}, QDate(2026, 3, 1)},
-      {"a tracked item with another demand line finds nothing", 0, "W'1", batch_, false, false, true, 1, "SO-8",
-       false, line, {}, {}, {}},
+      {"expiry missing: the newest row wins",
+       0,
+       "W'1",
+       batch_,
+       true,
+       false,
+       false,
+       {},
+       "",
+       true,
+       "new",
+       QString::fromUtf16(u"月"),
+       18,
+       QDate(2025, 6, 30)},
+      {"transfer mode writes dDisDate",
+       2,
+       "W'1",
+       batch_,
+       false,
+       true,
+       false,
+       {},
+       "",
+       true,
+       "new",
+       QString::fromUtf16(u"月"),
+       18,
+       QDate(2025, 6, 30)},
+      {"empty warehouse: every warehouse, the newest is the other one",
+       1,
+       "",
+       batch_,
+       false,
+       false,
+       false,
+       {},
+       "",
+       true,
+       "other wh",
+       QString::fromUtf16(u"日"),
+       9,
+       QDate(2027, 1, 1)},
+      {"a tracked item matches its demand; unit 4 clears unit and shelf life",
+       3,
+       "W'1",
+       batch_,
+       false,
+       false,
+       true,
+       1,
+       "SO'7",
+       true,
+       "demand",
+       {},
+       {},
+       QDate(2026, 3, 1)},
+      {"a tracked item with another demand line finds nothing",
+       0,
+       "W'1",
+       batch_,
+       false,
+       false,
+       true,
+       1,
+       "SO-8",
+       false,
+       line,
+       {},
+       {},
+       {}},
       {"no such batch", 0, "W'1", "B2", false, false, false, {}, "", false, line, {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -216,7 +282,8 @@ TEST_F(LineServicesDbTest, RejectCodeOfAnAllocationLine) {
   QHash<qlonglong, QString> expected;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    run(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', ?, ?)"),
+    run(QStringLiteral(
+            "insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', ?, ?)"),
         {c.type, c.code});
     const qlonglong modid = lastId("mom_orderdetail", "MoDId");
     run(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', ?)"), {modid, c.flag});
@@ -270,17 +337,20 @@ class BarcodeTest : public LineServicesDbTest {
   // A saved voucher of `type` with code `code` and two lines; its id.
   QString saveVoucher(const QString& type, const QString& code) {
     const bool out = type == QLatin1String("11");
-    run(QStringLiteral("insert into %1 (%2) values (?)").arg(out ? "rdrecord11" : "TransVouch", out ? "cCode" : "cTVCode"),
+    run(QStringLiteral("insert into %1 (%2) values (?)")
+            .arg(out ? "rdrecord11" : "TransVouch", out ? "cCode" : "cTVCode"),
         {code});
     const qlonglong id = lastId(out ? "rdrecord11" : "TransVouch", "ID");
     for (int row = 1; row <= 2; ++row)
-      run(QStringLiteral("insert into %1 (ID, irowno, cInvCode) values (?, ?, N'X')").arg(out ? "rdrecords11" : "TransVouchs"),
+      run(QStringLiteral("insert into %1 (ID, irowno, cInvCode) values (?, ?, N'X')")
+              .arg(out ? "rdrecords11" : "TransVouchs"),
           {id, row});
     return QString::number(id);
   }
   QStringList rowBarcodes(const QString& table, const QString& id) {
     QStringList out;
-    db::Recordset rs = run(QStringLiteral("select cbsysbarcode from %1 where ID = ? order by irowno").arg(table), {id.toLongLong()});
+    db::Recordset rs =
+        run(QStringLiteral("select cbsysbarcode from %1 where ID = ? order by irowno").arg(table), {id.toLongLong()});
     for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
     return out;
   }
@@ -302,7 +372,9 @@ TEST_F(BarcodeTest, HeadAndRowsGetTheServicesBarcodeByVoucherKind) {
     EXPECT_TRUE(lines::MakeSystemBarcodes(system_.get(), id, c.type, conn_));
     EXPECT_EQ(conn_, before);
     const QString barcode = c.card + QLatin1Char('-') + account + QLatin1Char('-') + code;
-    EXPECT_EQ(scalar(QStringLiteral("select csysbarcode from %1 where ID = ?").arg(c.head), {id.toLongLong()}).toString(), barcode);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select csysbarcode from %1 where ID = ?").arg(c.head), {id.toLongLong()}).toString(),
+        barcode);
     EXPECT_EQ(rowBarcodes(c.body, id), (QStringList{barcode + "-1", barcode + "-2"}));
   }
 }

@@ -45,8 +45,10 @@ db::Recordset emptyOf(const QString& sql, const db::Connection& connection) {
 void set(std::vector<xml::Attribute>& row, const QString& name, const QVariant& value) {
   for (auto it = row.begin(); it != row.end(); ++it) {
     if (it->name == name) {
-      if (value.isNull()) row.erase(it);
-      else it->value = value.toString();
+      if (value.isNull())
+        row.erase(it);
+      else
+        it->value = value.toString();
       return;
     }
   }
@@ -81,7 +83,9 @@ QString RecordingHelper::GetVoucherCode(const hostapi::QsLogin& system, const QS
   return codes.constLast();
 }
 bool RecordingHelper::HasText(const QVariant& value) const { return real().HasText(value); }
-xml::DomDocument RecordingHelper::GetTemplateDocument(db::Recordset& rs) const { return real().GetTemplateDocument(rs); }
+xml::DomDocument RecordingHelper::GetTemplateDocument(db::Recordset& rs) const {
+  return real().GetTemplateDocument(rs);
+}
 std::shared_ptr<com::Object> RecordingHelper::GetArchiveObject(const QString& code, const QString& kind) const {
   return real().GetArchiveObject(code, kind);
 }
@@ -158,17 +162,26 @@ QVariant MaterialOutFixture::scalar(const QString& sql, const QVariantList& valu
 void MaterialOutFixture::addOrderLine(int mode, const QString& key, const AttrRow& attributes, bool ticked) {
   std::vector<xml::Attribute> row;
   if (mode == 0) {
-    row = {{QStringLiteral("modid"), key},          {QStringLiteral("mocode"), QStringLiteral("MO-1")},
-           {QStringLiteral("moseq"), QStringLiteral("1")}, {QStringLiteral("invname"), QStringLiteral("Product A")},
-           {QStringLiteral("invaddcode"), QStringLiteral("PA")}, {QStringLiteral("molotcode"), QStringLiteral("LOT-1")},
-           {QStringLiteral("lplancode"), QStringLiteral("PLAN-1")}, {QStringLiteral("impqty"), QStringLiteral("20")},
+    row = {{QStringLiteral("modid"), key},
+           {QStringLiteral("mocode"), QStringLiteral("MO-1")},
+           {QStringLiteral("moseq"), QStringLiteral("1")},
+           {QStringLiteral("invname"), QStringLiteral("Product A")},
+           {QStringLiteral("invaddcode"), QStringLiteral("PA")},
+           {QStringLiteral("molotcode"), QStringLiteral("LOT-1")},
+           {QStringLiteral("lplancode"), QStringLiteral("PLAN-1")},
+           {QStringLiteral("impqty"), QStringLiteral("20")},
            {QStringLiteral("define1"), QStringLiteral("hd1")}};
   } else {
-    row = {{QStringLiteral("modetailsid"), key},     {QStringLiteral("ccode"), QStringLiteral("OM-1")},
-           {QStringLiteral("cinvcode"), QStringLiteral("PROD-A")}, {QStringLiteral("cinvname"), QStringLiteral("Product A")},
-           {QStringLiteral("cinvaddcode"), QStringLiteral("PA")}, {QStringLiteral("cplanlotnumber"), QStringLiteral("PLAN-1")},
-           {QStringLiteral("iquantity"), QStringLiteral("20")}, {QStringLiteral("cdefine1"), QStringLiteral("hd1")},
-           {QStringLiteral("cvenabbname"), QStringLiteral("VenA")}, {QStringLiteral("cvencode"), QStringLiteral("V01")},
+    row = {{QStringLiteral("modetailsid"), key},
+           {QStringLiteral("ccode"), QStringLiteral("OM-1")},
+           {QStringLiteral("cinvcode"), QStringLiteral("PROD-A")},
+           {QStringLiteral("cinvname"), QStringLiteral("Product A")},
+           {QStringLiteral("cinvaddcode"), QStringLiteral("PA")},
+           {QStringLiteral("cplanlotnumber"), QStringLiteral("PLAN-1")},
+           {QStringLiteral("iquantity"), QStringLiteral("20")},
+           {QStringLiteral("cdefine1"), QStringLiteral("hd1")},
+           {QStringLiteral("cvenabbname"), QStringLiteral("VenA")},
+           {QStringLiteral("cvencode"), QStringLiteral("V01")},
            {QStringLiteral("isourcemocode"), QStringLiteral("MO-9")},
            {QStringLiteral("isourcemodetailsid"), QStringLiteral("77")}};
   }
@@ -181,19 +194,31 @@ void MaterialOutFixture::addOrderLine(int mode, const QString& key, const AttrRo
 void MaterialOutFixture::addComponentLine(int mode, const QString& key, const AttrRow& attributes) {
   std::vector<xml::Attribute> row;
   if (mode == 0) {
-    row = {{QStringLiteral("allocateid"), key},       {QStringLiteral("invcode"), QStringLiteral("MO-I1")},
-           {QStringLiteral("invaddcode"), QStringLiteral("I1A")}, {QStringLiteral("invname"), QStringLiteral("Item 1")},
-           {QStringLiteral("invstd"), QStringLiteral("std")}, {QStringLiteral("unitname"), QStringLiteral("pcs")},
-           {QStringLiteral("cassunit"), QStringLiteral("BOX")}, {QStringLiteral("cinva_unit"), QStringLiteral("box")},
-           {QStringLiteral("qty"), QStringLiteral("10")},     {QStringLiteral("qty_xy"), QStringLiteral("12")},
-           {QStringLiteral("opseq"), QStringLiteral("10")},   {QStringLiteral("opdecs"), QStringLiteral("cut")},
-           {QStringLiteral("define22"), QStringLiteral("bd22")}, {QStringLiteral("invdefine1"), QStringLiteral("id1")},
-           {QStringLiteral("wccode"), QStringLiteral("WC1")}, {QStringLiteral("wcname"), QStringLiteral("Centre")}};
+    row = {{QStringLiteral("allocateid"), key},
+           {QStringLiteral("invcode"), QStringLiteral("MO-I1")},
+           {QStringLiteral("invaddcode"), QStringLiteral("I1A")},
+           {QStringLiteral("invname"), QStringLiteral("Item 1")},
+           {QStringLiteral("invstd"), QStringLiteral("std")},
+           {QStringLiteral("unitname"), QStringLiteral("pcs")},
+           {QStringLiteral("cassunit"), QStringLiteral("BOX")},
+           {QStringLiteral("cinva_unit"), QStringLiteral("box")},
+           {QStringLiteral("qty"), QStringLiteral("10")},
+           {QStringLiteral("qty_xy"), QStringLiteral("12")},
+           {QStringLiteral("opseq"), QStringLiteral("10")},
+           {QStringLiteral("opdecs"), QStringLiteral("cut")},
+           {QStringLiteral("define22"), QStringLiteral("bd22")},
+           {QStringLiteral("invdefine1"), QStringLiteral("id1")},
+           {QStringLiteral("wccode"), QStringLiteral("WC1")},
+           {QStringLiteral("wcname"), QStringLiteral("Centre")}};
   } else {
-    row = {{QStringLiteral("momaterialsid"), key},     {QStringLiteral("cinvaddcode"), QStringLiteral("I1A")},
-           {QStringLiteral("cinvstd"), QStringLiteral("std")}, {QStringLiteral("cassunit"), QStringLiteral("BOX")},
-           {QStringLiteral("iquantity"), QStringLiteral("10")}, {QStringLiteral("qty_xy"), QStringLiteral("12")},
-           {QStringLiteral("cdefine22"), QStringLiteral("bd22")}, {QStringLiteral("cinvdefine1"), QStringLiteral("id1")}};
+    row = {{QStringLiteral("momaterialsid"), key},
+           {QStringLiteral("cinvaddcode"), QStringLiteral("I1A")},
+           {QStringLiteral("cinvstd"), QStringLiteral("std")},
+           {QStringLiteral("cassunit"), QStringLiteral("BOX")},
+           {QStringLiteral("iquantity"), QStringLiteral("10")},
+           {QStringLiteral("qty_xy"), QStringLiteral("12")},
+           {QStringLiteral("cdefine22"), QStringLiteral("bd22")},
+           {QStringLiteral("cinvdefine1"), QStringLiteral("id1")}};
   }
   row.push_back({QStringLiteral("selcol"), QStringLiteral("Y")});
   for (const auto& [name, value] : attributes) set(row, name, value);
@@ -206,12 +231,18 @@ void MaterialOutFixture::addComponentLine(int mode, const QString& key, const At
 }
 
 void MaterialOutFixture::addResult(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values) {
-  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},  {QStringLiteral("cwhname"), QStringLiteral("Main")},
-             {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")}, {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
-             {QStringLiteral("cdepcode"), QStringLiteral("D1")},    {QStringLiteral("cdepname"), QStringLiteral("Dept")},
-             {QStringLiteral("iquantity"), 4},                       {QStringLiteral("inum"), 2},
-             {QStringLiteral("iinvexchrate"), 2},                    {QStringLiteral("isotype"), 0},
-             {QStringLiteral("citemcname"), QStringLiteral("pieces")}, {QStringLiteral("cinva_unit"), QStringLiteral("crate")}};
+  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},
+                 {QStringLiteral("cwhname"), QStringLiteral("Main")},
+                 {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")},
+                 {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
+                 {QStringLiteral("cdepcode"), QStringLiteral("D1")},
+                 {QStringLiteral("cdepname"), QStringLiteral("Dept")},
+                 {QStringLiteral("iquantity"), 4},
+                 {QStringLiteral("inum"), 2},
+                 {QStringLiteral("iinvexchrate"), 2},
+                 {QStringLiteral("isotype"), 0},
+                 {QStringLiteral("citemcname"), QStringLiteral("pieces")},
+                 {QStringLiteral("cinva_unit"), QStringLiteral("crate")}};
   if (mode == 0) {
     row.push_back({QStringLiteral("allocateid"), bodyKey});
     row.push_back({QStringLiteral("iomodid"), headKey});
@@ -253,9 +284,7 @@ materialout::MaterialOutContext MaterialOutFixture::context(int mode) {
   return c;
 }
 
-void MaterialOutFixture::nextGroup() {
-  result_ = emptyOf(QStringLiteral("select * from #mo_result where 1=2"), conn_);
-}
+void MaterialOutFixture::nextGroup() { result_ = emptyOf(QStringLiteral("select * from #mo_result where 1=2"), conn_); }
 
 void MaterialOutFixture::startOver() {
   nextGroup();

@@ -16,8 +16,8 @@
 #include "issuedesk/core/material_out_builder.h"
 #include "platform/com/dictionary.h"
 #include "platform/db/connection.h"
-#include "support/forwarding_account.h"
 #include "platform/db/recordset.h"
+#include "support/forwarding_account.h"
 
 #include <QHash>
 #include <QVariant>
@@ -59,8 +59,8 @@ class RecordingHelper final : public hostapi::HostHelper {
   std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const override;
   void LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage, int format) const override;
 
-  mutable std::vector<xml::DomDocument> numbered;   // head documents given to GetVoucherCode
-  mutable QStringList codes;                        // the numbers it gave
+  mutable std::vector<xml::DomDocument> numbered;  // head documents given to GetVoucherCode
+  mutable QStringList codes;                       // the numbers it gave
 };
 
 // The account object with the automatic out price switched as a test says
@@ -69,11 +69,13 @@ class ScriptedAccount final : public testsupport::ForwardingAccount {
  public:
   using ForwardingAccount::ForwardingAccount;
   QVariant AutoPriceMatout() const override { return autoPrice; }
-  QVariant AutoPriceTrans() const override { return autoPriceTrans.isValid() ? autoPriceTrans : real().AutoPriceTrans(); }
+  QVariant AutoPriceTrans() const override {
+    return autoPriceTrans.isValid() ? autoPriceTrans : real().AutoPriceTrans();
+  }
   QString OutPrice() const override { return outPrice; }
 
   QVariant autoPrice = QStringLiteral("false");
-  QVariant autoPriceTrans;   // invalid: the real account's
+  QVariant autoPriceTrans;  // invalid: the real account's
   QString outPrice = QString::fromUtf16(u"参考成本");
 };
 
@@ -129,7 +131,7 @@ class MaterialOutFixture : public ::testing::Test {
   // The built voucher.
   QVariant headValue(const QString& column);
   int lineCount();
-  QVariant lineValue(int line, const QString& column);   // line from 0
+  QVariant lineValue(int line, const QString& column);  // line from 0
 
   std::shared_ptr<host::ClientLogin> login_;
   std::shared_ptr<host::QsLogin> system_;

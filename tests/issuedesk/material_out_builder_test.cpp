@@ -18,9 +18,7 @@
 namespace issuedesktest {
 namespace {
 
-QDate dateOf(const QVariant& v) {
-  return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-}
+QDate dateOf(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); }
 
 // ---- the step runner --------------------------------------------------------------
 
@@ -28,13 +26,17 @@ TEST(MaterialOutSteps, AFailingWriteIsPassedOverAFailingTestTakesItsBranchADatab
   using materialout::DatabaseFault;
   EXPECT_TRUE(materialout::step([] {}));
   EXPECT_FALSE(materialout::step([] { throw values::Error(QStringLiteral("Type mismatch")); }));
-  EXPECT_FALSE(materialout::step([] { throw db::Error(QStringLiteral("Item cannot be found")); }));   // a field
+  EXPECT_FALSE(materialout::step([] { throw db::Error(QStringLiteral("Item cannot be found")); }));  // a field
   EXPECT_FALSE(materialout::test([] { return false; }));
   EXPECT_TRUE(materialout::test([]() -> bool { throw values::Error(QStringLiteral("Type mismatch")); }));
   // A database call's failure and a line that cannot be built leave the builder.
   auto database = [] { materialout::onDatabase([]() -> int { throw db::Error(QStringLiteral("disk I/O error")); }); };
   EXPECT_THROW(materialout::step(database), DatabaseFault);
-  EXPECT_THROW(materialout::test([&] { database(); return false; }), DatabaseFault);
+  EXPECT_THROW(materialout::test([&] {
+                 database();
+                 return false;
+               }),
+               DatabaseFault);
   EXPECT_THROW(materialout::step([] { throw issuedesk::VoucherRunError(QStringLiteral("gone")); }),
                issuedesk::VoucherRunError);
   EXPECT_THROW(materialout::test([]() -> bool { throw issuedesk::VoucherRunError(QStringLiteral("gone")); }),
@@ -78,8 +80,7 @@ TEST_P(MaterialOutBuilderTest, HeadTakesTheFirstResultLineAndTheFirstTickedOrder
   EXPECT_EQ(headValue(QStringLiteral("cwhcode")).toString(), QStringLiteral("MOW2"));
   EXPECT_EQ(headValue(QStringLiteral("cwhname")).toString(), QStringLiteral("Main"));
   EXPECT_EQ(headValue(QStringLiteral("cdepcode")).toString(), QStringLiteral("D1"));
-  EXPECT_EQ(headValue(QStringLiteral("cbustype")).toString(),
-            QString::fromUtf16(mode() == 0 ? u"领料" : u"委外发料"));
+  EXPECT_EQ(headValue(QStringLiteral("cbustype")).toString(), QString::fromUtf16(mode() == 0 ? u"领料" : u"委外发料"));
   EXPECT_EQ(headValue(QStringLiteral("csource")).toString(),
             QString::fromUtf16(mode() == 0 ? u"生产订单" : u"委外订单"));
   EXPECT_DOUBLE_EQ(headValue(QStringLiteral("imquantity")).toDouble(), 20);
@@ -110,7 +111,7 @@ TEST_P(MaterialOutBuilderTest, CheckBoxThreeAndTheDefaultDispatchType) {
   const std::vector<Case> cases = {
       {true, 1, true, QString(), QStringLiteral("R9")},
       {false, 0, false, QString(), QString()},
-      {std::nullopt, 1, true, QStringLiteral("21"), QStringLiteral("21")},   // unreadable box: the guarded branch
+      {std::nullopt, 1, true, QStringLiteral("21"), QStringLiteral("21")},  // unreadable box: the guarded branch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.complement);
@@ -146,7 +147,7 @@ TEST_P(MaterialOutBuilderTest, NoTickedOrderLineLeavesQuantityDefinesAndVendorUn
   EXPECT_TRUE(headValue(QStringLiteral("imquantity")).isNull());
   EXPECT_TRUE(headValue(QStringLiteral("cdefine1")).isNull());
   EXPECT_TRUE(headValue(QStringLiteral("cvencode")).isNull());
-  EXPECT_EQ(lineCount(), 1);   // the lines are still built from the head list's rows
+  EXPECT_EQ(lineCount(), 1);  // the lines are still built from the head list's rows
 }
 
 TEST_P(MaterialOutBuilderTest, TheNumberIsProposedOverTheHeadBeforeItsCompletion) {
@@ -165,7 +166,8 @@ TEST_P(MaterialOutBuilderTest, TheNumberIsProposedOverTheHeadBeforeItsCompletion
   ASSERT_FALSE(helper_.codes.first().isEmpty());
   EXPECT_EQ(headValue(QStringLiteral("ccode")).toString(), helper_.codes.first());
   // The completion after the lines is in the head row the run saves.
-  EXPECT_EQ(headValue(QStringLiteral("cmpocode")).toString(), mode() == 0 ? QStringLiteral("MO-1") : QStringLiteral("OM-1"));
+  EXPECT_EQ(headValue(QStringLiteral("cmpocode")).toString(),
+            mode() == 0 ? QStringLiteral("MO-1") : QStringLiteral("OM-1"));
   EXPECT_EQ(headValue(QStringLiteral("cpspcode")).toString(), QStringLiteral("PROD-A"));
   EXPECT_EQ(headValue(mode() == 0 ? QStringLiteral("cproinvaddcode") : QStringLiteral("cinvaddcode")).toString(),
             QStringLiteral("PA"));
@@ -177,8 +179,10 @@ TEST_P(MaterialOutBuilderTest, TheNumberIsProposedOverTheHeadBeforeItsCompletion
 TEST_P(MaterialOutBuilderTest, LinesOfTwoOrdersAndTwoProductsLeaveTheHeadsOrderColumns) {
   addOrderLine(mode(), kOrderLine, {});
   addOrderLine(mode(), kOrderLine2,
-               {{QStringLiteral("mocode"), QStringLiteral("MO-2")}, {QStringLiteral("ccode"), QStringLiteral("OM-2")},
-                {QStringLiteral("cinvcode"), QStringLiteral("PROD-B")}, {QStringLiteral("molotcode"), QStringLiteral("LOT-2")}});
+               {{QStringLiteral("mocode"), QStringLiteral("MO-2")},
+                {QStringLiteral("ccode"), QStringLiteral("OM-2")},
+                {QStringLiteral("cinvcode"), QStringLiteral("PROD-B")},
+                {QStringLiteral("molotcode"), QStringLiteral("LOT-2")}});
   addComponentLine(mode(), kComponent, {});
   addResult(mode(), kComponent, kOrderLine);
   addResult(mode(), kComponent, kOrderLine2, {{QStringLiteral("invcode"), QStringLiteral("PROD-B")}});
@@ -199,7 +203,9 @@ TEST_P(MaterialOutBuilderTest, AnEmptyGroupAddsAnUnfilledHeadRowAndNoLines) {
 // ---- item, units and quantities ----------------------------------------------
 
 TEST_P(MaterialOutBuilderTest, PlannedPiecesAreUnroundedAndTheRestFollowsTheAccountsFormats) {
-  oneLine({{QStringLiteral("iinvexchrate"), 3}, {QStringLiteral("inum"), 1.23456789}, {QStringLiteral("iquantity"), 3.7037037}});
+  oneLine({{QStringLiteral("iinvexchrate"), 3},
+           {QStringLiteral("inum"), 1.23456789},
+           {QStringLiteral("iquantity"), 3.7037037}});
   build(mode());
   ASSERT_EQ(lineCount(), 1);
   EXPECT_NEAR(lineValue(0, QStringLiteral("innum")).toDouble(), 10.0 / 3.0, 1e-6);
@@ -238,13 +244,13 @@ TEST_P(MaterialOutBuilderTest, ItemAndUnitColumnsComeFromEachModesSource) {
     EXPECT_EQ(lineValue(0, QStringLiteral("cinvname")).toString(), QStringLiteral("Item 1"));
     EXPECT_EQ(lineValue(0, QStringLiteral("cinvm_unit")).toString(), QStringLiteral("pcs"));
     EXPECT_EQ(lineValue(0, QStringLiteral("cinva_unit")).toString(), QStringLiteral("box"));
-    EXPECT_EQ(lineValue(0, QStringLiteral("cassunit")).toString(), QStringLiteral("U7"));   // the item's unit code
+    EXPECT_EQ(lineValue(0, QStringLiteral("cassunit")).toString(), QStringLiteral("U7"));  // the item's unit code
   } else {
     EXPECT_EQ(lineValue(0, QStringLiteral("cinvcode")).toString(), QStringLiteral("MO-I1"));
     EXPECT_EQ(lineValue(0, QStringLiteral("cinvname")).toString(), QStringLiteral("from result"));
     EXPECT_EQ(lineValue(0, QStringLiteral("cinvm_unit")).toString(), QStringLiteral("pieces"));
     EXPECT_EQ(lineValue(0, QStringLiteral("cinva_unit")).toString(), QStringLiteral("crate"));
-    EXPECT_TRUE(lineValue(0, QStringLiteral("cassunit")).isNull());   // as the material line gives it
+    EXPECT_TRUE(lineValue(0, QStringLiteral("cassunit")).isNull());  // as the material line gives it
   }
 }
 
@@ -267,8 +273,10 @@ TEST_P(MaterialOutBuilderTest, AResultLineWithoutAnItemCodeGetsNoVoucherLine) {
 TEST_P(MaterialOutBuilderTest, ATrackedItemTakesTheUnitCostOfItsInboundLine) {
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, N'MO-TR', 7.5)"));
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
-  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
-             {QStringLiteral("cvouchcode"), autoid}, {QStringLiteral("iquantity"), 4}};
+  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+                 {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+                 {QStringLiteral("cvouchcode"), autoid},
+                 {QStringLiteral("iquantity"), 4}};
   AttrRow component;
   item(QStringLiteral("MO-TR"), result, component);
   addOrderLine(mode(), kOrderLine, {});
@@ -276,8 +284,9 @@ TEST_P(MaterialOutBuilderTest, ATrackedItemTakesTheUnitCostOfItsInboundLine) {
   addComponentLine(mode(), kComponent2, {});
   addResult(mode(), kComponent, kOrderLine, result);
   // The same inbound line on an untracked item: no cost from it.
-  AttrRow untracked{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
-                {QStringLiteral("cvouchcode"), autoid}};
+  AttrRow untracked{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+                    {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+                    {QStringLiteral("cvouchcode"), autoid}};
   addResult(mode(), kComponent2, kOrderLine, untracked);
   build(mode());
   ASSERT_EQ(lineCount(), 2);
@@ -292,8 +301,9 @@ TEST_P(MaterialOutBuilderTest, AQuoteInAnItemCodeIsOnlyAValue) {
   exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, bTrack) values (?, N'quoted', 1)"), {code});
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, ?, 2.25)"), {code});
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
-  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
-             {QStringLiteral("cvouchcode"), autoid}};
+  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+                 {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+                 {QStringLiteral("cvouchcode"), autoid}};
   AttrRow component;
   item(code, result, component);
   oneLine(result, component);
@@ -310,8 +320,9 @@ TEST_P(MaterialOutBuilderTest, AVoucherTypeThatNamesNoStockRecordTableGivesNoCos
                              QStringLiteral("77"), QStringLiteral("01;delete from Inventory")};
   addOrderLine(mode(), kOrderLine, {});
   for (const QString& type : types) {
-    AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), type},
-               {QStringLiteral("cvouchcode"), autoid}};
+    AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+                   {QStringLiteral("cinvouchtype"), type},
+                   {QStringLiteral("cvouchcode"), autoid}};
     AttrRow component;
     item(QStringLiteral("MO-TR"), result, component);
     const QString key = QString::number(900700 + types.indexOf(type));
@@ -319,8 +330,9 @@ TEST_P(MaterialOutBuilderTest, AVoucherTypeThatNamesNoStockRecordTableGivesNoCos
     addResult(mode(), key, kOrderLine, result);
   }
   // A line id that is no whole number is no id either.
-  AttrRow quoted{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
-             {QStringLiteral("cvouchcode"), autoid + QStringLiteral("' or '1'='1")}};
+  AttrRow quoted{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+                 {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+                 {QStringLiteral("cvouchcode"), autoid + QStringLiteral("' or '1'='1")}};
   AttrRow component;
   item(QStringLiteral("MO-TR"), quoted, component);
   addComponentLine(mode(), QStringLiteral("900799"), component);
@@ -343,7 +355,8 @@ class FailingPrices final : public hostapi::InventoryPst {
   explicit FailingPrices(std::shared_ptr<hostapi::InventoryPst> real) : real_(std::move(real)) {}
   std::shared_ptr<hostapi::QsLogin> Login() const override { return real_->Login(); }
   void setLogin(std::shared_ptr<hostapi::QsLogin> login) override { real_->setLogin(std::move(login)); }
-  bool Load(const QString& code, std::shared_ptr<hostapi::Inventory>& item, int a, int b, const QString& mode) override {
+  bool Load(const QString& code, std::shared_ptr<hostapi::Inventory>& item, int a, int b,
+            const QString& mode) override {
     return real_->Load(code, item, a, b, mode);
   }
   void GetValuationPrice(const QString&, const QString&, const QString&, const QString&, QString&) override {
@@ -380,7 +393,7 @@ TEST_P(MaterialOutBuilderTest, EachLineGetsTheOutCostOfItsOwnItem) {
   ASSERT_EQ(lineCount(), 2);
   EXPECT_DOUBLE_EQ(lineValue(0, QStringLiteral("iunitcost")).toDouble(), 3.5);
   EXPECT_DOUBLE_EQ(lineValue(0, QStringLiteral("iprice")).toDouble(), 14);
-  EXPECT_TRUE(lineValue(1, QStringLiteral("iunitcost")).isNull());   // not the line before's
+  EXPECT_TRUE(lineValue(1, QStringLiteral("iunitcost")).isNull());  // not the line before's
 }
 
 TEST_P(MaterialOutBuilderTest, AFailingPriceRequestGivesNoCostAndTheBuildGoesOn) {
@@ -407,7 +420,7 @@ TEST_P(MaterialOutBuilderTest, AFailingPriceRequestGivesNoCostAndTheBuildGoesOn)
   EXPECT_EQ(loader->asked, 1);
   ASSERT_EQ(lineCount(), 1);
   EXPECT_TRUE(lineValue(0, QStringLiteral("iunitcost")).isNull());
-  EXPECT_FALSE(lineValue(0, QStringLiteral("ipesotype")).isNull());   // the line was built to its end
+  EXPECT_FALSE(lineValue(0, QStringLiteral("ipesotype")).isNull());  // the line was built to its end
 }
 
 // ---- expiry -------------------------------------------------------------------
@@ -424,7 +437,7 @@ TEST_P(MaterialOutBuilderTest, ValidUntilDateByMonthOrByDay) {
       {QDate(2024, 3, 15), 1, QString(), QDate(2024, 2, 29), QStringLiteral("2024-02")},
       {QDate(2024, 1, 10), 1, QString(), QDate(2023, 12, 31), QStringLiteral("2023-12")},
       {QDate(2024, 3, 1), 2, QString(), QDate(2024, 2, 29), QStringLiteral("2024-02-29")},
-      {QDate(2024, 3, 15), QVariant(), QString(), QDate(2024, 2, 29), QStringLiteral("2024-02")},   // no code: by month
+      {QDate(2024, 3, 15), QVariant(), QString(), QDate(2024, 2, 29), QStringLiteral("2024-02")},  // no code: by month
       {QDate(2024, 3, 15), 0, QStringLiteral("x"), QDate(), QString()},                            // neither: both null
       {QDate(2024, 3, 15), 2, QString::fromUtf16(u"按月"), QDate(2024, 2, 29), QStringLiteral("2024-02")},
       {QDate(2024, 3, 15), 0, QString::fromUtf16(u"按日"), QDate(2024, 3, 14), QStringLiteral("2024-03-14")},
@@ -468,23 +481,25 @@ TEST_P(MaterialOutBuilderTest, DemandTypes) {
     QVariant type;
     QString isodid;
     int expectedType;
-    QVariant isoseq;       // expected
-    bool orderLink;        // production only
+    QVariant isoseq;  // expected
+    bool orderLink;   // production only
   };
   const std::vector<Case> cases = {
       {0, QStringLiteral("9"), 0, QVariant(), false},
-      {1, soLine, 1, 6, true},                             // the sales-order line's row number
+      {1, soLine, 1, 6, true},  // the sales-order line's row number
       {3, QStringLiteral("9"), 3, 4, true},
       {4, QStringLiteral("9"), 4, QVariant(), false},
       {2, QStringLiteral("9"), 2, 4, false},
-      {QVariant(), QStringLiteral("9"), 0, QVariant(), false},   // no type: none, not the previous line's
+      {QVariant(), QStringLiteral("9"), 0, QVariant(), false},  // no type: none, not the previous line's
   };
   addOrderLine(mode(), kOrderLine, {});
   addComponentLine(mode(), kComponent, {});
   for (const Case& c : cases) {
     addResult(mode(), kComponent, kOrderLine,
-              {{QStringLiteral("isotype"), c.type}, {QStringLiteral("isodid"), c.isodid},
-               {QStringLiteral("isocode"), QStringLiteral("SO-1")}, {QStringLiteral("isoseq"), 4}});
+              {{QStringLiteral("isotype"), c.type},
+               {QStringLiteral("isodid"), c.isodid},
+               {QStringLiteral("isocode"), QStringLiteral("SO-1")},
+               {QStringLiteral("isoseq"), 4}});
   }
   build(mode());
   ASSERT_EQ(lineCount(), static_cast<int>(cases.size()));
@@ -519,10 +534,12 @@ TEST_P(MaterialOutBuilderTest, OrderLinksAndTheVendorOfAProxyWarehouse) {
   addOrderLine(mode(), kOrderLine2, {{QStringLiteral("isourcemocode"), QString()}});
   addComponentLine(mode(), kComponent, {});
   addResult(mode(), kComponent, kOrderLine,
-            {{QStringLiteral("cwhcode"), QStringLiteral("MOW1")}, {QStringLiteral("cbvencode"), QStringLiteral("V7")},
+            {{QStringLiteral("cwhcode"), QStringLiteral("MOW1")},
+             {QStringLiteral("cbvencode"), QStringLiteral("V7")},
              {QStringLiteral("cvenname"), QStringLiteral("Vendor 7")}});
-  addResult(mode(), kComponent, kOrderLine2,
-            {{QStringLiteral("cbvencode"), QStringLiteral("V7")}, {QStringLiteral("cvenname"), QStringLiteral("Vendor 7")}});
+  addResult(
+      mode(), kComponent, kOrderLine2,
+      {{QStringLiteral("cbvencode"), QStringLiteral("V7")}, {QStringLiteral("cvenname"), QStringLiteral("Vendor 7")}});
   build(mode());
   ASSERT_EQ(lineCount(), 2);
   EXPECT_EQ(lineValue(0, QStringLiteral("cvmivencode")).toString(), QStringLiteral("V7"));
@@ -557,7 +574,8 @@ TEST_P(MaterialOutBuilderTest, OrderLinksAndTheVendorOfAProxyWarehouse) {
 
 TEST_P(MaterialOutBuilderTest, PeggingFollowsPolicyQuantityAndRejectCode) {
   // An allocation line that issues rejects of a quality document.
-  exec(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', 2, N'QC-1')"));
+  exec(QStringLiteral(
+      "insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', 2, N'QC-1')"));
   const QVariant modid = scalar(QStringLiteral("select max(MoDId) from mom_orderdetail"));
   exec(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', 1)"), {modid});
   const QString rejecting = scalar(QStringLiteral("select max(AllocateId) from mom_moallocate")).toString();
@@ -572,14 +590,14 @@ TEST_P(MaterialOutBuilderTest, PeggingFollowsPolicyQuantityAndRejectCode) {
   item(QStringLiteral("NO-SUCH-ITEM"), missing, missingComponent);
   addComponentLine(mode(), QStringLiteral("900604"), missingComponent);
 
-  addResult(mode(), kComponent, kOrderLine);                                    // 0: pegged
-  addResult(mode(), QStringLiteral("900603"), kOrderLine, lp);                  // 1: special order under lp: none
-  addResult(mode(), QStringLiteral("900604"), kOrderLine, missing);             // 2: unknown item: no policy, pegged
-  addResult(mode(), kComponent, kOrderLine,                                     // 3: nothing positive: none
+  addResult(mode(), kComponent, kOrderLine);                         // 0: pegged
+  addResult(mode(), QStringLiteral("900603"), kOrderLine, lp);       // 1: special order under lp: none
+  addResult(mode(), QStringLiteral("900604"), kOrderLine, missing);  // 2: unknown item: no policy, pegged
+  addResult(mode(), kComponent, kOrderLine,                          // 3: nothing positive: none
             {{QStringLiteral("iquantity"), -1}, {QStringLiteral("inum"), -1}});
-  addResult(mode(), kComponent, kOrderLine, {{QStringLiteral("iquantity"), -1}});   // 4: positive pieces: pegged
-  addResult(mode(), rejecting, kOrderLine);                                     // 5: rejects (production)
-  addResult(mode(), kComponent, kOrderLine);                                    // 6: pegged again
+  addResult(mode(), kComponent, kOrderLine, {{QStringLiteral("iquantity"), -1}});  // 4: positive pieces: pegged
+  addResult(mode(), rejecting, kOrderLine);                                        // 5: rejects (production)
+  addResult(mode(), kComponent, kOrderLine);                                       // 6: pegged again
   build(mode());
   ASSERT_EQ(lineCount(), 7);
 
@@ -592,7 +610,8 @@ TEST_P(MaterialOutBuilderTest, PeggingFollowsPolicyQuantityAndRejectCode) {
   EXPECT_TRUE(pegged(6));
   EXPECT_EQ(lineValue(0, QStringLiteral("ipesotype")).toInt(), mode() == 0 ? 7 : 8);
   EXPECT_EQ(lineValue(0, QStringLiteral("ipesodid")).toString(), kComponent);
-  EXPECT_EQ(lineValue(0, QStringLiteral("cpesocode")).toString(), mode() == 0 ? QStringLiteral("MO-1") : QStringLiteral("OM-1"));
+  EXPECT_EQ(lineValue(0, QStringLiteral("cpesocode")).toString(),
+            mode() == 0 ? QStringLiteral("MO-1") : QStringLiteral("OM-1"));
   if (mode() == 0) {
     EXPECT_EQ(lineValue(0, QStringLiteral("ipesoseq")).toInt(), 1);
     EXPECT_EQ(lineValue(0, QStringLiteral("crejectcode")).toString(), QString());
@@ -622,7 +641,8 @@ TEST_P(MaterialOutBuilderTest, ARunReadsTheRejectCodesOfItsTickedComponentLinesO
   }
   // Two allocation lines that issue rejects of a quality document; the
   // second is not ticked in the component list.
-  exec(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', 3, N'QC-7')"));
+  exec(QStringLiteral(
+      "insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', 3, N'QC-7')"));
   const QVariant modid = scalar(QStringLiteral("select max(MoDId) from mom_orderdetail"));
   exec(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', 1)"), {modid});
   const QString ticked = scalar(QStringLiteral("select max(AllocateId) from mom_moallocate")).toString();
@@ -710,17 +730,18 @@ TEST_P(MaterialOutBuilderTest, AResultLineWhoseComponentOrOrderLineIsGoneEndsThe
 }
 
 TEST_P(MaterialOutBuilderTest, ADatabaseFailureEndsTheBuild) {
-  for (const char* statement : {"from inventory where cinvcode", "from SO_SODetails", "mom_moallocate",
-                                "cComunitCode", "from V_CurrentStock"}) {
+  for (const char* statement : {"from inventory where cinvcode", "from SO_SODetails", "mom_moallocate", "cComunitCode",
+                                "from V_CurrentStock"}) {
     SCOPED_TRACE(statement);
     if (mode() == 1 && (QLatin1String(statement) == QLatin1String("mom_moallocate") ||
                         QLatin1String(statement) == QLatin1String("cComunitCode")))
-      continue;   // statements of production only
+      continue;  // statements of production only
     startOver();
     addOrderLine(mode(), kOrderLine, {});
     addComponentLine(mode(), kComponent, {{QStringLiteral("cassunit"), QVariant()}});
     addResult(mode(), kComponent, kOrderLine,
-              {{QStringLiteral("isotype"), 1}, {QStringLiteral("isodid"), QStringLiteral("5")},
+              {{QStringLiteral("isotype"), 1},
+               {QStringLiteral("isodid"), QStringLiteral("5")},
                {QStringLiteral("cbatch"), QStringLiteral("B1")}});
     const db::testing::StatementFault fault{QString::fromLatin1(statement)};
     EXPECT_THROW(build(mode()), db::Error);

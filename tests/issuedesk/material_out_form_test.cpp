@@ -6,11 +6,11 @@
 
 #include "common/listdoc/listdoc.h"
 #include "hostapi/login.h"
-#include "issuedesk/session.h"
 #include "issuedesk/core/voucher_build_context.h"
+#include "issuedesk/core/voucher_run.h"
+#include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
-#include "issuedesk/core/voucher_run.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -19,7 +19,6 @@
 
 namespace issuedesktest {
 namespace {
-
 
 class MaterialOutFormTest : public EntryFixture, public ::testing::WithParamInterface<int> {};
 
@@ -61,15 +60,16 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   const QString headKey = mode == 0 ? QStringLiteral("modid") : QStringLiteral("modetailsid");
   issuedesk::ListRowsByKey heads, bodies;
   heads.insert(QStringLiteral("501"), lists.addRow({{headKey, QStringLiteral("501")}}));
-  bodies.insert(QStringLiteral("900601"), lists.addRow({{bodyKey, QStringLiteral("900601")},
-                                                         {QStringLiteral("invcode"), QStringLiteral("X1")}}));
+  bodies.insert(QStringLiteral("900601"),
+                lists.addRow({{bodyKey, QStringLiteral("900601")}, {QStringLiteral("invcode"), QStringLiteral("X1")}}));
 
   db::Connection run;
   run.Open(session().g_oSys->OldLogin()->ConnectionString());
   run.BeginTrans();
-  db::Recordset result = formEmptyOf(QStringLiteral("select cwhcode, cinvcode, allocateid, iomodid, allocateid as "
-                                                "momaterialsid, iomodid as modetailsid from MaterialRecordOutList where 1=2"),
-                                 run);
+  db::Recordset result =
+      formEmptyOf(QStringLiteral("select cwhcode, cinvcode, allocateid, iomodid, allocateid as "
+                                 "momaterialsid, iomodid as modetailsid from MaterialRecordOutList where 1=2"),
+                  run);
   result.AddNew();
   result.Fields(QStringLiteral("cinvcode")).setValue(QStringLiteral("X1"));
   result.Fields(mode == 0 ? QStringLiteral("allocateid") : QStringLiteral("momaterialsid")).setValue(900601);
@@ -81,8 +81,10 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   issuedesk::VoucherBuild build{result, head, body, run, vtId, heads, bodies};
   issuedesk::VoucherBuildContext context = issuedesk::voucherBuildContext(*form);
   ASSERT_FALSE(context.rejectCodes);
-  if (mode == 0) form->BuildMoMaterialOut(build, context);
-  else form->BuildOmMaterialOut(build, context);
+  if (mode == 0)
+    form->BuildMoMaterialOut(build, context);
+  else
+    form->BuildOmMaterialOut(build, context);
   run.RollbackTrans();
   // The reject codes a material-out voucher read stay with the run for its
   // next voucher; outsourcing lines carry none.

@@ -48,8 +48,9 @@ TEST(ReplaceTextTest, Table) {
       {"a$$b", "$$", "#", false, "a#b"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReplaceText(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement), c.all),
-              QString::fromUtf8(c.expected))
+    EXPECT_EQ(
+        ReplaceText(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement), c.all),
+        QString::fromUtf8(c.expected))
         << c.text << " / " << c.find << " / " << c.replacement << " / " << c.all;
   }
 }
@@ -66,7 +67,8 @@ class ErrorLogTest : public ::testing::Test {
     ASSERT_TRUE(f.resize(bytes));
   }
   QString path_;
-  const issuedesk::ErrorInfo error_{QStringLiteral("Issuedesk.frmRefer"), 91, QStringLiteral("Object variable not set")};
+  const issuedesk::ErrorInfo error_{QStringLiteral("Issuedesk.frmRefer"), 91,
+                                    QStringLiteral("Object variable not set")};
 };
 
 TEST_F(ErrorLogTest, RecordLines) {
@@ -78,7 +80,8 @@ TEST_F(ErrorLogTest, RecordLines) {
   const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 10);
   EXPECT_EQ(lines[0], QString(70, QLatin1Char('-')));
-  EXPECT_TRUE(lines[1].contains(QRegularExpression(QStringLiteral("^Time             : \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))))
+  EXPECT_TRUE(lines[1].contains(
+      QRegularExpression(QStringLiteral("^Time             : \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))))
       << lines[1].toStdString();
   EXPECT_EQ(lines[2], QStringLiteral("[Program Information]"));
   EXPECT_EQ(lines[3], QStringLiteral("  Name           : Issuedesk"));
@@ -127,12 +130,14 @@ TEST(ArchiveNameTest, KindsAreExactAndTheReverseLookupFindsTheCode) {
   ASSERT_FALSE(name.isEmpty());
   EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("WAREHOUSE")), name.trimmed());
   EXPECT_EQ(issuedesk::GetArchiveName(conn, name, QStringLiteral("WAREHOUSE1")), code);
-  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("warehouse")), QString()) << "kinds are case-sensitive";
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("warehouse")), QString())
+      << "kinds are case-sensitive";
   EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("NOSUCHKIND")), QString());
   EXPECT_EQ(issuedesk::GetArchiveName(conn, QStringLiteral("no such code"), QStringLiteral("WAREHOUSE")), QString());
   EXPECT_EQ(issuedesk::GetArchiveName(conn, QStringLiteral("x' or '1'='1"), QStringLiteral("WAREHOUSE")), QString());
   conn.Close();
-  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("WAREHOUSE")), QString()) << "an error gives the empty text";
+  EXPECT_EQ(issuedesk::GetArchiveName(conn, code, QStringLiteral("WAREHOUSE")), QString())
+      << "an error gives the empty text";
 }
 
 TEST(RegistryReadTest, ValuesUpTo128BytesWithTheirNulAreRead) {

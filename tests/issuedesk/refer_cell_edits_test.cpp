@@ -18,26 +18,27 @@ namespace {
 using issuedesk::CellEditContext;
 
 const QStringList kEditHeadColumns = {"selcol", "modid", "qty", "iqty", "yxj"};
-const QStringList kEditBodyColumns = {"selcol",  "allocateid", "modid",    "invcode",  "qty",      "fvflag",
-                                  "isnqty",  "issqty",     "iinvexchrate", "qty_xy", "qty_xyjs", "qty_cksl",
-                                  "qty_ckjs", "qty_sub",   "js_sub"};
+const QStringList kEditBodyColumns = {"selcol",   "allocateid", "modid",    "invcode",      "qty",
+                                      "fvflag",   "isnqty",     "issqty",   "iinvexchrate", "qty_xy",
+                                      "qty_xyjs", "qty_cksl",   "qty_ckjs", "qty_sub",      "js_sub"};
 
 Row bodyRow(const QString& tick, const QString& id, const QString& head, const QString& rate, const QString& issue) {
-  return {{"selcol", tick},      {"allocateid", id},     {"modid", head},    {"invcode", "I" + id},
-          {"qty", "200"},        {"fvflag", "True"},     {"isnqty", "40"},   {"issqty", "0"},
-          {"iinvexchrate", rate}, {"qty_cksl", issue},   {"qty_ckjs", "0"},  {"qty_sub", issue},
-          {"js_sub", "0"}};
+  return {{"selcol", tick},   {"allocateid", id}, {"modid", head}, {"invcode", "I" + id},  {"qty", "200"},
+          {"fvflag", "True"}, {"isnqty", "40"},   {"issqty", "0"}, {"iinvexchrate", rate}, {"qty_cksl", issue},
+          {"qty_ckjs", "0"},  {"qty_sub", issue}, {"js_sub", "0"}};
 }
 
 class CellEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     script.setAcknowledgeOkOnly(true);
-    grids.load(head(), listOf(kEditHeadColumns, {{{"selcol", "Y"}, {"modid", "H1"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", "1"}},
-                                             {{"selcol", ""}, {"modid", "H2"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", ""}},
-                                             {{"selcol", ""}, {"modid", "H3"}, {"qty", "50"}, {"iqty", "10"}, {"yxj", ""}}}));
-    grids.load(body(), listOf(kEditBodyColumns, {bodyRow("Y", "1", "H1", "12", "24"), bodyRow("Y", "2", "H1", "", "24"),
-                                             bodyRow("", "3", "H1", "12", "24"), bodyRow("", "4", "H9", "", "24")}));
+    grids.load(head(), listOf(kEditHeadColumns,
+                              {{{"selcol", "Y"}, {"modid", "H1"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", "1"}},
+                               {{"selcol", ""}, {"modid", "H2"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", ""}},
+                               {{"selcol", ""}, {"modid", "H3"}, {"qty", "50"}, {"iqty", "10"}, {"yxj", ""}}}));
+    grids.load(body(),
+               listOf(kEditBodyColumns, {bodyRow("Y", "1", "H1", "12", "24"), bodyRow("Y", "2", "H1", "", "24"),
+                                         bodyRow("", "3", "H1", "12", "24"), bodyRow("", "4", "H9", "", "24")}));
     grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {}));
     context.lists = grids.lists;
     context.sBodyKey = "allocateid";
@@ -92,7 +93,7 @@ struct BodyCase {
   int row;
   const char* key;
   const char* value;
-  const char* message;   // "" accepted
+  const char* message;  // "" accepted
 };
 
 TEST_F(CellEditTest, BodyRefusals) {

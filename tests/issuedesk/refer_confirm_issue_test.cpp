@@ -43,10 +43,14 @@ const char* const kFixture[] = {
     "delete from Person where cPersonCode = N'CP1'",
     "delete from CurrentStock where cInvCode like N'CI-%'",
     "insert into ComputationUnit (cComUnitCode, cComUnitName, cGroupCode, bMainUnit) values (N'CIU', N'箱', N'CIG', 1)",
-    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-A', N'确认甲', N'CIU', 1, 12)",
-    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-B', N'确认乙', N'CIU', 4, 30)",
-    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-C', N'确认丙', N'CIU', 2, 6)",
-    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-D', N'确认丁', N'CIU', 3, 90)",
+    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-A', N'确认甲', "
+    "N'CIU', 1, 12)",
+    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-B', N'确认乙', "
+    "N'CIU', 4, 30)",
+    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-C', N'确认丙', "
+    "N'CIU', 2, 6)",
+    "insert into Inventory (cInvCode, cInvName, cComUnitCode, cMassUnit, iMassDate) values (N'CI-D', N'确认丁', "
+    "N'CIU', 3, 90)",
     "insert into Inventory_sub (cInvSubCode, iexpiratdatecalcu) values (N'CI-A', 1)",
     "insert into Warehouse (cWhCode, cWhName) values (N'CW1', N'确认仓一')",
     "insert into Warehouse (cWhCode, cWhName) values (N'CW2', N'确认仓二')",
@@ -75,7 +79,7 @@ struct Comp {
   QString item = QStringLiteral("CI-A");
   QString batch;
   QString ownWh, ownWhCode;
-  bool ownWhPresent = false;   // the own warehouse is written even when empty
+  bool ownWhPresent = false;  // the own warehouse is written even when empty
   QString dept, deptName;
   QString qty = QStringLiteral("5");
   QString pieces = QStringLiteral("0.5");
@@ -86,28 +90,55 @@ ListDoc confirmHeadsOf(int mode, const QStringList& keys) {
   std::vector<Row> rows;
   for (const QString& k : keys) {
     if (outsourcing(mode))
-      rows.push_back({{"selcol", "Y"}, {"modetailsid", k}, {"ccode", "OM" + k}, {"cvenabbname", "供应" + k},
-                      {"cinvcode", "P" + k}, {"cinvname", "成品" + k}, {"cdepname", "部门" + k}, {"cdepcode", "D" + k}});
+      rows.push_back({{"selcol", "Y"},
+                      {"modetailsid", k},
+                      {"ccode", "OM" + k},
+                      {"cvenabbname", "供应" + k},
+                      {"cinvcode", "P" + k},
+                      {"cinvname", "成品" + k},
+                      {"cdepname", "部门" + k},
+                      {"cdepcode", "D" + k}});
     else
-      rows.push_back({{"selcol", "Y"}, {"modid", k}, {"mocode", "MO" + k}, {"moseq", "1"}, {"invcode", "P" + k},
-                      {"invname", "成品" + k}, {"deptname", "部门" + k}, {"mdept", "D" + k}});
+      rows.push_back({{"selcol", "Y"},
+                      {"modid", k},
+                      {"mocode", "MO" + k},
+                      {"moseq", "1"},
+                      {"invcode", "P" + k},
+                      {"invname", "成品" + k},
+                      {"deptname", "部门" + k},
+                      {"mdept", "D" + k}});
   }
   if (outsourcing(mode))
-    return listOf({"selcol", "modetailsid", "ccode", "cvenabbname", "cinvcode", "cinvname", "cdepname", "cdepcode"}, rows);
+    return listOf({"selcol", "modetailsid", "ccode", "cvenabbname", "cinvcode", "cinvname", "cdepname", "cdepcode"},
+                  rows);
   return listOf({"selcol", "modid", "mocode", "moseq", "invcode", "invname", "deptname", "mdept"}, rows);
 }
 
 ListDoc componentsOf(int mode, const std::vector<Comp>& comps) {
   const bool om = outsourcing(mode);
-  QStringList columns = {"selcol", om ? "momaterialsid" : "allocateid", om ? "modetailsid" : "modid",
-                         om ? "cinvcode" : "invcode", "cinva_unit", "iinvexchrate", om ? "cbatch" : "lotno",
-                         om ? "cwhname" : "whname", om ? "cwhcode" : "whcode", "isodid", "isocode", "isotype", "isoseq",
-                         "qty_cksl", "qty_ckjs"};
-  if (!om) columns << "opseq" << "deptname" << "dept";
+  QStringList columns = {"selcol",
+                         om ? "momaterialsid" : "allocateid",
+                         om ? "modetailsid" : "modid",
+                         om ? "cinvcode" : "invcode",
+                         "cinva_unit",
+                         "iinvexchrate",
+                         om ? "cbatch" : "lotno",
+                         om ? "cwhname" : "whname",
+                         om ? "cwhcode" : "whcode",
+                         "isodid",
+                         "isocode",
+                         "isotype",
+                         "isoseq",
+                         "qty_cksl",
+                         "qty_ckjs"};
+  if (!om)
+    columns << "opseq"
+            << "deptname"
+            << "dept";
   for (int i = 1; i <= 10; ++i) columns << (om ? "cfree" : "free") + QString::number(i);
   std::vector<Row> rows;
   for (const Comp& c : comps) {
-    Row r = {{"selcol", "Y"}, {columns[1], c.key}, {columns[2], c.head}, {columns[3], c.item},
+    Row r = {{"selcol", "Y"},      {columns[1], c.key},    {columns[2], c.head},     {columns[3], c.item},
              {"cinva_unit", "盒"}, {"iinvexchrate", "10"}, {"isodid", "SO" + c.key}, {"isotype", "1"},
              {columns[13], c.qty}, {columns[14], c.pieces}};
     if (!c.batch.isEmpty()) r.push_back({columns[6], c.batch});
@@ -128,7 +159,8 @@ ListDoc noResults() { return listOf({"allocateid"}, {}); }
 
 // The value of a result line's column ("<null>" when null).
 QString cell(const ListDoc& doc, const QString& key, const QString& column, int mode) {
-  const xml::Node row = doc.rowByKey(outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid"), key);
+  const xml::Node row =
+      doc.rowByKey(outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid"), key);
   if (row.isNull()) return QStringLiteral("<no line>");
   return ListDoc::value(row, column).value_or(QStringLiteral("<null>"));
 }
@@ -170,7 +202,7 @@ class ConfirmIssueTest : public EntryFixture {
 TEST_F(ConfirmIssueTest, TheResultLineColumnsOfEachMode) {
   struct Expect {
     const char* column;
-    const char* value[4];   // modes 0..3
+    const char* value[4];  // modes 0..3
   };
   const Expect expects[] = {
       {"cmocode", {"MO11", "OM11", "MO11", "OM11"}},
@@ -229,14 +261,15 @@ TEST_F(ConfirmIssueTest, TheResultLineColumnsOfEachMode) {
     // The result list's own columns, keys under their outsourcing names.
     EXPECT_EQ(cell(*out, QStringLiteral("21"), QStringLiteral("iquantity"), mode).toDouble(), 5.0);
     EXPECT_EQ(cell(*out, QStringLiteral("21"), QStringLiteral("inum"), mode).toDouble(), 0.5);
-    EXPECT_EQ(cell(*out, QStringLiteral("21"), QStringLiteral("dmadedate"), mode).left(10), QStringLiteral("2024-04-04"))
+    EXPECT_EQ(cell(*out, QStringLiteral("21"), QStringLiteral("dmadedate"), mode).left(10),
+              QStringLiteral("2024-04-04"))
         << "the dates of the item's batch in the line's warehouse and with its free item";
     EXPECT_EQ(columns.contains(QStringLiteral("allocateid")), !outsourcing(mode));
     EXPECT_EQ(columns.contains(QStringLiteral("momaterialsid")), outsourcing(mode));
     {
-    const QStringList shown = messages();
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
-  }
+      const QStringList shown = messages();
+      EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    }
     closeReferForm();
   }
 }
@@ -255,7 +288,8 @@ TEST_F(ConfirmIssueTest, LinesConfirmedBeforeAreSkippedAndTheStopsSaySo) {
     // One of two lines has its result line: only the other is added, silently.
     const std::optional<ListDoc> second = issuedesk::BuildConfirmIssue(
         context, heads,
-        componentsOf(mode, {{QStringLiteral("21"), QStringLiteral("11")}, {QStringLiteral("22"), QStringLiteral("11")}}),
+        componentsOf(mode,
+                     {{QStringLiteral("21"), QStringLiteral("11")}, {QStringLiteral("22"), QStringLiteral("11")}}),
         *first);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->rowCount(), 2);
@@ -263,24 +297,24 @@ TEST_F(ConfirmIssueTest, LinesConfirmedBeforeAreSkippedAndTheStopsSaySo) {
     EXPECT_TRUE(messages().isEmpty());
 
     // Every line confirmed before: the stop, nothing made.
-    EXPECT_FALSE(issuedesk::BuildConfirmIssue(
-        context, heads,
-        componentsOf(mode, {{QStringLiteral("21"), QStringLiteral("11")}, {QStringLiteral("22"), QStringLiteral("11")}}),
-        *second));
+    EXPECT_FALSE(issuedesk::BuildConfirmIssue(context, heads,
+                                              componentsOf(mode, {{QStringLiteral("21"), QStringLiteral("11")},
+                                                                  {QStringLiteral("22"), QStringLiteral("11")}}),
+                                              *second));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kConfirmedOnce)});
 
     // Only the current line: missing or not ticked gives the other stop.
     ConfirmIssueContext current = context;
     current.currentOnly = true;
     current.sCurBodyId = QStringLiteral("99");
-    EXPECT_FALSE(issuedesk::BuildConfirmIssue(current, heads,
-                                              componentsOf(mode, {{QStringLiteral("31"), QStringLiteral("11")}}),
-                                              noResults()));
+    EXPECT_FALSE(issuedesk::BuildConfirmIssue(
+        current, heads, componentsOf(mode, {{QStringLiteral("31"), QStringLiteral("11")}}), noResults()));
     EXPECT_EQ(messages(), QStringList{issuedesk::ClerkText(issuedesk::kNoCurrentComponent)});
     current.sCurBodyId = QStringLiteral("32");
     const std::optional<ListDoc> one = issuedesk::BuildConfirmIssue(
         current, heads,
-        componentsOf(mode, {{QStringLiteral("31"), QStringLiteral("11")}, {QStringLiteral("32"), QStringLiteral("11")}}),
+        componentsOf(mode,
+                     {{QStringLiteral("31"), QStringLiteral("11")}, {QStringLiteral("32"), QStringLiteral("11")}}),
         noResults());
     ASSERT_TRUE(one);
     EXPECT_EQ(columnOf(*one, outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid")),
@@ -294,9 +328,9 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
     int mode;
     const char* box;
     bool box5;
-    const char* own;       // the component's own warehouse; "" none, "<empty>" present but empty
-    const char* name;      // cwhname
-    const char* code;      // cwhcode
+    const char* own;   // the component's own warehouse; "" none, "<empty>" present but empty
+    const char* name;  // cwhname
+    const char* code;  // cwhcode
   } const cases[] = {
       {0, "确认仓一", false, "", "确认仓一", "CW1"},
       {0, " 确认仓一 ", false, "确认仓二", "确认仓一", "CW1"},
@@ -329,8 +363,8 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
     Comp comp{QStringLiteral("41"), QStringLiteral("11")};
     comp.ownWhPresent = std::string(c.own) == "<empty>";
     comp.ownWh = comp.ownWhPresent ? QString() : QString::fromUtf8(c.own);
-    const std::optional<ListDoc> out =
-        issuedesk::BuildConfirmIssue(context, confirmHeadsOf(c.mode, {"11"}), componentsOf(c.mode, {comp}), noResults());
+    const std::optional<ListDoc> out = issuedesk::BuildConfirmIssue(context, confirmHeadsOf(c.mode, {"11"}),
+                                                                    componentsOf(c.mode, {comp}), noResults());
     ASSERT_TRUE(out);
     EXPECT_EQ(cell(*out, QStringLiteral("41"), QStringLiteral("cwhname"), c.mode), QString::fromUtf8(c.name));
     EXPECT_EQ(cell(*out, QStringLiteral("41"), QStringLiteral("cwhcode"), c.mode), QString::fromUtf8(c.code));
@@ -349,19 +383,19 @@ TEST_F(ConfirmIssueTest, NewLinesFollowTheOldOnesInTheOrderOfTheKind) {
     const std::optional<ListDoc> old = issuedesk::BuildConfirmIssue(
         context, heads, componentsOf(mode, {{QStringLiteral("50"), QStringLiteral("12")}}), noResults());
     ASSERT_TRUE(old);
-    const std::optional<ListDoc> out = issuedesk::BuildConfirmIssue(
-        context, heads,
-        componentsOf(mode, {{QStringLiteral("51"), QStringLiteral("11")},
-                            {QStringLiteral("52"), QStringLiteral("12")},
-                            {QStringLiteral("53"), QStringLiteral("11")}}),
-        *old);
+    const std::optional<ListDoc> out =
+        issuedesk::BuildConfirmIssue(context, heads,
+                                     componentsOf(mode, {{QStringLiteral("51"), QStringLiteral("11")},
+                                                         {QStringLiteral("52"), QStringLiteral("12")},
+                                                         {QStringLiteral("53"), QStringLiteral("11")}}),
+                                     *old);
     ASSERT_TRUE(out);
     const QString key = outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
     const QStringList expected = mode == 0 ? QStringList{"50", "51", "52", "53"} : QStringList{"50", "53", "52", "51"};
     EXPECT_EQ(columnOf(*out, key), expected);
     // Each line found its own order line.
-    EXPECT_EQ(columnOf(*out, QStringLiteral("cmocode")),
-              mode == 0 ? QStringList({"MO12", "MO11", "MO12", "MO11"}) : QStringList({"OM12", "OM11", "OM12", "OM11"}));
+    EXPECT_EQ(columnOf(*out, QStringLiteral("cmocode")), mode == 0 ? QStringList({"MO12", "MO11", "MO12", "MO11"})
+                                                                   : QStringList({"OM12", "OM11", "OM12", "OM11"}));
     closeReferForm();
   }
 }
@@ -384,7 +418,7 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
     comps[i].item = QString::fromLatin1(items[i]);
   }
   comps[0].batch = comps[1].batch = QStringLiteral("B-SHARED");
-  comps[4].ownWh = kWh2;   // not preferred: box 5 is not ticked
+  comps[4].ownWh = kWh2;  // not preferred: box 5 is not ticked
   const std::optional<ListDoc> out =
       issuedesk::BuildConfirmIssue(context, confirmHeadsOf(0, {"11"}), componentsOf(0, comps), noResults());
   ASSERT_TRUE(out);
@@ -398,10 +432,10 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
     const char* validUntil;
   } const expects[] = {
       {"61", "年", "12", "CP1", "保管甲", "2024-01-01", "2025-01-01"},
-      {"62", "<null>", "30", "<null>", "<null>", "2024-02-02", "2025-02-02"},   // unit 4; no keeper row
-      {"63", "月", "6", "", "<null>", "<null>", "<null>"},                        // an empty keeper: no name
+      {"62", "<null>", "30", "<null>", "<null>", "2024-02-02", "2025-02-02"},  // unit 4; no keeper row
+      {"63", "月", "6", "", "<null>", "<null>", "<null>"},                     // an empty keeper: no name
       {"64", "日", "90", "<null>", "<null>", "<null>", "<null>"},
-      {"65", "年", "12", "CP1", "保管甲", "<null>", "<null>"},                    // no batch: no dates
+      {"65", "年", "12", "CP1", "保管甲", "<null>", "<null>"},  // no batch: no dates
   };
   for (const Expect& e : expects) {
     SCOPED_TRACE(e.key);
@@ -416,8 +450,9 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
 
   // Without a warehouse there is no keeper to look for.
   context.warehouseText.clear();
-  const std::optional<ListDoc> none = issuedesk::BuildConfirmIssue(
-      context, confirmHeadsOf(0, {"11"}), componentsOf(0, {Comp{QStringLiteral("66"), QStringLiteral("11")}}), noResults());
+  const std::optional<ListDoc> none =
+      issuedesk::BuildConfirmIssue(context, confirmHeadsOf(0, {"11"}),
+                                   componentsOf(0, {Comp{QStringLiteral("66"), QStringLiteral("11")}}), noResults());
   ASSERT_TRUE(none);
   EXPECT_EQ(cell(*none, QStringLiteral("66"), QStringLiteral("cwhpersoncode"), 0), QStringLiteral("<null>"));
 }
@@ -425,7 +460,7 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
 TEST_F(ConfirmIssueTest, AComponentOfAnUntickedOrderLineHasNoDepartmentFallback) {
   ASSERT_NE(open(0), nullptr);
   Comp first{QStringLiteral("71"), QStringLiteral("11")};
-  Comp orphan{QStringLiteral("72"), QStringLiteral("19")};   // its order line is not ticked
+  Comp orphan{QStringLiteral("72"), QStringLiteral("19")};  // its order line is not ticked
   Comp own{QStringLiteral("73"), QStringLiteral("19")};
   own.dept = QStringLiteral("DX");
   own.deptName = QStringLiteral("自有部门");
@@ -466,7 +501,8 @@ TEST_F(ConfirmIssueTest, QuotesInTypedAndListedValuesReachTheLookupsBound) {
 TEST_F(ConfirmIssueTest, AColumnTheListsLackEndsTheRunWithAnError) {
   ASSERT_NE(open(0), nullptr);
   const ListDoc bare = listOf({"selcol", "allocateid"}, {{{"selcol", "Y"}, {"allocateid", "81"}}});
-  EXPECT_THROW(issuedesk::BuildConfirmIssue(contextOf(0), confirmHeadsOf(0, {"11"}), bare, noResults()), std::runtime_error);
+  EXPECT_THROW(issuedesk::BuildConfirmIssue(contextOf(0), confirmHeadsOf(0, {"11"}), bare, noResults()),
+               std::runtime_error);
 }
 
 TEST_F(ConfirmIssueTest, TheCommandOnTheReferForm) {

@@ -6,10 +6,10 @@
 
 #include "support.h"
 
+#include "host/services/account/qs_login.h"
 #include "host/services/refer/refer_factory.h"
 #include "host/services/refer/refer_modes.h"
 #include "host/services/refer/refer_object.h"
-#include "host/services/account/qs_login.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
@@ -26,7 +26,6 @@
 
 namespace issuedesktest {
 namespace {
-
 
 const QString kFactory = QString::fromLatin1(hostapi::kReferFactoryClassName);
 
@@ -46,7 +45,7 @@ struct Script {
   std::shared_ptr<hostapi::QsLogin> system;  // the system object init received
   bool factoryGivesNothing = false;
   bool initFails = false;
-  bool badRules = false;   // selection rules the grid control refuses
+  bool badRules = false;  // selection rules the grid control refuses
   bool orderKindFails = false;
 };
 Script* g_script = nullptr;
@@ -168,9 +167,7 @@ class ReferContextTest : public EntryFixture {
     factory_.reset();
     g_script = nullptr;
   }
-  void run(const char* menuId) {
-    facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString());
-  }
+  void run(const char* menuId) { facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString()); }
   int tasksLeft() { return registeredTasks(QStringLiteral("ASM0402")) + registeredTasks(QStringLiteral("ST010102")); }
 
   // The same for the order-kind factory (after record()).
@@ -197,8 +194,8 @@ TEST_F(ReferContextTest, EachCommandAsksTheOrderKindFactoryForItsKindBeforeTheRe
     run(c.menuId);
     ASSERT_NE(openReferForm(), nullptr);
     ASSERT_GE(recorded_.events.size(), 2);
-    EXPECT_EQ(recorded_.events.mid(0, 2),
-              QStringList({QStringLiteral("order kind ") + QLatin1String(kinds[c.mode]), QStringLiteral("mode %1").arg(c.mode)}));
+    EXPECT_EQ(recorded_.events.mid(0, 2), QStringList({QStringLiteral("order kind ") + QLatin1String(kinds[c.mode]),
+                                                       QStringLiteral("mode %1").arg(c.mode)}));
     EXPECT_EQ(recorded_.system, session().g_oSys);
     closeReferForm();
   }
@@ -219,7 +216,7 @@ TEST(OrderKindFactory, KnowsTheOrderKindsOfTheModesAndRefusesOthers) {
   struct Case {
     const char* asked;
     const char* kind;
-    int mode;   // whose head view the kind's orders are listed in
+    int mode;  // whose head view the kind's orders are listed in
   };
   for (const Case& c : {Case{"scdd", "scdd", 0}, Case{"WWDD", "wwdd", 1}}) {
     SCOPED_TRACE(c.asked);
@@ -270,9 +267,9 @@ TEST_F(ReferContextTest, TheReferObjectIsMadeInitialisedAndSetToNoHeadsThenGetsI
     run(c.menuId);
     ASSERT_FALSE(session().g_sInstanceId.isEmpty());
     ASSERT_NE(openReferForm(), nullptr);
-    EXPECT_EQ(recorded_.events, QStringList({QStringLiteral("mode %1").arg(c.mode),
-                                             QStringLiteral("init ") + session().g_sInstanceId,
-                                             QStringLiteral("WhereHead= 1=2 ")}));
+    EXPECT_EQ(recorded_.events,
+              QStringList({QStringLiteral("mode %1").arg(c.mode), QStringLiteral("init ") + session().g_sInstanceId,
+                           QStringLiteral("WhereHead= 1=2 ")}));
     closeReferForm();
     EXPECT_EQ(recorded_.events.mid(3), QStringList({QStringLiteral("exit 0")}));
     EXPECT_EQ(recorded_.system, session().g_oSys);
@@ -326,9 +323,13 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
   };
   const Failure failures[] = {
       {"no refer factory", nullptr, "", {}},
-      {"the factory gives nothing", [](Script& s) { s.factoryGivesNothing = true; },
-       "The refer factory gave no refer object.", {QStringLiteral("mode 1")}},
-      {"init fails", [](Script& s) { s.initFails = true; }, "The account cannot be reached.",
+      {"the factory gives nothing",
+       [](Script& s) { s.factoryGivesNothing = true; },
+       "The refer factory gave no refer object.",
+       {QStringLiteral("mode 1")}},
+      {"init fails",
+       [](Script& s) { s.initFails = true; },
+       "The account cannot be reached.",
        // what init may have opened is given back
        {QStringLiteral("mode 1"), QStringLiteral("init "), QStringLiteral("exit 0")}},
   };

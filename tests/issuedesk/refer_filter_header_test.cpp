@@ -36,14 +36,16 @@ QStringList firstColumn(const db::Connection& conn, const QString& sql) {
 
 // Component rows with one column of inventory codes.
 ListDoc componentRows(const QString& invKey, const QStringList& codes) {
-  QString text = QStringLiteral(
-                     "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
-                     "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' xmlns:rs='urn:schemas-microsoft-com:rowset' "
-                     "xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
-                     "<s:AttributeType name='selcol' rs:number='1' rs:nullable='true'><s:datatype dt:type='string'/></s:AttributeType>"
-                     "<s:AttributeType name='%1' rs:number='2' rs:nullable='true'><s:datatype dt:type='string'/></s:AttributeType>"
-                     "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data/></xml>")
-                     .arg(invKey);
+  QString text =
+      QStringLiteral(
+          "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+          "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' xmlns:rs='urn:schemas-microsoft-com:rowset' "
+          "xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+          "<s:AttributeType name='selcol' rs:number='1' rs:nullable='true'><s:datatype "
+          "dt:type='string'/></s:AttributeType>"
+          "<s:AttributeType name='%1' rs:number='2' rs:nullable='true'><s:datatype dt:type='string'/></s:AttributeType>"
+          "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data/></xml>")
+          .arg(invKey);
   ListDoc list = ListDoc::fromXml(text);
   xml::Node data = list.document().selectSingleNode(QStringLiteral("//rs:data"));
   for (const QString& code : codes) {
@@ -65,16 +67,24 @@ struct CardCase {
 
 TEST(FilterCard, ByModeAndBoxes) {
   const CardCase cases[] = {
-      {0, {true, false, false, false}, "ST10"}, {0, {true, false, true, false}, "ST11"},
-      {0, {true, false, false, true}, "ST11"},  {0, {false, true, false, false}, "ST12"},
-      {0, {false, true, true, false}, "ST12"},  {1, {true, false, false, false}, "ST13"},
-      {1, {true, false, true, false}, "ST14"},  {1, {true, false, false, true}, "ST14"},
-      {1, {false, true, false, true}, "ST15"},  {2, {true, false, false, false}, "ST10"},
-      {2, {true, false, true, true}, "ST10"},   {2, {false, true, false, false}, "ST12"},
-      {3, {true, false, false, false}, "ST13"}, {3, {true, false, false, true}, "ST13"},
+      {0, {true, false, false, false}, "ST10"},
+      {0, {true, false, true, false}, "ST11"},
+      {0, {true, false, false, true}, "ST11"},
+      {0, {false, true, false, false}, "ST12"},
+      {0, {false, true, true, false}, "ST12"},
+      {1, {true, false, false, false}, "ST13"},
+      {1, {true, false, true, false}, "ST14"},
+      {1, {true, false, false, true}, "ST14"},
+      {1, {false, true, false, true}, "ST15"},
+      {2, {true, false, false, false}, "ST10"},
+      {2, {true, false, true, true}, "ST10"},
+      {2, {false, true, false, false}, "ST12"},
+      {3, {true, false, false, false}, "ST13"},
+      {3, {true, false, false, true}, "ST13"},
       {3, {false, true, false, false}, "ST15"},
       // Neither box 1 nor box 2: the card stays.
-      {0, {false, false, true, false}, "keep"}, {2, {false, false, false, false}, "keep"},
+      {0, {false, false, true, false}, "keep"},
+      {2, {false, false, false, false}, "keep"},
       {7, {true, false, false, false}, "keep"},
   };
   for (const CardCase& c : cases) {
@@ -93,8 +103,9 @@ TEST(FilterTemplate, TheQueriesGiveTheHeaderFieldsAndNoRow) {
   const Expect expects[] = {
       {0, {"duedates", "duedatee", "startdates", "startdatee", "m_allocateid", "m_invcode", "m_whcode", "m_demdate"}},
       {2, {"duedates", "m_whname"}},
-      {1, {"darrivedates", "darrivedatee", "ddates", "ddatee", "dstartdates", "dstartdatee", "m_cinvcode", "m_cwhcode",
-           "m_drequireddate"}},
+      {1,
+       {"darrivedates", "darrivedatee", "ddates", "ddatee", "dstartdates", "dstartdatee", "m_cinvcode", "m_cwhcode",
+        "m_drequireddate"}},
       {3, {"ddates", "m_cwhname"}},
   };
   for (const Expect& e : expects) {
@@ -117,13 +128,22 @@ TEST(CheckDate, Normalises) {
     const char* typed;
     const char* expected;
   } cases[] = {
-      {"20240105", "2024-01-05"},   {"2024-01-05", "2024-01-05"}, {"2024.01.05", "2024-01-05"},
-      {"2024/01/05", "2024-01-05"}, {"2024/01-05", "2024-01-05"}, {"240105", "2024-01-05"},
-      {"24-01-05", "2024-01-05"},   {"24.1.05", ""},              // five digits
-      {"2024-1-5", ""},             // 202415: read as 2020-24-15
-      {"20241305", ""},             // month 13
-      {"20230229", ""},             {"20240229", "2024-02-29"},   {"991231", "2099-12-31"},
-      {"", ""},                     {"2024010", ""},              {"2024ab05", ""},
+      {"20240105", "2024-01-05"},
+      {"2024-01-05", "2024-01-05"},
+      {"2024.01.05", "2024-01-05"},
+      {"2024/01/05", "2024-01-05"},
+      {"2024/01-05", "2024-01-05"},
+      {"240105", "2024-01-05"},
+      {"24-01-05", "2024-01-05"},
+      {"24.1.05", ""},   // five digits
+      {"2024-1-5", ""},  // 202415: read as 2020-24-15
+      {"20241305", ""},  // month 13
+      {"20230229", ""},
+      {"20240229", "2024-02-29"},
+      {"991231", "2099-12-31"},
+      {"", ""},
+      {"2024010", ""},
+      {"2024ab05", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -134,7 +154,8 @@ TEST(CheckDate, Normalises) {
 // ------------------------------------------------------------------ warehouse picker and box
 
 TEST(WarehousePicker, TheDataRightListStaysInside) {
-  EXPECT_EQ(issuedesk::WarehousePickerSql(QString()), QStringLiteral(" select cwhcode, cwhname from Warehouse order by cwhcode"));
+  EXPECT_EQ(issuedesk::WarehousePickerSql(QString()),
+            QStringLiteral(" select cwhcode, cwhname from Warehouse order by cwhcode"));
   EXPECT_EQ(issuedesk::WarehousePickerSql(QStringLiteral("'01','03'")),
             QStringLiteral(" select cwhcode, cwhname from Warehouse where (cWhCode In ('01','03') OR "
                            "ISNULL(cWhCode,N'') = N'') order by cwhcode"));
@@ -193,7 +214,7 @@ TEST_F(WarehouseBoxTest, NamesAndCodesInAnyCase) {
 
 TEST_F(WarehouseBoxTest, UnknownPartsRefuseTheWholeEntry) {
   for (const QString& typed : {QStringLiteral("zz"), QStringLiteral("01,zz"), QStringLiteral("01,,ab1"),
-                              QStringLiteral("x' or '1'='1"), QStringLiteral("Alpha")}) {
+                               QStringLiteral("x' or '1'='1"), QStringLiteral("Alpha")}) {
     SCOPED_TRACE(typed.toStdString());
     const issuedesk::WarehouseEntry entry = check(typed);
     EXPECT_FALSE(entry.accepted);
@@ -217,12 +238,9 @@ TEST_F(WarehouseBoxTest, ARefusalTellsAWarehouseWithoutRightFromAMissingOne) {
     QString refusedPart;
     bool withoutRight;
   } cases[] = {
-      {"ab1", "'01'", "ab1", true},
-      {"01, alpha库 ,zz", "'01'", "alpha库", true},
-      {"01,zz,ab1", "'01'", "zz", false},
-      {"zz", "", "zz", false},
-      {"01,,ab1", "'01'", "", false},
-      {"x' or '1'='1", "'01'", "x' or '1'='1", false},
+      {"ab1", "'01'", "ab1", true},       {"01, alpha库 ,zz", "'01'", "alpha库", true},
+      {"01,zz,ab1", "'01'", "zz", false}, {"zz", "", "zz", false},
+      {"01,,ab1", "'01'", "", false},     {"x' or '1'='1", "'01'", "x' or '1'='1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -314,8 +332,8 @@ class ChkInvTest : public ::testing::Test {
 
 TEST_F(ChkInvTest, NamesTheItemsNoAcceptedWarehouseLists) {
   const QString sCkck = QStringLiteral("N'") + warehouse_ + QLatin1Char('\'');
-  const ListDoc rows = componentRows(QStringLiteral("invcode"),
-                                     {allowed_, notAllowed_, QStringLiteral("no such item'"), notAllowed_.toLower(), allowed_});
+  const ListDoc rows = componentRows(QStringLiteral("invcode"), {allowed_, notAllowed_, QStringLiteral("no such item'"),
+                                                                 notAllowed_.toLower(), allowed_});
   EXPECT_EQ(issuedesk::ChkInvCodes(conn_, rows, QStringLiteral("invcode"), sCkck), QStringList{notAllowed_});
   // The inventory column of outsourcing rows.
   const ListDoc outsourcing = componentRows(QStringLiteral("cinvcode"), {notAllowed_});
@@ -324,8 +342,10 @@ TEST_F(ChkInvTest, NamesTheItemsNoAcceptedWarehouseLists) {
 }
 
 TEST_F(ChkInvTest, WithoutAcceptedWarehousesEveryKnownItemIsNamed) {
-  const ListDoc rows = componentRows(QStringLiteral("invcode"), {allowed_, QStringLiteral("no such item"), notAllowed_});
-  EXPECT_EQ(issuedesk::ChkInvCodes(conn_, rows, QStringLiteral("invcode"), QString()), (QStringList{allowed_, notAllowed_}));
+  const ListDoc rows =
+      componentRows(QStringLiteral("invcode"), {allowed_, QStringLiteral("no such item"), notAllowed_});
+  EXPECT_EQ(issuedesk::ChkInvCodes(conn_, rows, QStringLiteral("invcode"), QString()),
+            (QStringList{allowed_, notAllowed_}));
 }
 
 TEST_F(ChkInvTest, ManyRowsAreAskedInParts) {
@@ -333,7 +353,8 @@ TEST_F(ChkInvTest, ManyRowsAreAskedInParts) {
   for (int i = 0; i < 1200; ++i) codes << QStringLiteral("nothing%1").arg(i);
   codes << notAllowed_;
   const ListDoc rows = componentRows(QStringLiteral("invcode"), codes);
-  EXPECT_EQ(issuedesk::ChkInvCodes(conn_, rows, QStringLiteral("invcode"), QStringLiteral("N'") + warehouse_ + QLatin1Char('\'')),
+  EXPECT_EQ(issuedesk::ChkInvCodes(conn_, rows, QStringLiteral("invcode"),
+                                   QStringLiteral("N'") + warehouse_ + QLatin1Char('\'')),
             QStringList{notAllowed_});
 }
 
@@ -341,8 +362,9 @@ TEST(ChkInv, QuestionAndRowsToUncheck) {
   EXPECT_EQ(issuedesk::ChkInvQuestion({QStringLiteral("A1"), QStringLiteral("B2")}),
             QStringLiteral("存货A1,B2在仓库存货对照表中不存在,是否继续?"));
   const ListDoc rows = componentRows(QStringLiteral("invcode"), {"A1", "b2", "C3", "a1"});
-  EXPECT_EQ(issuedesk::ChkInvRowsToUncheck(rows, QStringLiteral("invcode"), {QStringLiteral("a1"), QStringLiteral("B2")}),
-            (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(
+      issuedesk::ChkInvRowsToUncheck(rows, QStringLiteral("invcode"), {QStringLiteral("a1"), QStringLiteral("B2")}),
+      (std::vector<int>{1, 2, 4}));
   EXPECT_TRUE(issuedesk::ChkInvRowsToUncheck(rows, QStringLiteral("invcode"), {}).empty());
 }
 

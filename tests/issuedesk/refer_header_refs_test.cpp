@@ -29,7 +29,7 @@ using issuedesk::HeaderRefContext;
 struct PickerCase {
   int mode;
   const char* key;
-  const char* sql;          // "" none
+  const char* sql;  // "" none
   const char* captions;
   bool several;
   const char* value;
@@ -51,8 +51,10 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
       {1, "cinvcode", kInv, "", true, "cInvCode", "cInvName", "cinvname", true},
       {3, "m_cinvcode", kInv, "", true, "cInvCode", "cInvName", "m_cinvname", true},
       {1, "cinvstd", kStd, "材料名称,材料编码,规格型号", false, "cInvStd", "", "", false},
-      {1, "ccomunitcode", kUnits, "主计量单位,主计量单位编码", false, "cComUnitCode", "cComUnitName", "cinvm_unit", false},
-      {1, "cinvm_unit", kUnits, "主计量单位,主计量单位编码", false, "cComUnitName", "cComUnitCode", "ccomunitcode", false},
+      {1, "ccomunitcode", kUnits, "主计量单位,主计量单位编码", false, "cComUnitCode", "cComUnitName", "cinvm_unit",
+       false},
+      {1, "cinvm_unit", kUnits, "主计量单位,主计量单位编码", false, "cComUnitName", "cComUnitCode", "ccomunitcode",
+       false},
       {0, "mdept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "DeptName", false},
       {2, "m_dept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "m_deptname", false},
       {0, "mocode", " SELECT MoCode FROM mom_order order by MoId", "生产订单号", true, "MoCode", "", "", false},
@@ -107,14 +109,10 @@ TEST(HeaderPickerTest, FreeAndUserDefinedItemNumbers) {
     const char* item;
     const char* captions;
   } cases[] = {
-      {1, "cfree3", "存货自由项3", "自由项,值"},
-      {1, "cfree10", "存货自由项10", "自由项,值"},
-      {0, "free1", "存货自由项1", "自由项,值"},
-      {2, "free10", "存货自由项10", "自由项,值"},
-      {3, "cinvdefine2", "存货自定义项2", "自定义项,值"},
-      {1, "cinvdefine10", "存货自定义项10", "自定义项,值"},
-      {0, "invdefine1", "存货自定义项1", "自定义项,值"},
-      {0, "invdefine10", "存货自定义项10", "自定义项,值"},
+      {1, "cfree3", "存货自由项3", "自由项,值"},          {1, "cfree10", "存货自由项10", "自由项,值"},
+      {0, "free1", "存货自由项1", "自由项,值"},           {2, "free10", "存货自由项10", "自由项,值"},
+      {3, "cinvdefine2", "存货自定义项2", "自定义项,值"}, {1, "cinvdefine10", "存货自定义项10", "自定义项,值"},
+      {0, "invdefine1", "存货自定义项1", "自定义项,值"},  {0, "invdefine10", "存货自定义项10", "自定义项,值"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -204,8 +202,8 @@ class HeaderRefTest : public ::testing::Test {
 };
 
 TEST_F(HeaderRefTest, TwoDepartmentsChosenGiveCodesAndNames) {
-  picker->chosen = listOf({"cDepCode", "cDepName"}, {{{"cDepCode", "01"}, {"cDepName", "一车间"}},
-                                                     {{"cDepCode", "03"}, {"cDepName", "三车间"}}});
+  picker->chosen = listOf({"cDepCode", "cDepName"},
+                          {{{"cDepCode", "01"}, {"cDepName", "一车间"}}, {{"cDepCode", "03"}, {"cDepName", "三车间"}}});
   EXPECT_EQ(browse(1, "cdepcode"), "01,03");
   EXPECT_EQ(fields["cdepname"], "一车间,三车间");
   EXPECT_EQ(picker->calls,
@@ -238,7 +236,7 @@ TEST_F(HeaderRefTest, NothingChosenOrNoPickerWritesNothing) {
   picker->chosen = listOf({"cDepCode", "cDepName"}, {{{"cDepCode", "01"}, {"cDepName", "一车间"}}});
   EXPECT_EQ(browse(1, "cdepcode"), "<none>");
   EXPECT_EQ(fields["cdepname"], "old");
-  EXPECT_EQ(picker->calls.size(), 3);   // set up, shown, set up again: not shown
+  EXPECT_EQ(picker->calls.size(), 3);  // set up, shown, set up again: not shown
   EXPECT_NE(picker->calls.last(), "Show");
   // A key without a picker asks for none.
   picker->calls.clear();
@@ -301,28 +299,52 @@ struct CheckCase {
   std::map<QString, QString> fields;
   const char* key;
   const char* typed;
-  const char* kind;      // GetRateFlg of material "M1"
-  const char* message;   // "" accepted
+  const char* kind;     // GetRateFlg of material "M1"
+  const char* message;  // "" accepted
 };
 
 TEST_F(HeaderRefTest, EntryRefusals) {
   const std::map<QString, QString> product1 = {{"cinvcode", "P1"}}, product0 = {{"invname", "螺钉"}};
   const std::map<QString, QString> mat1 = {{"m_cinvcode", "M1"}}, mat0 = {{"m_invcode", "M1"}};
   const CheckCase cases[] = {
-      {"kits without a product", 1, true, false, {}, "iqty", "2", "", "产品编码或名称录入之后且当发料规则=按套发料时才可录入！"},
-      {"kits without box 2", 1, false, false, product1, "iqty", "2", "", "产品编码或名称录入之后且当发料规则=按套发料时才可录入！"},
+      {"kits without a product",
+       1,
+       true,
+       false,
+       {},
+       "iqty",
+       "2",
+       "",
+       "产品编码或名称录入之后且当发料规则=按套发料时才可录入！"},
+      {"kits without box 2", 1, false, false, product1, "iqty", "2", "",
+       "产品编码或名称录入之后且当发料规则=按套发料时才可录入！"},
       {"kits empty", 1, true, false, product1, "iqty", "", "", ""},
       {"kits not a number", 0, true, false, product0, "iqty", "x", "", "领用套数只允许录入数值！"},
-      {"kits negative, transfer", 3, true, false, product1, "iqty", "-2", "", "按生产订单或委外订单调拨时只允许录入正数！"},
+      {"kits negative, transfer", 3, true, false, product1, "iqty", "-2", "",
+       "按生产订单或委外订单调拨时只允许录入正数！"},
       {"kits positive, transfer", 2, true, false, product0, "iqty", "2", "", ""},
       {"kits -2, return", 1, true, true, product1, "iqty", "-2", "", ""},
       {"kits 2, return", 1, true, true, product1, "iqty", "2", "", "退料选中时，只允许录入负数！"},
       {"kits -2, issue", 0, true, false, product0, "iqty", "-2", "", "退料未选中时，只允许录入正数！"},
       {"kits 0, return", 0, true, true, product0, "iqty", "0", "", ""},
       {"quantity without material", 1, false, false, {}, "qty_xy", "5", "1", "材料编码或名称录入且为单值才允许录入！"},
-      {"quantity with two materials", 1, false, false, {{"m_cinvcode", "M1,M2"}}, "qty_xy", "5", "1",
+      {"quantity with two materials",
+       1,
+       false,
+       false,
+       {{"m_cinvcode", "M1,M2"}},
+       "qty_xy",
+       "5",
+       "1",
        "材料编码或名称录入且为单值才允许录入！"},
-      {"quantity with two names", 0, false, false, {{"m_invname", "a,b"}}, "qty_xy", "5", "1",
+      {"quantity with two names",
+       0,
+       false,
+       false,
+       {{"m_invname", "a,b"}},
+       "qty_xy",
+       "5",
+       "1",
        "材料编码或名称录入且为单值才允许录入！"},
       {"quantity not a number", 1, false, false, mat1, "qty_xy", "x", "1", "领用数量,领用件数只允许录入数值！"},
       {"pieces not a number", 0, false, false, mat0, "qty_xyjs", "x", "1", "领用数量,领用件数只允许录入数值！"},
@@ -332,11 +354,32 @@ TEST_F(HeaderRefTest, EntryRefusals) {
       {"pieces of a single-unit item", 1, false, false, mat1, "qty_xyjs", "2", "0", "无换算率存货只允许录入领用数量！"},
       {"quantity of a single-unit item", 1, false, false, mat1, "qty_xy", "2", "0", ""},
       {"pieces alone, fixed rate", 0, false, false, mat0, "qty_xyjs", "2", "1", ""},
-      {"both, fixed rate", 0, false, false, {{"m_invcode", "M1"}, {"qty_xy", "3"}}, "qty_xyjs", "2", "1",
+      {"both, fixed rate",
+       0,
+       false,
+       false,
+       {{"m_invcode", "M1"}, {"qty_xy", "3"}},
+       "qty_xyjs",
+       "2",
+       "1",
        "固定换算率存货和浮动换算率存货录入两者中的一个！"},
-      {"both, floating rate", 1, false, false, {{"m_cinvcode", "M1"}, {"qty_xyjs", "3"}}, "qty_xy", "2", "2",
+      {"both, floating rate",
+       1,
+       false,
+       false,
+       {{"m_cinvcode", "M1"}, {"qty_xyjs", "3"}},
+       "qty_xy",
+       "2",
+       "2",
        "固定换算率存货和浮动换算率存货录入两者中的一个！"},
-      {"both, unknown item", 1, false, false, {{"m_cinvcode", "M1"}, {"qty_xyjs", "3"}}, "qty_xy", "2", "",
+      {"both, unknown item",
+       1,
+       false,
+       false,
+       {{"m_cinvcode", "M1"}, {"qty_xyjs", "3"}},
+       "qty_xy",
+       "2",
+       "",
        "固定换算率存货和浮动换算率存货录入两者中的一个！"},
   };
   for (const CheckCase& c : cases) {

@@ -25,8 +25,8 @@ using listdoc::ListDoc;
 
 // Records each call; answers the kit counts the test gives it.
 struct ServiceLog {
-  QStringList calls;         // "Mo" or "Om" with the mode
-  QStringList headOrder;     // head keys in the order the recordset gives them
+  QStringList calls;      // "Mo" or "Om" with the mode
+  QStringList headOrder;  // head keys in the order the recordset gives them
   QString bodyKeys, invCodes;
   QStringList warehouses;
   std::map<QString, double> answer;
@@ -66,9 +66,9 @@ class Form final : public hostapi::KittingForm {
 };
 
 const QStringList kHeadColumns = {"selcol", "modid", "qty", "iqty", "yxj"};
-const QStringList kBodyColumns = {"selcol", "allocateid", "modid",  "invcode",  "qty",     "fvflag",  "isnqty",
-                                  "issqty", "replenishqty", "iinvexchrate", "qty_xy", "qty_xyjs", "qty_cksl",
-                                  "qty_ckjs", "qty_sub", "js_sub"};
+const QStringList kBodyColumns = {"selcol",   "allocateid", "modid",        "invcode",      "qty",    "fvflag",
+                                  "isnqty",   "issqty",     "replenishqty", "iinvexchrate", "qty_xy", "qty_xyjs",
+                                  "qty_cksl", "qty_ckjs",   "qty_sub",      "js_sub"};
 
 Row head(const QString& key, const QString& yxj, bool ticked = true, const QString& qty = "10",
          const QString& kits = "10") {
@@ -79,8 +79,8 @@ Row head(const QString& key, const QString& yxj, bool ticked = true, const QStri
 }
 
 Row line(const QString& key, const QString& headKey, const QString& qty, bool ticked = true) {
-  Row r = {{"allocateid", key}, {"modid", headKey}, {"invcode", "I" + key}, {"qty", qty}, {"fvflag", "True"},
-           {"isnqty", qty},     {"iinvexchrate", "0"}, {"qty_cksl", "0"}};
+  Row r = {{"allocateid", key}, {"modid", headKey}, {"invcode", "I" + key}, {"qty", qty},
+           {"fvflag", "True"},  {"isnqty", qty},    {"iinvexchrate", "0"},  {"qty_cksl", "0"}};
   if (ticked) r.push_back({"selcol", "Y"});
   return r;
 }
@@ -139,16 +139,22 @@ TEST_F(KittingTest, CheckPriorityMessagesInTheirOrder) {
   const Case cases[] = {
       {"no component lines, priorities missing too", {head("H1", QString())}, {}, issuedesk::kNoComponents},
       {"lines but none ticked", {head("H1", QString())}, {line("1", "H1", "20", false)}, issuedesk::kNoComponentTicked},
-      {"an empty priority cell beside a complete one", {head("H1", "1"), head("H2", "")}, twoLines,
+      {"an empty priority cell beside a complete one",
+       {head("H1", "1"), head("H2", "")},
+       twoLines,
        issuedesk::kPriorityRequired},
       {"a missing priority", {head("H1", QString()), head("H2", "2")}, twoLines, issuedesk::kPriorityRequired},
       {"a blank priority", {head("H1", "  "), head("H2", "2")}, twoLines, issuedesk::kPriorityRequired},
-      {"two heads with one priority", {head("H1", "3"), head("H2", "5"), head("H3", "3")}, twoLines,
+      {"two heads with one priority",
+       {head("H1", "3"), head("H2", "5"), head("H3", "3")},
+       twoLines,
        issuedesk::kPriorityRepeated},
       {"the same number written twice", {head("H1", "03"), head("H2", "3")}, twoLines, issuedesk::kPriorityRepeated},
       {"2 and 1", {head("H1", "2"), head("H2", "1")}, twoLines, nullptr},
       {"10 and 9", {head("H1", "10"), head("H2", "9")}, twoLines, nullptr},
-      {"unticked heads are not checked", {head("H1", "1"), head("H2", "1", false), head("H3", "", false)}, twoLines,
+      {"unticked heads are not checked",
+       {head("H1", "1"), head("H2", "1", false), head("H3", "", false)},
+       twoLines,
        nullptr},
   };
   for (const Case& c : cases) {
@@ -165,8 +171,8 @@ TEST_F(KittingTest, CheckPriorityMessagesInTheirOrder) {
 }
 
 TEST_F(KittingTest, GetPrioritySortsAsNumbers) {
-  const ListDoc heads = listOf(kHeadColumns, {head("A", "10"), head("B", "9"), head("C", "2"), head("D", " 1"),
-                                              head("E", "9")});
+  const ListDoc heads =
+      listOf(kHeadColumns, {head("A", "10"), head("B", "9"), head("C", "2"), head("D", " 1"), head("E", "9")});
   const std::unique_ptr<db::Recordset> sorted = issuedesk::GetPriority(heads);
   ASSERT_NE(sorted, nullptr);
   QStringList order;
@@ -252,14 +258,21 @@ TEST_F(KittingTest, LinesWithResultLinesAreNotKittedAndNoneLeftEndsSilently) {
 
 TEST_F(KittingTest, OutsourcingOrdersUseTheirOwnCall) {
   const QStringList heads = {"selcol", "modetailsid", "iquantity", "iqty", "yxj"};
-  const QStringList lines = {"selcol", "momaterialsid", "modetailsid", "cinvcode", "iquantity", "bfvqty", "iqty",
-                             "iinvexchrate", "qty_xy", "qty_xyjs", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"};
-  grids.load(*grids.lists.head,
-             listOf(heads, {{{"selcol", "Y"}, {"modetailsid", "D1"}, {"iquantity", "10"}, {"iqty", "10"}, {"yxj", "9"}},
-                            {{"selcol", "Y"}, {"modetailsid", "D2"}, {"iquantity", "4"}, {"iqty", "4"}, {"yxj", "10"}}}));
-  grids.load(*grids.lists.body,
-             listOf(lines, {{{"selcol", "Y"}, {"momaterialsid", "M1"}, {"modetailsid", "D2"}, {"cinvcode", "X"},
-                             {"iquantity", "8"}, {"bfvqty", "False"}, {"iqty", "8"}, {"iinvexchrate", "0"}}}));
+  const QStringList lines = {"selcol",   "momaterialsid", "modetailsid",  "cinvcode", "iquantity",
+                             "bfvqty",   "iqty",          "iinvexchrate", "qty_xy",   "qty_xyjs",
+                             "qty_cksl", "qty_ckjs",      "qty_sub",      "js_sub"};
+  grids.load(
+      *grids.lists.head,
+      listOf(heads, {{{"selcol", "Y"}, {"modetailsid", "D1"}, {"iquantity", "10"}, {"iqty", "10"}, {"yxj", "9"}},
+                     {{"selcol", "Y"}, {"modetailsid", "D2"}, {"iquantity", "4"}, {"iqty", "4"}, {"yxj", "10"}}}));
+  grids.load(*grids.lists.body, listOf(lines, {{{"selcol", "Y"},
+                                                {"momaterialsid", "M1"},
+                                                {"modetailsid", "D2"},
+                                                {"cinvcode", "X"},
+                                                {"iquantity", "8"},
+                                                {"bfvqty", "False"},
+                                                {"iqty", "8"},
+                                                {"iinvexchrate", "0"}}}));
   grids.load(*grids.lists.result, listOf({"selcol", "momaterialsid", "iquantity"}, {}));
   serviceLog.answer = {{"D2", 3}};
   EXPECT_EQ(run(context(3)), KittingOutcome::Kitted);

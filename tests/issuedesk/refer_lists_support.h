@@ -28,8 +28,9 @@ inline listdoc::ListDoc listOf(const QStringList& columns, const std::vector<Row
       "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
   int number = 1;
   for (const QString& c : columns)
-    text += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'>"
-                           "<s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>")
+    text += QStringLiteral(
+                "<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'>"
+                "<s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>")
                 .arg(c)
                 .arg(number++);
   text += QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
@@ -45,7 +46,8 @@ inline listdoc::ListDoc listOf(const QStringList& columns, const std::vector<Row
 // A value of each row, in document order ("<null>" for a null).
 inline QStringList columnOf(const listdoc::ListDoc& doc, const QString& column) {
   QStringList values;
-  for (const xml::Node& row : doc.rows()) values << listdoc::ListDoc::value(row, column).value_or(QStringLiteral("<null>"));
+  for (const xml::Node& row : doc.rows())
+    values << listdoc::ListDoc::value(row, column).value_or(QStringLiteral("<null>"));
   return values;
 }
 
@@ -73,9 +75,10 @@ class ReferGrids {
     QString set = QStringLiteral("<VelaColSet cKey='T' cName='T'><Data>");
     int pos = 0;
     for (const QString& c : doc.columnNames())
-      set += QStringLiteral("<ColSet cFld='%1' iColPos='%2' cCaption='%1' iWidth='60' bVisible='True' bNeedSum='False'/>")
-                 .arg(c)
-                 .arg(pos++);
+      set +=
+          QStringLiteral("<ColSet cFld='%1' iColPos='%2' cCaption='%1' iWidth='60' bVisible='True' bNeedSum='False'/>")
+              .arg(c)
+              .arg(pos++);
     set += QStringLiteral("</Data></VelaColSet>");
     grid.InitHead(set);
     grid.SetListDom(doc.document());

@@ -29,8 +29,9 @@ ListDoc listFrom(const QStringList& columns, const std::vector<ListRow>& rows) {
       "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
   int number = 0;
   for (const QString& column : columns) {
-    text += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true' rs:writeunknown='true'>"
-                           "<s:datatype dt:type='string' dt:maxLength='255'/></s:AttributeType>")
+    text += QStringLiteral(
+                "<s:AttributeType name='%1' rs:number='%2' rs:nullable='true' rs:writeunknown='true'>"
+                "<s:datatype dt:type='string' dt:maxLength='255'/></s:AttributeType>")
                 .arg(column)
                 .arg(++number);
   }
@@ -47,7 +48,8 @@ ListDoc listFrom(const QStringList& columns, const std::vector<ListRow>& rows) {
 
 QStringList column(const ListDoc& list, const char* name) {
   QStringList out;
-  for (const xml::Node& row : list.rows()) out << ListDoc::value(row, QString::fromLatin1(name)).value_or(QStringLiteral("<null>"));
+  for (const xml::Node& row : list.rows())
+    out << ListDoc::value(row, QString::fromLatin1(name)).value_or(QStringLiteral("<null>"));
   return out;
 }
 
@@ -67,17 +69,24 @@ TEST(HeaderQueryCondition, FieldsBecomeConditions) {
        {{"m_whcode", "01,02"}, {"m_invcode", "A1"}},
        u" m_whcode in (N'01',N'02') and m_invcode in (N'A1')"},
       {"production date pairs",
-       {{"DueDateS", "2024-01-01"}, {"DueDateE", "2024-01-31"}, {"StartdateS", "2024-02-01"},
-        {"startdatee", "2024-02-02"}, {"m_Demdates", "2024-03-01"}, {"m_demdatee", "2024-03-09"}},
+       {{"DueDateS", "2024-01-01"},
+        {"DueDateE", "2024-01-31"},
+        {"StartdateS", "2024-02-01"},
+        {"startdatee", "2024-02-02"},
+        {"m_Demdates", "2024-03-01"},
+        {"m_demdatee", "2024-03-09"}},
        u" duedate>=N'2024-01-01' and duedate<=N'2024-01-31' and startdate>=N'2024-02-01' and "
        u"startdate<=N'2024-02-02' and m_demdate>=N'2024-03-01' and m_demdate<=N'2024-03-09'"},
       {"outsourcing date pairs",
-       {{"darrivedates", "2024-01-01"}, {"ddatee", "2024-01-02"}, {"dstartdates", "2024-01-03"},
+       {{"darrivedates", "2024-01-01"},
+        {"ddatee", "2024-01-02"},
+        {"dstartdates", "2024-01-03"},
         {"m_drequireddatee", "2024-01-04"}},
        u" darrivedate>=N'2024-01-01' and ddate<=N'2024-01-02' and dstartdate>=N'2024-01-03' and "
        u"m_drequireddate<=N'2024-01-04'"},
       {"a name ending in s that is no date pair", {{"cstatus", "3"}}, u" cstatus in (N'3')"},
-      {"a quote in a value", {{"cmocode", "MO'1,x"}, {"DueDateS", "2024'"}},
+      {"a quote in a value",
+       {{"cmocode", "MO'1,x"}, {"DueDateS", "2024'"}},
        u" cmocode in (N'MO''1',N'x') and duedate>=N'2024'''"},
       {"names are lower-cased", {{"M_WhCode", "01"}}, u" m_whcode in (N'01')"},
       {"skipped fields", {{"iqty", "5"}, {"qty_xy", "1"}, {"QTY_XYJS", "2"}, {"editprop", "A"}}, u" 1=1 "},
@@ -132,14 +141,16 @@ TEST(MergeLists, TwoMergedQueries) {
   // Second query: 3, 2 (changed), 4; then a third: 5, 1, 3.
   listed = issuedesk::MergeHeadList(
       listed,
-      listFrom(kListHeadColumns, {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
+      listFrom(kListHeadColumns,
+               {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
       QStringLiteral("modid"));
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3"}));  // added last to first
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"2", "3", "8", "7"}));   // listed rows keep their values
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "Y", "Y"}));
 
   listed.setValue(listed.rowByKey(u"modid", QStringLiteral("4")), u"selcol", QString());
-  const ListDoc third = listFrom(kListHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
+  const ListDoc third =
+      listFrom(kListHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, third, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3", "5"}));
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "", "Y", "Y"}));
@@ -152,7 +163,8 @@ TEST(MergeLists, TwoMergedQueries) {
 
 TEST(MergeLists, AKeyTwiceInOneQueryIsAddedOnce) {
   ListDoc listed = listFrom(kListHeadColumns, {{{"modid", "1"}}});
-  const ListDoc fresh = listFrom(kListHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
+  const ListDoc fresh =
+      listFrom(kListHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, fresh, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"<null>", "second"}));  // the last comes first
 }
@@ -165,16 +177,18 @@ TEST(MergeLists, BodiesComeChecked) {
   EXPECT_EQ(column(body, "selcol"), (QStringList{"Y", "Y"}));
 
   body.setValue(body.rowByKey(u"allocateid", QStringLiteral("12")), u"selcol", QString());
-  body = issuedesk::MergeBodyList(body, listFrom(columns, {{{"allocateid", "12"}}, {{"allocateid", "13"}}, {{"allocateid", "14"}}}),
-                                  QStringLiteral("allocateid"));
+  body = issuedesk::MergeBodyList(
+      body, listFrom(columns, {{{"allocateid", "12"}}, {{"allocateid", "13"}}, {{"allocateid", "14"}}}),
+      QStringLiteral("allocateid"));
   EXPECT_EQ(column(body, "allocateid"), (QStringList{"11", "12", "14", "13"}));
   EXPECT_EQ(column(body, "selcol"), (QStringList{"Y", "", "Y", "Y"}));
 }
 
 TEST(MergeLists, AListWithoutDataIsRefused) {
   ListDoc broken = ListDoc::fromXml(QStringLiteral("<xml/>"));
-  EXPECT_THROW(issuedesk::MergeListRows(broken, listFrom(kListHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
-               xml::Error);
+  EXPECT_THROW(
+      issuedesk::MergeListRows(broken, listFrom(kListHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
+      xml::Error);
 }
 
 TEST(MergeLists, ALongListMergesWithoutSlowingPerRow) {
@@ -208,8 +222,9 @@ TEST(HeadQuantities, OverrideOrNegation) {
   };
   for (const QuantityCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ListDoc heads = listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}},
-                                          {{"modid", "3"}, {"iqty", "0"}}});
+    ListDoc heads = listFrom(
+        kListHeadColumns,
+        {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}}, {{"modid", "3"}, {"iqty", "0"}}});
     issuedesk::AdjustHeadQuantities(heads, c.rule);
     EXPECT_EQ(column(heads, "iqty"), c.expected);
   }
@@ -236,9 +251,9 @@ TEST(HeadQueryFlags, ByModeAndBoxes) {
     issuedesk::WorkingWay boxes;
     bool setIsRed, isRed, isReqFlag;
   } cases[] = {
-      {0, {true, false, false, false}, true, false, false}, {0, {true, false, true, false}, true, false, true},
-      {0, {false, true, false, true}, true, true, true},    {0, {false, false, false, true}, true, true, false},
-      {1, {false, false, true, false}, true, false, false}, {1, {true, false, false, true}, true, true, true},
+      {0, {true, false, false, false}, true, false, false},  {0, {true, false, true, false}, true, false, true},
+      {0, {false, true, false, true}, true, true, true},     {0, {false, false, false, true}, true, true, false},
+      {1, {false, false, true, false}, true, false, false},  {1, {true, false, false, true}, true, true, true},
       {2, {false, false, false, false}, false, false, true}, {2, {true, false, false, true}, false, false, true},
       {3, {false, true, true, false}, false, false, true},
   };
@@ -277,14 +292,16 @@ TEST(HeaderQueryConditionOnDemo, TheHostReferObjectRunsIt) {
   const QString code = ListDoc::value(every.rows().item(0), u"mocode").value_or(QString());
   ASSERT_FALSE(code.isEmpty());
 
-  const ListDoc header = listFrom({QStringLiteral("MoCode"), QStringLiteral("iqty")}, {{{"MoCode", code + ",x'y"}, {"iqty", "3"}}});
+  const ListDoc header =
+      listFrom({QStringLiteral("MoCode"), QStringLiteral("iqty")}, {{{"MoCode", code + ",x'y"}, {"iqty", "3"}}});
   const ListDoc found = heads(issuedesk::HeaderQueryCondition(header));
   ASSERT_GT(found.rowCount(), 0);
   for (const xml::Node& row : found.rows()) EXPECT_EQ(ListDoc::value(row, u"mocode"), code);
 
   // A date pair wide enough for every head, and one that excludes them all.
   const QStringList dates{QStringLiteral("DueDateS"), QStringLiteral("DueDateE")};
-  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listFrom(dates, {{{"DueDateS", "1900-01-01"}, {"DueDateE", "2999-12-31"}}})))
+  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(
+                      listFrom(dates, {{{"DueDateS", "1900-01-01"}, {"DueDateE", "2999-12-31"}}})))
                 .rowCount(),
             every.rowCount());
   EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listFrom(dates, {{{"DueDateS", "2999-01-01"}}}))).rowCount(), 0);

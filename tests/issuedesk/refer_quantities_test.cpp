@@ -25,18 +25,19 @@ using issuedesk::ItemRule;
 using issuedesk::QuantityContext;
 using listdoc::ListDoc;
 
-const QStringList kQuantityColumns = {QStringLiteral("qty_xy"),  QStringLiteral("qty_xyjs"), QStringLiteral("qty_cksl"),
-                                      QStringLiteral("qty_ckjs"), QStringLiteral("qty_sub"), QStringLiteral("js_sub")};
+const QStringList kQuantityColumns = {QStringLiteral("qty_xy"),   QStringLiteral("qty_xyjs"),
+                                      QStringLiteral("qty_cksl"), QStringLiteral("qty_ckjs"),
+                                      QStringLiteral("qty_sub"),  QStringLiteral("js_sub")};
 
 // One component line and its head row, in the columns of one order kind.
 struct Line {
   QString orderQty = QStringLiteral("100");
   QString kits = QStringLiteral("10");
   QString requirement = QStringLiteral("250");
-  QString flag;   // usage flag as stored; empty: null
+  QString flag;  // usage flag as stored; empty: null
   QString outstanding = QStringLiteral("40");
   QString issued = QStringLiteral("25");
-  QString replenished;   // empty: null
+  QString replenished;  // empty: null
   QString rate = QStringLiteral("0");
 };
 
@@ -50,14 +51,15 @@ struct Case {
   double drawBatch = 0;
   bool itemRoundUp = false;
   int kind = 0;
-  const char* issue;    // qty_cksl = qty_sub = qty_xy
-  const char* pieces;   // qty_ckjs = js_sub = qty_xyjs
+  const char* issue;   // qty_cksl = qty_sub = qty_xy
+  const char* pieces;  // qty_ckjs = js_sub = qty_xyjs
 };
 
 ListDoc headsOf(int mode, const std::vector<std::pair<QString, Line>>& lines) {
   const issuedesk::OrderColumns& c = issuedesk::orderColumnsOf(mode);
   std::vector<Row> rows;
-  for (const auto& [key, line] : lines) rows.push_back({{c.headKey, key}, {c.orderQty, line.orderQty}, {QStringLiteral("iqty"), line.kits}});
+  for (const auto& [key, line] : lines)
+    rows.push_back({{c.headKey, key}, {c.orderQty, line.orderQty}, {QStringLiteral("iqty"), line.kits}});
   return listOf({c.headKey, c.orderQty, QStringLiteral("iqty")}, rows);
 }
 
@@ -83,8 +85,16 @@ ListDoc linesOf(int mode, const std::vector<Line>& lines, const std::vector<int>
     if (!l.replenished.isEmpty()) r.push_back({c.replenished, l.replenished});
     rows.push_back(r);
   }
-  QStringList columns = {QStringLiteral("selcol"), c.bodyKey,   c.headKey, c.invKey,   c.requirement, c.outstanding,
-                         c.issued,                 c.rate,      c.usageFlag, c.replenished};
+  QStringList columns = {QStringLiteral("selcol"),
+                         c.bodyKey,
+                         c.headKey,
+                         c.invKey,
+                         c.requirement,
+                         c.outstanding,
+                         c.issued,
+                         c.rate,
+                         c.usageFlag,
+                         c.replenished};
   columns << kQuantityColumns;
   return listOf(columns, rows);
 }
@@ -99,70 +109,485 @@ const Case kCases[] = {
     // Production lines (fvflag True follows the kit count): 250 x 10 / 100.
     {"follows kits", 0, production("True"), false, false, false, {}, {}, false, false, 0, false, 0, "25", "0.00"},
     {"batch 10", 0, production("True"), false, false, false, {}, {}, true, false, 10, false, 0, "30", "0.00"},
-    {"batch 10 and round-up, 24.5", 0, [] { Line l = production("True"); l.requirement = "245"; return l; }(), false,
-     false, false, {}, {}, true, true, 10, true, 0, "30", "0.00"},
-    {"round-up only, 24.2", 0, [] { Line l = production("True"); l.requirement = "242"; return l; }(), false, false,
-     false, {}, {}, false, true, 0, true, 0, "25", "0.00"},
-    // 2.1 / 0.3 is 7.000000000000001 in binary: still whole batches.
-    {"batch 0.3, 2.1 is whole batches", 0, [] { Line l = production("True"); l.requirement = "21"; return l; }(), false,
-     false, false, {}, {}, true, false, 0.3, false, 0, "2.1", "0.00"},
-    {"batch switched off for the account", 0, production("True"), false, false, false, {}, {}, false, false, 10, true,
-     0, "25", "0.00"},
-    {"batch in force, item without one", 0, production("True"), false, false, false, {}, {}, true, true, 0, false, 0,
-     "25", "0.00"},
-    {"fixed line: outstanding", 0, production("False"), false, false, false, {}, {}, false, false, 0, false, 0, "40",
+    {"batch 10 and round-up, 24.5",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "245";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     true,
+     true,
+     10,
+     true,
+     0,
+     "30",
      "0.00"},
-    {"ylll: outstanding whatever the kits", 0, production("True"), true, false, false, {}, {}, false, false, 0, false,
-     0, "40", "0.00"},
+    {"round-up only, 24.2",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "242";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     true,
+     0,
+     true,
+     0,
+     "25",
+     "0.00"},
+    // 2.1 / 0.3 is 7.000000000000001 in binary: still whole batches.
+    {"batch 0.3, 2.1 is whole batches",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "21";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     true,
+     false,
+     0.3,
+     false,
+     0,
+     "2.1",
+     "0.00"},
+    {"batch switched off for the account",
+     0,
+     production("True"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     10,
+     true,
+     0,
+     "25",
+     "0.00"},
+    {"batch in force, item without one",
+     0,
+     production("True"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     true,
+     true,
+     0,
+     false,
+     0,
+     "25",
+     "0.00"},
+    {"fixed line: outstanding",
+     0,
+     production("False"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "40",
+     "0.00"},
+    {"ylll: outstanding whatever the kits",
+     0,
+     production("True"),
+     true,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "40",
+     "0.00"},
     // Returns ("tl", read in mode 0 only).
     {"return: -issued", 0, production("False"), false, false, true, {}, {}, false, false, 0, false, 0, "-25", "0.00"},
-    {"return -25 with batch 10", 0, production("False"), false, false, true, {}, {}, true, false, 10, false, 0, "-20",
+    {"return -25 with batch 10",
+     0,
+     production("False"),
+     false,
+     false,
+     true,
+     {},
+     {},
+     true,
+     false,
+     10,
+     false,
+     0,
+     "-20",
      "0.00"},
-    {"return -0.3 rounded up stays", 0, [] { Line l = production("False"); l.issued = "0.3"; return l; }(), false,
-     false, true, {}, {}, false, true, 0, true, 0, "-0.3", "0.00"},
-    {"return with bl: -replenished", 0, [] { Line l = production("False"); l.replenished = "7"; return l; }(), false,
-     true, true, {}, {}, false, false, 0, false, 0, "-7", "0.00"},
-    {"return with bl, nothing replenished", 0, production("False"), false, true, true, {}, {}, false, false, 0, false,
-     0, "0.00", "0.00"},
-    {"return of a kit line: negative kits", 0, [] { Line l = production("True"); l.kits = "-5"; return l; }(), false,
-     false, true, {}, {}, false, false, 0, false, 0, "-12.5", "0.00"},
-    {"transfer ignores tl and bl", 2, production("False"), false, true, true, {}, {}, false, false, 0, false, 0, "40",
+    {"return -0.3 rounded up stays",
+     0,
+     [] {
+       Line l = production("False");
+       l.issued = "0.3";
+       return l;
+     }(),
+     false,
+     false,
+     true,
+     {},
+     {},
+     false,
+     true,
+     0,
+     true,
+     0,
+     "-0.3",
+     "0.00"},
+    {"return with bl: -replenished",
+     0,
+     [] {
+       Line l = production("False");
+       l.replenished = "7";
+       return l;
+     }(),
+     false,
+     true,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "-7",
+     "0.00"},
+    {"return with bl, nothing replenished",
+     0,
+     production("False"),
+     false,
+     true,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "0.00",
+     "0.00"},
+    {"return of a kit line: negative kits",
+     0,
+     [] {
+       Line l = production("True");
+       l.kits = "-5";
+       return l;
+     }(),
+     false,
+     false,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "-12.5",
+     "0.00"},
+    {"transfer ignores tl and bl",
+     2,
+     production("False"),
+     false,
+     true,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "40",
      "0.00"},
     // Header overrides: no batch or round-up rule applies.
     {"header Qty_xy", 0, production("True"), false, false, false, "5", {}, true, true, 10, true, 0, "5", "0.00"},
-    {"header Qty_xyjs x rate", 0, [] { Line l = production("True"); l.rate = "12"; return l; }(), false, false, false,
-     {}, "2", false, false, 0, false, 1, "24", "2"},
-    {"header Qty_xy wins over Qty_xyjs", 0, [] { Line l = production("True"); l.rate = "12"; return l; }(), false,
-     false, false, "6", "2", false, false, 0, false, 1, "6", "0.5"},
+    {"header Qty_xyjs x rate",
+     0,
+     [] {
+       Line l = production("True");
+       l.rate = "12";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     "2",
+     false,
+     false,
+     0,
+     false,
+     1,
+     "24",
+     "2"},
+    {"header Qty_xy wins over Qty_xyjs", 0,
+     [] {
+       Line l = production("True");
+       l.rate = "12";
+       return l;
+     }(),
+     false, false, false, "6", "2", false, false, 0, false, 1, "6", "0.5"},
     // Pieces by item kind.
-    {"kind 0: no pieces", 0, [] { Line l = production("True"); l.requirement = "300"; l.rate = "12"; return l; }(),
-     false, false, false, {}, {}, false, false, 0, false, 0, "30", "0.00"},
-    {"kind 1 rate 12: pieces", 0, [] { Line l = production("True"); l.requirement = "300"; l.rate = "12"; return l; }(),
-     false, false, false, {}, {}, false, false, 0, false, 1, "30", "2.5"},
-    {"kind 2 rate 0: no pieces", 0, [] { Line l = production("True"); l.requirement = "300"; return l; }(), false,
-     false, false, {}, {}, false, false, 0, false, 2, "30", "0.00"},
-    // Nothing required: the header alone decides.
-    {"order quantity 0", 0, [] { Line l = production("True"); l.orderQty = "0"; return l; }(), false, false, false, {},
-     {}, false, false, 0, false, 0, "0.00", "0.00"},
-    {"order quantity 0 with header", 0, [] { Line l = production("True"); l.orderQty = "0"; l.rate = "4"; return l; }(),
-     false, false, false, "3", {}, false, false, 0, false, 0, "3", "0.75"},
-    {"no kits", 0, [] { Line l = production("True"); l.kits = "0"; return l; }(), false, false, false, {}, {}, false,
-     false, 0, false, 0, "0.00", "0.00"},
-    // Outsourcing lines: bfvqty True is a fixed line. 250 x 10 / 100.
-    {"outsourcing fixed: outstanding", 1, production("True"), false, false, false, {}, {}, false, false, 0, false, 0,
-     "40", "0.00"},
-    {"outsourcing by kits", 1, production("False"), false, false, false, {}, {}, false, false, 0, false, 0, "25",
+    {"kind 0: no pieces",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "300";
+       l.rate = "12";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "30",
      "0.00"},
-    {"outsourcing null flag: by kits", 3, production(QString()), false, false, false, {}, {}, false, false, 0, false, 0,
-     "25", "0.00"},
+    {"kind 1 rate 12: pieces",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "300";
+       l.rate = "12";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     1,
+     "30",
+     "2.5"},
+    {"kind 2 rate 0: no pieces",
+     0,
+     [] {
+       Line l = production("True");
+       l.requirement = "300";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     2,
+     "30",
+     "0.00"},
+    // Nothing required: the header alone decides.
+    {"order quantity 0",
+     0,
+     [] {
+       Line l = production("True");
+       l.orderQty = "0";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "0.00",
+     "0.00"},
+    {"order quantity 0 with header",
+     0,
+     [] {
+       Line l = production("True");
+       l.orderQty = "0";
+       l.rate = "4";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     "3",
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "3",
+     "0.75"},
+    {"no kits",
+     0,
+     [] {
+       Line l = production("True");
+       l.kits = "0";
+       return l;
+     }(),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "0.00",
+     "0.00"},
+    // Outsourcing lines: bfvqty True is a fixed line. 250 x 10 / 100.
+    {"outsourcing fixed: outstanding",
+     1,
+     production("True"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "40",
+     "0.00"},
+    {"outsourcing by kits",
+     1,
+     production("False"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "25",
+     "0.00"},
+    {"outsourcing null flag: by kits",
+     3,
+     production(QString()),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "25",
+     "0.00"},
     {"outsourcing ylll", 1, production("False"), true, false, false, {}, {}, false, false, 0, false, 0, "40", "0.00"},
-    {"outsourcing return: -isendqty", 1, production("True"), false, false, true, {}, {}, false, false, 0, false, 0,
-     "-25", "0.00"},
-    {"outsourcing return with bl", 1, [] { Line l = production("True"); l.replenished = "3"; return l; }(), false, true,
-     true, {}, {}, false, false, 0, false, 0, "-3", "0.00"},
-    {"outsourcing transfer ignores tl", 3, production("True"), false, false, true, {}, {}, false, false, 0, false, 0,
-     "40", "0.00"},
-    {"outsourcing batch 10", 1, production("False"), false, false, false, {}, {}, true, false, 10, false, 0, "30",
+    {"outsourcing return: -isendqty",
+     1,
+     production("True"),
+     false,
+     false,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "-25",
+     "0.00"},
+    {"outsourcing return with bl",
+     1,
+     [] {
+       Line l = production("True");
+       l.replenished = "3";
+       return l;
+     }(),
+     false,
+     true,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "-3",
+     "0.00"},
+    {"outsourcing transfer ignores tl",
+     3,
+     production("True"),
+     false,
+     false,
+     true,
+     {},
+     {},
+     false,
+     false,
+     0,
+     false,
+     0,
+     "40",
+     "0.00"},
+    {"outsourcing batch 10",
+     1,
+     production("False"),
+     false,
+     false,
+     false,
+     {},
+     {},
+     true,
+     false,
+     10,
+     false,
+     0,
+     "30",
      "0.00"},
 };
 
@@ -174,7 +599,7 @@ TEST(RefreshQuantitiesTest, CaseTable) {
     const ListDoc heads = headsOf(c.mode, {{QStringLiteral("H0"), c.line}});
     ListDoc body = linesOf(c.mode, {c.line});
     GroupTypeCache kinds;
-    kinds.set(QStringLiteral("ITEM0"), c.kind);   // the cache is keyed by the code in lower case
+    kinds.set(QStringLiteral("ITEM0"), c.kind);  // the cache is keyed by the code in lower case
     QuantityContext context;
     context.mode = c.mode;
     context.ylll = c.ylll;
@@ -189,7 +614,8 @@ TEST(RefreshQuantitiesTest, CaseTable) {
     };
     context.groupTypes = &kinds;
     const bool production = c.mode == 0 || c.mode == 2;
-    EXPECT_TRUE(production ? issuedesk::RefreshSczj(context, heads, body) : issuedesk::RefreshWwzj(context, heads, body));
+    EXPECT_TRUE(production ? issuedesk::RefreshSczj(context, heads, body)
+                           : issuedesk::RefreshWwzj(context, heads, body));
     EXPECT_TRUE(script.calls().empty());
     const QString issue = QString::fromUtf8(c.issue), pieces = QString::fromUtf8(c.pieces);
     EXPECT_EQ(columnOf(body, QStringLiteral("qty_cksl")), QStringList{issue});
@@ -216,10 +642,8 @@ TEST(RefreshQuantitiesTest, OnlyCheckedRowsWithAHeadAndTheRunGoesOnPastOrderQuan
   QuantityContext context;
   EXPECT_TRUE(issuedesk::RefreshSczj(context, heads, body));
   EXPECT_TRUE(script.calls().empty());
-  EXPECT_EQ(columnOf(body, QStringLiteral("qty_cksl")),
-            (QStringList{"25", "0.00", "25", "99", "99"}));
-  EXPECT_EQ(columnOf(body, QStringLiteral("qty_sub")),
-            (QStringList{"25", "0.00", "25", "<null>", "<null>"}));
+  EXPECT_EQ(columnOf(body, QStringLiteral("qty_cksl")), (QStringList{"25", "0.00", "25", "99", "99"}));
+  EXPECT_EQ(columnOf(body, QStringLiteral("qty_sub")), (QStringList{"25", "0.00", "25", "<null>", "<null>"}));
   EXPECT_EQ(columnOf(body, QStringLiteral("js_sub")), (QStringList{"0.00", "0.00", "0.00", "99", "99"}));
 }
 
@@ -266,7 +690,7 @@ TEST(RefreshQuantitiesTest, ItemRulesAreLookedUpOncePerItemAndOnlyWhenAnOptionIs
   QuantityContext context;
   context.itemRules = [&](const QString& code) -> std::optional<ItemRule> {
     asked << code;
-    return std::nullopt;   // an unknown item has no rule
+    return std::nullopt;  // an unknown item has no rule
   };
   EXPECT_TRUE(issuedesk::RefreshSczj(context, heads, body));
   EXPECT_TRUE(asked.isEmpty());
@@ -305,10 +729,14 @@ TEST(AccountLookupTest, OptionsItemRulesAndKindsComeFromTheAccount) {
   rs.Close();
 
   conn.BeginTrans();
-  conn.Execute(QStringLiteral("update accinformation set cValue = N'True' where cSysID = N'ST' and cName = N'bBatchMaterialOut'"));
-  conn.Execute(QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bCutMaterialOut'"));
-  conn.Execute(QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bBatchTransVouch'"));
-  conn.Execute(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName = N'bCutTransVouch'"));
+  conn.Execute(QStringLiteral(
+      "update accinformation set cValue = N'True' where cSysID = N'ST' and cName = N'bBatchMaterialOut'"));
+  conn.Execute(QStringLiteral(
+      "update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bCutMaterialOut'"));
+  conn.Execute(QStringLiteral(
+      "update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bBatchTransVouch'"));
+  conn.Execute(
+      QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName = N'bCutTransVouch'"));
   conn.Execute(QStringLiteral("update Inventory set iDrawBatch = 12.5, bKCCutMantissa = 1 where cInvCode = N'") + code +
                QLatin1Char('\''));
   const issuedesk::QuantityOptions issue = issuedesk::ReadQuantityOptions(conn, 1);
@@ -376,11 +804,12 @@ TEST_F(BodyListTest, WithoutResultLinesCheckedRowsTakeTheirIssueQuantity) {
 }
 
 TEST_F(BodyListTest, ExactlyCoveredDecimalsLeaveZero) {
-  grids.load(*grids.lists.body, listOf({"selcol", "allocateid", "qty_cksl", "qty_sub"},
-                                       {{{"selcol", "Y"}, {"allocateid", "1"}, {"qty_cksl", "0.3"}, {"qty_sub", "0.3"}}}));
-  grids.load(*grids.lists.result, listOf({"selcol", "allocateid", "iquantity"},
-                                         {{{"allocateid", "1"}, {"iquantity", "0.1"}},
-                                          {{"allocateid", "1"}, {"iquantity", "0.2"}}}));
+  grids.load(*grids.lists.body,
+             listOf({"selcol", "allocateid", "qty_cksl", "qty_sub"},
+                    {{{"selcol", "Y"}, {"allocateid", "1"}, {"qty_cksl", "0.3"}, {"qty_sub", "0.3"}}}));
+  grids.load(*grids.lists.result,
+             listOf({"selcol", "allocateid", "iquantity"},
+                    {{{"allocateid", "1"}, {"iquantity", "0.1"}}, {{"allocateid", "1"}, {"iquantity", "0.2"}}}));
   issuedesk::setdataBodyUpdate(grids.lists, 0);
   EXPECT_EQ(gridColumn(*grids.lists.body, "qty_sub"), QStringList{"0.00"});
 }
@@ -391,11 +820,22 @@ TEST_F(BodyListTest, CopyBodyQuantitiesByKeyFirstRowWins) {
                     {{{"selcol", "Y"}, {"allocateid", "A"}, {"cinv", "a"}, {"qty_cksl", "1"}, {"js_sub", "1"}},
                      {{"selcol", "Y"}, {"allocateid", "B'1"}, {"cinv", "b"}, {"qty_cksl", "1"}, {"js_sub", "1"}},
                      {{"selcol", ""}, {"allocateid", "C"}, {"cinv", "c"}, {"qty_cksl", "1"}, {"js_sub", "1"}}}));
-  const ListDoc computed = listOf(
-      {"selcol", "allocateid", "qty_xy", "qty_xyjs", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"},
-      {{{"allocateid", "C"}, {"qty_xy", "3"}, {"qty_xyjs", "0.00"}, {"qty_cksl", "3"}, {"qty_ckjs", "0.00"}, {"qty_sub", "3"}},
-       {{"allocateid", "B'1"}, {"qty_xy", "2"}, {"qty_xyjs", "1"}, {"qty_cksl", "2"}, {"qty_ckjs", "1"}, {"qty_sub", "2"}, {"js_sub", "1"}},
-       {{"allocateid", "B'1"}, {"qty_xy", "7"}, {"qty_cksl", "7"}}});
+  const ListDoc computed =
+      listOf({"selcol", "allocateid", "qty_xy", "qty_xyjs", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"},
+             {{{"allocateid", "C"},
+               {"qty_xy", "3"},
+               {"qty_xyjs", "0.00"},
+               {"qty_cksl", "3"},
+               {"qty_ckjs", "0.00"},
+               {"qty_sub", "3"}},
+              {{"allocateid", "B'1"},
+               {"qty_xy", "2"},
+               {"qty_xyjs", "1"},
+               {"qty_cksl", "2"},
+               {"qty_ckjs", "1"},
+               {"qty_sub", "2"},
+               {"js_sub", "1"}},
+              {{"allocateid", "B'1"}, {"qty_xy", "7"}, {"qty_cksl", "7"}}});
   issuedesk::CopyBodyQuantities(grids.lists, "allocateid", computed);
   const ListDoc body(grids.lists.body->GetListDom(false));
   EXPECT_EQ(columnOf(body, "qty_cksl"), (QStringList{"1", "2", "3"}));
@@ -418,7 +858,7 @@ TEST_F(BodyListTest, KitCountsGoIntoTheHeadListAndTheDocument) {
     com::Dictionary kits;
     kits.Add(QStringLiteral("2"), 7);
     kits.Add(QStringLiteral("3"), QStringLiteral("1.5"));
-    kits.Add(QStringLiteral("9"), 5);   // no such head
+    kits.Add(QStringLiteral("9"), 5);  // no such head
     if (mode == 0)
       issuedesk::updateIqty(grids.lists, kits, domHead);
     else
@@ -429,13 +869,12 @@ TEST_F(BodyListTest, KitCountsGoIntoTheHeadListAndTheDocument) {
 }
 
 TEST_F(BodyListTest, KeyListsSkipLinesWithResultLines) {
-  const auto heads = [] {
-    return listOf({"selcol", "modid"}, {{{"modid", "H1"}}, {{"modid", "H2"}}});
-  };
+  const auto heads = [] { return listOf({"selcol", "modid"}, {{{"modid", "H1"}}, {{"modid", "H2"}}}); };
   const auto lines = [] {
-    return listOf({"selcol", "allocateid", "modid", "invcode"}, {{{"allocateid", "1"}, {"modid", "H1"}, {"invcode", "P'1"}},
-                                                                  {{"allocateid", "2"}, {"modid", "H2"}, {"invcode", "P2"}},
-                                                                  {{"allocateid", "3"}, {"modid", "H2"}, {"invcode", "P3"}}});
+    return listOf({"selcol", "allocateid", "modid", "invcode"},
+                  {{{"allocateid", "1"}, {"modid", "H1"}, {"invcode", "P'1"}},
+                   {{"allocateid", "2"}, {"modid", "H2"}, {"invcode", "P2"}},
+                   {{"allocateid", "3"}, {"modid", "H2"}, {"invcode", "P3"}}});
   };
   grids.load(*grids.lists.result, listOf({"selcol", "allocateid", "iquantity"}, {}));
   ListDoc domHead = heads(), domBody = lines();
@@ -443,7 +882,8 @@ TEST_F(BodyListTest, KeyListsSkipLinesWithResultLines) {
   EXPECT_EQ(issuedesk::GetInvCodeList(grids.lists, 0, domHead, domBody), QStringLiteral("N'P''1',N'P2',N'P3'"));
 
   // Line 1 has a result line: it goes, and so does its head H1.
-  grids.load(*grids.lists.result, listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}}}));
+  grids.load(*grids.lists.result,
+             listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}}}));
   EXPECT_EQ(issuedesk::GetBodyIdList(grids.lists, 0, domHead, domBody), QStringLiteral("N'2',N'3'"));
   EXPECT_EQ(columnOf(domHead, "modid"), QStringList{"H2"});
   EXPECT_EQ(issuedesk::GetInvCodeList(grids.lists, 0, domHead, domBody), QStringLiteral("N'P2',N'P3'"));

@@ -27,8 +27,7 @@ const QString kBothQuotes = QStringLiteral("C'3\"");
 
 ListDoc components(const std::vector<std::pair<QString, QString>>& bodyAndHead) {
   std::vector<Row> rows;
-  for (const auto& [body, head] : bodyAndHead)
-    rows.push_back({{"selcol", "Y"}, {"allocateid", body}, {"modid", head}});
+  for (const auto& [body, head] : bodyAndHead) rows.push_back({{"selcol", "Y"}, {"allocateid", body}, {"modid", head}});
   return listOf({"selcol", "allocateid", "modid"}, rows);
 }
 
@@ -106,14 +105,16 @@ class ReferGridTest : public ::testing::Test {
                listOf({"selcol", "modid", "cinvcode"}, {{{"selcol", "Y"}, {"modid", "H1"}, {"cinvcode", "P1"}},
                                                         {{"selcol", "Y"}, {"modid", kQuoted}, {"cinvcode", "P2"}},
                                                         {{"selcol", ""}, {"modid", "H3"}, {"cinvcode", "P3"}}}));
-    grids.load(*grids.lists.body, listOf({"selcol", "allocateid", "modid", "qty_sub"},
-                                         {{{"selcol", "Y"}, {"allocateid", "1"}, {"modid", "H1"}, {"qty_sub", "5"}},
-                                          {{"selcol", "Y"}, {"allocateid", kBothQuotes}, {"modid", kQuoted}, {"qty_sub", "6"}},
-                                          {{"selcol", "Y"}, {"allocateid", "3"}, {"modid", kQuoted}, {"qty_sub", "7"}},
-                                          {{"selcol", "Y"}, {"allocateid", "4"}, {"modid", "H1"}, {"qty_sub", "8"}}}));
-    grids.load(*grids.lists.result, listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}},
-                                                                                    {{"allocateid", kBothQuotes}, {"iquantity", "3"}},
-                                                                                    {{"allocateid", "1"}, {"iquantity", "4"}}}));
+    grids.load(*grids.lists.body,
+               listOf({"selcol", "allocateid", "modid", "qty_sub"},
+                      {{{"selcol", "Y"}, {"allocateid", "1"}, {"modid", "H1"}, {"qty_sub", "5"}},
+                       {{"selcol", "Y"}, {"allocateid", kBothQuotes}, {"modid", kQuoted}, {"qty_sub", "6"}},
+                       {{"selcol", "Y"}, {"allocateid", "3"}, {"modid", kQuoted}, {"qty_sub", "7"}},
+                       {{"selcol", "Y"}, {"allocateid", "4"}, {"modid", "H1"}, {"qty_sub", "8"}}}));
+    grids.load(*grids.lists.result,
+               listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}},
+                                                              {{"allocateid", kBothQuotes}, {"iquantity", "3"}},
+                                                              {{"allocateid", "1"}, {"iquantity", "4"}}}));
   }
   hostapi::VouchList& head() { return *grids.lists.head; }
   hostapi::VouchList& body() { return *grids.lists.body; }
@@ -151,9 +152,12 @@ TEST_F(ReferGridTest, AnyBodyCheckedLooksAtEveryRow) {
 }
 
 TEST_F(ReferGridTest, RemoveGridRowsTakesBlankRowsAway) {
-  grids.load(body(), listOf({"selcol", "allocateid", "modid"},
-                            {{{"allocateid", " "}}, {{"allocateid", "1"}, {"modid", "H"}}, {{"modid", "  "}},
-                             {{"selcol", "Y"}}, {}, {}}));
+  grids.load(body(), listOf({"selcol", "allocateid", "modid"}, {{{"allocateid", " "}},
+                                                                {{"allocateid", "1"}, {"modid", "H"}},
+                                                                {{"modid", "  "}},
+                                                                {{"selcol", "Y"}},
+                                                                {},
+                                                                {}}));
   ASSERT_EQ(body().rows(), 7);
   issuedesk::RemoveGridRows(body());
   EXPECT_EQ(body().rows(), 3);

@@ -75,7 +75,8 @@ TEST_F(ReferStockSearchTest, TheCopyFillsEveryColumnOfTheWorkTableByPosition) {
     const QStringList plain = issuedesk::workTableSelectList(mode, false);
     const QStringList aliased = issuedesk::workTableSelectList(mode, true);
     ASSERT_EQ(aliased.size(), plain.size());
-    for (int i = 0; i < plain.size(); ++i) EXPECT_TRUE(aliased[i] == plain[i] || aliased[i].endsWith(" as " + plain[i]));
+    for (int i = 0; i < plain.size(); ++i)
+      EXPECT_TRUE(aliased[i] == plain[i] || aliased[i].endsWith(" as " + plain[i]));
   }
 }
 
@@ -86,7 +87,8 @@ TEST_F(ReferStockSearchTest, PlssCopiesTheChosenLinesWithTheQuantitiesShown) {
     ASSERT_EQ(keys.size(), 3);
     // Rows that must go (this instance's last search) and rows that must
     // stay (another clerk's search of the same line, the other kind's table).
-    exec(QStringLiteral("insert into %1 (userid, %2, qty_cksl) values (?, 999999, 5)").arg(workTable(mode), keyColumn(mode)),
+    exec(QStringLiteral("insert into %1 (userid, %2, qty_cksl) values (?, 999999, 5)")
+             .arg(workTable(mode), keyColumn(mode)),
          {instance()});
     exec(QStringLiteral("insert into %1 (userid, %2, qty_cksl) values (N'someone else', ?, 77)")
              .arg(workTable(mode), keyColumn(mode)),
@@ -96,9 +98,9 @@ TEST_F(ReferStockSearchTest, PlssCopiesTheChosenLinesWithTheQuantitiesShown) {
          {instance()});
 
     Row noSub = line(mode, keys[1], QStringLiteral("7.5"), QStringLiteral("0.00"), QString(), QStringLiteral("0.00"));
-    noSub.erase(noSub.begin() + 4);   // no qty_sub attribute: allocated 0
-    const listdoc::ListDoc body = components(
-        mode, {line(mode, keys[0], "10", "2", "10", "2"), noSub, line(mode, keys[2], "3", "0", "3", "0")});
+    noSub.erase(noSub.begin() + 4);  // no qty_sub attribute: allocated 0
+    const listdoc::ListDoc body =
+        components(mode, {line(mode, keys[0], "10", "2", "10", "2"), noSub, line(mode, keys[2], "3", "0", "3", "0")});
     RecordingSearch search;
     const bool silent = mode == 3;
     EXPECT_TRUE(issuedesk::plss(input(mode, body, resultsFor(mode, {keys[2]})), search, silent));
@@ -148,8 +150,8 @@ TEST_F(ReferStockSearchTest, AhssTakesTheCurrentLineAndTheTransferredQuantitiesI
       const QStringList keys = demoKeys(mode, 2);
       const QString current = outsourcing(mode) ? outsourced : production;
       const QString other = keys[0] == current ? keys[1] : keys[0];
-      StockSearchInput in =
-          input(mode, components(mode, {line(mode, other, "1", "0", "1", "0"), line(mode, current, "2", "0", "2", "0")}));
+      StockSearchInput in = input(
+          mode, components(mode, {line(mode, other, "1", "0", "1", "0"), line(mode, current, "2", "0", "2", "0")}));
       in.currentBodyId = current;
       RecordingSearch search;
       ASSERT_TRUE(single ? issuedesk::ahss(in, search) : issuedesk::plss(in, search, false));
@@ -181,35 +183,40 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
   // The instance's last search, which a refusal leaves as it is.
   for (int mode : {0, 1}) {
     RecordingSearch search;
-    ASSERT_TRUE(issuedesk::plss(input(mode, components(mode, {line(mode, keysOf(mode)[0], "9", "0", "9", "0")})), search, true));
+    ASSERT_TRUE(issuedesk::plss(input(mode, components(mode, {line(mode, keysOf(mode)[0], "9", "0", "9", "0")})),
+                                search, true));
   }
   QStringList before0 = workRows(0, instance()), before1 = workRows(1, instance());
 
   struct Case {
     const char* name;
     int mode;
-    bool single;          // ahss
-    int checked;          // checked lines (the first n keys)
-    int withResults;      // of them, the first n have result lines
+    bool single;      // ahss
+    int checked;      // checked lines (the first n keys)
+    int withResults;  // of them, the first n have result lines
     const char* warehouse;
     bool box5;
-    int current;          // index of the current line; -1 none
-    QString message;      // empty: the search goes on
+    int current;      // index of the current line; -1 none
+    QString message;  // empty: the search goes on
   };
   const Case cases[] = {
       {"nothing checked", 0, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
       {"nothing checked, results", 1, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
       {"every line has results", 1, false, 2, 2, "01", false, -1, QString::fromUtf16(issuedesk::kAlreadyIssued)},
-      {"results come before the warehouse", 2, false, 1, 1, "", false, -1, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"results come before the warehouse", 2, false, 1, 1, "", false, -1,
+       QString::fromUtf16(issuedesk::kAlreadyIssued)},
       {"transfer without warehouse", 2, false, 2, 0, "", false, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
-      {"transfer without warehouse, box 5", 3, false, 2, 0, "", true, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
-      {"issue with blanks for a warehouse", 0, false, 2, 0, "  ", false, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"transfer without warehouse, box 5", 3, false, 2, 0, "", true, -1,
+       issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"issue with blanks for a warehouse", 0, false, 2, 0, "  ", false, -1,
+       issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
       {"issue from the lines' warehouses", 0, false, 2, 0, "", true, -1, {}},
       {"outsourced issue from the lines' warehouses", 1, false, 2, 1, "", true, -1, {}},
       {"no current line", 0, true, 2, 0, "01", false, -1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
       {"current line not checked", 1, true, 1, 0, "01", false, 1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
       {"current line has results", 2, true, 2, 1, "01", false, 0, QString::fromUtf16(issuedesk::kAlreadyIssued)},
-      {"current line without a warehouse", 3, true, 2, 0, "", false, 1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"current line without a warehouse", 3, true, 2, 0, "", false, 1,
+       issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
       {"current line", 3, true, 2, 1, "01", false, 1, {}},
   };
   for (const Case& c : cases) {
@@ -248,7 +255,8 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
 TEST_F(ReferStockSearchTest, SharedRefusalsComeInTheClerksLanguage) {
   const testsupport::ClerkLanguage english("en-us");
   const QStringList keys = demoKeys(2, 2);
-  StockSearchInput in = input(2, components(2, {line(2, keys[0], "4", "0", "4", "0"), line(2, keys[1], "4", "0", "4", "0")}));
+  StockSearchInput in =
+      input(2, components(2, {line(2, keys[0], "4", "0", "4", "0"), line(2, keys[1], "4", "0", "4", "0")}));
   RecordingSearch search;
   in.warehouseText = QString();
   EXPECT_FALSE(issuedesk::plss(in, search, false));
@@ -280,7 +288,7 @@ TEST_F(ReferStockSearchTest, KeysAndQuantitiesAreCheckedAndBound) {
     struct Bad {
       const char* key;
       const char* quantity;
-      const char* mentioned;   // in the description shown
+      const char* mentioned;  // in the description shown
     };
     const QString crafted = QStringLiteral("0 where 1=0; delete from %1; --").arg(workTable(mode));
     const Bad bad[] = {
@@ -298,9 +306,9 @@ TEST_F(ReferStockSearchTest, KeysAndQuantitiesAreCheckedAndBound) {
       const QString key = b.key ? QString::fromLatin1(b.key) : keys[1];
       RecordingSearch search;
       const std::size_t shown = script_.calls().size();
-      EXPECT_FALSE(issuedesk::plss(
-          input(mode, components(mode, {line(mode, keys[0], "5", "0", "5", "0"), line(mode, key, "5", "0", quantity, "0")})),
-          search, true));
+      EXPECT_FALSE(issuedesk::plss(input(mode, components(mode, {line(mode, keys[0], "5", "0", "5", "0"),
+                                                                 line(mode, key, "5", "0", quantity, "0")})),
+                                   search, true));
       ASSERT_EQ(script_.calls().size(), shown + 1);
       EXPECT_EQ(script_.calls().back().style, 0) << "an error, with its description";
       EXPECT_TRUE(script_.calls().back().prompt.contains(QLatin1String(b.mentioned)))
@@ -318,9 +326,9 @@ TEST_F(ReferStockSearchTest, AFailingStatementLeavesThePreviousRows) {
     RecordingSearch first;
     ASSERT_TRUE(issuedesk::plss(input(mode, components(mode, {line(mode, keys[0], "9", "1", "9", "1")})), first, true));
     const QStringList before = workRows(mode, instance());
-    const listdoc::ListDoc next = components(
-        mode, {line(mode, keys[0], "1", "0", "1", "0"), line(mode, keys[1], "2", "0", "2", "0"),
-               line(mode, keys[2], "3", "0", "3", "0")});
+    const listdoc::ListDoc next =
+        components(mode, {line(mode, keys[0], "1", "0", "1", "0"), line(mode, keys[1], "2", "0", "2", "0"),
+                          line(mode, keys[2], "3", "0", "3", "0")});
     int failures = 0;
     for (int n = 1; n < 50; ++n) {
       SCOPED_TRACE(n);

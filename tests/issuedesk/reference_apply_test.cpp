@@ -29,20 +29,38 @@ QStringList numbered(const QString& stem) {
   return names;
 }
 
-const QStringList kLineColumns = QStringList{
-    "cinvcode", "cinvname", "cmocode", "imoseq", "cvenabbname", "cdepcode", "cdepname", "invcode", "invname",
-    "crdcode", "crdname", "cwhpersoncode", "cwhpersonname", "cwhcode", "cwhname", "isotype", "isodid", "isocode",
-    "isoseq", "cbatch", "cmassunit", "dmadedate", "imassdate", "dvdate", "cbvencode", "cvenname", "cinvouchcode",
-    "cinvouchtype", "cvouchcode", "citemcname", "cinva_unit", "iinvexchrate", "iquantity", "inum", "coutvouchtype",
-    "coutvouchid", "iomodid", "allocateid", "modetailsid", "momaterialsid", "iopseq", "crdname1", "crdcode1",
-    "cwhname1", "cwhcode1", "iexpiratdatecalcu", "cexpirationdate", "cvmivencode"}
-    + numbered("cbatchproperty") + numbered("cfree");
+const QStringList kLineColumns = QStringList{"cinvcode",        "cinvname",
+                                             "cmocode",         "imoseq",
+                                             "cvenabbname",     "cdepcode",
+                                             "cdepname",        "invcode",
+                                             "invname",         "crdcode",
+                                             "crdname",         "cwhpersoncode",
+                                             "cwhpersonname",   "cwhcode",
+                                             "cwhname",         "isotype",
+                                             "isodid",          "isocode",
+                                             "isoseq",          "cbatch",
+                                             "cmassunit",       "dmadedate",
+                                             "imassdate",       "dvdate",
+                                             "cbvencode",       "cvenname",
+                                             "cinvouchcode",    "cinvouchtype",
+                                             "cvouchcode",      "citemcname",
+                                             "cinva_unit",      "iinvexchrate",
+                                             "iquantity",       "inum",
+                                             "coutvouchtype",   "coutvouchid",
+                                             "iomodid",         "allocateid",
+                                             "modetailsid",     "momaterialsid",
+                                             "iopseq",          "crdname1",
+                                             "crdcode1",        "cwhname1",
+                                             "cwhcode1",        "iexpiratdatecalcu",
+                                             "cexpirationdate", "cvmivencode"} +
+                                 numbered("cbatchproperty") + numbered("cfree");
 
-const QStringList kChosenFields = QStringList{
-    "批号", "保质期单位", "保质期", "生产日期", "失效日期", "有效期推算方式", "有效期至", "代管商编码", "代管商",
-    "出库数量", "出库件数", "退回数量", "退回件数", "供货单位编码", "供货单位", "入库单号", "入库系统编号",
-    "cvouchtype", "coutvouchtype", "出库系统编号"}
-    + numbered("cbatchproperty") + numbered("cFree");
+const QStringList kChosenFields =
+    QStringList{"批号",           "保质期单位",   "保质期",     "生产日期",      "失效日期",
+                "有效期推算方式", "有效期至",     "代管商编码", "代管商",        "出库数量",
+                "出库件数",       "退回数量",     "退回件数",   "供货单位编码",  "供货单位",
+                "入库单号",       "入库系统编号", "cvouchtype", "coutvouchtype", "出库系统编号"} +
+    numbered("cbatchproperty") + numbered("cFree");
 
 Row lineRow(int n) {
   Row row;
@@ -238,8 +256,8 @@ TEST_F(ReferenceApplyTest, ExpiryCodeByExactText) {
   const struct {
     const char* text;
     const char* code;
-  } cases[] = {{"不推算", "0"}, {"", "0"}, {"0", "0"}, {"按月", "1"}, {"1", "1"}, {"按日", "2"},
-               {"2", "2"}, {" 按月", "2"}, {"按月 ", "2"}, {"monthly", "2"}};
+  } cases[] = {{"不推算", "0"}, {"", "0"},  {"0", "0"},     {"按月", "1"},  {"1", "1"},
+               {"按日", "2"},   {"2", "2"}, {" 按月", "2"}, {"按月 ", "2"}, {"monthly", "2"}};
   for (const Kind& kind : kKinds) {
     for (const auto& c : cases) {
       EXPECT_EQ(issuedesk::references::expiryCode(kind.tables().expiry, QString::fromUtf8(c.text)),
@@ -264,13 +282,16 @@ struct BoxCase {
   int mode;
   bool ticked;
   bool fails;
-  const char* quantity;   // what iquantity becomes (row A: issue 10, return 5)
+  const char* quantity;  // what iquantity becomes (row A: issue 10, return 5)
   bool boxRead;
-  bool outVoucherWritten; // inbound only
+  bool outVoucherWritten;  // inbound only
 };
 const BoxCase kBoxCases[] = {
-    {0, true, false, "5", true, true},    {1, true, false, "5", true, true},   {1, false, false, "10", true, false},
-    {2, true, false, "10", false, false}, {3, true, false, "10", false, false},
+    {0, true, false, "5", true, true},
+    {1, true, false, "5", true, true},
+    {1, false, false, "10", true, false},
+    {2, true, false, "10", false, false},
+    {3, true, false, "10", false, false},
     {0, false, true, "10", true, false},  // a box that cannot be read is not ticked
 };
 
@@ -283,7 +304,8 @@ TEST_F(ReferenceApplyTest, InPlaceQuantitiesFollowModeAndBox) {
       boxFails_ = c.fails;
       boxReads_ = 0;
       apply(kind, {chosenRow("A", 10)}, 2);
-      const QString label = QStringLiteral("%1 mode %2 ticked %3 fails %4").arg(kind.name).arg(c.mode).arg(c.ticked).arg(c.fails);
+      const QString label =
+          QStringLiteral("%1 mode %2 ticked %3 fails %4").arg(kind.name).arg(c.mode).arg(c.ticked).arg(c.fails);
       EXPECT_EQ(at(2, "iquantity"), c.quantity) << label.toStdString();
       EXPECT_EQ(at(2, "inum"), QString::number(values::val(c.quantity) / 10)) << label.toStdString();
       EXPECT_EQ(boxReads_ > 0, c.boxRead) << label.toStdString();
@@ -301,13 +323,17 @@ TEST_F(ReferenceApplyTest, CopiesTakeTheColumnsOfTheirModesList) {
     int mode;
     QStringList present, absent;
   } cases[] = {
-      {0, {"imoseq", "iomodid", "allocateid", "iopseq", "cdepcode"},
+      {0,
+       {"imoseq", "iomodid", "allocateid", "iopseq", "cdepcode"},
        {"cvenabbname", "modetailsid", "momaterialsid", "crdname1", "crdcode1", "cwhname1", "cwhcode1"}},
-      {2, {"imoseq", "iomodid", "allocateid", "crdname1", "crdcode1", "cwhname1", "cwhcode1", "cdepcode"},
+      {2,
+       {"imoseq", "iomodid", "allocateid", "crdname1", "crdcode1", "cwhname1", "cwhcode1", "cdepcode"},
        {"cvenabbname", "modetailsid", "momaterialsid", "iopseq"}},
-      {1, {"cvenabbname", "modetailsid", "momaterialsid", "iopseq", "cdepcode"},
+      {1,
+       {"cvenabbname", "modetailsid", "momaterialsid", "iopseq", "cdepcode"},
        {"imoseq", "iomodid", "allocateid", "crdname1", "crdcode1", "cwhname1", "cwhcode1"}},
-      {3, {"cvenabbname", "modetailsid", "momaterialsid", "crdname1", "crdcode1", "cwhname1", "cwhcode1", "cdepcode"},
+      {3,
+       {"cvenabbname", "modetailsid", "momaterialsid", "crdname1", "crdcode1", "cwhname1", "cwhcode1", "cdepcode"},
        {"imoseq", "iomodid", "allocateid", "iopseq"}},
   };
   for (const Kind& kind : kKinds) {
@@ -346,8 +372,9 @@ TEST_F(ReferenceApplyTest, CopiesInTheReturnCaseTakeTheReturnPairAndTheOutVouche
       ticked_ = c.ticked;
       boxFails_ = c.fails;
       apply(kind, {chosenRow("A", 10), chosenRow("B", 20)}, 1);
-      const QString label = QStringLiteral("%1 mode %2 ticked %3 fails %4").arg(kind.name).arg(c.mode).arg(c.ticked).arg(c.fails);
-      const bool returning = c.outVoucherWritten;   // the return case
+      const QString label =
+          QStringLiteral("%1 mode %2 ticked %3 fails %4").arg(kind.name).arg(c.mode).arg(c.ticked).arg(c.fails);
+      const bool returning = c.outVoucherWritten;  // the return case
       EXPECT_EQ(at(5, "iquantity"), c.quantity) << label.toStdString();
       EXPECT_EQ(at(6, "iquantity"), returning ? "10" : "20") << label.toStdString();
       EXPECT_EQ(at(6, "inum"), returning ? "1" : "2") << label.toStdString();
@@ -364,8 +391,8 @@ TEST_F(ReferenceApplyTest, CopiesKeepNullsWhereTheyCopyAndEmptyWhereTheyMustNot)
     SetUp();
     site_.mode = 1;
     ticked_ = true;
-    const QStringList nulls{"批号", "生产日期", "退回件数", "cvouchtype", "coutvouchtype", "出库系统编号",
-                            "cbatchproperty2", "有效期至", "cFree3", "入库单号"};
+    const QStringList nulls{"批号",         "生产日期",        "退回件数", "cvouchtype", "coutvouchtype",
+                            "出库系统编号", "cbatchproperty2", "有效期至", "cFree3",     "入库单号"};
     apply(kind, {chosenRow("A", 10, nulls), chosenRow("B", 20)}, 4);
     EXPECT_EQ(at(5, "cbatch"), "<null>") << kind.name;
     EXPECT_EQ(at(5, "dmadedate"), "<null>") << kind.name;
@@ -409,11 +436,11 @@ TEST_F(ReferenceApplyTest, OnePassFromTheLastLineKeepsTheNumbersOfTheLinesStillT
     EXPECT_EQ(column("cbatch"),
               (QStringList{"cbatch#1", "cbatch#2", "cbatch#3", "批号@5a", "批号@5b", "批号@4a", "批号@4b"}))
         << kind.name;
-    EXPECT_EQ(column("cmocode"), (QStringList{"cmocode#1", "cmocode#2", "cmocode#3", "cmocode#5", "cmocode#5",
-                                              "cmocode#4", "cmocode#4"}))
+    EXPECT_EQ(column("cmocode"),
+              (QStringList{"cmocode#1", "cmocode#2", "cmocode#3", "cmocode#5", "cmocode#5", "cmocode#4", "cmocode#4"}))
         << kind.name;
-    EXPECT_EQ(log_, (QStringList{"批号@5a|10|1|rows 6", "批号@5b|20|2|rows 6", "批号@4a|30|3|rows 7",
-                                 "批号@4b|40|4|rows 7"}))
+    EXPECT_EQ(log_,
+              (QStringList{"批号@5a|10|1|rows 6", "批号@5b|20|2|rows 6", "批号@4a|30|3|rows 7", "批号@4b|40|4|rows 7"}))
         << kind.name;
   }
 }
@@ -456,10 +483,10 @@ TEST_F(ReferenceApplyTest, WithoutTheHandOverFlagNothingIsHandedOver) {
   int calls = 0;
   for (const Kind& kind : kKinds) {
     SetUp();
-    apply(kind, {chosenRow("A", 10), chosenRow("B", 20)}, 3);   // no handOver set
+    apply(kind, {chosenRow("A", 10), chosenRow("B", 20)}, 3);  // no handOver set
     EXPECT_EQ(listdoc::ListDoc(list_).rowCount(), 6);
     site_.handOver = [&calls](const TakenStock&) { ++calls; };
-    apply(kind, {chosenRow("C", 10)}, 3);   // one row: never handed over
+    apply(kind, {chosenRow("C", 10)}, 3);  // one row: never handed over
   }
   EXPECT_EQ(calls, 0);
 }

@@ -70,17 +70,17 @@ TEST(ReferenceCallRules, ATypedBatchIsMatchedWhole) {
     Qt::CaseSensitivity cs;
     bool found;
   } cases[] = {
-      {{"B1", "B10"}, "B1", Qt::CaseSensitive, true},     {{"B1", "B10"}, "B10", Qt::CaseSensitive, true},
-      {{"B10"}, "B1", Qt::CaseSensitive, false},          {{"B1", "B10"}, "B", Qt::CaseSensitive, false},
-      {{"B1", "B10"}, "b1", Qt::CaseSensitive, false},    {{"B1", "B10"}, "b1", Qt::CaseInsensitive, true},
-      {{"B1"}, "B1 ", Qt::CaseSensitive, false},          {{"B1',"}, "B1", Qt::CaseInsensitive, false},
-      {{}, "B1", Qt::CaseInsensitive, false},             {{"Lot-7"}, "LOT-7", Qt::CaseInsensitive, true},
+      {{"B1", "B10"}, "B1", Qt::CaseSensitive, true},  {{"B1", "B10"}, "B10", Qt::CaseSensitive, true},
+      {{"B10"}, "B1", Qt::CaseSensitive, false},       {{"B1", "B10"}, "B", Qt::CaseSensitive, false},
+      {{"B1", "B10"}, "b1", Qt::CaseSensitive, false}, {{"B1", "B10"}, "b1", Qt::CaseInsensitive, true},
+      {{"B1"}, "B1 ", Qt::CaseSensitive, false},       {{"B1',"}, "B1", Qt::CaseInsensitive, false},
+      {{}, "B1", Qt::CaseInsensitive, false},          {{"Lot-7"}, "LOT-7", Qt::CaseInsensitive, true},
   };
   for (const auto& c : cases) {
     std::vector<Row> rows;
     for (const char* b : c.batches) rows.push_back({{QStringLiteral("批号"), QString::fromUtf8(b)}});
     db::Recordset rs(hostapi::hostHelper().DomToRecordset(listOf({QStringLiteral("批号")}, rows).document()));
-    if (!rs.Eof()) rs.MoveLast();   // read from the first whatever the position
+    if (!rs.Eof()) rs.MoveLast();  // read from the first whatever the position
     EXPECT_EQ(references::holdsBatch(rs, QString::fromLatin1(c.typed), c.cs), c.found) << c.typed;
   }
 }
@@ -97,7 +97,7 @@ TEST(ReferenceCallRules, ANoteThatSaysSomethingTakesTheItemInFront) {
 // ---- the call under each list's rules ---------------------------------------------
 
 struct CallScript : ItemSwitches {
-  std::optional<std::vector<Row>> rows;   // nullopt: the service chose nothing
+  std::optional<std::vector<Row>> rows;  // nullopt: the service chose nothing
   QStringList log;
 };
 CallScript* g_callScript = nullptr;
@@ -115,7 +115,8 @@ class CallFakeService final : public hostapi::StockReferService {
   std::shared_ptr<db::Recordset> GetReferRows() override {
     if (!g_callScript->rows) return nullptr;
     const QStringList fields{QStringLiteral("批号"), QStringLiteral("出库数量"), QStringLiteral("出库件数")};
-    return std::make_shared<db::Recordset>(hostapi::hostHelper().DomToRecordset(listOf(fields, *g_callScript->rows).document()));
+    return std::make_shared<db::Recordset>(
+        hostapi::hostHelper().DomToRecordset(listOf(fields, *g_callScript->rows).document()));
   }
   QString AdjustBatchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
   QString AdjustInVouchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
@@ -152,29 +153,36 @@ const QString kLoader = QString::fromUtf16(hostapi::kInventoryPstClassName);
 
 class ReferenceCallTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_callScript = &script_;
-  }
-  void TearDown() override {
-    g_callScript = nullptr;
-  }
+  void SetUp() override { g_callScript = &script_; }
+  void TearDown() override { g_callScript = nullptr; }
   // The fakes in place of the host's reference service and item loader.
   const com::ScopedClass service_{kService, [] { return std::make_shared<CallFakeService>(); }};
-  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_callScript, &g_callScript->log); }};
+  const com::ScopedClass loader_{kLoader,
+                                 [] { return std::make_shared<FakeItemLoader>(g_callScript, &g_callScript->log); }};
   // A call on a line of item I1 in W1, quantity "1,200", in `mode`.
   references::CallSite site(int mode, bool returning = false, const char* soType = "3") {
     references::CallSite s;
     s.mode = mode;
     s.returnTicked = [returning] { return returning; };
-    s.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", QString::fromLatin1(soType)},
-                      {"isodid", "D9"}, {"allocateid", "A7"}, {"MOMaterialsID", "M8"}, {"iquantity", "1,200"},
-                      {"inum", "1,2"}, {"iinvexchrate", "100"}, {"cbatch", "LB"}, {"cvmivencode", "V1"}});
+    s.cell = cellsOf({{"cWhCode", "W1"},
+                      {"cInvCode", "I1"},
+                      {"iSoType", QString::fromLatin1(soType)},
+                      {"isodid", "D9"},
+                      {"allocateid", "A7"},
+                      {"MOMaterialsID", "M8"},
+                      {"iquantity", "1,200"},
+                      {"inum", "1,2"},
+                      {"iinvexchrate", "100"},
+                      {"cbatch", "LB"},
+                      {"cvmivencode", "V1"}});
     s.voucher = voucher_;
     s.batchTables = &references::batchReferenceTables();
     s.inVouchTables = &references::inVouchReferenceTables();
-    s.currentLine = [](int) { return listOf({QStringLiteral("cbatch"), QStringLiteral("iquantity")},
-                                             {{{QStringLiteral("cbatch"), QStringLiteral("LB")}}})
-                                  .document(); };
+    s.currentLine = [](int) {
+      return listOf({QStringLiteral("cbatch"), QStringLiteral("iquantity")},
+                    {{{QStringLiteral("cbatch"), QStringLiteral("LB")}}})
+          .document();
+    };
     return s;
   }
   CallScript script_;
@@ -191,19 +199,54 @@ TEST_F(ReferenceCallTest, EachListsRulesShapeWhatTheServiceIsAsked) {
     bool batchManaged;
     QStringList log;
   } cases[] = {
-      {"result batch", references::resultListRules(), 2, false, "CBATCH", true,
+      {"result batch",
+       references::resultListRules(),
+       2,
+       false,
+       "CBATCH",
+       true,
        {"load I1", "kind 0 q 1200 n 12 ret 0 flag 1 type '12' so 0  [batch W1 I1 [] 0  V1]"}},
-      {"split batch keeps the row's demand", references::splitListRules(), 2, false, "cBatch", true,
+      {"split batch keeps the row's demand",
+       references::splitListRules(),
+       2,
+       false,
+       "cBatch",
+       true,
        {"load I1", "kind 0 q 1200 n 12 ret 0 flag 1 type '' so 3 D9 [batch W1 I1 [] 3 D9 V1]"}},
-      {"result batch leaves an item without batches", references::resultListRules(), 0, false, "cbatch", false,
+      {"result batch leaves an item without batches",
+       references::resultListRules(),
+       0,
+       false,
+       "cbatch",
+       false,
        {"load I1"}},
-      {"split batch refers it all the same", references::splitListRules(), 0, false, "cbatch", false,
+      {"split batch refers it all the same",
+       references::splitListRules(),
+       0,
+       false,
+       "cbatch",
+       false,
        {"load I1", "kind 0 q 1200 n 12 ret 0 flag 1 type '' so 3 D9 [batch W1 I1 [] 3 D9 V1]"}},
-      {"result inbound of an issue", references::resultListRules(), 1, false, "cinvouchcode", true,
+      {"result inbound of an issue",
+       references::resultListRules(),
+       1,
+       false,
+       "cinvouchcode",
+       true,
        {"load I1", "kind 1 q 1200 n 12 ret 0 flag 1 type '11' so 8 M8 [inbound W1 I1 issue 1 [LB] 8 M8 V1]"}},
-      {"split inbound of a return", references::splitListRules(), 0, true, "cinvouchcode", true,
+      {"split inbound of a return",
+       references::splitListRules(),
+       0,
+       true,
+       "cinvouchcode",
+       true,
        {"load I1", "kind 2 q 1200 n 12 ret 1 flag 1 type '' so 3 D9 [inbound W1 I1 issue 0 [LB] 3 D9 V1]"}},
-      {"a transfer never returns", references::splitListRules(), 3, true, "cinvouchcode", true,
+      {"a transfer never returns",
+       references::splitListRules(),
+       3,
+       true,
+       "cinvouchcode",
+       true,
        {"load I1", "kind 1 q 1200 n 12 ret 0 flag 1 type '' so 3 D9 [inbound W1 I1 issue 1 [LB] 3 D9 V1]"}},
       {"another column", references::resultListRules(), 0, false, "cinvname", true, {}},
   };
@@ -213,9 +256,15 @@ TEST_F(ReferenceCallTest, EachListsRulesShapeWhatTheServiceIsAsked) {
     script_.batchManaged = c.batchManaged;
     QString note;
     references::CallSite s = site(c.mode, c.returning);
-    if (c.returning) s.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", "3"}, {"isodid", "D9"},
-                                       {"iquantity", "1200"}, {"inum", "1,2"}, {"cbatch", "LB"},
-                                       {"cvmivencode", "V1"}});
+    if (c.returning)
+      s.cell = cellsOf({{"cWhCode", "W1"},
+                        {"cInvCode", "I1"},
+                        {"iSoType", "3"},
+                        {"isodid", "D9"},
+                        {"iquantity", "1200"},
+                        {"inum", "1,2"},
+                        {"cbatch", "LB"},
+                        {"cvmivencode", "V1"}});
     references::ReferenceCall call(c.rules, s, note);
     xml::DomDocument list = s.currentLine(1);
     EXPECT_EQ(call.refer(QString::fromLatin1(c.column), false, false, 1, list), QString());
@@ -245,8 +294,8 @@ TEST_F(ReferenceCallTest, RefusalsComeBackAsTextsAndNothingIsAsked) {
       script_.groupType = c.groupType;
       script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}}};
       references::CallSite s = site(0);
-      s.cell = cellsOf({{"cWhCode", QString::fromLatin1(c.warehouse)}, {"cInvCode", "I1"}, {"iSoType", "0"},
-                        {"iinvexchrate", "0"}});
+      s.cell = cellsOf(
+          {{"cWhCode", QString::fromLatin1(c.warehouse)}, {"cInvCode", "I1"}, {"iSoType", "0"}, {"iinvexchrate", "0"}});
       QString note;
       references::ReferenceCall call(rules, s, note);
       xml::DomDocument list = s.currentLine(1);
@@ -277,8 +326,9 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     script_ = CallScript{};
-    script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B10")}, {QStringLiteral("出库数量"), "3"}},
-                                    {{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
+    script_.rows =
+        std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B10")}, {QStringLiteral("出库数量"), "3"}},
+                         {{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
     references::CallSite s = site(0);
     QString note;
     references::ReferenceCall call(c.rules, s, note);

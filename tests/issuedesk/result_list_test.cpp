@@ -8,9 +8,9 @@
 
 #include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/popup_menu.h"
-#include "issuedesk/forms/frm_split.h"
 #include "issuedesk/core/refer_cell_edits.h"
 #include "issuedesk/core/result_line_rules.h"
+#include "issuedesk/forms/frm_split.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
 
@@ -56,9 +56,7 @@ class FakeSplit final : public issuedesk::frmSplit {
 
 class ResultListTest : public ReferFormListsTest {
  protected:
-  void SetUp() override {
-    ReferFormListsTest::SetUp();
-  }
+  void SetUp() override { ReferFormListsTest::SetUp(); }
   void TearDown() override {
     issuedesk::setSplitFormMaker(nullptr);
     ReferFormListsTest::TearDown();
@@ -69,7 +67,9 @@ class ResultListTest : public ReferFormListsTest {
     ASSERT_NE(open(mode), nullptr);
     loadResultLines(lines);
   }
-  QString cell(int row, const char* name) { return grid().ResultTextMatrix(row, result().GetColIndex(QLatin1String(name))); }
+  QString cell(int row, const char* name) {
+    return grid().ResultTextMatrix(row, result().GetColIndex(QLatin1String(name)));
+  }
   // The clerk types into a result cell.
   void typeInto(int row, const char* key, const QString& text) {
     auto* view = qobject_cast<QTableView*>(result().widget());
@@ -101,7 +101,7 @@ TEST_F(ResultListTest, ATypedQuantityFollowsTheSignRuleThroughTheGridsCellEvent)
   EXPECT_EQ(lastMessage(), QStringLiteral("退料未选中时，只可以录入正数！"));
   EXPECT_EQ(values::val(cell(1, "iquantity")), 4);
   const qsizetype before = messages().size();
-  typeInto(1, "iquantity", QStringLiteral("4.00"));   // no change at the precision: silent
+  typeInto(1, "iquantity", QStringLiteral("4.00"));  // no change at the precision: silent
   EXPECT_EQ(messages().size(), before);
   EXPECT_EQ(values::val(cell(1, "iquantity")), 4);
 }
@@ -111,8 +111,9 @@ TEST_F(ResultListTest, AFailingStatementInACellRulePutsTheCellsBackAndShowsTheEr
   ASSERT_GE(result().GetColIndex(QStringLiteral("cwhcode")), 0);
   ASSERT_GE(result().GetColIndex(QStringLiteral("cwhname")), 0);
   // A warehouse listed for the item, so that no question of the pair comes up.
-  const QString warehouse = firstColumn(QStringLiteral(
-      "select cWhCode from WhInvContrapose where cInvCode = N'FG001' order by cWhCode")).value(0);
+  const QString warehouse =
+      firstColumn(QStringLiteral("select cWhCode from WhInvContrapose where cInvCode = N'FG001' order by cWhCode"))
+          .value(0);
   ASSERT_FALSE(warehouse.isEmpty());
   grid().setResultTextMatrix(1, result().GetColIndex(QStringLiteral("cwhcode")), QStringLiteral("OLD"));
   grid().setResultTextMatrix(1, result().GetColIndex(QStringLiteral("cwhname")), QStringLiteral("Old name"));
@@ -160,7 +161,8 @@ TEST_F(ResultListTest, ASplitHandsOverTheCurrentLineAndItsRowsComeBackLastInReve
     listdoc::ListDoc doc(back);
     for (const xml::Node& r : doc.rows()) doc.removeRow(r);
     doc.addRow({{QStringLiteral("cinvcode"), QStringLiteral("A")}, {QStringLiteral("iquantity"), QStringLiteral("4")}});
-    doc.addRow({{QStringLiteral("cinvcode"), QStringLiteral("B")}, {QStringLiteral("iquantity"), QStringLiteral("-6")}});
+    doc.addRow(
+        {{QStringLiteral("cinvcode"), QStringLiteral("B")}, {QStringLiteral("iquantity"), QStringLiteral("-6")}});
     doc.addRow({{QStringLiteral("cinvcode"), QStringLiteral("C")}, {QStringLiteral("iquantity"), QStringLiteral("0")}});
     doc.addRow({{QStringLiteral("cinvcode"), QStringLiteral("D")}});
   }
@@ -301,7 +303,8 @@ TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   account_.Execute(QStringLiteral("update Inventory set iDrawBatch = 5, bKCCutMantissa = 1 where cInvCode = N'FG001'"));
   loadLines(0, {listedLine("FG001", "3", "1"), listedLine("FG005", "2", "2")});
   form_->mnuPeie_Click();
-  account_.Execute(QStringLiteral("update Inventory set iDrawBatch = null, bKCCutMantissa = 0 where cInvCode = N'FG001'"));
+  account_.Execute(
+      QStringLiteral("update Inventory set iDrawBatch = null, bKCCutMantissa = 0 where cInvCode = N'FG001'"));
   EXPECT_EQ(column("cinvcode"), (QStringList{"FG001", "FG005"}));
   EXPECT_EQ(values::val(cell(1, "iquantity")), 5);
   EXPECT_EQ(values::val(cell(2, "iquantity")), 2);
@@ -317,7 +320,6 @@ TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   EXPECT_EQ(column("cinvcode"), QStringList{"NO-SUCH"});
 }
 
-
 TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
   ASSERT_NE(open(0), nullptr);
   query();
@@ -327,8 +329,9 @@ TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
   ASSERT_GT(body.rows(), 2);
   const QStringList keys = ReferFormListsTest::column(body, QStringLiteral("allocateid"));
   // Result lines of the second component line and of no component line.
-  listdoc::ListDoc doc = listOf({QStringLiteral("cinvcode"), QStringLiteral("iquantity"), QStringLiteral("allocateid")},
-                                {{{QStringLiteral("allocateid"), keys[1]}}, {{QStringLiteral("allocateid"), QStringLiteral("-1")}}});
+  listdoc::ListDoc doc =
+      listOf({QStringLiteral("cinvcode"), QStringLiteral("iquantity"), QStringLiteral("allocateid")},
+             {{{QStringLiteral("allocateid"), keys[1]}}, {{QStringLiteral("allocateid"), QStringLiteral("-1")}}});
   grid().SetResultDom(QVariant::fromValue(doc.document()));
   result().setRow(1);
   form_->ResultClick();
@@ -337,7 +340,6 @@ TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
   form_->ResultClick();
   EXPECT_EQ(body.GetGridBody().CellBackColor(2, 0), issuedesk::kNormalHeadColor);
 }
-
 
 TEST_F(ResultListTest, BatchModifyOfADateColumnRefusesWhatIsNoDate) {
   loadLines(0, {listedLine("FG001", "4", "1"), listedLine("FG001", "6", "2")});

@@ -8,8 +8,8 @@
 
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/forms/frm_search_stock.h"
 #include "issuedesk/core/refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -70,7 +70,8 @@ class StockSearchFixture : public EntryFixture {
 
   // The first `n` component-line keys of the mode's source view.
   QStringList demoKeys(int mode, int n) {
-    db::Recordset rs = query(QStringLiteral("select top %1 %2 from %3 order by %2").arg(n).arg(keyColumn(mode), sourceView(mode)));
+    db::Recordset rs =
+        query(QStringLiteral("select top %1 %2 from %3 order by %2").arg(n).arg(keyColumn(mode), sourceView(mode)));
     QStringList keys;
     for (; !rs.Eof(); rs.MoveNext()) keys << rs.Fields(0).Value().toString();
     EXPECT_EQ(keys.size(), n) << "the demo account has component lines";
@@ -109,7 +110,8 @@ class StockSearchFixture : public EntryFixture {
   }
   static listdoc::ListDoc resultsFor(int mode, const QStringList& keys) {
     std::vector<Row> rows;
-    for (const QString& k : keys) rows.push_back({{keyColumn(mode), k}, {QStringLiteral("iquantity"), QStringLiteral("1")}});
+    for (const QString& k : keys)
+      rows.push_back({{keyColumn(mode), k}, {QStringLiteral("iquantity"), QStringLiteral("1")}});
     return listOf({keyColumn(mode), QStringLiteral("iquantity")}, rows);
   }
 
@@ -125,7 +127,6 @@ class StockSearchFixture : public EntryFixture {
     in.warehouseText = QStringLiteral("01");
     return in;
   }
-
 };
 
 }  // namespace issuedesktest

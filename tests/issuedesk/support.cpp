@@ -2,8 +2,8 @@
 
 #include "support/demo_environment.h"
 
-#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/session.h"
 #include "platform/db/connection.h"
@@ -54,9 +54,9 @@ int registeredTasks(const QString& taskCode) {
   db::Connection conn;
   conn.Open(demoConnectionText());
   db::Recordset rs;
-  rs.Open(QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode +
-              QLatin1Char('\''),
-          conn);
+  rs.Open(
+      QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode + QLatin1Char('\''),
+      conn);
   return rs.Fields(QStringLiteral("n")).Value().toInt();
 }
 

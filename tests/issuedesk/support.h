@@ -10,8 +10,8 @@
 #include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <memory>
 
 namespace issuedesktest {

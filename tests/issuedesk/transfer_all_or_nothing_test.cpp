@@ -12,7 +12,7 @@ namespace issuedesktest {
 namespace {
 
 class TransferAllOrNothingTest : public AllOrNothingFixture<TransferE2EFixture, TransferSnapshot>,
-                                  public ::testing::WithParamInterface<int> {
+                                 public ::testing::WithParamInterface<int> {
  protected:
   // Result lines of the mode's receiving order lines, a voucher per
   // receiving warehouse and item.
@@ -39,7 +39,8 @@ TEST_P(TransferAllOrNothingTest, EveryFailingStatementOfARunLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(BothTransferModes, TransferAllOrNothingTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 2 ? std::string("ByProductionOrder") : std::string("ByOutsourcingOrder");
+                           return info.param == 2 ? std::string("ByProductionOrder")
+                                                  : std::string("ByOutsourcingOrder");
                          });
 
 }  // namespace

@@ -77,7 +77,8 @@ void TransferFixture::TearDown() {
 void TransferFixture::addOrder(int mode, const QString& key, const AttrRow& attributes) {
   AttrRow row;
   if (mode == 2) {
-    row = {{QStringLiteral("invcode"), QStringLiteral("PROD-A")}, {QStringLiteral("molotcode"), QStringLiteral("LOT-1")}};
+    row = {{QStringLiteral("invcode"), QStringLiteral("PROD-A")},
+           {QStringLiteral("molotcode"), QStringLiteral("LOT-1")}};
   } else {
     row = {{QStringLiteral("cinvcode"), QStringLiteral("PROD-B")}};
   }
@@ -85,20 +86,29 @@ void TransferFixture::addOrder(int mode, const QString& key, const AttrRow& attr
 }
 
 void TransferFixture::addComponent(int mode, const QString& key, const AttrRow& attributes) {
-  AttrRow row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")}, {QStringLiteral("cinvstd"), QStringLiteral("std")}};
-  if (mode == 2) row.push_back({QStringLiteral("invdefine7"), QStringLiteral("id7")});
-  else row.push_back({QStringLiteral("cinvdefine7"), QStringLiteral("cid7")});
+  AttrRow row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")},
+                 {QStringLiteral("cinvstd"), QStringLiteral("std")}};
+  if (mode == 2)
+    row.push_back({QStringLiteral("invdefine7"), QStringLiteral("id7")});
+  else
+    row.push_back({QStringLiteral("cinvdefine7"), QStringLiteral("cid7")});
   addComponentLine(mode - 2, key, merged(row, attributes));
 }
 
 void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values) {
-  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},   {QStringLiteral("cwhname"), QStringLiteral("Main")},
-             {QStringLiteral("cwhcode1"), QStringLiteral("TRW3")},  {QStringLiteral("cwhname1"), QStringLiteral("Line side")},
-             {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")}, {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
-             {QStringLiteral("cdepcode"), QStringLiteral("D1")},    {QStringLiteral("cdepname"), QStringLiteral("Dept")},
-             {QStringLiteral("iquantity"), 4},                       {QStringLiteral("inum"), 2},
-             {QStringLiteral("iinvexchrate"), QStringLiteral("2")},
-             {QStringLiteral("citemcname"), QStringLiteral("pieces")}, {QStringLiteral("cinva_unit"), QStringLiteral("crate")}};
+  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},
+                 {QStringLiteral("cwhname"), QStringLiteral("Main")},
+                 {QStringLiteral("cwhcode1"), QStringLiteral("TRW3")},
+                 {QStringLiteral("cwhname1"), QStringLiteral("Line side")},
+                 {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")},
+                 {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
+                 {QStringLiteral("cdepcode"), QStringLiteral("D1")},
+                 {QStringLiteral("cdepname"), QStringLiteral("Dept")},
+                 {QStringLiteral("iquantity"), 4},
+                 {QStringLiteral("inum"), 2},
+                 {QStringLiteral("iinvexchrate"), QStringLiteral("2")},
+                 {QStringLiteral("citemcname"), QStringLiteral("pieces")},
+                 {QStringLiteral("cinva_unit"), QStringLiteral("crate")}};
   if (mode == 2) {
     row.push_back({QStringLiteral("allocateid"), bodyKey});
     row.push_back({QStringLiteral("iomodid"), headKey});

@@ -29,26 +29,38 @@ TEST(TransferExpiry, ByMonthFirstTheTextFromTheResultLineByDayKeepsTheTime) {
     QDateTime disDate;
     QVariant method;
     QVariant text;
-    QDateTime date;       // invalid: Null
-    QString expected;     // null: Null
+    QDateTime date;    // invalid: Null
+    QString expected;  // null: Null
   };
   const QTime morning(8, 30);
   const std::vector<Case> cases = {
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, QString(), QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 1, QString(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QStringLiteral("2024-02")},
-      {QDateTime(QDate(2025, 1, 10), QTime(0, 0)), QStringLiteral("1"), QString(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QStringLiteral("2024-12")},
-      {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 2, QString(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QStringLiteral("2024-02-29")},
-      {QDateTime(QDate(2024, 5, 15), morning), 2, QString(), QDateTime(QDate(2024, 5, 14), morning), QStringLiteral("2024-05-14")},
-      {QDateTime(QDate(2024, 5, 15), morning), 1, QString(), QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), QVariant(), month, QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 2, month, QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, day, QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0, day, QDateTime(QDate(2024, 5, 14), QTime(0, 0)), QStringLiteral("2024-05-14")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, QString(), QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+       QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 1, QString(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)),
+       QStringLiteral("2024-02")},
+      {QDateTime(QDate(2025, 1, 10), QTime(0, 0)), QStringLiteral("1"), QString(),
+       QDateTime(QDate(2024, 12, 31), QTime(0, 0)), QStringLiteral("2024-12")},
+      {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), 2, QString(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)),
+       QStringLiteral("2024-02-29")},
+      {QDateTime(QDate(2024, 5, 15), morning), 2, QString(), QDateTime(QDate(2024, 5, 14), morning),
+       QStringLiteral("2024-05-14")},
+      {QDateTime(QDate(2024, 5, 15), morning), 1, QString(), QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+       QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), QVariant(), month, QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+       QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 2, month, QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+       QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, day, QDateTime(QDate(2024, 4, 30), QTime(0, 0)),
+       QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0, day, QDateTime(QDate(2024, 5, 14), QTime(0, 0)),
+       QStringLiteral("2024-05-14")},
       {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 0, QStringLiteral("2024-04"), QDateTime(), QString()},
       {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), QVariant(), QVariant(), QDateTime(), QString()},
       {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), QString(), QString(), QDateTime(), QString()},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, QStringLiteral(" ") + month, QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
-      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 3, month + QStringLiteral(" "), QDateTime(), QString()},   // no trimming
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 1, QStringLiteral(" ") + month,
+       QDateTime(QDate(2024, 4, 30), QTime(0, 0)), QStringLiteral("2024-04")},
+      {QDateTime(QDate(2024, 5, 15), QTime(0, 0)), 3, month + QStringLiteral(" "), QDateTime(),
+       QString()},  // no trimming
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
@@ -74,15 +86,10 @@ TEST(TransferDemandType, AWholeNumberInRangeElseNone) {
     QVariant isotype;
     short expected;
   };
-  const std::vector<Case> cases = {{1, 1},
-                                   {QStringLiteral("3"), 3},
-                                   {QStringLiteral(" 5 "), 5},
-                                   {QVariant(), 0},
-                                   {QString(), 0},
-                                   {QStringLiteral("x"), 0},
-                                   {QStringLiteral("1.5"), 0},
-                                   {70000, 0},
-                                   {-2, -2}};
+  const std::vector<Case> cases = {
+      {1, 1},         {QStringLiteral("3"), 3}, {QStringLiteral(" 5 "), 5}, {QVariant(), 0},
+      {QString(), 0}, {QStringLiteral("x"), 0}, {QStringLiteral("1.5"), 0}, {70000, 0},
+      {-2, -2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isotype.toString().toStdString());
     EXPECT_EQ(issuedesk::transfer::demandTypeOf(c.isotype), c.expected);
@@ -117,11 +124,15 @@ TEST_P(TransferBuilderTest, HeadComesFromTheFirstResultLine) {
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
   addLine(mode(), kComponent, kOrderLine,
-          {{QStringLiteral("crdcode"), QStringLiteral("S1")}, {QStringLiteral("crdname"), QStringLiteral("Send 1")},
-           {QStringLiteral("crdcode1"), QStringLiteral("R1")}, {QStringLiteral("crdname1"), QStringLiteral("Receive 1")}});
+          {{QStringLiteral("crdcode"), QStringLiteral("S1")},
+           {QStringLiteral("crdname"), QStringLiteral("Send 1")},
+           {QStringLiteral("crdcode1"), QStringLiteral("R1")},
+           {QStringLiteral("crdname1"), QStringLiteral("Receive 1")}});
   addLine(mode(), kComponent, kOrderLine,
-          {{QStringLiteral("cwhcode"), QStringLiteral("MOW1")}, {QStringLiteral("cdepcode"), QStringLiteral("D2")},
-           {QStringLiteral("crdcode"), QStringLiteral("S2")}, {QStringLiteral("cwhcode1"), QStringLiteral("MOW2")},
+          {{QStringLiteral("cwhcode"), QStringLiteral("MOW1")},
+           {QStringLiteral("cdepcode"), QStringLiteral("D2")},
+           {QStringLiteral("crdcode"), QStringLiteral("S2")},
+           {QStringLiteral("cwhcode1"), QStringLiteral("MOW2")},
            {QStringLiteral("invcode"), QStringLiteral("PROD-Z")}});
   issueDate_ = QStringLiteral("2024/3/5");
   buildTransfer(mode());
@@ -172,15 +183,19 @@ TEST_P(TransferBuilderTest, HeadComesFromTheFirstResultLine) {
 
 TEST_P(TransferBuilderTest, ReceiveAndSendTypesTakeTheServiceDefaultsEachSideAlone) {
   struct Case {
-    QString send, receive;   // on the result line
+    QString send, receive;  // on the result line
     bool known;
     QString sendCode, sendName, receiveCode, receiveName;
   };
   const std::vector<Case> cases = {
-      {QString(), QString(), true, QStringLiteral("S9"), QStringLiteral("send default"), QStringLiteral("R9"), QStringLiteral("receive default")},
-      {QStringLiteral("S1"), QString(), true, QStringLiteral("S1"), QStringLiteral("line send"), QStringLiteral("R9"), QStringLiteral("receive default")},
-      {QString(), QStringLiteral("R1"), true, QStringLiteral("S9"), QStringLiteral("send default"), QStringLiteral("R1"), QStringLiteral("line receive")},
-      {QStringLiteral("S1"), QStringLiteral("R1"), true, QStringLiteral("S1"), QStringLiteral("line send"), QStringLiteral("R1"), QStringLiteral("line receive")},
+      {QString(), QString(), true, QStringLiteral("S9"), QStringLiteral("send default"), QStringLiteral("R9"),
+       QStringLiteral("receive default")},
+      {QStringLiteral("S1"), QString(), true, QStringLiteral("S1"), QStringLiteral("line send"), QStringLiteral("R9"),
+       QStringLiteral("receive default")},
+      {QString(), QStringLiteral("R1"), true, QStringLiteral("S9"), QStringLiteral("send default"),
+       QStringLiteral("R1"), QStringLiteral("line receive")},
+      {QStringLiteral("S1"), QStringLiteral("R1"), true, QStringLiteral("S1"), QStringLiteral("line send"),
+       QStringLiteral("R1"), QStringLiteral("line receive")},
       {QString(), QString(), false, QString(), QString(), QString(), QString()},
   };
   for (const Case& c : cases) {
@@ -189,9 +204,11 @@ TEST_P(TransferBuilderTest, ReceiveAndSendTypesTakeTheServiceDefaultsEachSideAlo
     types_->known = c.known;
     AttrRow values;
     if (!c.send.isEmpty())
-      values.insert(values.end(), {{QStringLiteral("crdcode"), c.send}, {QStringLiteral("crdname"), QStringLiteral("line send")}});
+      values.insert(values.end(),
+                    {{QStringLiteral("crdcode"), c.send}, {QStringLiteral("crdname"), QStringLiteral("line send")}});
     if (!c.receive.isEmpty())
-      values.insert(values.end(), {{QStringLiteral("crdcode1"), c.receive}, {QStringLiteral("crdname1"), QStringLiteral("line receive")}});
+      values.insert(values.end(), {{QStringLiteral("crdcode1"), c.receive},
+                                   {QStringLiteral("crdname1"), QStringLiteral("line receive")}});
     oneLine(mode(), values);
     buildTransfer(mode());
     EXPECT_EQ(headValue(QStringLiteral("cordcode")).toString(), c.sendCode);
@@ -230,12 +247,12 @@ TEST_P(TransferBuilderTest, AResultLineWithoutItemCodeGetsNoLine) {
 
 TEST_P(TransferBuilderTest, ItemAndUnits) {
   addOrder(mode(), kOrderLine);
-  addComponent(mode(), kComponent);                                              // cassunit BOX
-  addComponent(mode(), kComponent2, {{QStringLiteral("cassunit"), QString()}});   // empty
-  addComponent(mode(), QStringLiteral("900603"), {{QStringLiteral("cassunit"), QVariant()}});   // absent
+  addComponent(mode(), kComponent);                                                            // cassunit BOX
+  addComponent(mode(), kComponent2, {{QStringLiteral("cassunit"), QString()}});                // empty
+  addComponent(mode(), QStringLiteral("900603"), {{QStringLiteral("cassunit"), QVariant()}});  // absent
   addLine(mode(), kComponent, kOrderLine);
   addLine(mode(), kComponent2, kOrderLine, {{QStringLiteral("cinvcode"), QStringLiteral("MO-U")}});
-  addLine(mode(), QStringLiteral("900603"), kOrderLine);                          // MO-I1: unit group 0
+  addLine(mode(), QStringLiteral("900603"), kOrderLine);  // MO-I1: unit group 0
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), 3);
   EXPECT_EQ(lineValue(0, QStringLiteral("cinvcode")).toString(), QStringLiteral("MO-I1"));
@@ -268,7 +285,7 @@ TEST_P(TransferBuilderTest, PiecesAndRateByTheRulesOfEachMode) {
       {QStringLiteral("2"), true, true},
       {QStringLiteral("0"), false, false},
       {QVariant(), false, false},
-      {QStringLiteral("0.0000001"), false, true},   // 0 once rounded: only the raw test passes
+      {QStringLiteral("0.0000001"), false, true},  // 0 once rounded: only the raw test passes
   };
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
@@ -309,18 +326,21 @@ TEST_P(TransferBuilderTest, ATrackedLineTakesItsInboundCostOverTheOutCostPrice) 
     double cost;
   };
   const std::vector<Case> cases = {
-      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QStringLiteral("01"), autoid, 7.25},   // tracked: inbound cost
-      {QStringLiteral("MO-TR"), QString(), QStringLiteral("01"), autoid, 3.5},                 // no inbound voucher
-      {QStringLiteral("MO-I1"), QStringLiteral("IN-1"), QStringLiteral("01"), autoid, 3.5},    // not tracked
-      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QString(), plainId, 1.5},              // empty type: rdrecords
-      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QStringLiteral("01"), QStringLiteral("999999"), 3.5},   // no such line
+      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QStringLiteral("01"), autoid, 7.25},  // tracked: inbound cost
+      {QStringLiteral("MO-TR"), QString(), QStringLiteral("01"), autoid, 3.5},                // no inbound voucher
+      {QStringLiteral("MO-I1"), QStringLiteral("IN-1"), QStringLiteral("01"), autoid, 3.5},   // not tracked
+      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QString(), plainId, 1.5},             // empty type: rdrecords
+      {QStringLiteral("MO-TR"), QStringLiteral("IN-1"), QStringLiteral("01"), QStringLiteral("999999"),
+       3.5},  // no such line
   };
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
   for (const Case& c : cases) {
     addLine(mode(), kComponent, kOrderLine,
-            {{QStringLiteral("cinvcode"), c.item}, {QStringLiteral("cinvouchcode"), c.voucherCode},
-             {QStringLiteral("cinvouchtype"), c.voucherType}, {QStringLiteral("cvouchcode"), c.lineId}});
+            {{QStringLiteral("cinvcode"), c.item},
+             {QStringLiteral("cinvouchcode"), c.voucherCode},
+             {QStringLiteral("cinvouchtype"), c.voucherType},
+             {QStringLiteral("cvouchcode"), c.lineId}});
   }
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), static_cast<int>(cases.size()));
@@ -331,7 +351,8 @@ TEST_P(TransferBuilderTest, ATrackedLineTakesItsInboundCostOverTheOutCostPrice) 
     // The amount is the product, unrounded.
     EXPECT_DOUBLE_EQ(lineValue(n, QStringLiteral("itvaprice")).toDouble(), cases[i].cost * 4);
     EXPECT_EQ(lineValue(n, QStringLiteral("cinvouchcode")).toString(), cases[i].voucherCode);
-    EXPECT_EQ(lineValue(n, QStringLiteral("rdsid")).toString(), cases[i].voucherCode.isEmpty() ? QString() : cases[i].lineId);
+    EXPECT_EQ(lineValue(n, QStringLiteral("rdsid")).toString(),
+              cases[i].voucherCode.isEmpty() ? QString() : cases[i].lineId);
   }
 }
 
@@ -367,8 +388,8 @@ TEST_P(TransferBuilderTest, TheOutCostPriceIsAskedBeforeTheFreeItemsAreWritten) 
   oneLine(mode(), {{QStringLiteral("cfree1"), QStringLiteral("red")}});
   issuedesk::VoucherBuildContext c = transferContext(mode());
   c.makeItemLoader = [&] {
-    return std::make_shared<Watching>(com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName)),
-                                      body_, seen);
+    return std::make_shared<Watching>(
+        com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName)), body_, seen);
   };
   buildTransfer(mode(), c);
   ASSERT_EQ(seen.size(), 1);
@@ -388,27 +409,30 @@ TEST_P(TransferBuilderTest, LpLinesCarryTheirDemandTwiceAndItsRowNumber) {
     QString item;
     QVariant type;
     QString demandLine;
-    bool linked;        // the six sales-order columns
+    bool linked;  // the six sales-order columns
     int demandType;
-    QVariant rowNo;     // isoseq and iorderseq; invalid: not written
-    bool nullSeq;       // isoseq Null (types 4 to 6)
+    QVariant rowNo;  // isoseq and iorderseq; invalid: not written
+    bool nullSeq;    // isoseq Null (types 4 to 6)
   };
   const std::vector<Case> cases = {
       {QStringLiteral("MO-LP"), 1, soLine, true, 1, 6, false},
       {QStringLiteral("MO-LP"), 3, exLine, true, 3, 9, false},
-      {QStringLiteral("MO-LP"), 1, QStringLiteral("999999"), true, 1, 0, false},   // no such line: 0
+      {QStringLiteral("MO-LP"), 1, QStringLiteral("999999"), true, 1, 0, false},  // no such line: 0
       {QStringLiteral("MO-LP"), 3, QStringLiteral("999999"), true, 3, 0, false},
       {QStringLiteral("MO-LP"), 5, soLine, true, 5, QVariant(), true},
       {QStringLiteral("MO-LP"), 9, soLine, true, 9, QVariant(), false},
-      {QStringLiteral("MO-I1"), 1, soLine, false, 0, QVariant(), false},   // PE after LP: nothing carried over
-      {QStringLiteral("MO-LP"), QStringLiteral("x"), soLine, true, 0, QVariant(), false},   // no type: 0, not the last one
+      {QStringLiteral("MO-I1"), 1, soLine, false, 0, QVariant(), false},  // PE after LP: nothing carried over
+      {QStringLiteral("MO-LP"), QStringLiteral("x"), soLine, true, 0, QVariant(),
+       false},  // no type: 0, not the last one
   };
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
   for (const Case& c : cases) {
     addLine(mode(), kComponent, kOrderLine,
-            {{QStringLiteral("cinvcode"), c.item}, {QStringLiteral("isotype"), c.type},
-             {QStringLiteral("isodid"), c.demandLine}, {QStringLiteral("isocode"), QStringLiteral("SO-1")}});
+            {{QStringLiteral("cinvcode"), c.item},
+             {QStringLiteral("isotype"), c.type},
+             {QStringLiteral("isodid"), c.demandLine},
+             {QStringLiteral("isocode"), QStringLiteral("SO-1")}});
   }
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), static_cast<int>(cases.size()));
@@ -458,8 +482,10 @@ TEST_P(TransferBuilderTest, TheVendorIsTheVmiVendorOnlyWhenEitherWarehouseIsAPro
   addComponent(mode(), kComponent);
   for (const Case& c : cases) {
     addLine(mode(), kComponent, kOrderLine,
-            {{QStringLiteral("cwhcode"), c.issuing}, {QStringLiteral("cwhcode1"), c.receiving},
-             {QStringLiteral("cbvencode"), QStringLiteral("V7")}, {QStringLiteral("cvenname"), QStringLiteral("Vendor 7")}});
+            {{QStringLiteral("cwhcode"), c.issuing},
+             {QStringLiteral("cwhcode1"), c.receiving},
+             {QStringLiteral("cbvencode"), QStringLiteral("V7")},
+             {QStringLiteral("cvenname"), QStringLiteral("Vendor 7")}});
   }
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), static_cast<int>(cases.size()));
@@ -469,7 +495,8 @@ TEST_P(TransferBuilderTest, TheVendorIsTheVmiVendorOnlyWhenEitherWarehouseIsAPro
     EXPECT_EQ(lineValue(n, QStringLiteral("cbvencode")).toString(), QStringLiteral("V7"));
     EXPECT_EQ(lineValue(n, QStringLiteral("cvmivencode")).toString(), cases[i].vmi ? QStringLiteral("V7") : QString());
     EXPECT_FALSE(lineValue(n, QStringLiteral("cvmivencode")).isNull());
-    EXPECT_EQ(lineValue(n, QStringLiteral("cvmivenname")).toString(), cases[i].vmi ? QStringLiteral("Vendor 7") : QString());
+    EXPECT_EQ(lineValue(n, QStringLiteral("cvmivenname")).toString(),
+              cases[i].vmi ? QStringLiteral("Vendor 7") : QString());
   }
   // Both warehouses of every line are asked, each warehouse once for the voucher.
   EXPECT_EQ(asked, (QStringList{QStringLiteral("MOW2"), QStringLiteral("TRW3"), QStringLiteral("MOW1"),
@@ -480,13 +507,20 @@ TEST_P(TransferBuilderTest, BatchDatesFreeItemsDefinitionsAndBatchProperties) {
   const QDateTime made(QDate(2024, 1, 2), QTime(0, 0));
   const QDateTime valid(QDate(2024, 5, 15), QTime(8, 30));
   addOrder(mode(), kOrderLine);
-  addComponent(mode(), kComponent, {{QStringLiteral("invdefine1"), QStringLiteral("p1")}, {QStringLiteral("cinvdefine1"), QStringLiteral("o1")}});
+  addComponent(
+      mode(), kComponent,
+      {{QStringLiteral("invdefine1"), QStringLiteral("p1")}, {QStringLiteral("cinvdefine1"), QStringLiteral("o1")}});
   addLine(mode(), kComponent, kOrderLine,
-          {{QStringLiteral("cbatch"), QStringLiteral("B1")}, {QStringLiteral("dmadedate"), made},
-           {QStringLiteral("cmassunit"), QStringLiteral("2")}, {QStringLiteral("imassdate"), 4},
-           {QStringLiteral("dvdate"), valid}, {QStringLiteral("cfree1"), QStringLiteral(" a ")},
-           {QStringLiteral("cfree4"), QVariant()}, {QStringLiteral("cbatchproperty3"), QVariant()},
-           {QStringLiteral("cbatchproperty7"), QStringLiteral("x  ")}, {QStringLiteral("iexpiratdatecalcu"), 2}});
+          {{QStringLiteral("cbatch"), QStringLiteral("B1")},
+           {QStringLiteral("dmadedate"), made},
+           {QStringLiteral("cmassunit"), QStringLiteral("2")},
+           {QStringLiteral("imassdate"), 4},
+           {QStringLiteral("dvdate"), valid},
+           {QStringLiteral("cfree1"), QStringLiteral(" a ")},
+           {QStringLiteral("cfree4"), QVariant()},
+           {QStringLiteral("cbatchproperty3"), QVariant()},
+           {QStringLiteral("cbatchproperty7"), QStringLiteral("x  ")},
+           {QStringLiteral("iexpiratdatecalcu"), 2}});
   addLine(mode(), kComponent, kOrderLine,
           {{QStringLiteral("iexpiratdatecalcu"), 1}, {QStringLiteral("cexpirationdate"), QStringLiteral("2030-01")}});
   buildTransfer(mode());
@@ -499,8 +533,10 @@ TEST_P(TransferBuilderTest, BatchDatesFreeItemsDefinitionsAndBatchProperties) {
   EXPECT_EQ(lineValue(0, QStringLiteral("cfree1")).toString(), QStringLiteral(" a "));
   EXPECT_EQ(lineValue(0, QStringLiteral("cfree4")).toString(), QString());
   EXPECT_FALSE(lineValue(0, QStringLiteral("cfree4")).isNull());
-  EXPECT_EQ(lineValue(0, QStringLiteral("cinvdefine1")).toString(), production() ? QStringLiteral("p1") : QStringLiteral("o1"));
-  EXPECT_EQ(lineValue(0, QStringLiteral("cinvdefine7")).toString(), production() ? QStringLiteral("id7") : QStringLiteral("cid7"));
+  EXPECT_EQ(lineValue(0, QStringLiteral("cinvdefine1")).toString(),
+            production() ? QStringLiteral("p1") : QStringLiteral("o1"));
+  EXPECT_EQ(lineValue(0, QStringLiteral("cinvdefine7")).toString(),
+            production() ? QStringLiteral("id7") : QStringLiteral("cid7"));
   EXPECT_TRUE(lineValue(0, QStringLiteral("cinvdefine2")).isNull());
   EXPECT_TRUE(lineValue(0, QStringLiteral("cbatchproperty3")).isNull());
   EXPECT_EQ(lineValue(0, QStringLiteral("cbatchproperty7")).toString(), QStringLiteral("x  "));
@@ -549,7 +585,7 @@ TEST_P(TransferBuilderTest, AComponentLinesVersionGoesToTheFirstLineOfTheRunAcro
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
   addComponent(mode(), kComponent2);
-  kots_.Remove(kComponent2.toLongLong());   // not ticked when the run began
+  kots_.Remove(kComponent2.toLongLong());  // not ticked when the run began
   addLine(mode(), kComponent, kOrderLine);
   addLine(mode(), kComponent, kOrderLine);
   addLine(mode(), kComponent2, kOrderLine);
@@ -560,7 +596,7 @@ TEST_P(TransferBuilderTest, AComponentLinesVersionGoesToTheFirstLineOfTheRunAcro
   EXPECT_EQ(lineValue(2, QStringLiteral("corkots")).toString(), QString());
   EXPECT_FALSE(kots_.Exists(kComponent.toLongLong()));
 
-  nextLines();   // the next voucher of the same run
+  nextLines();  // the next voucher of the same run
   addLine(mode(), kComponent, kOrderLine);
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), 1);
@@ -581,7 +617,7 @@ TEST_P(TransferBuilderTest, OutsourcingFindsTheVersionThroughTheMaterialLineId) 
   ASSERT_EQ(lineCount(), 2);
   EXPECT_EQ(lineValue(0, QStringLiteral("corkots")).toString(), QString());
   EXPECT_EQ(lineValue(1, QStringLiteral("corkots")).toString(), QString());
-  EXPECT_TRUE(kots_.Exists(kComponent.toLongLong()));   // not used up
+  EXPECT_TRUE(kots_.Exists(kComponent.toLongLong()));  // not used up
 }
 
 // ---- values that would change a statement -----------------------------------
@@ -590,15 +626,18 @@ TEST_P(TransferBuilderTest, QuotesAndSqlInTheItemCodeOrVoucherTypeChangeNoStatem
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, N'MO-TR', 7.5)"));
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
   const QString evilItem = QStringLiteral("MO-TR' or '1'='1");
-  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, igrouptype, bTrack) values (?, N'quoted', 1, 0)"), {evilItem});
+  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, igrouptype, bTrack) values (?, N'quoted', 1, 0)"),
+       {evilItem});
   const QStringList types = {QStringLiteral("01 where 1=1 --"), QStringLiteral("01'"), QStringLiteral("s11"),
                              QStringLiteral("01;delete from Inventory")};
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent, {{QStringLiteral("cassunit"), QVariant()}});
   for (const QString& type : types) {
     addLine(mode(), kComponent, kOrderLine,
-            {{QStringLiteral("cinvcode"), QStringLiteral("MO-TR")}, {QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
-             {QStringLiteral("cinvouchtype"), type}, {QStringLiteral("cvouchcode"), autoid}});
+            {{QStringLiteral("cinvcode"), QStringLiteral("MO-TR")},
+             {QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+             {QStringLiteral("cinvouchtype"), type},
+             {QStringLiteral("cvouchcode"), autoid}});
   }
   addLine(mode(), kComponent, kOrderLine, {{QStringLiteral("cinvcode"), evilItem}});
   // No statement may carry the values' text, and none reads a line cost.
@@ -639,7 +678,7 @@ TEST_P(TransferBuilderTest, AVoucherWithoutWarehousesEndsTheRun) {
 TEST_P(TransferBuilderTest, AVoucherWithoutNumberEndsTheRun) {
   oneLine(mode());
   issuedesk::VoucherBuildContext c = transferContext(mode());
-  c.system.reset();   // nothing to number with
+  c.system.reset();  // nothing to number with
   try {
     buildTransfer(mode(), c);
     ADD_FAILURE() << "the run goes on";
@@ -681,7 +720,8 @@ TEST_P(TransferBuilderTest, AFailingCostLookupEndsTheRun) {
   oneLine(mode());
   issuedesk::VoucherBuildContext c = transferContext(mode());
   c.makeItemLoader = [] {
-    return std::make_shared<Failing>(com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName)));
+    return std::make_shared<Failing>(
+        com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName)));
   };
   try {
     buildTransfer(mode(), c);
@@ -693,7 +733,8 @@ TEST_P(TransferBuilderTest, AFailingCostLookupEndsTheRun) {
 }
 
 TEST_P(TransferBuilderTest, AnLpLineWhoseRowNumberCannotBeLookedUpEndsTheRun) {
-  oneLine(mode(), {{QStringLiteral("cinvcode"), QStringLiteral("MO-LP")}, {QStringLiteral("isotype"), 1},
+  oneLine(mode(), {{QStringLiteral("cinvcode"), QStringLiteral("MO-LP")},
+                   {QStringLiteral("isotype"), 1},
                    {QStringLiteral("isodid"), QStringLiteral("5")}});
   const db::testing::StatementFault fault{QStringLiteral("from SO_SODetails")};
   expectRunEnds(QStringLiteral("MO-LP"));
@@ -701,13 +742,16 @@ TEST_P(TransferBuilderTest, AnLpLineWhoseRowNumberCannotBeLookedUpEndsTheRun) {
 }
 
 TEST_P(TransferBuilderTest, ADatabaseFailureEndsTheBuild) {
-  for (const char* statement : {"from inventory where cinvcode", "cComunitCode", "from V_CurrentStock", "from sysobjects"}) {
+  for (const char* statement :
+       {"from inventory where cinvcode", "cComunitCode", "from V_CurrentStock", "from sysobjects"}) {
     SCOPED_TRACE(statement);
-    if (!production() && QLatin1String(statement) == QLatin1String("cComunitCode")) continue;   // production only
+    if (!production() && QLatin1String(statement) == QLatin1String("cComunitCode")) continue;  // production only
     startAgain();
     oneLine(mode(),
-            {{QStringLiteral("cinvcode"), QStringLiteral("MO-TR")}, {QStringLiteral("cbatch"), QStringLiteral("B1")},
-             {QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+            {{QStringLiteral("cinvcode"), QStringLiteral("MO-TR")},
+             {QStringLiteral("cbatch"), QStringLiteral("B1")},
+             {QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")},
+             {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
              {QStringLiteral("cvouchcode"), QStringLiteral("1")}},
             {{QStringLiteral("cassunit"), QVariant()}});
     const db::testing::StatementFault fault{QString::fromLatin1(statement)};

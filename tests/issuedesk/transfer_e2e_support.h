@@ -31,7 +31,9 @@ inline void PrintTo(const TransferSnapshot& s, std::ostream* os) {
 class TransferE2EFixture : public VoucherE2EFixture {
  protected:
   static bool outsourcing(int mode) { return mode == 3; }
-  static QString itemColumn(int mode) { return outsourcing(mode) ? QStringLiteral("cinvcode") : QStringLiteral("invcode"); }
+  static QString itemColumn(int mode) {
+    return outsourcing(mode) ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
+  }
 
   // The order lines whose open component lines draw into the demo's
   // receiving warehouses: the line-side warehouses (mode 2), the vendors'
@@ -42,9 +44,11 @@ class TransferE2EFixture : public VoucherE2EFixture {
     const QString motor = values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor));
     const QString assembly = values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly));
     if (outsourcing(mode))
-      account_.Execute(QStringLiteral("update OM_MOMaterials set fTransQty = 0, fTransNum = 0 where cWhCode = %1").arg(wh));
+      account_.Execute(
+          QStringLiteral("update OM_MOMaterials set fTransQty = 0, fTransNum = 0 where cWhCode = %1").arg(wh));
     else
-      account_.Execute(QStringLiteral("update mom_moallocate set TransQty = 0 where WhCode in (%1, %2)").arg(motor, assembly));
+      account_.Execute(
+          QStringLiteral("update mom_moallocate set TransQty = 0 where WhCode in (%1, %2)").arg(motor, assembly));
     if (outsourcing(mode))
       return firstColumn(QStringLiteral("select distinct MoDetailsID from OM_MOMaterials where cWhCode = %1 and "
                                         "iQuantity > isnull(iSendQTY, 0) + isnull(fTransQty, 0) order by 1")
@@ -78,18 +82,18 @@ class TransferE2EFixture : public VoucherE2EFixture {
   QString typeIssuingWarehouse(int mode) {
     const QStringList items = column(grid().BodyList(), itemColumn(mode));
     const QString warehouse =
-        firstColumn(QStringLiteral("select s.cWhCode from CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode "
-                                   "where s.cInvCode in (%1) and s.cWhCode not in (%2, %3, %4) and isnull(w.bProxyWh, 0) = 0 "
-                                   "group by s.cWhCode "
-                                   "order by count(distinct s.cInvCode) desc, sum(s.iQuantity) desc, s.cWhCode")
-                        .arg(values::sqlLiteralList(items),
-                             values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor)),
-                             values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)),
-                             values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse))))
+        firstColumn(
+            QStringLiteral("select s.cWhCode from CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode "
+                           "where s.cInvCode in (%1) and s.cWhCode not in (%2, %3, %4) and isnull(w.bProxyWh, 0) = 0 "
+                           "group by s.cWhCode "
+                           "order by count(distinct s.cInvCode) desc, sum(s.iQuantity) desc, s.cWhCode")
+                .arg(values::sqlLiteralList(items),
+                     values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor)),
+                     values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)),
+                     values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse))))
             .value(0);
-    const QStringList unlisted =
-        issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)), form_->state().sInvKey,
-                               values::sqlLiteralList({warehouse}));
+    const QStringList unlisted = issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)),
+                                                        form_->state().sInvKey, values::sqlLiteralList({warehouse}));
     if (!unlisted.isEmpty()) script_.answerMsgBox(ui::Yes, issuedesk::ChkInvQuestion(unlisted));
     typeWarehouse(warehouse);
     mark_ = script_.messages().size();
@@ -109,24 +113,28 @@ class TransferE2EFixture : public VoucherE2EFixture {
           count(QStringLiteral("select count(*) from Inventory where cInvCode = %1 and cSRPolicy = 'LP' and "
                                "isnull(bspecialorder, 0) = 1")
                     .arg(item)) > 0;
-      const QString demandType = perDemand ? QString::number(line.getAttribute(QLatin1String("isotype")).value_or(QString()).toInt())
-                                           : QStringLiteral("0");
+      const QString demandType =
+          perDemand ? QString::number(line.getAttribute(QLatin1String("isotype")).value_or(QString()).toInt())
+                    : QStringLiteral("0");
       const QString demandId = perDemand ? cell(QStringLiteral("isodid")) : QStringLiteral("''");
-      QString key = QStringLiteral("cWhCode = %1 and cInvCode = %2 and cBatch = %3 and cvmivencode = '' and isotype = %4 "
-                                   "and isodid = %5")
-                        .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId);
+      QString key =
+          QStringLiteral(
+              "cWhCode = %1 and cInvCode = %2 and cBatch = %3 and cvmivencode = '' and isotype = %4 "
+              "and isodid = %5")
+              .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId);
       QString frees;
       for (int i = 1; i <= 10; ++i) {
         key += QStringLiteral(" and cFree%1 = %2").arg(i).arg(cell(QStringLiteral("cfree%1").arg(i)));
         frees += QLatin1Char(',') + cell(QStringLiteral("cfree%1").arg(i));
       }
       if (count(QStringLiteral("select count(*) from CurrentStock where ") + key) == 0)
-        account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, "
-                                        "isodid, cFree1, cFree2, cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, "
-                                        "cFree10, iQuantity, iNum) select isnull(max(ItemId), 0) + 1, %1, %2, %3, '', %4, %5%6, "
-                                        "0, 0 from CurrentStock")
-                             .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId,
-                                  frees));
+        account_.Execute(
+            QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, "
+                           "isodid, cFree1, cFree2, cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, "
+                           "cFree10, iQuantity, iNum) select isnull(max(ItemId), 0) + 1, %1, %2, %3, '', %4, %5%6, "
+                           "0, 0 from CurrentStock")
+                .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId,
+                     frees));
       account_.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 100000 where ") + key);
     }
   }
@@ -139,16 +147,19 @@ class TransferE2EFixture : public VoucherE2EFixture {
     s.lines = count(QStringLiteral("select count(*) from TransVouchs"));
     s.barcodes = count(QStringLiteral("select count(*) from TransVouch where isnull(csysbarcode, '') <> ''")) +
                  count(QStringLiteral("select count(*) from TransVouchs where isnull(cbsysbarcode, '') <> ''"));
-    s.seeds = joined(QStringLiteral("select cCardNumber + ':' + cPrefix + ':' + cast(iNextNumber as nvarchar(20)) "
-                                    "from VoucherCodeSeed order by cCardNumber, cPrefix"));
-    s.stock = joined(QStringLiteral("select cast(AutoID as nvarchar(20)) + ':' + cast(iQuantity as nvarchar(40)) "
-                                    "from CurrentStock order by AutoID"));
-    s.transferred =
-        joined(QStringLiteral("select cast(AllocateId as nvarchar(20)) + ':' + cast(isnull(TransQty, 0) as nvarchar(40)) "
-                              "from mom_moallocate order by AllocateId")) +
-        QLatin1Char('/') +
-        joined(QStringLiteral("select cast(MOMaterialsID as nvarchar(20)) + ':' + cast(isnull(fTransQty, 0) as nvarchar(40)) "
-                              "from OM_MOMaterials order by MOMaterialsID"));
+    s.seeds =
+        joined(QStringLiteral("select cCardNumber + ':' + cPrefix + ':' + cast(iNextNumber as nvarchar(20)) "
+                              "from VoucherCodeSeed order by cCardNumber, cPrefix"));
+    s.stock =
+        joined(QStringLiteral("select cast(AutoID as nvarchar(20)) + ':' + cast(iQuantity as nvarchar(40)) "
+                              "from CurrentStock order by AutoID"));
+    s.transferred = joined(QStringLiteral(
+                        "select cast(AllocateId as nvarchar(20)) + ':' + cast(isnull(TransQty, 0) as nvarchar(40)) "
+                        "from mom_moallocate order by AllocateId")) +
+                    QLatin1Char('/') +
+                    joined(QStringLiteral(
+                        "select cast(MOMaterialsID as nvarchar(20)) + ':' + cast(isnull(fTransQty, 0) as nvarchar(40)) "
+                        "from OM_MOMaterials order by MOMaterialsID"));
     return s;
   }
 };

@@ -18,7 +18,8 @@ const QString kTransferSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
 class TransferE2ETest : public TransferE2EFixture {
  protected:
   double stockIn(const QString& warehouses) {
-    return firstColumn(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode in (%1)").arg(warehouses))
+    return firstColumn(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode in (%1)")
+                           .arg(warehouses))
         .value(0)
         .toDouble();
   }
@@ -73,18 +74,23 @@ class TransferE2ETest : public TransferE2EFixture {
                                    "isnull(cVerifyPerson, '') <> '')")
                         .arg(last)),
               0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from TransVouchs b join TransVouch h on h.ID = b.ID where h.ID > %1 "
-                                   "and isnull(b.cbsysbarcode, '') = ''")
-                        .arg(last)),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from TransVouchs b join TransVouch h on h.ID = b.ID where h.ID > %1 "
+                             "and isnull(b.cbsysbarcode, '') = ''")
+                  .arg(last)),
+        0);
     // Every voucher goes out of the typed warehouse into one receiving
     // warehouse; the lines' quantities left the one and reached the others,
     // and count as transferred on their component lines.
-    EXPECT_EQ(count(QStringLiteral("select count(*) from TransVouch where ID > %1 and cOWhCode <> %2").arg(last).arg(values::sqlLiteral(from))), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TransVouch where ID > %1 and cOWhCode <> %2")
+                        .arg(last)
+                        .arg(values::sqlLiteral(from))),
+              0);
     const double moved =
-        firstColumn(QStringLiteral("select isnull(sum(b.iTVQuantity), 0) from TransVouchs b join TransVouch h on h.ID = b.ID "
-                                   "where h.ID > %1")
-                        .arg(last))
+        firstColumn(
+            QStringLiteral("select isnull(sum(b.iTVQuantity), 0) from TransVouchs b join TransVouch h on h.ID = b.ID "
+                           "where h.ID > %1")
+                .arg(last))
             .value(0)
             .toDouble();
     EXPECT_GT(moved, 0);
@@ -95,7 +101,8 @@ class TransferE2ETest : public TransferE2EFixture {
     EXPECT_EQ(resultRows(), 0);
     EXPECT_EQ(bodyRows(), 0);
     EXPECT_EQ(headRows(), 0);
-    const QStringList into = firstColumn(QStringLiteral("select cIWhCode from TransVouch where ID > %1 order by ID").arg(last));
+    const QStringList into =
+        firstColumn(QStringLiteral("select cIWhCode from TransVouch where ID > %1 order by ID").arg(last));
     expectFreshQuery();
     return into;
   }

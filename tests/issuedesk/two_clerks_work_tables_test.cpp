@@ -5,8 +5,8 @@
 // other's. The clerks take the same component lines with different
 // quantities, so that rows that mixed would show. Runs on both engines.
 
-#include "host/services/account/login.h"
 #include "host/db/stocksearch/stock_search_procedures.h"
+#include "host/services/account/login.h"
 #include "issuedesk/core/refer_stock_search.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -82,8 +82,8 @@ struct Clerk {
   std::map<QString, QStringList> rows(int mode) {
     std::map<QString, QStringList> all;
     for (const WorkTable& t : workTables(mode)) {
-      db::Recordset rs = query(conn, QStringLiteral("select * from %1 where userid = ? order by %2").arg(t.table, t.order),
-                               {instance});
+      db::Recordset rs = query(
+          conn, QStringLiteral("select * from %1 where userid = ? order by %2").arg(t.table, t.order), {instance});
       QStringList& rows = all[t.table];
       for (; !rs.Eof(); rs.MoveNext()) {
         QStringList cells;
@@ -128,7 +128,8 @@ class TwoClerksWorkTables : public ::testing::TestWithParam<int> {
   // The first `n` component lines of the mode's orders.
   std::vector<qlonglong> componentKeys(int n) {
     const QString key = outsourcing(mode()) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
-    const QString view = outsourcing(mode()) ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_st_moallocate_fl");
+    const QString view =
+        outsourcing(mode()) ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_st_moallocate_fl");
     db::Recordset rs = query(a_->conn, QStringLiteral("select top %1 %2 from %3 order by %2").arg(n).arg(key, view));
     std::vector<qlonglong> keys;
     for (; !rs.Eof(); rs.MoveNext()) keys.push_back(rs.Fields(0).Value().toLongLong());
@@ -198,7 +199,8 @@ TEST_P(TwoClerksWorkTables, EachClerkSeesOnlyTheirOwnRowsAndClearingOneLeavesThe
 
   // A clerk's new search without lines clears that clerk's run only.
   a_->search(mode(), {});
-  for (const auto& [table, rows] : a_->rows(mode())) EXPECT_TRUE(rows.isEmpty()) << table.toStdString() << ": " << rows.join(u'\n').toStdString();
+  for (const auto& [table, rows] : a_->rows(mode()))
+    EXPECT_TRUE(rows.isEmpty()) << table.toStdString() << ": " << rows.join(u'\n').toStdString();
   EXPECT_EQ(b_->rows(mode()), aloneB);
 }
 

@@ -21,7 +21,8 @@ class AllOrNothingTest : public AllOrNothingFixture<VoucherE2EFixture, AccountSn
     confirmIssue();
     // Plenty of every stock the warehouse holds; lines of items it does not
     // hold are taken out.
-    const QString warehouse = grid().GetResultDom(false)
+    const QString warehouse = grid()
+                                  .GetResultDom(false)
                                   .selectSingleNode(QStringLiteral("//z:row"))
                                   .getAttribute(QLatin1String("cwhcode"))
                                   .value_or(QString());
@@ -50,10 +51,11 @@ TEST_F(AllOrNothingTest, EveryFailingStatementOfACappedRunLeavesNothing) {
   EXPECT_GT(failEveryStatement(), 0);
   // The run that went through capped the line.
   const double issued =
-      firstColumn(QStringLiteral("select isnull(sum(b.iQuantity), 0) from rdrecords11 b join rdrecord11 h on h.ID = b.ID "
-                                 "where h.ID > %1 and h.cWhCode = %2 and b.cInvCode = %3")
-                      .arg(last)
-                      .arg(values::sqlLiteral(cut.warehouse), values::sqlLiteral(cut.item)))
+      firstColumn(
+          QStringLiteral("select isnull(sum(b.iQuantity), 0) from rdrecords11 b join rdrecord11 h on h.ID = b.ID "
+                         "where h.ID > %1 and h.cWhCode = %2 and b.cInvCode = %3")
+              .arg(last)
+              .arg(values::sqlLiteral(cut.warehouse), values::sqlLiteral(cut.item)))
           .value(0)
           .toDouble();
   EXPECT_LE(issued, cut.left + 1e-6);

@@ -32,21 +32,26 @@ TEST(RowAttributes, AnswersEveryNameAsTheRowDoes) {
     QString row;
     QStringList asked;
   } cases[] = {
-      {"empty and blank values are values", QStringLiteral("<z:row a=\"1\" b=\"\" c=\" \"/>"), {"a", "b", "c", "d", "A", ""}},
+      {"empty and blank values are values",
+       QStringLiteral("<z:row a=\"1\" b=\"\" c=\" \"/>"),
+       {"a", "b", "c", "d", "A", ""}},
       {"text beyond ASCII and escaped markup",
-       QStringLiteral("<z:row cwhname=\"%1\" cmemo=\"a &amp; &quot;b&quot; &lt;c&gt;\"/>").arg(QString::fromUtf16(u"原料仓")),
+       QStringLiteral("<z:row cwhname=\"%1\" cmemo=\"a &amp; &quot;b&quot; &lt;c&gt;\"/>")
+           .arg(QString::fromUtf16(u"原料仓")),
        {"cwhname", "cmemo", "cwh"}},
       {"no attributes", QStringLiteral("<z:row/>"), {"a", ""}},
-      {"more names than the first table holds", QStringLiteral("<z:row%1/>").arg(many),
+      {"more names than the first table holds",
+       QStringLiteral("<z:row%1/>").arg(many),
        {"a0", "a7", "a8", "a31", "a39", "a40", "a"}},
-      {"names that differ in case or by a prefix", QStringLiteral("<z:row cinvcode=\"x\" cInvCode=\"y\" cinvcode1=\"z\"/>"),
+      {"names that differ in case or by a prefix",
+       QStringLiteral("<z:row cinvcode=\"x\" cInvCode=\"y\" cinvcode1=\"z\"/>"),
        {"cinvcode", "cInvCode", "cinvcode1", "cinvcod"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     xml::DomDocument document;
-    ASSERT_TRUE(document.loadXML(QStringLiteral("<xml xmlns:z=\"#RowsetSchema\"><rs:data xmlns:rs=\"urn:rs\">") + c.row +
-                                 QStringLiteral("</rs:data></xml>")));
+    ASSERT_TRUE(document.loadXML(QStringLiteral("<xml xmlns:z=\"#RowsetSchema\"><rs:data xmlns:rs=\"urn:rs\">") +
+                                 c.row + QStringLiteral("</rs:data></xml>")));
     const xml::Node row = rowOf(document, 0);
     ASSERT_FALSE(row.isNull());
     RowAttributes index;
@@ -57,10 +62,11 @@ TEST(RowAttributes, AnswersEveryNameAsTheRowDoes) {
 
 TEST(RowAttributes, ANullRowHasNoAttributesAndAnotherRowIsReadAnew) {
   xml::DomDocument document;
-  ASSERT_TRUE(document.loadXML(QStringLiteral("<xml xmlns:z=\"#RowsetSchema\"><rs:data xmlns:rs=\"urn:rs\">"
-                                              "<z:row a=\"1\" b=\"2\"/><z:row a=\"3\" c=\"4\"/></rs:data></xml>")));
+  ASSERT_TRUE(
+      document.loadXML(QStringLiteral("<xml xmlns:z=\"#RowsetSchema\"><rs:data xmlns:rs=\"urn:rs\">"
+                                      "<z:row a=\"1\" b=\"2\"/><z:row a=\"3\" c=\"4\"/></rs:data></xml>")));
   RowAttributes index;
-  EXPECT_EQ(indexed(index, QStringLiteral("a")), std::nullopt);   // nothing indexed yet
+  EXPECT_EQ(indexed(index, QStringLiteral("a")), std::nullopt);  // nothing indexed yet
   index.index(xml::Node());
   EXPECT_EQ(indexed(index, QStringLiteral("a")), std::nullopt);
   index.index(rowOf(document, 0));

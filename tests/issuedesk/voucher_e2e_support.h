@@ -8,10 +8,10 @@
 #include "frm_refer_lists_support.h"
 
 #include "host/ui/portal/voucher_list_window.h"
-#include "issuedesk/forms/frm_sel_vtid.h"
 #include "issuedesk/core/refer_filter_header.h"
-#include "issuedesk/forms/frm_sys_check.h"
 #include "issuedesk/core/voucher_run_core.h"
+#include "issuedesk/forms/frm_sel_vtid.h"
+#include "issuedesk/forms/frm_sys_check.h"
 #include "platform/values/values.h"
 
 #include <QComboBox>
@@ -22,37 +22,39 @@ namespace issuedesktest {
 
 // What a voucher run changes in the account.
 struct AccountSnapshot {
-  int vouchers = 0;         // material-out heads
-  int lines = 0;            // their lines
-  int barcodes = 0;         // heads with a system barcode
-  int audited = 0;          // heads with an auditor
-  QString seeds;            // every numbering seed, as text
-  QString stock;            // every current-stock quantity, as text
-  QString issued;           // every issued quantity of component lines, as text
+  int vouchers = 0;  // material-out heads
+  int lines = 0;     // their lines
+  int barcodes = 0;  // heads with a system barcode
+  int audited = 0;   // heads with an auditor
+  QString seeds;     // every numbering seed, as text
+  QString stock;     // every current-stock quantity, as text
+  QString issued;    // every issued quantity of component lines, as text
   bool operator==(const AccountSnapshot&) const = default;
 };
 
 inline void PrintTo(const AccountSnapshot& s, std::ostream* os) {
-  *os << "{vouchers " << s.vouchers << ", lines " << s.lines << ", barcodes " << s.barcodes << ", audited "
-      << s.audited << ", seeds " << s.seeds.toStdString() << "}";
+  *os << "{vouchers " << s.vouchers << ", lines " << s.lines << ", barcodes " << s.barcodes << ", audited " << s.audited
+      << ", seeds " << s.seeds.toStdString() << "}";
 }
 
 class VoucherE2EFixture : public ReferFormListsTest {
  protected:
-  static QString bodyKey(int mode) { return mode == 1 ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid"); }
+  static QString bodyKey(int mode) {
+    return mode == 1 ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+  }
 
   // The clerk types the warehouse holding the most stock of the listed
   // components' items; the question about ticked lines whose items it does
   // not keep is answered Yes (they stay ticked).
   void typeStockedWarehouse(int mode) {
-    const QStringList items = column(grid().BodyList(), mode == 1 ? QStringLiteral("cinvcode") : QStringLiteral("invcode"));
+    const QStringList items =
+        column(grid().BodyList(), mode == 1 ? QStringLiteral("cinvcode") : QStringLiteral("invcode"));
     const QString warehouse = firstColumn(QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) "
                                                          "group by cWhCode order by sum(iQuantity) desc, cWhCode")
                                               .arg(values::sqlLiteralList(items)))
                                   .value(0);
-    const QStringList unlisted =
-        issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)), form_->state().sInvKey,
-                               values::sqlLiteralList({warehouse}));
+    const QStringList unlisted = issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)),
+                                                        form_->state().sInvKey, values::sqlLiteralList({warehouse}));
     if (!unlisted.isEmpty()) script_.answerMsgBox(ui::Yes, issuedesk::ChkInvQuestion(unlisted));
     typeWarehouse(warehouse);
     mark_ = script_.messages().size();
@@ -122,8 +124,8 @@ class VoucherE2EFixture : public ReferFormListsTest {
   // to `fraction` of what the line issues, spread over the stock rows.
   struct StockCut {
     QString warehouse, item;
-    double left = 0;     // stock left on hand
-    double wanted = 0;   // what the line issues
+    double left = 0;    // stock left on hand
+    double wanted = 0;  // what the line issues
   };
   StockCut cutStock(double fraction) {
     StockCut cut;
@@ -185,15 +187,19 @@ class VoucherE2EFixture : public ReferFormListsTest {
     s.lines = count(QStringLiteral("select count(*) from rdrecords11"));
     s.barcodes = count(QStringLiteral("select count(*) from rdrecord11 where isnull(csysbarcode, '') <> ''"));
     s.audited = count(QStringLiteral("select count(*) from rdrecord11 where isnull(cHandler, '') <> ''"));
-    s.seeds = joined(QStringLiteral("select cCardNumber + ':' + cPrefix + ':' + cast(iNextNumber as nvarchar(20)) "
-                                    "from VoucherCodeSeed order by cCardNumber, cPrefix"));
-    s.stock = joined(QStringLiteral("select cast(AutoID as nvarchar(20)) + ':' + cast(iQuantity as nvarchar(40)) "
-                                    "from CurrentStock order by AutoID"));
-    s.issued = joined(QStringLiteral("select cast(AllocateId as nvarchar(20)) + ':' + cast(isnull(IssQty, 0) as nvarchar(40)) "
-                                     "from mom_moallocate order by AllocateId")) +
-               QLatin1Char('/') +
-               joined(QStringLiteral("select cast(MOMaterialsID as nvarchar(20)) + ':' + cast(isnull(iSendQTY, 0) as nvarchar(40)) "
-                                     "from OM_MOMaterials order by MOMaterialsID"));
+    s.seeds =
+        joined(QStringLiteral("select cCardNumber + ':' + cPrefix + ':' + cast(iNextNumber as nvarchar(20)) "
+                              "from VoucherCodeSeed order by cCardNumber, cPrefix"));
+    s.stock =
+        joined(QStringLiteral("select cast(AutoID as nvarchar(20)) + ':' + cast(iQuantity as nvarchar(40)) "
+                              "from CurrentStock order by AutoID"));
+    s.issued =
+        joined(QStringLiteral("select cast(AllocateId as nvarchar(20)) + ':' + cast(isnull(IssQty, 0) as nvarchar(40)) "
+                              "from mom_moallocate order by AllocateId")) +
+        QLatin1Char('/') +
+        joined(QStringLiteral(
+            "select cast(MOMaterialsID as nvarchar(20)) + ':' + cast(isnull(iSendQTY, 0) as nvarchar(40)) "
+            "from OM_MOMaterials order by MOMaterialsID"));
     return s;
   }
 };

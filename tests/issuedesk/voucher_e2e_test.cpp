@@ -4,8 +4,8 @@
 // and all audited; the account then holds numbered vouchers with their
 // lines, lower stock and higher issued quantities, and the lists are empty.
 
-#include "voucher_e2e_support.h"
 #include "hostapi/super_grid.h"
+#include "voucher_e2e_support.h"
 
 #include <QPushButton>
 
@@ -23,15 +23,19 @@ class VoucherE2ETest : public VoucherE2EFixture {
         .value(0)
         .toDouble();
   }
-  double stockTotal() { return firstColumn(QStringLiteral("select sum(iQuantity) from CurrentStock")).value(0).toDouble(); }
-  int lastVoucher() { return firstColumn(QStringLiteral("select isnull(max(ID), 0) from rdrecord11")).value(0).toInt(); }
+  double stockTotal() {
+    return firstColumn(QStringLiteral("select sum(iQuantity) from CurrentStock")).value(0).toDouble();
+  }
+  int lastVoucher() {
+    return firstColumn(QStringLiteral("select isnull(max(ID), 0) from rdrecord11")).value(0).toInt();
+  }
 
   void runBothWays(int mode) {
     ASSERT_EQ(tickOrders(mode, 2).size(), 2);
     typeStockedWarehouse(mode);
     confirmIssue();
     ASSERT_GT(resultRows(), 1) << messages().join(QLatin1Char('\n')).toStdString();
-    setRule({2});   // a voucher per warehouse and item
+    setRule({2});  // a voucher per warehouse and item
     shot(QStringLiteral("voucher_run_mode%1_planned").arg(mode));
     ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 
@@ -44,8 +48,8 @@ class VoucherE2ETest : public VoucherE2EFixture {
     const double stockBefore = stockTotal();
     const double issuedBefore = issuedTotal(mode);
     const int last = lastVoucher();
-    tickBox(6, true);   // cap at the available stock
-    tickBox(7, true);   // audit
+    tickBox(6, true);  // cap at the available stock
+    tickBox(7, true);  // audit
     makeVouchers();
     shot(QStringLiteral("voucher_run_mode%1_done").arg(mode));
     voucherListShot(QStringLiteral("voucher_list_mode%1").arg(mode));
@@ -61,7 +65,9 @@ class VoucherE2ETest : public VoucherE2EFixture {
     EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), made);
     for (const QString& c : codes) EXPECT_FALSE(c.trimmed().isEmpty());
     EXPECT_EQ(after.audited - before.audited, made);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from rdrecord11 where ID > %1 and isnull(cHandler, '') = ''").arg(last)), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from rdrecord11 where ID > %1 and isnull(cHandler, '') = ''").arg(last)),
+        0);
     // The capped line issues no more than what was there.
     const double issuedOfItem =
         firstColumn(QStringLiteral("select sum(b.iQuantity) from rdrecords11 b join rdrecord11 h on h.ID = b.ID "
@@ -74,8 +80,9 @@ class VoucherE2ETest : public VoucherE2EFixture {
     EXPECT_LE(issuedOfItem, cut.left + 1e-6);
     EXPECT_LT(issuedOfItem, cut.wanted);
     // Stock went down and the orders' issued quantities up by what the lines issue.
-    const double issued =
-        firstColumn(QStringLiteral("select sum(iQuantity) from rdrecords11 where ID > %1").arg(last)).value(0).toDouble();
+    const double issued = firstColumn(QStringLiteral("select sum(iQuantity) from rdrecords11 where ID > %1").arg(last))
+                              .value(0)
+                              .toDouble();
     EXPECT_GT(issued, 0);
     EXPECT_NEAR(stockBefore - stockTotal(), issued, 1e-6);
     EXPECT_NEAR(issuedTotal(mode) - issuedBefore, issued, 1e-6);

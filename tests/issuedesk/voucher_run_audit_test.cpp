@@ -24,8 +24,9 @@ class VoucherAuditTest : public VoucherRunFixture {
   }
   QStringList savedIds() {
     QStringList ids;
-    db::Recordset rs = ScriptedVoucherCO::run(refer_, QStringLiteral("select ID from rdrecord11 where cCode like ? order by ID"),
-                                              {kScriptedCode + QLatin1Char('%')});
+    db::Recordset rs =
+        ScriptedVoucherCO::run(refer_, QStringLiteral("select ID from rdrecord11 where cCode like ? order by ID"),
+                               {kScriptedCode + QLatin1Char('%')});
     for (; !rs.Eof(); rs.MoveNext()) ids << rs.Fields(0).Value().toString();
     return ids;
   }
@@ -62,7 +63,8 @@ TEST_F(VoucherAuditTest, NoAuditWithoutTheBoxAndNoneOfAnEmptyId) {
   runIn(0);
   EXPECT_TRUE(component_->auditIds.isEmpty());
   EXPECT_TRUE(audited().isEmpty());
-  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"), {kScriptedCode + QLatin1Char('%')});
+  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"),
+                         {kScriptedCode + QLatin1Char('%')});
 
   // The clerk went on past a refused voucher: its empty id is not audited.
   boxes_ = {{7, 1}};
@@ -89,7 +91,8 @@ TEST_F(VoucherAuditTest, AFaultInAnAuditLosesThatAuditOnly) {
   ASSERT_EQ(ids.size(), 3);
   EXPECT_EQ(audited(), (QStringList{ids[1], ids[2]}));
   EXPECT_EQ(messages(), (QStringList{kAuditFailed + QStringLiteral("lock lost"), kAuditSuccess}));
-  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"), {kScriptedCode + QLatin1Char('%')});
+  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"),
+                         {kScriptedCode + QLatin1Char('%')});
 
   // A failing workflow query is that voucher's audit failure too.
   script_ = ui::ScriptedUi();
@@ -137,9 +140,11 @@ TEST_F(VoucherFaultTest, AFaultOfTheBuilderEndsTheRunWithNothingSaved) {
   const std::vector<Case> cases = {
       {"the builder's own end", [] { throw issuedesk::VoucherRunError(QStringLiteral("第2行的子件已不在列表中")); },
        QStringLiteral("第2行的子件已不在列表中")},
-      {"a database error", [] { throw db::Error(QStringLiteral("no such column: x")); }, QStringLiteral("no such column: x")},
+      {"a database error", [] { throw db::Error(QStringLiteral("no such column: x")); },
+       QStringLiteral("no such column: x")},
       {"any other error", [] { throw std::runtime_error("bad value"); }, QStringLiteral("bad value")},
-      {"an end without a text", [] { throw issuedesk::VoucherRunError(QString()); }, QString::fromUtf16(issuedesk::kSaveFailed)},
+      {"an end without a text", [] { throw issuedesk::VoucherRunError(QString()); },
+       QString::fromUtf16(issuedesk::kSaveFailed)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,8 +8,8 @@
 
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/voucher_rows_save.h"
-#include "platform/db/rowset_xml.h"
 #include "platform/db/fault_switch.h"
+#include "platform/db/rowset_xml.h"
 
 namespace issuedesktest {
 namespace {
@@ -31,7 +31,8 @@ class RunWithComponentTest : public VoucherRunFixture {
                        "group by cWhCode, cInvCode order by cInvCode"),
         {});
     for (; !rs.Eof(); rs.MoveNext())
-      lines_.push_back({rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(), rs.Fields(2).Value().toDouble()});
+      lines_.push_back(
+          {rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(), rs.Fields(2).Value().toDouble()});
     ASSERT_EQ(lines_.size(), 3u);
     std::vector<Row> rows;
     for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -57,15 +58,18 @@ class RunWithComponentTest : public VoucherRunFixture {
     QStringList parts;
     for (const char* sql : {"select count(*) from rdrecord11", "select count(*) from rdrecords11",
                             "select count(*) from rdrecord11 where isnull(csysbarcode, '') <> ''",
-                            "select isnull(sum(iNextNumber), 0) from VoucherCodeSeed", "select count(*) from VoucherCodeSeed",
-                            "select sum(iQuantity) from CurrentStock"}) {
+                            "select isnull(sum(iNextNumber), 0) from VoucherCodeSeed",
+                            "select count(*) from VoucherCodeSeed", "select sum(iQuantity) from CurrentStock"}) {
       db::Recordset rs = ScriptedVoucherCO::run(refer_, QString::fromLatin1(sql), {});
       parts << rs.Fields(0).Value().toString();
     }
     return parts.join(QLatin1Char('|'));
   }
   int vouchers() {
-    return ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11"), {}).Fields(0).Value().toInt();
+    return ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11"), {})
+        .Fields(0)
+        .Value()
+        .toInt();
   }
 
   // Every column of the rows of `table` after `lastId` (by `idColumn`), in
@@ -113,7 +117,8 @@ class ForwardedVoucherCO : public ScriptedVoucherCO {
             db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
             bool& checkLimits, bool red, const QString& text, long number) override {
     ++documentSaves;
-    return real->Save(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red, text, number);
+    return real->Save(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red, text,
+                      number);
   }
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
     return real->IniLogin(std::move(login), error);
@@ -138,8 +143,8 @@ TEST_F(RunWithComponentTest, VouchersAreNumberedAndStockLeaves) {
   issuedesk::VoucherRun(realSite()).setCkDbData();
   EXPECT_EQ(messages(), QStringList{kComponentSuccess});
   EXPECT_EQ(vouchers() - before, 3);
-  db::Recordset codes = ScriptedVoucherCO::run(
-      refer_, QStringLiteral("select cCode from rdrecord11 order by ID desc"), {});
+  db::Recordset codes =
+      ScriptedVoucherCO::run(refer_, QStringLiteral("select cCode from rdrecord11 order by ID desc"), {});
   QSet<QString> seen;
   for (int i = 0; i < 3 && !codes.Eof(); ++i, codes.MoveNext()) seen.insert(codes.Fields(0).Value().toString());
   EXPECT_EQ(seen.size(), 3) << "each voucher its own number";
@@ -151,7 +156,8 @@ TEST_F(RunWithComponentTest, AVoucherSavedFromItsRowsIsTheOneItsDocumentsSave) {
   auto byDocuments = std::make_shared<ForwardedVoucherCO>(system_);
   auto byRows = std::make_shared<RowsVoucherCO>(system_);
   std::vector<QStringList> heads, lines;
-  for (const std::shared_ptr<ForwardedVoucherCO>& co : {byDocuments, std::static_pointer_cast<ForwardedVoucherCO>(byRows)}) {
+  for (const std::shared_ptr<ForwardedVoucherCO>& co :
+       {byDocuments, std::static_pointer_cast<ForwardedVoucherCO>(byRows)}) {
     script_ = ui::ScriptedUi();
     script_.setAcknowledgeOkOnly(true);
     const qlonglong lastHead = lastOf(QStringLiteral("rdrecord11"), QStringLiteral("ID"));
@@ -185,8 +191,8 @@ TEST_F(RunWithComponentTest, OnlyTheRunsKindsAreSavedFromRows) {
   QString voucherId = QStringLiteral("stale");
   xml::DomDocument check;
   bool checkStock = true, checkLimits = true;
-  EXPECT_FALSE(co.SaveRows(QStringLiteral("08"), head, body, error, refer_, voucherId, check, checkStock, checkLimits,
-                           false));
+  EXPECT_FALSE(
+      co.SaveRows(QStringLiteral("08"), head, body, error, refer_, voucherId, check, checkStock, checkLimits, false));
   xml::DomDocument none;
   QString documentsError;
   QString documentsId;
@@ -201,7 +207,8 @@ TEST_F(RunWithComponentTest, OnlyTheRunsKindsAreSavedFromRows) {
 
 TEST_F(RunWithComponentTest, AShortageUnderTheCapIsSavedAgainCapped) {
   // The second item has 1 left where 2 are issued.
-  ScriptedVoucherCO::run(refer_, QStringLiteral("update CurrentStock set iQuantity = 0 where cInvCode = ?"), {lines_[1].item});
+  ScriptedVoucherCO::run(refer_, QStringLiteral("update CurrentStock set iQuantity = 0 where cInvCode = ?"),
+                         {lines_[1].item});
   ScriptedVoucherCO::run(
       refer_,
       QStringLiteral("update CurrentStock set iQuantity = 1 where AutoID = (select max(AutoID) from CurrentStock "
@@ -214,8 +221,9 @@ TEST_F(RunWithComponentTest, AShortageUnderTheCapIsSavedAgainCapped) {
   EXPECT_TRUE(messages()[0].startsWith(kComponentSuccess)) << messages()[0].toStdString();
   EXPECT_EQ(vouchers() - before, 3);
   db::Recordset rs = ScriptedVoucherCO::run(
-      refer_, QStringLiteral("select sum(b.iQuantity) from rdrecords11 b join rdrecord11 h on h.ID = b.ID where h.ID > "
-                             "(select max(ID) - 3 from rdrecord11) and b.cInvCode = ?"),
+      refer_,
+      QStringLiteral("select sum(b.iQuantity) from rdrecords11 b join rdrecord11 h on h.ID = b.ID where h.ID > "
+                     "(select max(ID) - 3 from rdrecord11) and b.cInvCode = ?"),
       {lines_[1].item});
   EXPECT_DOUBLE_EQ(rs.Fields(0).Value().toDouble(), 1.0) << "capped at what was available";
 }

@@ -1,8 +1,8 @@
 // The voucher run's answer to each outcome of a save, with a scripted host
 // component over three vouchers: saved, saved with limit warnings only,
 // refused with a text, short of stock (the check-result question put through
-// the site: go on, stop, closed without an answer, acknowledge only), short of stock with the automatic cap (everything rolled
-// back and saved again, capped), and what the transfer modes ignore.
+// the site: go on, stop, closed without an answer, acknowledge only), short of stock with the automatic cap (everything
+// rolled back and saved again, capped), and what the transfer modes ignore.
 
 #include "voucher_run_support.h"
 
@@ -36,10 +36,11 @@ class VoucherDecisionTest : public VoucherRunFixture {
 };
 
 // What the clerk is told when a run short of stock saved nothing.
-const QString kStoppedOne = QString::fromUtf16(
-    u"未生成任何单据：1 行存货的可用量不足，您在零出库控制中选择了不继续，本次生单已全部撤销。");
+const QString kStoppedOne =
+    QString::fromUtf16(u"未生成任何单据：1 行存货的可用量不足，您在零出库控制中选择了不继续，本次生单已全部撤销。");
 const QString kNotAllowedOne = QString::fromUtf16(
-    u"未生成任何单据：1 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。请调整这些行的数量或补足库存后重新生单。");
+    u"未生成任何单据：1 "
+    u"行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。请调整这些行的数量或补足库存后重新生单。");
 
 const QString kNoB = QString::fromUtf16(u"第2行数据:存货:B(B)无可用量,没有生成单据!\r\n");
 const QString kNoX = QString::fromUtf16(u"第1行数据:存货:X(X)无可用量,没有生成单据!\r\n");
@@ -52,31 +53,80 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
     bool autoCap;
     Dialog dialog;
     QStringList messages;
-    int saves;      // save calls of the first pass
-    int kept;       // voucher heads left in the account
+    int saves;  // save calls of the first pass
+    int kept;   // voucher heads left in the account
     bool emptied;
   };
   const QString shortA = zerooutRow(QStringLiteral("A"), QStringLiteral("1"));
   const std::vector<Case> cases = {
       {"saved", SaveAnswer(), false, NoDialog, {kSuccess}, 3, 3, true},
       {"limits only: counts as saved, no dialog", refused("", toplow(), true), false, NoDialog, {kSuccess}, 3, 3, true},
-      {"limits and shortage: counts as saved", refused("", toplow() + zeroout(shortA), true), false, NoDialog,
-       {kSuccess}, 3, 3, true},
-      {"limits and shortage with the cap: counts as saved", refused("", toplow() + zeroout(shortA), true), true,
-       NoDialog, {kSuccess}, 3, 3, true},
-      {"a refusal text ends the run", refused(QStringLiteral("存货不存在")), false, NoDialog,
-       {QStringLiteral("存货不存在")}, 2, 0, false},
-      {"a refusal text ends the run with the cap too", refused(QStringLiteral("存货不存在")), true, NoDialog,
-       {QStringLiteral("存货不存在")}, 2, 0, false},
+      {"limits and shortage: counts as saved",
+       refused("", toplow() + zeroout(shortA), true),
+       false,
+       NoDialog,
+       {kSuccess},
+       3,
+       3,
+       true},
+      {"limits and shortage with the cap: counts as saved",
+       refused("", toplow() + zeroout(shortA), true),
+       true,
+       NoDialog,
+       {kSuccess},
+       3,
+       3,
+       true},
+      {"a refusal text ends the run",
+       refused(QStringLiteral("存货不存在")),
+       false,
+       NoDialog,
+       {QStringLiteral("存货不存在")},
+       2,
+       0,
+       false},
+      {"a refusal text ends the run with the cap too",
+       refused(QStringLiteral("存货不存在")),
+       true,
+       NoDialog,
+       {QStringLiteral("存货不存在")},
+       2,
+       0,
+       false},
       {"shortage, the clerk goes on", refused("", zeroout(shortA), true), false, GoOn, {kSuccess}, 3, 3, true},
-      {"shortage, the clerk stops: all rolled back, and he is told", refused("", zeroout(shortA), true), false, Stop,
-       {kStoppedOne}, 3, 0, false},
-      {"shortage, the question closed without an answer: as stopped", refused("", zeroout(shortA), true), false,
-       Closed, {kStoppedOne}, 3, 0, false},
-      {"acknowledge only: all rolled back, also the first, and he is told", refused("", zeroout(shortA, "1")), false,
-       GoOn, {kNotAllowedOne}, 3, 0, false},
+      {"shortage, the clerk stops: all rolled back, and he is told",
+       refused("", zeroout(shortA), true),
+       false,
+       Stop,
+       {kStoppedOne},
+       3,
+       0,
+       false},
+      {"shortage, the question closed without an answer: as stopped",
+       refused("", zeroout(shortA), true),
+       false,
+       Closed,
+       {kStoppedOne},
+       3,
+       0,
+       false},
+      {"acknowledge only: all rolled back, also the first, and he is told",
+       refused("", zeroout(shortA, "1")),
+       false,
+       GoOn,
+       {kNotAllowedOne},
+       3,
+       0,
+       false},
       {"refused without a reason: the dialog, go on", refused(""), false, GoOn, {kSuccess}, 3, 2, true},
-      {"refused without a reason under the cap: the generic text", refused(""), true, NoDialog, {kGeneric}, 2, 0, false},
+      {"refused without a reason under the cap: the generic text",
+       refused(""),
+       true,
+       NoDialog,
+       {kGeneric},
+       2,
+       0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,9 +175,9 @@ TEST_F(VoucherDecisionTest, TheDialogListsTheShortLinesOfEveryVoucherOfTheRun) {
   EXPECT_EQ(listed, (QStringList{"X", "Z"}));
   EXPECT_TRUE(put.okOnly) << "only acknowledging is offered";
   EXPECT_EQ(component_->saveCalls.size(), 3u);
-  EXPECT_EQ(messages(),
-            QStringList{QString::fromUtf16(u"未生成任何单据：2 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。"
-                                           u"请调整这些行的数量或补足库存后重新生单。")});
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(
+                            u"未生成任何单据：2 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。"
+                            u"请调整这些行的数量或补足库存后重新生单。")});
   EXPECT_EQ(savedHeads(), 0);
   EXPECT_EQ(emptied_, 0);
   EXPECT_EQ(state_.domCheck.selectNodes(QStringLiteral("//rs:data/zeroout/z:row")).length(), 2);
@@ -138,8 +188,9 @@ TEST_F(VoucherDecisionTest, ACapInTheSecondOfThreeSavesAllThreeAgainInGroupOrder
   boxes_[6] = 1;
   // A is capped at 3, B has nothing left.
   saves_ = {SaveAnswer(),
-            refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("3")) +
-                                zerooutRow(QStringLiteral("B"), QStringLiteral("0"))),
+            refused("",
+                    zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("3")) +
+                            zerooutRow(QStringLiteral("B"), QStringLiteral("0"))),
                     true),
             SaveAnswer()};
   runIn(0);
@@ -173,11 +224,12 @@ TEST_F(VoucherDecisionTest, TwoCapsKeepTheSecondCapsText) {
 
   script_ = ui::ScriptedUi();
   script_.setAcknowledgeOkOnly(true);
-  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"), {kScriptedCode + QLatin1Char('%')});
+  ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"),
+                         {kScriptedCode + QLatin1Char('%')});
   saves_ = {refused("", zeroout(zerooutRow(QStringLiteral("Z"), QStringLiteral("0.5"))), true), SaveAnswer(),
             refused("", zeroout(zerooutRow(QStringLiteral("X"), QStringLiteral("0"))), true)};
-  result_ = listOf(kResultColumns, {resultLine("z", "01", "Z", "1"), resultLine("a", "02", "A", "5"),
-                                    resultLine("x", "03", "X", "2")});
+  result_ = listOf(kResultColumns,
+                   {resultLine("z", "01", "Z", "1"), resultLine("a", "02", "A", "5"), resultLine("x", "03", "X", "2")});
   runIn(0);
   EXPECT_EQ(messages(), QStringList{kSuccess + QStringLiteral("\r\n") + kNoX});
 }
@@ -185,8 +237,12 @@ TEST_F(VoucherDecisionTest, TwoCapsKeepTheSecondCapsText) {
 TEST_F(VoucherDecisionTest, ARefusalWhenSavingAgainRollsEverythingBack) {
   threeVouchers(0);
   boxes_[6] = 1;
-  saves_ = {SaveAnswer(), refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("3"))), true),
-            SaveAnswer(), SaveAnswer(), refused(QStringLiteral("再存失败")), SaveAnswer()};
+  saves_ = {SaveAnswer(),
+            refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("3"))), true),
+            SaveAnswer(),
+            SaveAnswer(),
+            refused(QStringLiteral("再存失败")),
+            SaveAnswer()};
   runIn(0);
   EXPECT_EQ(messages(), QStringList{QStringLiteral("再存失败")});
   EXPECT_EQ(component_->saveCalls.size(), 6u) << "the loop saves on after a refusal";

@@ -26,10 +26,13 @@ class SaveLoopTest : public VoucherRunFixture {
   static issuedesk::VoucherTexts voucher(const QStringList& items) {
     std::vector<Row> rows;
     for (const QString& item : items)
-      rows.push_back({{QStringLiteral("cinvcode"), item}, {QStringLiteral("iquantity"), QStringLiteral("1")},
+      rows.push_back({{QStringLiteral("cinvcode"), item},
+                      {QStringLiteral("iquantity"), QStringLiteral("1")},
                       {QStringLiteral("editprop"), QStringLiteral("A")}});
-    const listdoc::ListDoc head = listOf({QStringLiteral("cwhcode")}, {{{QStringLiteral("cwhcode"), QStringLiteral("01")}}});
-    const listdoc::ListDoc body = listOf({QStringLiteral("cinvcode"), QStringLiteral("iquantity"), QStringLiteral("editprop")}, rows);
+    const listdoc::ListDoc head =
+        listOf({QStringLiteral("cwhcode")}, {{{QStringLiteral("cwhcode"), QStringLiteral("01")}}});
+    const listdoc::ListDoc body =
+        listOf({QStringLiteral("cinvcode"), QStringLiteral("iquantity"), QStringLiteral("editprop")}, rows);
     return {0, head.xml(), body.xml()};
   }
   static SaveAnswer refused(const QString& error, const QString& check = QString()) {
@@ -45,8 +48,8 @@ class SaveLoopTest : public VoucherRunFixture {
     co_->saves = std::move(answers);
     ids_.clear();
     progress_.clear();
-    return issuedesk::VoucherRun(site(mode)).Shengdan(vouchers, cn_, mode < 2 ? QStringLiteral("11") : QStringLiteral("12"),
-                                                      ids_, *co_);
+    return issuedesk::VoucherRun(site(mode))
+        .Shengdan(vouchers, cn_, mode < 2 ? QStringLiteral("11") : QStringLiteral("12"), ids_, *co_);
   }
 
   db::Connection cn_;
@@ -65,14 +68,19 @@ TEST_F(SaveLoopTest, FailureTextsAreCollectedOnceEachAsWholeTexts) {
   const std::vector<Case> cases = {
       {"all saved", {SaveAnswer(), SaveAnswer(), SaveAnswer()}, ""},
       {"the second refused: its text alone, the third still saved",
-       {SaveAnswer(), refused(QStringLiteral("T")), SaveAnswer()}, "T"},
+       {SaveAnswer(), refused(QStringLiteral("T")), SaveAnswer()},
+       "T"},
       {"the same text twice: once", {refused(QStringLiteral("T")), SaveAnswer(), refused(QStringLiteral("T"))}, "T"},
-      {"a text inside an earlier one is still its own", {refused(QStringLiteral("AB")), refused(QStringLiteral("A")), SaveAnswer()},
+      {"a text inside an earlier one is still its own",
+       {refused(QStringLiteral("AB")), refused(QStringLiteral("A")), SaveAnswer()},
        "ABA"},
-      {"in the order first met", {refused(QStringLiteral("B")), refused(QStringLiteral("A")), refused(QStringLiteral("B"))}, "BA"},
+      {"in the order first met",
+       {refused(QStringLiteral("B")), refused(QStringLiteral("A")), refused(QStringLiteral("B"))},
+       "BA"},
       {"refused without a text: a failure all the same", {SaveAnswer(), refused(""), SaveAnswer()}, kSaveLoopGeneric},
       {"refused without a text, shortage the clerk may go on from: still a failure",
-       {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")))), SaveAnswer(), SaveAnswer()}, kSaveLoopGeneric},
+       {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")))), SaveAnswer(), SaveAnswer()},
+       kSaveLoopGeneric},
       {"refused without a text, acknowledge only: the zero-out report",
        {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")), QStringLiteral("1"))), SaveAnswer(),
         refused("")},
@@ -106,7 +114,8 @@ TEST_F(SaveLoopTest, SavesWithTheSwitchesOffRecordsIdsAndMovesTheProgressBar) {
   EXPECT_EQ(ids_, (QStringList{"41", "43"})) << "whatever the save returned, one per voucher with lines";
   EXPECT_EQ(progress_, (QStringList{"show 3", "1", "2", "3", "hide"}));
   EXPECT_TRUE(cn_.InTransaction()) << "the loop neither commits nor rolls back";
-  EXPECT_EQ(state_.domCheck.selectNodes(QStringLiteral("//rs:data")).length(), 1) << "the form keeps the check document";
+  EXPECT_EQ(state_.domCheck.selectNodes(QStringLiteral("//rs:data")).length(), 1)
+      << "the form keeps the check document";
 
   // Transfer modes never save red.
   loop(2, {voucher({"X"})}, {});

@@ -65,18 +65,18 @@ inline QString toplow() { return QStringLiteral("<toplow><z:row cinvcode='T'/></
 struct SaveAnswer {
   bool result = true;
   QString error;
-  QString check;          // rs:data content of the check document
-  bool write = true;      // writes a voucher head on the given connection; its id is returned
-  QString id;             // the id returned when nothing is written
+  QString check;      // rs:data content of the check document
+  bool write = true;  // writes a voucher head on the given connection; its id is returned
+  QString id;         // the id returned when nothing is written
   bool wfControlled = false;
-  QString fault;          // throws db::Error with this text instead
+  QString fault;  // throws db::Error with this text instead
 };
 
 struct SaveCall {
   QString type;
-  QStringList items;      // cinvcode of each line
-  QStringList quantities; // iquantity of each line
-  QStringList editprops;  // editprop of each line
+  QStringList items;       // cinvcode of each line
+  QStringList quantities;  // iquantity of each line
+  QStringList editprops;   // editprop of each line
   bool insertWrappers = false;
   bool checkStock = false, checkLimits = false, red = false;
   bool inTransaction = false;
@@ -121,7 +121,8 @@ class ScriptedVoucherCO : public hostapi::VoucherCO {
       call.quantities << row.getAttribute(QLatin1String("iquantity")).value_or(QString());
       call.editprops << row.getAttribute(QLatin1String("editprop")).value_or(QString());
     }
-    call.insertWrappers = head.xml().contains(QLatin1String("rs:insert")) || body.xml().contains(QLatin1String("rs:insert"));
+    call.insertWrappers =
+        head.xml().contains(QLatin1String("rs:insert")) || body.xml().contains(QLatin1String("rs:insert"));
     call.checkStock = checkStock;
     call.checkLimits = checkLimits;
     call.red = red;
@@ -143,7 +144,8 @@ class ScriptedVoucherCO : public hostapi::VoucherCO {
     auditIds << voucherId;
     const AuditAnswer answer = audits.empty() ? AuditAnswer() : audits.front();
     if (!audits.empty()) audits.pop_front();
-    run(connection, QStringLiteral("update rdrecord11 set cHandler = N'auditor' where ID = ?"), {voucherId.toLongLong()});
+    run(connection, QStringLiteral("update rdrecord11 set cHandler = N'auditor' where ID = ?"),
+        {voucherId.toLongLong()});
     if (!answer.fault.isEmpty()) throw db::Error(answer.fault);
     // Like a host that leaves an earlier text standing: only appends.
     error += answer.error;
@@ -165,7 +167,8 @@ class ScriptedVoucherCO : public hostapi::VoucherCO {
   QString writeHead(const db::Connection& connection, bool wf) {
     ++written_;
     run(connection,
-        QStringLiteral("insert into rdrecord11 (cCode, dDate, cWhCode, iswfcontrolled) values (?, '2026-12-01', '01', ?)"),
+        QStringLiteral(
+            "insert into rdrecord11 (cCode, dDate, cWhCode, iswfcontrolled) values (?, '2026-12-01', '01', ?)"),
         {kScriptedCode + QString::number(written_), wf ? 1 : 0});
     db::Recordset rs = run(connection, QStringLiteral("select max(ID) from rdrecord11"), {});
     return rs.Fields(0).Value().toString();
@@ -184,9 +187,10 @@ inline Row resultLine(const QString& name, const QString& warehouse, const QStri
   return row;
 }
 inline const QStringList kResultColumns = {
-    QStringLiteral("cbatch"),   QStringLiteral("cwhcode"), QStringLiteral("cinvcode"), QStringLiteral("iquantity"),
-    QStringLiteral("cwhpersoncode"), QStringLiteral("iopseq"), QStringLiteral("crdcode"), QStringLiteral("cdepcode"),
-    QStringLiteral("cwhcode1"), QStringLiteral("crdcode1"), QStringLiteral("allocateid"), QStringLiteral("momaterialsid")};
+    QStringLiteral("cbatch"),    QStringLiteral("cwhcode"),       QStringLiteral("cinvcode"),
+    QStringLiteral("iquantity"), QStringLiteral("cwhpersoncode"), QStringLiteral("iopseq"),
+    QStringLiteral("crdcode"),   QStringLiteral("cdepcode"),      QStringLiteral("cwhcode1"),
+    QStringLiteral("crdcode1"),  QStringLiteral("allocateid"),    QStringLiteral("momaterialsid")};
 
 class VoucherRunFixture : public ::testing::Test {
  protected:
@@ -290,8 +294,9 @@ class VoucherRunFixture : public ::testing::Test {
 
   // Voucher heads of this test left in the account.
   int savedHeads() {
-    db::Recordset rs = ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11 where cCode like ?"),
-                                              {kScriptedCode + QLatin1Char('%')});
+    db::Recordset rs =
+        ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11 where cCode like ?"),
+                               {kScriptedCode + QLatin1Char('%')});
     return rs.Fields(0).Value().toInt();
   }
   QStringList audited() {
@@ -333,7 +338,7 @@ class VoucherRunFixture : public ::testing::Test {
   int emptied_ = 0;
   QStringList progress_;
   std::deque<std::optional<bool>> checkAnswers_;
-  std::vector<xml::DomDocument> asked_;   // the check documents the run put to the clerk
+  std::vector<xml::DomDocument> asked_;  // the check documents the run put to the clerk
 };
 
 }  // namespace issuedesktest

@@ -37,7 +37,8 @@ TEST(VoucherGroupColumns, RulePositionsAndTheTransferModesReceivingWarehouse) {
       {"10000100", 0, cols({"cwhcode", "cdepcode"})},
       {"10000010", 0, cols({"cwhcode", "cwhcode1"})},
       {"10000001", 0, cols({"cwhcode", "crdcode1"})},
-      {"11111111", 0, cols({"cwhcode", "cwhpersoncode", "cinvcode", "iopseq", "crdcode", "cdepcode", "cwhcode1", "crdcode1"})},
+      {"11111111", 0,
+       cols({"cwhcode", "cwhpersoncode", "cinvcode", "iopseq", "crdcode", "cdepcode", "cwhcode1", "crdcode1"})},
       {"1111", 1, cols({"cwhcode", "cwhpersoncode", "cinvcode", "iopseq"})},
       {"1x1Y1", 0, cols({"cwhcode", "cinvcode", "crdcode"})},
       // Transfer modes: the receiving warehouse always, never twice.
@@ -75,24 +76,34 @@ TEST(CutGroups, ConsecutiveLinesOfEqualKeysMakeOneVoucher) {
       {"one line", {resultLine("a", "01", "X", "1")}, cols({"cwhcode"}), {"0:0"}},
       {"by warehouse only",
        {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "2"), resultLine("c", "02", "X", "3")},
-       cols({"cwhcode"}), {"1:0,1", "2:2"}},
+       cols({"cwhcode"}),
+       {"1:0,1", "2:2"}},
       {"by warehouse and item",
        {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "2"), resultLine("c", "02", "Y", "3")},
-       cols({"cwhcode", "cinvcode"}), {"0:0", "1:1", "2:2"}},
+       cols({"cwhcode", "cinvcode"}),
+       {"0:0", "1:1", "2:2"}},
       {"a missing value equals an empty one",
-       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "X", "2", {{dep, ""}}), resultLine("c", "01", "X", "1", {{dep, "D"}})},
-       cols({"cwhcode", "cdepcode"}), {"1:0,1", "2:2"}},
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "X", "2", {{dep, ""}}),
+        resultLine("c", "01", "X", "1", {{dep, "D"}})},
+       cols({"cwhcode", "cdepcode"}),
+       {"1:0,1", "2:2"}},
       {"texts compare exactly: case and blanks count",
        {resultLine("a", "01", "x", "1"), resultLine("b", "01", "X", "1"), resultLine("c", "01", "X ", "1")},
-       cols({"cwhcode", "cinvcode"}), {"0:0", "1:1", "2:2"}},
+       cols({"cwhcode", "cinvcode"}),
+       {"0:0", "1:1", "2:2"}},
       {"zero and missing quantities stay out, a negative one stays in",
        {resultLine("a", "01", "X", "0"), resultLine("b", "01", "X", QString()), resultLine("c", "01", "X", "-2"),
         resultLine("d", "01", "X", "0.000"), resultLine("e", "01", "X", "")},
-       cols({"cwhcode"}), {"4:2"}},
+       cols({"cwhcode"}),
+       {"4:2"}},
       {"a group of zero lines is still a group, with no line",
-       {resultLine("a", "01", "X", "0"), resultLine("b", "02", "X", "5")}, cols({"cwhcode"}), {"0:", "1:1"}},
+       {resultLine("a", "01", "X", "0"), resultLine("b", "02", "X", "5")},
+       cols({"cwhcode"}),
+       {"0:", "1:1"}},
       {"a key column no line has groups nothing apart",
-       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "1")}, cols({"cwhcode", "cwhcode1"}), {"1:0,1"}},
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "1")},
+       cols({"cwhcode", "cwhcode1"}),
+       {"1:0,1"}},
   };
   for (const Case& c : cases) {
     const listdoc::ListDoc doc = listOf(kResultColumns, c.rows);
@@ -111,11 +122,13 @@ TEST(CutGroups, AQuantityThatIsNoNumberEndsTheRun) {
 }
 
 TEST(SortResultLines, SortsByTheKeyColumnsInTurnAndSkipsColumnsTheListLacks) {
-  const listdoc::ListDoc doc = listOf(kResultColumns, {resultLine("a", "02", "X", "1"), resultLine("b", "01", "Y", "1"),
-                                                       resultLine("c", "01", "X", "1"), resultLine("d", "02", "A", "1")});
+  const listdoc::ListDoc doc =
+      listOf(kResultColumns, {resultLine("a", "02", "X", "1"), resultLine("b", "01", "Y", "1"),
+                              resultLine("c", "01", "X", "1"), resultLine("d", "02", "A", "1")});
   // A pending insert sorts with the others.
   listdoc::ListDoc withInsert = doc;
-  withInsert.addRow({{QStringLiteral("cbatch"), QStringLiteral("e")}, {QStringLiteral("cwhcode"), QStringLiteral("00")}});
+  withInsert.addRow(
+      {{QStringLiteral("cbatch"), QStringLiteral("e")}, {QStringLiteral("cwhcode"), QStringLiteral("00")}});
   issuedesk::SortedLines sorted =
       issuedesk::SortResultLines(withInsert.document(), cols({"cwhcode", "cinvcode", "notacolumn"}));
   QStringList viewed;
@@ -138,13 +151,14 @@ TEST(SetRowAttribute, EveryRowBelowOneOnlyAnExistingAttributeOfOneRowAbove) {
     const char* name;
     long row;
     QString attribute;
-    QStringList after;   // editprop of each row
+    QStringList after;  // editprop of each row
   };
   const std::vector<Case> cases = {
       {"row 0: every row, added where missing", 0, QStringLiteral("EditProp"), cols({"A", "A", "A"})},
       {"a negative row: every row", -3, QStringLiteral("editprop"), cols({"A", "A", "A"})},
       {"row 1: the second row, which has it", 1, QStringLiteral("editprop"), cols({"<null>", "A", "<null>"})},
-      {"row 2: the third row lacks it, nothing changes", 2, QStringLiteral("editprop"), cols({"<null>", "M", "<null>"})},
+      {"row 2: the third row lacks it, nothing changes", 2, QStringLiteral("editprop"),
+       cols({"<null>", "M", "<null>"})},
       {"beyond the rows: nothing changes", 7, QStringLiteral("editprop"), cols({"<null>", "M", "<null>"})},
   };
   for (const Case& c : cases) {
@@ -223,7 +237,7 @@ TEST_F(VoucherRunFixture, NoRuleOrNoTemplateOfTheCardEndsBeforeAnythingIsMade) {
   struct Case {
     const char* name;
     int mode;
-    std::optional<int> vtId;   // none: no rule row
+    std::optional<int> vtId;  // none: no rule row
   };
   const std::vector<Case> cases = {
       {"no rule row", 1, std::nullopt},
@@ -310,8 +324,12 @@ TEST_F(VoucherRunFixture, ALockTimeOutEndsTheRunWithTheClerksText) {
     int mode;
     const char16_t* says;
   } cases[] = {
-      {0, u"材料出库单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保存。"},
-      {2, u"调拨单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保存。"},
+      {0,
+       u"材料出库单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保"
+       u"存。"},
+      {2,
+       u"调拨单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保存"
+       u"。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -6,8 +6,8 @@
 
 #include "host/services/account/login.h"
 #include "host/services/core/host_helper_service.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
@@ -29,8 +29,8 @@ class WorkbenchLanguageTest : public EntryFixture {
   void logInIn(const QString& language) {
     host::defaultHostHelper().setLanguageRegion(language);
     QString error;
-    login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-                                      language, &error);
+    login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+                                      QStringLiteral("2024-06-03"), language, &error);
     ASSERT_NE(login_, nullptr) << error.toStdString();
     ASSERT_TRUE(facade_->Login(login_));
   }
@@ -69,25 +69,25 @@ TEST_F(WorkbenchLanguageTest, LabelsColumnHeadersAndButtonsFollowTheLogin) {
     const char16_t* itemHeading;     // the component list's component code column
     const char16_t* resultHeading;   // the result list's batch column
     const char16_t* filterButton;
-    const char16_t* stockButton;     // the control's own caption
-    const char16_t* stockAllEntry;   // and the second entry of its menu
-    const char16_t* queryButton;     // the filter header's own button
-    const char16_t* firstBox;        // the layout document's boxes and buttons
+    const char16_t* stockButton;    // the control's own caption
+    const char16_t* stockAllEntry;  // and the second entry of its menu
+    const char16_t* queryButton;    // the filter header's own button
+    const char16_t* firstBox;       // the layout document's boxes and buttons
     const char16_t* makeButton;
-    const char16_t* title;           // the window's title
-    const char16_t* secondForm;      // a message box of the entry form
-    const char16_t* messageTitle;    // and its title
-    const char16_t* sumLine;         // the caption of the lists' sum line
+    const char16_t* title;         // the window's title
+    const char16_t* secondForm;    // a message box of the entry form
+    const char16_t* messageTitle;  // and its title
+    const char16_t* sumLine;       // the caption of the lists' sum line
   };
   const Case cases[] = {
-      {"en-us", u"Production order no.", u"Component code", u"Production order no.", u"Component code", u"Batch", u"Filter",
-       u"Stock", u"Search stock for all lines", u"Query", u"By usage", u"Make vouchers",
+      {"en-us", u"Production order no.", u"Component code", u"Production order no.", u"Component code", u"Batch",
+       u"Filter", u"Stock", u"Search stock for all lines", u"Query", u"By usage", u"Make vouchers",
        u"Issue by production order", u"Only one issue workbench window can be open at a time!", u"Inventory Management",
        u"Total"},
-      {"zh-tw", u"生產訂單號", u"子件編碼", u"生產訂單號", u"子件編碼", u"批號", u"過濾", u"庫存", u"批量搜尋庫存", u"查詢",
-       u"按用量發料", u"生單", u"依生產訂單發料", u"批量發料視窗不能同時開啟多個！", u"庫存管理", u"合計"},
-      {"zh-cn", u"生产订单号", u"子件编码", u"生产订单号", u"子件编码", u"批号", u"过滤", u"库存", u"批量搜索库存", u"查询",
-       u"按用量发料", u"生单", u"按生产订单发料", u"批量发料窗体不能同时打开多个！", u"库存管理", u"合计"},
+      {"zh-tw", u"生產訂單號", u"子件編碼", u"生產訂單號", u"子件編碼", u"批號", u"過濾", u"庫存", u"批量搜尋庫存",
+       u"查詢", u"按用量發料", u"生單", u"依生產訂單發料", u"批量發料視窗不能同時開啟多個！", u"庫存管理", u"合計"},
+      {"zh-cn", u"生产订单号", u"子件编码", u"生产订单号", u"子件编码", u"批号", u"过滤", u"库存", u"批量搜索库存",
+       u"查询", u"按用量发料", u"生单", u"按生产订单发料", u"批量发料窗体不能同时打开多个！", u"库存管理", u"合计"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);

@@ -24,11 +24,14 @@ struct FormulaCase {
 
 const FormulaCase kFormulaCases[] = {
     {"edition1AllOn", false, "True",
-     "( 0 -IsNull(DJL,0)  +  IsNull(YQGL,0)  + IsNull(DDZT,0)  +  IsNull(DHDJ,0)  +  IsNull(DBZT,0)  -  IsNull(YDGL,0)  "
+     "( 0 -IsNull(DJL,0)  +  IsNull(YQGL,0)  + IsNull(DDZT,0)  +  IsNull(DHDJ,0)  +  IsNull(DBZT,0)  -  IsNull(YDGL,0) "
+     " "
      "-  IsNull(DFHL,0)  -  IsNull(DBDF,0) )"},
     {"edition2AllOn", true, "",
-     "( 0 -IsNull(DJL,0)  +  IsNull(YQGL,0)  + IsNull(DDZT,0)  +  IsNull(DHDJ,0)  +  IsNull(DBZT,0)  +  IsNull(SCDD,0)  "
-     "-  IsNull(SCWL,0)  +  IsNull(WWDD,0)  -  IsNull(WWWL,0)  -  IsNull(YDGL,0)  -  IsNull(DFHL,0)  -  IsNull(DBDF,0)  "
+     "( 0 -IsNull(DJL,0)  +  IsNull(YQGL,0)  + IsNull(DDZT,0)  +  IsNull(DHDJ,0)  +  IsNull(DBZT,0)  +  IsNull(SCDD,0) "
+     " "
+     "-  IsNull(SCWL,0)  +  IsNull(WWDD,0)  -  IsNull(WWWL,0)  -  IsNull(YDGL,0)  -  IsNull(DFHL,0)  -  IsNull(DBDF,0) "
+     " "
      "-  IsNull(BLJH,0) )"},
     {"edition1AllOff", false, "FALSE", "( 0 -IsNull(DJL,0) )"},
     {"edition2AllOff", true, "false", "( 0 -IsNull(DJL,0) )"},
@@ -61,8 +64,9 @@ TEST(AvailFormula, AMissingOptionIsAnError) {
 }
 
 TEST(FreeItemTexts, TenPiecesAndOneConditionPerNamedItem) {
-  EXPECT_EQ(kitwatch::FreeColumnList(QStringLiteral("T"), QStringLiteral("cFree")),
-            QStringLiteral("T.cFree1,T.cFree2,T.cFree3,T.cFree4,T.cFree5,T.cFree6,T.cFree7,T.cFree8,T.cFree9,T.cFree10"));
+  EXPECT_EQ(
+      kitwatch::FreeColumnList(QStringLiteral("T"), QStringLiteral("cFree")),
+      QStringLiteral("T.cFree1,T.cFree2,T.cFree3,T.cFree4,T.cFree5,T.cFree6,T.cFree7,T.cFree8,T.cFree9,T.cFree10"));
   EXPECT_EQ(kitwatch::FreeColumnNames(QStringLiteral("Free")),
             QStringLiteral("Free1,Free2,Free3,Free4,Free5,Free6,Free7,Free8,Free9,Free10"));
   EXPECT_TRUE(kitwatch::FreeColumnSelect(QStringLiteral("a"), QStringLiteral("cFree"), QStringLiteral("F"))
@@ -73,16 +77,17 @@ TEST(FreeItemTexts, TenPiecesAndOneConditionPerNamedItem) {
             QStringLiteral(" and (case when isnull(B.Free3,'')='' then isnull(A.cFree3,'') else isnull(B.Free3,'') "
                            "end) = isnull(A.cFree3,'') and (case when isnull(B.Free10,'')='' then isnull(A.cFree10,'') "
                            "else isnull(B.Free10,'') end) = isnull(A.cFree10,'')"));
-  EXPECT_TRUE(kitwatch::freeItemMatch({}, QStringLiteral("A"), QStringLiteral("c"), QStringLiteral("B"),
-                                      QStringLiteral("d"))
-                  .isEmpty());
+  EXPECT_TRUE(
+      kitwatch::freeItemMatch({}, QStringLiteral("A"), QStringLiteral("c"), QStringLiteral("B"), QStringLiteral("d"))
+          .isEmpty());
 }
 
 class ColumnDictionary : public KitFixture {
  protected:
   QString dictionary() {
-    return rows(QStringLiteral("select cfld, isnull(cCaption,''), bmustsel from aa_columndic where cKey = "
-                               "'ZrWarppage_ProState' order by cfld"));
+    return rows(
+        QStringLiteral("select cfld, isnull(cCaption,''), bmustsel from aa_columndic where cKey = "
+                       "'ZrWarppage_ProState' order by cfld"));
   }
 };
 
@@ -93,8 +98,8 @@ TEST_F(ColumnDictionary, MustShowColumnsAndFreeItemCaptions) {
   EXPECT_TRUE(after.contains(QStringLiteral("cWhCode|")) && after.contains(QStringLiteral("InvCode|")));
   for (const QString& line : after.split(QLatin1Char('\n'))) {
     const QString field = line.section(QLatin1Char('|'), 0, 0);
-    const bool must = field == QLatin1String("InvCode") || field == QLatin1String("sumiQuantity") ||
-                      field == QLatin1String("cBatch");
+    const bool must =
+        field == QLatin1String("InvCode") || field == QLatin1String("sumiQuantity") || field == QLatin1String("cBatch");
     if (!field.startsWith(QLatin1String("cfree"))) {
       EXPECT_EQ(line.section(QLatin1Char('|'), 2, 2).toInt() != 0, must) << line.toStdString();
     }
@@ -130,8 +135,9 @@ class AccountOptions : public KitFixture {};
 
 TEST_F(AccountOptions, ValueElseDefaultAndAMissingOptionIsAnError) {
   exec(QStringLiteral("delete from Accinformation where cSysID = N'ST' and cName in (N'KW34Set', N'KW34Unset')"));
-  exec(QStringLiteral("insert into Accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values "
-                      "(N'ST', 934001, N'KW34Set', N'k', N'False', N'True'), (N'ST', 934002, N'KW34Unset', N'k', N'', N'True')"));
+  exec(QStringLiteral(
+      "insert into Accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values "
+      "(N'ST', 934001, N'KW34Set', N'k', N'False', N'True'), (N'ST', 934002, N'KW34Unset', N'k', N'', N'True')"));
   EXPECT_EQ(session().GetAccOptionOrDefault(QStringLiteral("KW34Set"), QStringLiteral("ST")), QStringLiteral("False"));
   EXPECT_EQ(session().GetAccOptionOrDefault(QStringLiteral("KW34Unset"), QStringLiteral("ST")), QStringLiteral("True"));
   EXPECT_THROW(session().GetAccOptionOrDefault(QStringLiteral("KW34None"), QStringLiteral("ST")), std::runtime_error);
@@ -149,7 +155,8 @@ namespace {
 TEST_F(AccountOptions, StockStartAndCalendarPeriods) {
   const QString kept =
       first(QStringLiteral("select cValue from Accinformation where cSysID = N'ST' and cName = N'dSTFirstDate'"));
-  exec(QStringLiteral("update Accinformation set cValue = N'2026-01-01' where cSysID = N'ST' and cName = N'dSTFirstDate'"));
+  exec(QStringLiteral(
+      "update Accinformation set cValue = N'2026-01-01' where cSysID = N'ST' and cName = N'dSTFirstDate'"));
   const std::shared_ptr<host::Account> account = host::Account::load(conn_);
   EXPECT_EQ(account->STStartDate(), QDate(2026, 1, 1));
   const hostapi::Account::Period feb = account->AllPeriod(2028, 2);

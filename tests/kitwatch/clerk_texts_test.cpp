@@ -5,13 +5,13 @@
 
 #include "kit_fixture.h"
 
-#include "host/ui/filter/filter_editors.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/text_service.h"
+#include "host/ui/filter/filter_editors.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/kit_module.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/order_type_filter.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
@@ -20,7 +20,6 @@
 
 namespace kittest {
 namespace {
-
 
 const char* const kLanguages[] = {"zh-cn", "zh-tw", "en-us"};
 const QString kDeepKey = QStringLiteral("Wareside.Kitwatch.BomDeeperThanTenLevels");
@@ -36,8 +35,9 @@ class KitClerkTexts : public KitFixture {
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
     session().messageSink = [this](const QString& m) { messages_ << m; };
     // S1 contains itself: every level finds S1 again with a valid BOM.
-    exec(QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
-                        "FVFlag) values (9340203, 93402, 934012, 1, 1, 0, 1)"));
+    exec(
+        QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
+                       "FVFlag) values (9340203, 93402, 934012, 1, 1, 0, 1)"));
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   }
   QStringList messages_;
@@ -76,7 +76,8 @@ TEST_F(KitClerkTexts, AnExplosionDeeperThanTenLevelsStopsInTheClerksLanguage) {
 // A stored order filter's title as the filter dialog shows it: the
 // outlook's name and the order kind, in each language.
 TEST(KitFilterTitles, TheFiveOrderFiltersAreTitledByTheOutlookAndTheirOrderKind) {
-  const std::vector<std::pair<const char*, const char*>> separators = {{"zh-cn", "："}, {"zh-tw", "："}, {"en-us", ": "}};
+  const std::vector<std::pair<const char*, const char*>> separators = {
+      {"zh-cn", "："}, {"zh-tw", "："}, {"en-us", ": "}};
   for (const auto& [language, separator] : separators) {
     host::HostHelperService helper(QString::fromLatin1(language), &host::textService());
     hostapi::setHostHelperProvider([&helper]() -> hostapi::HostHelper& { return helper; });

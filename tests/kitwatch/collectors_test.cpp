@@ -5,9 +5,9 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/query/cls_vi_ziru.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/collectors.h"
 #include "kitwatch/query/query_load_plan.h"
 #include "kitwatch/session.h"
@@ -43,20 +43,23 @@ class TransferCollectors : public KitFixture, public ::testing::WithParamInterfa
     exec(QStringLiteral("delete from TransVouch where cTVCode like 'KW34%'"));
     exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
     exec(QStringLiteral("update Inventory set iId = 934011 where cInvCode = 'KW34A'"));
-    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu, cfactorycode) values ('KW3', N'Kit F9', 1, "
-                        "'F9')"));
+    exec(QStringLiteral(
+        "insert into Warehouse (cWhCode, cWhName, bInAvailCalcu, cfactorycode) values ('KW3', N'Kit F9', 1, "
+        "'F9')"));
     // Unaudited before the view date; after it; audited; into an uncounted
     // warehouse; into a counted warehouse of factory F9.
     addTransfer(QStringLiteral("KW34T1"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW1"), "KW34A", 1);
     addTransfer(QStringLiteral("KW34T2"), QString(), QStringLiteral("2026-07-01"), QStringLiteral("KW1"), "KW34A", 2);
-    addTransfer(QStringLiteral("KW34T3"), QStringLiteral("x"), QStringLiteral("2026-05-01"), QStringLiteral("KW1"), "KW34A", 4);
+    addTransfer(QStringLiteral("KW34T3"), QStringLiteral("x"), QStringLiteral("2026-05-01"), QStringLiteral("KW1"),
+                "KW34A", 4);
     addTransfer(QStringLiteral("KW34T4"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW2"), "KW34A", 8);
     addTransfer(QStringLiteral("KW34T5"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW3"), "KW34B", 16);
   }
   void addTransfer(const QString& code, const QString& verifier, const QString& date, const QString& into,
                    const char* item, double qty) {
-    exec(QStringLiteral("insert into TransVouch (cTVCode, dTVDate, cOWhCode, cIWhCode, cVerifyPerson) values (?, ?, 'KW1', "
-                        "?, ?)"),
+    exec(QStringLiteral(
+             "insert into TransVouch (cTVCode, dTVDate, cOWhCode, cIWhCode, cVerifyPerson) values (?, ?, 'KW1', "
+             "?, ?)"),
          {code, date, into, verifier.isEmpty() ? QVariant() : QVariant(verifier)});
     exec(QStringLiteral("insert into TransVouchs (ID, cInvCode, iTVQuantity) select ID, ?, ? from TransVouch where "
                         "cTVCode = ?"),
@@ -129,7 +132,8 @@ class PlanCollectors : public KitFixture {
           "(934003, 934003, 'KW34A', 'KW1', 10, 0), (934004, 934004, 'KW34A', 'KW1', 10, 12), "
           "(934005, 934005, 'KW34A', 'KW2', 10, 0)",
           // Handled without a warehouse; unhandled; made from another document; a closed line.
-          "insert into MaterialAppVouch (ID, ddate, cCloser, cHandler, cSource) values (934001, '2026-05-01', null, 'h', "
+          "insert into MaterialAppVouch (ID, ddate, cCloser, cHandler, cSource) values (934001, '2026-05-01', null, "
+          "'h', "
           "null), (934002, '2026-05-01', null, null, null), (934003, '2026-05-01', null, 'h', 'x'), "
           "(934004, '2026-05-01', null, 'h', null)",
           "insert into MaterialAppVouchs (autoid, ID, cInvCode, cWhCode, iQuantity, fOutQuantity, cBCloser) values "

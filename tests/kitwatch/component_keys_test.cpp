@@ -14,7 +14,6 @@
 namespace kittest {
 namespace {
 
-
 class ComponentKeys : public KitFixture {
  protected:
   void SetUp() override {
@@ -26,12 +25,12 @@ class ComponentKeys : public KitFixture {
           "update Inventory set bspecialorder = 1 where cInvCode = 'KW34B'",
           "delete from Po_Podetails where POID between 934151 and 934159",
           "delete from Po_Pomain where POID between 934151 and 934159",
-          "delete from SO_SODetails where cInvCode like 'KW34%'",
-          "delete from SO_SOMain where ID = 934151",
+          "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934151",
           "delete from CurrentStock where ItemId in (934013, 934015) and isotype = 1 and isodid <> '2002'",
           "delete from CurrentStock where ItemId = 934015",
           "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934151, 'SO1', '2026-05-01', null)",
-          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934151, 'SO1', 1, 'KW34P1', 10)"}) {
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934151, 'SO1', 1, 'KW34P1', "
+          "10)"}) {
       exec(QString::fromUtf8(sql));
     }
     line_ = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SO1'"));
@@ -80,7 +79,8 @@ TEST_P(ComponentKeysByStyle, EachLevelKeysItsLinesByTheirOwnTracking) {
   exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode like 'KW34%'"),
        {GetParam().style});
   explode();
-  const QString expected = QString::fromLatin1(GetParam().keys).replace(QLatin1Char('L'), line_).replace(QLatin1Char('O'), order_);
+  const QString expected =
+      QString::fromLatin1(GetParam().keys).replace(QLatin1Char('L'), line_).replace(QLatin1Char('O'), order_);
   EXPECT_EQ(keysOf(kA), expected);
   EXPECT_EQ(keysOf(kB), expected);
 }
@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Kitting, ComponentKeysByStyle,
 // B is tracked to the order line, with 4 on hand and 7 on order for it.
 TEST_F(ComponentKeys, UntrackedAndTrackedLinesMeetTheirOwnSupplyAndStock) {
   exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = 0 where cInvSubCode = 'KW34C'"));
-  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934151, 'KW34PK', "
-                      "'2026-05-01', N'普通采购', 'v')"));
+  exec(
+      QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934151, 'KW34PK', "
+                     "'2026-05-01', N'普通采购', 'v')"));
   exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, sotype, sodid) values (934151, 934151, "
                       "'KW34B', 7, 1, ?), (934152, 934151, 'KW34C', 6, 0, null)"),
        {line_});
@@ -105,7 +106,8 @@ TEST_F(ComponentKeys, UntrackedAndTrackedLinesMeetTheirOwnSupplyAndStock) {
   explode();
   QString error, lp;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                                    QStringLiteral("2026-06-01"), error, true, session().sPartIdList))
+                                                             QStringLiteral("2026-06-01"), error, true,
+                                                             session().sPartIdList))
       << error.toStdString();
   // C: 10 S2 need 20 C; the 8 free on hand are given to it, 12 remain (net).
   //   Free 8 of 20 needed, all usable; available 8 on hand + 6 on order = 14,
@@ -121,8 +123,9 @@ TEST_F(ComponentKeys, UntrackedAndTrackedLinesMeetTheirOwnSupplyAndStock) {
             QStringLiteral("KW34B|1|%1|1|30.00|26.00|4.00|50.00|26.00|7.00|7.00|11.00|-15.00\n"
                            "KW34C|0||0|20.00|12.00||8.00|8.00|6.00|6.00|14.00|2.00")
                 .arg(order_));
-  EXPECT_EQ(rows(QStringLiteral("select XCKYL from %1 where compopartId = %2").arg(kitwatch::ResultTable(session())).arg(kC)),
-            QStringLiteral("-4.00"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select XCKYL from %1 where compopartId = %2").arg(kitwatch::ResultTable(session())).arg(kC)),
+      QStringLiteral("-4.00"));
 }
 
 }  // namespace

@@ -14,18 +14,17 @@
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/collectors.h"
 #include "kitwatch/query/query_load_plan.h"
+#include "kitwatch/session.h"
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/view/view_services.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
-#include "kitwatch/session.h"
 #include "support/print_qstring.h"
 
 #include <QScopeGuard>
 
 namespace kittest {
 namespace {
-
 
 class DemoRun : public KitFixture {
  protected:
@@ -62,12 +61,13 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
             QString());
 
   // The first level: every product's components at its BOM's quantities.
-  const QString expected = rows(
-      QStringLiteral("select t.ParentPartId, c.ComponentId, round(sum(t.iPrtDemandQty * (100 + isnull(c.CompScrap,0)) / "
-                     "(case c.FVFlag when 1 then 100 - isnull(t.parentScrap,0) else 100 end) * c.BaseQtyN / c.BaseQtyD), 4) "
-                     "from %1 t inner join bom_opcomponent c on c.BomId = t.bomid where t.bomid is not null "
-                     "group by t.ParentPartId, c.ComponentId order by t.ParentPartId, c.ComponentId")
-          .arg(session().ProductDemandTable()));
+  const QString expected =
+      rows(QStringLiteral(
+               "select t.ParentPartId, c.ComponentId, round(sum(t.iPrtDemandQty * (100 + isnull(c.CompScrap,0)) / "
+               "(case c.FVFlag when 1 then 100 - isnull(t.parentScrap,0) else 100 end) * c.BaseQtyN / c.BaseQtyD), 4) "
+               "from %1 t inner join bom_opcomponent c on c.BomId = t.bomid where t.bomid is not null "
+               "group by t.ParentPartId, c.ComponentId order by t.ParentPartId, c.ComponentId")
+               .arg(session().ProductDemandTable()));
   const QString exploded = rows(
       QStringLiteral("select ParentPartId, CompoPartId, round(sum(iCptDemandQty), 4) from %1 where PartId2 is not null "
                      "and PartId3 is null group by ParentPartId, CompoPartId order by ParentPartId, CompoPartId")
@@ -104,7 +104,8 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
   QString error, lp;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                                    QStringLiteral("2026-06-01"), error, true, session().sPartIdList))
+                                                             QStringLiteral("2026-06-01"), error, true,
+                                                             session().sPartIdList))
       << error.toStdString();
 
   // The stock on hand by part and key, read straight from the account.
@@ -114,15 +115,18 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
                                                           "sum(isnull(iQuantity,0)) from CurrentStock group by ItemId, "
                                                           "isnull(isotype,0), isnull(isodid,'')"));
     for (; !rs.Eof(); rs.MoveNext())
-      onHand.insert(QStringLiteral("%1|%2|%3").arg(rs.Fields(0).Value().toLongLong()).arg(rs.Fields(1).Value().toInt())
+      onHand.insert(QStringLiteral("%1|%2|%3")
+                        .arg(rs.Fields(0).Value().toLongLong())
+                        .arg(rs.Fields(1).Value().toInt())
                         .arg(values::text(rs.Fields(2).Value())),
                     rs.Fields(3).Value().toDouble());
   }
   const auto number = [](const QVariant& v) { return values::text(v).trimmed().toDouble(); };
   db::Recordset rs = db::openText(
-      conn_, QStringLiteral("select compopartId, cInvCode, isotype, isnull(isodid,''), csocode, rowno, XQL, YLKC, ZYKC, "
-                            "ZYKCZYL, JXQL, DJL, RKHJ, CKHJ, KYL, SJKYL from %1")
-                 .arg(kitwatch::ResultTable(session())));
+      conn_,
+      QStringLiteral("select compopartId, cInvCode, isotype, isnull(isodid,''), csocode, rowno, XQL, YLKC, ZYKC, "
+                     "ZYKCZYL, JXQL, DJL, RKHJ, CKHJ, KYL, SJKYL from %1")
+          .arg(kitwatch::ResultTable(session())));
   QHash<QString, int> rowsOfKey;
   QSet<QString> madeParts;
   int rows = 0;
@@ -162,11 +166,10 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
 // of it, added to the demo, reach that row: 30 more on order, 25 more
 // arrived, 55 more coming in and available, its demand and stock as before.
 TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
-  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934401", "delete from Po_Pomain where POID = 934401",
-                                 "delete from Pu_ArrivalVouchs where id = 934401",
-                                 "delete from Pu_ArrivalVouch where id = 934401",
-                                 "delete from qmInspectVouchers where id = 934401",
-                                 "delete from qmInspectVoucher where id = 934401"};
+  const char* const cleanUp[] = {
+      "delete from Po_Podetails where POID = 934401",    "delete from Po_Pomain where POID = 934401",
+      "delete from Pu_ArrivalVouchs where id = 934401",  "delete from Pu_ArrivalVouch where id = 934401",
+      "delete from qmInspectVouchers where id = 934401", "delete from qmInspectVoucher where id = 934401"};
   for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
   fillDemandFromOpenSalesLines();
   session().g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
@@ -180,7 +183,8 @@ TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
   const auto pt007 = [&] {
     QString lp, failed;
     if (!kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                               QStringLiteral("2026-06-01"), failed, true, session().sPartIdList))
+                                                        QStringLiteral("2026-06-01"), failed, true,
+                                                        session().sPartIdList))
       return QStringList{QStringLiteral("failed: ") + failed};
     QStringList out;
     db::Recordset rs = db::openText(conn_, QStringLiteral("select isotype, csocode, XQL, YLKC, ZYKC, JXQL, DDZT, DHDJ, "
@@ -203,20 +207,25 @@ TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
   EXPECT_EQ(was[0], QStringLiteral("0"));
   EXPECT_EQ(was[1], QString());
 
-  const QString warehouse = first(QStringLiteral("select min(s.cWhCode) from CurrentStock s inner join Warehouse w on "
-                                                 "w.cWhCode = s.cWhCode where s.cInvCode = 'PT007' and w.bInAvailCalcu = 1"));
+  const QString warehouse =
+      first(QStringLiteral("select min(s.cWhCode) from CurrentStock s inner join Warehouse w on "
+                           "w.cWhCode = s.cWhCode where s.cInvCode = 'PT007' and w.bInAvailCalcu = 1"));
   ASSERT_FALSE(warehouse.isEmpty());
-  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934401, 'KWPT7', "
-                      "'2026-05-01', N'普通采购', 'v')"));
-  exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY) values "
-                      "(934401, 934401, 'PT007', 30, 0, 0)"));
-  exec(QStringLiteral("insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934401, 'KWPT7A', 0, '2026-05-01')"));
+  exec(
+      QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934401, 'KWPT7', "
+                     "'2026-05-01', N'普通采购', 'v')"));
+  exec(
+      QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY) values "
+                     "(934401, 934401, 'PT007', 30, 0, 0)"));
+  exec(QStringLiteral(
+      "insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934401, 'KWPT7A', 0, '2026-05-01')"));
   exec(QStringLiteral("insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, "
                       "fRefuseQuantity, fValidInQuan, fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
                       "(934401, 934401, 'PT007', ?, null, 0, 20, 0, 0, 0, 0, 0)"),
        {warehouse});
-  exec(QStringLiteral("insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
-                      "values (934401, 'KWPT7Q', 'QM02', 0, 'v', 0, null, '2026-05-01')"));
+  exec(QStringLiteral(
+      "insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
+      "values (934401, 'KWPT7Q', 'QM02', 0, 'v', 0, null, '2026-05-01')"));
   exec(QStringLiteral("insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values "
                       "(934401, 934401, 'PT007', ?, 5)"),
        {warehouse});
@@ -246,7 +255,8 @@ TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
       first(QStringLiteral("select convert(nvarchar(10), ddate, 120) from IM_OrderDetail where cCode = 'KT1'"));
   const QString imported = first(QStringLiteral("select cInvCode from IM_OrderDetail where cCode = 'KT1'"));
   ASSERT_FALSE(viewDate.isEmpty()) << "the demo has an import order line";
-  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934501", "delete from Po_Pomain where POID = 934501"};
+  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934501",
+                                 "delete from Po_Pomain where POID = 934501"};
   for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
   // The line is the test's own, gone again however the test ends.
   const auto undo = qScopeGuard([&] {
@@ -264,17 +274,18 @@ TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
   s.g_Account = host::Account::load(conn_);
   s.bKeepZeroNet = true;
   s.g_sViewDate = viewDate;
-  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
-                    .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable(), viewDate));
+  conn_.Execute(
+      QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
+          .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable(), viewDate));
   QString error, lp;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, viewDate, error, true,
-                                                    s.sPartIdList))
+  ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, viewDate,
+                                                             error, true, s.sPartIdList))
       << error.toStdString();
 
-  const QString detail =
-      QStringLiteral("TEMPDB..[") +
-      kitwatch::detailTables(s, static_cast<int>(kitwatch::DetailReport::PurchaseInTransit)).main + QLatin1Char(']');
+  const QString detail = QStringLiteral("TEMPDB..[") +
+                         kitwatch::detailTables(s, static_cast<int>(kitwatch::DetailReport::PurchaseInTransit)).main +
+                         QLatin1Char(']');
   int figures = 0;
   bool importListed = false;
   db::Recordset rs = db::openText(
@@ -286,16 +297,17 @@ TEST_F(DemoRun, EachInTransitFigureDrillsDownToTheLinesThatMakeItUp) {
     const QString item = values::text(rs.Fields(1).Value());
     const QString order = values::text(rs.Fields(4).Value()), line = values::text(rs.Fields(5).Value());
     SCOPED_TRACE((item + QLatin1Char(' ') + order + QLatin1Char(' ') + line).toStdString());
-    const kitwatch::DrillDown d =
-        kitwatch::drillDownChoice(2, 2, QStringLiteral("DDZT"), cell, values::text(rs.Fields(0).Value()), viewDate,
-                                  s.g_sEdition);
+    const kitwatch::DrillDown d = kitwatch::drillDownChoice(2, 2, QStringLiteral("DDZT"), cell,
+                                                            values::text(rs.Fields(0).Value()), viewDate, s.g_sEdition);
     ASSERT_EQ(d.report, kitwatch::DetailReport::PurchaseInTransit);
     s.g_DetailFromRow = true;
     s.g_DetailPartList = d.partList;
     s.g_DetailFilter = d.filter;
-    kitwatch::prepareDetailReport(s, conn_, static_cast<int>(d.report), values::text(rs.Fields(3).Value()), order, line);
+    kitwatch::prepareDetailReport(s, conn_, static_cast<int>(d.report), values::text(rs.Fields(3).Value()), order,
+                                  line);
     EXPECT_NEAR(first(QStringLiteral("select sum(iOpenQty) from %1").arg(detail)).toDouble(), cell.toDouble(), 0.005);
-    EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where cInvCode <> ?").arg(detail), {item}), QStringLiteral("0"));
+    EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where cInvCode <> ?").arg(detail), {item}),
+              QStringLiteral("0"));
     if (item == imported) {
       EXPECT_EQ(first(QStringLiteral("select sum(iOpenQty) from %1 where cPOID = 'KT1'").arg(detail)).toDouble(), 20);
       EXPECT_EQ(first(QStringLiteral("select sum(iOpenQty) from %1 where cPOID = 'KWPO1'").arg(detail)).toDouble(), 7);
@@ -323,14 +335,10 @@ struct DemoDocumentCase {
 };
 
 const DemoDocumentCase kDemoDocumentCases[] = {
-    {"insertYQGL", "YQGL", false, 40 - 10},
-    {"insertDDZT", "DDZT", false, (60 - 20 - 5) + (25 - 5)},
-    {"insertDHDJExport", "DHDJ", false, 12 - 2},
-    {"insertDHDJ", "DHDJ", false, 30 - 10},
-    {"insertDHDJScrap", "DHDJ", false, 3},
-    {"insertDHDJInspect", "DHDJ", true, 6},
-    {"insertDHDJCheck", "DHDJ", true, 2 + (9 - 4)},
-    {"insertDHDJCheck", "DHDJ", false, 4},
+    {"insertYQGL", "YQGL", false, 40 - 10},         {"insertDDZT", "DDZT", false, (60 - 20 - 5) + (25 - 5)},
+    {"insertDHDJExport", "DHDJ", false, 12 - 2},    {"insertDHDJ", "DHDJ", false, 30 - 10},
+    {"insertDHDJScrap", "DHDJ", false, 3},          {"insertDHDJInspect", "DHDJ", true, 6},
+    {"insertDHDJCheck", "DHDJ", true, 2 + (9 - 4)}, {"insertDHDJCheck", "DHDJ", false, 4},
     {"insertDHDJReject", "DHDJ", true, 2},
 };
 
@@ -357,10 +365,9 @@ TEST_P(DemoDocuments, TheDocumentBeforeTheDemoDayIsCollected) {
             c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitting, DemoDocuments, ::testing::ValuesIn(kDemoDocumentCases),
-                         [](const auto& info) {
-                           return std::string(info.param.collector) + (info.param.withQm ? "WithQm" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Kitting, DemoDocuments, ::testing::ValuesIn(kDemoDocumentCases), [](const auto& info) {
+  return std::string(info.param.collector) + (info.param.withQm ? "WithQm" : "");
+});
 
 }  // namespace
 }  // namespace kittest

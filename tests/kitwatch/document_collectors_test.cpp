@@ -5,8 +5,8 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/query/collectors.h"
 #include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/collectors.h"
 #include "kitwatch/query/query_load_plan.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
@@ -72,7 +72,8 @@ const char* const kDocumentStatements[] = {
     // line; 16 of KW34B in factory F9.
     "insert into PU_AppVouch (ID, cCode, dDate, cVerifier) values (934001, 'KW34R1', '2026-05-01', 'v'), "
     "(934002, 'KW34R2', '2026-05-01', 'v'), (934003, 'KW34R3', '2026-05-01', null), "
-    "(934004, 'KW34R4', '2026-07-01', 'v'), (934005, 'KW34R5', '2026-05-01', 'v'), (934006, 'KW34R6', '2026-05-01', 'v')",
+    "(934004, 'KW34R4', '2026-07-01', 'v'), (934005, 'KW34R5', '2026-05-01', 'v'), (934006, 'KW34R6', '2026-05-01', "
+    "'v')",
     "insert into PU_AppVouchs (AutoID, ID, cInvCode, fQuantity, iReceivedQTY, cbCloser, cfactorycode) values "
     "(934001, 934001, 'KW34A', 10, 6, null, null), (934002, 934002, 'KW34A', 10, 12, null, null), "
     "(934003, 934003, 'KW34A', 5, 0, null, null), (934004, 934004, 'KW34A', 7, 0, null, null), "
@@ -87,7 +88,8 @@ const char* const kDocumentStatements[] = {
     "insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, iAppIds, dArriveDate, cbCloser, "
     "cfactorycode) values (934001, 934001, 'KW34A', 10, 3, 2, null, null, null, null), "
     "(934002, 934002, 'KW34A', 10, 0, 0, null, '2026-07-01', null, null), "
-    "(934003, 934003, 'KW34A', 10, 0, 0, null, null, null, null), (934004, 934004, 'KW34A', 10, 0, 0, null, null, 'c', null), "
+    "(934003, 934003, 'KW34A', 10, 0, 0, null, null, null, null), (934004, 934004, 'KW34A', 10, 0, 0, null, null, 'c', "
+    "null), "
     "(934005, 934005, 'KW34A', 4, 0, 0, 934001, null, null, null), "
     "(934006, 934006, 'KW34B', 32, 0, 0, null, null, null, 'F9')",
     // Import orders: 20 - 5 in = 15; closed; after the view date.
@@ -97,8 +99,10 @@ const char* const kDocumentStatements[] = {
     // Export goods waiting: in 10 - 4 = 6 into KW1; 3 without a warehouse;
     // into KW2; after the view date; out 7 from KW1.
     "insert into EX_StockWait (autoid, cCode, dDate, bInFlag, cWhcode, cInvCode, fQuantity, fDoneQuantity) values "
-    "(934001, 'KW34W1', '2026-05-01', 1, 'KW1', 'KW34A', 10, 4), (934002, 'KW34W2', '2026-05-01', 1, null, 'KW34A', 3, 0), "
-    "(934003, 'KW34W3', '2026-05-01', 1, 'KW2', 'KW34A', 100, 0), (934004, 'KW34W4', '2026-07-01', 1, 'KW1', 'KW34A', 50, 0), "
+    "(934001, 'KW34W1', '2026-05-01', 1, 'KW1', 'KW34A', 10, 4), (934002, 'KW34W2', '2026-05-01', 1, null, 'KW34A', 3, "
+    "0), "
+    "(934003, 'KW34W3', '2026-05-01', 1, 'KW2', 'KW34A', 100, 0), (934004, 'KW34W4', '2026-07-01', 1, 'KW1', 'KW34A', "
+    "50, 0), "
     "(934005, 'KW34W5', '2026-05-01', 0, 'KW1', 'KW34A', 7, 0)",
     // Arrivals: 10 - 2 valid - 1 invalid - 1 refused = 6 (with quality
     // management and inspected: 10 - 1 refused - 1 short - 1 invalid = 7); a
@@ -107,11 +111,15 @@ const char* const kDocumentStatements[] = {
     "insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934001, 'KW34A1', 0, '2026-05-01'), "
     "(934002, 'KW34A2', 1, '2026-05-01'), (934003, 'KW34A3', 2, '2026-05-01'), (934004, 'KW34A4', 0, '2026-05-01'), "
     "(934005, 'KW34A5', 0, '2026-05-01'), (934006, 'KW34A6', 0, '2026-05-01'), (934007, 'KW34A7', 0, '2026-05-01')",
-    "insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, fRefuseQuantity, fValidInQuan, "
+    "insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, fRefuseQuantity, "
+    "fValidInQuan, "
     "fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
-    "(934001, 934001, 'KW34A', 'KW1', null, 1, 10, 1, 2, 1, 0, 0), (934002, 934002, 'KW34A', 'KW1', null, 0, -5, 0, 0, 0, 0, 0), "
-    "(934003, 934003, 'KW34A', 'KW1', null, 0, 9, 0, 0, 0, 0, 0), (934004, 934004, 'KW34A', 'KW1', 'c', 0, 9, 0, 0, 0, 0, 0), "
-    "(934005, 934005, 'KW34A', 'KW1', null, 0, 3, 0, 5, 0, 0, 0), (934006, 934006, 'KW34A', null, null, 0, 4, 0, 0, 0, 0, 0), "
+    "(934001, 934001, 'KW34A', 'KW1', null, 1, 10, 1, 2, 1, 0, 0), (934002, 934002, 'KW34A', 'KW1', null, 0, -5, 0, 0, "
+    "0, 0, 0), "
+    "(934003, 934003, 'KW34A', 'KW1', null, 0, 9, 0, 0, 0, 0, 0), (934004, 934004, 'KW34A', 'KW1', 'c', 0, 9, 0, 0, 0, "
+    "0, 0), "
+    "(934005, 934005, 'KW34A', 'KW1', null, 0, 3, 0, 5, 0, 0, 0), (934006, 934006, 'KW34A', null, null, 0, 4, 0, 0, 0, "
+    "0, 0), "
     "(934007, 934007, 'KW34A', 'KW2', null, 0, 9, 0, 0, 0, 0, 0)",
     "insert into QmArrCheckSrv (SOURCEAUTOID, fminqty, fauditbreakqty) values (934001, 1, 0)",
     // Defective goods: 3 from an acceptance (without quality management), 5
@@ -124,18 +132,23 @@ const char* const kDocumentStatements[] = {
     "(934004, 'KW34S4', 'KW1', 'v', '2026-05-01', '45', N'入库验收单'), "
     "(934005, 'KW34S5', 'KW1', null, '2026-05-01', '45', N'入库验收单')",
     "insert into ScrapVouchs (autoid, id, cInvCode, iQuantity) values (934001, 934001, 'KW34A', 3), "
-    "(934002, 934002, 'KW34A', 5), (934003, 934003, 'KW34A', 7), (934004, 934004, 'KW34A', 9), (934005, 934005, 'KW34A', 0)",
+    "(934002, 934002, 'KW34A', 5), (934003, 934003, 'KW34A', 7), (934004, 934004, 'KW34A', 9), (934005, 934005, "
+    "'KW34A', 0)",
     // Inspection vouchers: audited 4; unaudited with a source 2 (production
     // output under inspection); rejected 6 without a warehouse; done.
     "insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) values "
-    "(934001, 'KW34Q1', 'QM02', 0, 'v', 0, null, '2026-05-01'), (934002, 'KW34Q2', 'QM02', 0, null, 0, 'MO1', '2026-05-01'), "
-    "(934003, 'KW34Q3', 'QM02', 7, null, 0, null, '2026-05-01'), (934004, 'KW34Q4', 'QM02', 0, 'v', 1, null, '2026-05-01')",
-    "insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values (934001, 934001, 'KW34A', 'KW1', 4), "
+    "(934001, 'KW34Q1', 'QM02', 0, 'v', 0, null, '2026-05-01'), (934002, 'KW34Q2', 'QM02', 0, null, 0, 'MO1', "
+    "'2026-05-01'), "
+    "(934003, 'KW34Q3', 'QM02', 7, null, 0, null, '2026-05-01'), (934004, 'KW34Q4', 'QM02', 0, 'v', 1, null, "
+    "'2026-05-01')",
+    "insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values (934001, 934001, 'KW34A', 'KW1', "
+    "4), "
     "(934002, 934002, 'KW34A', 'KW1', 2), (934003, 934003, 'KW34A', null, 6), (934004, 934004, 'KW34A', 'KW1', 8)",
     // Check vouchers: disposed 2 + broken 1 = 3, registered 10 + conceded 1
     // - summed 4 - broken 1 = 6; a broken 2 dealt as 0, audited: -2.
     "insert into qmCheckVoucher (autoid, id, cCode, cvouchtype, dDate, cverifier, cInvCode, cWhcode, fDisQuantity, "
-    "IFREGBREAKQTYDEALTYPE, FREGBREAKQUANTITY, FCHECKRATE, bRejFlag, bProInFlag, fRegQuantity, fConQuantiy, fsumquantity) "
+    "IFREGBREAKQTYDEALTYPE, FREGBREAKQUANTITY, FCHECKRATE, bRejFlag, bProInFlag, fRegQuantity, fConQuantiy, "
+    "fsumquantity) "
     "values (934001, 934001, 'KW34C1', 'QM04', '2026-05-01', null, 'KW34A', 'KW1', 2, 2, 1, 1, 0, 0, 10, 1, 4), "
     "(934002, 934002, 'KW34C2', 'QM04', '2026-05-01', 'v', 'KW34A', 'KW1', 0, 0, 2, 1, 1, 0, 0, 0, 0)",
     // GSP vouchers: 5 checked; made into a receipt; 3 qualified of a report.
@@ -148,7 +161,8 @@ const char* const kDocumentStatements[] = {
     // Rejections: 3 open; type QM05; 2 of QM06 in disposal 4 not audited (no
     // warehouse test), in KW2.
     "insert into qmRejectVouchers (id, cCode) values (934001, 'KW34J1'), (934002, 'KW34J2'), (934003, 'KW34J3')",
-    "insert into qmRejectVoucherLines (autoid, id, cVouchType, dDate, cVerifier, bFlag, iDisposeflow, cInvCode, cWhcode, "
+    "insert into qmRejectVoucherLines (autoid, id, cVouchType, dDate, cVerifier, bFlag, iDisposeflow, cInvCode, "
+    "cWhcode, "
     "fQuantity) values (934001, 934001, 'QM07', '2026-05-01', null, 0, 0, 'KW34A', 'KW1', 3), "
     "(934002, 934002, 'QM05', '2026-05-01', null, 0, 0, 'KW34A', 'KW1', 9), "
     "(934003, 934003, 'QM06', '2026-05-01', null, 0, 4, 'KW34A', 'KW2', 2)",
@@ -157,27 +171,32 @@ const char* const kDocumentStatements[] = {
     // after the view date; into KW2. Material: 8 - 3 issued = 5 of KW34B; a
     // by-product; material of the by-product line.
     "insert into mom_order (MoCode) values ('KW34M')",
-    "insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, DeclaredQty, Status, WhCode, QcFlag, "
+    "insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, DeclaredQty, Status, WhCode, "
+    "QcFlag, "
     "ByproductFlag) select MoId, s.seq, 'KW34A', s.qty, s.mrp, s.qin, s.decl, s.st, s.wh, s.qc, s.bp from mom_order, "
     "(select 1 as seq, 100 as qty, 0 as mrp, 30 as qin, 0 as decl, 3 as st, 'KW1' as wh, 0 as qc, 1 as bp "
     "union all select 2, 100, 50, 10, 40, 3, 'KW1', 1, 0 union all select 3, 100, 100, 0, 0, 1, 'KW1', 0, 0 "
     "union all select 4, 100, 100, 0, 0, 3, 'KW1', 0, 0 union all select 5, 100, 100, 0, 0, 3, 'KW2', 0, 0) s "
     "where MoCode = 'KW34M'",
-    "insert into mom_morder (MoDId, DueDate) select MoDId, case when SortSeq = 4 then '2026-07-01' else '2026-05-01' end "
+    "insert into mom_morder (MoDId, DueDate) select MoDId, case when SortSeq = 4 then '2026-07-01' else '2026-05-01' "
+    "end "
     "from mom_orderdetail where InvCode = 'KW34A'",
     "insert into mom_moallocate (MoDId, SortSeq, InvCode, Qty, IssQty, ByproductFlag, DemDate) select MoDId, SortSeq, "
     "'KW34B', 8, 3, case when SortSeq = 3 then 1 else 0 end, '2026-05-01' from mom_orderdetail where InvCode = 'KW34A' "
     "and SortSeq in (1, 2)",
-    "insert into mom_moallocate (MoDId, SortSeq, InvCode, Qty, IssQty, ByproductFlag, DemDate) select MoDId, 9, 'KW34B', 8, "
+    "insert into mom_moallocate (MoDId, SortSeq, InvCode, Qty, IssQty, ByproductFlag, DemDate) select MoDId, 9, "
+    "'KW34B', 8, "
     "0, 1, '2026-05-01' from mom_orderdetail where InvCode = 'KW34A' and SortSeq = 2",
     // Outsourcing: 10 - 2 received - 3 arrived = 5; a closed line; an
     // unaudited order. Material: 6 - 1 sent = 5; a product-type line; KW2.
-    "insert into OM_MOMain (cCode, dDate, cVerifier) values ('KW34O1', '2026-05-01', 'v'), ('KW34O2', '2026-05-01', null)",
+    "insert into OM_MOMain (cCode, dDate, cVerifier) values ('KW34O1', '2026-05-01', 'v'), ('KW34O2', '2026-05-01', "
+    "null)",
     "insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, iArrQty, cbCloser) "
     "select MOID, 1, 'KW34A', 10, 2, 3, null from OM_MOMain where cCode = 'KW34O1' union all "
     "select MOID, 2, 'KW34A', 10, 0, 0, 'c' from OM_MOMain where cCode = 'KW34O1' union all "
     "select MOID, 1, 'KW34A', 10, 0, 0, null from OM_MOMain where cCode = 'KW34O2'",
-    "insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, iproducttype, cWhCode, dRequiredDate) "
+    "insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, iproducttype, cWhCode, "
+    "dRequiredDate) "
     "select d.MODetailsID, d.MOID, 'KW34B', 6, 1, 0, 'KW1', '2026-05-01' from OM_MODetails d inner join OM_MOMain m on "
     "m.MOID = d.MOID where m.cCode = 'KW34O1' and d.iVouchRowNo = 1 union all "
     "select d.MODetailsID, d.MOID, 'KW34B', 6, 0, 1, 'KW1', '2026-05-01' from OM_MODetails d inner join OM_MOMain m on "
@@ -186,15 +205,20 @@ const char* const kDocumentStatements[] = {
     "m.MOID = d.MOID where m.cCode = 'KW34O1' and d.iVouchRowNo = 1",
     // Sales orders: 10 - 4 dispatched = 6; a child line; a closed line; an
     // unaudited order; direct sales. Export: 9 - 2 = 7; due after the view date.
-    "insert into SO_SOMain (ID, cSOCode, dDate, cBusType, cVerifier) values (934001, 'KW34SO1', '2026-05-01', N'普通销售', 'v'), "
+    "insert into SO_SOMain (ID, cSOCode, dDate, cBusType, cVerifier) values (934001, 'KW34SO1', '2026-05-01', "
+    "N'普通销售', 'v'), "
     "(934002, 'KW34SO2', '2026-05-01', N'普通销售', null), (934003, 'KW34SO3', '2026-05-01', N'直运销售', 'v')",
-    "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, idemandtype, cdemandcode, cparentcode, "
+    "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, idemandtype, cdemandcode, "
+    "cparentcode, "
     "cSCloser) values (934001, 'KW34SO1', 1, 'KW34A', 10, 4, 4, null, null, null), "
-    "(934001, 'KW34SO1', 2, 'KW34A', 10, 0, 0, null, 'P', null), (934001, 'KW34SO1', 3, 'KW34A', 10, 0, 0, null, null, 'c'), "
-    "(934002, 'KW34SO2', 1, 'KW34A', 10, 0, 0, null, null, null), (934003, 'KW34SO3', 1, 'KW34A', 10, 0, 0, null, null, null)",
+    "(934001, 'KW34SO1', 2, 'KW34A', 10, 0, 0, null, 'P', null), (934001, 'KW34SO1', 3, 'KW34A', 10, 0, 0, null, null, "
+    "'c'), "
+    "(934002, 'KW34SO2', 1, 'KW34A', 10, 0, 0, null, null, null), (934003, 'KW34SO3', 1, 'KW34A', 10, 0, 0, null, "
+    "null, null)",
     "insert into ex_order (cCode, dDate, cVerifier) values ('KW34E1', '2026-05-01', 'v')",
     "insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate) select id, 1, 'KW34A', 9, 2, "
-    "'2026-05-01' from ex_order where cCode = 'KW34E1' union all select id, 2, 'KW34A', 9, 0, '2026-07-01' from ex_order "
+    "'2026-05-01' from ex_order where cCode = 'KW34E1' union all select id, 2, 'KW34A', 9, 0, '2026-07-01' from "
+    "ex_order "
     "where cCode = 'KW34E1'",
     // Dispatches: 10 - 3 out = 7; settled; before the first day; before it
     // but flagged 5; from KW2.
@@ -212,22 +236,28 @@ const char* const kDocumentStatements[] = {
     "insert into rdrecord11 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
     "('KW34K11', '2026-05-01', 'KW1', N'库存', N'领料', null)",
     "insert into rdrecord32 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
-    "('KW34K32', '2026-05-01', 'KW1', N'库存', N'普通销售', null), ('KW34K32H', '2026-05-01', 'KW1', N'库存', N'普通销售', 'h')",
+    "('KW34K32', '2026-05-01', 'KW1', N'库存', N'普通销售', null), ('KW34K32H', '2026-05-01', 'KW1', N'库存', "
+    "N'普通销售', 'h')",
     "insert into rdrecord09 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
-    "('KW34K09T', '2026-05-01', 'KW1', N'调拨', N'调拨出库', null), ('KW34K09E', '2025-12-01', 'KW1', N'库存', N'其他出库', null), "
+    "('KW34K09T', '2026-05-01', 'KW1', N'调拨', N'调拨出库', null), ('KW34K09E', '2025-12-01', 'KW1', N'库存', "
+    "N'其他出库', null), "
     "('KW34K09F', '2026-05-01', 'KW1', N'库存', N'假退料', null)",
     "insert into rdrecord10 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
     "('KW34K10', '2026-05-01', 'KW1', N'库存', N'成品入库', null)",
     "insert into rdrecord01 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
-    "('KW34K01', '2026-05-01', 'KW4', N'库存', N'普通采购', null), ('KW34K01H', '2026-05-01', 'KW1', N'库存', N'普通采购', 'h')",
+    "('KW34K01', '2026-05-01', 'KW4', N'库存', N'普通采购', null), ('KW34K01H', '2026-05-01', 'KW1', N'库存', "
+    "N'普通采购', 'h')",
     "insert into rdrecord08 (cCode, dDate, cWhCode, cSource, cBusType, cHandler) values "
     "('KW34K08', '2026-05-01', 'KW1', null, null, null)",
     "insert into rdrecords11 (ID, cInvCode, iQuantity) select ID, 'KW34A', 4 from rdrecord11 where cCode = 'KW34K11' "
     "union all select ID, 'KW34A', -3 from rdrecord11 where cCode = 'KW34K11'",
-    "insert into rdrecords32 (ID, cInvCode, iQuantity) select ID, 'KW34A', 6 from rdrecord32 where cCode like 'KW34K32%'",
-    "insert into rdrecords09 (ID, cInvCode, iQuantity) select ID, 'KW34A', 20 from rdrecord09 where cCode like 'KW34K09%'",
+    "insert into rdrecords32 (ID, cInvCode, iQuantity) select ID, 'KW34A', 6 from rdrecord32 where cCode like "
+    "'KW34K32%'",
+    "insert into rdrecords09 (ID, cInvCode, iQuantity) select ID, 'KW34A', 20 from rdrecord09 where cCode like "
+    "'KW34K09%'",
     "insert into rdrecords10 (ID, cInvCode, iQuantity) select ID, 'KW34A', 2 from rdrecord10 where cCode = 'KW34K10'",
-    "insert into rdrecords01 (ID, cInvCode, iQuantity) select ID, 'KW34B', 3 from rdrecord01 where cCode like 'KW34K01%'",
+    "insert into rdrecords01 (ID, cInvCode, iQuantity) select ID, 'KW34B', 3 from rdrecord01 where cCode like "
+    "'KW34K01%'",
     "insert into rdrecords08 (ID, cInvCode, iQuantity) select ID, 'KW34A', 1 from rdrecord08 where cCode = 'KW34K08'",
 };
 
@@ -330,9 +360,10 @@ class DocumentTracking : public DocumentCollectors {};
 
 TEST_F(DocumentTracking, SalesLinesOfADemandClassWithoutCodeGoToTheDefaultClass) {
   ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertYDGL"), inputs(DocumentCase{})));
-  EXPECT_EQ(rows(QStringLiteral("select isotype, isodid, YDGL from %1 where cInvCode like 'KW34%' order by YDGL")
-                     .arg(table_)),
-            QStringLiteral("4|Systemdefault|6\n0||7"));
+  EXPECT_EQ(
+      rows(
+          QStringLiteral("select isotype, isodid, YDGL from %1 where cInvCode like 'KW34%' order by YDGL").arg(table_)),
+      QStringLiteral("4|Systemdefault|6\n0||7"));
 }
 
 TEST_F(DocumentTracking, GspRowsCarryNoDemandAndTheTextZero) {
@@ -369,8 +400,9 @@ TEST_F(DocumentTracking, AuditedTransfersWhileTheirStockRecordsAreOpen) {
   in.bOtherInCheck = true;
   ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBDF"), in));
   ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBZT"), in));
-  EXPECT_EQ(rows(QStringLiteral("select DBZT, DBDF from %1 where cInvCode like 'KW34%' order by DBZT, DBDF").arg(table_)),
-            QStringLiteral("0|0\n0|0\n0|9\n9|0"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select DBZT, DBDF from %1 where cInvCode like 'KW34%' order by DBZT, DBDF").arg(table_)),
+      QStringLiteral("0|0\n0|0\n0|9\n9|0"));
 }
 
 TEST_F(DocumentTracking, BadInputsFailTheCollector) {

@@ -7,8 +7,8 @@
 #include "kit_fixture.h"
 
 #include "host/db/kitting/kitting_procedures.h"
-#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/progress.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/quoting.h"
@@ -18,7 +18,6 @@
 
 namespace kittest {
 namespace {
-
 
 // A view whose clerk picked one BOM for every P1 row.
 class PickingView final : public kitwatch::KitView {
@@ -83,13 +82,13 @@ TEST_P(FillBomIdCases, PrecedenceAndStatuses) {
 INSTANTIATE_TEST_SUITE_P(Kitting, FillBomIdCases, ::testing::ValuesIn(kBomCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-
 class Explosion : public KitFixture {
  protected:
   QString components(const QString& table) {
-    return rows(QStringLiteral("select CompoPartId, ParentPartId, iCptDemandQty, Isnqty, lpqty, freeqty, NetQty from %1 "
-                               "order by CompoPartId, iCptDemandQty")
-                    .arg(table));
+    return rows(
+        QStringLiteral("select CompoPartId, ParentPartId, iCptDemandQty, Isnqty, lpqty, freeqty, NetQty from %1 "
+                       "order by CompoPartId, iCptDemandQty")
+            .arg(table));
   }
 };
 
@@ -109,8 +108,7 @@ TEST_F(Explosion, ThreeLevelsToTheLowest) {
   EXPECT_EQ(rows(QStringLiteral("select ParentPartId, bomid, iPrtDemandQty, Superpartid from %1")
                      .arg(session().LevelTable(9))),
             QStringLiteral("934014|93403|10|934001"));
-  EXPECT_EQ(session().sPartIdList,
-            QStringLiteral("'934011','934012','934013','934014','934015','934018'"));
+  EXPECT_EQ(session().sPartIdList, QStringLiteral("'934011','934012','934013','934014','934015','934018'"));
   QStringList codes = values::parseSqlLiteralList(session().sInvCodeList);
   codes.sort();
   EXPECT_EQ(codes.join(QLatin1Char('|')), QStringLiteral("KW34'Q|KW34A|KW34B|KW34C|KW34S1|KW34S2"));
@@ -131,9 +129,9 @@ TEST_P(ChosenLevel, OnlyThatLevelReachesTheComponentTable) {
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, GetParam().level)) << error.toStdString();
   QStringList parts;
-  for (const QString& line : rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId")
-                                      .arg(session().ComponentTable()))
-                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+  for (const QString& line :
+       rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId").arg(session().ComponentTable()))
+           .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     parts << line;
   EXPECT_EQ(parts.join(QLatin1Char(',')), QString::fromLatin1(GetParam().components));
   EXPECT_TRUE(session().sPartIdList.isEmpty());
@@ -175,19 +173,21 @@ TEST_P(StockByPriority, FirstPriorityFirstOwnStockFirst) {
                     .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable())
                     .arg(GetParam().lpFree ? 1 : 0));
   // The uncounted warehouse adds nothing; stopped stock is no stock.
-  EXPECT_EQ(rows(QStringLiteral("select isnull(sotype,0), isnull(sodid,''), partid, LPQTY, FREEQTY from %1 where partid "
-                                "between 934001 and 934099 order by partid, sodid")
-                     .arg(session().StockUseTable())),
-            QStringLiteral("0||934011|0|25\n0||934013|0|50\n1|2002|934013|4|0"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select isnull(sotype,0), isnull(sodid,''), partid, LPQTY, FREEQTY from %1 where partid "
+                          "between 934001 and 934099 order by partid, sodid")
+               .arg(session().StockUseTable())),
+      QStringLiteral("0||934011|0|25\n0||934013|0|50\n1|2002|934013|4|0"));
   EXPECT_EQ(rows(QStringLiteral("select Priority, LPQty, FreeQty, NetQty from %1 order by Priority")
                      .arg(session().ProductDemandTable())),
             QStringLiteral("1|0|0|10\n2|0|0|5"));
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select sodid, CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 where CompoPartId in "
-                                "(934011, 934013) order by sodid, CompoPartId, Isnqty")
-                     .arg(session().ComponentTable())),
-            QString::fromLatin1(GetParam().rows));
+  EXPECT_EQ(
+      rows(QStringLiteral("select sodid, CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 where CompoPartId in "
+                          "(934011, 934013) order by sodid, CompoPartId, Isnqty")
+               .arg(session().ComponentTable())),
+      QString::fromLatin1(GetParam().rows));
   // The pool keeps what nobody took.
   EXPECT_EQ(first(QStringLiteral("select FREEQTY from %1 where Partid = 934011 and isnull(sodid,'') = ''")
                       .arg(session().StockPoolTable()))
@@ -202,7 +202,8 @@ TEST_F(Explosion, TopUpGoesOnceToTheLastRowOfAComponentMetTwice) {
   session().g_iOrderType = 1;
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
   exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(session().ProductDemandTable()).arg(kBomP1));
-  exec(QStringLiteral("insert into %1 (id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY) values (1, 1, '2001', %2, 'PE', 0, 7)")
+  exec(QStringLiteral(
+           "insert into %1 (id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY) values (1, 1, '2001', %2, 'PE', 0, 7)")
            .arg(session().StockPoolTable())
            .arg(kA));
   QString error;
@@ -240,8 +241,9 @@ TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
       "934011|11|0|5|6\n934011|20|0|20|0\n934012|10|0|4|6\n934013|18|0|0|18\n934014|6|0|0|6\n934015|12|0|0|12\n"
       "934018|5|0|0|5");
   const auto components = [this] {
-    return rows(QStringLiteral("select CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 order by CompoPartId, Isnqty")
-                    .arg(session().ComponentTable()));
+    return rows(
+        QStringLiteral("select CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 order by CompoPartId, Isnqty")
+            .arg(session().ComponentTable()));
   };
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
@@ -255,10 +257,11 @@ TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
     ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColsatLevel(error, step.level)) << error.toStdString();
     EXPECT_EQ(components(), step.want);
     // What the clerk is shown as free stock: the pools as the run found them.
-    EXPECT_EQ(rows(QStringLiteral("select partid, FREEQTY from %1 where isnull(sodid,'') = '' and partid between 934001 "
-                                  "and 934099 order by partid")
-                       .arg(session().StockUseTable())),
-              QStringLiteral("934011|25\n934012|4\n934013|50"));
+    EXPECT_EQ(
+        rows(QStringLiteral("select partid, FREEQTY from %1 where isnull(sodid,'') = '' and partid between 934001 "
+                            "and 934099 order by partid")
+                 .arg(session().StockUseTable())),
+        QStringLiteral("934011|25\n934012|4\n934013|50"));
   }
 }
 
@@ -309,13 +312,16 @@ TEST_F(Explosion, AFailingRunFinishesItsProgress) {
 class FailedExplosion : public KitFixture, public ::testing::WithParamInterface<int> {
  protected:
   QString tables() {
-    return rows(QStringLiteral("select CompoPartId, iCptDemandQty, lpqty, freeqty, NetQty from %1 order by CompoPartId, "
-                               "iCptDemandQty")
-                    .arg(session().ComponentTable())) +
+    return rows(
+               QStringLiteral("select CompoPartId, iCptDemandQty, lpqty, freeqty, NetQty from %1 order by CompoPartId, "
+                              "iCptDemandQty")
+                   .arg(session().ComponentTable())) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select ParentPartId, iPrtDemandQty from %1 order by ParentPartId").arg(session().LevelTable(8))) +
+           rows(QStringLiteral("select ParentPartId, iPrtDemandQty from %1 order by ParentPartId")
+                    .arg(session().LevelTable(8))) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select Partid, LPQTY, FREEQTY from %1 where Partid between 934001 and 934099 order by Partid")
+           rows(QStringLiteral(
+                    "select Partid, LPQTY, FREEQTY from %1 where Partid between 934001 and 934099 order by Partid")
                     .arg(session().StockPoolTable()));
   }
 };
@@ -355,8 +361,9 @@ TEST_P(FailedExplosion, LeavesTheTablesOfTheOneBefore) {
   EXPECT_GT(failed, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitting, FailedExplosion, ::testing::Values(-1, 2),
-                         [](const auto& info) { return info.param < 0 ? std::string("Lowest") : "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kitting, FailedExplosion, ::testing::Values(-1, 2), [](const auto& info) {
+  return info.param < 0 ? std::string("Lowest") : "Level" + std::to_string(info.param);
+});
 
 TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
   session().g_sViewDate = QStringLiteral("Jun 1, 2026");
@@ -373,15 +380,17 @@ TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
 TEST_F(Explosion, ThePiecesStepReadsAndWritesTheColumnsTheTablesHave) {
   const QStringList tables = {QStringLiteral("kt34_src"), QStringLiteral("kt34_out"), QStringLiteral("kt34_pool"),
                               QStringLiteral("kt34_pool_given")};
-  for (const QString& t : tables)
-    exec(QStringLiteral("if object_id('%1') is not null drop table %1").arg(t));
-  exec(QStringLiteral("create table kt34_src (NETQTY decimal(30,10), BillDate datetime, iprtdemandqty decimal(30,10), "
-                      "BomId int, parentpartid int, PRIORITY int)"));
+  for (const QString& t : tables) exec(QStringLiteral("if object_id('%1') is not null drop table %1").arg(t));
+  exec(
+      QStringLiteral("create table kt34_src (NETQTY decimal(30,10), BillDate datetime, iprtdemandqty decimal(30,10), "
+                     "BomId int, parentpartid int, PRIORITY int)"));
   exec(QStringLiteral("insert into kt34_src values (10, '2026-06-01', 10, %1, %2, 1)").arg(kBomP1).arg(kP1));
-  exec(QStringLiteral("create table kt34_out (cInvCode nvarchar(60), PartId2 nvarchar(60), isnqty decimal(30,10), "
-                      "COMPOPARTID int, PartId1 nvarchar(60), sotype int)"));
-  exec(QStringLiteral("create table kt34_pool (id int, Sotype int, sodid nvarchar(60), Partid int, lpPE nvarchar(10), "
-                      "LPQTY decimal(30,10), FREEQTY decimal(30,10))"));
+  exec(
+      QStringLiteral("create table kt34_out (cInvCode nvarchar(60), PartId2 nvarchar(60), isnqty decimal(30,10), "
+                     "COMPOPARTID int, PartId1 nvarchar(60), sotype int)"));
+  exec(
+      QStringLiteral("create table kt34_pool (id int, Sotype int, sodid nvarchar(60), Partid int, lpPE nvarchar(10), "
+                     "LPQTY decimal(30,10), FREEQTY decimal(30,10))"));
   host::kitting::CalPiecesCall call;
   call.poolTable = QStringLiteral("kt34_pool");
   call.useTable = QStringLiteral("kt34_pool");

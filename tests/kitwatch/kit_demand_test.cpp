@@ -52,7 +52,6 @@ TEST_P(DemandCondition, IsBuiltForTheOrderKind) {
 INSTANTIATE_TEST_SUITE_P(Kitting, DemandCondition, ::testing::ValuesIn(kConditionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // One order line: quantity, still open, the line's date.
 struct DemandLine {
   double qty;
@@ -64,7 +63,8 @@ class KitDemand : public KitFixture {
   void SetUp() override {
     KitFixture::SetUp();
     for (const char* sql : {
-             "delete from SO_SODetails where cSOCode like 'KWD%'", "delete from SO_SOMain where cSOCode like 'KWD%'",
+             "delete from SO_SODetails where cSOCode like 'KWD%'",
+             "delete from SO_SOMain where cSOCode like 'KWD%'",
              "delete from mom_morder where MoDId in (select d.MoDId from mom_orderdetail d inner join mom_order m on "
              "m.MoId = d.MoId where m.MoCode like 'KWD%')",
              "delete from mom_orderdetail where MoId in (select MoId from mom_order where MoCode like 'KWD%')",
@@ -90,8 +90,9 @@ class KitDemand : public KitFixture {
       case 0:
         exec(QStringLiteral("insert into SO_SOMain (ID, cSOCode, dDate) values (?, ?, '2026-06-01')"), {head, code});
         for (const DemandLine& l : lines)
-          exec(QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate, "
-                              "cSCloser) values (?, ?, ?, ?, ?, 0, '2026-06-10', ?)"),
+          exec(QStringLiteral(
+                   "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate, "
+                   "cSCloser) values (?, ?, ?, ?, ?, 0, '2026-06-10', ?)"),
                {head, code, ++row, inv, l.qty, l.open ? QVariant() : QVariant(QStringLiteral("c"))});
         break;
       case 1: {
@@ -102,7 +103,7 @@ class KitDemand : public KitFixture {
                               "values (?, ?, ?, ?, 1, ?)"),
                {moId, ++row, inv, l.qty + 1, l.open ? QVariant() : QVariant(QStringLiteral("2026-01-01"))});
           exec(QStringLiteral("insert into mom_morder (MoDId, StartDate) select MoDId, '2026-06-10' from "
-                               "mom_orderdetail where MoId = ? and SortSeq = ?"),
+                              "mom_orderdetail where MoId = ? and SortSeq = ?"),
                {moId, row});
         }
         break;
@@ -113,7 +114,8 @@ class KitDemand : public KitFixture {
         for (const DemandLine& l : lines)
           exec(QStringLiteral("insert into mps_forecastdetail (ForecastDId, ForecastId, FoSeq, PartId, FQty, Status) "
                               "values (?, ?, ?, ?, ?, ?)"),
-               {head * 10 + row, head, row + 1, part, l.qty, l.open ? 1 : 4}), ++row;
+               {head * 10 + row, head, row + 1, part, l.qty, l.open ? 1 : 4}),
+              ++row;
         break;
       case 3: {
         exec(QStringLiteral("insert into ex_order (cCode, dDate) values (?, '2026-06-10')"), {code});
@@ -128,8 +130,9 @@ class KitDemand : public KitFixture {
         exec(QStringLiteral("insert into OM_MOMain (cCode) values (?)"), {code});
         const QString id = first(QStringLiteral("select MOID from OM_MOMain where cCode = ?"), {code});
         for (const DemandLine& l : lines)
-          exec(QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, cbCloser, "
-                              "dStartDate, iproducttype) values (?, ?, ?, ?, 0, ?, '2026-06-10', 0)"),
+          exec(QStringLiteral(
+                   "insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, cbCloser, "
+                   "dStartDate, iproducttype) values (?, ?, ?, ?, 0, ?, '2026-06-10', 0)"),
                {id, ++row, inv, l.qty, l.open ? QVariant() : QVariant(QStringLiteral("c"))});
         // A material line of the order never enters the demand.
         exec(QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iproducttype) values "
@@ -173,11 +176,10 @@ TEST_P(KitDemandKinds, RenumbersByPriorityThenLine) {
   EXPECT_EQ(session().g_sOrdersChosen, QStringLiteral("true"));
 
   // The closed lines only; then every line.
-  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}},
-                    CloseState::Closed));
+  ASSERT_TRUE(
+      build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}}, CloseState::Closed));
   EXPECT_EQ(demand(), QStringLiteral("KWD-B|9|1|2026-06-10"));
-  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}},
-                    CloseState::All));
+  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}}, CloseState::All));
   EXPECT_EQ(demand(), QStringLiteral("KWD-B|5|1|2026-06-10\nKWD-B|7|2|2026-06-10\nKWD-B|9|3|2026-06-10"));
 }
 
@@ -204,10 +206,12 @@ TEST_F(KitDemand, NoPickedRowWritesNothing) {
 
 TEST_F(KitDemand, ItemLeadTimeMovesTheDateAndMissingFiguresCountZero) {
   // P1: 2 days, and 1 day for every 10 pieces: 5 pieces give 2.5, 3 days.
-  exec(QStringLiteral("update Inventory set iInvAdvance = 2, iAlterAdvance = 1, fAlterBaseNum = 10 where cInvCode = "
-                      "'KW34P1'"));
-  exec(QStringLiteral("update Inventory set iInvAdvance = 4, iAlterAdvance = null, fAlterBaseNum = 10 where cInvCode = "
-                      "'KW34P2'"));
+  exec(
+      QStringLiteral("update Inventory set iInvAdvance = 2, iAlterAdvance = 1, fAlterBaseNum = 10 where cInvCode = "
+                     "'KW34P1'"));
+  exec(
+      QStringLiteral("update Inventory set iInvAdvance = 4, iAlterAdvance = null, fAlterBaseNum = 10 where cInvCode = "
+                     "'KW34P2'"));
   addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{5, true}});
   addOrder(1, QStringLiteral("KWD-M"), QStringLiteral("KW34P2"), kP2, {{5, true}});
   ASSERT_TRUE(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}}));
@@ -218,12 +222,14 @@ TEST_F(KitDemand, ItemLeadTimeMovesTheDateAndMissingFiguresCountZero) {
 
 TEST_F(KitDemand, ForecastLinesCarryTheirDemandAndItem) {
   addOrder(2, QStringLiteral("KWD-F"), QStringLiteral("KW34P1"), kP1, {{4, true}, {5, true}});
-  exec(QStringLiteral("update mps_forecastdetail set DemandCode = 'DC9' where ForecastDId = (select min(ForecastDId) from "
-                      "v_mps_forecast where FoCode = 'KWD-F')"));
-  EXPECT_EQ(rows(QStringLiteral("select f.invcode, f.SoType, isnull(f.SoDid, ''), f.FQty from %1 f inner join "
-                                "mps_forecast m on m.ForecastId = f.ForecastId where m.FoCode = 'KWD-F' order by f.isodid")
-                     .arg(kitwatch::ForecastDetailSource())),
-            QStringLiteral("KW34P1|4|DC9|4\nKW34P1|0||5"));
+  exec(QStringLiteral(
+      "update mps_forecastdetail set DemandCode = 'DC9' where ForecastDId = (select min(ForecastDId) from "
+      "v_mps_forecast where FoCode = 'KWD-F')"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select f.invcode, f.SoType, isnull(f.SoDid, ''), f.FQty from %1 f inner join "
+                          "mps_forecast m on m.ForecastId = f.ForecastId where m.FoCode = 'KWD-F' order by f.isodid")
+               .arg(kitwatch::ForecastDetailSource())),
+      QStringLiteral("KW34P1|4|DC9|4\nKW34P1|0||5"));
 }
 
 TEST_F(KitDemand, CodesWithAQuoteAreBound) {
@@ -240,13 +246,13 @@ TEST_F(KitDemand, AFailedBuildLeavesTheDemandOfTheOneBefore) {
   const auto tables = [this] {
     return demand() + QStringLiteral("\n--\n") +
            rows(QStringLiteral("select cSoCode, Priority from %1 order by cSoCode").arg(session().PriorityTable())) +
-           QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select count(*) from %1").arg(session().StockPoolTable()));
+           QStringLiteral("\n--\n") + rows(QStringLiteral("select count(*) from %1").arg(session().StockPoolTable()));
   };
   const QString before = tables();
   ASSERT_TRUE(before.startsWith(QStringLiteral("KWD-A|4|1|"))) << before.toStdString();
-  const std::vector<kitwatch::DemandPick> both = {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("2")},
-                                                  {QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("1")}};
+  const std::vector<kitwatch::DemandPick> both = {
+      {QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("2")},
+      {QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("1")}};
   int failed = 0;
   for (int n = 1;; ++n) {
     QString statement;

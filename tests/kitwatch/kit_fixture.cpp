@@ -53,7 +53,8 @@ const char* const kFixtureStatements[] = {
     "insert into bom_parent (BomId, ParentId, ParentScrap) values (93401, 934001, 0), (93402, 934012, 0), "
     "(93403, 934014, 0), (93404, 934001, 0), (93405, 934001, 20), (93406, 934002, 0)",
     "insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, FVFlag) values "
-    "(9340101, 93401, 934011, 2, 1, 0, 1), (9340102, 93401, 934011, 1, 1, 10, 1), (9340103, 93401, 934012, 1, 1, 0, 1), "
+    "(9340101, 93401, 934011, 2, 1, 0, 1), (9340102, 93401, 934011, 1, 1, 10, 1), (9340103, 93401, 934012, 1, 1, 0, "
+    "1), "
     "(9340104, 93401, 934018, 1, 2, 0, 1), "
     "(9340201, 93402, 934013, 3, 1, 0, 1), (9340202, 93402, 934014, 1, 1, 0, 1), "
     "(9340301, 93403, 934015, 2, 1, 0, 0), "
@@ -123,13 +124,14 @@ void KitFixture::freshSupplyDemandTable() {
 void KitFixture::createDemandTables() {
   const QString demand = session().ProductDemandTable();
   exec(kitwatch::dropTableSql(demand));
-  exec(QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
-                      "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, "
-                      "ParentPartId int, ParentInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, "
-                      "BillDate datetime, NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), "
-                      "BaseQtyN int, BaseQtyD int, tmpInputQty decimal(30,10) not null default 0, "
-                      "LPQty decimal(30,10) not null default 0, FreeQty decimal(30,10) not null default 0, Priority int, "
-                      "LPPE varchar(2))")
+  exec(QStringLiteral(
+           "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
+           "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, "
+           "ParentPartId int, ParentInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, "
+           "BillDate datetime, NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), "
+           "BaseQtyN int, BaseQtyD int, tmpInputQty decimal(30,10) not null default 0, "
+           "LPQty decimal(30,10) not null default 0, FreeQty decimal(30,10) not null default 0, Priority int, "
+           "LPPE varchar(2))")
            .arg(demand));
   exec(kitwatch::dropTableSql(session().StockPoolTable()));
   exec(kitwatch::createStockPoolSql(session().StockPoolTable()));
@@ -147,6 +149,8 @@ void KitFixture::addDemand(int priority, int partId, const QString& invCode, dou
         qty, billDate, qty, priority});
 }
 
-void KitFixture::setBomStatusRule(int rule) { exec(QStringLiteral("update mom_parameter set MoUseBomStatus = ?"), {rule}); }
+void KitFixture::setBomStatusRule(int rule) {
+  exec(QStringLiteral("update mom_parameter set MoUseBomStatus = ?"), {rule});
+}
 
 }  // namespace kittest

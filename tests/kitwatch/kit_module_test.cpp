@@ -14,7 +14,6 @@
 namespace kittest {
 namespace {
 
-
 // A login that answers the task registration as a case says.
 class TaskLogin final : public testsupport::StubVelaLogin {
  public:
@@ -83,14 +82,15 @@ TEST_F(KitFixture, ARefusalWithoutTheHostsTextNamesTheRightInTheClerksLanguage) 
     QStringList messages;
     session().messageSink = [&](const QString& m) { messages << m; };
     EXPECT_FALSE(kitwatch::AuthTaskBeginEnd(session(), code, true));
-    const QString name = host::textService().GetResString(QStringLiteral("Wareside.Host.Right.") + code,
-                                                          QLatin1String(language));
+    const QString name =
+        host::textService().GetResString(QStringLiteral("Wareside.Host.Right.") + code, QLatin1String(language));
     EXPECT_EQ(messages, QStringList{QLatin1Char('[') + name + QLatin1Char(']') +
                                     host::textService().GetResString(QStringLiteral("Vela.Rb.Zr_Kitwatch.mod090"),
                                                                      QLatin1String(language))});
     if (QLatin1String(language) == QLatin1String("en-us")) {
       EXPECT_EQ(name, QStringLiteral("Kitting analysis"));
-      for (const QChar c : messages.join(QString())) EXPECT_LT(c.unicode(), 0x3000) << messages.join(QString()).toStdString();
+      for (const QChar c : messages.join(QString()))
+        EXPECT_LT(c.unicode(), 0x3000) << messages.join(QString()).toStdString();
     }
   }
 }
@@ -106,8 +106,10 @@ TEST_F(KitFixture, ModuleLookUps) {
   EXPECT_EQ(kitwatch::GetNoNullValue(QString(""), QStringLiteral("d")).toString(), QString());
   EXPECT_EQ(kitwatch::GetNoNullValue(QVariant(), QStringLiteral("d")).toString(), QStringLiteral("d"));
   // Texts are their keys here.
-  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
-  EXPECT_EQ(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
+  EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")),
+            QStringLiteral("OM_MOMain"));
+  EXPECT_EQ(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")),
+            QStringLiteral("ex_orderdetailQL"));
   EXPECT_TRUE(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
                   .endsWith(QStringLiteral(") mps_forecastdetail_invcode")));
   EXPECT_EQ(kitwatch::GetOrderMainTable(session(), QStringLiteral("none")), QString());

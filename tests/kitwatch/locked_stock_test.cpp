@@ -31,30 +31,34 @@ TEST_F(LockedStock, TheKittingOutlookAndTheStockSearchTakeALockOffOnce) {
   exec(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 20, ipeqty = isnull(ipeqty,0) + 20, "
                       "fStopQuantity = 2 where ItemId = ? and cWhCode = 'KW1' and isotype = 0 and isodid = ''"),
        {kB});
-  exec(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
-                      "values (?, 'KW1', 'KW34B', '', 3, '934999', 20, 0)"),
-       {kB});
+  exec(
+      QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
+                     "values (?, 'KW1', 'KW34B', '', 3, '934999', 20, 0)"),
+      {kB});
   const double expected = 50 - 20 - 2;
 
   // The outlook: a demand for P1, its stock pools built for the counted warehouse.
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 934998, 1, QStringLiteral("934998"));
   conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
                     .arg(session().StockPoolTable(), session().StockUseTable(), session().ProductDemandTable()));
-  EXPECT_EQ(first(QStringLiteral("select sum(FREEQTY) from %1 where partid = ? and sotype = 0 and isnull(sodid,'') = ''")
-                      .arg(session().StockUseTable()),
-                  {kB})
-                .toDouble(),
-            expected);
+  EXPECT_EQ(
+      first(QStringLiteral("select sum(FREEQTY) from %1 where partid = ? and sotype = 0 and isnull(sodid,'') = ''")
+                .arg(session().StockUseTable()),
+            {kB})
+          .toDouble(),
+      expected);
 
   // The stock search on the same key: one line of B in KW1.
   host::stocksearch::registerStockSearchProcedures();
-  exec(QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, InvCode, WhCode, isotype, isodid, "
-                      "qty_cksl, qty_ckjs, qty_sub, js_sub, Dept) values (?, 1, 1001, 'KW34B', 'KW1', 0, '', 40, 0, 40, "
-                      "0, 'D1')"),
-       {user_});
+  exec(
+      QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, InvCode, WhCode, isotype, isodid, "
+                     "qty_cksl, qty_ckjs, qty_sub, js_sub, Dept) values (?, 1, 1001, 'KW34B', 'KW1', 0, '', 40, 0, 40, "
+                     "0, 'D1')"),
+      {user_});
   host::stocksearch::prcMaterialOutStock(conn_, QStringLiteral("1"), user_, false);
-  EXPECT_EQ(rows(QStringLiteral("select cwhcode, favaquantity from MaterialOut_Current where userid = '%1'").arg(user_)),
-            QStringLiteral("KW1|%1").arg(expected));
+  EXPECT_EQ(
+      rows(QStringLiteral("select cwhcode, favaquantity from MaterialOut_Current where userid = '%1'").arg(user_)),
+      QStringLiteral("KW1|%1").arg(expected));
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ std::unique_ptr<hostapi::VouchList> printGrid(const std::vector<PrintColumn>& co
                     c.width > 0 ? QStringLiteral("True") : QStringLiteral("False"));
     if (c.group) set += QStringLiteral(" cGroup=\"%1\"").arg(QString::fromUtf8(c.group).toHtmlEscaped());
     set += QStringLiteral("/>");
-    schema += QStringLiteral("<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
-                             "</s:AttributeType>")
+    schema += QStringLiteral(
+                  "<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
+                  "</s:AttributeType>")
                   .arg(QLatin1String(c.field))
                   .arg(i + 1);
   }
@@ -59,16 +60,17 @@ std::unique_ptr<hostapi::VouchList> printGrid(const std::vector<PrintColumn>& co
   for (const QStringList& row : rows) {
     data += QStringLiteral("<z:row");
     for (std::size_t i = 0; i < columns.size(); ++i)
-      data += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(columns[i].field), row[static_cast<qsizetype>(i)].toHtmlEscaped());
+      data += QStringLiteral(" %1=\"%2\"")
+                  .arg(QLatin1String(columns[i].field), row[static_cast<qsizetype>(i)].toHtmlEscaped());
     data += QStringLiteral("/>");
   }
   xml::DomDocument doc;
-  EXPECT_TRUE(doc.loadXML(
-      QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
-                     "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
-                     "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
-                     "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>") +
-      schema + QStringLiteral("</s:ElementType></s:Schema><rs:data>") + data + QStringLiteral("</rs:data></xml>")));
+  EXPECT_TRUE(doc.loadXML(QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+                                         "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+                                         "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+                                         "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>") +
+                          schema + QStringLiteral("</s:ElementType></s:Schema><rs:data>") + data +
+                          QStringLiteral("</rs:data></xml>")));
   grid->SetListDom(doc);
   return grid;
 }
@@ -86,8 +88,8 @@ std::unique_ptr<hostapi::VouchList> productGrid() {
 // X again under no group, a hidden X; W under no group and under W; an
 // apostrophe in a caption.
 const std::vector<PrintColumn> kComponentColumns = {
-    {"selcol", "选", 20, ""}, {"a", "X", 80, "Y"}, {"b", "X", 80, "Z"}, {"c", "X", 80, ""},  {"d", "X", 0, ""},
-    {"e", "W", 80, ""},       {"f", "W", 80, "W"}, {"g", "O'K", 80, "O'K"}};
+    {"selcol", "选", 20, ""}, {"a", "X", 80, "Y"}, {"b", "X", 80, "Z"}, {"c", "X", 80, ""},
+    {"d", "X", 0, ""},        {"e", "W", 80, ""},  {"f", "W", 80, "W"}, {"g", "O'K", 80, "O'K"}};
 
 TEST(KitPrintDocuments, PrintedColumnsAndCaptionsFromTheGrids) {
   const auto productList = productGrid();
@@ -153,37 +155,47 @@ TEST(KitPrintDocuments, StyleDocumentGolden) {
   const PrintColumnLists two{QStringLiteral("200"), QStringLiteral("中"), QStringLiteral("10")};
   const QString xml = printStyleXml(kHead, one, two, 2, QStringLiteral("全部"));
   const QString h = QString::fromUtf8(
-      "<页眉 高=\"100\" 颜色=\"#000000\" 字体名=\"Tahoma\" 字体大小=\"9\" 粗体=\"否\" 打印=\"\" 对齐方式=\"\" 图片=\"否\" "
+      "<页眉 高=\"100\" 颜色=\"#000000\" 字体名=\"Tahoma\" 字体大小=\"9\" 粗体=\"否\" 打印=\"\" 对齐方式=\"\" "
+      "图片=\"否\" "
       "缩放模式=\"原始大小\" 图片居右=\"否\" 斜体=\"否\"/>");
   const QString t = QString::fromUtf8(
-      "<标题 左顶点=\"624,0\" 高=\"93\" 宽=\"0\" 对齐方式=\"中\" 字体名=\"Tahoma\" 字体大小=\"16\" 粗体=\"否\" 斜体=\"否\" "
+      "<标题 左顶点=\"624,0\" 高=\"93\" 宽=\"0\" 对齐方式=\"中\" 字体名=\"Tahoma\" 字体大小=\"16\" 粗体=\"否\" "
+      "斜体=\"否\" "
       "下划线=\"否\" 颜色=\"#000000\"/>");
   const QString p = QString::fromUtf8(
-      "<页脚 高=\"170\" 字体名=\"Tahoma\" 字体大小=\"11\" 粗体=\"否\" 斜体=\"否\" 下划线=\"否\" 打印=\"\" 对齐方式=\"\" "
+      "<页脚 高=\"170\" 字体名=\"Tahoma\" 字体大小=\"11\" 粗体=\"否\" 斜体=\"否\" 下划线=\"否\" 打印=\"\" "
+      "对齐方式=\"\" "
       "图片=\"否\" 缩放模式=\"原始大小\" 图片居右=\"否\" 颜色=\"#000000\"/>");
   auto field = [](const char* caption, const char* fld, const char* pos) {
-    return QString::fromUtf8("<字段 关键字=\"%1(%2)\" 名字=\"%1\" 字体名=\"Tahoma\" 字体大小=\"11\" 粗体=\"否\" 下划线=\"否\" "
-                             "斜体=\"否\" 左顶点=\"%3\" 宽=\"1000\" 高=\"53\" 颜色=\"#000000\" 边框=\"0\"/>")
+    return QString::fromUtf8(
+               "<字段 关键字=\"%1(%2)\" 名字=\"%1\" 字体名=\"Tahoma\" 字体大小=\"11\" 粗体=\"否\" 下划线=\"否\" "
+               "斜体=\"否\" 左顶点=\"%3\" 宽=\"1000\" 高=\"53\" 颜色=\"#000000\" 边框=\"0\"/>")
         .arg(QString::fromUtf8(caption), QString::fromLatin1(fld), QString::fromLatin1(pos));
   };
   auto list = [&](const char* widths, const char* aligns) {
     const QString row = QString::fromUtf8(
-        "边框风格=\"783\" 边框宽度=\"1\" 行高=\"0\" 字体名=\"宋体\" 对齐方式=\"%1\" 字体大小=\"9\" 粗体=\"否\" 下划线=\"否\" "
-        "斜体=\"否\" 颜色=\"#000000\"/>").arg(QString::fromUtf8(aligns));
+                            "边框风格=\"783\" 边框宽度=\"1\" 行高=\"0\" 字体名=\"宋体\" 对齐方式=\"%1\" 字体大小=\"9\" "
+                            "粗体=\"否\" 下划线=\"否\" "
+                            "斜体=\"否\" 颜色=\"#000000\"/>")
+                            .arg(QString::fromUtf8(aligns));
     return QString::fromUtf8("<表格>") + h + t +
-           QString::fromUtf8("<表头 字体名=\"Tahoma\" 字体大小=\"9\" 颜色=\"#800000\"/>"
-                             "<表体 左顶点=\"64,148\" 宽=\"0\" 高=\"0\" 固定行数=\"0\" 列宽=\"%1\">"
-                             "<表体头 对齐方式=\"中\" 边框风格=\"783\" 边框宽度=\"1\" 行高=\"0\" 字体名=\"宋体\" 字体大小=\"9\" "
-                             "粗体=\"否\" 下划线=\"否\" 斜体=\"否\" 颜色=\"#000000\"/>")
+           QString::fromUtf8(
+               "<表头 字体名=\"Tahoma\" 字体大小=\"9\" 颜色=\"#800000\"/>"
+               "<表体 左顶点=\"64,148\" 宽=\"0\" 高=\"0\" 固定行数=\"0\" 列宽=\"%1\">"
+               "<表体头 对齐方式=\"中\" 边框风格=\"783\" 边框宽度=\"1\" 行高=\"0\" 字体名=\"宋体\" 字体大小=\"9\" "
+               "粗体=\"否\" 下划线=\"否\" 斜体=\"否\" 颜色=\"#000000\"/>")
                .arg(QString::fromLatin1(widths)) +
            QString::fromUtf8("<表体行 ") + row + QString::fromUtf8("<表体尾 ") + row + QString::fromUtf8("</表体>") +
-           QString::fromUtf8("<表尾 字体名=\"宋体\" 字体大小=\"9\" 颜色=\"#800000\"/>") + p + QString::fromUtf8("</表格>");
+           QString::fromUtf8("<表尾 字体名=\"宋体\" 字体大小=\"9\" 颜色=\"#800000\"/>") + p +
+           QString::fromUtf8("</表格>");
   };
   const QString golden =
-      QString::fromUtf8("<格式 版本=\"2.0\">"
-                        "<打印设置 打印范围=\"全部\" 打印份数=\"1\" 压缩=\"否\" 多任务强制分页=\"否\" 分单小计转合计=\"否\" 任务间距=\"10\"/>"
-                        "<纸张设置 纸张类型=\"9\" 纸张大小=\"2970,2100\" 打印方向=\"横向\" 页边距=\"100,100,100,100\"/>"
-                        "<表格>") +
+      QString::fromUtf8(
+          "<格式 版本=\"2.0\">"
+          "<打印设置 打印范围=\"全部\" 打印份数=\"1\" 压缩=\"否\" 多任务强制分页=\"否\" 分单小计转合计=\"否\" "
+          "任务间距=\"10\"/>"
+          "<纸张设置 纸张类型=\"9\" 纸张大小=\"2970,2100\" 打印方向=\"横向\" 页边距=\"100,100,100,100\"/>"
+          "<表格>") +
       h + t + QString::fromUtf8("<表头 字体名=\"Tahoma\" 字体大小=\"9\" 颜色=\"#800000\">") +
       field("展望日期", "Date", "42,148") + field("仓库", "Ware", "529,148") +
       QString::fromUtf8("</表头><表尾 字体名=\"宋体\" 字体大小=\"9\" 颜色=\"#800000\"/>") + p +

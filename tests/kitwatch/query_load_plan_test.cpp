@@ -27,7 +27,7 @@ AvailFlags allFlags(bool on) {
 CheckOptions checks(const QString& on) {
   return kitwatch::checkOptionsOf([&](const QString& name) {
     return on == QLatin1String("all") || on.split(QLatin1Char(',')).contains(name) ? QStringLiteral("True")
-                                                                                  : QStringLiteral("1");
+                                                                                   : QStringLiteral("1");
   });
 }
 
@@ -35,7 +35,7 @@ struct PlanCase {
   const char* name;
   bool flagsOn;
   bool AvailFlags::*off;  // one flag turned off, or none
-  const char* checksOn;      // "all", or a comma list
+  const char* checksOn;   // "all", or a comma list
   bool edition2;
   const char* steps;
 };
@@ -70,9 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Kitting, LoadPlanCases, ::testing::ValuesIn(kPlanCases)
 
 TEST(LoadPlan, FailureKeysOfTheViewAndTheReportLoad) {
   QStringList keys;
-  for (const kitwatch::CollectorStep& s : kitwatch::collectorsToRun(allFlags(true), checks(QStringLiteral("all")), true))
+  for (const kitwatch::CollectorStep& s :
+       kitwatch::collectorsToRun(allFlags(true), checks(QStringLiteral("all")), true))
     if (QLatin1String(s.step).startsWith(QLatin1Char('4')) || QLatin1String(s.step).startsWith(QLatin1String("10")))
-      keys << QStringLiteral("%1:%2/%3").arg(QLatin1String(s.step), QLatin1String(s.viewKey), QLatin1String(s.reportKey));
+      keys << QStringLiteral("%1:%2/%3")
+                  .arg(QLatin1String(s.step), QLatin1String(s.viewKey), QLatin1String(s.reportKey));
   EXPECT_EQ(keys.join(QLatin1Char(' ')),
             QStringLiteral("4a:cls100/cls100 4b:cls110/cls110 4c:cls120/cls110 4d:cls130/cls110 4e:cls140/cls110 "
                            "4f:cls150/cls110 4g:cls160/cls110 4h:cls170/cls110 4i:cls180/cls110 4j:cls190/cls110 "
@@ -121,10 +123,11 @@ TEST_F(CollectorTables, PeggedLinesLoseTheirTracking) {
   const QString lp = session().workTableName(QStringLiteral("_Temp1_LP"));
   exec(kitwatch::dropTableSql(lp));
   exec(kitwatch::createSupplyDemandLPSql(lp, false));
-  exec(QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
-                      "values ('KW34A', 0, 0, 5, 0, 0, 0, 0, 0, 0, 1, '77'), ('KW34B', 0, 0, 5, 0, 0, 0, 0, 0, 0, 1, "
-                      "'77')")
-           .arg(table));
+  exec(
+      QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
+                     "values ('KW34A', 0, 0, 5, 0, 0, 0, 0, 0, 0, 1, '77'), ('KW34B', 0, 0, 5, 0, 0, 0, 0, 0, 0, 1, "
+                     "'77')")
+          .arg(table));
   exec(kitwatch::peTrackingResetSql(table));
   EXPECT_EQ(rows(QStringLiteral("select cInvCode, isotype, isodid, SCWL from %1 order by cInvCode").arg(table)),
             QStringLiteral("KW34A|0||0\nKW34B|1|77|0"));
@@ -143,16 +146,18 @@ TEST_F(CollectorTables, TrackedLinesKeepTheirOrderAndLine) {
   exec(kitwatch::createSupplyDemandSql(table));
   exec(kitwatch::dropTableSql(tracked));
   exec(QStringLiteral("update Inventory set bspecialorder = 1 where cInvCode = 'KW34B'"));
-  const QString line = first(QStringLiteral("select top 1 iSOsID from SO_SODetails where cSOCode is not null and iRowNo "
-                                            "is not null order by iSOsID"));
+  const QString line =
+      first(QStringLiteral("select top 1 iSOsID from SO_SODetails where cSOCode is not null and iRowNo "
+                           "is not null order by iSOsID"));
   ASSERT_FALSE(line.isEmpty());
   const QString code = first(QStringLiteral("select cSOCode from SO_SODetails where iSOsID = ?"), {line.toInt()});
   const QString rowNo = first(QStringLiteral("select iRowNo from SO_SODetails where iSOsID = ?"), {line.toInt()});
   // A special-order LP item and an untracked item, both tracked to the line.
-  exec(QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
-                      "values ('KW34B', 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?), ('KW34C', 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?)")
-           .arg(table),
-       {line, line});
+  exec(
+      QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
+                     "values ('KW34B', 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?), ('KW34C', 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?)")
+          .arg(table),
+      {line, line});
   exec(kitwatch::trackedSupplyDemandSql(tracked, table, QString(), false));
   EXPECT_EQ(rows(QStringLiteral("select cinvcode, isotype, csocode, isoseq from %1 order by cinvcode").arg(tracked)),
             QStringLiteral("KW34B|1|%1|%2\nKW34C|0||").arg(code, rowNo));

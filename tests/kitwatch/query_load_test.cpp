@@ -23,7 +23,6 @@
 namespace kittest {
 namespace {
 
-
 class QueryLoad : public KitFixture {
  protected:
   void SetUp() override {
@@ -35,25 +34,28 @@ class QueryLoad : public KitFixture {
           "update Inventory set bspecialorder = 1, iSafeNum = 50, iTopSum = 5, iLowSum = 10 where cInvCode = 'KW34B'",
           "delete from Po_Podetails where POID between 934101 and 934109",
           "delete from Po_Pomain where POID between 934101 and 934109",
-          "delete from SO_SODetails where cInvCode like 'KW34%'",
-          "delete from SO_SOMain where ID = 934101",
+          "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934101",
           "delete from CurrentStock where ItemId = 934013 and isotype = 1 and isodid <> '2002'",
           // The sales order line the demand is for.
           "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934101, 'SO1', '2026-05-01', null)",
-          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934101, 'SO1', 1, 'KW34P1', 10)"}) {
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934101, 'SO1', 1, 'KW34P1', "
+          "10)"}) {
       exec(QString::fromUtf8(sql));
     }
     line_ = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SO1'"));
     // The demand names its order "SO" + line id.
     exec(QStringLiteral("update SO_SODetails set cSOCode = ? where iSOsID = ?"), {QStringLiteral("SO") + line_, line_});
     // 7 B on order for that line; 4 B in stock reserved to it.
-    exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934101, 'KW34PL', "
-                        "'2026-05-01', N'普通采购', 'v')"));
-    exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, sotype, sodid) values (934101, 934101, "
-                        "'KW34B', 7, 1, ?)"),
+    exec(
+        QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934101, 'KW34PL', "
+                       "'2026-05-01', N'普通采购', 'v')"));
+    exec(QStringLiteral(
+             "insert into Po_Podetails (ID, POID, cInvCode, iQuantity, sotype, sodid) values (934101, 934101, "
+             "'KW34B', 7, 1, ?)"),
          {line_});
-    exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) values (934013, "
-                        "'KW1', 'KW34B', 1, ?, 4)"),
+    exec(QStringLiteral(
+             "insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) values (934013, "
+             "'KW1', 'KW34B', 1, ?, 4)"),
          {line_});
     session().g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
     session().g_Account = host::Account::load(conn_);
@@ -66,11 +68,12 @@ class QueryLoad : public KitFixture {
     kitwatch::clsViZiru engine(session());
     return report ? engine.ViZiruReportQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
                                                  QStringLiteral("2026-06-01"), error, true, session().sPartIdList)
-                  : engine.ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, QStringLiteral("2026-06-01"),
-                                           error, true, session().sPartIdList);
+                  : engine.ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                           QStringLiteral("2026-06-01"), error, true, session().sPartIdList);
   }
   QString result(const char* columns) {
-    return rows(QStringLiteral("select %1 from %2 order by compopartId").arg(QLatin1String(columns), kitwatch::ResultTable(session())));
+    return rows(QStringLiteral("select %1 from %2 order by compopartId")
+                    .arg(QLatin1String(columns), kitwatch::ResultTable(session())));
   }
   bool resultExists() {
     return first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),
@@ -88,12 +91,13 @@ TEST_F(QueryLoad, DemandStockAndTrackedSupplyPerComponentLine) {
   // available, 19 short after the net demand; below safety (50) by 39, above
   // the top (5) by 6, below the low stock (10) by nothing: blank.
   EXPECT_EQ(result("compopartId, cInvCode, XQL, JXQL, DDZT, RKHJ, KYL, SJKYL, DYAQL, CCL, DQL, iSafeNum, cstype"),
-            QStringLiteral("934011|KW34A|31.00|31.00||||-31.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
-                           "934012|KW34S1|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
-                           "934013|KW34B|30.00|30.00|7.00|7.00|11.00|-19.00|39.00|6.00|null|50.00|Vela.Rb.Zr_Kitwatch.Res1210\n"
-                           "934014|KW34S2|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
-                           "934015|KW34C|20.00|20.00||||-20.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
-                           "934018|KW34'Q|5.00|5.00||||-5.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210"));
+            QStringLiteral(
+                "934011|KW34A|31.00|31.00||||-31.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                "934012|KW34S1|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                "934013|KW34B|30.00|30.00|7.00|7.00|11.00|-19.00|39.00|6.00|null|50.00|Vela.Rb.Zr_Kitwatch.Res1210\n"
+                "934014|KW34S2|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                "934015|KW34C|20.00|20.00||||-20.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                "934018|KW34'Q|5.00|5.00||||-5.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210"));
 }
 
 TEST_F(QueryLoad, FreeStockFromTheExplosionsStockUse) {
@@ -117,11 +121,13 @@ TEST_F(QueryLoad, LinesWithoutNetDemandGoUnlessKept) {
   exec(QStringLiteral("update %1 set NetQty = 0 where CompoPartId = ?").arg(session().ComponentTable()), {kC});
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();
-  EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())), {kC}),
+  EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())),
+                  {kC}),
             QStringLiteral("0"));
   session().bKeepZeroNet = true;
   ASSERT_TRUE(load(error)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select XQL, JXQL from %1 where compopartId = ?").arg(kitwatch::ResultTable(session()))
+  EXPECT_EQ(rows(QStringLiteral("select XQL, JXQL from %1 where compopartId = ?")
+                     .arg(kitwatch::ResultTable(session()))
                      .replace(QStringLiteral("?"), QString::number(kC))),
             QStringLiteral("20.00|"));
 }
@@ -149,12 +155,14 @@ TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
   ASSERT_TRUE(load(error, true)) << error.toStdString();
   EXPECT_FALSE(resultExists()) << "the report load makes no view result";
   EXPECT_EQ(kitwatch::ReportResultTable(session()), QStringLiteral("Zr_Rb_tmpQLBOMMaterial_T34"));
-  db::Recordset rs = db::openText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'Zr_Rb_tmpQLBOMMaterial_T34'"));
+  db::Recordset rs =
+      db::openText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'Zr_Rb_tmpQLBOMMaterial_T34'"));
   QStringList tree;
   for (; !rs.Eof(); rs.MoveNext())
-    tree << QStringLiteral("%1:%2:%3").arg(rs.Fields(QStringLiteral("iDepth")).Value().toString(),
-                                          rs.Fields(QStringLiteral("InvCode")).Value().toString(),
-                                          rs.Fields(QStringLiteral("XQL")).Value().toString());
+    tree << QStringLiteral("%1:%2:%3")
+                .arg(rs.Fields(QStringLiteral("iDepth")).Value().toString(),
+                     rs.Fields(QStringLiteral("InvCode")).Value().toString(),
+                     rs.Fields(QStringLiteral("XQL")).Value().toString());
   // P1; A; S1 once, as a component and the parent of B and S2; S2 once,
   // as a component and the parent of C; Q.
   EXPECT_EQ(tree.join(QLatin1Char(' ')), QStringLiteral("0:KW34P1:10.00 1:KW34A:31.00 1:KW34S1:10.00 2:KW34B:30.00 "
@@ -185,11 +193,12 @@ TEST_F(QueryLoad, TheIndustrialEditionAddsProductionAndOutsourcing) {
   session().g_sEdition = QStringLiteral("2");
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select count(*) from %1 where compopartId = ? and SCDD is not null and WWDD is not null "
-                                "and BLJH is not null and SCWL is not null and WWWL is not null")
-                     .arg(kitwatch::ResultTable(session()))
-                     .replace(QStringLiteral("?"), QString::number(kB))),
-            QStringLiteral("1"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select count(*) from %1 where compopartId = ? and SCDD is not null and WWDD is not null "
+                          "and BLJH is not null and SCWL is not null and WWWL is not null")
+               .arg(kitwatch::ResultTable(session()))
+               .replace(QStringLiteral("?"), QString::number(kB))),
+      QStringLiteral("1"));
   EXPECT_EQ(result("compopartId, DDZT, KYL").section(QLatin1Char('\n'), 2, 2), QStringLiteral("934013|7.00|11.00"));
 }
 
@@ -197,8 +206,9 @@ TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
   const QLocale kept;
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QString error, lp;
-  const bool done = kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                                          QStringLiteral("2026-06-01"), error, true, session().sPartIdList);
+  const bool done =
+      kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                     QStringLiteral("2026-06-01"), error, true, session().sPartIdList);
   QLocale::setDefault(kept);
   ASSERT_TRUE(done) << error.toStdString();
   EXPECT_EQ(session().g_sViewDate, QStringLiteral("2026-06-01"));
@@ -208,7 +218,8 @@ TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
   in.ViewDate = QStringLiteral("2026-06-01");
   in.dSTFirstDate = QStringLiteral("2026-01-02");
   const QString sql = kitwatch::collectorStatements(QStringLiteral("insertDFHL"), in).front().sql;
-  EXPECT_TRUE(sql.contains(QStringLiteral("'2026-01-02'")) && sql.contains(QStringLiteral("'2026-06-01'"))) << sql.toStdString();
+  EXPECT_TRUE(sql.contains(QStringLiteral("'2026-01-02'")) && sql.contains(QStringLiteral("'2026-06-01'")))
+      << sql.toStdString();
 }
 
 TEST_F(QueryLoad, AFailingCollectorReportsItsOwnKeyOrItsGroupsInTheReport) {

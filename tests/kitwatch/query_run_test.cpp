@@ -18,7 +18,6 @@
 namespace kittest {
 namespace {
 
-
 // A view that records what the query run asked of it.
 class RecordingView final : public kitwatch::KitResultView {
  public:
@@ -54,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Kitting, FactoryCondition, ::testing::ValuesIn(kFactory
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WarehouseFill, ChosenCodesOrRightsInTheFactories) {
-  EXPECT_EQ(kitwatch::warehouseFillSql(QStringLiteral("T"), {QStringLiteral("01"), QStringLiteral("O'K")}, QString(), {}),
-            QStringLiteral("insert into T (cwhcode) select cWhCode from Warehouse where cWhCode in (N'01',N'O''K')"));
+  EXPECT_EQ(
+      kitwatch::warehouseFillSql(QStringLiteral("T"), {QStringLiteral("01"), QStringLiteral("O'K")}, QString(), {}),
+      QStringLiteral("insert into T (cwhcode) select cWhCode from Warehouse where cWhCode in (N'01',N'O''K')"));
   EXPECT_EQ(kitwatch::warehouseFillSql(QStringLiteral("T"), {}, QStringLiteral("'01','02'"), {QStringLiteral("F1")}),
             QStringLiteral("insert into T (cwhcode) select Warehouse.cWhCode from Warehouse left join factory on "
                            "Warehouse.cfactorycode = factory.cfactorycode where 1=1 and Warehouse.cWhCode in "
@@ -69,10 +69,11 @@ class QueryRun : public KitFixture {
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    for (const char* sql : {"delete from SO_SODetails where cSOCode like 'KWQ%'", "delete from SO_SOMain where cSOCode like 'KWQ%'",
-                            "insert into SO_SOMain (ID, cSOCode, dDate) values (936001, 'KWQ1', '2026-06-01')",
-                            "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values "
-                            "(936001, 'KWQ1', 1, 'KW34P1', 8, '2026-06-10')"})
+    for (const char* sql :
+         {"delete from SO_SODetails where cSOCode like 'KWQ%'", "delete from SO_SOMain where cSOCode like 'KWQ%'",
+          "insert into SO_SOMain (ID, cSOCode, dDate) values (936001, 'KWQ1', '2026-06-01')",
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values "
+          "(936001, 'KWQ1', 1, 'KW34P1', 8, '2026-06-10')"})
       exec(QString::fromUtf8(sql));
     session().messageSink = [this](const QString& m) { messages_ << m; };
     keptFactory_ = kitwatch::setResultViewFactory([this](kitwatch::Session&) {
@@ -123,7 +124,8 @@ TEST_F(QueryRun, OpensAViewOverTheTickedWarehouseAndClosesTheEarlierOne) {
   EXPECT_EQ(session().g_sWhNames, QStringLiteral("'Kit counted'"));
   EXPECT_TRUE(session().g_bSingleWh);
   EXPECT_EQ(session().g_sSingleWh, QStringLiteral("'KW1'"));
-  EXPECT_EQ(session().g_sWhCondition.simplified(), QStringLiteral("select cwhcode from ") + kitwatch::WarehouseTable(session()));
+  EXPECT_EQ(session().g_sWhCondition.simplified(),
+            QStringLiteral("select cwhcode from ") + kitwatch::WarehouseTable(session()));
   EXPECT_EQ(rows(session().g_sWhCondition), QStringLiteral("KW1"));
   EXPECT_EQ(rows(QStringLiteral("select cSoCode, iPrtDemandQty, Priority from %1").arg(session().ProductDemandTable())),
             QStringLiteral("KWQ1|8|1"));
@@ -158,8 +160,7 @@ const StopCase kStopCases[] = {
     {"NotADate", [](kitwatch::QueryInput& in) { in.viewTo = QStringLiteral("x"); }, "Vela.Rb.Zr_Kitwatch.Msg040: x"},
     {"PriorityNotAWholeNumber", [](kitwatch::QueryInput& in) { in.picks[0].priority = QStringLiteral("1.5"); },
      "Vela.Rb.Zr_Kitwatch.DemandPriorityKWQ1 / KW34P1: 1.5"},
-    {"MoreThanAHundredAnsweredNo",
-     [](kitwatch::QueryInput& in) { in.picks.resize(101, in.picks[0]); }, ""},
+    {"MoreThanAHundredAnsweredNo", [](kitwatch::QueryInput& in) { in.picks.resize(101, in.picks[0]); }, ""},
 };
 
 class QueryRunStops : public QueryRun, public ::testing::WithParamInterface<StopCase> {};
@@ -205,7 +206,8 @@ TEST_F(QueryRun, AFailingStatementLeavesTheWarehousesAndDemandOfTheRunBefore) {
   const auto tables = [this] {
     return rows(QStringLiteral("select cwhcode from %1 order by cwhcode").arg(kitwatch::WarehouseTable(session()))) +
            QStringLiteral("\n--\n") +
-           rows(QStringLiteral("select cSoCode, Priority from %1 order by Priority").arg(session().ProductDemandTable()));
+           rows(QStringLiteral("select cSoCode, Priority from %1 order by Priority")
+                    .arg(session().ProductDemandTable()));
   };
   const QString before = tables();
   ASSERT_EQ(before, QStringLiteral("KW1\n--\nKWQ1|1"));

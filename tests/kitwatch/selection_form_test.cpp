@@ -36,7 +36,8 @@ const WarehouseSqlCase kWarehouseSqlCases[] = {
     {"RightsOnly", "'01','0''2'", "", " and  WareHouse.cWhcode IN (N'01',N'0''2')"},
     {"FactoriesTrimmedEachPiece", "", " 01, 02 ", " and factory.cfactorycode in ( N'01',N'02' )"},
     {"EmptyPiecesLeftOut", "", "01,,", " and factory.cfactorycode in ( N'01' )"},
-    {"QuoteInAFactoryStaysInItsLiteral", "N'01'", "F'1", " and  WareHouse.cWhcode IN (N'01') and factory.cfactorycode in ( N'F''1' )"},
+    {"QuoteInAFactoryStaysInItsLiteral", "N'01'", "F'1",
+     " and  WareHouse.cWhcode IN (N'01') and factory.cfactorycode in ( N'F''1' )"},
 };
 
 class WarehouseSql : public ::testing::TestWithParam<WarehouseSqlCase> {};
@@ -68,13 +69,15 @@ TEST(WarehouseRowText, PadsTheCodeAndNamesTheFactory) {
       {"12345678901", "Eleven", "F", "12345678901Eleven (F) "},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(kitwatch::warehouseRowText(QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.factory)),
-              QString::fromUtf8(c.text));
+    EXPECT_EQ(
+        kitwatch::warehouseRowText(QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.factory)),
+        QString::fromUtf8(c.text));
 }
 
 TEST(FactoryPickFilter, TheReadRightsOrNone) {
   EXPECT_EQ(kitwatch::factoryPickFilter(QString()), QString());
-  EXPECT_EQ(kitwatch::factoryPickFilter(QStringLiteral("'01','02'")), QStringLiteral(" #FN[cfactorycode] IN(N'01',N'02')"));
+  EXPECT_EQ(kitwatch::factoryPickFilter(QStringLiteral("'01','02'")),
+            QStringLiteral(" #FN[cfactorycode] IN(N'01',N'02')"));
   // Rights that are no list of codes never reach the picker's condition.
   EXPECT_THROW(kitwatch::factoryPickFilter(QStringLiteral("'01') or (1=1")), std::invalid_argument);
 }
@@ -104,14 +107,15 @@ class ScriptedRefService final : public hostapi::RefService {
   void setFilterSQL(const QString& condition) override { script_.calls << QStringLiteral("filtersql=") + condition; }
   QString MetaXML() const override { return QString(); }
   void setMetaXML(const QString& meta) override { script_.calls << QStringLiteral("MetaXML=") + meta; }
-  bool ShowRef(std::shared_ptr<hostapi::VelaLogin>, std::shared_ptr<db::Recordset>&, std::shared_ptr<db::Recordset>& result,
-               QString& error) override {
+  bool ShowRef(std::shared_ptr<hostapi::VelaLogin>, std::shared_ptr<db::Recordset>&,
+               std::shared_ptr<db::Recordset>& result, QString& error) override {
     script_.calls << QStringLiteral("ShowRef");
     if (!script_.shown) {
       error = script_.error;
       return false;
     }
-    if (!script_.chosenSql.isEmpty()) result = std::make_shared<db::Recordset>(db::openText(*script_.conn, script_.chosenSql));
+    if (!script_.chosenSql.isEmpty())
+      result = std::make_shared<db::Recordset>(db::openText(*script_.conn, script_.chosenSql));
     return true;
   }
   bool ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& first,
@@ -178,7 +182,8 @@ class SelectionFormFactories : public KitFixture {
     KitFixture::SetUp();
     host::registerControls();
     exec(QStringLiteral("delete from factory where cfactorycode in ('KWF1', 'KWF2')"));
-    exec(QStringLiteral("insert into factory (cfactorycode, cfactoryname) values ('KWF1', N'Kit north'), ('KWF2', N'Kit south')"));
+    exec(QStringLiteral(
+        "insert into factory (cfactorycode, cfactoryname) values ('KWF1', N'Kit north'), ('KWF2', N'Kit south')"));
     exec(QStringLiteral("update Warehouse set cfactorycode = 'KWF1', bMRP = 1 where cWhCode = 'KW1'"));
   }
   void TearDown() override {
@@ -290,14 +295,14 @@ TEST_F(KitFixture, TheOrderGridShowsTheListAndTakesTickClicks) {
 
   struct Click {
     int row, col, shift;
-    const char* ticks;   // column 0 of rows 1 and 2 afterwards
+    const char* ticks;  // column 0 of rows 1 and 2 afterwards
     const char* priorities;
   } const clicks[] = {
-      {1, 2, 0, ",", "1,2"},     // not the tick column
-      {0, 0, 0, ",", "1,2"},     // the header row
-      {2, 0, 0, ",Y", "2,1"},    // a plain click: the only ticked row, first
-      {1, 0, 2, "Y,Y", "2,1"},   // Ctrl: added last
-      {2, 0, 2, "Y,", "2,1"},    // Ctrl on a ticked row: out, numbers stay
+      {1, 2, 0, ",", "1,2"},    // not the tick column
+      {0, 0, 0, ",", "1,2"},    // the header row
+      {2, 0, 0, ",Y", "2,1"},   // a plain click: the only ticked row, first
+      {1, 0, 2, "Y,Y", "2,1"},  // Ctrl: added last
+      {2, 0, 2, "Y,", "2,1"},   // Ctrl on a ticked row: out, numbers stay
   };
   for (const Click& c : clicks) {
     SCOPED_TRACE(QStringLiteral("%1,%2,%3").arg(c.row).arg(c.col).arg(c.shift).toStdString());

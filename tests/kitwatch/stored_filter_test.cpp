@@ -3,19 +3,19 @@
 
 #include "kit_fixture.h"
 
+#include "host/services/core/text_service.h"
 #include "host/services/filter/filter_service.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "kitwatch/query/cls_user_control.h"
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/query/order_list.h"
 #include "kitwatch/query/order_type_filter.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 #include "support/stub_login.h"
-#include "platform/db/recordset.h"
-#include "platform/db/text_command.h"
-#include "host/services/core/text_service.h"
-#include "hostapi/services.h"
-#include "hostapi/text.h"
 
 namespace kittest {
 namespace {
@@ -32,7 +32,7 @@ struct StoredFilterCase {
   const char* invTyped;  // or the one value typed in the dialog
   const char* close;
   const char* spread;
-  const char* filter;  // the order filter after the OK click
+  const char* filter;    // the order filter after the OK click
   const char* invRange;  // from|to
   bool spreadByBom;
   const char* listedFilter;  // after the listing took the close state out
@@ -63,7 +63,8 @@ TEST_P(StoredFilter, GivesTheRunsConditionsForEveryKind) {
     host::filter::FilterService filter;
     QString text;
     long fill = 1;
-    ASSERT_TRUE(filter.OpenFilter(login, QString(), kitwatch::filterNameOf(position), QStringLiteral("ST"), text, fill));
+    ASSERT_TRUE(
+        filter.OpenFilter(login, QString(), kitwatch::filterNameOf(position), QStringLiteral("ST"), text, fill));
     hostapi::FilterItem& inv = itemOf(filter, "InvCode");
     if (*c.invTyped) inv.SetValue(QString::fromUtf8(c.invTyped));
     if (*c.invFrom) inv.SetFirstValue(QString::fromUtf8(c.invFrom));
@@ -74,7 +75,8 @@ TEST_P(StoredFilter, GivesTheRunsConditionsForEveryKind) {
     // Every item's condition is a piece of the filter's text.
     const kitwatch::ConfirmedFilter confirmed = kitwatch::confirmedFilter(session(), filter);
     for (const kitwatch::FilterItem& item : confirmed.items)
-      EXPECT_TRUE(confirmed.text.contains(item.condition)) << (item.key + QStringLiteral(" in ") + confirmed.text).toStdString();
+      EXPECT_TRUE(confirmed.text.contains(item.condition))
+          << (item.key + QStringLiteral(" in ") + confirmed.text).toStdString();
 
     const kitwatch::FilterOutcome out = kitwatch::okClickConditions(session(), position, filter);
     EXPECT_EQ(out.draft.orderType, position);
@@ -107,42 +109,70 @@ struct StoredItemsCase {
   const char* name;
   int position;
   std::vector<ItemValue> values;
-  const char* filter;      // the order filter after the OK click
-  const char* isoType;     // the component demand condition
-  const char* plan;        // the production plan's terms
+  const char* filter;   // the order filter after the OK click
+  const char* isoType;  // the component demand condition
+  const char* plan;     // the production plan's terms
   const char* lineMarker;
 };
 
 #define KW "Vela.Rb.Zr_Kitwatch."
 
 const StoredItemsCase kStoredItemsCases[] = {
-    {"OrdersOfSalesLinesWithCodeAndLineRanges", 0,
-     {{"idemandtype", KW "Res1210", ""}, {"idemandabout", KW "Res1340", ""}, {"cdemandcode", "SO1", "SO9"},
+    {"OrdersOfSalesLinesWithCodeAndLineRanges",
+     0,
+     {{"idemandtype", KW "Res1210", ""},
+      {"idemandabout", KW "Res1340", ""},
+      {"cdemandcode", "SO1", "SO9"},
       {"irowno", "1", "5"}},
      "1=1 And 1=1 And SoType = '1' And ((SoCode >= N'SO1') And (SoCode <= N'SO9')) And ((SoSeq >= N'1') And "
      "(SoSeq <= N'5'))",
-     "", "", ""},
-    {"ComponentDemandOfAClassFromACode", 3,
+     "",
+     "",
+     ""},
+    {"ComponentDemandOfAClassFromACode",
+     3,
      {{"idemandtype", KW "Res1310", ""}, {"idemandabout", KW "Res1350", ""}, {"cdemandcode", "D'1", ""}},
-     "1=1 And 1=1", " isotype = '4' And (csocode >= N'D''1')", "", ""},
-    {"BothForSalesOrdersUpToACode", 2,
+     "1=1 And 1=1",
+     " isotype = '4' And (csocode >= N'D''1')",
+     "",
+     ""},
+    {"BothForSalesOrdersUpToACode",
+     2,
      {{"idemandtype", KW "Res1320", ""}, {"idemandabout", KW "Res1140", ""}, {"cdemandcode", "", "S9"}},
-     "1=1 And 1=1 And SoType = '5' And(SoCode <= N'S9')", " isotype = '5' And(csocode <= N'S9')", "", ""},
-    {"TypeTwoAddsNothing", 4,
-     {{"idemandtype", KW "Res1220", ""}, {"idemandabout", KW "Res1140", ""}, {"irowno", "2", ""}}, "1=1 And 1=1",
-     "", "", ""},
+     "1=1 And 1=1 And SoType = '5' And(SoCode <= N'S9')",
+     " isotype = '5' And(csocode <= N'S9')",
+     "",
+     ""},
+    {"TypeTwoAddsNothing",
+     4,
+     {{"idemandtype", KW "Res1220", ""}, {"idemandabout", KW "Res1140", ""}, {"irowno", "2", ""}},
+     "1=1 And 1=1",
+     "",
+     "",
+     ""},
     // A demand-about item left empty counts as both.
-    {"EmptyDemandAboutMeansBoth", 1, {{"idemandtype", KW "Res1210", ""}, {"cdemandcode", "A", "B"}},
+    {"EmptyDemandAboutMeansBoth",
+     1,
+     {{"idemandtype", KW "Res1210", ""}, {"cdemandcode", "A", "B"}},
      "1=1 And SoType = '1' And ((SoCode >= N'A') And (SoCode <= N'B'))",
-     " isotype = '1' And ((csocode >= N'A') And (csocode <= N'B'))", "", ""},
-    {"PlanOrderedOnALineFromADate", 0,
-     {{"zr_rb_product_plan.borderstate", KW "Res1160", ""}, {"Ps.dplanstartdate", "2026-01-01", "2026-12-31"},
+     " isotype = '1' And ((csocode >= N'A') And (csocode <= N'B'))",
+     "",
+     ""},
+    {"PlanOrderedOnALineFromADate",
+     0,
+     {{"zr_rb_product_plan.borderstate", KW "Res1160", ""},
+      {"Ps.dplanstartdate", "2026-01-01", "2026-12-31"},
       {"zr_rb_product_plans.clinecode", "L'1", ""}},
      "",
-     "", "(zr_rb_product_plan.borderstate = N'1') And ((Ps.dplanstartdate >= N'2026-01-01') And (Ps.dplanstartdate <= "
+     "",
+     "(zr_rb_product_plan.borderstate = N'1') And ((Ps.dplanstartdate >= N'2026-01-01') And (Ps.dplanstartdate <= "
      "N'2026-12-31')) And (zr_rb_product_plans.clinecode = N'L''1')",
      "state"},
-    {"PlanNotOrderedTakesPlansWithoutState", 0, {{"zr_rb_product_plan.borderstate", KW "Res1170", ""}}, "", "",
+    {"PlanNotOrderedTakesPlansWithoutState",
+     0,
+     {{"zr_rb_product_plan.borderstate", KW "Res1170", ""}},
+     "",
+     "",
      "(zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
      "zr_rb_product_plan.borderstate IS NULL)",
      "state"},
@@ -162,7 +192,8 @@ TEST_P(StoredFilterItems, ReachTheOrderListAndTheDemand) {
   filter.SetCallBack(std::make_shared<kitwatch::clsUserControl>());
   QString text;
   long fill = 1;
-  ASSERT_TRUE(filter.OpenFilter(login, QString(), kitwatch::filterNameOf(c.position), QStringLiteral("ST"), text, fill));
+  ASSERT_TRUE(
+      filter.OpenFilter(login, QString(), kitwatch::filterNameOf(c.position), QStringLiteral("ST"), text, fill));
   for (const ItemValue& v : c.values) {
     hostapi::FilterItem& item = itemOf(filter, v.key);
     item.SetFirstValue(QString::fromUtf8(v.first));
@@ -180,11 +211,12 @@ TEST_P(StoredFilterItems, ReachTheOrderListAndTheDemand) {
   // What came out runs: the order list and the demand of the order kind.
   const kitwatch::OrderListing listing = kitwatch::orderListingSql(
       c.position, out.draft.filterWhere, out.lineMarker, 2, QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1120"),
-      QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1140"), out.draft.planWhere);
+      QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1140"),
+      out.draft.planWhere);
   EXPECT_NO_THROW(db::openText(conn_, listing.sql)) << listing.sql.toStdString();
   kitwatch::CreateDemandTables(session());
-  const QString demand = kitwatch::demandInsertSql(session(),
-      c.position, kitwatch::sessionDemandTables(session()),
+  const QString demand = kitwatch::demandInsertSql(
+      session(), c.position, kitwatch::sessionDemandTables(session()),
       kitwatch::demandOrderCondition(c.position, kitwatch::CloseState::All, listing.filterWhere));
   EXPECT_NO_THROW(db::executeText(conn_, demand)) << demand.toStdString();
 }

@@ -17,7 +17,6 @@
 namespace kittest {
 namespace {
 
-
 class LevelTree : public KitFixture {
  protected:
   // Each row as "path of item codes|demand|bomid", sorted.
@@ -56,7 +55,8 @@ class LevelTree : public KitFixture {
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
     addDemand(2, kP1, QStringLiteral("KW34P1"), 20, 2, 1, QStringLiteral("2"));
     QString error;
-    if (!kitwatch::clsViZiru(session()).insertDB(error, 1) || !kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 1))
+    if (!kitwatch::clsViZiru(session()).insertDB(error, 1) ||
+        !kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 1))
       return QStringLiteral("failed: ") + error;
     return rows(QStringLiteral("select p.cSoCode, c.cSoCode, c.iCptDemandQty from %1 c inner join %1 p on p.ID = "
                                "cast(c.PartId1 as int) where c.CompoPartId = %2 and c.PartId2 is not null order by "
@@ -71,14 +71,13 @@ TEST_F(LevelTree, LowestLevelTree) {
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1));
   ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, -1));
-  EXPECT_EQ(tree().join(QLatin1Char('\n')),
-            QStringLiteral("KW34P1/KW34'Q|5|\n"
-                           "KW34P1/KW34A|31|\n"
-                           "KW34P1/KW34S1/KW34B|30|\n"
-                           "KW34P1/KW34S1/KW34S2/KW34C|20|\n"
-                           "KW34P1/KW34S1/KW34S2|10|93403\n"
-                           "KW34P1/KW34S1|10|93402\n"
-                           "KW34P1|10|93401"));
+  EXPECT_EQ(tree().join(QLatin1Char('\n')), QStringLiteral("KW34P1/KW34'Q|5|\n"
+                                                           "KW34P1/KW34A|31|\n"
+                                                           "KW34P1/KW34S1/KW34B|30|\n"
+                                                           "KW34P1/KW34S1/KW34S2/KW34C|20|\n"
+                                                           "KW34P1/KW34S1/KW34S2|10|93403\n"
+                                                           "KW34P1/KW34S1|10|93402\n"
+                                                           "KW34P1|10|93401"));
   EXPECT_TRUE(session().sPartIdList.isEmpty());
 }
 
@@ -87,13 +86,12 @@ TEST_F(LevelTree, ChosenLevelTwoEndsWithItsComponents) {
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, 2));
   ASSERT_TRUE(kitwatch::clsViZiru(session()).GetPartColReportsatLevel(error, 2));
-  EXPECT_EQ(tree().join(QLatin1Char('\n')),
-            QStringLiteral("KW34P1/KW34'Q|5|\n"
-                           "KW34P1/KW34A|31|\n"
-                           "KW34P1/KW34S1/KW34B|30|\n"
-                           "KW34P1/KW34S1/KW34S2|10|\n"
-                           "KW34P1/KW34S1|10|93402\n"
-                           "KW34P1|10|93401"));
+  EXPECT_EQ(tree().join(QLatin1Char('\n')), QStringLiteral("KW34P1/KW34'Q|5|\n"
+                                                           "KW34P1/KW34A|31|\n"
+                                                           "KW34P1/KW34S1/KW34B|30|\n"
+                                                           "KW34P1/KW34S1/KW34S2|10|\n"
+                                                           "KW34P1/KW34S1|10|93402\n"
+                                                           "KW34P1|10|93401"));
 }
 
 TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
@@ -186,13 +184,15 @@ TEST_P(SharedSemiFinished, HangsUnderEachParentWithItsOwnComponents) {
           "insert into bom_bom (BomId, bomtype, status, version, VersionEffDate, VersionEndDate) values "
           "(93407, 1, 3, '1', '2000-01-01', '2099-12-31')",
           "insert into bom_parent (BomId, ParentId, ParentScrap) values (93407, 934019, 0)",
-          "insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, FVFlag) values "
+          "insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, FVFlag) "
+          "values "
           "(9340701, 93407, 934014, 1, 1, 0, 1), (9340106, 93401, 934019, 1, 1, 0, 1)"})
       exec(QString::fromUtf8(sql));
   } else {
-    exec(QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
-                        "FVFlag) values (9340106, ?, ?, 1, 1, 0, 1)"),
-         {kBomP1, kS2});
+    exec(
+        QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
+                       "FVFlag) values (9340106, ?, ?, 1, 1, 0, 1)"),
+        {kBomP1, kS2});
   }
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
@@ -212,7 +212,8 @@ struct TrackCase {
 class TrackingMatch : public LevelTree, public ::testing::WithParamInterface<TrackCase> {};
 
 TEST_P(TrackingMatch, ComponentsCarryTheDemandTheirStyleTracksAndHangUnderTheirProduct) {
-  exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode = 'KW34A'"), {GetParam().style});
+  exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode = 'KW34A'"),
+       {GetParam().style});
   addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, 1));

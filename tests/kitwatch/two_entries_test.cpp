@@ -72,9 +72,9 @@ class KitTwoEntries : public ::testing::Test {
   std::shared_ptr<kitwatch::clsInterface> entryOf(const Clerk& clerk, std::vector<Seen>& runs,
                                                   std::function<void()> during = {}) {
     QString why;
-    auto login = host::Login::logIn(testsupport::demoAccount(), QLatin1String(clerk.user),
-                                    QLatin1String(clerk.password), QLatin1String(clerk.date),
-                                    QLatin1String(clerk.language), &why);
+    auto login =
+        host::Login::logIn(testsupport::demoAccount(), QLatin1String(clerk.user), QLatin1String(clerk.password),
+                           QLatin1String(clerk.date), QLatin1String(clerk.language), &why);
     EXPECT_NE(login, nullptr) << why.toStdString();
     if (!login) return nullptr;
     logins_.push_back(login);

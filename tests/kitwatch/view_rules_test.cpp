@@ -32,9 +32,8 @@ TEST(KitViewRules, DayButtonsFollowTheViewDateInsideTheWindow) {
   const DayCase cases[] = {
       {"2026-06-01", "2026-06-01", "2026-06-01", false, false},  // a single day
       {"2026-06-01", "2026-06-01", "2026-06-05", false, true},   // at load
-      {"2026-06-03", "2026-06-01", "2026-06-05", true, true},
-      {"2026-06-05", "2026-06-01", "2026-06-05", true, false},
-      {"2026-05-31", "2026-06-01", "2026-06-05", false, true},   // moved before the window
+      {"2026-06-03", "2026-06-01", "2026-06-05", true, true},   {"2026-06-05", "2026-06-01", "2026-06-05", true, false},
+      {"2026-05-31", "2026-06-01", "2026-06-05", false, true},  // moved before the window
   };
   for (const DayCase& c : cases) {
     const auto s = dayButtonStates(d(c.view), d(c.first), d(c.last));
@@ -177,7 +176,7 @@ TEST(KitViewRules, ListTemplatesAndStatements) {
 TEST(KitViewRules, ComponentColumnsTakeTheirGroups) {
   struct Case {
     const char* field;
-    const char* key;   // nullptr: no group
+    const char* key;  // nullptr: no group
   } const cases[] = {{"csocode", "Wareside.Kitwatch.View.GroupDemandDoc"},
                      {"CINVCODE", "Wareside.Kitwatch.View.GroupMaterial"},
                      {"ZYKC", "Wareside.Kitwatch.View.GroupStock"},
@@ -189,13 +188,16 @@ TEST(KitViewRules, ComponentColumnsTakeTheirGroups) {
     const char* key = componentColumnGroupKey(QString::fromLatin1(c.field));
     EXPECT_EQ(key ? QString::fromLatin1(key) : QString(), c.key ? QString::fromLatin1(c.key) : QString()) << c.field;
   }
-  const auto groupOf = [](const QString& field) { return field == QLatin1String("b") ? QStringLiteral("G'1") : QString(); };
+  const auto groupOf = [](const QString& field) {
+    return field == QLatin1String("b") ? QStringLiteral("G'1") : QString();
+  };
   const QString grouped = withColumnGroups(
       QStringLiteral("<VelaColSet cKey='K'><Data><ColSet cFld='a' cCaption='A'/><ColSet cFld='b' cCaption='B'/></Data>"
                      "</VelaColSet>"),
       groupOf);
   EXPECT_TRUE(grouped.contains(QStringLiteral("cFld=\"a\" cCaption=\"A\" cGroup=\"\""))) << grouped.toStdString();
-  EXPECT_TRUE(grouped.contains(QStringLiteral("cGroup=\"G&apos;1\"")) || grouped.contains(QStringLiteral("cGroup=\"G'1\"")))
+  EXPECT_TRUE(grouped.contains(QStringLiteral("cGroup=\"G&apos;1\"")) ||
+              grouped.contains(QStringLiteral("cGroup=\"G'1\"")))
       << grouped.toStdString();
   // Text that is no column set passes unchanged.
   EXPECT_EQ(withColumnGroups(QStringLiteral("<x/>"), groupOf), QStringLiteral("<x/>"));
@@ -209,7 +211,8 @@ QString placedColumns(const QString& colSetXml) {
   if (!dom.loadXML(colSetXml)) return QStringLiteral("(no XML)");
   std::vector<std::pair<int, QString>> placed;
   for (const xml::Node& n : dom.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"))) {
-    QString text = n.getAttribute(u"cFld").value_or(QString()) + QLatin1Char(':') + n.getAttribute(u"cCaption").value_or(QString());
+    QString text = n.getAttribute(u"cFld").value_or(QString()) + QLatin1Char(':') +
+                   n.getAttribute(u"cCaption").value_or(QString());
     if (const auto editable = n.getAttribute(u"bEditable")) text += QLatin1Char(':') + *editable;
     placed.emplace_back(n.getAttribute(u"iColPos").value_or(QString()).toInt(), text);
   }
@@ -222,29 +225,34 @@ QString placedColumns(const QString& colSetXml) {
 TEST(KitViewRules, TheListsOwnColumnStandsAfterItsNeighbour) {
   struct Case {
     const char* name;
-    const char* columns;   // the ColSet elements
+    const char* columns;  // the ColSet elements
     const char* placed;
   } const cases[] = {
-      {"after its neighbour", "<ColSet cFld='a' iColPos='0'/><ColSet cFld='JXQL' iColPos='1'/><ColSet cFld='c' iColPos='2'/>",
+      {"after its neighbour",
+       "<ColSet cFld='a' iColPos='0'/><ColSet cFld='JXQL' iColPos='1'/><ColSet cFld='c' iColPos='2'/>",
        "a:,JXQL:,Own:On order,c:"},
       {"placed by position, not by document order",
        "<ColSet cFld='c' iColPos='2'/><ColSet cFld='jxql' iColPos='1'/><ColSet cFld='a' iColPos='0'/>",
        "a:,jxql:,Own:On order,c:"},
       {"at the end without its neighbour", "<ColSet cFld='a' iColPos='0'/><ColSet cFld='b' iColPos='1'/>",
        "a:,b:,Own:On order"},
-      {"not editable where the set names the editable",
-       "<ColSet cFld='JXQL' iColPos='0' bEditable='True'/>", "JXQL::True,Own:On order:False"},
+      {"not editable where the set names the editable", "<ColSet cFld='JXQL' iColPos='0' bEditable='True'/>",
+       "JXQL::True,Own:On order:False"},
       {"there already", "<ColSet cFld='own' iColPos='0' cCaption='Mine'/><ColSet cFld='JXQL' iColPos='1'/>",
        "own:Mine,JXQL:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString set = QStringLiteral("<VelaColSet cKey='K'><Data>%1</Data></VelaColSet>").arg(QString::fromLatin1(c.columns));
-    EXPECT_EQ(placedColumns(withOwnColumn(set, QStringLiteral("Own"), QStringLiteral("On order"), QStringLiteral("JXQL"), 90)),
+    const QString set =
+        QStringLiteral("<VelaColSet cKey='K'><Data>%1</Data></VelaColSet>").arg(QString::fromLatin1(c.columns));
+    EXPECT_EQ(placedColumns(
+                  withOwnColumn(set, QStringLiteral("Own"), QStringLiteral("On order"), QStringLiteral("JXQL"), 90)),
               QString::fromLatin1(c.placed));
   }
-  EXPECT_EQ(withOwnColumn(QStringLiteral("<x/>"), QStringLiteral("Own"), QString(), QString(), 90), QStringLiteral("<x/>"));
-  EXPECT_EQ(withOwnColumn(QStringLiteral("not xml"), QStringLiteral("Own"), QString(), QString(), 90), QStringLiteral("not xml"));
+  EXPECT_EQ(withOwnColumn(QStringLiteral("<x/>"), QStringLiteral("Own"), QString(), QString(), 90),
+            QStringLiteral("<x/>"));
+  EXPECT_EQ(withOwnColumn(QStringLiteral("not xml"), QStringLiteral("Own"), QString(), QString(), 90),
+            QStringLiteral("not xml"));
 }
 
 TEST(KitViewRules, ExplosionLevel) {
@@ -282,7 +290,7 @@ TEST(KitViewRules, ProductChoosingOrder) {
   const QStringList p1234 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
   struct Case {
     const char* name;
-    const char* ticksBefore;   // after the grid switched the clicked row
+    const char* ticksBefore;  // after the grid switched the clicked row
     const char* prioritiesBefore;
     int count, anchor;
     const char* anchorTick;
@@ -349,7 +357,7 @@ TEST(KitViewRules, DrillDownChoosesTheReportOfTheClickedColumn) {
       {"SCWL", "4", "1", 2, DetailReport::None, ""},
       {"SCWL", "", "2", 2, DetailReport::None, ""},
       {"cInvCode", "A", "2", 2, DetailReport::None, ""},
-      {"YLKC", "5", "1", 1, DetailReport::None, ""},   // the lower header row
+      {"YLKC", "5", "1", 1, DetailReport::None, ""},  // the lower header row
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column) + "/" + c.cell + "/" + std::to_string(c.row));
@@ -362,8 +370,8 @@ TEST(KitViewRules, DrillDownChoosesTheReportOfTheClickedColumn) {
     }
   }
   // An apostrophe in the part id is doubled in the condition only.
-  const DrillDown q = drillDownChoice(2, 2, QStringLiteral("YLKC"), QString(), QStringLiteral("7'7"), date,
-                                      QStringLiteral("1"));
+  const DrillDown q =
+      drillDownChoice(2, 2, QStringLiteral("YLKC"), QString(), QStringLiteral("7'7"), date, QStringLiteral("1"));
   EXPECT_EQ(q.partList, QStringLiteral("'7'7'"));
   EXPECT_TRUE(q.filter.endsWith(QStringLiteral("partid=''7''7''")));
   EXPECT_STREQ(detailReportId(DetailReport::PurchaseInTransit), kPurchaseDetailReport);

@@ -17,8 +17,9 @@ TEST_F(KitViewServices, LineIdOfADemandLineByType) {
   exec(QStringLiteral("delete from SO_SODetails where cSOCode like 'SOQ%'"));
   exec(QStringLiteral("delete from SO_SOMain where ID = 934301"));
   exec(QStringLiteral("insert into SO_SOMain (ID, cSOCode, dDate) values (934301, 'SOQ''1', '2026-05-01')"));
-  exec(QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values "
-                      "(934301, 'SOQ''1', 2, 'KW34P1', 5)"));
+  exec(
+      QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values "
+                     "(934301, 'SOQ''1', 2, 'KW34P1', 5)"));
   const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOQ''1'"));
   db::Connection& c = *session().g_Conn;
   struct Case {
@@ -27,8 +28,8 @@ TEST_F(KitViewServices, LineIdOfADemandLineByType) {
     int row;
     QString expected;
   } const cases[] = {
-      {1, "SOQ'1", 2, line},        // a quote in the code is taken as it stands
-      {1, "SOQ'1", 3, QString()},   // no such line
+      {1, "SOQ'1", 2, line},       // a quote in the code is taken as it stands
+      {1, "SOQ'1", 3, QString()},  // no such line
       {0, "SOQ'1", 2, QString()},
       {4, "MO'7", 1, QStringLiteral("MO'7")},
       {5, "X", 1, QStringLiteral("X")},
@@ -45,8 +46,9 @@ TEST_F(KitViewServices, DefaultTaxRate) {
   db::Connection& c = *session().g_Conn;
   exec(QStringLiteral("delete from AccInformation where cName = 'iDefaultZHBVRate' and cSysID = 'PU'"));
   EXPECT_EQ(kitwatch::GetDefaultTaxRate(c), 17);
-  exec(QStringLiteral("insert into AccInformation (cSysID, cID, cName, cCaption, cValue, cDefault) values ('PU', 934301, "
-                      "'iDefaultZHBVRate', 'rate', null, null)"));
+  exec(QStringLiteral(
+      "insert into AccInformation (cSysID, cID, cName, cCaption, cValue, cDefault) values ('PU', 934301, "
+      "'iDefaultZHBVRate', 'rate', null, null)"));
   EXPECT_EQ(kitwatch::GetDefaultTaxRate(c), 17);
   exec(QStringLiteral("update AccInformation set cValue = '13' where cName = 'iDefaultZHBVRate' and cSysID = 'PU'"));
   EXPECT_EQ(kitwatch::GetDefaultTaxRate(c), 13);

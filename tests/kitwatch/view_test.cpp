@@ -7,37 +7,37 @@
 #include "kit_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "host/services/colset/colset_service.h"
 #include "host/demo/demo_column_sets.h"
-#include "host/ui/controls/register_controls.h"
-#include "host/services/filter/filter_service.h"
-#include "host/services/report/report_service.h"
-#include "host/ui/report/install_report_windows.h"
+#include "host/services/colset/colset_service.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/text_service.h"
-#include "hostapi/host_helper.h"
-#include "hostapi/services.h"
+#include "host/services/filter/filter_service.h"
+#include "host/services/report/report_service.h"
+#include "host/ui/controls/register_controls.h"
+#include "host/ui/report/install_report_windows.h"
 #include "hostapi/filter.h"
+#include "hostapi/host_helper.h"
 #include "hostapi/print_control.h"
 #include "hostapi/report_data.h"
+#include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
 #include "kitwatch/demo/demo_column_sets.h"
-#include "kitwatch/view/cls_rpt_detail.h"
-#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
-#include "kitwatch/view_seams.h"
+#include "kitwatch/view/cls_rpt_detail.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/view/view_services.h"
+#include "kitwatch/view_seams.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/values/values.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/services.h"
-#include "support/fake_system.h"
+#include "platform/values/values.h"
 #include "support/demo_account.h"
+#include "support/fake_system.h"
 #include "support/qt_application.h"
 #include "support/stub_login.h"
 #include "support/sweep_share.h"
@@ -56,7 +56,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const kitViewApplication =
     ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_kitwatch"));
-
 
 // The print control as the view hands it the documents.
 struct KeptPrint {
@@ -103,7 +102,8 @@ class KitView : public KitFixture {
           "cInvCode like 'KW34%'",
           "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934201",
           "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934201, 'SOV1', '2026-05-01', null)",
-          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values (934201, 'SOV1', 1, 'KW34P1', 10, "
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values (934201, 'SOV1', 1, "
+          "'KW34P1', 10, "
           "'2026-06-01')"})
       exec(QString::fromUtf8(sql));
     const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
@@ -181,7 +181,7 @@ class KitView : public KitFixture {
 TEST_F(KitView, LoadsBothListsAndMovesByDay) {
   kitwatch::frmQlzw_View2& v = open();
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
-  ASSERT_EQ(v.productList().rows(), 2);   // the header and the one product
+  ASSERT_EQ(v.productList().rows(), 2);  // the header and the one product
   EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("cSOcode")), QStringLiteral("SOV1"));
   EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("iPriority")), QStringLiteral("1"));
   EXPECT_TRUE(v.productList().isTicked(1));
@@ -193,7 +193,8 @@ TEST_F(KitView, LoadsBothListsAndMovesByDay) {
   EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("PageUp")), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res700"));
   // No single warehouse: no reservation, and the tip says why.
   EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("Reserv")));
-  EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("Reserv")), QStringLiteral("Wareside.Kitwatch.View.ReserveNeedsOneWarehouse"));
+  EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("Reserv")),
+            QStringLiteral("Wareside.Kitwatch.View.ReserveNeedsOneWarehouse"));
 
   struct Step {
     const char* key;
@@ -201,7 +202,7 @@ TEST_F(KitView, LoadsBothListsAndMovesByDay) {
     bool back, forward;
   } const steps[] = {{"PageDown", "2026-06-02", true, true},
                      {"PageLast", "2026-06-03", true, false},
-                     {"pagefirst", "2026-06-03", true, false},   // keys compare exactly
+                     {"pagefirst", "2026-06-03", true, false},  // keys compare exactly
                      {"PageFirst", "2026-06-01", false, true}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.key);
@@ -341,11 +342,12 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kLevelReport));
   // S1 shows once under the order line: as a component of P1 and the
   // parent of B.
-  const QString lowest = QStringLiteral("1|KW34P1|SOV1|10.00\n"
-                                        "2|KW34A|SOV1|31.00\n"
-                                        "2|KW34S1|SOV1|10.00\n"
-                                        "3|KW34B|SOV1|30.00\n"
-                                        "2|KW34'Q|SOV1|5.00");
+  const QString lowest = QStringLiteral(
+      "1|KW34P1|SOV1|10.00\n"
+      "2|KW34A|SOV1|31.00\n"
+      "2|KW34S1|SOV1|10.00\n"
+      "3|KW34B|SOV1|30.00\n"
+      "2|KW34'Q|SOV1|5.00");
   EXPECT_EQ(shownColumns(columns), lowest);
 
   v.chkLowestLevel().setChecked(false);
@@ -420,18 +422,19 @@ class OrderingCommands final : public kitwatch::ShortageCommands {
     const kitwatch::ViewListCells& c = lists.components;
     for (int row = 2; row < c.Rows(); ++row) {
       if (c.TextMatrix(row, QStringLiteral("selcol")) != QLatin1String("Y")) continue;
-      db::Recordset key = db::openText(conn_,
-                                       QStringLiteral("select cInvCode, isotype, csocode, rowno from %1 where AutoID = ?")
-                                           .arg(kitwatch::ResultTable(s)),
-                                       db::positional({c.TextMatrix(row, QStringLiteral("AutoID"))}));
+      db::Recordset key =
+          db::openText(conn_,
+                       QStringLiteral("select cInvCode, isotype, csocode, rowno from %1 where AutoID = ?")
+                           .arg(kitwatch::ResultTable(s)),
+                       db::positional({c.TextMatrix(row, QStringLiteral("AutoID"))}));
       const int poid = 934900 + ++made;
       db::executeText(conn_, QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate) values (?, ?, '2026-06-01')"),
                       db::positional({poid, QStringLiteral("KWPO%1").arg(made)}));
       db::executeText(conn_,
                       QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, sotype, csoordercode, "
                                      "iorderseq) select isnull(max(ID),0) + 1, ?, ?, ?, ?, ?, ? from Po_Podetails"),
-                      db::positional({poid, key.Fields(0).Value(), quantity, key.Fields(1).Value(), key.Fields(2).Value(),
-                                      key.Fields(3).Value()}));
+                      db::positional({poid, key.Fields(0).Value(), quantity, key.Fields(1).Value(),
+                                      key.Fields(2).Value(), key.Fields(3).Value()}));
       return;
     }
   }
@@ -491,7 +494,7 @@ TEST_F(KitView, PrintsBothListsThroughThePrintControl) {
   EXPECT_TRUE(keptPrint().data.contains(QStringLiteral("<单元>KW34A</单元>")));
   EXPECT_TRUE(keptPrint().style.contains(QStringLiteral("打印方向=\"横向\"")));
   keptPrint() = {};
-  v.ToolbarCommand(QStringLiteral("Output"));   // loads the documents, outputs nothing
+  v.ToolbarCommand(QStringLiteral("Output"));  // loads the documents, outputs nothing
   EXPECT_FALSE(keptPrint().data.isEmpty());
   EXPECT_EQ(keptPrint().action, QString());
 }
@@ -550,7 +553,8 @@ TEST_F(KitView, LooksOnScreen) {
     v.SetCountCaptions(QStringLiteral("1"), QStringLiteral("1"));
     v.show();
     QApplication::processEvents();
-    EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view_%1.png").arg(QLatin1String(language))));
+    EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) +
+                              QStringLiteral("/kitwatch_view_%1.png").arg(QLatin1String(language))));
     int cancel = 1, mode = 1;
     view_->ExitForm(cancel, mode);
     delete view_;
@@ -571,7 +575,7 @@ class KitViewRecompute : public KitView {
     for (int r = 2; r < v.componentRows(); ++r)
       codes << v.componentCell(r, QStringLiteral("cInvCode")) + QLatin1Char('|') +
                    v.componentCell(r, QStringLiteral("XQL"));
-    codes.sort();   // rows of one order line come in no fixed order
+    codes.sort();  // rows of one order line come in no fixed order
     return codes.join(QLatin1Char('\n'));
   }
 };
@@ -615,7 +619,7 @@ TEST_F(KitViewRecompute, AFailingStatementInTheRecomputeIsShownAndTheViewStaysUs
       db::testing::StatementFault fault(n);
       v.ToolbarCommand(QStringLiteral("Outlook"));
     }
-    if (messages_.isEmpty()) break;   // the recompute ran past its last statement
+    if (messages_.isEmpty()) break;  // the recompute ran past its last statement
     lastFailed = n;
     SCOPED_TRACE(n);
     messages_.clear();
@@ -702,24 +706,28 @@ class KitReportRefresh : public KitView, public ::testing::WithParamInterface<bo
   QString openMaterialParts(int count = 2) {
     QStringList quoted;
     for (const QString& id :
-         rows(QStringLiteral("select distinct top %1 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
-                             "on R.MoDid = Rs.MoDid where R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 order by "
-                             "Rs.ComponentId")
+         rows(QStringLiteral(
+                  "select distinct top %1 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
+                  "on R.MoDid = Rs.MoDid where R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 order by "
+                  "Rs.ComponentId")
                   .arg(count))
              .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
       quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
     return quoted.join(QLatin1Char(','));
   }
   QString expectedRows(const QString& date, const QString& parts) {
-    return rows(QStringLiteral("select Rs.ComponentId, R.MoCode, R.MoSeq, Rs.Qty - isnull(Rs.IssQty,0) from "
-                               "v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where R.Status = 3 "
-                               "and Rs.DemDate <= '%1' and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%2) "
-                               "order by 1, 2, 3")
-                    .arg(date, parts));
+    return rows(
+        QStringLiteral("select Rs.ComponentId, R.MoCode, R.MoSeq, Rs.Qty - isnull(Rs.IssQty,0) from "
+                       "v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where R.Status = 3 "
+                       "and Rs.DemDate <= '%1' and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%2) "
+                       "order by 1, 2, 3")
+            .arg(date, parts));
   }
   QString preparedRows() {
-    return rows(QStringLiteral("select partid, MoCode, SortSeq, iOpenQty from TEMPDB..[%1] order by 1, 2, 3")
-                    .arg(kitwatch::detailTables(session(), static_cast<int>(kitwatch::DetailReport::ProductionNotIssued)).main));
+    return rows(
+        QStringLiteral("select partid, MoCode, SortSeq, iOpenQty from TEMPDB..[%1] order by 1, 2, 3")
+            .arg(
+                kitwatch::detailTables(session(), static_cast<int>(kitwatch::DetailReport::ProductionNotIssued)).main));
   }
 };
 
@@ -803,9 +811,10 @@ TEST_F(KitReportRefresh, TheReportWindowRefreshesItsRows) {
   // The clerk reads captions, not field names; the part id stays out.
   QStringList headers, expectedHeaders;
   for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
-  for (const char* key : {"ProductionOrder", "Line", "Item", "ItemName", "SizeModel", "NeededBy", "Required", "Issued",
-                          "Open"})
-    expectedHeaders << hostapi::hostHelper().GetString(QStringLiteral("Vela.Rb.Zr_Kitwatch.RptCol.") + QLatin1String(key));
+  for (const char* key :
+       {"ProductionOrder", "Line", "Item", "ItemName", "SizeModel", "NeededBy", "Required", "Issued", "Open"})
+    expectedHeaders << hostapi::hostHelper().GetString(QStringLiteral("Vela.Rb.Zr_Kitwatch.RptCol.") +
+                                                       QLatin1String(key));
   EXPECT_EQ(headers, expectedHeaders);
 
   Session& s = session();
@@ -813,10 +822,11 @@ TEST_F(KitReportRefresh, TheReportWindowRefreshesItsRows) {
   ASSERT_FALSE(s.g_DetailPartList.isEmpty());
   s.g_sViewDate = QStringLiteral("2099-12-31");
   refresh->click();
-  const QString expected = rows(
-      QStringLiteral("select count(*) from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where "
-                     "R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%1)")
-          .arg(s.g_DetailPartList));
+  const QString expected =
+      rows(QStringLiteral(
+               "select count(*) from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where "
+               "R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%1)")
+               .arg(s.g_DetailPartList));
   EXPECT_EQ(QString::number(table->rowCount()), expected);
   EXPECT_GT(table->rowCount(), 0);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
@@ -865,9 +875,11 @@ class KitViewLevelRecompute : public KitView, public ::testing::WithParamInterfa
   void SetUp() override {
     KitView::SetUp();
     exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
-    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KW3', N'Kit counted too', 1)"));
-    exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity, fStopQuantity) "
-                        "values (?, 'KW3', 'KW34A', 0, '', 100, 0)"),
+    exec(QStringLiteral(
+        "insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KW3', N'Kit counted too', 1)"));
+    exec(QStringLiteral(
+             "insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity, fStopQuantity) "
+             "values (?, 'KW3', 'KW34A', 0, '', 100, 0)"),
          {kA});
   }
   void TearDown() override {
@@ -916,12 +928,10 @@ TEST_P(KitViewLevelRecompute, ShowsTheFiguresOfTheFirstQuery) {
     bool lowestBox;
     const char* level;
     bool outlook;
-  } const steps[] = {{"level button, lowest", true, "", false},
-                     {"level button, level 1", false, "1", false},
-                     {"level button, level 1 again", false, "1", false},
-                     {"level button, lowest after a level", true, "", false},
-                     {"outlook at level 1", false, "1", true},
-                     {"outlook at the lowest level", true, "", true}};
+  } const steps[] = {
+      {"level button, lowest", true, "", false},          {"level button, level 1", false, "1", false},
+      {"level button, level 1 again", false, "1", false}, {"level button, lowest after a level", true, "", false},
+      {"outlook at level 1", false, "1", true},           {"outlook at the lowest level", true, "", true}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.how);
     v.chkLowestLevel().setChecked(step.lowestBox);
@@ -974,11 +984,10 @@ namespace {
 //   on hand for the line 4, available 4 + 7 = 11, after the net demand -15;
 //   stock left 4 - 26 = -22; safety 50 (39 below), top 5 (6 above), low 10.
 // C 20, Q 5, S1 10, S2 10: nothing but their demand.
-const char* const kFigureColumns[] = {"cInvCode", "isotype", "csocode", "rowno", "XQL",  "dXQL",  "isnqty",
-                                      "YLKC",     "ZYKC",    "ZYKCZYL", "JXQL",  "DJL",  "YQGL",  "DDZT",
-                                      "DHDJ",     "DBZT",    "RKHJ",    "YDGL",  "DFHL", "DBDF",  "CKHJ",
-                                      "BHGP",     "KYL",     "SJKYL",   "XCKYL", "iSafeNum", "DYAQL", "iTopSum",
-                                      "CCL",      "iLowSum", "DQL"};
+const char* const kFigureColumns[] = {
+    "cInvCode", "isotype", "csocode", "rowno",    "XQL",   "dXQL",    "isnqty", "YLKC",    "ZYKC", "ZYKCZYL", "JXQL",
+    "DJL",      "YQGL",    "DDZT",    "DHDJ",     "DBZT",  "RKHJ",    "YDGL",   "DFHL",    "DBDF", "CKHJ",    "BHGP",
+    "KYL",      "SJKYL",   "XCKYL",   "iSafeNum", "DYAQL", "iTopSum", "CCL",    "iLowSum", "DQL"};
 
 // One expected result row: its key, then the figures that are not zero
 // (zero figures show blank; a shortfall or excess that is none is null).
@@ -1000,17 +1009,32 @@ QString figureRow(const char* item, int type, const char* order, const char* lin
 // A component of the order line with nothing but its demand.
 QString demandOnlyRow(const char* item, const char* demand, const char* shortBy) {
   return figureRow(item, 1, "SOV1", "1",
-                   {{"XQL", demand}, {"dXQL", demand}, {"isnqty", demand}, {"JXQL", demand}, {"SJKYL", shortBy},
+                   {{"XQL", demand},
+                    {"dXQL", demand},
+                    {"isnqty", demand},
+                    {"JXQL", demand},
+                    {"SJKYL", shortBy},
                     {"XCKYL", shortBy}});
 }
 
 // A's row: on hand `onHand` under its key in the run's warehouses.
 QString rowA(bool allWarehouses) {
   return figureRow("KW34A", 0, "", "null",
-                   {{"XQL", "31.00"}, {"dXQL", "30.00"}, {"isnqty", "31.00"}, {"ZYKC", "19.00"}, {"ZYKCZYL", "19.00"},
-                    {"JXQL", "12.00"}, {"DJL", "5.00"}, {"DDZT", "5.00"}, {"DHDJ", "16.00"}, {"RKHJ", "21.00"},
-                    {"YDGL", "7.00"}, {"CKHJ", "7.00"}, {"KYL", allWarehouses ? "133.00" : "33.00"},
-                    {"SJKYL", allWarehouses ? "121.00" : "21.00"}, {"CCL", allWarehouses ? "133.00" : "33.00"}});
+                   {{"XQL", "31.00"},
+                    {"dXQL", "30.00"},
+                    {"isnqty", "31.00"},
+                    {"ZYKC", "19.00"},
+                    {"ZYKCZYL", "19.00"},
+                    {"JXQL", "12.00"},
+                    {"DJL", "5.00"},
+                    {"DDZT", "5.00"},
+                    {"DHDJ", "16.00"},
+                    {"RKHJ", "21.00"},
+                    {"YDGL", "7.00"},
+                    {"CKHJ", "7.00"},
+                    {"KYL", allWarehouses ? "133.00" : "33.00"},
+                    {"SJKYL", allWarehouses ? "121.00" : "21.00"},
+                    {"CCL", allWarehouses ? "133.00" : "33.00"}});
 }
 
 // B's row: with LP items free to take free stock, the 26 its reserved
@@ -1018,15 +1042,40 @@ QString rowA(bool allWarehouses) {
 QString rowB(bool lpFree) {
   if (lpFree)
     return figureRow("KW34B", 1, "SOV1", "1",
-                     {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
-                      {"ZYKCZYL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"}, {"SJKYL", "11.00"},
-                      {"XCKYL", "4.00"}, {"iSafeNum", "50.00"}, {"DYAQL", "39.00"}, {"iTopSum", "5.00"}, {"CCL", "6.00"},
+                     {{"XQL", "30.00"},
+                      {"dXQL", "30.00"},
+                      {"isnqty", "30.00"},
+                      {"YLKC", "4.00"},
+                      {"ZYKC", "50.00"},
+                      {"ZYKCZYL", "26.00"},
+                      {"DDZT", "7.00"},
+                      {"RKHJ", "7.00"},
+                      {"KYL", "11.00"},
+                      {"SJKYL", "11.00"},
+                      {"XCKYL", "4.00"},
+                      {"iSafeNum", "50.00"},
+                      {"DYAQL", "39.00"},
+                      {"iTopSum", "5.00"},
+                      {"CCL", "6.00"},
                       {"iLowSum", "10.00"}});
   return figureRow("KW34B", 1, "SOV1", "1",
-                   {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
-                    {"ZYKCZYL", "26.00"}, {"JXQL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"},
-                    {"SJKYL", "-15.00"}, {"XCKYL", "-22.00"}, {"iSafeNum", "50.00"}, {"DYAQL", "39.00"},
-                    {"iTopSum", "5.00"}, {"CCL", "6.00"}, {"iLowSum", "10.00"}});
+                   {{"XQL", "30.00"},
+                    {"dXQL", "30.00"},
+                    {"isnqty", "30.00"},
+                    {"YLKC", "4.00"},
+                    {"ZYKC", "50.00"},
+                    {"ZYKCZYL", "26.00"},
+                    {"JXQL", "26.00"},
+                    {"DDZT", "7.00"},
+                    {"RKHJ", "7.00"},
+                    {"KYL", "11.00"},
+                    {"SJKYL", "-15.00"},
+                    {"XCKYL", "-22.00"},
+                    {"iSafeNum", "50.00"},
+                    {"DYAQL", "39.00"},
+                    {"iTopSum", "5.00"},
+                    {"CCL", "6.00"},
+                    {"iLowSum", "10.00"}});
 }
 
 // The run's warehouses and LP option: every warehouse and no free stock
@@ -1063,45 +1112,55 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
         QStringLiteral("delete from ex_orderdetail where cInvCode like 'KW34%'"),
         QStringLiteral("delete from ex_order where cCode like 'KW34%'"),
         // A: the lock moved 6 of KW1's 30 out of the on-hand quantity.
-        QStringLiteral("update CurrentStock set iQuantity = 24, ipeqty = 6 where ItemId = %1 and cWhCode = 'KW1'").arg(kA),
-        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
-                       "values (%1, 'KW1', 'KW34A', '', 3, '934999', 6, 0)")
+        QStringLiteral("update CurrentStock set iQuantity = 24, ipeqty = 6 where ItemId = %1 and cWhCode = 'KW1'")
+            .arg(kA),
+        QStringLiteral(
+            "insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
+            "values (%1, 'KW1', 'KW34A', '', 3, '934999', 6, 0)")
             .arg(kA),
         // B: 4 reserved to the order line (its code and line on the stock row).
-        QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, csocode, isoseq, iQuantity) "
-                       "values (%1, 'KW1', 'KW34B', 1, '%2', 'SOV1', 1, 4)")
+        QStringLiteral(
+            "insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, csocode, isoseq, iQuantity) "
+            "values (%1, 'KW1', 'KW34B', 1, '%2', 'SOV1', 1, 4)")
             .arg(kB)
             .arg(line_),
         QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934301, 'KW34PA', "
                        "'2026-05-01', N'普通采购', 'v'), (934302, 'KW34PB', '2026-05-01', N'普通采购', 'v')"),
-        QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, sotype, sodid) values "
-                       "(934301, 934301, 'KW34A', 10, 3, 2, 0, null), (934302, 934302, 'KW34B', 7, 0, 0, 1, '%1'), "
-                       "(934303, 934302, 'KW34B', 5, 0, 0, 0, null)")
+        QStringLiteral(
+            "insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, sotype, sodid) values "
+            "(934301, 934301, 'KW34A', 10, 3, 2, 0, null), (934302, 934302, 'KW34B', 7, 0, 0, 1, '%1'), "
+            "(934303, 934302, 'KW34B', 5, 0, 0, 0, null)")
             .arg(line_),
-        QStringLiteral("insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934301, 'KW34AA', 0, '2026-05-01')"),
+        QStringLiteral(
+            "insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934301, 'KW34AA', 0, '2026-05-01')"),
         QStringLiteral("insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, "
                        "fRefuseQuantity, fValidInQuan, fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
                        "(934301, 934301, 'KW34A', 'KW1', null, 0, 6, 0, 0, 0, 0, 0)"),
-        QStringLiteral("insert into EX_StockWait (autoid, cCode, dDate, bInFlag, cWhcode, cInvCode, fQuantity, fDoneQuantity) "
-                       "values (934301, 'KW34WA', '2026-05-01', 1, 'KW1', 'KW34A', 10, 4)"),
-        QStringLiteral("insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
-                       "values (934301, 'KW34QA', 'QM02', 0, 'v', 0, null, '2026-05-01')"),
+        QStringLiteral(
+            "insert into EX_StockWait (autoid, cCode, dDate, bInFlag, cWhcode, cInvCode, fQuantity, fDoneQuantity) "
+            "values (934301, 'KW34WA', '2026-05-01', 1, 'KW1', 'KW34A', 10, 4)"),
+        QStringLiteral(
+            "insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
+            "values (934301, 'KW34QA', 'QM02', 0, 'v', 0, null, '2026-05-01')"),
         QStringLiteral("insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values "
                        "(934301, 934301, 'KW34A', 'KW1', 4)"),
         QStringLiteral("insert into ex_order (cCode, dDate, cVerifier) values ('KW34EA', '2026-05-01', 'v')"),
-        QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate) select id, 1, "
-                       "'KW34A', 9, 2, '2026-05-01' from ex_order where cCode = 'KW34EA'"),
+        QStringLiteral(
+            "insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate) select id, 1, "
+            "'KW34A', 9, 2, '2026-05-01' from ex_order where cCode = 'KW34EA'"),
     };
     for (const QString& sql : statements) exec(sql);
   }
   void TearDown() override {
     if (conn_.State() != 0) {
       for (const char* sql :
-           {"delete from ST_PELockedSum where itemid = 934011", "delete from Po_Podetails where POID between 934301 and 934309",
-            "delete from Po_Pomain where POID between 934301 and 934309", "delete from Pu_ArrivalVouchs where id = 934301",
-            "delete from Pu_ArrivalVouch where id = 934301", "delete from EX_StockWait where autoid = 934301",
-            "delete from qmInspectVouchers where id = 934301", "delete from qmInspectVoucher where id = 934301",
-            "delete from ex_orderdetail where cInvCode like 'KW34%'", "delete from ex_order where cCode like 'KW34%'"})
+           {"delete from ST_PELockedSum where itemid = 934011",
+            "delete from Po_Podetails where POID between 934301 and 934309",
+            "delete from Po_Pomain where POID between 934301 and 934309",
+            "delete from Pu_ArrivalVouchs where id = 934301", "delete from Pu_ArrivalVouch where id = 934301",
+            "delete from EX_StockWait where autoid = 934301", "delete from qmInspectVouchers where id = 934301",
+            "delete from qmInspectVoucher where id = 934301", "delete from ex_orderdetail where cInvCode like 'KW34%'",
+            "delete from ex_order where cCode like 'KW34%'"})
         exec(QString::fromUtf8(sql));
       exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
     }
@@ -1111,8 +1170,9 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
   QString figures() {
     QStringList columns;
     for (const char* c : kFigureColumns) columns << QString::fromLatin1(c);
-    QStringList lines = rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), kitwatch::ResultTable(session())))
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines =
+        rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), kitwatch::ResultTable(session())))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines.join(QLatin1Char('\n'));
   }
@@ -1121,7 +1181,8 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
     QStringList lines;
     for (int r = 2; r < v.componentRows(); ++r) {
       QStringList cells;
-      for (const char* key : {"cInvCode", "XQL", "YLKC", "ZYKC", "ZYKCZYL", "JXQL", "DDZT", "DHDJ", "RKHJ", "KYL", "SJKYL"})
+      for (const char* key :
+           {"cInvCode", "XQL", "YLKC", "ZYKC", "ZYKCZYL", "JXQL", "DDZT", "DHDJ", "RKHJ", "KYL", "SJKYL"})
         cells << v.componentCell(r, QLatin1String(key));
       lines << cells.join(QLatin1Char('|'));
     }
@@ -1129,10 +1190,11 @@ class KitViewFigures : public KitView, public ::testing::WithParamInterface<Figu
     return lines.join(QLatin1Char('\n'));
   }
   QString shownFromTable() {
-    QStringList lines = rows(QStringLiteral("select cInvCode, XQL, YLKC, ZYKC, ZYKCZYL, JXQL, DDZT, DHDJ, RKHJ, KYL, SJKYL "
-                                            "from %1")
-                                 .arg(kitwatch::ResultTable(session())))
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines =
+        rows(QStringLiteral("select cInvCode, XQL, YLKC, ZYKC, ZYKCZYL, JXQL, DDZT, DHDJ, RKHJ, KYL, SJKYL "
+                            "from %1")
+                 .arg(kitwatch::ResultTable(session())))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines.join(QLatin1Char('\n'));
   }
@@ -1194,15 +1256,16 @@ TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
   const QString aReport = QStringLiteral("2|KW34A|||31.00|24.00|12.00|28.00|16.00");
   const QString bReport = run.lpFree ? QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|0.00|37.00|37.00")
                                      : QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|26.00|11.00|-15.00");
-  EXPECT_EQ(shownColumns({QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"), QStringLiteral("Line"),
-                          QStringLiteral("Demand"), QStringLiteral("OnHand"), QStringLiteral("NetDemand"),
-                          QStringLiteral("Available"), QStringLiteral("ActuallyAvailable")}),
-            QStringList({QStringLiteral("1|KW34P1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), aReport,
-                         QStringLiteral("2|KW34S1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), bReport,
-                         QStringLiteral("3|KW34S2|SOV1|1|10.00|0.00|10.00|0.00|-10.00"),
-                         QStringLiteral("4|KW34C|SOV1|1|20.00|0.00|20.00|0.00|-20.00"),
-                         QStringLiteral("2|KW34'Q|SOV1|1|5.00|0.00|5.00|0.00|-5.00")})
-                .join(QLatin1Char('\n')));
+  EXPECT_EQ(
+      shownColumns({QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"), QStringLiteral("Line"),
+                    QStringLiteral("Demand"), QStringLiteral("OnHand"), QStringLiteral("NetDemand"),
+                    QStringLiteral("Available"), QStringLiteral("ActuallyAvailable")}),
+      QStringList({QStringLiteral("1|KW34P1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), aReport,
+                   QStringLiteral("2|KW34S1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), bReport,
+                   QStringLiteral("3|KW34S2|SOV1|1|10.00|0.00|10.00|0.00|-10.00"),
+                   QStringLiteral("4|KW34C|SOV1|1|20.00|0.00|20.00|0.00|-20.00"),
+                   QStringLiteral("2|KW34'Q|SOV1|1|5.00|0.00|5.00|0.00|-5.00")})
+          .join(QLatin1Char('\n')));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

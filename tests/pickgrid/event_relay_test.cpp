@@ -11,10 +11,10 @@ namespace {
 // A host that records the events and answers as scripted.
 struct ScriptedHost : RefMakeVouchOfNqEvents {
   QStringList log;
-  QVariant browRetValue;       // set in HeadBrowUser when valid
-  QString onBrowRet;           // set in onHeadBrowUser when not null
+  QVariant browRetValue;  // set in HeadBrowUser when valid
+  QString onBrowRet;      // set in onHeadBrowUser when not null
   bool refuseCellCheck = false;
-  QString cellCheckRet;        // set in on*CellCheck when not null
+  QString cellCheckRet;  // set in on*CellCheck when not null
   bool refuseSelecting = false;
 
   void HeadBrowUser(QVariant& RetValue, int&, int&) override {
@@ -33,7 +33,9 @@ struct ScriptedHost : RefMakeVouchOfNqEvents {
   }
   void BodyClick() override { log << "BodyClick"; }
   void GetBodyListClickedRow(int Row) override { log << QString("GetBodyListClickedRow:%1").arg(Row); }
-  void BodySelectClick(bool Selected, int Row) override { log << QString("BodySelectClick:%1:%2").arg(Selected).arg(Row); }
+  void BodySelectClick(bool Selected, int Row) override {
+    log << QString("BodySelectClick:%1:%2").arg(Selected).arg(Row);
+  }
   void ResultSelectClick(bool Selected) override { log << QString("ResultSelectClick:%1").arg(Selected); }
   void onBodySelecting(int, bool& bChange, QString&) override {
     log << "onBodySelecting";
@@ -80,17 +82,22 @@ TEST(EventRelay, BrowseGoesOnWhenTheFieldNameFails) {
   QVariant ret;
   int row = 1, col = 9;
   QString err;
-  relayBrowUser(host, ListKind::Head, ret, row, col, [](int) -> QString { throw std::runtime_error("no field"); }, err);
+  relayBrowUser(
+      host, ListKind::Head, ret, row, col, [](int) -> QString { throw std::runtime_error("no field"); }, err);
   EXPECT_EQ(host.log, QStringList({"HeadBrowUser", "onHeadBrowUser::X"}));
   EXPECT_EQ(ret.toString(), "X");
 }
 
 TEST(EventRelay, CellCheckAnswers) {
-  struct Case { bool refuse; QString hostRet; QString expected; };
+  struct Case {
+    bool refuse;
+    QString hostRet;
+    QString expected;
+  };
   const Case cases[] = {
-      {false, QString(), "5"},   // accepted as typed
-      {false, "6", "6"},         // replaced by the host
-      {true, "6", "3"},          // refused: the old value even though sRet changed
+      {false, QString(), "5"},  // accepted as typed
+      {false, "6", "6"},        // replaced by the host
+      {true, "6", "3"},         // refused: the old value even though sRet changed
       {true, QString(), "3"},
   };
   for (const Case& c : cases) {
@@ -113,7 +120,13 @@ TEST(EventRelay, BodyClickReportsTheCurrentRow) {
 }
 
 TEST(EventRelay, SelectClickSequences) {
-  struct Case { ListKind list; bool selected; bool refuse; QString markAfter; QStringList events; };
+  struct Case {
+    ListKind list;
+    bool selected;
+    bool refuse;
+    QString markAfter;
+    QStringList events;
+  };
   const Case cases[] = {
       {ListKind::Body, true, false, "Y", {"sum", "BodySelectClick:1:3", "onBodySelecting", "onBodySelected:3"}},
       {ListKind::Body, true, true, "", {"sum", "BodySelectClick:1:3", "onBodySelecting", "onBodyUnSelected:3"}},
@@ -128,7 +141,8 @@ TEST(EventRelay, SelectClickSequences) {
     QString mark = c.selected ? "Y" : "";
     RowMark rm{[&] { return mark; }, [&](const QString& t) { mark = t; }};
     QString err;
-    relaySelectClick(host, c.list, c.selected, 3, rm, [&] { host.log << "sum"; }, err);
+    relaySelectClick(
+        host, c.list, c.selected, 3, rm, [&] { host.log << "sum"; }, err);
     EXPECT_EQ(mark, c.markAfter);
     EXPECT_EQ(host.log, c.events);
   }

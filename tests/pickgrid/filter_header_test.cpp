@@ -47,8 +47,9 @@ class Boxes : public LayoutCheckBoxes {
 
 struct Host : RefMakeVouchOfNqEvents {
   QStringList log;
-  QString refuse;   // tag whose change is refused
-  void CheckValueChangeBefore(int i, const QString& name, const QString&, const QString& progId, bool& bCancel) override {
+  QString refuse;  // tag whose change is refused
+  void CheckValueChangeBefore(int i, const QString& name, const QString&, const QString& progId,
+                              bool& bCancel) override {
     log << QString("before:%1:%2:%3").arg(i).arg(name, progId);
     if (name == refuse) bCancel = true;
   }
@@ -71,9 +72,13 @@ TEST(FilterHeader, LayoutRows) {
 
 TEST(FilterHeader, ControlAndCheckValues) {
   const xml::DomDocument doc = layoutOf(kLayout);
-  struct Case { QString name; QString value; int check; };
+  struct Case {
+    QString name;
+    QString value;
+    int check;
+  };
   const Case cases[] = {
-      {"ylll", "1", 1}, {"YLLL", "1", 1}, {"atfl", "0", 0}, {"bl", "x", 0},
+      {"ylll", "1", 1}, {"YLLL", "1", 1}, {"atfl", "0", 0},  {"bl", "x", 0},
       {"none", "", 0},  {"it's", "1", 1}, {"a'b\"c", "", 0},
   };
   for (const Case& c : cases) {
@@ -109,7 +114,7 @@ TEST(CheckClick, YlllAndAtflExcludeEachOther) {
   Host host;
   CheckClickRule rule;
   boxes.onChange = [&](int i) { rule.onClick(i, boxes, &doc, host); };
-  boxes.click(2);   // atfl ticked: ylll cleared
+  boxes.click(2);  // atfl ticked: ylll cleared
   EXPECT_EQ(boxes.value(1), 0);
   EXPECT_EQ(boxes.value(2), 1);
   EXPECT_EQ(GetCheckValue(&doc, "ylll"), 0);
@@ -127,8 +132,8 @@ TEST(CheckClick, RefusedChangeIsSetBackWithoutCheckClick) {
   boxes.onChange = [&](int i) { rule.onClick(i, boxes, &doc, host); };
   boxes.click(1);
   EXPECT_EQ(boxes.value(1), 0);
-  EXPECT_EQ(boxes.value(2), 1);   // box 2 unchanged
-  EXPECT_EQ(GetCheckValue(&doc, "ylll"), 0);   // the layout follows the set-back
+  EXPECT_EQ(boxes.value(2), 1);               // box 2 unchanged
+  EXPECT_EQ(GetCheckValue(&doc, "ylll"), 0);  // the layout follows the set-back
   EXPECT_EQ(host.log, QStringList({"before:1:ylll:KoCheckBox(1)"}));
   EXPECT_FALSE(rule.reverting());
   // The next click is handled again.

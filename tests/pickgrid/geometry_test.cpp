@@ -43,14 +43,17 @@ RefMakeVouchLayoutInput sample(int rowCount) {
 TEST(Geometry, HeaderRowRightToLeft) {
   const RefMakeVouchLayout l = layoutRefMakeVouch(sample(7));
   EXPECT_EQ(l.toolbar, (Rect{0, 0, 12000, 400}));
-  EXPECT_EQ(l.styleBox, (Rect{12000, 550, 1500, 300}));   // just outside the visible area
+  EXPECT_EQ(l.styleBox, (Rect{12000, 550, 1500, 300}));  // just outside the visible area
   EXPECT_EQ(l.sizeBox, (Rect{10900, 550, 600, 300}));
   EXPECT_EQ(l.lblSize, (Rect{10100, 615, 800, 200}));
   EXPECT_EQ(l.chkShowBody, (Rect{7900, 600, 1200, 250}));
 }
 
 TEST(Geometry, CaptionsStand600LeftWithExactlyFourRowsElse2000) {
-  struct Case { int rows; double left; };
+  struct Case {
+    int rows;
+    double left;
+  };
   for (const Case& c : {Case{4, 7300}, Case{3, 5900}, Case{5, 5900}, Case{0, 5900}}) {
     const RefMakeVouchLayout l = layoutRefMakeVouch(sample(c.rows));
     ASSERT_TRUE(l.filter);
@@ -67,7 +70,7 @@ TEST(Geometry, FilterHeaderParts) {
   EXPECT_EQ(f.btnCkrq, (Rect{9450, 890, 300, 300}));
   EXPECT_EQ(f.btnCkck, (Rect{9450, 1190, 300, 300}));
   ASSERT_EQ(f.checkBoxes.size(), 6u);
-  const Rect expected[] = {{10300, 900, 1000, 240}, {10400, 1200, 1100, 240}, {12500, 900, 1200, 240},
+  const Rect expected[] = {{10300, 900, 1000, 240},  {10400, 1200, 1100, 240}, {12500, 900, 1200, 240},
                            {12600, 1200, 1300, 240}, {7300, 1500, 1400, 240},  {9100, 1500, 1500, 240}};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(f.checkBoxes[k], expected[k]) << "box " << k + 1;
   // The fifth box sits at the warehouse caption's left edge, the sixth 1800 further right.
@@ -101,7 +104,7 @@ TEST(Geometry, NoLayoutDocumentNoFilterHeaderPlaces) {
 
 TEST(Geometry, ThreeStackedLists) {
   const RefMakeVouchLayout l = layoutRefMakeVouch(sample(4));
-  EXPECT_EQ(l.headPanel, (Rect{0, 400, 6150, 1470}));   // gives way to the query button at 6300
+  EXPECT_EQ(l.headPanel, (Rect{0, 400, 6150, 1470}));  // gives way to the query button at 6300
   ASSERT_TRUE(l.lists);
   // a = round((9000 - 400 - 1470) / 3) = 2377
   EXPECT_EQ(l.lists->headList, (Rect{0, 1870, 12000, 2597}));
@@ -129,9 +132,9 @@ TEST(Geometry, HeadPanelGrowsToWhatItsItemsNeed) {
     double needed;
     double height;
   } const cases[] = {
-      {false, 0, 1470},      {false, 1000, 1470}, {false, 2850, 2850},
-      {false, 6000, 4300},   // round((9000 - 400) / 2): the panel scrolls past that
-      {true, 2850, 6000},    {true, 7000, 7000},
+      {false, 0, 1470},    {false, 1000, 1470},
+      {false, 2850, 2850}, {false, 6000, 4300},  // round((9000 - 400) / 2): the panel scrolls past that
+      {true, 2850, 6000},  {true, 7000, 7000},
   };
   for (const Case& c : cases) {
     RefMakeVouchLayoutInput in = sample(4);
@@ -158,11 +161,11 @@ TEST(Geometry, HeadPanelGivesWayToThePartsOnTheRight) {
     bool hasLayout;
     double panelWidth;
   } const cases[] = {
-      {20000, true, 9000},    // query button at 14300: room enough
-      {15300, true, 9000},    // query button at 9600: 9450 free, the panel keeps 9000
-      {12000, true, 6150},    // query button at 6300
-      {12000, false, 7750},   // no filter parts: the show-body box at 7900 is the leftmost
-      {8000, true, 4500},     // the least width; the parts on the right overlap it
+      {20000, true, 9000},   // query button at 14300: room enough
+      {15300, true, 9000},   // query button at 9600: 9450 free, the panel keeps 9000
+      {12000, true, 6150},   // query button at 6300
+      {12000, false, 7750},  // no filter parts: the show-body box at 7900 is the leftmost
+      {8000, true, 4500},    // the least width; the parts on the right overlap it
   };
   for (const Case& c : cases) {
     RefMakeVouchLayoutInput in = sample(4);
@@ -248,7 +251,8 @@ TEST(Geometry, PixelRectsOfPartsThatMeetInTwipsMeetInPixels) {
     const QRect b = pickgrid::toPixels(lower, tpp);
     EXPECT_EQ(a.bottom() + 1, b.top());
     EXPECT_EQ(pickgrid::toTwips(pickgrid::toPixels(pickgrid::Rect{30, 60, 150, 300}, tpp), tpp),
-              (pickgrid::Rect{qRound(30 / tpp) * tpp, qRound(60 / tpp) * tpp, qRound(180 / tpp) * tpp - qRound(30 / tpp) * tpp,
+              (pickgrid::Rect{qRound(30 / tpp) * tpp, qRound(60 / tpp) * tpp,
+                              qRound(180 / tpp) * tpp - qRound(30 / tpp) * tpp,
                               qRound(360 / tpp) * tpp - qRound(60 / tpp) * tpp}));
   }
 }

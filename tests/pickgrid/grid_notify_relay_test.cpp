@@ -36,7 +36,10 @@ struct RelayForm : pickgrid::RefMakeVouchOfNqEvents {
     log << QStringLiteral("onHeadBrowUser %1,%2 %3 %4").arg(Row).arg(col).arg(sKey, sRet);
   }
   void HeadCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool&) override {
-    log << QStringLiteral("HeadCellValueChanged %1,%2 %3->%4").arg(Row).arg(col).arg(oldValue.toString(), NewValue.toString());
+    log << QStringLiteral("HeadCellValueChanged %1,%2 %3->%4")
+               .arg(Row)
+               .arg(col)
+               .arg(oldValue.toString(), NewValue.toString());
   }
   void BodyFillList(int R, int C, QVariant& pCom) override {
     log << QStringLiteral("BodyFillList %1,%2").arg(R).arg(C);

@@ -59,11 +59,19 @@ class RefMakeVouchGeometry : public ::testing::Test {
   int toolbarHeight() const { return control->KoToolbar().widget()->height(); }
   // Every shown part of the filter header and the lists.
   std::vector<QWidget*> shownParts() const {
-    std::vector<QWidget*> parts = {control->dateCaption(), control->Getckrq(),  control->dateButton(),
-                                   control->warehouseCaption(), control->Getckck(), control->warehouseButton(),
-                                   control->queryButton(),  control->KoShowBody(), control->pageSizeBox(),
-                                   &control->list(ListKind::Head), &control->list(ListKind::Body),
-                                   &control->list(ListKind::Result), control->KoToolbar().widget()};
+    std::vector<QWidget*> parts = {control->dateCaption(),
+                                   control->Getckrq(),
+                                   control->dateButton(),
+                                   control->warehouseCaption(),
+                                   control->Getckck(),
+                                   control->warehouseButton(),
+                                   control->queryButton(),
+                                   control->KoShowBody(),
+                                   control->pageSizeBox(),
+                                   &control->list(ListKind::Head),
+                                   &control->list(ListKind::Body),
+                                   &control->list(ListKind::Result),
+                                   control->KoToolbar().widget()};
     for (int k = 1; control->KoCheckBox(k) != nullptr; ++k) parts.push_back(control->KoCheckBox(k));
     return parts;
   }
@@ -88,7 +96,7 @@ TEST_F(RefMakeVouchGeometry, TheListsStandWhereTheRulesPutThemAndFillTheHeight) 
   EXPECT_LE(std::abs(control->list(ListKind::Body).geometry().height() - head.height()), 1);
   EXPECT_EQ(control->headPanelArea()->geometry(), QRect(0, toolbarHeight(), 600, 98));
   const QRect result = control->list(ListKind::Result).geometry();
-  EXPECT_EQ(result.bottom() + 1, 640 - 10);   // 150 twips free under the result list
+  EXPECT_EQ(result.bottom() + 1, 640 - 10);  // 150 twips free under the result list
   for (const char* bar : {"Splitter", "Splitter1", "SplitterV"}) EXPECT_EQ(child(bar)->height(), 2) << bar;
   EXPECT_EQ(child("SplitterV")->y(), head.top());
   EXPECT_EQ(child("Splitter")->y(), head.bottom() + 1);
@@ -102,7 +110,8 @@ TEST_F(RefMakeVouchGeometry, TheListsStandWhereTheRulesPutThemAndFillTheHeight) 
   // Nine layout rows (not four): the captions 2000 twips left of the show-body box.
   EXPECT_EQ(control->dateCaption()->x(), control->KoShowBody()->x() - 133);
   EXPECT_EQ(control->warehouseCaption()->y() - control->dateCaption()->y(), 20);
-  EXPECT_EQ(control->KoCheckBox(5)->pos(), QPoint(control->warehouseCaption()->x(), control->warehouseCaption()->y() + 20));
+  EXPECT_EQ(control->KoCheckBox(5)->pos(),
+            QPoint(control->warehouseCaption()->x(), control->warehouseCaption()->y() + 20));
   EXPECT_EQ(control->KoCheckBox(6)->x(), control->KoCheckBox(5)->x() + 120);
 }
 
@@ -132,7 +141,7 @@ TEST_F(RefMakeVouchGeometry, DraggingASplitterMovesItsNeighboursWhileTheButtonIs
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &e);
   };
-  mouse(QEvent::MouseMove, 30);   // not pressed: nothing moves
+  mouse(QEvent::MouseMove, 30);  // not pressed: nothing moves
   EXPECT_EQ(control->list(ListKind::Head).geometry(), head);
   mouse(QEvent::MouseButtonPress, 0);
   mouse(QEvent::MouseMove, 30);
@@ -154,7 +163,7 @@ TEST_F(RefMakeVouchGeometry, InListModeAResizeChangesOnlyTheHeadPanel) {
   const QRect result = control->list(ListKind::Result).geometry();
   control->resize(1200, 700);
   QApplication::processEvents();
-  EXPECT_EQ(control->headPanelArea()->height(), 400);   // 1500 x 4 twips
+  EXPECT_EQ(control->headPanelArea()->height(), 400);  // 1500 x 4 twips
   EXPECT_EQ(control->list(ListKind::Head).geometry(), head);
   EXPECT_EQ(control->list(ListKind::Result).geometry(), result);
   EXPECT_FALSE(child("Splitter")->isVisible());
@@ -164,14 +173,16 @@ TEST_F(RefMakeVouchGeometry, InListModeAResizeChangesOnlyTheHeadPanel) {
 // A voucher format with n items, as the host's filter-header formats come.
 QString headFormat(int n) {
   QString rows;
-  for (int i = 1; i <= n; ++i)
-    rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
+  for (int i = 1; i <= n; ++i) rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
   return QStringLiteral(
-             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+             "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
              "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
              "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
-             "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
-             "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+             "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' "
+             "dt:maxLength='40'/></s:AttributeType>"
+             "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' "
+             "dt:maxLength='40'/></s:AttributeType>"
              "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>") +
          rows + QStringLiteral("</rs:data></xml>");
 }
@@ -192,23 +203,27 @@ TEST_F(RefMakeVouchGeometry, AHeadPanelOfTwentyOneItemsShowsThemAllApartAndTheLi
   QScrollArea* area = control->headPanelArea();
   struct Case {
     QSize size;
-    bool scrolls;   // too low a window: the panel stops at half the room and scrolls
-  } const cases[] = {{QSize(1100, 360), true}, {QSize(1280, 720), false}, {QSize(1600, 900), false},
+    bool scrolls;  // too low a window: the panel stops at half the room and scrolls
+  } const cases[] = {{QSize(1100, 360), true},
+                     {QSize(1280, 720), false},
+                     {QSize(1600, 900), false},
                      // The panel gives way to the filter parts on the right: two items a line
                      // need more than half the room.
-                     {QSize(900, 600), true}, {QSize(900, 900), false}, {QSize(1100, 640), false}};
+                     {QSize(900, 600), true},
+                     {QSize(900, 900), false},
+                     {QSize(1100, 640), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
     control->resize(c.size);
     QApplication::processEvents();
     const std::vector<QRect> items = headItemRects(panel);
-    ASSERT_EQ(items.size(), 42u);   // a caption and a box an item
+    ASSERT_EQ(items.size(), 42u);  // a caption and a box an item
     for (std::size_t i = 0; i < items.size(); ++i) {
       EXPECT_TRUE(panel->rect().contains(items[i])) << i;
       for (std::size_t j = i + 1; j < items.size(); ++j) EXPECT_FALSE(items[i].intersects(items[j])) << i << " / " << j;
     }
     const QRect shown = area->geometry();
-    EXPECT_GE(shown.height(), 98);   // never lower than the rules' 1470 twips
+    EXPECT_GE(shown.height(), 98);  // never lower than the rules' 1470 twips
     EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
     if (!c.scrolls) {
       // All of the panel is in view: every item lies inside the shown area.

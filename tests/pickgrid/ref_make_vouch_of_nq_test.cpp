@@ -22,16 +22,16 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
-#include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -42,9 +42,7 @@ using namespace pickgridtest;
 using pickgrid::ListKind;
 using pickgrid::RefMakeVouchOfNq;
 
-QVariant dom(const QString& text) {
-  return QVariant::fromValue(listdoc::ListDoc::fromXml(text).document());
-}
+QVariant dom(const QString& text) { return QVariant::fromValue(listdoc::ListDoc::fromXml(text).document()); }
 
 QString stored() {
   return sys::registryGetString(pickgrid::kPageSizeRoot, pickgrid::kPageSizeKey, pickgrid::kPageSizeValue);
@@ -98,8 +96,8 @@ struct SessionLogin : hostapi::VelaLogin {
 struct Form : pickgrid::RefMakeVouchOfNqEvents {
   RefMakeVouchOfNq* control = nullptr;
   QStringList log;
-  int refuseBodyRow = 0;          // onBodySelecting answers bChange = False for this row
-  bool refuseCellCheck = false;   // onBodyCellCheck answers bChange = False
+  int refuseBodyRow = 0;         // onBodySelecting answers bChange = False for this row
+  bool refuseCellCheck = false;  // onBodyCellCheck answers bChange = False
 
   void HeadSelectClick(bool Selected) override { log << QStringLiteral("HeadSelectClick %1").arg(Selected); }
   void BodySelectClick(bool Selected, int Row) override {
@@ -117,7 +115,10 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
   void BodyClick() override { log << QStringLiteral("BodyClick"); }
   void GetBodyListClickedRow(int Row) override { log << QStringLiteral("GetBodyListClickedRow %1").arg(Row); }
   void BodyCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool&) override {
-    log << QStringLiteral("BodyCellValueChanged %1,%2 %3->%4").arg(Row).arg(col).arg(oldValue.toString(), NewValue.toString());
+    log << QStringLiteral("BodyCellValueChanged %1,%2 %3->%4")
+               .arg(Row)
+               .arg(col)
+               .arg(oldValue.toString(), NewValue.toString());
   }
   void onBodyCellCheck(const QString& sKey, QString& sRet, bool& bChange, int Row, int col, QString&) override {
     log << QStringLiteral("onBodyCellCheck %1 %2 %3,%4").arg(sKey, sRet).arg(Row).arg(col);
@@ -133,8 +134,9 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
     log << QStringLiteral("ButtonOnPreCommand %1 %2 %3").arg(enumType.toInt()).arg(b, m);
   }
   void onButtonClick(const QString& key, QString&) override { log << QStringLiteral("onButtonClick ") + key; }
-  int refuseCheck = 0;   // CheckValueChangeBefore answers bCancel = True for this box
-  void CheckValueChangeBefore(int i, const QString& name, const QString&, const QString& progId, bool& bCancel) override {
+  int refuseCheck = 0;  // CheckValueChangeBefore answers bCancel = True for this box
+  void CheckValueChangeBefore(int i, const QString& name, const QString&, const QString& progId,
+                              bool& bCancel) override {
     log << QStringLiteral("CheckValueChangeBefore %1 %2 %3").arg(i).arg(name, progId);
     if (i == refuseCheck) bCancel = true;
   }
@@ -151,7 +153,7 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
   }
   void VoucherHeadBrowUser(QVariant& Index, QVariant& RetValue) override {
     log << QStringLiteral("VoucherHeadBrowUser %1").arg(Index.toInt());
-    Index = 99;   // not taken back
+    Index = 99;  // not taken back
     RetValue = QStringLiteral("D01");
   }
   void VoucherHeadCellCheck(QVariant& Index, QString& RetValue, QVariant& bChanged) override {
@@ -215,7 +217,7 @@ class RefMakeVouchTest : public ::testing::Test {
 
 TEST_F(RefMakeVouchTest, PageSizeComesFromTheRegistryAndGoesBackWhenTheControlEnds) {
   make();
-  EXPECT_EQ(control->PageSize(), 30);   // no value: 30, written back
+  EXPECT_EQ(control->PageSize(), 30);  // no value: 30, written back
   EXPECT_EQ(stored(), QStringLiteral("30"));
   EXPECT_EQ(control->CurrentPage(), 1);
   EXPECT_EQ(control->pageSizeBox()->text(), QStringLiteral("30"));
@@ -258,13 +260,14 @@ TEST_F(RefMakeVouchTest, ListsGoInAndComeOutAsListDocuments) {
   control->SetListDom(dom(threeLines()), dom(stockList(row("Y", "M09", "销", "01", "", "1"))));
   EXPECT_EQ(control->HeadList().rows(), 4);
   EXPECT_EQ(control->BodyList().rows(), 2);
-  EXPECT_EQ(control->ResultList().rows(), 1);   // not given: left as it was
+  EXPECT_EQ(control->ResultList().rows(), 1);  // not given: left as it was
   EXPECT_EQ(control->HeadTextMatrix(2, QStringLiteral("cinvcode")), QStringLiteral("M02"));
   EXPECT_EQ(control->HeadTextMatrix(2, 1), QStringLiteral("M02"));
   control->setHeadTextMatrix(3, QStringLiteral("cbatch"), QStringLiteral("B7"));
   EXPECT_EQ(listdoc::ListDoc(control->GetHeadDom(false)).rowCount(), 3);
-  EXPECT_EQ(listdoc::ListDoc(control->GetHeadDom(false)).rowByKey("cinvcode", "M03").getAttribute(u"cbatch").value_or(""),
-            QStringLiteral("B7"));
+  EXPECT_EQ(
+      listdoc::ListDoc(control->GetHeadDom(false)).rowByKey("cinvcode", "M03").getAttribute(u"cbatch").value_or(""),
+      QStringLiteral("B7"));
   EXPECT_EQ(listdoc::ListDoc(control->GetBodyDom(true)).rowCount(), 1);
   EXPECT_EQ(listdoc::ListDoc(control->GetHeadLine(1)).rowCount(), 1);
 
@@ -279,7 +282,7 @@ TEST_F(RefMakeVouchTest, ListsGoInAndComeOutAsListDocuments) {
   EXPECT_TRUE(control->UpdateBodyLine(1, control->GetHeadLine(2)).toBool());
   EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("cinvcode")), QStringLiteral("M02"));
   control->RemoveBodyAll();
-  EXPECT_EQ(control->BodyList().rows(), 1);   // the header stays
+  EXPECT_EQ(control->BodyList().rows(), 1);  // the header stays
   EXPECT_EQ(control->GetBodyColName(1), QStringLiteral("cinvcode"));
   EXPECT_EQ(control->GetBodyColIndex(QStringLiteral("iquantity")), 5);
 }
@@ -289,9 +292,9 @@ TEST_F(RefMakeVouchTest, ASelectClickTheFormRefusesSetsTheMarkBackAndReportsIt) 
   control->SetBodyDom(dom(threeLines()));
   form.refuseBodyRow = 2;
   tick(ListKind::Body, 1);
-  tick(ListKind::Body, 2);   // refused: unticked again
+  tick(ListKind::Body, 2);  // refused: unticked again
   EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("Y--"));
-  tick(ListKind::Body, 1);   // unticking row 1 is accepted
+  tick(ListKind::Body, 1);  // unticking row 1 is accepted
   EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodySelectClick 1 1"), QStringLiteral("onBodySelecting 1"),
                                    QStringLiteral("onBodySelected 1"), QStringLiteral("BodySelectClick 1 2"),
                                    QStringLiteral("onBodySelecting 2"), QStringLiteral("onBodyUnSelected 2"),
@@ -302,9 +305,10 @@ TEST_F(RefMakeVouchTest, ASelectClickTheFormRefusesSetsTheMarkBackAndReportsIt) 
 
 TEST_F(RefMakeVouchTest, TheHeadRuleFromTheRulesDocumentRunsBeforeTheFormHearsOfTheClick) {
   initLikeTheForm();
-  control->SetRulesString(QStringLiteral(
-      "<rules><rule><head error='仓库不同'><c name='cwhcode'/></head><body error=''/></rule></rules>"));
-  EXPECT_EQ(control->list(ListKind::Head).Rule(), QStringLiteral("<rule error=\"仓库不同\"><c name=\"cwhcode\"/></rule>"));
+  control->SetRulesString(
+      QStringLiteral("<rules><rule><head error='仓库不同'><c name='cwhcode'/></head><body error=''/></rule></rules>"));
+  EXPECT_EQ(control->list(ListKind::Head).Rule(),
+            QStringLiteral("<rule error=\"仓库不同\"><c name=\"cwhcode\"/></rule>"));
   EXPECT_EQ(control->list(ListKind::Result).Rule(), QStringLiteral("<rule></rule>"));
   control->SetHeadDom(dom(threeLines()));
   script.answerMsgBox(ui::Ok, QStringLiteral("仓库不同"));
@@ -333,10 +337,10 @@ TEST_F(RefMakeVouchTest, ACellCheckRefusalKeepsTheOldValue) {
   form.refuseCellCheck = true;
   model.setData(model.index(0, 5), QStringLiteral("9"), Qt::EditRole);
   EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("iquantity")), QStringLiteral("8"));
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodyCellValueChanged 1,5 3->8"),
-                                   QStringLiteral("onBodyCellCheck iquantity 8 1,5"),
-                                   QStringLiteral("BodyCellValueChanged 1,5 8->9"),
-                                   QStringLiteral("onBodyCellCheck iquantity 9 1,5")}));
+  EXPECT_EQ(form.log,
+            (QStringList{
+                QStringLiteral("BodyCellValueChanged 1,5 3->8"), QStringLiteral("onBodyCellCheck iquantity 8 1,5"),
+                QStringLiteral("BodyCellValueChanged 1,5 8->9"), QStringLiteral("onBodyCellCheck iquantity 9 1,5")}));
 }
 
 TEST_F(RefMakeVouchTest, ABodyClickReportsTheClickedRowAndSelectAllIsAskedOfTheForm) {
@@ -353,14 +357,14 @@ TEST_F(RefMakeVouchTest, ABodyClickReportsTheClickedRowAndSelectAllIsAskedOfTheF
   EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodyClick"), QStringLiteral("GetBodyListClickedRow 2")}));
   form.log.clear();
   control->BodyList().selectAll(true);
-  control->ResultList().selectAll(true);   // the result list's select-all is not the form's question
+  control->ResultList().selectAll(true);  // the result list's select-all is not the form's question
   EXPECT_EQ(form.log, QStringList{QStringLiteral("SelectAll head=0 1")});
 }
 
 TEST_F(RefMakeVouchTest, TheToolbarShowsTheStripWithCaptionsAndThePageButtonsFollowThePages) {
   initLikeTheForm();
   const std::vector<pickgrid::StripButton>& strip = control->Toolbar();
-  ASSERT_EQ(strip.size(), 39u);   // 37 positions and the layout document's two
+  ASSERT_EQ(strip.size(), 39u);  // 37 positions and the layout document's two
   EXPECT_EQ(strip[35].key, QStringLiteral("fdgz"));
   EXPECT_EQ(strip[36].key, QStringLiteral("sd"));
   EXPECT_EQ(strip[37].key, QStringLiteral("tlbHelp"));
@@ -369,8 +373,8 @@ TEST_F(RefMakeVouchTest, TheToolbarShowsTheStripWithCaptionsAndThePageButtonsFol
   hostapi::KoToolbar& bar = control->KoToolbar();
   const int previous = pickgrid::buttonIndex(strip, QStringLiteral("tlbPrevious"));
   const int last = pickgrid::buttonIndex(strip, QStringLiteral("tlbLast"));
-  EXPECT_FALSE(bar.buttonEnabled(previous));   // disabled from the start
-  control->UpdateToolbar();                    // page 2 of 3
+  EXPECT_FALSE(bar.buttonEnabled(previous));  // disabled from the start
+  control->UpdateToolbar();                   // page 2 of 3
   EXPECT_TRUE(bar.buttonEnabled(previous));
   EXPECT_TRUE(bar.buttonEnabled(last));
   control->setCurrentPage(3);
@@ -383,7 +387,7 @@ TEST_F(RefMakeVouchTest, TheToolbarShowsTheStripWithCaptionsAndThePageButtonsFol
 }
 
 TEST_F(RefMakeVouchTest, ThePageButtonsMoveThePageThenTheButtonsFollowAndTheFormHearsOfIt) {
-  initLikeTheForm();   // page 2 of 3
+  initLikeTheForm();  // page 2 of 3
   const std::vector<pickgrid::StripButton>& strip = control->Toolbar();
   hostapi::KoToolbar& bar = control->KoToolbar();
   auto states = [&] {
@@ -393,7 +397,11 @@ TEST_F(RefMakeVouchTest, ThePageButtonsMoveThePageThenTheButtonsFollowAndTheForm
     return s;
   };
   control->UpdateToolbar();
-  struct Step { const char* button; int page; const char* states; };
+  struct Step {
+    const char* button;
+    int page;
+    const char* states;
+  };
   const Step steps[] = {
       {"tlbNext", 3, "EE--"}, {"tlbPrevious", 2, "EEEE"}, {"tlbFirst", 1, "--EE"},
       {"tlbLast", 3, "EE--"}, {"tlbPrevious", 2, "EEEE"}, {"tlbPrevious", 1, "--EE"},
@@ -447,7 +455,7 @@ TEST_F(RefMakeVouchTest, TheHiddenHelpAndExitStayInTheStripButOnlyTheLastTwoShow
     const bool hidden = strip[i].key == QLatin1String("tlbHelpHide") || strip[i].key == QLatin1String("tlbExitHide");
     EXPECT_EQ(actions[static_cast<qsizetype>(i)]->isVisible(), !hidden) << strip[i].key.toStdString();
   }
-  EXPECT_EQ(actions[22]->text(), actions[38]->text());   // the same caption, only one shown
+  EXPECT_EQ(actions[22]->text(), actions[38]->text());  // the same caption, only one shown
   EXPECT_FALSE(actions[22]->text().isEmpty());
   // Shown anew (list mode), the strip keeps them hidden.
   control->SetFilterOne();
@@ -459,7 +467,8 @@ TEST_F(RefMakeVouchTest, TheHiddenHelpAndExitStayInTheStripButOnlyTheLastTwoShow
   control->KoToolbar().clickButton(QStringLiteral("tlbExitHide"));
   EXPECT_TRUE(form.log.isEmpty());
   control->KoToolbar().clickButton(QStringLiteral("tlbExit"));
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExit "), QStringLiteral("onButtonClick tlbExit")}));
+  EXPECT_EQ(form.log,
+            (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExit "), QStringLiteral("onButtonClick tlbExit")}));
 }
 
 TEST_F(RefMakeVouchTest, AToolbarCommandIsHandledAndThenReachesTheForm) {
@@ -468,12 +477,11 @@ TEST_F(RefMakeVouchTest, AToolbarCommandIsHandledAndThenReachesTheForm) {
   control->KoToolbar().clickMenu(QStringLiteral("tlbSel"), QStringLiteral("tlbBody"));
   EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("YYY"));
   control->KoToolbar().clickMenu(QStringLiteral("tlbSel"), QStringLiteral("tlbHead"));
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnPreCommand 0 tlbSel "),
-                                   QStringLiteral("ButtonOnCommand 1 tlbSel tlbBody"),
-                                   QStringLiteral("onButtonClick tlbSel&tlbBody"),
-                                   QStringLiteral("ButtonOnPreCommand 0 tlbSel "),
-                                   QStringLiteral("ButtonOnCommand 1 tlbSel tlbHead"),
-                                   QStringLiteral("onButtonClick tlbSel&tlbHead")}));
+  EXPECT_EQ(form.log,
+            (QStringList{
+                QStringLiteral("ButtonOnPreCommand 0 tlbSel "), QStringLiteral("ButtonOnCommand 1 tlbSel tlbBody"),
+                QStringLiteral("onButtonClick tlbSel&tlbBody"), QStringLiteral("ButtonOnPreCommand 0 tlbSel "),
+                QStringLiteral("ButtonOnCommand 1 tlbSel tlbHead"), QStringLiteral("onButtonClick tlbSel&tlbHead")}));
 
   // Export of the empty head list: the message instead, and the form still hears of it.
   form.log.clear();
@@ -481,8 +489,8 @@ TEST_F(RefMakeVouchTest, AToolbarCommandIsHandledAndThenReachesTheForm) {
   control->KoToolbar().clickButton(QStringLiteral("tlbExport"));
   ASSERT_EQ(script.calls(ui::ScriptedUi::Call::MsgBox).size(), 1u);
   EXPECT_EQ(script.calls(ui::ScriptedUi::Call::MsgBox)[0].style, ui::Critical);
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExport "),
-                                   QStringLiteral("onButtonClick tlbExport")}));
+  EXPECT_EQ(form.log,
+            (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExport "), QStringLiteral("onButtonClick tlbExport")}));
 
   // In IsBS mode the column-setting command does nothing but reach the form.
   form.log.clear();
@@ -512,10 +520,10 @@ TEST_F(RefMakeVouchTest, TheLayoutCheckBoxesKeepTheirValuesInTheLayoutDocument) 
   initLikeTheForm();
   ASSERT_NE(control->KoCheckBox(7), nullptr);
   EXPECT_EQ(control->KoCheckBox(8), nullptr);
-  EXPECT_TRUE(control->KoCheckBox(1)->isChecked());   // ylll starts at 1
+  EXPECT_TRUE(control->KoCheckBox(1)->isChecked());  // ylll starts at 1
   EXPECT_EQ(control->GetCheckValue(QStringLiteral("YLLL")), 1);
   EXPECT_EQ(control->GetCheckValue(QStringLiteral("nosuchbox")), 0);
-  EXPECT_TRUE(form.log.isEmpty());   // the defaults are not clicks
+  EXPECT_TRUE(form.log.isEmpty());  // the defaults are not clicks
 
   // atfl excludes ylll: box 1 is set back and clicks in turn (its own set-back
   // of box 2 finds it already ticked, which is no click).
@@ -553,13 +561,13 @@ TEST_F(RefMakeVouchTest, TheFilterHeaderReportsToTheForm) {
   control->queryButton()->click();
   control->warehouseButton()->click();
   control->KoShowBody()->click();
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("CkckChange"), QStringLiteral("CkckChange"),
-                                   QStringLiteral("btnQueryClick"), QStringLiteral("BtnClick"),
-                                   QStringLiteral("ShowBody 1")}));
+  EXPECT_EQ(form.log,
+            (QStringList{QStringLiteral("CkckChange"), QStringLiteral("CkckChange"), QStringLiteral("btnQueryClick"),
+                         QStringLiteral("BtnClick"), QStringLiteral("ShowBody 1")}));
 }
 
 TEST_F(RefMakeVouchTest, APageSizeTheClerkEntersIsAcceptedOnlyWhenUsable) {
-  initLikeTheForm();   // page 2 of 3, size 20
+  initLikeTheForm();  // page 2 of 3, size 20
   QLineEdit& box = *control->pageSizeBox();
   for (const char* text : {"abc", "0", "-5", "20"}) {
     box.setText(QString::fromLatin1(text));
@@ -576,7 +584,8 @@ TEST_F(RefMakeVouchTest, APageSizeTheClerkEntersIsAcceptedOnlyWhenUsable) {
 
 TEST_F(RefMakeVouchTest, SetKeyTakesTheColumnSetsOfTheKeysGiven) {
   {
-    const com::ScopedClass columnSets(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
+    const com::ScopedClass columnSets(QStringLiteral("VelaColset.clsColSet"),
+                                      [] { return std::make_shared<ColumnSets>(); });
     ColumnSets::keys.clear();
     make();
     control->SetKey(QStringLiteral("ST_MOHead"), QStringLiteral("  "), QStringLiteral("ST_MOResultOut"));
@@ -595,8 +604,10 @@ QString voucherFormat() {
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
       "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
-      "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
-      "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' "
+      "dt:maxLength='40'/></s:AttributeType>"
+      "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' "
+      "dt:maxLength='40'/></s:AttributeType>"
       "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>"
       "<z:row FieldName='cdepcode' CardItemName='部门'/><z:row FieldName='cmocode' CardItemName='订单号'/>"
       "</rs:data></xml>");
@@ -604,8 +615,8 @@ QString voucherFormat() {
 
 TEST_F(RefMakeVouchTest, TheHeadPanelTakesAFormatAndAsksTheForm) {
   initLikeTheForm();
-  control->SetVouchDom(QVariant());    // nothing
-  control->SetVouchDom(QVariant(3));   // nothing
+  control->SetVouchDom(QVariant());   // nothing
+  control->SetVouchDom(QVariant(3));  // nothing
   EXPECT_EQ(control->VoucherObject().itemCount(), 0);
   control->SetVouchDom(QVariant::fromValue(listdoc::ListDoc::fromXml(voucherFormat()).document()));
   hostapi::VoucherHead& head = control->VoucherObject();
@@ -616,18 +627,19 @@ TEST_F(RefMakeVouchTest, TheHeadPanelTakesAFormatAndAsksTheForm) {
   head.browse(0);
   EXPECT_EQ(head.headerText(QStringLiteral("cdepcode")), QStringLiteral("D01"));
   head.enterText(1, QStringLiteral("MO-7"));
-  head.enterText(1, QStringLiteral("bad"));   // refused by the form
+  head.enterText(1, QStringLiteral("bad"));  // refused by the form
   EXPECT_EQ(head.headerText(QStringLiteral("cmocode")), QStringLiteral("MO-7"));
-  EXPECT_EQ(form.log, (QStringList{QStringLiteral("VoucherHeadBrowUser 0"), QStringLiteral("VoucherHeadCellCheck 1 MO-7"),
-                                   QStringLiteral("VoucherHeadCellCheck 1 bad")}));
+  EXPECT_EQ(form.log,
+            (QStringList{QStringLiteral("VoucherHeadBrowUser 0"), QStringLiteral("VoucherHeadCellCheck 1 MO-7"),
+                         QStringLiteral("VoucherHeadCellCheck 1 bad")}));
   const xml::DomDocument dom = control->GetVouchDom();
   EXPECT_EQ(listdoc::ListDoc(dom).rows().item(0).getAttribute(u"cmocode").value_or(QString()), QStringLiteral("MO-7"));
 }
 
 TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {
   initLikeTheForm();
-  control->SetHeadDom(dom(stockList(row("Y", "P1001", "电机总成", "01", "", "10") +
-                                    row("", "P1002", "控制柜", "01", "", "4"))));
+  control->SetHeadDom(
+      dom(stockList(row("Y", "P1001", "电机总成", "01", "", "10") + row("", "P1002", "控制柜", "01", "", "4"))));
   control->SetBodyDom(dom(stockList(row("Y", "M0101", "六角螺栓 M8×30", "01", "B2026-03", "120") +
                                     row("", "M0205", "弹簧垫圈 8", "02", "B2026-01", "60") +
                                     row("", "M0310", "焊接支架", "01", "B2026-02", "-4"))));
@@ -650,31 +662,35 @@ TEST_F(RefMakeVouchTest, AddButtonMenuPutsItemsOnAButtonsMenuAndTheToolbarShowsT
   ASSERT_GT(filter, 0);
   EXPECT_TRUE(control->KoToolbar().ButtonMenus(filterSetup).empty());
   control->AddButtonMenu(filterSetup, 1, QStringLiteral("tlbResult"), QStringLiteral("所属子件过滤条件"));
-  control->AddButtonMenu(filterSetup, 1, QStringLiteral("tlbBody"), QStringLiteral("父件选择过滤条件"));   // goes before
+  control->AddButtonMenu(filterSetup, 1, QStringLiteral("tlbBody"), QStringLiteral("父件选择过滤条件"));  // goes before
   control->AddButtonMenu(filter, 1, QStringLiteral("tlbHead"), QStringLiteral("父件选择"));
-  control->AddButtonMenu(filter, 9, QStringLiteral("tlbBody"), QStringLiteral("所属子件"));   // past the end: appended
+  control->AddButtonMenu(filter, 9, QStringLiteral("tlbBody"), QStringLiteral("所属子件"));  // past the end: appended
   const int before = static_cast<int>(control->Toolbar().size());
-  control->AddButtonMenu(0, 1, QStringLiteral("x"), QStringLiteral("x"));        // no such button
+  control->AddButtonMenu(0, 1, QStringLiteral("x"), QStringLiteral("x"));  // no such button
   control->AddButtonMenu(before + 1, 1, QStringLiteral("x"), QStringLiteral("x"));
   EXPECT_EQ(static_cast<int>(control->Toolbar().size()), before);
 
   auto shown = [this](int index) {
     QStringList items;
-    for (const hostapi::ButtonMenu& m : control->KoToolbar().ButtonMenus(index)) items << m.key + QLatin1Char(' ') + m.text;
+    for (const hostapi::ButtonMenu& m : control->KoToolbar().ButtonMenus(index))
+      items << m.key + QLatin1Char(' ') + m.text;
     return items;
   };
-  EXPECT_EQ(shown(filterSetup), (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"), QStringLiteral("tlbResult 所属子件过滤条件")}));
+  EXPECT_EQ(shown(filterSetup),
+            (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"), QStringLiteral("tlbResult 所属子件过滤条件")}));
   EXPECT_EQ(shown(filter), (QStringList{QStringLiteral("tlbHead 父件选择"), QStringLiteral("tlbBody 所属子件")}));
   for (int i = 1; i <= before; ++i)
     if (i != filter && i != filterSetup) {
       const std::vector<pickgrid::ToolbarMenuItem>& menu = control->Toolbar()[static_cast<std::size_t>(i - 1)].menu;
-      EXPECT_EQ(control->KoToolbar().ButtonMenus(i).size(), menu.size()) << i;   // other buttons keep theirs
-      EXPECT_FALSE(std::any_of(menu.begin(), menu.end(), [](const pickgrid::ToolbarMenuItem& m) { return m.key == QLatin1String("x"); }));
+      EXPECT_EQ(control->KoToolbar().ButtonMenus(i).size(), menu.size()) << i;  // other buttons keep theirs
+      EXPECT_FALSE(std::any_of(menu.begin(), menu.end(),
+                               [](const pickgrid::ToolbarMenuItem& m) { return m.key == QLatin1String("x"); }));
     }
 
   form.log.clear();
   control->KoToolbar().clickMenu(QStringLiteral("tlbFilterSetup"), QStringLiteral("tlbResult"));
-  EXPECT_TRUE(form.log.contains(QStringLiteral("ButtonOnCommand 1 tlbFilterSetup tlbResult"))) << form.log.join(u'|').toStdString();
+  EXPECT_TRUE(form.log.contains(QStringLiteral("ButtonOnCommand 1 tlbFilterSetup tlbResult")))
+      << form.log.join(u'|').toStdString();
   EXPECT_TRUE(form.log.contains(QStringLiteral("onButtonClick tlbFilterSetup&tlbResult")));
   // SetFilterOne takes the items away again.
   control->SetFilterOne();
@@ -684,18 +700,18 @@ TEST_F(RefMakeVouchTest, AddButtonMenuPutsItemsOnAButtonsMenuAndTheToolbarShowsT
 
 TEST_F(RefMakeVouchTest, UpdateSumlineTakesAwayOnlyASumRowAtTheEndAndOnlyUnderTheListsFlag) {
   initLikeTheForm();
-  const QString caption = hostapi::textService().GetResString(QStringLiteral("Vela.ST.Default.00418"), QStringLiteral("zh-CN"));
+  const QString caption =
+      hostapi::textService().GetResString(QStringLiteral("Vela.ST.Default.00418"), QStringLiteral("zh-CN"));
   ASSERT_FALSE(caption.isEmpty());
   struct Case {
     ListKind kind;
     bool isBody, IsSum, IsSumB, removed;
   };
   const Case cases[] = {
-      {ListKind::Head, false, false, false, false},   // no flag: the grids sum by themselves
-      {ListKind::Head, false, false, true, false},    // the body's flag leaves the head alone
-      {ListKind::Head, false, true, false, true},
-      {ListKind::Body, true, false, false, false},
-      {ListKind::Body, true, true, false, false},     // the head's flag leaves the body alone
+      {ListKind::Head, false, false, false, false},  // no flag: the grids sum by themselves
+      {ListKind::Head, false, false, true, false},   // the body's flag leaves the head alone
+      {ListKind::Head, false, true, false, true},   {ListKind::Body, true, false, false, false},
+      {ListKind::Body, true, true, false, false},  // the head's flag leaves the body alone
       {ListKind::Body, true, false, true, true},
   };
   for (const Case& c : cases) {
@@ -707,7 +723,7 @@ TEST_F(RefMakeVouchTest, UpdateSumlineTakesAwayOnlyASumRowAtTheEndAndOnlyUnderTh
     control->IsSumB = c.IsSumB;
     control->AddSumLine(&g, c.isBody);
     control->RefreshSumLine(&g, c.isBody);
-    EXPECT_EQ(g.rows(), 4);   // these two change nothing
+    EXPECT_EQ(g.rows(), 4);  // these two change nothing
     control->UpdateSumline(c.isBody);
     EXPECT_EQ(g.rows(), c.removed ? 3 : 4);
     // A data row at the end is never taken for a sum row.
@@ -746,7 +762,7 @@ TEST_F(RefMakeVouchTest, TheMembersLeftToTheHostDoNothingAndAnswerFalseOrEmpty) 
   EXPECT_EQ(iPageCount, 8);
   EXPECT_EQ(iCurPage, 9);
   EXPECT_EQ(listdoc::ListDoc(domHead).rowCount(), 3);
-  EXPECT_EQ(control->PageSize(), 20);   // the control's own page state is not touched
+  EXPECT_EQ(control->PageSize(), 20);  // the control's own page state is not touched
   EXPECT_EQ(control->HeadList().rows(), 4);
 }
 
@@ -785,7 +801,7 @@ TEST_F(RefMakeVouchTest, TheHiddenStyleBoxFollowsTheLanguageAndReportsANewChoice
       {"zh-CN", {"表体全部显示模式", "表体追加显示模式", "表体显示表头高亮行模式"}},
       {"en-US", {"Display all body", "Display selected", "Display only the current line"}},
       {"zh-TW", {"表體全部顯示模式", "表體追加顯示模式", "表體顯示表頭高亮行模式"}},
-      {"en-us", {"表体全部显示模式", "表体追加显示模式", "表体显示表头高亮行模式"}},   // the comparison is exact
+      {"en-us", {"表体全部显示模式", "表体追加显示模式", "表体显示表头高亮行模式"}},  // the comparison is exact
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -799,14 +815,15 @@ TEST_F(RefMakeVouchTest, TheHiddenStyleBoxFollowsTheLanguageAndReportsANewChoice
     EXPECT_EQ(box->currentIndex(), 1);
     EXPECT_EQ(box->currentText(), c.entries[1]);
   }
-  EXPECT_TRUE(form.log.filter(QStringLiteral("DisplayStyleChange")).isEmpty());   // filling is no choice
+  EXPECT_TRUE(form.log.filter(QStringLiteral("DisplayStyleChange")).isEmpty());  // filling is no choice
 
   control->setLanguageID(QStringLiteral("en-US"));
   box->setCurrentIndex(2);
-  box->setCurrentIndex(2);   // no change: nothing to report
+  box->setCurrentIndex(2);  // no change: nothing to report
   box->setCurrentIndex(0);
-  EXPECT_EQ(form.log.filter(QStringLiteral("DisplayStyleChange")),
-            QStringList({"DisplayStyleChange Display only the current line 2 2", "DisplayStyleChange Display all body 0 0"}));
+  EXPECT_EQ(
+      form.log.filter(QStringLiteral("DisplayStyleChange")),
+      QStringList({"DisplayStyleChange Display only the current line 2 2", "DisplayStyleChange Display all body 0 0"}));
 }
 
 namespace {
@@ -821,10 +838,10 @@ QMenu* dropDownOf(pickgrid::RefMakeVouchOfNq& control, const QString& key) {
 
 TEST_F(RefMakeVouchTest, InIsBSModeADropDownGivesWayToTheHeadOrBodyChoice) {
   initLikeTheForm();
-  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) control->list(kind).VouchList().SetListDom(
-      listdoc::ListDoc::fromXml(threeLines()).document());
+  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result})
+    control->list(kind).VouchList().SetListDom(listdoc::ListDoc::fromXml(threeLines()).document());
   control->IsBS = true;
-  QApplication::processEvents();   // the toolbar's buttons in their places
+  QApplication::processEvents();  // the toolbar's buttons in their places
   auto open = [&](const QString& key) {
     QMenu* dropDown = dropDownOf(*control, key);
     if (dropDown == nullptr) return static_cast<QMenu*>(nullptr);
@@ -844,7 +861,7 @@ TEST_F(RefMakeVouchTest, InIsBSModeADropDownGivesWayToTheHeadOrBodyChoice) {
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(father->text(), QStringLiteral("父件"));
   EXPECT_EQ(sun->text(), QStringLiteral("子件"));
-  EXPECT_TRUE(form.log.isEmpty()) << form.log.join(QStringLiteral(" / ")).toStdString();   // no ButtonOnPreCommand
+  EXPECT_TRUE(form.log.isEmpty()) << form.log.join(QStringLiteral(" / ")).toStdString();  // no ButtonOnPreCommand
 
   // sun after tlbSel: the body and the result list are chosen, the head is not.
   sun->trigger();
@@ -957,13 +974,14 @@ TEST_F(RefMakeVouchTest, EveryToolbarButtonWithAPictureShowsIt) {
   EXPECT_EQ(withoutPicture, (QStringList{QStringLiteral("tlbHelpHide"), QStringLiteral("tlbExitHide")}));
 
   // A picture the host adds shows once the strip is shown again.
-  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 2);   // no such format: nothing
+  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 2);  // no such format: nothing
   EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 314);
   control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 1);
   EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 1118);
   const QImage before = actions[0]->icon().pixmap(16, 16).toImage();
   control->SetFilterOne();
-  const QImage after = qobject_cast<QToolBar*>(control->KoToolbar().widget())->actions()[0]->icon().pixmap(16, 16).toImage();
+  const QImage after =
+      qobject_cast<QToolBar*>(control->KoToolbar().widget())->actions()[0]->icon().pixmap(16, 16).toImage();
   EXPECT_NE(before, after);
 }
 

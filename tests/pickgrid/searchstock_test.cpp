@@ -7,8 +7,8 @@
 #include "hostapi/colset.h"
 #include "platform/com/object.h"
 #include "platform/ui/scripted_ui.h"
-#include "support/print_qstring.h"
 #include "support/clerk_language.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,9 @@ struct SearchColumnSets : hostapi::ColumnSetService {
 
 struct SearchForm : pickgrid::searchstockEvents {
   QStringList log;
-  void RightSelectClick(bool Selected, int Row) override { log << QStringLiteral("RightSelectClick %1 %2").arg(Selected).arg(Row); }
+  void RightSelectClick(bool Selected, int Row) override {
+    log << QStringLiteral("RightSelectClick %1 %2").arg(Selected).arg(Row);
+  }
   void btnExitClick() override { log << QStringLiteral("btnExitClick"); }
   void btnOkClick() override { log << QStringLiteral("btnOkClick"); }
   void btnMakeVouchClick() override { log << QStringLiteral("btnMakeVouchClick"); }
@@ -55,8 +57,11 @@ struct SearchForm : pickgrid::searchstockEvents {
   void LeftClick(int Row) override { log << QStringLiteral("LeftClick %1").arg(Row); }
   void btnLmClick(int i) override { log << QStringLiteral("btnLmClick %1").arg(i); }
   void VouchList2CellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool&) override {
-    log << QStringLiteral("VouchList2CellValueChanged %1,%2 %3->%4").arg(Row).arg(col).arg(oldValue.toString(), NewValue.toString());
-    NewValue = QStringLiteral("5");   // the form caps the quantity
+    log << QStringLiteral("VouchList2CellValueChanged %1,%2 %3->%4")
+               .arg(Row)
+               .arg(col)
+               .arg(oldValue.toString(), NewValue.toString());
+    NewValue = QStringLiteral("5");  // the form caps the quantity
   }
 };
 
@@ -76,7 +81,9 @@ class SearchstockTest : public ::testing::Test {
     control.resize(900, 400);
     control.show();
   }
-  QVariant dom(const QString& rows) { return QVariant::fromValue(listdoc::ListDoc::fromXml(stockList(rows)).document()); }
+  QVariant dom(const QString& rows) {
+    return QVariant::fromValue(listdoc::ListDoc::fromXml(stockList(rows)).document());
+  }
 
   SearchForm form;
   searchstock control;
@@ -188,7 +195,8 @@ TEST_F(SearchstockTest, TheStripsCaptionsFollowTheClerksLanguage) {
     EXPECT_EQ(caption("tlbOk"), QString::fromUtf16(c.ok));
     EXPECT_EQ(caption("tlbExit"), QString::fromUtf16(c.exit));
     EXPECT_EQ(strip.buttons[34].toolTip, strip.buttons[34].caption);
-    const hostapi::ToolButton& columns = strip.buttons[static_cast<std::size_t>(strip.indexOf(QStringLiteral("tlbLM")) - 1)];
+    const hostapi::ToolButton& columns =
+        strip.buttons[static_cast<std::size_t>(strip.indexOf(QStringLiteral("tlbLM")) - 1)];
     ASSERT_EQ(columns.menus.size(), 2u);
     EXPECT_EQ(columns.menus[1].text, QString::fromUtf16(c.rightColumns));
   }
@@ -201,11 +209,13 @@ TEST_F(SearchstockTest, ListsClicksAndEdits) {
   EXPECT_EQ(control.VouchListLeft().rows(), 3);
   EXPECT_EQ(control.LeftTextMatrix(2, QVariant(QStringLiteral("1"))), QStringLiteral("M02"));
   EXPECT_THROW(control.LeftTextMatrix(2, QVariant(QStringLiteral("cinvcode"))), std::invalid_argument);
-  control.VouchListRight().SetListDom(listdoc::ListDoc::fromXml(stockList(row("", "M01", "螺栓", "02", "B9", "8"))).document());
+  control.VouchListRight().SetListDom(
+      listdoc::ListDoc::fromXml(stockList(row("", "M01", "螺栓", "02", "B9", "8"))).document());
 
   QTableView& left = *qobject_cast<QTableView*>(control.VouchListLeft().widget());
   const QPointF at = left.visualRect(left.model()->index(1, 2)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, left.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, left.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, left.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(left.viewport(), &press);
@@ -228,12 +238,12 @@ TEST_F(SearchstockTest, ListsClicksAndEdits) {
 }
 
 TEST_F(SearchstockTest, TheLeftGridTakesAThirdAndTheSplitterMovesBoth) {
-  control.resize(600, 400);   // 9000 twips wide
+  control.resize(600, 400);  // 9000 twips wide
   QApplication::processEvents();
   const QRect left = control.VouchListLeft().widget()->geometry();
   const QRect right = control.VouchListRight().widget()->geometry();
-  EXPECT_EQ(left.width(), 200);    // 3000 twips
-  EXPECT_EQ(right.width(), 398);   // 5970 twips
+  EXPECT_EQ(left.width(), 200);   // 3000 twips
+  EXPECT_EQ(right.width(), 398);  // 5970 twips
   EXPECT_EQ(right.x(), 202);
   EXPECT_EQ(left.y(), control.KoToolbar().widget()->height());
 
@@ -243,7 +253,7 @@ TEST_F(SearchstockTest, TheLeftGridTakesAThirdAndTheSplitterMovesBoth) {
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &e);
   };
-  send(QEvent::MouseMove, 40);   // not dragging: nothing moves
+  send(QEvent::MouseMove, 40);  // not dragging: nothing moves
   EXPECT_EQ(control.VouchListLeft().widget()->width(), 200);
   send(QEvent::MouseButtonPress, 0);
   send(QEvent::MouseMove, 40);
@@ -252,7 +262,7 @@ TEST_F(SearchstockTest, TheLeftGridTakesAThirdAndTheSplitterMovesBoth) {
   EXPECT_EQ(control.VouchListRight().widget()->x(), 242);
   EXPECT_EQ(control.VouchListRight().widget()->width(), 358);
   send(QEvent::MouseButtonPress, 0);
-  send(QEvent::MouseMove, 500);   // the right grid would vanish: nothing moves
+  send(QEvent::MouseMove, 500);  // the right grid would vanish: nothing moves
   EXPECT_EQ(control.VouchListLeft().widget()->width(), 240);
 }
 

@@ -51,7 +51,7 @@ TEST(SelectionRule, ParsesErrorSignAndColumns) {
   EXPECT_EQ(r.signText(), "TRUE");
   EXPECT_EQ(r.columns(), QStringList({"cwhcode", "cbatch"}));
   SelectionRule kept = r;
-  kept.setRule("not a document");   // unreadable: error and sign stay
+  kept.setRule("not a document");  // unreadable: error and sign stay
   EXPECT_EQ(kept.errorText(), "不同仓库");
   EXPECT_TRUE(kept.columns().isEmpty());
 }
@@ -83,9 +83,14 @@ TEST(SelectionRule, UntickingNeverRunsTheRule) {
 }
 
 TEST(SelectionRule, SignTest) {
-  struct Case { QString sign; QString q1; QString q2; bool accepted; };
+  struct Case {
+    QString sign;
+    QString q1;
+    QString q2;
+    bool accepted;
+  };
   const Case cases[] = {
-      {"TRUE", "3", "-5", false}, {"true", "3", "0", false}, {"TRUE", "3", "7abc", true},
+      {"TRUE", "3", "-5", false}, {"true", "3", "0", false},  {"TRUE", "3", "7abc", true},
       {"", "3", "-5", true},      {"false", "3", "-5", true},
   };
   for (const Case& c : cases) {
@@ -104,7 +109,8 @@ TEST(SelectionRule, EmptyRuleAcceptsEveryRowAndSelectAllMarksAll) {
 }
 
 TEST(SelectionRule, SelectAllKeepsToTheFirstChosenRowAndShowsOnce) {
-  TableGrid g({{"selcol", "cwhcode", "iquantity"}, {"", "02", "1"}, {"Y", "01", "1"}, {"", "02", "1"}, {"", "01", "1"}});
+  TableGrid g(
+      {{"selcol", "cwhcode", "iquantity"}, {"", "02", "1"}, {"Y", "01", "1"}, {"", "02", "1"}, {"", "01", "1"}});
   QStringList shown;
   selectAll(ruleOf("<rule error='E'><c name='cwhcode'/></rule>"), g, [&](const QString& t) { shown << t; });
   EXPECT_EQ(g.marks(), QStringList({"", "Y", "", "Y"}));
@@ -128,7 +134,8 @@ TEST(SelectionRule, SplitRulesString) {
   EXPECT_EQ(empty.head, "<rule></rule>");
   EXPECT_EQ(empty.body, "<rule></rule>");
   const ListRules r = splitRulesString(
-      "<rules><rule><head error='h'><c name='cwhcode'/></head><body sign='true'><c name='cbatch'/></body></rule></rules>");
+      "<rules><rule><head error='h'><c name='cwhcode'/></head><body sign='true'><c "
+      "name='cbatch'/></body></rule></rules>");
   EXPECT_EQ(ruleOf(r.head).columns(), QStringList({"cwhcode"}));
   EXPECT_EQ(ruleOf(r.head).errorText(), "h");
   EXPECT_EQ(ruleOf(r.body).columns(), QStringList({"cbatch"}));
@@ -143,7 +150,7 @@ TEST(SelectionRule, MouseDownRows) {
   in.rows = 10;
   in.row1Height = 300;
   in.firstVisibleRow = 1;
-  in.y = 120 + 900;   // n = round(3.5) = 4 (halves to even) -> r = 3
+  in.y = 120 + 900;  // n = round(3.5) = 4 (halves to even) -> r = 3
   MouseDownResult plain = mouseDownRow(in);
   EXPECT_TRUE(plain.hit);
   EXPECT_EQ(plain.row, 3);
@@ -152,7 +159,7 @@ TEST(SelectionRule, MouseDownRows) {
 
   in.shift = 1;
   in.anchorRow = 5;
-  in.y = 120 + 600;   // n = round(2.5) = 2 -> r = 1, above the anchor
+  in.y = 120 + 600;  // n = round(2.5) = 2 -> r = 1, above the anchor
   MouseDownResult up = mouseDownRow(in);
   EXPECT_TRUE(up.shiftSelect);
   EXPECT_EQ(up.fromRow, 1);

@@ -11,23 +11,46 @@
 using namespace pickgrid;
 
 TEST(Paging, PageButtons) {
-  struct Case { int count, current; PageButtons expected; };
+  struct Case {
+    int count, current;
+    PageButtons expected;
+  };
   const Case cases[] = {
-      {3, 1, {false, false, true, true}}, {3, 2, {true, true, true, true}},
-      {3, 3, {true, true, false, false}}, {3, 5, {true, true, false, false}},
-      {1, 1, {}}, {1, 4, {}}, {0, 1, {}}, {0, 0, {}},
+      {3, 1, {false, false, true, true}},
+      {3, 2, {true, true, true, true}},
+      {3, 3, {true, true, false, false}},
+      {3, 5, {true, true, false, false}},
+      {1, 1, {}},
+      {1, 4, {}},
+      {0, 1, {}},
+      {0, 0, {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pageButtonStates(c.count, c.current), c.expected) << c.count << "/" << c.current;
 }
 
 TEST(Paging, APageButtonMovesThePageWithinItsBounds) {
-  struct Case { const char* button; int current, count; std::optional<int> expected; };
+  struct Case {
+    const char* button;
+    int current, count;
+    std::optional<int> expected;
+  };
   const Case cases[] = {
-      {"tlbFirst", 3, 5, 1},    {"tlbPrevious", 3, 5, 2}, {"tlbNext", 3, 5, 4},     {"tlbLast", 3, 5, 5},
-      {"TLBNEXT", 1, 2, 2},     {"tlbnext", 5, 5, 5},     {"tlbPrevious", 1, 5, 1}, {"tlbNext", 7, 5, 5},
-      {"tlbPrevious", 9, 5, 5}, {"tlbNext", 1, 1, 1},     {"tlbLast", 1, 0, 1},     {"tlbFirst", 0, 0, 1},
-      {"tlbPrevious", 0, 3, 1}, {"tlbPageSize", 2, 3, std::nullopt},                {"tlbExit", 2, 3, std::nullopt},
+      {"tlbFirst", 3, 5, 1},
+      {"tlbPrevious", 3, 5, 2},
+      {"tlbNext", 3, 5, 4},
+      {"tlbLast", 3, 5, 5},
+      {"TLBNEXT", 1, 2, 2},
+      {"tlbnext", 5, 5, 5},
+      {"tlbPrevious", 1, 5, 1},
+      {"tlbNext", 7, 5, 5},
+      {"tlbPrevious", 9, 5, 5},
+      {"tlbNext", 1, 1, 1},
+      {"tlbLast", 1, 0, 1},
+      {"tlbFirst", 0, 0, 1},
+      {"tlbPrevious", 0, 3, 1},
+      {"tlbPageSize", 2, 3, std::nullopt},
+      {"tlbExit", 2, 3, std::nullopt},
       {"", 2, 3, std::nullopt},
   };
   for (const Case& c : cases)
@@ -36,11 +59,14 @@ TEST(Paging, APageButtonMovesThePageWithinItsBounds) {
 }
 
 TEST(Paging, PageSizeFromStoredText) {
-  struct Case { QString text; int size; bool writeBack; };
+  struct Case {
+    QString text;
+    int size;
+    bool writeBack;
+  };
   const Case cases[] = {
-      {"45", 45, false}, {"45.6", 46, false}, {"44.5", 44, false}, {"12abc", 12, false},
-      {"0", 30, true},   {"-5", 30, true},    {"abc", 30, true},   {"", 30, true},
-      {"1e300", 30, true}, {"99999999999", 30, true},
+      {"45", 45, false}, {"45.6", 46, false}, {"44.5", 44, false}, {"12abc", 12, false}, {"0", 30, true},
+      {"-5", 30, true},  {"abc", 30, true},   {"", 30, true},      {"1e300", 30, true},  {"99999999999", 30, true},
   };
   for (const Case& c : cases) {
     const StoredPageSize s = pageSizeFromText(c.text);
@@ -71,18 +97,22 @@ TEST_F(PageSizeRegistry, MissingOrUnusableValueGives30AndWritesItBack) {
 TEST_F(PageSizeRegistry, StoredValueIsReadAndWritten) {
   sys::registrySetString(kPageSizeRoot, kPageSizeKey, kPageSizeValue, "45.6");
   EXPECT_EQ(readPageSize(), 46);
-  EXPECT_EQ(stored(), "45.6");   // a usable value is not rewritten on reading
+  EXPECT_EQ(stored(), "45.6");  // a usable value is not rewritten on reading
   writePageSize(60);
   EXPECT_EQ(stored(), "60");
   EXPECT_EQ(readPageSize(), 60);
 }
 
 TEST(Paging, PageSizeBox) {
-  struct Case { QString text; int current; std::optional<int> accepted; };
+  struct Case {
+    QString text;
+    int current;
+    std::optional<int> accepted;
+  };
   const Case cases[] = {
-      {"50", 30, 50}, {" 50 ", 30, 50}, {"30", 30, std::nullopt}, {"0", 30, std::nullopt},
-      {"-1", 30, std::nullopt}, {"abc", 30, std::nullopt}, {"", 30, std::nullopt}, {"20.4", 30, 20},
-      {"1e12", 30, std::nullopt},
+      {"50", 30, 50},          {" 50 ", 30, 50},         {"30", 30, std::nullopt},
+      {"0", 30, std::nullopt}, {"-1", 30, std::nullopt}, {"abc", 30, std::nullopt},
+      {"", 30, std::nullopt},  {"20.4", 30, 20},         {"1e12", 30, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(acceptPageSize(c.text, c.current), c.accepted) << c.text.toStdString();
 }
@@ -90,7 +120,8 @@ TEST(Paging, PageSizeBox) {
 TEST(Sums, SumColumnDictionary) {
   const auto columns = sumColumns(
       "<VelaColSet><ColSet cFld='iquantity' iColPos='3' bNeedSum='True'/>"
-      "<ColSet cFld='cinvcode' iColPos='1' bNeedSum='False'/><ColSet cFld='inum' iColPos='4' bNeedSum='True'/></VelaColSet>");
+      "<ColSet cFld='cinvcode' iColPos='1' bNeedSum='False'/><ColSet cFld='inum' iColPos='4' "
+      "bNeedSum='True'/></VelaColSet>");
   EXPECT_EQ(columns, (std::map<QString, QString>{{"iquantity", "3"}, {"inum", "4"}}));
   EXPECT_THROW(sumColumns("<VelaColSet><ColSet cFld='a' iColPos='1' bNeedSum='True'/>"
                           "<ColSet cFld='a' iColPos='2' bNeedSum='True'/></VelaColSet>"),
@@ -109,14 +140,19 @@ TEST(DisplayStyle, EntriesByLanguage) {
   EXPECT_EQ(displayStyleEntries("en-US")[2], "Display only the current line");
   EXPECT_EQ(displayStyleEntries("zh-TW")[1], "表體追加顯示模式");
   EXPECT_EQ(displayStyleEntries("zh-CN")[0], "表体全部显示模式");
-  EXPECT_EQ(displayStyleEntries("en-us"), displayStyleEntries("zh-CN"));   // exact comparison
+  EXPECT_EQ(displayStyleEntries("en-us"), displayStyleEntries("zh-CN"));  // exact comparison
   EXPECT_EQ(displayStyleEntries("").size(), 3u);
 }
 
 TEST(Sums, FlagsDecideTheSumSteps) {
   EXPECT_TRUE(gridsSumThemselves(false, false, false));
   EXPECT_FALSE(gridsSumThemselves(false, false, true));
-  struct Case { ListKind list; bool isSum, isSumB; SumStep step; bool sort; };
+  struct Case {
+    ListKind list;
+    bool isSum, isSumB;
+    SumStep step;
+    bool sort;
+  };
   const Case cases[] = {
       {ListKind::Head, false, false, SumStep::Refresh, false},
       {ListKind::Body, false, false, SumStep::Refresh, false},

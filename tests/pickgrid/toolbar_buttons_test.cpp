@@ -15,11 +15,13 @@ TEST(ToolbarButtons, StripHas37PositionsAndSixSeparators) {
   std::set<QString> keys;
   for (std::size_t i = 0; i < strip.size(); ++i) {
     EXPECT_EQ(strip[i].position, static_cast<int>(i) + 1);
-    if (strip[i].key.isEmpty()) separators.insert(strip[i].position);
-    else keys.insert(strip[i].key.toLower());
+    if (strip[i].key.isEmpty())
+      separators.insert(strip[i].position);
+    else
+      keys.insert(strip[i].key.toLower());
   }
   EXPECT_EQ(separators, (std::set<int>{4, 11, 19, 24, 31, 34}));
-  EXPECT_EQ(keys.size(), 31u);   // no key twice
+  EXPECT_EQ(keys.size(), 31u);  // no key twice
 }
 
 TEST(ToolbarButtons, LanguageStepStyles) {
@@ -28,8 +30,8 @@ TEST(ToolbarButtons, LanguageStepStyles) {
                        (p.position >= 26 && p.position <= 30) || p.position >= 36;
     EXPECT_EQ(p.dropDown, !plain) << p.position;
   }
-  EXPECT_EQ(refMakeVouchToolbar()[11].menu.size(), 3u);   // tlbLocal: head, body, result
-  EXPECT_EQ(refMakeVouchToolbar()[12].menu.size(), 2u);   // tlbSel: head, body
+  EXPECT_EQ(refMakeVouchToolbar()[11].menu.size(), 3u);  // tlbLocal: head, body, result
+  EXPECT_EQ(refMakeVouchToolbar()[12].menu.size(), 2u);  // tlbSel: head, body
   EXPECT_EQ(refMakeVouchToolbar()[34].menu[1].caption, "Wareside.Pickgrid.Toolbar.IssueAll");  // a text key
 }
 
@@ -53,7 +55,7 @@ TEST(ToolbarButtons, AddGraphTakesBitmapsAndIconsOnlyAndLoadingFillsTheListInOrd
     const char* keysAfter;
   };
   const Case cases[] = {
-      {1, "a", 0, "a"},   {1, "b", 1, "b a"},       {3, "c", 1, "b a c"}, {2, "d", 2, "b a c"},
+      {1, "a", 0, "a"},      {1, "b", 1, "b a"},      {3, "c", 1, "b a c"},     {2, "d", 2, "b a c"},
       {2, "e", -1, "b a c"}, {99, "f", 0, "b a c f"}, {0, "g", 1, "b a c f g"},
   };
   hostapi::ImageList img;
@@ -96,7 +98,13 @@ TEST(ToolbarButtons, ButtonKey) {
 }
 
 TEST(ToolbarButtons, CommandTable) {
-  struct Case { QString b, m; bool isBS; ToolbarAction action; ListKind list; int lm; };
+  struct Case {
+    QString b, m;
+    bool isBS;
+    ToolbarAction action;
+    ListKind list;
+    int lm;
+  };
   const Case cases[] = {
       {"tlbHelp", "", false, ToolbarAction::PressHelpKey, ListKind::Head, 0},
       {"tlbsel", "tlbbody", false, ToolbarAction::SelectBodyAll, ListKind::Head, 0},

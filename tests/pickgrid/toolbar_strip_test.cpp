@@ -18,9 +18,9 @@ TEST(ToolbarStrip, LanguageStepSetsCaptionsStylesAndMenusByPosition) {
   EXPECT_EQ(strip[0].caption, "[Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.Toolbar1.Button1_1.Caption]");
   EXPECT_EQ(strip[0].toolTip, strip[0].caption);
   EXPECT_TRUE(strip[0].dropDown);
-  EXPECT_FALSE(strip[4].dropDown);          // tlbMakeVouch keeps its style
+  EXPECT_FALSE(strip[4].dropDown);  // tlbMakeVouch keeps its style
   EXPECT_EQ(strip[31].caption, "[Wareside.Pickgrid.Toolbar.Stock]");
-  ASSERT_EQ(strip[31].menu.size(), 2u);     // its menu entries are looked up too
+  ASSERT_EQ(strip[31].menu.size(), 2u);  // its menu entries are looked up too
   EXPECT_EQ(strip[31].menu[1].caption, "[Wareside.Pickgrid.Toolbar.StockAll]");
   EXPECT_EQ(strip[31].menu[1].key, "tlbBody");
   EXPECT_EQ(strip[19].menu.size(), 3u);     // tlbLM
@@ -37,7 +37,7 @@ TEST(ToolbarStrip, LayoutButtonsShiftTheStripAndALaterLanguageStepFollowsPositio
   EXPECT_EQ(strip[4].key, "fdgz");
   EXPECT_EQ(strip[4].caption, "分单");
   EXPECT_EQ(strip[4].picture, "fdgz");
-  EXPECT_EQ(strip[38].key, "sd");   // an unusable index appends
+  EXPECT_EQ(strip[38].key, "sd");  // an unusable index appends
   EXPECT_EQ(buttonIndex(strip, "TLBMAKEVOUCH"), 6);
 
   applyLanguageStep(strip, textOf);
@@ -45,7 +45,7 @@ TEST(ToolbarStrip, LayoutButtonsShiftTheStripAndALaterLanguageStepFollowsPositio
   EXPECT_EQ(strip[4].caption, "[Vela.SCM.ST.KCGLSQL.frmOption.cmdOk.Caption]");
   EXPECT_EQ(strip[5].caption, "[Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.Toolbar1.Button6_6.Caption]");
   EXPECT_TRUE(strip[5].dropDown);
-  EXPECT_EQ(strip[38].caption, "审单");   // beyond the table: left as it was
+  EXPECT_EQ(strip[38].caption, "审单");  // beyond the table: left as it was
   EXPECT_FALSE(insertLayoutButtons(strip, {}));
 }
 

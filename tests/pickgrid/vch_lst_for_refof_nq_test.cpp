@@ -62,8 +62,11 @@ struct Listener : pickgrid::VchLstForRefofNqEvents {
     if (keyCode != Qt::Key_Space) log << QStringLiteral("KeyDown %1 %2").arg(keyCode).arg(shift);
   }
   void ListCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool&) override {
-    log << QStringLiteral("CellValueChanged %1,%2 %3->%4").arg(Row).arg(col).arg(oldValue.toString(), NewValue.toString());
-    if (NewValue.toString() == QLatin1String("-1")) NewValue = oldValue;   // refused
+    log << QStringLiteral("CellValueChanged %1,%2 %3->%4")
+               .arg(Row)
+               .arg(col)
+               .arg(oldValue.toString(), NewValue.toString());
+    if (NewValue.toString() == QLatin1String("-1")) NewValue = oldValue;  // refused
   }
 };
 
@@ -77,9 +80,7 @@ class VchLstTest : public ::testing::Test {
     list.show();
   }
 
-  void load(const QString& rows) {
-    list.VouchList().SetListDom(listdoc::ListDoc::fromXml(stockList(rows)).document());
-  }
+  void load(const QString& rows) { list.VouchList().SetListDom(listdoc::ListDoc::fromXml(stockList(rows)).document()); }
   void loadFour() {
     load(row("Y", "M01", "螺栓", "01", "B1", "3") + row("", "M02", "螺母", "01", "B1", "2") +
          row("", "M03", "垫圈", "02", "B1", "5") + row("", "M04", "销钉", "01", "B2", "-4"));
@@ -106,8 +107,8 @@ TEST_F(VchLstTest, StartsWithTheEmptyRuleAndAHiddenSumBox) {
   EXPECT_FALSE(list.KoSumStyle()->isChecked());
   EXPECT_FALSE(list.IsSelSum());
   EXPECT_EQ(list.VouchList().widget()->geometry(), QRect(0, 0, 640, 240));
-  EXPECT_EQ(list.KoSumStyle()->geometry().right(), 639);   // right-aligned with the grid
-  EXPECT_EQ(list.KoSumStyle()->y(), 18);                   // 270 twips below its top
+  EXPECT_EQ(list.KoSumStyle()->geometry().right(), 639);  // right-aligned with the grid
+  EXPECT_EQ(list.KoSumStyle()->y(), 18);                  // 270 twips below its top
 }
 
 // A click sequence over four rows (row 1 chosen at load: warehouse 01, batch
@@ -175,8 +176,8 @@ TEST_F(VchLstTest, SelectAllChoosesTheRowsCompatibleWithTheFirstChosenAndSkipsSu
   script.answerMsgBox(ui::Ok, kError);
   list.SelectAll();
   EXPECT_EQ(ticks(), QStringLiteral("-YYY"));
-  EXPECT_EQ(list.VouchList().TextMatrix(4, 0), QStringLiteral("合计"));   // untouched
-  EXPECT_EQ(script.messages(), QStringList{kError});                       // once
+  EXPECT_EQ(list.VouchList().TextMatrix(4, 0), QStringLiteral("合计"));  // untouched
+  EXPECT_EQ(script.messages(), QStringList{kError});                     // once
   list.UnSelectAll();
   EXPECT_EQ(ticks(), QStringLiteral("---Y"));
   EXPECT_EQ(list.VouchList().TextMatrix(4, 0), QStringLiteral("合计"));
@@ -210,10 +211,10 @@ TEST_F(VchLstTest, TheGridsSelectAllPassesThroughWithTheListenersAnswer) {
 TEST_F(VchLstTest, ACellEditTheListenerRefusesKeepsTheOldValue) {
   loadFour();
   QAbstractItemModel& model = *view().model();
-  model.setData(model.index(1, 5), QStringLiteral("-1"), Qt::EditRole);   // refused by the listener
+  model.setData(model.index(1, 5), QStringLiteral("-1"), Qt::EditRole);  // refused by the listener
   model.setData(model.index(1, 5), QStringLiteral("7"), Qt::EditRole);
-  EXPECT_EQ(listener.log, (QStringList{QStringLiteral("CellValueChanged 2,5 2->-1"),
-                                       QStringLiteral("CellValueChanged 2,5 2->7")}));
+  EXPECT_EQ(listener.log,
+            (QStringList{QStringLiteral("CellValueChanged 2,5 2->-1"), QStringLiteral("CellValueChanged 2,5 2->7")}));
   EXPECT_EQ(list.VouchList().TextMatrix(2, 5), QStringLiteral("7"));
 }
 
@@ -222,13 +223,13 @@ TEST_F(VchLstTest, ShiftClickSelectsFromTheAnchorToTheClickedRow) {
        row("", "M04", "d", "01", "", "1") + row("", "M05", "e", "01", "", "1"));
   auto press = [&](int dataRow, Qt::KeyboardModifiers mods) {
     const QRect cell = view().visualRect(view().model()->index(dataRow - 1, 2));
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(cell.center()), view().viewport()->mapToGlobal(QPointF(cell.center())),
-                      Qt::LeftButton, Qt::LeftButton, mods);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(cell.center()),
+                      view().viewport()->mapToGlobal(QPointF(cell.center())), Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(view().viewport(), &event);
   };
   press(4, Qt::NoModifier);
   EXPECT_EQ(list.anchorRow(), 4);
-  press(2, Qt::ShiftModifier);   // above the anchor
+  press(2, Qt::ShiftModifier);  // above the anchor
   EXPECT_EQ(list.anchorRow(), 4);
   EXPECT_EQ(list.VouchList().Row(), 2);
   EXPECT_EQ(listener.log, (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("ShiftSelect 2-4 other=0"),

@@ -14,8 +14,8 @@ namespace {
 class VetoingControl : public scanhub::IScanControl {
  public:
   void RaiseBeforEvent(xml::DomDocument&, xml::DomDocument&, bool&, bool&, QString&) override {}
-  void RaiseAfterParserEvent(QString&, bool& ok, xml::DomDocument&, xml::DomDocument&, xml::DomDocument&, QString& error,
-                             short&) override {
+  void RaiseAfterParserEvent(QString&, bool& ok, xml::DomDocument&, xml::DomDocument&, xml::DomDocument&,
+                             QString& error, short&) override {
     ok = false;
     error = QStringLiteral("vetoed");
   }
@@ -42,20 +42,23 @@ TEST(ScanBatch, ImportedCodesAreGroupedAndBookedTogether) {
     int qty;
   };
   for (const Record& r : {Record{"BT-1", "A", 2}, Record{"BT-2", "A", 3}, Record{"BT'3", "B", 1}})
-    db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, ?, ?, 1)"),
+    db::executeText(conn,
+                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, ?, ?, 1)"),
                     db::positional({QString::fromUtf8(r.code), QLatin1String(r.item), r.qty}));
 
-  ScanSetUp setUp(QStringLiteral(
-      "<r><scanrulers cvouchtype='08'><sourcecheck vouchname='csource' bImportBatch='1'/>"
-      "<copytaskfield><field source='' vouchname='cinvcode' barname='cinvcode'/>"
-      "<field source='' vouchname='iquantity' barname='iquantity'/></copytaskfield>"
-      "<scanruler><field source='' bscantask='1' barname='cinvcode' vouchname='cinvcode'/></scanruler></scanrulers></r>"));
+  ScanSetUp setUp(
+      QStringLiteral("<r><scanrulers cvouchtype='08'><sourcecheck vouchname='csource' bImportBatch='1'/>"
+                     "<copytaskfield><field source='' vouchname='cinvcode' barname='cinvcode'/>"
+                     "<field source='' vouchname='iquantity' barname='iquantity'/></copytaskfield>"
+                     "<scanruler><field source='' bscantask='1' barname='cinvcode' "
+                     "vouchname='cinvcode'/></scanruler></scanrulers></r>"));
   ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
   EXPECT_TRUE(setUp.srv.bImportBatch);
   const QString import = scanhub::ScanhubSrv::NewImportTableName();
   EXPECT_TRUE(scanhub::ScanhubSrv::isImportTableName(import));
   EXPECT_NE(import, scanhub::ScanhubSrv::NewImportTableName());
-  setUp.conn.Execute(QStringLiteral("select BarCode as sbarcode into ") + import + QStringLiteral(" from Zr_BarCodeMain where 1=2"));
+  setUp.conn.Execute(QStringLiteral("select BarCode as sbarcode into ") + import +
+                     QStringLiteral(" from Zr_BarCodeMain where 1=2"));
   for (const char* code : {"BT-1", "BT-2", "BT'3"})
     db::executeText(setUp.conn, QStringLiteral("insert into ") + import + QStringLiteral(" (sbarcode) values (?)"),
                     db::positional({QString::fromUtf8(code)}));
@@ -72,7 +75,8 @@ TEST(ScanBatch, ImportedCodesAreGroupedAndBookedTogether) {
   ASSERT_TRUE(setUp.srv.BarScanBatch(QStringLiteral("import"), head, body, error, lines, results, info, false, import))
       << error.toStdString();
   QStringList codes;
-  for (const auto& row : rowsOf(setUp.srv.GetDetailDom())) codes << row.at(QStringLiteral("barcode")) + QLatin1Char('=') + row.at(QStringLiteral("iquantity"));
+  for (const auto& row : rowsOf(setUp.srv.GetDetailDom()))
+    codes << row.at(QStringLiteral("barcode")) + QLatin1Char('=') + row.at(QStringLiteral("iquantity"));
   codes.sort();
   // Listed code by code, each with its own quantity.
   EXPECT_EQ(codes, (QStringList{"BT'3=1", "BT-1=2", "BT-2=3"}));
@@ -89,7 +93,8 @@ TEST(ScanBatch, ImportedCodesAreGroupedAndBookedTogether) {
   VetoingControl veto;
   setUp.s().m_oScanCtr = &veto;
   setUp.srv.Refresh();
-  EXPECT_FALSE(setUp.srv.BarScanBatch(QStringLiteral("import"), head, body, error, lines, results, info, false, import));
+  EXPECT_FALSE(
+      setUp.srv.BarScanBatch(QStringLiteral("import"), head, body, error, lines, results, info, false, import));
   EXPECT_EQ(error, QStringLiteral("vetoed"));
   EXPECT_TRUE(setUp.srv.strTempName.isEmpty());
   EXPECT_TRUE(rowsOf(setUp.srv.GetDetailDom()).empty());
@@ -108,8 +113,9 @@ class ScanBatchCodes : public ::testing::Test {
     db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'BM-%'"));
     db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'BM-%'"));
     for (const auto& [code, qty] : {std::pair{"BM-1", 2}, std::pair{"BM-2", 3}, std::pair{"BM-3", 1}})
-      db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', ?, 1)"),
-                      db::positional({QLatin1String(code), qty}));
+      db::executeText(
+          conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', ?, 1)"),
+          db::positional({QLatin1String(code), qty}));
   }
   void TearDown() override { resetScanOptions(); }
 
@@ -118,7 +124,8 @@ class ScanBatchCodes : public ::testing::Test {
         "<r><scanrulers cvouchtype='08'><sourcecheck vouchname='csource' bImportBatch='1'/>"
         "<copytaskfield><field source='' vouchname='cinvcode' barname='cinvcode'/>"
         "<field source='' vouchname='iquantity' barname='iquantity'/></copytaskfield>"
-        "<scanruler><field source='' bscantask='1' barname='cinvcode' vouchname='cinvcode'/></scanruler></scanrulers></r>");
+        "<scanruler><field source='' bscantask='1' barname='cinvcode' "
+        "vouchname='cinvcode'/></scanruler></scanrulers></r>");
   }
 
   struct Batch {
@@ -161,15 +168,18 @@ class ScanBatchCodes : public ::testing::Test {
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString second = values::text(rs.Fields(1).Value());
       const std::optional<double> number = values::toNumber(second);
-      out << values::text(rs.Fields(0).Value()) + QLatin1Char('=') + (number ? values::format(*number, QString()) : second);
+      out << values::text(rs.Fields(0).Value()) + QLatin1Char('=') +
+                 (number ? values::format(*number, QString()) : second);
     }
     return out;
   }
   static QStringList saved() {
-    return pairs(QStringLiteral("select barcode, iquantity from zr_bar_scandetails where barcode like N'BM-%' order by id"));
+    return pairs(
+        QStringLiteral("select barcode, iquantity from zr_bar_scandetails where barcode like N'BM-%' order by id"));
   }
   static QStringList directions() {
-    return pairs(QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain where BarCode like N'BM-%' order by BarCode"));
+    return pairs(QStringLiteral(
+        "select BarCode, clastscantype from Zr_BarCodeMain where BarCode like N'BM-%' order by BarCode"));
   }
 };
 
@@ -193,7 +203,7 @@ TEST_F(ScanBatchCodes, EveryImportedCodeIsSavedAndStampedUnderItsOwnName) {
   EXPECT_FALSE(repeat.ok);
   EXPECT_EQ(repeat.error, englishText(scanhub::kCodeScannedKey) + QStringLiteral("\r\n"));
   EXPECT_TRUE(rowsOf(again.srv.GetDetailDom()).empty());
-  EXPECT_EQ(listed(again.srv.GetErrDom()), QStringList{"BM-2=4"});   // the code that was in, on the group's row
+  EXPECT_EQ(listed(again.srv.GetErrDom()), QStringList{"BM-2=4"});  // the code that was in, on the group's row
 
   // Deleting the first voucher's details takes every code's stamp back.
   ASSERT_TRUE(setUp.srv.DeleteScanDetail(conn, QStringLiteral("BATCH-1"), error)) << error.toStdString();
@@ -213,7 +223,12 @@ TEST_F(ScanBatchCodes, CodesAreSharedOutOverTheLinesAGroupIsSplitOver) {
   const Case cases[] = {
       {"one line takes all", {"BM-1", "BM-2"}, {"5"}, true, {"BM-1=2", "BM-2=3"}, {}},
       {"lines of 2 and 3 take a code each", {"BM-1", "BM-2"}, {"2", "3"}, true, {"BM-1=2", "BM-2=3"}, {}},
-      {"a code shared by two lines", {"BM-1", "BM-2", "BM-3"}, {"1", "5"}, true, {"BM-1=1", "BM-1=1", "BM-2=3", "BM-3=1"}, {}},
+      {"a code shared by two lines",
+       {"BM-1", "BM-2", "BM-3"},
+       {"1", "5"},
+       true,
+       {"BM-1=1", "BM-1=1", "BM-2=3", "BM-3=1"},
+       {}},
       {"a file naming a code twice books it once", {"BM-1", "BM-3", "BM-1"}, {"9"}, false, {}, {"BM-1=5"}},
   };
   for (const Case& c : cases) {

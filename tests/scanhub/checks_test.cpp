@@ -21,24 +21,27 @@ class ScanChecks : public ::testing::Test {
   void TearDown() override { resetScanOptions(); }
 };
 
-QString sourceRule(const QString& sourceCheck, const QString& adapters = QString(), const QString& type = QStringLiteral("08")) {
+QString sourceRule(const QString& sourceCheck, const QString& adapters = QString(),
+                   const QString& type = QStringLiteral("08")) {
   return QStringLiteral("<r><scanrulers cvouchtype='%1'>").arg(type) + sourceCheck + adapters +
          QStringLiteral("</scanrulers></r>");
 }
 
 TEST_F(ScanChecks, BarcodeSourceAsATable) {
-  const QString values = QStringLiteral("<sourcecheck vouchname='csource'><values><value key='订单'/><value key=''/></values></sourcecheck>");
+  const QString values = QStringLiteral(
+      "<sourcecheck vouchname='csource'><values><value key='订单'/><value key=''/></values></sourcecheck>");
   const QString noList = QStringLiteral("<sourcecheck vouchname='csource'/>");
-  const QString adapters = QStringLiteral("<scanadapters><scanadapter vouchsource='订单' barsource='采购'/></scanadapters>");
+  const QString adapters =
+      QStringLiteral("<scanadapters><scanadapter vouchsource='订单' barsource='采购'/></scanadapters>");
   struct Case {
     const char* what;
     QString rule;
     QString type;
     const char* vouchSource;
-    const char* barSource;   // null: the code has no csource
+    const char* barSource;  // null: the code has no csource
     bool sameSource;
     bool passes;
-    const char* sourceAfter;   // the code's csource afterwards
+    const char* sourceAfter;  // the code's csource afterwards
   };
   const Case cases[] = {
       {"same source", noList, "08", "订单", "订单", true, true, "订单"},
@@ -50,19 +53,19 @@ TEST_F(ScanChecks, BarcodeSourceAsATable) {
       {"the values list refuses others", values, "08", "订单", "采购", false, false, "采购"},
       {"an adapter does not widen the values list", values + adapters, "08", "订单", "采购", true, false, "采购"},
       {"a values list without the empty key refuses no source",
-       QStringLiteral("<sourcecheck vouchname='csource'><values><value key='订单'/></values></sourcecheck>"), "08", "订单",
-       "", true, false, ""},
+       QStringLiteral("<sourcecheck vouchname='csource'><values><value key='订单'/></values></sourcecheck>"), "08",
+       "订单", "", true, false, ""},
       {"kc01: an inspection code has no source",
-       QStringLiteral("<sourcecheck vouchname='csource'><values><value key=''/></values></sourcecheck>"), "kc01", "订单",
-       "产品检验单", true, true, "产品检验单"},
-      {"bsetbarnull clears the code's source",
-       QStringLiteral("<sourcecheck vouchname='csource' bsetbarnull='1'/>"), "08", "订单", "采购", true, true, ""},
+       QStringLiteral("<sourcecheck vouchname='csource'><values><value key=''/></values></sourcecheck>"), "kc01",
+       "订单", "产品检验单", true, true, "产品检验单"},
+      {"bsetbarnull clears the code's source", QStringLiteral("<sourcecheck vouchname='csource' bsetbarnull='1'/>"),
+       "08", "订单", "采购", true, true, ""},
       {"bsetbarnull keeps the excepted source",
-       QStringLiteral("<sourcecheck vouchname='csource' bsetbarnull='1'><excepsource value='采购'/></sourcecheck>"), "08",
-       "订单", "采购", true, false, "采购"},
+       QStringLiteral("<sourcecheck vouchname='csource' bsetbarnull='1'><excepsource value='采购'/></sourcecheck>"),
+       "08", "订单", "采购", true, false, "采购"},
       {"the default voucher source counts as none",
-       QStringLiteral("<sourcecheck vouchname='csource'><vouchdefault value='订单'/></sourcecheck>"), "08", "订单", "采购",
-       true, false, "采购"},
+       QStringLiteral("<sourcecheck vouchname='csource'><vouchdefault value='订单'/></sourcecheck>"), "08", "订单",
+       "采购", true, false, "采购"},
       {"a quote in the sources is compared as text", noList, "08", "o'k", "o'k", true, true, "o'k"},
   };
   for (const Case& c : cases) {
@@ -103,7 +106,7 @@ TEST_F(ScanChecks, CustomerBarcodePairing) {
   error.clear();
   EXPECT_FALSE(s.CheckCusBar(setUp.srv, other, QStringLiteral("P2"), error));
   EXPECT_EQ(error, QString());
-  EXPECT_TRUE(s.CheckCusBar(setUp.srv, product, QStringLiteral("P1"), error));   // an empty free item agrees
+  EXPECT_TRUE(s.CheckCusBar(setUp.srv, product, QStringLiteral("P1"), error));  // an empty free item agrees
   EXPECT_TRUE(setUp.srv.oDomCusBar.selectSingleNode(QStringLiteral("//z:row")).isNull());
   // The customer code goes into the next stamped row, once.
   xml::DomDocument detail = setUp.srv.GetDetailDom();
@@ -132,7 +135,8 @@ TEST_F(ScanChecks, StampsReadTheZoneOnce) {
     setUp.s().StampBarRows(setUp.srv, listOf({{{"barcode", "P1"}}}), detail);
     const auto rows = rowsOf(detail);
     if (rows.size() != 1u) return -1;
-    QDateTime stamp = QDateTime::fromString(rows[0].at(QStringLiteral("dmaketime")), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QDateTime stamp =
+        QDateTime::fromString(rows[0].at(QStringLiteral("dmaketime")), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     stamp.setTimeZone(QTimeZone::utc());
     const qint64 seconds = QDateTime::currentDateTimeUtc().secsTo(stamp);
     return int(qRound(double(seconds) / 900.0)) * 15;
@@ -144,8 +148,10 @@ TEST_F(ScanChecks, StampsReadTheZoneOnce) {
   qputenv("TZ", first == 8 * 60 ? QByteArray("XST-3") : QByteArray("XST-8"));
   tzset();
   const int after = offsetOf();
-  if (had) qputenv("TZ", before);
-  else qunsetenv("TZ");
+  if (had)
+    qputenv("TZ", before);
+  else
+    qunsetenv("TZ");
   tzset();
   EXPECT_EQ(after, first);
 }
@@ -164,7 +170,8 @@ TEST_F(ScanChecks, StampsWaitForTheEndOfASequenceAndBoxesGetAMarker) {
   EXPECT_EQ(rows[0].at(QStringLiteral("cmemo")), QStringLiteral("Box code"));
   EXPECT_EQ(rows[0].at(QStringLiteral("isboxbar")), QStringLiteral("1"));
   // The marker's memo is for the clerk, in the clerk's language.
-  for (const auto& [language, memo] : {std::pair{"zh-cn", "箱码"}, std::pair{"zh-tw", "箱碼"}, std::pair{"en-us", "Box code"}}) {
+  for (const auto& [language, memo] :
+       {std::pair{"zh-cn", "箱码"}, std::pair{"zh-tw", "箱碼"}, std::pair{"en-us", "Box code"}}) {
     setUp.s().m_oLogin = clientLogin(QLatin1String(language));
     xml::DomDocument list = setUp.srv.GetDetailDom();
     setUp.s().AddBoxBarRow(QStringLiteral("B2"), list);
@@ -173,8 +180,9 @@ TEST_F(ScanChecks, StampsWaitForTheEndOfASequenceAndBoxesGetAMarker) {
 }
 
 TEST_F(ScanChecks, HeadFieldsHandLinesAndTasks) {
-  ScanSetUp setUp(baseRule(QStringLiteral("<checkfield><field source='' vouchname='cwhcode' barname='cwhcode'/>"
-                                          "<field source='采购' vouchname='cvencode' barname='cvencode'/></checkfield>")));
+  ScanSetUp setUp(
+      baseRule(QStringLiteral("<checkfield><field source='' vouchname='cwhcode' barname='cwhcode'/>"
+                              "<field source='采购' vouchname='cvencode' barname='cvencode'/></checkfield>")));
   ASSERT_TRUE(setUp.ok);
   auto& s = setUp.s();
   struct Case {
@@ -187,15 +195,15 @@ TEST_F(ScanChecks, HeadFieldsHandLinesAndTasks) {
   for (const Case& c : {Case{"W1", "w1", "", true, false}, Case{"W1", "W2", "1", false, true},
                         Case{"", "W2", "true", true, true}, Case{"W1", "", "false", true, true}}) {
     bool customer = true;
-    const bool agrees = s.CheckBarAgainstHead(
-        listOf({{{"cwhcode", c.barWh}, {"cvencode", "V2"}, {"bcusbarcode", c.customerFlag}}}),
-        headOf({{"cwhcode", c.headWh}, {"cvencode", "V1"}}), customer);
+    const bool agrees =
+        s.CheckBarAgainstHead(listOf({{{"cwhcode", c.barWh}, {"cvencode", "V2"}, {"bcusbarcode", c.customerFlag}}}),
+                              headOf({{"cwhcode", c.headWh}, {"cvencode", "V1"}}), customer);
     EXPECT_EQ(agrees, c.agrees) << c.headWh << "/" << c.barWh;
     EXPECT_EQ(customer, c.customer) << c.customerFlag;
   }
 
   QString error;
-  EXPECT_TRUE(s.CheckManualBodyLines(listOf({{{"cinvcode", "A"}}}), error));   // no line adding: fine
+  EXPECT_TRUE(s.CheckManualBodyLines(listOf({{{"cinvcode", "A"}}}), error));  // no line adding: fine
   s.m_bSmAddLine = true;
   EXPECT_FALSE(s.CheckManualBodyLines(listOf({{{"cinvcode", "A"}, {"cbarcode", ""}}}), error));
   EXPECT_EQ(error, englishText(scanhub::kManualLinesKey));
@@ -208,7 +216,7 @@ TEST_F(ScanChecks, HeadFieldsHandLinesAndTasks) {
   EXPECT_FALSE(s.HasTaskRows(nullptr));
   setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"cinvcode", "A"}}}));
   EXPECT_TRUE(s.HasTaskRows(nullptr));
-  EXPECT_TRUE(s.CheckManualBodyLines(listOf({{{"cinvcode", "A"}}}), error));   // a task list: fine
+  EXPECT_TRUE(s.CheckManualBodyLines(listOf({{{"cinvcode", "A"}}}), error));  // a task list: fine
 }
 
 TEST(ScanDirection, ByVoucherTypeAndRedFlag) {
@@ -218,9 +226,10 @@ TEST(ScanDirection, ByVoucherTypeAndRedFlag) {
     const char* red;
   };
   const Case cases[] = {
-      {"01", "入库", "出库"}, {"08", "入库", "出库"}, {"10", "入库", "出库"},      {"09", "出库", "入库"},
-      {"11", "出库", "入库"}, {"32", "出库", "入库"}, {"inspect", "出库", "入库"}, {"34", "入库", "入库"},
-      {"05", "", ""},         {"Inspect", "", ""},   {"", "", ""},
+      {"01", "入库", "出库"},      {"08", "入库", "出库"}, {"10", "入库", "出库"},
+      {"09", "出库", "入库"},      {"11", "出库", "入库"}, {"32", "出库", "入库"},
+      {"inspect", "出库", "入库"}, {"34", "入库", "入库"}, {"05", "", ""},
+      {"Inspect", "", ""},         {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScanhubSrv::GetScanDirectionOf(QLatin1String(c.type), false), QString::fromUtf8(c.plain)) << c.type;
@@ -231,7 +240,8 @@ TEST(ScanDirection, ByVoucherTypeAndRedFlag) {
 TEST_F(ScanChecks, AccountOptionsAreReadWithBoundValues) {
   ScanSetUp setUp(baseRule());
   ASSERT_TRUE(setUp.ok);
-  EXPECT_EQ(setUp.s().GetAccOption(QStringLiteral("ST"), QStringLiteral("bUnCheckBoxbarForRedvouch")), QStringLiteral("false"));
+  EXPECT_EQ(setUp.s().GetAccOption(QStringLiteral("ST"), QStringLiteral("bUnCheckBoxbarForRedvouch")),
+            QStringLiteral("false"));
   EXPECT_EQ(setUp.s().GetAccOption(QStringLiteral("KC"), QStringLiteral("nothing")), QString());
   EXPECT_EQ(setUp.s().GetAccOption(QStringLiteral("KC' or '1'='1"), QStringLiteral("bsmaddline")), QString());
 }

@@ -5,9 +5,9 @@
 #include "support.h"
 
 #include "platform/db/fault_switch.h"
-#include "platform/ui/scripted_ui.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/scripted_ui.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
@@ -22,11 +22,13 @@ class ScanDetails : public ::testing::Test {
   void SetUp() override {
     resetScanOptions();
     db::Connection conn = openAccount();
-    db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'SD%' or barcode like N'***:SD%'"));
+    db::executeText(
+        conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'SD%' or barcode like N'***:SD%'"));
     db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'SD%'"));
     for (const char* code : {"SD-1", "SD-2", "SD'3", "SD-BOX"})
-      db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', 1, 1)"),
-                      db::positional({QString::fromUtf8(code)}));
+      db::executeText(
+          conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', 1, 1)"),
+          db::positional({QString::fromUtf8(code)}));
   }
   void TearDown() override { resetScanOptions(); }
 
@@ -45,16 +47,18 @@ class ScanDetails : public ::testing::Test {
   static QStringList saved() {
     db::Connection conn = openAccount();
     db::Recordset rs = db::openText(
-        conn, QStringLiteral("select keyval, barcode, cvouchtype, iquantity, dmaketime, scantype, cfree3 from zr_bar_scandetails "
-                             "where barcode like N'SD%' or barcode like N'***:SD%' order by id"));
+        conn, QStringLiteral(
+                  "select keyval, barcode, cvouchtype, iquantity, dmaketime, scantype, cfree3 from zr_bar_scandetails "
+                  "where barcode like N'SD%' or barcode like N'***:SD%' order by id"));
     QStringList out;
     for (; !rs.Eof(); rs.MoveNext()) {
       QStringList row;
       for (int i = 0; i < 7; ++i) {
         const QVariant v = rs.Fields(i).Value();
         row << (v.isNull() ? QStringLiteral("null")
-                           : i == 3 ? values::format(values::val(values::text(v)), QString())
-                                    : i == 4 ? QStringLiteral("time") : values::text(v));
+                : i == 3   ? values::format(values::val(values::text(v)), QString())
+                : i == 4   ? QStringLiteral("time")
+                           : values::text(v));
       }
       out << row.join(QLatin1Char('|'));
     }
@@ -73,22 +77,44 @@ TEST_F(ScanDetails, SaveAsATable) {
   };
   const Case cases[] = {
       {"details not recorded", false, "V1", {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}}, {}, {{"SD-1", ""}}},
-      {"the key given for every row, a sales out takes the code out", true, "V1",
-       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"keyval", "OWN"}, {"iquantity", "2.5"}, {"dmaketime", "2024-06-03 10:00:00"},
-         {"scantype", "1"}, {"cfree3", "蓝"}},
+      {"the key given for every row, a sales out takes the code out",
+       true,
+       "V1",
+       {{{"barcode", "SD-1"},
+         {"cvouchtype", "32"},
+         {"keyval", "OWN"},
+         {"iquantity", "2.5"},
+         {"dmaketime", "2024-06-03 10:00:00"},
+         {"scantype", "1"},
+         {"cfree3", "蓝"}},
         {{"barcode", "SD'3"}, {"cvouchtype", "32"}}},
        {"V1|SD-1|32|2.5|time|1|蓝", "V1|SD'3|32|0|null|0|"},
        {{"SD-1", "出库"}, {"SD'3", "出库"}}},
-      {"each row's own key without one", true, "", {{{"barcode", "SD-1"}, {"cvouchtype", "01"}, {"keyval", "OWN"}}},
-       {"OWN|SD-1|01|0|null|0|"}, {{"SD-1", "入库"}}},
-      {"a box marker updates its box", true, "V2",
-       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "08"}, {"isboxbar", "1"}}, {{"barcode", "SD-2"}, {"cvouchtype", "08"}, {"isboxbar", "1"}}},
+      {"each row's own key without one",
+       true,
+       "",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "01"}, {"keyval", "OWN"}}},
+       {"OWN|SD-1|01|0|null|0|"},
+       {{"SD-1", "入库"}}},
+      {"a box marker updates its box",
+       true,
+       "V2",
+       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "08"}, {"isboxbar", "1"}},
+        {{"barcode", "SD-2"}, {"cvouchtype", "08"}, {"isboxbar", "1"}}},
        {"V2|***:SD-BOX|08|0|null|0|", "V2|SD-2|08|0|null|0|"},
        {{"SD-BOX", "入库"}, {"SD-2", "入库"}}},
-      {"a dispatch list moves no code", true, "V3", {{{"barcode", "SD-1"}, {"cvouchtype", "05"}}}, {"V3|SD-1|05|0|null|0|"},
+      {"a dispatch list moves no code",
+       true,
+       "V3",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "05"}}},
+       {"V3|SD-1|05|0|null|0|"},
        {{"SD-1", ""}}},
-      {"a red sales out brings the code in", true, "V4", {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"isred", "1"}}},
-       {"V4|SD-1|32|0|null|0|"}, {{"SD-1", "入库"}}},
+      {"a red sales out brings the code in",
+       true,
+       "V4",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"isred", "1"}}},
+       {"V4|SD-1|32|0|null|0|"},
+       {{"SD-1", "入库"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,7 +127,8 @@ TEST_F(ScanDetails, SaveAsATable) {
     EXPECT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, QLatin1String(c.key), &rows));
     EXPECT_EQ(error, QString());
     EXPECT_EQ(saved(), c.details);
-    for (const auto& [code, to] : c.directions) EXPECT_EQ(direction(QString::fromUtf8(code)), QString::fromUtf8(to)) << code;
+    for (const auto& [code, to] : c.directions)
+      EXPECT_EQ(direction(QString::fromUtf8(code)), QString::fromUtf8(to)) << code;
   }
 }
 
@@ -110,8 +137,8 @@ TEST_F(ScanDetails, DeleteUndoesTheDirectionAsATable) {
     const char* what;
     const char* type;
     const char* key;
-    const char* before1;   // SD-1, saved on the voucher
-    const char* before2;   // SD-2, saved on the voucher
+    const char* before1;  // SD-1, saved on the voucher
+    const char* before2;  // SD-2, saved on the voucher
     const char* after1;
     const char* after2;
   };
@@ -129,11 +156,12 @@ TEST_F(ScanDetails, DeleteUndoesTheDirectionAsATable) {
     ASSERT_TRUE(setUp.ok);
     setUp.s().m_sVouchType = QLatin1String(c.type);
     QString error;
-    const xml::DomDocument rows =
-        listOf({{{"barcode", "SD-1"}, {"cvouchtype", c.type}}, {{"barcode", "SD-2"}, {"cvouchtype", c.type}},
-                {{"barcode", "SD'3"}, {"cvouchtype", c.type}, {"keyval", "OTHER"}}});
+    const xml::DomDocument rows = listOf({{{"barcode", "SD-1"}, {"cvouchtype", c.type}},
+                                          {{"barcode", "SD-2"}, {"cvouchtype", c.type}},
+                                          {{"barcode", "SD'3"}, {"cvouchtype", c.type}, {"keyval", "OTHER"}}});
     ASSERT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, QString(), &rows));
-    db::executeText(setUp.conn, QStringLiteral("update zr_bar_scandetails set keyval = N'V1' where barcode in (N'SD-1', N'SD-2')"));
+    db::executeText(setUp.conn,
+                    QStringLiteral("update zr_bar_scandetails set keyval = N'V1' where barcode in (N'SD-1', N'SD-2')"));
     setDirection(QStringLiteral("SD-1"), QString::fromUtf8(c.before1));
     setDirection(QStringLiteral("SD-2"), QString::fromUtf8(c.before2));
     setDirection(QStringLiteral("SD'3"), QStringLiteral("入库"));
@@ -141,7 +169,7 @@ TEST_F(ScanDetails, DeleteUndoesTheDirectionAsATable) {
     EXPECT_TRUE(setUp.srv.DeleleScanDetails(setUp.conn, QLatin1String(c.key), error, type)) << error.toStdString();
     EXPECT_EQ(direction(QStringLiteral("SD-1")), QString::fromUtf8(c.after1));
     EXPECT_EQ(direction(QStringLiteral("SD-2")), QString::fromUtf8(c.after2));
-    EXPECT_EQ(direction(QStringLiteral("SD'3")), QStringLiteral("入库"));   // another voucher's code
+    EXPECT_EQ(direction(QStringLiteral("SD'3")), QStringLiteral("入库"));  // another voucher's code
     EXPECT_EQ(saved(), QStringList{QStringLiteral("OTHER|SD'3|%1|0|null|0|").arg(QLatin1String(c.type))});
   }
 }
@@ -152,22 +180,35 @@ TEST_F(ScanDetails, OnlyTheLastVoucherToMoveACodeUndoesItsDirection) {
   struct Case {
     const char* what;
     const char* firstType;
-    const char* firstKey;   // as the host passes it to the delete
+    const char* firstKey;  // as the host passes it to the delete
     std::vector<Row> firstRows;
-    std::vector<Row> laterRows;   // a shipment "B" (type 32)
-    const char* code;             // the code the refusal names
-    const char* afterAll;         // its direction once both vouchers are deleted
+    std::vector<Row> laterRows;  // a shipment "B" (type 32)
+    const char* code;            // the code the refusal names
+    const char* afterAll;        // its direction once both vouchers are deleted
   };
   const Case cases[] = {
-      {"a receipt, then a shipment", "01", "A", {{{"barcode", "SD-1"}, {"cvouchtype", "01"}}},
-       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}}, "SD-1", ""},
-      {"a red shipment brings it in, then a shipment", "32", "Aisred",
-       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"isred", "1"}}}, {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}},
-       "SD-1", "出库"},
-      {"a box received, then shipped", "08", "A",
+      {"a receipt, then a shipment",
+       "01",
+       "A",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "01"}}},
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}},
+       "SD-1",
+       ""},
+      {"a red shipment brings it in, then a shipment",
+       "32",
+       "Aisred",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"isred", "1"}}},
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}},
+       "SD-1",
+       "出库"},
+      {"a box received, then shipped",
+       "08",
+       "A",
        {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "08"}, {"isboxbar", "1"}},
         {{"barcode", "SD-2"}, {"cvouchtype", "08"}, {"isboxbar", "1"}}},
-       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}}}, "SD-BOX", ""},
+       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}}},
+       "SD-BOX",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,7 +289,10 @@ TEST_F(ScanDetails, TwoClerksCannotDeleteAReceiptWhileTheCodeIsShipped) {
     if (shipmentFirst) {
       ship();
       ASSERT_TRUE(shipped) << shipError.toStdString();
-      std::thread other([&] { remove(); finishRemove(); });
+      std::thread other([&] {
+        remove();
+        finishRemove();
+      });
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       finishShip();
       other.join();
@@ -258,13 +302,16 @@ TEST_F(ScanDetails, TwoClerksCannotDeleteAReceiptWhileTheCodeIsShipped) {
       EXPECT_EQ(direction(QStringLiteral("SD-1")), QStringLiteral("出库"));
       if (!deleteError.contains(QLatin1String("lock"), Qt::CaseInsensitive) &&
           !deleteError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) {
-        EXPECT_EQ(deleteError, englishText(scanhub::kMovedLaterKey).arg(QStringLiteral("SD-1"), QStringLiteral("C"),
-                                                                         QStringLiteral("32")));
+        EXPECT_EQ(deleteError, englishText(scanhub::kMovedLaterKey)
+                                   .arg(QStringLiteral("SD-1"), QStringLiteral("C"), QStringLiteral("32")));
       }
     } else {
       remove();
       ASSERT_TRUE(deleted) << deleteError.toStdString();
-      std::thread other([&] { ship(); finishShip(); });
+      std::thread other([&] {
+        ship();
+        finishShip();
+      });
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       finishRemove();
       other.join();
@@ -322,7 +369,7 @@ TEST_F(ScanDetails, EveryFailingStatementOfASaveOrDeleteLeavesNothing) {
       EXPECT_EQ(snapshot(), before) << "statement " << n;
       EXPECT_EQ(setUp.srv.GetDetailDom().xml(), listBefore);
     }
-    EXPECT_GE(failed, deleting ? 3 : 7);   // locks, inserts and updates (delete: two updates and the delete)
+    EXPECT_GE(failed, deleting ? 3 : 7);  // locks, inserts and updates (delete: two updates and the delete)
     if (!deleting) {
       EXPECT_EQ(saved().size(), 3);
       EXPECT_EQ(direction(QStringLiteral("SD-BOX")), QStringLiteral("出库"));
@@ -340,7 +387,8 @@ TEST_F(ScanDetails, TwoClerksNeverBookACodeTwiceInOneDirection) {
   ASSERT_TRUE(first.ok && second.ok);
   second.conn.Execute(QStringLiteral("set lock_timeout 20000"));
   const xml::DomDocument mine = listOf({{{"barcode", "SD-1"}, {"cvouchtype", "32"}}});
-  const xml::DomDocument theirs = listOf({{{"barcode", "SD-1"}, {"cvouchtype", "32"}}, {{"barcode", "SD-2"}, {"cvouchtype", "32"}}});
+  const xml::DomDocument theirs =
+      listOf({{{"barcode", "SD-1"}, {"cvouchtype", "32"}}, {{"barcode", "SD-2"}, {"cvouchtype", "32"}}});
   QString error;
   first.conn.BeginTrans();
   ASSERT_TRUE(first.srv.SaveScanDetail(first.conn, error, QStringLiteral("V-A"), &mine));
@@ -353,8 +401,10 @@ TEST_F(ScanDetails, TwoClerksNeverBookACodeTwiceInOneDirection) {
     } catch (const std::exception& e) {
       secondError = QString::fromUtf8(e.what());
     }
-    if (secondDone) second.conn.CommitTrans();
-    else second.conn.RollbackTrans();
+    if (secondDone)
+      second.conn.CommitTrans();
+    else
+      second.conn.RollbackTrans();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   first.conn.CommitTrans();
@@ -382,7 +432,8 @@ TEST_F(ScanDetails, ListRowsComeAndGoAsTheScansSay) {
   auto& s = setUp.s();
   // Removing a detail takes the first of its code, letter case ignored.
   xml::DomDocument detail = setUp.srv.GetDetailDom();
-  s.StampBarRows(setUp.srv, listOf({{{"barcode", "AB1"}, {"cmemo", "first"}}, {{"barcode", "ab1"}, {"cmemo", "second"}}}), detail);
+  s.StampBarRows(setUp.srv,
+                 listOf({{{"barcode", "AB1"}, {"cmemo", "first"}}, {{"barcode", "ab1"}, {"cmemo", "second"}}}), detail);
   s.m_domDetail = detail;
   setUp.srv.DelScanDetail(QStringLiteral("Ab1"));
   ASSERT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 1u);
@@ -427,16 +478,18 @@ TEST_F(ScanDetails, ListRowsComeAndGoAsTheScansSay) {
 TEST_F(ScanDetails, SavedCodesAreCleanedAndMoveTheirRecord) {
   struct Case {
     const char* what;
-    QString shipped;   // the code as the shipment's list holds it
-    QString saved;     // as the details keep it
-    QString record;    // the record it moves
+    QString shipped;  // the code as the shipment's list holds it
+    QString saved;    // as the details keep it
+    QString record;   // the record it moves
   };
   const QString in = QStringLiteral("入库"), out = QStringLiteral("出库");
   const Case cases[] = {
-      {"a trailing zero-width space", QStringLiteral("SD-1") + QChar(0x200B), QStringLiteral("SD-1"), QStringLiteral("SD-1")},
-      {"a leading byte-order mark", QChar(0xFEFF) + QStringLiteral("SD-1"), QStringLiteral("SD-1"), QStringLiteral("SD-1")},
-      {"a soft hyphen and a word joiner inside", QStringLiteral("SD") + QChar(0x00AD) + QStringLiteral("-") + QChar(0x2060) +
-                                                     QStringLiteral("1"),
+      {"a trailing zero-width space", QStringLiteral("SD-1") + QChar(0x200B), QStringLiteral("SD-1"),
+       QStringLiteral("SD-1")},
+      {"a leading byte-order mark", QChar(0xFEFF) + QStringLiteral("SD-1"), QStringLiteral("SD-1"),
+       QStringLiteral("SD-1")},
+      {"a soft hyphen and a word joiner inside",
+       QStringLiteral("SD") + QChar(0x00AD) + QStringLiteral("-") + QChar(0x2060) + QStringLiteral("1"),
        QStringLiteral("SD-1"), QStringLiteral("SD-1")},
       {"a box marker whose box code has a zero-width joiner", QStringLiteral("***:SD-BOX") + QChar(0x200D),
        QStringLiteral("***:SD-BOX"), QStringLiteral("SD-BOX")},
@@ -481,19 +534,30 @@ TEST_F(ScanDetails, ALineThatIsNoCodeOrMovesNoRecordFailsTheWholeSave) {
     QString named;
   };
   const Case cases[] = {
-      {"a control character in the code", {{"barcode", QStringLiteral("SD-1") + QChar(0x7F)}, {"cvouchtype", "32"}},
-       scanhub::kDetailNotACodeKey, QStringLiteral("SD-1<U+007F>")},
-      {"a tab in the code of a voucher that moves none", {{"barcode", QStringLiteral("SD-\t1")}, {"cvouchtype", "05"}},
-       scanhub::kDetailNotACodeKey, QStringLiteral("SD-<U+0009>1")},
+      {"a control character in the code",
+       {{"barcode", QStringLiteral("SD-1") + QChar(0x7F)}, {"cvouchtype", "32"}},
+       scanhub::kDetailNotACodeKey,
+       QStringLiteral("SD-1<U+007F>")},
+      {"a tab in the code of a voucher that moves none",
+       {{"barcode", QStringLiteral("SD-\t1")}, {"cvouchtype", "05"}},
+       scanhub::kDetailNotACodeKey,
+       QStringLiteral("SD-<U+0009>1")},
       {"a line feed in the customer barcode",
-       {{"barcode", "SD-1"}, {"ccusbarcode", QStringLiteral("CUS\n1")}, {"cvouchtype", "32"}}, scanhub::kDetailNotACodeKey,
+       {{"barcode", "SD-1"}, {"ccusbarcode", QStringLiteral("CUS\n1")}, {"cvouchtype", "32"}},
+       scanhub::kDetailNotACodeKey,
        QStringLiteral("CUS<U+000A>1")},
-      {"a code with no record", {{"barcode", "SD-NONE"}, {"cvouchtype", "32"}}, scanhub::kDetailWithoutRecordKey,
+      {"a code with no record",
+       {{"barcode", "SD-NONE"}, {"cvouchtype", "32"}},
+       scanhub::kDetailWithoutRecordKey,
        QStringLiteral("SD-NONE")},
-      {"a code that is only marks", {{"barcode", QString(QChar(0x200B))}, {"cvouchtype", "01"}},
-       scanhub::kDetailWithoutRecordKey, QString()},
-      {"a box with no record", {{"barcode", "***:SD-NOBOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}},
-       scanhub::kDetailWithoutRecordKey, QStringLiteral("SD-NOBOX")},
+      {"a code that is only marks",
+       {{"barcode", QString(QChar(0x200B))}, {"cvouchtype", "01"}},
+       scanhub::kDetailWithoutRecordKey,
+       QString()},
+      {"a box with no record",
+       {{"barcode", "***:SD-NOBOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}},
+       scanhub::kDetailWithoutRecordKey,
+       QStringLiteral("SD-NOBOX")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -514,7 +578,8 @@ TEST_F(ScanDetails, ALineThatIsNoCodeOrMovesNoRecordFailsTheWholeSave) {
     }
     EXPECT_EQ(refusal, englishText(c.key).arg(c.named));
     EXPECT_TRUE(saved().isEmpty());
-    db::Recordset any = db::openText(setUp.conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'V1'"));
+    db::Recordset any =
+        db::openText(setUp.conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'V1'"));
     EXPECT_EQ(values::text(any.Fields(0).Value()), QStringLiteral("0"));
     EXPECT_EQ(direction(QStringLiteral("SD-2")), QString());
   }

@@ -23,15 +23,16 @@ struct Record {
 
 void addRecords(db::Connection& conn, const std::vector<Record>& records) {
   for (const Record& r : records)
-    db::executeText(conn,
-                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, cboxcode, cnousemaker, "
-                                   "irowno) values (?, ?, 1, 1, ?, ?, ?, ?)"),
-                    {{QString(), QString::fromUtf8(r.code)},
-                     {QString(), QLatin1String(r.item)},
-                     {QString(), r.expand},
-                     {QString(), r.box ? QVariant(QString::fromUtf8(r.box)) : QVariant()},
-                     {QString(), r.retired ? QVariant(QLatin1String(r.retired)) : QVariant()},
-                     {QString(), r.row}});
+    db::executeText(
+        conn,
+        QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, cboxcode, cnousemaker, "
+                       "irowno) values (?, ?, 1, 1, ?, ?, ?, ?)"),
+        {{QString(), QString::fromUtf8(r.code)},
+         {QString(), QLatin1String(r.item)},
+         {QString(), r.expand},
+         {QString(), r.box ? QVariant(QString::fromUtf8(r.box)) : QVariant()},
+         {QString(), r.retired ? QVariant(QLatin1String(r.retired)) : QVariant()},
+         {QString(), r.row}});
 }
 
 TEST(ScanParser, CodesAsATable) {
@@ -51,7 +52,7 @@ TEST(ScanParser, CodesAsATable) {
   struct Case {
     const char* code;
     bool found;
-    QStringList codes;   // the rows' barcodes
+    QStringList codes;  // the rows' barcodes
   };
   const Case cases[] = {
       {"PT-PLAIN", true, {"PT-PLAIN"}},
@@ -61,7 +62,7 @@ TEST(ScanParser, CodesAsATable) {
       {"PT' or '1'='1", false, {}},
       {"PT-BOX", true, {"PT-IN1", "PT-IN2", "PT-IN3"}},
       {"PT-EMPTY", false, {}},
-      {"PT-CLOSED", true, {"PT-CLOSED"}},   // a box not marked for expansion is one code
+      {"PT-CLOSED", true, {"PT-CLOSED"}},  // a box not marked for expansion is one code
       {"", false, {}},
   };
   for (const Case& c : cases) {
@@ -87,7 +88,8 @@ TEST(ScanParser, CodesAsATable) {
     EXPECT_EQ(codes, c.codes);
     if (QLatin1String(c.code) == QLatin1String("PT-BOX")) {
       // The box's rows can take a row state.
-      EXPECT_TRUE(rows.selectSingleNode(QStringLiteral("//s:AttributeType[@name='cinvcode']")).hasAttribute(QStringLiteral("name")));
+      EXPECT_TRUE(rows.selectSingleNode(QStringLiteral("//s:AttributeType[@name='cinvcode']"))
+                      .hasAttribute(QStringLiteral("name")));
     }
   }
 }
@@ -101,30 +103,36 @@ TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
   db::Connection conn = openAccount();
   db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'PH%'"));
   addRecords(conn, {{"PH-PLAIN", "A", 0, nullptr, nullptr, 0},
-                    {"PH-GS0104012345678901" "10LOT7" "21S9", "A", 0, nullptr, nullptr, 0},
+                    {"PH-GS0104012345678901"
+                     "10LOT7"
+                     "21S9",
+                     "A", 0, nullptr, nullptr, 0},
                     {"PH-BOX", "BOX", 1, nullptr, nullptr, 0},
                     {"PH-IN1", "A", 0, "PH-BOX", nullptr, 1}});
-  const auto code = [](std::initializer_list<char16_t> units) { return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size())); };
+  const auto code = [](std::initializer_list<char16_t> units) {
+    return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+  };
   const QString plain = QStringLiteral("PH-PLAIN");
   struct Case {
     const char* what;
     QString scanned;
-    QString found;   // the code looked up and its row; empty: unknown
+    QString found;  // the code looked up and its row; empty: unknown
     QStringList rows = {};
   };
   const Case cases[] = {
       {"a leading byte-order mark", QChar(0xFEFF) + plain, plain},
       {"a trailing zero-width space", plain + QChar(0x200B), plain},
-      {"zero-width joiners and a word joiner inside", QStringLiteral("PH-") + QChar(0x200C) + QChar(0x200D) +
-                                                         QChar(0x2060) + QStringLiteral("PLAIN"),
-       plain},
-      {"a soft hyphen and a left-to-right mark", QStringLiteral("PH-") + QChar(0x00AD) + QStringLiteral("PLAIN") + QChar(0x200E),
-       plain},
+      {"zero-width joiners and a word joiner inside",
+       QStringLiteral("PH-") + QChar(0x200C) + QChar(0x200D) + QChar(0x2060) + QStringLiteral("PLAIN"), plain},
+      {"a soft hyphen and a left-to-right mark",
+       QStringLiteral("PH-") + QChar(0x00AD) + QStringLiteral("PLAIN") + QChar(0x200E), plain},
       {"a variation selector and a tag character", plain + QChar(0xFE0F) + code({0xDB40, 0xDC41}), plain},
-      {"a box behind a byte-order mark", QChar(0xFEFF) + QStringLiteral("PH-BOX"), QStringLiteral("PH-BOX"),
+      {"a box behind a byte-order mark",
+       QChar(0xFEFF) + QStringLiteral("PH-BOX"),
+       QStringLiteral("PH-BOX"),
        {QStringLiteral("PH-IN1")}},
-      {"GS1 fields separated", QStringLiteral("PH-GS0104012345678901") + QStringLiteral("10LOT7") + QChar(0x1D) +
-                                    QStringLiteral("21S9"),
+      {"GS1 fields separated",
+       QStringLiteral("PH-GS0104012345678901") + QStringLiteral("10LOT7") + QChar(0x1D) + QStringLiteral("21S9"),
        QStringLiteral("PH-GS010401234567890110LOT721S9")},
       {"NUL", QStringLiteral("PH-") + QChar(0) + QStringLiteral("PLAIN"), QString()},
       {"NUL at the end", plain + QChar(0), QString()},
@@ -157,7 +165,7 @@ TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
       continue;
     }
     EXPECT_EQ(error, QString());
-    EXPECT_EQ(scanned, c.found);   // the code as looked up goes back to the caller
+    EXPECT_EQ(scanned, c.found);  // the code as looked up goes back to the caller
     QStringList codes;
     for (const auto& row : rowsOf(rows)) codes << row.at(QStringLiteral("barcode"));
     EXPECT_EQ(codes, c.rows.isEmpty() ? QStringList{c.found} : c.rows);
@@ -238,37 +246,42 @@ class ScanReturnCheck : public ::testing::Test {
       int quantity;
     };
     for (const Out& o : {Out{"RCO-1", "C1", 2}, Out{"RCO-2", "C2", -1}, Out{"RCO-3", nullptr, 3}}) {
-      db::executeText(conn, QStringLiteral("insert into rdrecord32 (cCode, cCusCode, dDate) values (?, ?, N'2024-06-01')"),
+      db::executeText(conn,
+                      QStringLiteral("insert into rdrecord32 (cCode, cCusCode, dDate) values (?, ?, N'2024-06-01')"),
                       {{QString(), QLatin1String(o.code)},
                        {QString(), o.customer ? QVariant(QLatin1String(o.customer)) : QVariant()}});
-      db::executeText(conn,
-                      QStringLiteral("insert into rdrecords32 (ID, cInvCode, iQuantity) select ID, N'A', ? from rdrecord32 "
-                                     "where cCode = ?"),
-                      {{QString(), o.quantity}, {QString(), QLatin1String(o.code)}});
+      db::executeText(
+          conn,
+          QStringLiteral("insert into rdrecords32 (ID, cInvCode, iQuantity) select ID, N'A', ? from rdrecord32 "
+                         "where cCode = ?"),
+          {{QString(), o.quantity}, {QString(), QLatin1String(o.code)}});
     }
     // Dispatch lists: RCD-1 ordinary to C1, RCD-2 a return of C2.
-    db::executeText(conn, QStringLiteral("insert into DispatchList (DLID, cDLCode, cvouchtype, cCusCode, breturnflag) values "
-                                         "(9901, N'RCD-1', N'05', N'C1', 0)"));
-    db::executeText(conn, QStringLiteral("insert into DispatchList (DLID, cDLCode, cvouchtype, cCusCode, breturnflag) values "
-                                         "(9902, N'RCD-2', N'06', N'C2', 1)"));
+    db::executeText(conn,
+                    QStringLiteral("insert into DispatchList (DLID, cDLCode, cvouchtype, cCusCode, breturnflag) values "
+                                   "(9901, N'RCD-1', N'05', N'C1', 0)"));
+    db::executeText(conn,
+                    QStringLiteral("insert into DispatchList (DLID, cDLCode, cvouchtype, cCusCode, breturnflag) values "
+                                   "(9902, N'RCD-2', N'06', N'C2', 1)"));
     struct Detail {
       const char* code;
       const char* key;
       const char* type;
       const char* time;
     };
-    for (const Detail& d : {Detail{"RC-A", "RCO-2", "32", "2024-06-01 08:00:00"}, Detail{"RC-A", "RCO-1", "32", "2024-06-02 08:00:00"},
-                            Detail{"RC-B", "RCO-1", "32", "2024-06-01 08:00:00"}, Detail{"RC-B", "RCO-2", "32", "2024-06-02 08:00:00"},
-                            Detail{"RC-C", "RCO-3", "32", "2024-06-02 08:00:00"},
-                            Detail{"RC'D", "RCD-1", "05", "2024-06-01 08:00:00"},
-                            Detail{"RC-E", "RCD-1", "05", "2024-06-01 08:00:00"}, Detail{"RC-E", "RCD-2", "06", "2024-06-03 08:00:00"}})
-      db::executeText(conn,
-                      QStringLiteral("insert into zr_bar_scandetails (keyval, barcode, cvouchtype, cinvcode, iquantity, "
-                                     "dmaketime, scantype) values (?, ?, ?, N'A', 1, ?, 0)"),
-                      {{QString(), QLatin1String(d.key)},
-                       {QString(), QString::fromUtf8(d.code)},
-                       {QString(), QLatin1String(d.type)},
-                       {QString(), QLatin1String(d.time)}});
+    for (const Detail& d :
+         {Detail{"RC-A", "RCO-2", "32", "2024-06-01 08:00:00"}, Detail{"RC-A", "RCO-1", "32", "2024-06-02 08:00:00"},
+          Detail{"RC-B", "RCO-1", "32", "2024-06-01 08:00:00"}, Detail{"RC-B", "RCO-2", "32", "2024-06-02 08:00:00"},
+          Detail{"RC-C", "RCO-3", "32", "2024-06-02 08:00:00"}, Detail{"RC'D", "RCD-1", "05", "2024-06-01 08:00:00"},
+          Detail{"RC-E", "RCD-1", "05", "2024-06-01 08:00:00"}, Detail{"RC-E", "RCD-2", "06", "2024-06-03 08:00:00"}})
+      db::executeText(
+          conn,
+          QStringLiteral("insert into zr_bar_scandetails (keyval, barcode, cvouchtype, cinvcode, iquantity, "
+                         "dmaketime, scantype) values (?, ?, ?, N'A', 1, ?, 0)"),
+          {{QString(), QLatin1String(d.key)},
+           {QString(), QString::fromUtf8(d.code)},
+           {QString(), QLatin1String(d.type)},
+           {QString(), QLatin1String(d.time)}});
   }
 };
 
@@ -299,9 +312,10 @@ TEST_F(ScanReturnCheck, ReturnsOfGoodsThatWentToAnotherCustomerAreRefused) {
   db::Connection conn = openAccount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scanhub::ScanhubSrv srv;   // never set up: the check works on the connection it is given
+    scanhub::ScanhubSrv srv;  // never set up: the check works on the connection it is given
     Row head{{"ccuscode", c.customer}, {"cvouchtype", c.type}};
-    if (QLatin1String(c.type) != QLatin1String("32")) head.push_back({QStringLiteral("breturnflag"), QLatin1String(c.returnFlag)});
+    if (QLatin1String(c.type) != QLatin1String("32"))
+      head.push_back({QStringLiteral("breturnflag"), QLatin1String(c.returnFlag)});
     xml::DomDocument headDoc = headOf(head, c.isred ? QString::fromLatin1(c.isred) : QString());
     xml::DomDocument body, line, result;
     QString code = QString::fromUtf8(c.code);
@@ -309,7 +323,8 @@ TEST_F(ScanReturnCheck, ReturnsOfGoodsThatWentToAnotherCustomerAreRefused) {
     bool same = true;
     EXPECT_EQ(srv.BeforScan(code, headDoc, body, error, line, result, same, conn), c.passes);
     // A service without a login speaks simplified Chinese.
-    const QString refusal = hostapi::textService().GetResString(QLatin1String(scanhub::kOtherCustomerKey), QStringLiteral("zh-cn"));
+    const QString refusal =
+        hostapi::textService().GetResString(QLatin1String(scanhub::kOtherCustomerKey), QStringLiteral("zh-cn"));
     EXPECT_EQ(error, c.passes ? QStringLiteral("before") : refusal);
   }
 }

@@ -44,7 +44,10 @@ void buildTasks(ScanSetUp& setUp, const std::vector<TaskLine>& lines) {
   std::vector<Row> body;
   int id = 100;
   for (const TaskLine& l : lines)
-    body.push_back({{"cinvcode", l.item}, {"cfree1", l.free1}, {"iquantity", l.quantity}, {"fscanqty", l.scanned},
+    body.push_back({{"cinvcode", l.item},
+                    {"cfree1", l.free1},
+                    {"iquantity", l.quantity},
+                    {"fscanqty", l.scanned},
                     {"autoid", QString::number(++id)}});
   setUp.srv.GetTaskFromBody(headOf({}), listOf(body));
 }
@@ -100,8 +103,8 @@ TEST_F(ScanRows, FieldTestsAsATable) {
   struct Case {
     const char* what;
     QString field;
-    const char* taskValue;   // the task line's cfree1
-    const char* barValue;    // the barcode's cfree1 (null: absent)
+    const char* taskValue;  // the task line's cfree1
+    const char* barValue;   // the barcode's cfree1 (null: absent)
     bool fits;
   };
   const QString num = QStringLiteral("<field source='' bscantask='1' barname='cfree1' datatype='int'/>");
@@ -111,8 +114,8 @@ TEST_F(ScanRows, FieldTestsAsATable) {
       {"equal", plain, "x", "X", true},
       {"different", plain, "x", "y", false},
       {"empty task side without cannull", plain, "", "y", false},
-      {"empty task side with cannull",
-       QStringLiteral("<field source='' bscantask='1' barname='cfree1' cannull='1'/>"), "", "y", true},
+      {"empty task side with cannull", QStringLiteral("<field source='' bscantask='1' barname='cfree1' cannull='1'/>"),
+       "", "y", true},
       {"empty code side with bbarnull",
        QStringLiteral("<field source='' bscantask='1' barname='cfree1' bbarnull='1'/>"), "x", "", true},
       {"empty code side without bbarnull", plain, "x", "", false},
@@ -125,18 +128,22 @@ TEST_F(ScanRows, FieldTestsAsATable) {
        QStringLiteral("<field source='' bscantask='1' barname='cfree1' vouchsource='委外'/>"), "x", "y", true},
       {"the task name may differ from the code's",
        QStringLiteral("<field source='' bscantask='1' barname='cfree2' taskname='cfree1'/>"), "x", "y", false},
-      {"demand keys are never compared", QStringLiteral("<field source='' bscantask='1' barname='cdemandid' taskname='cfree1'/>"),
-       "x", "y", true},
-      {"the vendor only when asked", QStringLiteral("<field source='' bscantask='1' barname='cfree1' taskname='cvencode'/>"),
-       "x", "y", true},
+      {"demand keys are never compared",
+       QStringLiteral("<field source='' bscantask='1' barname='cdemandid' taskname='cfree1'/>"), "x", "y", true},
+      {"the vendor only when asked",
+       QStringLiteral("<field source='' bscantask='1' barname='cfree1' taskname='cvencode'/>"), "x", "y", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScanSetUp setUp(taskRule(kItemField + c.field));
     ASSERT_TRUE(setUp.ok);
     buildTasks(setUp, {{"A", c.taskValue, "5", "0"}});
-    const Booking b = book(setUp, {{"barcode", "X1"}, {"cinvcode", "A"}, {"cfree1", c.barValue}, {"cfree2", c.barValue},
-                                   {"cdemandid", c.barValue}, {"iquantity", "1"}});
+    const Booking b = book(setUp, {{"barcode", "X1"},
+                                   {"cinvcode", "A"},
+                                   {"cfree1", c.barValue},
+                                   {"cfree2", c.barValue},
+                                   {"cdemandid", c.barValue},
+                                   {"iquantity", "1"}});
     EXPECT_TRUE(b.result);
     EXPECT_EQ(!setUp.srv.taskguid.isEmpty(), c.fits);
     EXPECT_EQ(scannedOf(setUp), QStringList{c.fits ? QStringLiteral("1") : QStringLiteral("0")});
@@ -150,7 +157,7 @@ TEST_F(ScanRows, ASequenceOfSeveralCodesBooksNothingUntilItEnds) {
   setUp.srv.bmoreBarcode = true;
   const Booking b = book(setUp, {{"barcode", "X1"}, {"cinvcode", "A"}, {"iquantity", "3"}});
   EXPECT_TRUE(b.result);
-  EXPECT_EQ(setUp.srv.iTaskrow, 1);   // the full line fits a quantity of 0
+  EXPECT_EQ(setUp.srv.iTaskrow, 1);  // the full line fits a quantity of 0
   EXPECT_EQ(scannedOf(setUp), (QStringList{"5", "0"}));
 }
 
@@ -170,7 +177,7 @@ TEST_F(ScanRows, ACodeOverflowingTwoLinesIsSplitWithoutAQuestion) {
   EXPECT_EQ(parts[1].at(QStringLiteral("iquantity")), QStringLiteral("4"));
   EXPECT_EQ(parts[0].at(QStringLiteral("barcode")), QString());
   EXPECT_EQ(setUp.srv.iTaskrow, 0);
-  EXPECT_EQ(scannedOf(setUp), (QStringList{"0", "0"}));   // the caller books the parts
+  EXPECT_EQ(scannedOf(setUp), (QStringList{"0", "0"}));  // the caller books the parts
   EXPECT_TRUE(script.calls().empty());
 }
 
@@ -182,8 +189,9 @@ class ScanUnpacking : public ScanRows {
     db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'UNP%'"));
     db::executeText(conn, QStringLiteral("delete from Zr_TM_BarCodeRule where RuleID like N'TUNP%'"));
     for (const char* rule : {"TUNP1", "TUNP0"})
-      db::executeText(conn, QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, isUnpacking) values (?, ?, ?)"),
-                      db::positional({QLatin1String(rule), QLatin1String(rule), QLatin1String(rule) == QLatin1String("TUNP1")}));
+      db::executeText(
+          conn, QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, isUnpacking) values (?, ?, ?)"),
+          db::positional({QLatin1String(rule), QLatin1String(rule), QLatin1String(rule) == QLatin1String("TUNP1")}));
     struct Record {
       const char* code;
       const char* rule;
@@ -191,9 +199,11 @@ class ScanUnpacking : public ScanRows {
     };
     for (const Record& r : {Record{"UNP-YES", "TUNP1", 10}, Record{"UNP-NO", "TUNP0", 10}, Record{"UNP'Q", "TUNP1", 10},
                             Record{"UNP-ZERO", "TUNP1", 0}})
-      db::executeText(conn,
-                      QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum) values (?, ?, N'A', ?, 5)"),
-                      db::positional({QString::fromUtf8(r.code), QLatin1String(r.rule), r.qty}));
+      db::executeText(
+          conn,
+          QStringLiteral(
+              "insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum) values (?, ?, N'A', ?, 5)"),
+          db::positional({QString::fromUtf8(r.code), QLatin1String(r.rule), r.qty}));
   }
 
   std::pair<double, double> record(const QString& code) {
@@ -208,18 +218,18 @@ class ScanUnpacking : public ScanRows {
 TEST_F(ScanUnpacking, PartOfACodeAsATable) {
   struct Case {
     const char* code;
-    int answer;            // the clerk's answer to the question; 0: no question
-    bool accepted;         // the scan is accepted afterwards
-    bool unpacked;         // the split document replaces the code's
+    int answer;     // the clerk's answer to the question; 0: no question
+    bool accepted;  // the scan is accepted afterwards
+    bool unpacked;  // the split document replaces the code's
     std::pair<double, double> after;
   };
   const Case cases[] = {
       {"UNP-YES", ui::Yes, true, true, {4, 2}},
-      {"UNP-YES", ui::Yes, false, true, {10, 5}},   // a scan that is not accepted leaves the record whole
+      {"UNP-YES", ui::Yes, false, true, {10, 5}},  // a scan that is not accepted leaves the record whole
       {"UNP-YES", ui::No, true, false, {10, 5}},
       {"UNP-NO", 0, true, false, {10, 5}},
-      {"UNP'Q", ui::Yes, true, true, {4, 2}},       // a quote in the code changes no statement
-      {"UNP-ZERO", 0, true, false, {0, 5}},          // a record without a quantity gives no part
+      {"UNP'Q", ui::Yes, true, true, {4, 2}},  // a quote in the code changes no statement
+      {"UNP-ZERO", 0, true, false, {0, 5}},    // a record without a quantity gives no part
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " answer " + std::to_string(c.answer) + (c.accepted ? " accepted" : " refused"));
@@ -298,14 +308,50 @@ TEST_F(ScanRows, BoxKindsAndExcessAsATable) {
     int parts;
   };
   const Case cases[] = {
-      {"a box of kind 1 on KC01 passes full lines and books nothing", "KC01", 1, false, false,
-       {{"A", "", "2", "2"}, {"A", "", "9", "0"}}, "3", true, 2, {"2", "0"}, 1},
-      {"only full lines on KC01 with a box of kind 1", "KC01", 1, false, false, {{"A", "", "2", "2"}}, "3", true, 1,
-       {"2"}, 1},
-      {"kc01 in small letters is no exception", "kc01", 1, false, false, {{"A", "", "2", "1"}, {"A", "", "9", "0"}}, "3",
-       true, 2, {"1", "3"}, 1},
-      {"a box of kind 2 makes no parts", "08", 2, false, false, {{"A", "", "6", "0"}, {"A", "", "9", "0"}}, "8", true, 2,
-       {"0", "8"}, 1},
+      {"a box of kind 1 on KC01 passes full lines and books nothing",
+       "KC01",
+       1,
+       false,
+       false,
+       {{"A", "", "2", "2"}, {"A", "", "9", "0"}},
+       "3",
+       true,
+       2,
+       {"2", "0"},
+       1},
+      {"only full lines on KC01 with a box of kind 1",
+       "KC01",
+       1,
+       false,
+       false,
+       {{"A", "", "2", "2"}},
+       "3",
+       true,
+       1,
+       {"2"},
+       1},
+      {"kc01 in small letters is no exception",
+       "kc01",
+       1,
+       false,
+       false,
+       {{"A", "", "2", "1"}, {"A", "", "9", "0"}},
+       "3",
+       true,
+       2,
+       {"1", "3"},
+       1},
+      {"a box of kind 2 makes no parts",
+       "08",
+       2,
+       false,
+       false,
+       {{"A", "", "6", "0"}, {"A", "", "9", "0"}},
+       "8",
+       true,
+       2,
+       {"0", "8"},
+       1},
       {"excess allowed: the first fitting line", "08", 0, true, false, {{"A", "", "2", "2"}}, "3", true, 1, {"5"}, 1},
       {"excess reported as no line", "08", 0, true, true, {{"A", "", "2", "2"}}, "3", true, 0, {"5"}, 1},
   };
@@ -314,8 +360,9 @@ TEST_F(ScanRows, BoxKindsAndExcessAsATable) {
     resetScanOptions();
     setScanOption(QStringLiteral("ballowexcessscan"), c.excess ? QStringLiteral("1") : QStringLiteral("0"));
     setScanOption(QStringLiteral("bdiskcscanunfinished"), c.disUnfinished ? QStringLiteral("1") : QStringLiteral("0"));
-    ScanSetUp setUp(taskRule(kItemField).replace(QStringLiteral("'08'"), QStringLiteral("'%1'").arg(QLatin1String(c.type))),
-                    QLatin1String(c.type));
+    ScanSetUp setUp(
+        taskRule(kItemField).replace(QStringLiteral("'08'"), QStringLiteral("'%1'").arg(QLatin1String(c.type))),
+        QLatin1String(c.type));
     ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
     buildTasks(setUp, c.lines);
     ui::ScriptedUi script;

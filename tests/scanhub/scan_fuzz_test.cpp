@@ -13,19 +13,36 @@
 namespace scanhubtest {
 namespace {
 
-const QString kPieces[] = {QStringLiteral("'"), QStringLiteral("''"), QStringLiteral("\""), QStringLiteral("]"),
-                           QStringLiteral("[Temp_"), QStringLiteral("--"), QStringLiteral(";drop table zqvk;"),
-                           QStringLiteral("<"), QStringLiteral("&amp;"), QStringLiteral("条码"), QStringLiteral("%"),
-                           QStringLiteral("***:"), QStringLiteral("zqvk"), QStringLiteral("0"), QStringLiteral("-1"),
-                           QStringLiteral("1e308"), QString(300, QLatin1Char('x')), QStringLiteral(" ")};
+const QString kPieces[] = {QStringLiteral("'"),
+                           QStringLiteral("''"),
+                           QStringLiteral("\""),
+                           QStringLiteral("]"),
+                           QStringLiteral("[Temp_"),
+                           QStringLiteral("--"),
+                           QStringLiteral(";drop table zqvk;"),
+                           QStringLiteral("<"),
+                           QStringLiteral("&amp;"),
+                           QStringLiteral("条码"),
+                           QStringLiteral("%"),
+                           QStringLiteral("***:"),
+                           QStringLiteral("zqvk"),
+                           QStringLiteral("0"),
+                           QStringLiteral("-1"),
+                           QStringLiteral("1e308"),
+                           QString(300, QLatin1Char('x')),
+                           QStringLiteral(" ")};
 
 QString mutate(QString text, QRandomGenerator& random) {
   const int edits = 1 + static_cast<int>(random.bounded(3));
   for (int i = 0; i < edits; ++i) {
     const int at = text.isEmpty() ? 0 : static_cast<int>(random.bounded(text.size() + 1));
     switch (random.bounded(3)) {
-      case 0: text.insert(at, kPieces[random.bounded(static_cast<int>(std::size(kPieces)))]); break;
-      case 1: text.remove(at, static_cast<int>(random.bounded(4))); break;
+      case 0:
+        text.insert(at, kPieces[random.bounded(static_cast<int>(std::size(kPieces)))]);
+        break;
+      case 1:
+        text.remove(at, static_cast<int>(random.bounded(4)));
+        break;
       default:
         if (!text.isEmpty() && at < text.size()) text[at] = QChar(static_cast<char16_t>(0x21 + random.bounded(0x5e)));
     }
@@ -48,13 +65,16 @@ TEST(ScanFuzz, MutatedCodesRulesAndDocumentsAreRefusedOrBooked) {
   resetScanOptions();
   db::Connection conn = openAccount();
   db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'FZ%'"));
-  const QStringList codes{QStringLiteral("FZ-1"), QStringLiteral("FZ'2"), QStringLiteral("FZ-BOX"), QStringLiteral("FZ-IN")};
+  const QStringList codes{QStringLiteral("FZ-1"), QStringLiteral("FZ'2"), QStringLiteral("FZ-BOX"),
+                          QStringLiteral("FZ-IN")};
   for (const QString& code : codes)
-    db::executeText(conn,
-                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, cboxcode) values (?, ?, ?, 1, ?, ?)"),
-                    db::positional({code, code == QLatin1String("FZ-IN") ? QStringLiteral("B") : QStringLiteral("A"),
-                                    code == QLatin1String("FZ'2") ? 0 : 2, code == QLatin1String("FZ-BOX") ? 1 : 0,
-                                    code == QLatin1String("FZ-IN") ? QVariant(QStringLiteral("FZ-BOX")) : QVariant()}));
+    db::executeText(
+        conn,
+        QStringLiteral(
+            "insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, cboxcode) values (?, ?, ?, 1, ?, ?)"),
+        db::positional({code, code == QLatin1String("FZ-IN") ? QStringLiteral("B") : QStringLiteral("A"),
+                        code == QLatin1String("FZ'2") ? 0 : 2, code == QLatin1String("FZ-BOX") ? 1 : 0,
+                        code == QLatin1String("FZ-IN") ? QVariant(QStringLiteral("FZ-BOX")) : QVariant()}));
 
   QRandomGenerator random(20261215);
   int booked = 0;
@@ -67,13 +87,16 @@ TEST(ScanFuzz, MutatedCodesRulesAndDocumentsAreRefusedOrBooked) {
       continue;
     }
     for (int i = 0; i < 25; ++i) {
-      const QString code = random.bounded(3) == 0 ? codes[random.bounded(codes.size())] : mutate(codes[random.bounded(codes.size())], random);
+      const QString code = random.bounded(3) == 0 ? codes[random.bounded(codes.size())]
+                                                  : mutate(codes[random.bounded(codes.size())], random);
       const QString item = random.bounded(2) ? QStringLiteral("A") : mutate(QStringLiteral("A"), random);
       xml::DomDocument head = headOf({{"csource", random.bounded(4) ? QString() : mutate(QStringLiteral("x"), random)},
                                       {"sInvWhere", mutate(QStringLiteral("cinvcode like 'A%'"), random)}},
                                      random.bounded(5) ? QString() : mutate(QStringLiteral("0"), random));
-      xml::DomDocument body = listOf({{{"cinvcode", item}, {"iquantity", mutate(QStringLiteral("4"), random)},
-                                       {"autoid", mutate(QStringLiteral("7"), random)}, {"cfree1", mutate(QString(), random)}}});
+      xml::DomDocument body = listOf({{{"cinvcode", item},
+                                       {"iquantity", mutate(QStringLiteral("4"), random)},
+                                       {"autoid", mutate(QStringLiteral("7"), random)},
+                                       {"cfree1", mutate(QString(), random)}}});
       if (i % 5 == 0) setUp.srv.GetTaskFromBody(head, body);
       const QString tasksBefore = setUp.srv.GetTaskDom().xml();
       const size_t detailsBefore = rowsOf(setUp.srv.GetDetailDom()).size();

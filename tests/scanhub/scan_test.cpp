@@ -3,9 +3,9 @@
 // and the lists put back when the scan does not go through.
 #include "support.h"
 
-#include "platform/com/object.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "platform/com/object.h"
 #include "platform/db/text_command.h"
 
 #include <map>
@@ -57,8 +57,8 @@ class RecordingControl : public scanhub::IScanControl {
   bool addLine = false;
   bool refuseAfterParser = false;
   void RaiseBeforEvent(xml::DomDocument&, xml::DomDocument&, bool&, bool&, QString&) override { events << "before"; }
-  void RaiseAfterParserEvent(QString&, bool& ok, xml::DomDocument&, xml::DomDocument&, xml::DomDocument&, QString& error,
-                             short&) override {
+  void RaiseAfterParserEvent(QString&, bool& ok, xml::DomDocument&, xml::DomDocument&, xml::DomDocument&,
+                             QString& error, short&) override {
     events << "parsed";
     if (refuseAfterParser) {
       ok = false;
@@ -101,14 +101,17 @@ class ScanOne : public ::testing::Test {
     parsedCodes() = {
         {"P1", {{{{"barcode", "P1"}, {"cinvcode", "A"}, {"iquantity", "1"}}}, 0}},
         {"P2", {{{{"barcode", "P2"}, {"cinvcode", "A"}, {"iquantity", "0"}}}, 0}},
-        {"BOX", {{{{"barcode", "B-1"}, {"cinvcode", "A"}, {"iquantity", "5"}},
-                  {{"barcode", "B-2"}, {"cinvcode", "Z"}, {"iquantity", "1"}, {"csource", "采购"}},
-                  {{"barcode", "B-3"}, {"cinvcode", "B"}, {"iquantity", "1"}}},
-                 3}},
+        {"BOX",
+         {{{{"barcode", "B-1"}, {"cinvcode", "A"}, {"iquantity", "5"}},
+           {{"barcode", "B-2"}, {"cinvcode", "Z"}, {"iquantity", "1"}, {"csource", "采购"}},
+           {{"barcode", "B-3"}, {"cinvcode", "B"}, {"iquantity", "1"}}},
+          3}},
         {"POS", {{{{"barcode", "POS"}, {"cPosCode", "A0101"}}}, 9}},
         {"S1", {{{{"barcode", "S1"}, {"cinvcode", "A"}, {"cfree2", "red"}, {"iquantity", "1"}}}, 0}},
         {"S2", {{{{"barcode", "S2"}, {"cinvcode", "A"}, {"cfree3", "big"}, {"iquantity", "1"}}}, 0}},
-        {"FROMSRC", {{{{"barcode", "FROMSRC"}, {"cinvcode", "C"}, {"iquantity", "1"}, {"csource", "发货单"}, {"csrcsubid", "77"}}}, 0}},
+        {"FROMSRC",
+         {{{{"barcode", "FROMSRC"}, {"cinvcode", "C"}, {"iquantity", "1"}, {"csource", "发货单"}, {"csrcsubid", "77"}}},
+          0}},
     };
   }
   void TearDown() override { resetScanOptions(); }
@@ -126,7 +129,8 @@ class ScanOne : public ::testing::Test {
   }
   static QStringList column(const xml::DomDocument& list, const char* name) {
     QStringList values;
-    for (const auto& row : rowsOf(list)) values << (row.count(QLatin1String(name)) ? row.at(QLatin1String(name)) : QStringLiteral("-"));
+    for (const auto& row : rowsOf(list))
+      values << (row.count(QLatin1String(name)) ? row.at(QLatin1String(name)) : QStringLiteral("-"));
     return values;
   }
   com::ScopedClass parser_{QStringLiteral("Tests.ScriptedParser"), [] { return std::make_shared<ScriptedParser>(); }};
@@ -137,7 +141,8 @@ TEST_F(ScanOne, NotSetUpRefusesWithoutTouchingAnything) {
   xml::DomDocument head = headOf({}), body = listOf({}), lines, results, info;
   QString error;
   EXPECT_FALSE(srv.BarScan(QStringLiteral("P1"), head, body, error, lines, results, info));
-  EXPECT_EQ(error, hostapi::textService().GetResString(QLatin1String(scanhub::kRuleNotLoadedKey), QStringLiteral("zh-cn")));
+  EXPECT_EQ(error,
+            hostapi::textService().GetResString(QLatin1String(scanhub::kRuleNotLoadedKey), QStringLiteral("zh-cn")));
 }
 
 TEST_F(ScanOne, APlainCodeBooksItsTaskAndVoucherLine) {
@@ -152,14 +157,15 @@ TEST_F(ScanOne, APlainCodeBooksItsTaskAndVoucherLine) {
   ASSERT_TRUE(first.ok) << first.error.toStdString();
   EXPECT_EQ(control.events, QStringList{"parsed"});
   EXPECT_EQ(column(first.lines, "autoid"), QStringList{"2"});
-  EXPECT_EQ(column(first.results, "editprop"), QStringList{"A"});   // a line of the voucher the tasks came from
+  EXPECT_EQ(column(first.results, "editprop"), QStringList{"A"});  // a line of the voucher the tasks came from
   EXPECT_EQ(column(first.results, "cbarcode"), QStringList{"P1"});
   EXPECT_EQ(column(first.results, "guid"), column(first.lines, "guid"));
   EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "1"}));
   EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), QStringList{"P1"});
   EXPECT_EQ(column(first.info, "barcode"), QStringList{"P1"});
   // The rule copy the parser saw carries the head's item filter.
-  EXPECT_TRUE(ScriptedParser::lastRule.contains(QStringLiteral("<sInvWhere"))) << ScriptedParser::lastRule.toStdString();
+  EXPECT_TRUE(ScriptedParser::lastRule.contains(QStringLiteral("<sInvWhere")))
+      << ScriptedParser::lastRule.toStdString();
 
   // The same code again: refused, with an error row; the lists stay.
   parsedCodes()[QStringLiteral("p1")] = parsedCodes()[QStringLiteral("P1")];
@@ -197,9 +203,9 @@ TEST_F(ScanOne, ACodeTakenBackGivesItsQuantityBackAndMayBeScannedAgain) {
   struct Case {
     const char* code;
     bool taken;
-    QStringList removed;    // the rows handed back
-    QStringList details;    // the detail list after it
-    QStringList scanned;    // the task lines' scanned quantities after it
+    QStringList removed;  // the rows handed back
+    QStringList details;  // the detail list after it
+    QStringList scanned;  // the task lines' scanned quantities after it
   };
   const Case cases[] = {
       {"P9", false, {}, {"P1", "P2"}, {"-", "2"}},
@@ -269,7 +275,8 @@ TEST_F(ScanOne, TheBuiltInParsersCodeBooksItsRecordsQuantity) {
   db::Connection conn = openAccount();
   db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'QTY-%'"));
   for (const auto& [code, qty] : {std::pair{"QTY-4", 4.0}, std::pair{"QTY-0", 0.0}})
-    db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', ?, 1)"),
+    db::executeText(conn,
+                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', ?, 1)"),
                     db::positional({QLatin1String(code), qty}));
   ScanSetUp setUp(scanRule().remove(QStringLiteral("<Parser objname='Tests.ScriptedParser'/>")));
   ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
@@ -359,8 +366,11 @@ TEST_F(ScanOne, PositionsSequencesHooksAndTheControlsVeto) {
 
   // A hook before the scan refuses the code before it is parsed.
   com::ScopedClass hook(QStringLiteral("Tests.RefusingHook"), [] { return std::make_shared<RefusingHook>(); });
-  ScanSetUp hooked(scanRule().replace(QStringLiteral("<Parser objname='Tests.ScriptedParser'/>"),
-                                      QStringLiteral("<Parser objname='Tests.ScriptedParser'><Events><BeforScan>Tests.RefusingHook</BeforScan></Events></Parser>")));
+  ScanSetUp hooked(scanRule().replace(
+      QStringLiteral("<Parser objname='Tests.ScriptedParser'/>"),
+      QStringLiteral(
+          "<Parser "
+          "objname='Tests.ScriptedParser'><Events><BeforScan>Tests.RefusingHook</BeforScan></Events></Parser>")));
   ASSERT_TRUE(hooked.ok) << hooked.message.toStdString();
   Scan refused = scan(hooked, QStringLiteral("P1"));
   EXPECT_FALSE(refused.ok);
@@ -382,10 +392,12 @@ TEST_F(ScanOne, TheHostAddsTheLineACodeOfASourceNeeds) {
   EXPECT_EQ(column(s.results, "boverwriteqty"), QStringList{"1"});
   // Refused by the host: the no-line message names the code.
   control.addLine = false;
-  parsedCodes()[QStringLiteral("FROMSRC2")] = {{{{"barcode", "FROMSRC2"}, {"cinvcode", "C"}, {"iquantity", "1"}, {"csource", "发货单"}}}, 0};
+  parsedCodes()[QStringLiteral("FROMSRC2")] = {
+      {{{"barcode", "FROMSRC2"}, {"cinvcode", "C"}, {"iquantity", "1"}, {"csource", "发货单"}}}, 0};
   const Scan refused = scan(setUp, QStringLiteral("FROMSRC2"), headOf({{"csource", "发货单"}}), listOf({}));
   EXPECT_FALSE(refused.ok);
-  EXPECT_TRUE(refused.error.startsWith(englishText(scanhub::kNoLineKey) + QStringLiteral(":FROMSRC2"))) << refused.error.toStdString();
+  EXPECT_TRUE(refused.error.startsWith(englishText(scanhub::kNoLineKey) + QStringLiteral(":FROMSRC2")))
+      << refused.error.toStdString();
 }
 
 // A code with no record that was scanned before, last in this scan's

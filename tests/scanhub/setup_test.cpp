@@ -27,7 +27,7 @@ TEST_F(ScanSetup, RuleSelectionAndItsFlagsAsATable) {
     QString rule;
     QString type;
     bool ok;
-    const char* messageKey;   // when refused
+    const char* messageKey;  // when refused
     bool cusBarShow;
     bool taskDetailShow;
     bool importBatch;
@@ -41,7 +41,8 @@ TEST_F(ScanSetup, RuleSelectionAndItsFlagsAsATable) {
       {"a quote in the type selects nothing", baseRule(), "0'8", false, scanhub::kNoRuleKey, false, true, false},
       {"not XML", QStringLiteral("<rules><scanrulers"), "08", false, scanhub::kRuleNotLoadedKey, false, true, false},
       {"the first of two rules", two, "08", true, nullptr, false, false, false},
-      {"notaskscan without bshowdetail", baseRule(QStringLiteral("<notaskscan/>")), "08", true, nullptr, false, true, false},
+      {"notaskscan without bshowdetail", baseRule(QStringLiteral("<notaskscan/>")), "08", true, nullptr, false, true,
+       false},
       {"bshowdetail false still shows", baseRule(QStringLiteral("<notaskscan bshowdetail='false'/>")), "08", true,
        nullptr, false, true, false},
       {"checkfield with the first field's bCheck 1",
@@ -49,10 +50,11 @@ TEST_F(ScanSetup, RuleSelectionAndItsFlagsAsATable) {
                       "<checkfield><field bCheck='0'/></checkfield></scanrulers></r>"),
        "08", true, nullptr, true, true, false},
       {"bCheck 1 without checkfield",
-       QStringLiteral("<r><scanrulers cvouchtype='08'><scanruler><field bCheck='1'/></scanruler></scanrulers></r>"), "08",
-       true, nullptr, false, true, false},
-      {"import batch", baseRule().replace(QStringLiteral("<sourcecheck "), QStringLiteral("<sourcecheck bImportBatch='1' ")),
-       "08", true, nullptr, false, true, true},
+       QStringLiteral("<r><scanrulers cvouchtype='08'><scanruler><field bCheck='1'/></scanruler></scanrulers></r>"),
+       "08", true, nullptr, false, true, false},
+      {"import batch",
+       baseRule().replace(QStringLiteral("<sourcecheck "), QStringLiteral("<sourcecheck bImportBatch='1' ")), "08",
+       true, nullptr, false, true, true},
       {"import batch needs exactly 1",
        baseRule().replace(QStringLiteral("<sourcecheck "), QStringLiteral("<sourcecheck bImportBatch='true' ")), "08",
        true, nullptr, false, true, false},
@@ -98,7 +100,8 @@ TEST_F(ScanSetup, OptionsAsATable) {
     SCOPED_TRACE(std::string(c.option) + "=" + c.value + " on " + c.type);
     resetScanOptions();
     setScanOption(QLatin1String(c.option), QLatin1String(c.value));
-    QString rule = baseRule().replace(QStringLiteral("cvouchtype='08'"), QStringLiteral("cvouchtype='%1'").arg(QLatin1String(c.type)));
+    QString rule = baseRule().replace(QStringLiteral("cvouchtype='08'"),
+                                      QStringLiteral("cvouchtype='%1'").arg(QLatin1String(c.type)));
     ScanSetUp setUp(rule, QLatin1String(c.type));
     ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
     EXPECT_EQ(setUp.s().m_bSmAddLine, c.addLine);
@@ -117,10 +120,10 @@ TEST_F(ScanSetup, ListsStartEmptyWithTheViewsColumnsAndTheScanColumnsOnce) {
     listdoc::ListDoc doc(list);
     EXPECT_EQ(doc.rowCount(), 0);
     const QStringList columns = doc.columnNames();
-    for (const char* column : {"barcode", "cinvcode", "iquantity", "qty", "csource", "csrcsubid", "ccusbarcode", "cmemo",
-                               "fscanqty", "dmaketime", "computername", "ip", "cmaker", "cvouchtype", "isboxbar",
-                               "csrcsubid1", "csrcsubid4", "taskguid"}) {
-      if (QLatin1String(column) == QLatin1String("iquantity")) continue;   // a task attribute, not a view column
+    for (const char* column : {"barcode", "cinvcode", "iquantity", "qty", "csource", "csrcsubid", "ccusbarcode",
+                               "cmemo", "fscanqty", "dmaketime", "computername", "ip", "cmaker", "cvouchtype",
+                               "isboxbar", "csrcsubid1", "csrcsubid4", "taskguid"}) {
+      if (QLatin1String(column) == QLatin1String("iquantity")) continue;  // a task attribute, not a view column
       EXPECT_TRUE(columns.contains(QLatin1String(column))) << column;
     }
     EXPECT_EQ(columns.count(QStringLiteral("cmaker")), 1);
@@ -160,7 +163,7 @@ TEST_F(ScanSetup, TheRulesParserComesFromTheClassRegistry) {
     ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
     EXPECT_NE(dynamic_cast<NamedParser*>(setUp.s().m_oParser), nullptr);
     EXPECT_EQ(NamedParser::logins, 1);
-    EXPECT_EQ(setUp.login->LanguageRegion(), QStringLiteral("zh-tw"));   // the parser's login comes back
+    EXPECT_EQ(setUp.login->LanguageRegion(), QStringLiteral("zh-tw"));  // the parser's login comes back
   }
   {
     ScanSetUp setUp(baseRule(QStringLiteral("<Parser objname='Tests.NotAParser'/>")));
@@ -196,7 +199,8 @@ TEST(ScanModule, AttributeReadersAndGuids) {
   const QString braced = scanhub::NewGuidText(QStringLiteral("{}"), false);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}$")).match(braced).hasMatch()) << braced.toStdString();
   EXPECT_NE(scanhub::NewTempTableName(), scanhub::NewTempTableName());
-  EXPECT_TRUE(scanhub::NewTempTableName().startsWith(QStringLiteral("Korvane_") + scanhub::GetComputerNameText() + QLatin1Char('_')));
+  EXPECT_TRUE(scanhub::NewTempTableName().startsWith(QStringLiteral("Korvane_") + scanhub::GetComputerNameText() +
+                                                     QLatin1Char('_')));
   EXPECT_FALSE(scanhub::GetComputerNameText().contains(QLatin1Char('-')));
 }
 
@@ -223,11 +227,12 @@ TEST(ScanModule, RoundingByTheQuantityFormat) {
     double expected;
   };
   const Case cases[] = {
-      {1234.5678, "#,##0.00", 1234.57}, {4.996, "#,##0.00", 5.0}, {QString(), "#,##0.00", 0.0},
+      {1234.5678, "#,##0.00", 1234.57},      {4.996, "#,##0.00", 5.0},    {QString(), "#,##0.00", 0.0},
       {QStringLiteral("2.5"), "#,##0", 3.0}, {-1.005, "#,##0.00", -1.01}, {7, "#,##0.0000", 7.0},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(scanhub::FormatToDouble(c.value, QLatin1String(c.format)), c.expected) << c.value.toString().toStdString();
+    EXPECT_DOUBLE_EQ(scanhub::FormatToDouble(c.value, QLatin1String(c.format)), c.expected)
+        << c.value.toString().toStdString();
   EXPECT_THROW(scanhub::FormatToDouble(QStringLiteral("abc"), QStringLiteral("#,##0")), std::exception);
 }
 

@@ -88,7 +88,8 @@ void setScanOption(const QString& name, const QString& value) {
 }
 
 void resetScanOptions() {
-  for (const char* name : {"bkcscanonces", "bkcscanboxonces", "brecordbcdetails"}) setScanOption(QLatin1String(name), QStringLiteral("true"));
+  for (const char* name : {"bkcscanonces", "bkcscanboxonces", "brecordbcdetails"})
+    setScanOption(QLatin1String(name), QStringLiteral("true"));
   for (const char* name : {"bsmaddline", "bsmboxaddline", "bscansort", "ballowexcessscan", "bdiskcscanunfinished"})
     setScanOption(QLatin1String(name), QStringLiteral("false"));
 }

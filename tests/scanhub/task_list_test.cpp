@@ -24,35 +24,64 @@ TEST_F(ScanTaskList, ValuesAsTheCopyFieldsSay) {
     QString fields;
     Row head;
     Row body;
-    std::map<QString, QString> expected;   // attributes of the one task line ("" expected: absent)
+    std::map<QString, QString> expected;  // attributes of the one task line ("" expected: absent)
   };
   const Case cases[] = {
       {"Float in capitals takes the absolute number",
-       QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='Float'/>"), {}, {{"q", "-3.5"}},
+       QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='Float'/>"),
+       {},
+       {{"q", "-3.5"}},
        {{"iquantity", "3.5"}}},
-      {"a number field of letters is 0", QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='int'/>"),
-       {}, {{"q", "abc"}}, {{"iquantity", "0"}}},
-      {"an empty number sets nothing", QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='float'/>"),
-       {}, {{"q", ""}}, {{"iquantity", ""}}},
-      {"a date keeps its day", QStringLiteral("<field source='' vouchname='d' barname='dvdate' datatype='date'/>"), {},
-       {{"d", "2008-03-07 14:20:00"}}, {{"dvdate", "2008-03-07"}}},
-      {"a text that is no date stays", QStringLiteral("<field source='' vouchname='d' barname='dvdate' datatype='date'/>"),
-       {}, {{"d", "soon"}}, {{"dvdate", "soon"}}},
-      {"a text keeps the empty text", QStringLiteral("<field source='' vouchname='c' barname='cfree1'/>"), {}, {{"c", ""}},
+      {"a number field of letters is 0",
+       QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='int'/>"),
+       {},
+       {{"q", "abc"}},
+       {{"iquantity", "0"}}},
+      {"an empty number sets nothing",
+       QStringLiteral("<field source='' vouchname='q' barname='iquantity' datatype='float'/>"),
+       {},
+       {{"q", ""}},
+       {{"iquantity", ""}}},
+      {"a date keeps its day",
+       QStringLiteral("<field source='' vouchname='d' barname='dvdate' datatype='date'/>"),
+       {},
+       {{"d", "2008-03-07 14:20:00"}},
+       {{"dvdate", "2008-03-07"}}},
+      {"a text that is no date stays",
+       QStringLiteral("<field source='' vouchname='d' barname='dvdate' datatype='date'/>"),
+       {},
+       {{"d", "soon"}},
+       {{"dvdate", "soon"}}},
+      {"a text keeps the empty text",
+       QStringLiteral("<field source='' vouchname='c' barname='cfree1'/>"),
+       {},
+       {{"c", ""}},
        {{"cfree1", ""}}},
       {"the later field wins",
-       QStringLiteral("<field source='' vouchname='a' barname='cinvcode'/><field source='' vouchname='b' barname='cinvcode'/>"),
-       {}, {{"a", "A1"}, {"b", "B1"}}, {{"cinvcode", "B1"}}},
-      {"a head field", QStringLiteral("<field source='' vouchname='cwhcode' barname='cwhcode' ishead='1'/>"),
-       {{"cwhcode", "W01"}}, {{"cwhcode", "W99"}}, {{"cwhcode", "W01"}}},
+       QStringLiteral(
+           "<field source='' vouchname='a' barname='cinvcode'/><field source='' vouchname='b' barname='cinvcode'/>"),
+       {},
+       {{"a", "A1"}, {"b", "B1"}},
+       {{"cinvcode", "B1"}}},
+      {"a head field",
+       QStringLiteral("<field source='' vouchname='cwhcode' barname='cwhcode' ishead='1'/>"),
+       {{"cwhcode", "W01"}},
+       {{"cwhcode", "W99"}},
+       {{"cwhcode", "W01"}}},
       {"the voucher's source on every line, a field may override it",
-       QStringLiteral("<field source='' vouchname='s' barname='csource'/>"), {{"csource", "发货单"}}, {{"s", "订单"}},
+       QStringLiteral("<field source='' vouchname='s' barname='csource'/>"),
+       {{"csource", "发货单"}},
+       {{"s", "订单"}},
        {{"csource", "订单"}}},
       {"a field of another source does not apply",
        QStringLiteral("<field source='采购' vouchname='a' barname='cinvcode'/><field vouchname='a' barname='cfree2'/>"),
-       {{"csource", "发货单"}}, {{"a", "A1"}}, {{"cinvcode", ""}, {"cfree2", ""}, {"csource", "发货单"}}},
+       {{"csource", "发货单"}},
+       {{"a", "A1"}},
+       {{"cinvcode", ""}, {"cfree2", ""}, {"csource", "发货单"}}},
       {"a field of the voucher's source applies",
-       QStringLiteral("<field source='发货单' vouchname='a' barname='cinvcode'/>"), {{"csource", "发货单"}}, {{"a", "A1"}},
+       QStringLiteral("<field source='发货单' vouchname='a' barname='cinvcode'/>"),
+       {{"csource", "发货单"}},
+       {{"a", "A1"}},
        {{"cinvcode", "A1"}}},
   };
   for (const Case& c : cases) {
@@ -98,17 +127,18 @@ TEST_F(ScanTaskList, EveryBuildGivesNewGuidsAndKeepsTheBody) {
 
 TEST_F(ScanTaskList, SortedOnRequest) {
   setScanOption(QStringLiteral("bscansort"), QStringLiteral("true"));
-  ScanSetUp setUp(copyRule(QStringLiteral("<field source='' vouchname='c' barname='cinvcode'/>"
-                                          "<field source='' vouchname='q' barname='iquantity' datatype='float'/>"
-                                          "<field source='' vouchname='s' barname='fscanqty' datatype='float'/>"
-                                          "<field source='' vouchname='n' barname='cmemo'/>")));
+  ScanSetUp setUp(
+      copyRule(QStringLiteral("<field source='' vouchname='c' barname='cinvcode'/>"
+                              "<field source='' vouchname='q' barname='iquantity' datatype='float'/>"
+                              "<field source='' vouchname='s' barname='fscanqty' datatype='float'/>"
+                              "<field source='' vouchname='n' barname='cmemo'/>")));
   ASSERT_TRUE(setUp.ok);
   setUp.srv.GetTaskFromBody(headOf({}), listOf({
-                                                  {{"c", "B"}, {"q", "5"}, {"s", "1"}, {"n", "1"}},
-                                                  {{"c", "A"}, {"q", "9"}, {"s", "2"}, {"n", "2"}},
-                                                  {{"c", "A"}, {"q", "3"}, {"s", "2"}, {"n", "3"}},
-                                                  {{"c", "A"}, {"q", "1"}, {"s", "10"}, {"n", "4"}},
-                                              }));
+                                            {{"c", "B"}, {"q", "5"}, {"s", "1"}, {"n", "1"}},
+                                            {{"c", "A"}, {"q", "9"}, {"s", "2"}, {"n", "2"}},
+                                            {{"c", "A"}, {"q", "3"}, {"s", "2"}, {"n", "3"}},
+                                            {{"c", "A"}, {"q", "1"}, {"s", "10"}, {"n", "4"}},
+                                        }));
   QStringList order;
   for (const auto& row : rowsOf(setUp.srv.GetTaskDom())) order << row.at(QStringLiteral("cmemo"));
   EXPECT_EQ(order, (QStringList{"4", "3", "2", "1"}));
@@ -122,8 +152,9 @@ TEST_F(ScanTaskList, UnscannedLinesCountAtTheAccountsDecimals) {
   };
   for (const Case& c : {Case{"5", "4.996", false}, Case{"5", "4.99", true}, Case{"5", "", true}, Case{"0", "", false},
                         Case{"abc", "", false}}) {
-    ScanSetUp setUp(copyRule(QStringLiteral("<field source='' vouchname='q' barname='iquantity'/>"
-                                            "<field source='' vouchname='s' barname='fscanqty'/>")));
+    ScanSetUp setUp(
+        copyRule(QStringLiteral("<field source='' vouchname='q' barname='iquantity'/>"
+                                "<field source='' vouchname='s' barname='fscanqty'/>")));
     ASSERT_TRUE(setUp.ok);
     setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"q", c.quantity}, {"s", c.scanned}}}));
     EXPECT_EQ(setUp.srv.HaveUnScanTask(), c.unscanned) << c.quantity << " / " << c.scanned;
@@ -143,16 +174,17 @@ TEST_F(ScanTaskList, QuantityChangesFromTheVoucherAsATable) {
   const Case cases[] = {
       {true, "7", "4", QStringLiteral("2"), QStringLiteral("5"), "7", nullptr},
       {true, "6", "4", QStringLiteral("2"), QStringLiteral("5"), "4", scanhub::kOverTaskKey},
-      {true, "9", "4", QString(), QStringLiteral("5"), "4", nullptr},   // old quantity empty: 0, the scan stays
+      {true, "9", "4", QString(), QStringLiteral("5"), "4", nullptr},  // old quantity empty: 0, the scan stays
       {false, "9", "4", QStringLiteral("2"), QStringLiteral("8"), "8", nullptr},
-      {false, "9", "4", QStringLiteral("2"), QStringLiteral("0"), "4", nullptr},   // nothing to book
+      {false, "9", "4", QStringLiteral("2"), QStringLiteral("0"), "4", nullptr},  // nothing to book
       {false, "9", "4", QStringLiteral("2"), QStringLiteral("x"), "4", "Type mismatch"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newQty.toString().toStdString() + " over " + c.oldQty.toString().toStdString());
     setScanOption(QStringLiteral("bsmaddline"), c.addLine ? QStringLiteral("true") : QStringLiteral("false"));
-    ScanSetUp setUp(copyRule(QStringLiteral("<field source='' vouchname='q' barname='iquantity'/>"
-                                            "<field source='' vouchname='s' barname='fscanqty'/>")));
+    ScanSetUp setUp(
+        copyRule(QStringLiteral("<field source='' vouchname='q' barname='iquantity'/>"
+                                "<field source='' vouchname='s' barname='fscanqty'/>")));
     ASSERT_TRUE(setUp.ok);
     setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"q", c.lineQty}, {"s", c.scanned}}}));
     const QString guid = rowsOf(setUp.srv.GetTaskDom())[0].at(QStringLiteral("taskguid"));
@@ -160,9 +192,9 @@ TEST_F(ScanTaskList, QuantityChangesFromTheVoucherAsATable) {
     QVariant old = c.oldQty;
     EXPECT_FALSE(setUp.srv.ModifyQuantityFromST(guid, c.newQty, old, error).isValid());
     EXPECT_EQ(rowsOf(setUp.srv.GetTaskDom())[0].at(QStringLiteral("fscanqty")), QLatin1String(c.expectScanned));
-    const QString expected = !c.errorKey ? QString()
+    const QString expected = !c.errorKey                                                   ? QString()
                              : QLatin1String(c.errorKey).startsWith(QLatin1String("Vela")) ? englishText(c.errorKey)
-                                                                                          : QLatin1String(c.errorKey);
+                                                                                           : QLatin1String(c.errorKey);
     EXPECT_EQ(error, expected);
     if (c.oldQty.toString().isEmpty()) {
       EXPECT_EQ(old.toString(), QStringLiteral("0"));
@@ -194,14 +226,15 @@ TEST_F(ScanTaskList, APausedScanComesBackAsItWasTakenOut) {
   EXPECT_EQ(fresh.selectSingleNode(QStringLiteral("/barscaninfo/ScanTaskState")).getAttribute(QStringLiteral("value")),
             QStringLiteral("0"));
   EXPECT_FALSE(fresh.selectSingleNode(QStringLiteral("/barscaninfo/task/xml")).isNull());
-  EXPECT_TRUE(fresh.selectSingleNode(QStringLiteral("/barscaninfo/old")).isNull());   // no body copy yet
+  EXPECT_TRUE(fresh.selectSingleNode(QStringLiteral("/barscaninfo/old")).isNull());  // no body copy yet
 
   setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"cinvcode", "A"}, {"iquantity", "2"}, {"autoid", "7"}}}));
   setUp.srv.AddErrDetailByBar(nullptr, QStringLiteral("nothing"));
   const xml::DomDocument bad = listOf({{{"barcode", "X'1"}}});
   setUp.srv.AddErrDetailByBar(&bad, QStringLiteral("refused"));
   xml::DomDocument halt = setUp.srv.GetHaltBarScanDom(true);
-  EXPECT_EQ(halt.selectSingleNode(QStringLiteral("//ScanTaskState")).getAttribute(QStringLiteral("value")), QStringLiteral("1"));
+  EXPECT_EQ(halt.selectSingleNode(QStringLiteral("//ScanTaskState")).getAttribute(QStringLiteral("value")),
+            QStringLiteral("1"));
   // As text and back, into a service set up afresh.
   xml::DomDocument stored;
   ASSERT_TRUE(stored.loadXML(halt.xml()));
@@ -213,12 +246,14 @@ TEST_F(ScanTaskList, APausedScanComesBackAsItWasTakenOut) {
   EXPECT_EQ(rowsOf(other.srv.GetTaskDom()), rowsOf(setUp.srv.GetTaskDom()));
   EXPECT_EQ(rowsOf(other.srv.GetErrDom()), rowsOf(setUp.srv.GetErrDom()));
   EXPECT_EQ(rowsOf(*other.s().m_domOldBody), rowsOf(*setUp.s().m_domOldBody));
-  EXPECT_EQ(listdoc::ListDoc(other.srv.GetTaskDom()).columnNames(), listdoc::ListDoc(setUp.srv.GetTaskDom()).columnNames());
+  EXPECT_EQ(listdoc::ListDoc(other.srv.GetTaskDom()).columnNames(),
+            listdoc::ListDoc(setUp.srv.GetTaskDom()).columnNames());
 
   // Only a task list: the others stay; nothing at all: nothing changes.
   xml::DomDocument onlyTask;
   ASSERT_TRUE(onlyTask.loadXML(QStringLiteral("<barscaninfo><task>") +
-                               fresh.selectSingleNode(QStringLiteral("//task/xml")).xml() + QStringLiteral("</task></barscaninfo>")));
+                               fresh.selectSingleNode(QStringLiteral("//task/xml")).xml() +
+                               QStringLiteral("</task></barscaninfo>")));
   other.srv.setHaltBarScanDom(&onlyTask, changed);
   EXPECT_TRUE(changed);
   EXPECT_TRUE(rowsOf(other.srv.GetTaskDom()).empty());

@@ -29,10 +29,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QSize>
-#include <QFile>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -49,8 +49,9 @@ QString panelItemOf(db::Connection& conn, const QString& code) {
 
 xml::DomDocument panelListOf(const QString& rows) {
   xml::DomDocument doc;
-  EXPECT_TRUE(doc.loadXML(QStringLiteral("<xml xmlns:z='#RowsetSchema' xmlns:rs='urn:schemas-microsoft-com:rowset'><rs:data>") +
-                          rows + QStringLiteral("</rs:data></xml>")));
+  EXPECT_TRUE(
+      doc.loadXML(QStringLiteral("<xml xmlns:z='#RowsetSchema' xmlns:rs='urn:schemas-microsoft-com:rowset'><rs:data>") +
+                  rows + QStringLiteral("</rs:data></xml>")));
   return doc;
 }
 
@@ -92,14 +93,16 @@ class PanelForm : public hostapi::BarScanEvents {
       error = QStringLiteral("no such voucher");
     }
   }
-  void OnShowDetail(bool shown) override { events << (shown ? QStringLiteral("lists shown") : QStringLiteral("lists hidden")); }
+  void OnShowDetail(bool shown) override {
+    events << (shown ? QStringLiteral("lists shown") : QStringLiteral("lists hidden"));
+  }
 };
 
 std::shared_ptr<hostapi::VelaLogin> panelLogin() {
   QString error;
-  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
-      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-      QStringLiteral("en-us"), &error);
+  std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                               QStringLiteral("2024-06-03"), QStringLiteral("en-us"), &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;
 }
@@ -121,7 +124,8 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   ASSERT_FALSE(itemA.isEmpty());
   setListsShown(true);
 
-  const auto made = std::dynamic_pointer_cast<CtlBarScan>(com::createObject(QString::fromUtf16(hostapi::kBarScanPanelClassName)));
+  const auto made =
+      std::dynamic_pointer_cast<CtlBarScan>(com::createObject(QString::fromUtf16(hostapi::kBarScanPanelClassName)));
   ASSERT_NE(made, nullptr);
   CtlBarScan& panel = *made;
   QWidget form;
@@ -130,13 +134,14 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   events.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3' autoid='1'/>").arg(itemA);
   panel.setEvents(&events);
   QString error;
-  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
+      << error.toStdString();
   ASSERT_TRUE(panel.isSetUp());
   EXPECT_EQ(panel.currentPage(), kDetailPage);
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(events.body));
   EXPECT_EQ(panel.currentPage(), kTaskPage);
   hostapi::VouchList& tasks = *panel.list(kTaskPage);
-  ASSERT_EQ(tasks.rows(), 2);   // the line and the sum row
+  ASSERT_EQ(tasks.rows(), 2);  // the line and the sum row
   EXPECT_EQ(values::val(tasks.TextMatrix(1, QStringLiteral("fscanqty"))), 0);
 
   sys::SoundRecorder sounds;
@@ -149,14 +154,14 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
     bool enabled;
     short result;
     const char* sound;
-    double scanned;   // on the task line afterwards
+    double scanned;  // on the task line afterwards
     bool progress;
   };
   const Case cases[] = {
-      {"WS-PLAIN-0001", false, 1, "error.wav", 0, false},   // scanning not switched on
+      {"WS-PLAIN-0001", false, 1, "error.wav", 0, false},  // scanning not switched on
       {"WS-PLAIN-0001", true, 0, "OK.wav", 1, true},
       {"NO-SUCH-CODE", true, 1, "error.wav", 1, false},
-      {"WS-OLD-0001", true, 1, "error.wav", 1, false},      // a retired code
+      {"WS-OLD-0001", true, 1, "error.wav", 1, false},  // a retired code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -230,7 +235,8 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   // Saved and deleted with the voucher while scanning is on; with it off the
   // form's save goes on and nothing is written.
   const auto count = [&] {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'QR-PANEL-W'"));
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'QR-PANEL-W'"));
     return values::wholeNumber(values::text(rs.Fields(0).Value()));
   };
   panel.EnableScan(false);
@@ -262,8 +268,10 @@ TEST(BarScanPanel, HiddenListsAreSetUpOnFirstNeedAndTheSwitchIsKept) {
   ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
   EXPECT_FALSE(panel.isSetUp());
   // Before the set-up the task list is not built.
-  panel.BeginScanAndCheckTask(panelListOf(QString()), panelListOf(QStringLiteral("<z:row cinvcode='X' iquantity='1'/>")));
-  EXPECT_TRUE(panel.IsDomNull() == false && panel.core().GetBarScanSrv()->GetTaskDom().selectNodes(QStringLiteral("//z:row")).isEmpty());
+  panel.BeginScanAndCheckTask(panelListOf(QString()),
+                              panelListOf(QStringLiteral("<z:row cinvcode='X' iquantity='1'/>")));
+  EXPECT_TRUE(panel.IsDomNull() == false &&
+              panel.core().GetBarScanSrv()->GetTaskDom().selectNodes(QStringLiteral("//z:row")).isEmpty());
 
   // The list switch sets the panel up, shows the lists, keeps the choice
   // and tells the form; twice restores the first state.
@@ -293,7 +301,7 @@ TEST(BarScanPanel, ProgressSumsAndTaskLinesByGuidAsTheyStand) {
   EXPECT_DOUBLE_EQ(sums.total, 30);
   struct Case {
     QString guid;
-    QString quantity;   // of the line found; empty: none
+    QString quantity;  // of the line found; empty: none
   };
   const Case cases[] = {{"g1", "10"}, {"G1", "10"}, {"o'1", "20"}, {"' or '1'='1", ""}, {"", ""}, {"g9", ""}};
   for (const Case& c : cases) {
@@ -318,11 +326,13 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
       ok = true;
     }
   } form;
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
   panel.setEvents(&form);
   QString error;
-  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
+      << error.toStdString();
   panel.EnableScan(true);
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   ui::ScriptedUi script;
@@ -345,7 +355,8 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const DecodedFile back = decodeBarcodeFile(file.readAll());
   EXPECT_EQ(back.encoding, FileEncoding::Gb18030);
-  EXPECT_EQ(back.text, QStringLiteral("导入成功08\r\nOLD-1\r\n导入成功08\r\nWS-PLAIN-0002\r\n导入成功08\r\nWS-PLAIN-0003\t1\r\n"));
+  EXPECT_EQ(back.text,
+            QStringLiteral("导入成功08\r\nOLD-1\r\n导入成功08\r\nWS-PLAIN-0002\r\n导入成功08\r\nWS-PLAIN-0003\t1\r\n"));
 
   // A file of another voucher type, or not a .txt file, imports nothing.
   form.saves = 0;
@@ -381,12 +392,13 @@ TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
   QWidget window;
   panel.widget(&window);
   PanelForm form;
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='4' autoid='1'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='4' autoid='1'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
   panel.setEvents(&form);
   QString error;
   ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
   panel.EnableScan(true);
-  EXPECT_TRUE(panel.CanCheckTaskByBar(QString()));   // nothing scanned yet
+  EXPECT_TRUE(panel.CanCheckTaskByBar(QString()));  // nothing scanned yet
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   EXPECT_FALSE(panel.IsDomNull());
   EXPECT_TRUE(panel.HaveUnScanTask());
@@ -436,8 +448,9 @@ TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile)
   QWidget window;
   panel.widget(&window);
   PanelForm form;
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
   panel.setEvents(&form);
   QString rule = panelRule();
   rule.replace(QStringLiteral("bImportBatch='0'"), QStringLiteral("bImportBatch='1'"));
@@ -474,11 +487,13 @@ TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile)
 TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
-  db::Recordset old = db::openText(conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  db::Recordset old = db::openText(
+      conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
   ASSERT_FALSE(old.Eof());
   const QString period = values::text(old.Fields(0).Value());
   old.Close();
-  db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  db::executeText(
+      conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
   setListsShown(true);
   CtlBarScan panel;
   QWidget window;
@@ -487,8 +502,9 @@ TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden)
   panel.setEvents(&form);
   QString error;
   const bool initialised = panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule());
-  db::executeText(conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'kc' and cName = N'dKCPeriodDate'"),
-                  db::positional({period}));
+  db::executeText(
+      conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'kc' and cName = N'dKCPeriodDate'"),
+      db::positional({period}));
   ASSERT_TRUE(initialised) << error.toStdString();
   EXPECT_FALSE(panel.ShowDetail());
   EXPECT_EQ(form.events, QStringList{"lists hidden"});
@@ -502,7 +518,7 @@ TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden)
   form.events.clear();
   EXPECT_EQ(panel.scanControl()->InputCode(QStringLiteral("WS-PLAIN-0001")), 1);
   EXPECT_EQ(panel.message(), english("Vela.ST.V870.00728"));
-  EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});   // never scanned
+  EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});  // never scanned
 }
 
 // A panel on a form's window, its lists shown or hidden as the machine's
@@ -538,7 +554,8 @@ TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
   EXPECT_TRUE(panel.EleConfig().documentElement().isNull());
   EXPECT_TRUE(panel.SaveScanDetail(conn, error, QStringLiteral("K")));
 
-  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
+      << error.toStdString();
   EXPECT_FALSE(panel.isSetUp()) << "the lists are hidden: set up on first need";
   EXPECT_FALSE(panel.SaveScanErrDetail(conn, error));
   EXPECT_EQ(error, english("Wareside.Scanpane.ErrorsNotSaved"));
@@ -558,7 +575,8 @@ TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
   EXPECT_EQ(panel.EleConfig().documentElement().getAttribute(QStringLiteral("marked")), QStringLiteral("1"));
   // A rule whose scan keys on a column no code has books nothing by item any more.
   panel.EnableScan(true);
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   ui::ScriptedUi script;
   ui::ScopedServices useScript(script);
@@ -594,7 +612,8 @@ TEST(BarScanPanel, TheFormsOtherMembers) {
                                                        QStringLiteral("zh-cn")));
   EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")), QString());
 
-  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
+      << error.toStdString();
   ASSERT_TRUE(panel.isSetUp());
   ASSERT_TRUE(panel.ShowDetail());
 
@@ -613,7 +632,7 @@ TEST(BarScanPanel, TheFormsOtherMembers) {
   EXPECT_EQ(registry->GetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName)), "0");
   scannerSwitch->click();
   EXPECT_FALSE(panel.ShowDetail());
-  panel.setCanChangeDetail(true);   // the lists hidden: only offered again
+  panel.setCanChangeDetail(true);  // the lists hidden: only offered again
   EXPECT_FALSE(panel.ShowDetail());
   EXPECT_FALSE(scannerSwitch->isHidden());
   scannerSwitch->click();
@@ -654,16 +673,20 @@ TEST(BarScanPanel, TheFormsOtherMembers) {
 
   // A value as text.
   const std::pair<QVariant, QString> values[] = {
-      {QVariant(), QString()},         {QVariant(QMetaType::fromType<QString>()), QString()},
-      {QVariant(12), QStringLiteral("12")}, {QVariant(QStringLiteral("甲'1")), QStringLiteral("甲'1")},
+      {QVariant(), QString()},
+      {QVariant(QMetaType::fromType<QString>()), QString()},
+      {QVariant(12), QStringLiteral("12")},
+      {QVariant(QStringLiteral("甲'1")), QStringLiteral("甲'1")},
       {QVariant(QSize(1, 2)), QString()},
   };
   for (const auto& [value, text] : values) EXPECT_EQ(panel.ToString(value), text) << value.typeName();
 
   // An account option, and none for a name that is no option.
-  db::Recordset period = db::openText(conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  db::Recordset period = db::openText(
+      conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
   ASSERT_FALSE(period.Eof());
-  EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")), values::text(period.Fields(0).Value()));
+  EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")),
+            values::text(period.Fields(0).Value()));
   EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("x' or '1'='1")), QString());
 
   // The service set up again: a rule it cannot read is refused; a batch
@@ -684,8 +707,9 @@ TEST(BarScanPanel, TheFormsOtherMembers) {
   ASSERT_TRUE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, panelRule()));
   EXPECT_FALSE(srv->bImportBatch);
   panel.EnableScan(true);
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   ui::ScriptedUi script;
   ui::ScopedServices useScript(script);
@@ -725,7 +749,8 @@ TEST(BarScanPanel, ToolbarExportPreviewAndPrintOfTheListShown) {
   const QString item = panelItemOf(conn, QStringLiteral("WS-PLAIN-0001"));
   form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(item);
   QString error;
-  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
+      << error.toStdString();
   panel.EnableScan(true);
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   ui::ScriptedUi script;

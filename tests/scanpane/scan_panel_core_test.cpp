@@ -33,8 +33,9 @@ QString itemOf(db::Connection& conn, const QString& code) {
 
 xml::DomDocument listOf(const QString& rows) {
   xml::DomDocument doc;
-  EXPECT_TRUE(doc.loadXML(QStringLiteral("<xml xmlns:z='#RowsetSchema' xmlns:rs='urn:schemas-microsoft-com:rowset'><rs:data>") +
-                          rows + QStringLiteral("</rs:data></xml>")));
+  EXPECT_TRUE(
+      doc.loadXML(QStringLiteral("<xml xmlns:z='#RowsetSchema' xmlns:rs='urn:schemas-microsoft-com:rowset'><rs:data>") +
+                  rows + QStringLiteral("</rs:data></xml>")));
   return doc;
 }
 
@@ -54,8 +55,10 @@ class VoucherForm : public hostapi::BarScanEvents {
   void OnAfterScan(bool ok, QString& error, const xml::DomDocument&, const xml::DomDocument& results) override {
     events << (ok ? QStringLiteral("after ok") : QStringLiteral("after refused"));
     if (ok) {
-      if (!veto.isEmpty()) error = veto;
-      else booked += results.selectNodes(QStringLiteral("//results/z:row")).length();
+      if (!veto.isEmpty())
+        error = veto;
+      else
+        booked += results.selectNodes(QStringLiteral("//results/z:row")).length();
     }
   }
 };
@@ -74,22 +77,23 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
   QString error;
-  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
-      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-      QStringLiteral("en-us"), &error);
+  std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                               QStringLiteral("2024-06-03"), QStringLiteral("en-us"), &error);
   ASSERT_NE(login, nullptr) << error.toStdString();
   const QString itemA = itemOf(conn, QStringLiteral("WS-PLAIN-0001"));
   const QString itemB = itemOf(conn, QStringLiteral("WS-PLAIN-0003"));
   ASSERT_FALSE(itemA.isEmpty());
 
   VoucherForm form;
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3' autoid='1'/><z:row cinvcode='%2' iquantity='2' autoid='2'/>")
-                  .arg(itemA, itemB);
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='3' autoid='1'/><z:row cinvcode='%2' iquantity='2' autoid='2'/>")
+          .arg(itemA, itemB);
   ScanPanelCore panel(form);
   ASSERT_TRUE(panel.InitControl(login, conn, QStringLiteral("08"), rule(false), error)) << error.toStdString();
   scanhub::ScanhubSrv* first = panel.GetBarScanSrv();
   ASSERT_TRUE(panel.InitControl(login, conn, QStringLiteral("08"), rule(true), error));
-  EXPECT_NE(panel.GetBarScanSrv(), first);   // a new service for every set-up
+  EXPECT_NE(panel.GetBarScanSrv(), first);  // a new service for every set-up
   scanhub::ScanhubSrv& srv = *panel.GetBarScanSrv();
 
   // Every code is answered by its sound: refused, taken, refused twice,
@@ -99,7 +103,8 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   // Not switched on: refused with its text.
   const ScanOutcome off = panel.scanInput(QStringLiteral("WS-PLAIN-0001"));
   EXPECT_FALSE(off.ok);
-  EXPECT_EQ(off.message, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00726"), QStringLiteral("en-us")));
+  EXPECT_EQ(off.message,
+            hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00726"), QStringLiteral("en-us")));
   panel.EnableScan(true);
 
   // The task list from the voucher, then a scan of a demo code.
@@ -147,11 +152,13 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   ASSERT_TRUE(srv.SaveScanDetail(conn, error, QStringLiteral("QR-PANEL-1")));
   conn.CommitTrans();
   const auto count = [&] {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'QR-PANEL-1'"));
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'QR-PANEL-1'"));
     return values::wholeNumber(values::text(rs.Fields(0).Value()));
   };
   EXPECT_EQ(count(), 3);
-  db::Recordset direction = db::openText(conn, QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-PLAIN-0001'"));
+  db::Recordset direction =
+      db::openText(conn, QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-PLAIN-0001'"));
   EXPECT_EQ(values::text(direction.Fields(0).Value()), QStringLiteral("入库"));
   conn.BeginTrans();
   ASSERT_TRUE(srv.DeleteScanDetail(conn, QStringLiteral("QR-PANEL-1"), error)) << error.toStdString();
@@ -166,9 +173,9 @@ TEST(ScanPanelCore, SeveralCodesMakeOneScan) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
   QString error;
-  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
-      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-      QStringLiteral("en-us"), &error);
+  std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                               QStringLiteral("2024-06-03"), QStringLiteral("en-us"), &error);
   ASSERT_NE(login, nullptr);
   const QString itemA = itemOf(conn, QStringLiteral("WS-PLAIN-0001"));
   const QString itemB = itemOf(conn, QStringLiteral("WS-PLAIN-0003"));
@@ -182,8 +189,9 @@ TEST(ScanPanelCore, SeveralCodesMakeOneScan) {
         lastBarcodes << row.getAttribute("barcode").value_or(QString());
     }
   } form;
-  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='9' autoid='1'/><z:row cinvcode='%2' iquantity='9' autoid='2'/>")
-                  .arg(itemA, itemB);
+  form.body =
+      QStringLiteral("<z:row cinvcode='%1' iquantity='9' autoid='1'/><z:row cinvcode='%2' iquantity='9' autoid='2'/>")
+          .arg(itemA, itemB);
   ScanPanelCore panel(form);
   QString withResults = rule(false);
   withResults.replace(QStringLiteral("</scanrulers>"),
@@ -208,10 +216,12 @@ TEST(ScanPanelCore, SeveralCodesMakeOneScan) {
 
   // The account's end code, as the scanner input compares codes with it.
   const QString endCode = QStringLiteral("WS-END-0001");
-  db::executeText(conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'KC' and cName = N'mMoreBarcode'"),
-                  db::positional({endCode}));
+  db::executeText(
+      conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'KC' and cName = N'mMoreBarcode'"),
+      db::positional({endCode}));
   EXPECT_EQ(panel.multiEndCode(), endCode);
-  db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'KC' and cName = N'mMoreBarcode'"));
+  db::executeText(
+      conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'KC' and cName = N'mMoreBarcode'"));
 }
 
 // Codes scanned and imported lose the marks no clerk sees before they are
@@ -221,9 +231,9 @@ TEST(ScanPanelCore, CodesAreBookedAsTheirCleanTextAndControlCharactersRefused) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
   QString error;
-  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
-      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
-      QStringLiteral("en-us"), &error);
+  std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                               QStringLiteral("2024-06-03"), QStringLiteral("en-us"), &error);
   ASSERT_NE(login, nullptr) << error.toStdString();
   const QString item = itemOf(conn, QStringLiteral("WS-PLAIN-0001"));
   const auto bookedCodes = [](scanhub::ScanhubSrv& srv) {
@@ -251,12 +261,12 @@ TEST(ScanPanelCore, CodesAreBookedAsTheirCleanTextAndControlCharactersRefused) {
     const ScanOutcome control = panel.scanInput(QStringLiteral("WS-PLAIN-0002") + QChar(0x01));
     EXPECT_FALSE(control.ok);
     EXPECT_EQ(control.message, hostapi::textService().GetResString(QStringLiteral("Wareside.Scanhub.UnknownBarcode"),
-                                                                    QStringLiteral("en-us")));
+                                                                   QStringLiteral("en-us")));
 
     // A file with a control character in one code: nothing of it is scanned.
     error.clear();
-    EXPECT_FALSE(panel.importCodes({QStringLiteral("WS-PLAIN-0002"), QStringLiteral("WS-") + QChar(0) + QStringLiteral("X")},
-                                   error));
+    EXPECT_FALSE(panel.importCodes(
+        {QStringLiteral("WS-PLAIN-0002"), QStringLiteral("WS-") + QChar(0) + QStringLiteral("X")}, error));
     EXPECT_EQ(error, hostapi::textService()
                          .GetResString(QString::fromLatin1(kControlCharacterKey), QStringLiteral("en-us"))
                          .arg(QStringLiteral("WS-<U+0000>X")));

@@ -12,9 +12,9 @@
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
-#include "host/services/account/login.h"
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_scan_vouchers.h"
+#include "host/services/account/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
@@ -36,8 +36,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
 
 namespace host::scanvoucher {
 namespace {
@@ -54,9 +54,9 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin() {
 }
 
 // The tables a save or delete writes, every row as text.
-constexpr const char* kWrittenTables[] = {"rdrecord32",   "rdrecords32",     "rdrecord08",         "rdrecords08",
-                                          "CurrentStock", "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain",
-                                          "DispatchLists"};
+constexpr const char* kWrittenTables[] = {"rdrecord32",         "rdrecords32",    "rdrecord08",
+                                          "rdrecords08",        "CurrentStock",   "VoucherCodeSeed",
+                                          "zr_bar_scandetails", "Zr_BarCodeMain", "DispatchLists"};
 
 class ScanVoucherTest : public ::testing::Test {
  protected:
@@ -82,15 +82,18 @@ class ScanVoucherTest : public ::testing::Test {
     return found.empty() ? QString() : values::text(found[0][0]);
   }
   double stockOf(const QString& item) {
-    return values::val(value(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = @i and "
-                                            "cWhCode = @w"),
-                             {{QStringLiteral("@i"), item}, {QStringLiteral("@w"), form_->voucher().warehouse}}));
+    return values::val(
+        value(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = @i and "
+                             "cWhCode = @w"),
+              {{QStringLiteral("@i"), item}, {QStringLiteral("@w"), form_->voucher().warehouse}}));
   }
   QString itemOf(const QString& code) {
-    return value(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}});
+    return value(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"),
+                 {{QStringLiteral("@c"), code}});
   }
   double recordQuantity(const QString& code) {
-    return values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}}));
+    return values::val(
+        value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}}));
   }
   QString lastScan(const QString& code) {
     return value(QStringLiteral("select isnull(clastscantype, N'') from Zr_BarCodeMain where BarCode = @c"),
@@ -98,8 +101,9 @@ class ScanVoucherTest : public ::testing::Test {
   }
   QStringList detailCodes(const QString& key, const QString& type) {
     QStringList codes;
-    for (const auto& row : rows(QStringLiteral("select barcode from zr_bar_scandetails where keyval = @k and cvouchtype = @t"),
-                                {{QStringLiteral("@k"), key}, {QStringLiteral("@t"), type}}))
+    for (const auto& row :
+         rows(QStringLiteral("select barcode from zr_bar_scandetails where keyval = @k and cvouchtype = @t"),
+              {{QStringLiteral("@k"), key}, {QStringLiteral("@t"), type}}))
       codes << values::text(row[0]);
     codes.sort();
     return codes;
@@ -142,12 +146,12 @@ class ScanVoucherTest : public ::testing::Test {
 TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
   struct Case {
     const char* type;
-    const char* dispatchNote;   // its system barcode is scanned first
+    const char* dispatchNote;  // its system barcode is scanned first
     std::vector<const char*> codes;
     bool red;
-    const char* savedDirection;     // the codes' last scan after the save
-    const char* deletedDirection;   // and after the delete
-    double stockSign;               // what the save does to the items' stock
+    const char* savedDirection;    // the codes' last scan after the save
+    const char* deletedDirection;  // and after the delete
+    double stockSign;              // what the save does to the items' stock
   };
   const Case cases[] = {
       {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"}, false, "出库", "入库", -1},
@@ -197,9 +201,11 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
     details.removeIf([](const QString& code) { return code.startsWith(QLatin1String("***:")); });
     allCodes.sort();
     EXPECT_EQ(details, allCodes);
-    for (const QString& code : allCodes) EXPECT_EQ(lastScan(code), QString::fromUtf8(c.savedDirection)) << code.toStdString();
+    for (const QString& code : allCodes)
+      EXPECT_EQ(lastScan(code), QString::fromUtf8(c.savedDirection)) << code.toStdString();
     if (c.dispatchNote) {
-      EXPECT_EQ(value(QStringLiteral("select cDLCode from rdrecord32 where ID = @id"), {{QStringLiteral("@id"), saved.id.toLongLong()}}),
+      EXPECT_EQ(value(QStringLiteral("select cDLCode from rdrecord32 where ID = @id"),
+                      {{QStringLiteral("@id"), saved.id.toLongLong()}}),
                 QLatin1String(c.dispatchNote));
       // Shipped on the note's lines; a return takes back.
       EXPECT_DOUBLE_EQ(shippedOn(c.dispatchNote), shippedBefore + (c.red ? -total : total));
@@ -231,27 +237,31 @@ TEST_F(ScanVoucherTest, LinesOfOneItemAndBatchAddUpAndASalesOutNeedsACustomer) {
     const char* type;
     const char* dispatchNote;
     std::vector<const char*> codes;
-    std::vector<std::pair<const char*, int>> lines;   // an item by one of its codes, its quantity
+    std::vector<std::pair<const char*, int>> lines;  // an item by one of its codes, its quantity
   };
   const Case cases[] = {
       {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"}, {{"WS-SO-0001", 2}, {"WS-SO-BOXED-01", 3}}},
       {"32", nullptr, {"WS-SO-BOX-01", "WS-SO-0001", "WS-SO-0002"}, {{"WS-SO-BOXED-01", 3}, {"WS-SO-0001", 2}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.type), QLatin1String(c.dispatchNote ? c.dispatchNote : "")).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1 %2")
+                     .arg(QLatin1String(c.type), QLatin1String(c.dispatchNote ? c.dispatchNote : ""))
+                     .toStdString());
     ScanVoucherForm& form = open(c.type);
     // The dispatch-note box takes no typing: it says how a note comes in.
     auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
     ASSERT_NE(dispatch, nullptr);
     EXPECT_TRUE(dispatch->isReadOnly());
-    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
-                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
+    EXPECT_EQ(dispatch->placeholderText(),
+              hostapi::textService().GetResString(QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"),
+                                                  QStringLiteral("en-us")));
     if (c.dispatchNote) {
       ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
     }
     for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code))) << form.message().toStdString();
     QStringList expected;
-    for (const auto& [code, quantity] : c.lines) expected << itemOf(QLatin1String(code)) + QLatin1Char(' ') + QString::number(quantity);
+    for (const auto& [code, quantity] : c.lines)
+      expected << itemOf(QLatin1String(code)) + QLatin1Char(' ') + QString::number(quantity);
     EXPECT_EQ(formLines(), expected) << form.message().toStdString();
     if (QLatin1String(c.type) == QLatin1String("32") && !c.dispatchNote) {
       const QStringList before = tablesNow();
@@ -259,7 +269,8 @@ TEST_F(ScanVoucherTest, LinesOfOneItemAndBatchAddUpAndASalesOutNeedsACustomer) {
       const auto english = [](const char* key) {
         return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("en-us"));
       };
-      EXPECT_EQ(form.message(), english("Wareside.Host.ScanVoucher.NotSaved").arg(english("Wareside.Host.ScanVoucher.NoCustomer")));
+      EXPECT_EQ(form.message(),
+                english("Wareside.Host.ScanVoucher.NotSaved").arg(english("Wareside.Host.ScanVoucher.NoCustomer")));
       EXPECT_FALSE(form.saved().isSaved());
       EXPECT_EQ(tablesNow(), before);
     }
@@ -283,7 +294,8 @@ int sweepStatements(const char* what, ScanVoucherForm& form, const std::function
       fired = fault.fired();
       statement = fault.failedStatement();
     }
-    const std::string where = QStringLiteral("%1, statement %2: %3").arg(QLatin1String(what)).arg(n).arg(statement).toStdString();
+    const std::string where =
+        QStringLiteral("%1, statement %2: %3").arg(QLatin1String(what)).arg(n).arg(statement).toStdString();
     if (!fired) {
       EXPECT_TRUE(ok) << form.message().toStdString();
     }
@@ -304,8 +316,8 @@ TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
   const QStringList before = tablesNow();
   const auto tables = [&] { return tablesNow(); };
-  EXPECT_GT(sweepStatements("save", form, [&] { return form.save(); }, tables,
-                            [&] { return formLines().join(QLatin1Char(';')); }),
+  EXPECT_GT(sweepStatements(
+                "save", form, [&] { return form.save(); }, tables, [&] { return formLines().join(QLatin1Char(';')); }),
             5);
   ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(form.saved().isSaved());
@@ -322,8 +334,9 @@ TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   // taken stays taken), the codes stand as a delete leaves them: in stock.
   EXPECT_EQ(tablesNow(5), before.mid(0, 5));
   EXPECT_EQ(tablesNow().value(6), before.value(6));
-  EXPECT_EQ(tablesNow().value(8), before.value(8));   // nothing counted as shipped
-  for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
+  EXPECT_EQ(tablesNow().value(8), before.value(8));  // nothing counted as shipped
+  for (const char* code : {"WS-SO-0001", "WS-SO-0002"})
+    EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
 }
 
 // The delete goes on only on a Yes: a question that fails (the screen
@@ -363,7 +376,7 @@ TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
   struct Typed {
     const char* text;
     bool taken;
-    const char* line;   // the line's quantity afterwards
+    const char* line;  // the line's quantity afterwards
   };
   const Typed typed[] = {{"1", true, "1"}, {"abc", false, "1"}, {"-2", false, "1"}, {"", false, "1"}, {"2", true, "2"}};
   for (const Typed& t : typed) {
@@ -417,8 +430,9 @@ TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
     auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
     ASSERT_NE(dispatch, nullptr);
     EXPECT_TRUE(dispatch->isReadOnly());
-    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
-                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
+    EXPECT_EQ(dispatch->placeholderText(),
+              hostapi::textService().GetResString(QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"),
+                                                  QStringLiteral("en-us")));
     if (c.dispatchNote) {
       ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
     }
@@ -633,20 +647,25 @@ TEST_F(ScanVoucherTest, ARefusedSaveSaysOnceThatTheVoucherWasNotSaved) {
     for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code))) << form.message().toStdString();
     EXPECT_FALSE(form.save());
     EXPECT_TRUE(form.message().contains(englishText(c.reasonKey))) << form.message().toStdString();
-    EXPECT_EQ(form.message().count(QStringLiteral("not saved"), Qt::CaseInsensitive), 1) << form.message().toStdString();
+    EXPECT_EQ(form.message().count(QStringLiteral("not saved"), Qt::CaseInsensitive), 1)
+        << form.message().toStdString();
     form_.reset();
   }
   // Every reason the save gives of its own, in each language.
   const struct {
     const char* language;
     QString notSaved;
-  } languages[] = {{"en-us", QStringLiteral("not saved")}, {"zh-cn", QStringLiteral("未保存")}, {"zh-tw", QStringLiteral("未儲存")}};
+  } languages[] = {
+      {"en-us", QStringLiteral("not saved")}, {"zh-cn", QStringLiteral("未保存")}, {"zh-tw", QStringLiteral("未儲存")}};
   for (const auto& l : languages)
     for (const char* key : {"Wareside.Host.ScanVoucher.NoCustomer", "Wareside.Host.ScanVoucher.NothingScanned",
                             "Wareside.Host.ScanVoucher.StockShort", "Wareside.Host.ScanVoucher.DetailsNotSaved"}) {
-      const auto text = [&](const QString& k) { return hostapi::textService().GetResString(k, QLatin1String(l.language)); };
+      const auto text = [&](const QString& k) {
+        return hostapi::textService().GetResString(k, QLatin1String(l.language));
+      };
       const QString told = text(QStringLiteral("Wareside.Host.ScanVoucher.NotSaved")).arg(text(QLatin1String(key)));
-      EXPECT_EQ(told.count(l.notSaved, Qt::CaseInsensitive), 1) << l.language << " " << key << ": " << told.toStdString();
+      EXPECT_EQ(told.count(l.notSaved, Qt::CaseInsensitive), 1)
+          << l.language << " " << key << ": " << told.toStdString();
     }
 }
 
@@ -667,11 +686,15 @@ TEST_F(ScanVoucherTest, ARefusalLeavesTheMessageLineWithItsVoucher) {
     ASSERT_TRUE(panel->message().contains(scannedAlready)) << panel->message().toStdString();
     ASSERT_TRUE(panel->scanControl()->Message().contains(scannedAlready));
     const std::string which = end;
-    if (which == "save") ASSERT_TRUE(form.save()) << form.message().toStdString();
-    else if (which == "new") form.newVoucher();
-    else ASSERT_TRUE(form.pause());
+    if (which == "save")
+      ASSERT_TRUE(form.save()) << form.message().toStdString();
+    else if (which == "new")
+      form.newVoucher();
+    else
+      ASSERT_TRUE(form.pause());
     EXPECT_EQ(panel->message(), QString());
-    EXPECT_FALSE(panel->scanControl()->Message().contains(scannedAlready)) << panel->scanControl()->Message().toStdString();
+    EXPECT_FALSE(panel->scanControl()->Message().contains(scannedAlready))
+        << panel->scanControl()->Message().toStdString();
     if (form.saved().isSaved()) {
       script_.answerMsgBox(ui::Yes);
       ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
@@ -716,8 +739,9 @@ TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
 
   ScanVoucherForm& sales = open("32");
   ASSERT_TRUE(sales.importFile(folder.filePath(QStringLiteral("sales_out_sections.txt"))));
-  const auto saved = rows(QStringLiteral("select h.cCode, l.cInvCode, l.iQuantity from rdrecord32 h inner join rdrecords32 l "
-                                         "on l.ID = h.ID where h.cDLCode = N'DL-SCAN-0003'"));
+  const auto saved =
+      rows(QStringLiteral("select h.cCode, l.cInvCode, l.iQuantity from rdrecord32 h inner join rdrecords32 l "
+                          "on l.ID = h.ID where h.cDLCode = N'DL-SCAN-0003'"));
   ASSERT_EQ(saved.size(), 1u) << sales.message().toStdString();
   EXPECT_EQ(values::text(saved[0][1]), itemOf(QStringLiteral("WS-SO-LINE-01")));
   EXPECT_EQ(values::val(values::text(saved[0][2])), 1);
@@ -746,4 +770,3 @@ TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
 
 }  // namespace
 }  // namespace host::scanvoucher
-

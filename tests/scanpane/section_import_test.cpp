@@ -17,7 +17,7 @@ namespace {
 class ScriptedSections : public SectionImportSite {
  public:
   QStringList refusedCodes;
-  QList<bool> saves;   // answers to the saves, in turn (true when run out)
+  QList<bool> saves;  // answers to the saves, in turn (true when run out)
   bool errorsBefore = false;
   QStringList asked;
   bool scanCode(const QString& code, const QString& quantity) override {
@@ -47,7 +47,7 @@ TEST(SectionImport, SectionsAsATable) {
     QList<bool> saves;
     SectionImportResult::Kind kind;
     QStringList asked;
-    QStringList written;   // the file afterwards (Imported only)
+    QStringList written;  // the file afterwards (Imported only)
   };
   const Case cases[] = {
       {"two sections, both saved",
@@ -113,8 +113,7 @@ TEST(SectionImport, SectionsAsATable) {
 TEST(SectionImport, ErrorsBeforeTheImportStopItAfterItsFirstCode) {
   ScriptedSections site;
   site.errorsBefore = true;
-  const SectionImportResult result =
-      importSections({"08", "A1", "A2"}, QStringLiteral("08"), site);
+  const SectionImportResult result = importSections({"08", "A1", "A2"}, QStringLiteral("08"), site);
   EXPECT_EQ(site.asked, QStringList{"scan A1"});
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.saved, 0);

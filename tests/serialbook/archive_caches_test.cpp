@@ -46,8 +46,10 @@ TEST(SerialbookCaches, LeavingAndEnteringProductsAThenBThenA) {
   // The save collects every kept grid under its key.
   const FormDocuments docs = caches.formDocuments(listdoc::ListDoc(serialbooktest::listDocument({})));
   QStringList keys;
-  for (const auto& [key, doc] : docs.componentCache) keys << key + QLatin1Char('=') + doc.rows().item(0).getAttribute("cinvcode").value_or(QString());
-  for (const auto& [key, doc] : docs.serialCache) keys << key + QLatin1Char('=') + doc.rows().item(0).getAttribute("cinvcode").value_or(QString());
+  for (const auto& [key, doc] : docs.componentCache)
+    keys << key + QLatin1Char('=') + doc.rows().item(0).getAttribute("cinvcode").value_or(QString());
+  for (const auto& [key, doc] : docs.serialCache)
+    keys << key + QLatin1Char('=') + doc.rows().item(0).getAttribute("cinvcode").value_or(QString());
   EXPECT_EQ(keys, (QStringList{QStringLiteral("TA=PT-A2"), QStringLiteral("TB=PT-B"), QStringLiteral("TBLL1=SN-B")}));
   caches.clear();
   EXPECT_TRUE(caches.empty());
@@ -60,7 +62,7 @@ TEST(SerialbookCaches, SerialColumnLocksByTheComponentsFlags) {
     SerialColumnLocks locks;
   };
   const Case cases[] = {
-      {"1", "0", {true, false, false}}, {"0", "1", {false, true, true}}, {"", "", {false, true, false}},
+      {"1", "0", {true, false, false}}, {"0", "1", {false, true, true}},  {"", "", {false, true, false}},
       {"-1", "", {true, false, false}}, {"0", "-1", {false, true, true}},
   };
   for (const Case& c : cases)

@@ -43,9 +43,12 @@ TEST(SerialbookBomFill, OnlyManagedComponentsWithTheBillsQuantityAndFreeItems) {
     QStringList got;
     QStringList keys;
     for (const xml::Node& row : lines.rows()) {
-      got << QStringList{attributeText(row, QStringLiteral("cinvcode")), attributeText(row, QStringLiteral("iusequantity")),
-                         attributeText(row, QStringLiteral("cfree1")), attributeText(row, QStringLiteral("binvsn")),
-                         attributeText(row, QStringLiteral("binvbatch")), attributeText(row, QStringLiteral("ifatherid"))}
+      got << QStringList{attributeText(row, QStringLiteral("cinvcode")),
+                         attributeText(row, QStringLiteral("iusequantity")),
+                         attributeText(row, QStringLiteral("cfree1")),
+                         attributeText(row, QStringLiteral("binvsn")),
+                         attributeText(row, QStringLiteral("binvbatch")),
+                         attributeText(row, QStringLiteral("ifatherid"))}
                  .join(QLatin1Char('|'));
       EXPECT_EQ(attributeText(row, QStringLiteral("editprop")), QStringLiteral("A"));
       keys << attributeText(row, QStringLiteral("autoid2"));

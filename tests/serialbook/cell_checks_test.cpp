@@ -27,10 +27,12 @@ class SerialbookCellChecks : public ::testing::Test {
     // serial-state row of FG005 to fill from.
     db::executeText(conn_, QStringLiteral("update Inventory set cInvAddCode = N'ADD-FG5', cInvMnemCode = N'MN''FG5', "
                                           "bfree1 = 1, bfree2 = 0 where cInvCode = N'FG005'"));
-    db::executeText(conn_, QStringLiteral("update Inventory set bSerial = 1, cInvName = N'FG005' where cInvCode = N'FG001'"));
+    db::executeText(conn_,
+                    QStringLiteral("update Inventory set bSerial = 1, cInvName = N'FG005' where cInvCode = N'FG001'"));
     db::executeText(conn_, QStringLiteral("delete from ST_SNState where cinvcode = N'FG005' and cinvsn = N'CK''01'"));
-    db::executeText(conn_, QStringLiteral("insert into ST_SNState (cinvcode, cinvsn, cwhcode, cbatch, cfree1, isnstate) "
-                                          "values (N'FG005', N'CK''01', null, N'B7', N'红', 1)"));
+    db::executeText(conn_,
+                    QStringLiteral("insert into ST_SNState (cinvcode, cinvsn, cwhcode, cbatch, cfree1, isnstate) "
+                                   "values (N'FG005', N'CK''01', null, N'B7', N'红', 1)"));
   }
   xml::Node newRow(const serialbooktest::Row& values) {
     docs_.push_back(listdoc::ListDoc(serialbooktest::listDocument({values})));
@@ -58,8 +60,10 @@ TEST_F(SerialbookCellChecks, ItemByAnyOfItsCodesFillsTheRow) {
       {"cinvcode", "x' or '1'='1", 1, "x' or '1'='1", "old"},
   };
   for (const Case& c : cases) {
-    xml::Node row = newRow({{QStringLiteral("cinvcode"), QStringLiteral("old")}, {QStringLiteral("cfree2"), QStringLiteral("蓝")}});
-    const CellCheck got = checkItemCell(conn_, row, QString::fromLatin1(c.column), QString::fromUtf8(c.typed), false, nullptr);
+    xml::Node row =
+        newRow({{QStringLiteral("cinvcode"), QStringLiteral("old")}, {QStringLiteral("cfree2"), QStringLiteral("蓝")}});
+    const CellCheck got =
+        checkItemCell(conn_, row, QString::fromLatin1(c.column), QString::fromUtf8(c.typed), false, nullptr);
     EXPECT_EQ(got.result, c.result) << c.typed;
     EXPECT_EQ(got.value, QString::fromUtf8(c.kept)) << c.typed;
     EXPECT_EQ(got.messageKey, c.result == 1 ? QStringLiteral("Vela.ST.STSN.00069") : QString()) << c.typed;
@@ -89,21 +93,24 @@ TEST_F(SerialbookCellChecks, EmptiedItemClearsTheRowAndBatchesOnlyWhenListed) {
 }
 
 TEST_F(SerialbookCellChecks, ComponentThatIsTheProductIsRefused) {
-  const xml::Node product = newRow({{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("红")}});
+  const xml::Node product =
+      newRow({{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("红")}});
   struct Case {
     const char* free1;  // the component's free item 1
     int result;
   };
   for (const Case& c : {Case{"红", 1}, Case{"蓝", 2}}) {
     xml::Node component = newRow({{QStringLiteral("cfree1"), QString::fromUtf8(c.free1)}});
-    const CellCheck got = checkItemCell(conn_, component, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false, &product);
+    const CellCheck got =
+        checkItemCell(conn_, component, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false, &product);
     EXPECT_EQ(got.result, c.result) << c.free1;
     if (c.result == 1) {
       EXPECT_EQ(got.messageKey, QStringLiteral("Vela.ST.STSN.00070"));
     }
   }
   // The last change may be a free item as well as the code.
-  const xml::Node component = newRow({{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("蓝")}});
+  const xml::Node component =
+      newRow({{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("蓝")}});
   EXPECT_TRUE(isSameAsProduct(product, component, QStringLiteral("cfree1"), QStringLiteral("红")));
   EXPECT_FALSE(isSameAsProduct(product, component, QStringLiteral("cfree3"), QStringLiteral("红")));
 }
@@ -128,23 +135,43 @@ TEST_F(SerialbookCellChecks, ItemChosenInTheProductInventoryReferenceBringsItsFr
   };
   const Case cases[] = {
       {"free items copied, an unused one emptied, a missing one left",
-       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")},
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")},
+        {QStringLiteral("cfree1"), QStringLiteral("绿")},
         {QStringLiteral("cfree2"), QStringLiteral("大")}},
-       false, 2, "绿", "", "x'y"},
+       false,
+       2,
+       "绿",
+       "",
+       "x'y"},
       {"freeN over cfreeN",
-       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")},
-        {QStringLiteral("free1"), QStringLiteral("黑'白")}, {QStringLiteral("cfree3"), QString()}},
-       false, 2, "黑'白", "", ""},
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")},
+        {QStringLiteral("cfree1"), QStringLiteral("绿")},
+        {QStringLiteral("free1"), QStringLiteral("黑'白")},
+        {QStringLiteral("cfree3"), QString()}},
+       false,
+       2,
+       "黑'白",
+       "",
+       ""},
       {"the component becomes the product by its free items: refused, nothing changed",
        {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("红")}},
-       true, 1, "蓝", "", "x'y"},
+       true,
+       1,
+       "蓝",
+       "",
+       "x'y"},
       {"another free item: a component",
        {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")}},
-       true, 2, "绿", "", "x'y"},
+       true,
+       2,
+       "绿",
+       "",
+       "x'y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    xml::Node row = newRow({{QStringLiteral("cfree1"), QStringLiteral("蓝")}, {QStringLiteral("cfree3"), QStringLiteral("x'y")}});
+    xml::Node row =
+        newRow({{QStringLiteral("cfree1"), QStringLiteral("蓝")}, {QStringLiteral("cfree3"), QStringLiteral("x'y")}});
     const CellCheck got = checkItemCell(conn_, row, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false,
                                         c.component ? &product : nullptr, &c.chosen);
     EXPECT_EQ(got.result, c.result);
@@ -155,7 +182,8 @@ TEST_F(SerialbookCellChecks, ItemChosenInTheProductInventoryReferenceBringsItsFr
   }
   // Typed, the same component keeps its own free item and is no product.
   xml::Node typed = newRow({{QStringLiteral("cfree1"), QStringLiteral("蓝")}});
-  EXPECT_EQ(checkItemCell(conn_, typed, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false, &product).result, 2);
+  EXPECT_EQ(checkItemCell(conn_, typed, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false, &product).result,
+            2);
   EXPECT_EQ(attributeText(typed, QStringLiteral("cfree1")), QStringLiteral("蓝"));
 }
 
@@ -198,8 +226,9 @@ TEST_F(SerialbookCellChecks, SerialsFillFromTheSerialStateOrStandAsTyped) {
 }
 
 TEST_F(SerialbookCellChecks, BatchMustBeInStockAndFreeItemInUse) {
-  db::Recordset stock = db::openText(conn_, QStringLiteral("select cBatch, cFree1 from CurrentStock where cInvCode = N'SA009' "
-                                                           "and cBatch is not null and cBatch <> N'' order by cBatch"));
+  db::Recordset stock =
+      db::openText(conn_, QStringLiteral("select cBatch, cFree1 from CurrentStock where cInvCode = N'SA009' "
+                                         "and cBatch is not null and cBatch <> N'' order by cBatch"));
   ASSERT_FALSE(stock.Eof()) << "the demo keeps SA009 by batch";
   const QString batch = stock.Fields(0).Value().toString();
   const QString free1 = stock.Fields(1).Value().toString();
@@ -208,9 +237,11 @@ TEST_F(SerialbookCellChecks, BatchMustBeInStockAndFreeItemInUse) {
     QString free1;
     int result;
   };
-  const Case cases[] = {{batch, QString(), 2}, {batch, free1 + QStringLiteral("x"), 1}, {QStringLiteral("NO'SUCH"), QString(), 1}};
+  const Case cases[] = {
+      {batch, QString(), 2}, {batch, free1 + QStringLiteral("x"), 1}, {QStringLiteral("NO'SUCH"), QString(), 1}};
   for (const Case& c : cases) {
-    const xml::Node row = newRow({{QStringLiteral("cinvcode"), QStringLiteral("SA009")}, {QStringLiteral("cfree1"), c.free1}});
+    const xml::Node row =
+        newRow({{QStringLiteral("cinvcode"), QStringLiteral("SA009")}, {QStringLiteral("cfree1"), c.free1}});
     const CellCheck got = checkBatchCell(conn_, row, c.batch);
     EXPECT_EQ(got.result, c.result) << c.batch.toStdString() << "/" << c.free1.toStdString();
     if (c.result == 1) {
@@ -221,7 +252,8 @@ TEST_F(SerialbookCellChecks, BatchMustBeInStockAndFreeItemInUse) {
   // FG005 uses free item 1, not free item 2.
   EXPECT_EQ(checkFreeItemCell(conn_, QStringLiteral("FG005"), QStringLiteral("cfree1"), QStringLiteral("红")).value,
             QStringLiteral("红"));
-  const CellCheck unused = checkFreeItemCell(conn_, QStringLiteral("FG005"), QStringLiteral("cfree2"), QStringLiteral("红"));
+  const CellCheck unused =
+      checkFreeItemCell(conn_, QStringLiteral("FG005"), QStringLiteral("cfree2"), QStringLiteral("红"));
   EXPECT_EQ(unused.value, QString());
   EXPECT_EQ(unused.messageKey, QStringLiteral("Vela.ST.QsERPBO.clsbasebohandler.00195"));
   EXPECT_EQ(unused.params.value(0), QStringLiteral("FG005"));

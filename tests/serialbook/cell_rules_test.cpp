@@ -19,8 +19,10 @@ TEST(SerialbookCellRules, UseQuantityIsTheWholeAbsoluteValue) {
     const char* typed;
     const char* kept;
   };
-  const Case cases[] = {{"-2.6", "3"}, {"2.4", "2"}, {"2.5", "3"}, {"-0.5", "1"}, {"", "0"}, {"7", "7"}, {"1,200", "1200"}};
-  for (const Case& c : cases) EXPECT_EQ(useQuantityText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.kept)) << c.typed;
+  const Case cases[] = {{"-2.6", "3"}, {"2.4", "2"}, {"2.5", "3"},     {"-0.5", "1"},
+                        {"", "0"},     {"7", "7"},   {"1,200", "1200"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(useQuantityText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.kept)) << c.typed;
 }
 
 TEST(SerialbookCellRules, ValidationAnswersByCode) {
@@ -48,10 +50,8 @@ TEST(SerialbookCellRules, ValidationAnswersByCode) {
     const char* key;  // empty: kept
   };
   const Limit limits[] = {
-      {"序列a", true, 5, "", ""},
-      {"序列a", true, 3, "", "Vela.SA.xsglsql.01.frmbillvouch.00150"},
-      {"2147483647", false, 0, "3", ""},
-      {"-2147483648", false, 0, "3", "Vela.SA.xsglsql.01.frmbillvouch.00148"},
+      {"序列a", true, 5, "", ""},         {"序列a", true, 3, "", "Vela.SA.xsglsql.01.frmbillvouch.00150"},
+      {"2147483647", false, 0, "3", ""},  {"-2147483648", false, 0, "3", "Vela.SA.xsglsql.01.frmbillvouch.00148"},
       {"99999999999", false, 0, "1", ""},
   };
   for (const Limit& l : limits) {
@@ -64,13 +64,15 @@ TEST(SerialbookCellRules, ValidationAnswersByCode) {
 TEST(SerialbookCellRules, ChosenSerialsComeBackInTheOrderChosen) {
   db::Connection conn = serialbooktest::openDemo();
   conn.Execute(QStringLiteral("create table #chosen (autoid int, cinvcode nvarchar(60), cinvsn nvarchar(90))"));
-  const BoundQuery q = chosenSerialsQuery(QStringLiteral("PT1"), {QStringLiteral("S'3"), QStringLiteral("S1"), QStringLiteral("S2")});
+  const BoundQuery q =
+      chosenSerialsQuery(QStringLiteral("PT1"), {QStringLiteral("S'3"), QStringLiteral("S1"), QStringLiteral("S2")});
   EXPECT_EQ(q.values.size(), 7);
   // The same query over a table of the view's columns.
   QString sql = q.sql;
   sql.replace(QStringLiteral("v_ST_SNState"), QStringLiteral("#chosen"));
-  db::executeText(conn, QStringLiteral("insert into #chosen values (1, N'PT1', N'S1'), (2, N'PT1', N'S2'), (3, N'PT1', N'S''3'), "
-                                       "(4, N'PT2', N'S1')"));
+  db::executeText(
+      conn, QStringLiteral("insert into #chosen values (1, N'PT1', N'S1'), (2, N'PT1', N'S2'), (3, N'PT1', N'S''3'), "
+                           "(4, N'PT2', N'S1')"));
   db::Recordset rs = db::openText(conn, sql, db::positional(q.values));
   QStringList got;
   for (; !rs.Eof(); rs.MoveNext()) got << rs.Fields(QStringLiteral("cinvsn")).Value().toString();

@@ -89,13 +89,17 @@ TEST_F(SerialbookDefineItems, AReferenceOffersTheItemsListOrItsTablesColumn) {
           },
           QStringLiteral("ReferPicker"));
     }
-    EXPECT_EQ(RefDefineItem(serialbooktest::archiveSession(), definedItem(QString::fromUtf8(c.column)), typed, QStringLiteral("SN07")), c.result) << c.what;
+    EXPECT_EQ(RefDefineItem(serialbooktest::archiveSession(), definedItem(QString::fromUtf8(c.column)), typed,
+                            QStringLiteral("SN07")),
+              c.result)
+        << c.what;
     EXPECT_EQ(offered, c.offered) << c.what;
   }
 }
 
 TEST_F(SerialbookDefineItems, ATypedValueIsCheckedByTheItemsRules) {
-  const QString unusedFree = column(QStringLiteral("select cInvCode from Inventory where isnull(bfree2,0) = 0 order by cInvCode")).value(0);
+  const QString unusedFree =
+      column(QStringLiteral("select cInvCode from Inventory where isnull(bfree2,0) = 0 order by cInvCode")).value(0);
   ASSERT_FALSE(unusedFree.isEmpty());
   const QString department = column(QStringLiteral("select cDepCode from Department order by cDepCode")).value(0);
   struct Case {
@@ -111,27 +115,77 @@ TEST_F(SerialbookDefineItems, ATypedValueIsCheckedByTheItemsRules) {
   const Case cases[] = {
       {"a grade from the list", fan, "csndefine1", QStringLiteral("B"), QStringLiteral("B"), "", {}},
       {"a grade by its description", fan, "csndefine1", QStringLiteral("二级"), QStringLiteral("B"), "", {}},
-      {"a grade the list lacks", fan, "csndefine1", QStringLiteral("Z"), QString(), "Vela.SA.xsglsql.01.frmbillvouch.00153", {}},
-      {"an inspection number of eight", fan, "csndefine2", QStringLiteral("QC123456"), QStringLiteral("QC123456"), "", {}},
-      {"eight bytes with two Chinese characters", fan, "csndefine2", QStringLiteral("质检1234"), QStringLiteral("质检1234"), "", {}},
-      {"an inspection number too short", fan, "csndefine2", QStringLiteral("QC12"), QString(),
-       "Vela.SA.xsglsql.01.frmbillvouch.00150", {QStringLiteral("8")}},
+      {"a grade the list lacks",
+       fan,
+       "csndefine1",
+       QStringLiteral("Z"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00153",
+       {}},
+      {"an inspection number of eight",
+       fan,
+       "csndefine2",
+       QStringLiteral("QC123456"),
+       QStringLiteral("QC123456"),
+       "",
+       {}},
+      {"eight bytes with two Chinese characters",
+       fan,
+       "csndefine2",
+       QStringLiteral("质检1234"),
+       QStringLiteral("质检1234"),
+       "",
+       {}},
+      {"an inspection number too short",
+       fan,
+       "csndefine2",
+       QStringLiteral("QC12"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00150",
+       {QStringLiteral("8")}},
       {"months as a whole number", fan, "csndefine3", QStringLiteral("24"), QStringLiteral("24"), "", {}},
-      {"months with places", fan, "csndefine3", QStringLiteral("2.5"), QString(), "Vela.SA.xsglsql.01.frmbillvouch.00152", {}},
-      {"months that are no number", fan, "csndefine3", QStringLiteral("x'1"), QString(),
-       "Vela.SA.xsglsql.01.frmbillvouch.00152", {}},
-      {"months beyond a whole number", fan, "csndefine3", QStringLiteral("3000000000"), QString(),
-       "Vela.SA.xsglsql.01.frmbillvouch.00148", {QStringLiteral("3000000000")}},
+      {"months with places",
+       fan,
+       "csndefine3",
+       QStringLiteral("2.5"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00152",
+       {}},
+      {"months that are no number",
+       fan,
+       "csndefine3",
+       QStringLiteral("x'1"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00152",
+       {}},
+      {"months beyond a whole number",
+       fan,
+       "csndefine3",
+       QStringLiteral("3000000000"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00148",
+       {QStringLiteral("3000000000")}},
       {"a department that exists", fan, "csndefine4", department, department, "", {}},
-      {"a department that does not", fan, "csndefine4", QStringLiteral("no'such"), QString(),
-       "Vela.SA.xsglsql.01.frmbillvouch.00153", {}},
+      {"a department that does not",
+       fan,
+       "csndefine4",
+       QStringLiteral("no'such"),
+       QString(),
+       "Vela.SA.xsglsql.01.frmbillvouch.00153",
+       {}},
       {"an item nobody defined", fan, "csndefine9", QStringLiteral("free"), QStringLiteral("free"), "", {}},
       {"empty", fan, "csndefine1", QString(), QString(), "", {}},
-      {"a free item the item does not use", unusedFree, "cfree2", QStringLiteral("v"), QString(),
-       "Vela.ST.QsERPBO.clsbasebohandler.00195", {}},
+      {"a free item the item does not use",
+       unusedFree,
+       "cfree2",
+       QStringLiteral("v"),
+       QString(),
+       "Vela.ST.QsERPBO.clsbasebohandler.00195",
+       {}},
   };
   for (const Case& c : cases) {
-    const CellCheck check = CheckItemValue(serialbooktest::archiveSession(), serialbooktest::archiveSession().g_Conn, c.code, QString::fromUtf8(c.column), c.typed);
+    const CellCheck check = CheckItemValue(serialbooktest::archiveSession(), serialbooktest::archiveSession().g_Conn,
+                                           c.code, QString::fromUtf8(c.column), c.typed);
     EXPECT_FALSE(check.refused()) << c.what << ": the cell takes the check's value";
     EXPECT_EQ(check.value, c.value) << c.what;
     EXPECT_EQ(check.messageKey, QString::fromUtf8(c.key)) << c.what;
@@ -139,7 +193,8 @@ TEST_F(SerialbookDefineItems, ATypedValueIsCheckedByTheItemsRules) {
       EXPECT_EQ(check.params, c.params) << c.what;
     }
     if (*c.key) {
-      EXPECT_NE(archiveText(serialbooktest::archiveSession().context, check.messageKey, check.params), check.messageKey) << c.what << ": the key has a text";
+      EXPECT_NE(archiveText(serialbooktest::archiveSession().context, check.messageKey, check.params), check.messageKey)
+          << c.what << ": the key has a text";
     }
   }
 }

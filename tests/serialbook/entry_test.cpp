@@ -53,10 +53,12 @@ TEST_F(SerialbookEntry, RightsRefusedOpenNothingAndLeaveNoTask) {
     QStringList expectedCalls;
   };
   const Case cases[] = {
-      {"no right to open", {},
+      {"no right to open",
+       {},
        "",
        {QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070201 -1"), QStringLiteral("ClearError")}},
-      {"no right to add", {QStringLiteral("ST070201")},
+      {"no right to add",
+       {QStringLiteral("ST070201")},
        "add",
        {QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070201 -1"), QStringLiteral("ClearError"),
         QStringLiteral("TaskExec ST070202 -1"), QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070202 0"),
@@ -73,7 +75,9 @@ TEST_F(SerialbookEntry, RightsRefusedOpenNothingAndLeaveNoTask) {
     EXPECT_TRUE(login_->begun.isEmpty()) << c.what;
     EXPECT_TRUE(windowsOpen().isEmpty()) << c.what;
     ASSERT_FALSE(script_.calls().empty());
-    EXPECT_TRUE(script_.calls().back().prompt.endsWith(archiveText(archive.archiveSession().context, QString::fromLatin1(kBeginRefusedKey)))) << c.what;
+    EXPECT_TRUE(script_.calls().back().prompt.endsWith(
+        archiveText(archive.archiveSession().context, QString::fromLatin1(kBeginRefusedKey))))
+        << c.what;
   }
 }
 

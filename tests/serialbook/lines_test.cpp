@@ -33,8 +33,8 @@ TEST(SerialbookLines, NewLinesAreAddedUnderTheirOwnKeysAndLinked) {
   component.setAttribute("cfree2", QStringLiteral("红"));
   const xml::Node serial = addSerialLine(serials, component);
   const xml::Node second = addSerialLine(serials, component);
-  const QStringList columns = {QStringLiteral("editprop"), QStringLiteral("autoid"), QStringLiteral("ifatherid"),
-                               QStringLiteral("ichildid"),  QStringLiteral("cinvcode"), QStringLiteral("cfree2"),
+  const QStringList columns = {QStringLiteral("editprop"),     QStringLiteral("autoid"),   QStringLiteral("ifatherid"),
+                               QStringLiteral("ichildid"),     QStringLiteral("cinvcode"), QStringLiteral("cfree2"),
                                QStringLiteral("iusequantity"), QStringLiteral("iqty")};
   const QString componentKey = attributeText(component, QStringLiteral("autoid2"));
   EXPECT_EQ(rowText(product, columns), QStringLiteral("A|0|||||1|"));
@@ -57,15 +57,16 @@ TEST(SerialbookLines, FindGoesRoundFromTheRowAfterTheCurrentOne) {
     int current;
     int found;
   };
-  const Case cases[] = {{"sn-", -1, 0}, {"SN-", 0, 1}, {"sn-", 1, 0}, {"'", 0, 2}, {"fg005", 2, 0},
-                        {"none", 0, -1}, {"", 0, -1}};
-  for (const Case& c : cases) EXPECT_EQ(seekRow(rows, QString::fromLatin1(c.text), c.current), c.found) << c.text << "/" << c.current;
+  const Case cases[] = {{"sn-", -1, 0},  {"SN-", 0, 1},   {"sn-", 1, 0}, {"'", 0, 2},
+                        {"fg005", 2, 0}, {"none", 0, -1}, {"", 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(seekRow(rows, QString::fromLatin1(c.text), c.current), c.found) << c.text << "/" << c.current;
   EXPECT_EQ(seekRow({}, QStringLiteral("x"), 0), -1);
 }
 
 TEST(SerialbookLines, ColumnLayoutReadsBackAsKept) {
-  const std::vector<ColumnLayout> kept = {{QStringLiteral("cinvcode"), 120}, {QStringLiteral("cinvname"), 0},
-                                          {QStringLiteral("cinvsn"), 88}};
+  const std::vector<ColumnLayout> kept = {
+      {QStringLiteral("cinvcode"), 120}, {QStringLiteral("cinvname"), 0}, {QStringLiteral("cinvsn"), 88}};
   EXPECT_EQ(layoutOf(layoutText(kept)), kept);
   EXPECT_EQ(layoutOf(QStringLiteral("a:10;b;c:x;d:-4;:5;e:7")),
             (std::vector<ColumnLayout>{{QStringLiteral("a"), 10}, {QStringLiteral("e"), 7}}));

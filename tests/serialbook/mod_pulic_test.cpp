@@ -1,8 +1,8 @@
 // The module procedures: rights by mode, reading a row's attributes, a
 // field's value as a grid shows it, GUID texts and byte lengths.
 
-#include "common/module/texts.h"
 #include "serialbook/mod_pulic.h"
+#include "common/module/texts.h"
 #include "serialbook/session.h"
 #include "support.h"
 
@@ -45,9 +45,12 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
   const Case cases[] = {
       {0, true, true, {QStringLiteral("TaskExec ST070203 0"), QStringLiteral("ClearError")}, {}, 0},
       {1, true, true, {QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070203 -1")}, {}, 0},
-      {1, false, false,
+      {1,
+       false,
+       false,
        {QStringLiteral("ClearError"), QStringLiteral("TaskExec ST070203 -1"), QStringLiteral("ClearError")},
-       QStringLiteral("refused by the host\r\n") + begin, 0},
+       QStringLiteral("refused by the host\r\n") + begin,
+       0},
       {2, true, true, {QStringLiteral("TaskExec ST070203 1")}, {}, 0},
       {2, false, false, {QStringLiteral("TaskExec ST070203 1"), QStringLiteral("ClearError")}, check, 48},
       {5, false, true, {}, {}, 0},
@@ -57,7 +60,8 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
     if (c.held) login.held << id;
     if (!c.message.isEmpty()) script_.answerMsgBox(ui::Ok, c.message);
     const int before = static_cast<int>(script_.calls().size());
-    EXPECT_EQ(RequestFunctionPermission(serialbooktest::archiveSession().context, login, id, c.mode), c.result) << c.mode;
+    EXPECT_EQ(RequestFunctionPermission(serialbooktest::archiveSession().context, login, id, c.mode), c.result)
+        << c.mode;
     EXPECT_EQ(login.calls, c.calls) << c.mode;
     if (c.message.isEmpty()) {
       EXPECT_EQ(static_cast<int>(script_.calls().size()), before) << c.mode;
@@ -113,7 +117,7 @@ TEST(SerialbookModule, XmlAttributeValueFindsExactThenCaseBlindOnlyForMixedNames
       {"CINVCODE", QStringLiteral("A1")},  // capitals: case-blind walk
       {"cinvsn", QStringLiteral("S1")},
       {"cInvSN", QStringLiteral("S1")},
-      {"cBatch", QVariant()},              // nowhere: an empty value
+      {"cBatch", QVariant()},  // nowhere: an empty value
   };
   for (const Case& c : cases) {
     const QVariant got = XmlAttributeValue(row, QString::fromLatin1(c.name));
@@ -171,7 +175,8 @@ TEST(SerialbookModule, GuidTextsAndByteLengths) {
     QString text;
     int bytes;
   };
-  const Case cases[] = {{QStringLiteral("序列a"), 5}, {QString(), 0}, {QStringLiteral("ABC"), 3}, {QStringLiteral("号"), 2}};
+  const Case cases[] = {
+      {QStringLiteral("序列a"), 5}, {QString(), 0}, {QStringLiteral("ABC"), 3}, {QStringLiteral("号"), 2}};
   for (const Case& c : cases) EXPECT_EQ(AnsiByteLength(c.text), c.bytes) << c.text.toStdString();
   EXPECT_EQ(NullToEmpty(QVariant()), QVariant(QString()));
   EXPECT_EQ(NullToEmpty(3), QVariant(3));

@@ -27,12 +27,16 @@ QStringList serialRowsText(const listdoc::ListDoc& doc) {
 
 TEST(SerialbookPick, ChosenSerialsAndBatchesBecomeLinkedRows) {
   using serialbooktest::Row;
-  const listdoc::ListDoc components(serialbooktest::listDocument(
-      {Row{{QStringLiteral("autoid2"), QStringLiteral("C1")}, {QStringLiteral("ifatherid"), QStringLiteral("P1")},
-           {QStringLiteral("cinvcode"), QStringLiteral("PT017")}, {QStringLiteral("iusequantity"), QStringLiteral("2")},
-           {QStringLiteral("cfree1"), QStringLiteral("红")}},
-       Row{{QStringLiteral("autoid2"), QStringLiteral("C2")}, {QStringLiteral("ifatherid"), QStringLiteral("P1")},
-           {QStringLiteral("cinvcode"), QStringLiteral("SA009")}, {QStringLiteral("iusequantity"), QStringLiteral("1.5")}}}));
+  const listdoc::ListDoc components(
+      serialbooktest::listDocument({Row{{QStringLiteral("autoid2"), QStringLiteral("C1")},
+                                        {QStringLiteral("ifatherid"), QStringLiteral("P1")},
+                                        {QStringLiteral("cinvcode"), QStringLiteral("PT017")},
+                                        {QStringLiteral("iusequantity"), QStringLiteral("2")},
+                                        {QStringLiteral("cfree1"), QStringLiteral("红")}},
+                                    Row{{QStringLiteral("autoid2"), QStringLiteral("C2")},
+                                        {QStringLiteral("ifatherid"), QStringLiteral("P1")},
+                                        {QStringLiteral("cinvcode"), QStringLiteral("SA009")},
+                                        {QStringLiteral("iusequantity"), QStringLiteral("1.5")}}}));
   const xml::Node remote = components.rows().item(0);
   const xml::Node board = components.rows().item(1);
 
@@ -73,7 +77,8 @@ TEST(SerialbookPick, ChosenSerialsAndBatchesBecomeLinkedRows) {
        {QStringLiteral("A|C2|P1|SA009||B1|1|"), QStringLiteral("A|C2|P1|SA009||B2|0.5|蓝")}},
       {"a deleted row does not count",
        board,
-       {Row{{QStringLiteral("editprop"), QStringLiteral("D")}, {QStringLiteral("cbatch"), QStringLiteral("B0")},
+       {Row{{QStringLiteral("editprop"), QStringLiteral("D")},
+            {QStringLiteral("cbatch"), QStringLiteral("B0")},
             {QStringLiteral("iqty"), QStringLiteral("1.5")}}},
        {batch("B1", 5)},
        {QStringLiteral("D|||||B0|1.5|"), QStringLiteral("A|C2|P1|SA009||B1|1.5|")}},

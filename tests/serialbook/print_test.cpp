@@ -32,7 +32,7 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
       {grid("P1", 1), {{grid("P1C1", 1), grid("P1C1S", 2)}, {grid("P1C2", 1), grid("P1C2S", 1)}}},
       {grid("P2", 1), {{grid("P2C1", 1), grid("P2C1S", 0)}}},
   };
-  const QStringList tables = {QStringLiteral("表格:P1"),   QStringLiteral("表格:P1C1"), QStringLiteral("表格:P1C1S"),
+  const QStringList tables = {QStringLiteral("表格:P1"),   QStringLiteral("表格:P1C1"),  QStringLiteral("表格:P1C1S"),
                               QStringLiteral("表格:P1C2"), QStringLiteral("表格:P1C2S"), QStringLiteral("表格:P2"),
                               QStringLiteral("表格:P2C1"), QStringLiteral("表格:P2C1S")};
   struct Case {
@@ -43,7 +43,8 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
   const Case cases[] = {
       {"no saved settings: the first product's", std::nullopt, "纵向"},
       {"saved settings stand instead",
-       printSettingsFileText(QStringLiteral("<打印设置 多任务强制分页=\"是\" 份数=\"2\"/><纸张设置 方向=\"横向\"/>")), "横向"},
+       printSettingsFileText(QStringLiteral("<打印设置 多任务强制分页=\"是\" 份数=\"2\"/><纸张设置 方向=\"横向\"/>")),
+       "横向"},
       {"an unreadable settings file is passed over", QStringLiteral("<snprintset><打印设置"), "纵向"},
   };
   for (const Case& c : cases) {
@@ -82,7 +83,8 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
   EXPECT_TRUE(html.contains(QStringLiteral("<th>编码</th>")));
 
   // The rows travel in the tasks, a quote and an ampersand included.
-  const GridPrint quoted = gridPrintOutput(QStringLiteral("Q"), {QStringLiteral("序列号")}, {{QStringLiteral("A'B&\"C")}});
+  const GridPrint quoted =
+      gridPrintOutput(QStringLiteral("Q"), {QStringLiteral("序列号")}, {{QStringLiteral("A'B&\"C")}});
   xml::DomDocument task;
   ASSERT_TRUE(task.loadXML(quoted.data));
   EXPECT_EQ(task.selectSingleNode(QStringLiteral("//行")).getAttribute(QStringLiteral("c1")).value_or(QString()),
@@ -93,7 +95,8 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
 
 TEST(SerialbookPrint, AnExportedGridIsOneLinePerRow) {
   EXPECT_EQ(gridExportText({QStringLiteral("编码"), QStringLiteral("序列号")},
-                            {{QStringLiteral("FG005"), QStringLiteral("A\tB")}, {QStringLiteral("PT'17"), QStringLiteral("x\r\ny")}}),
+                           {{QStringLiteral("FG005"), QStringLiteral("A\tB")},
+                            {QStringLiteral("PT'17"), QStringLiteral("x\r\ny")}}),
             QStringLiteral("编码\t序列号\r\nFG005\tA B\r\nPT'17\tx  y\r\n"));
   EXPECT_EQ(gridExportText({QStringLiteral("c")}, {}), QStringLiteral("c\r\n"));
 }

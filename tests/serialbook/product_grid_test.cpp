@@ -39,8 +39,9 @@ class SerialbookProductGrid : public ::testing::Test {
   static QStringList rowsOf(const listdoc::ListDoc& doc) {
     QStringList out;
     for (const xml::Node& row : doc.rows())
-      out << attributeText(row, QStringLiteral("editprop")) + QLatin1Char('|') + attributeText(row, QStringLiteral("cinvsn")) +
-                 QLatin1Char('|') + attributeText(row, QStringLiteral("iusequantity")) + QLatin1Char('|') +
+      out << attributeText(row, QStringLiteral("editprop")) + QLatin1Char('|') +
+                 attributeText(row, QStringLiteral("cinvsn")) + QLatin1Char('|') +
+                 attributeText(row, QStringLiteral("iusequantity")) + QLatin1Char('|') +
                  QString::number(attributeText(row, QStringLiteral("autoid2")).size());
     return out;
   }
@@ -52,7 +53,8 @@ TEST_F(SerialbookProductGrid, AddModeShowsTheArchivedAndAddsTheOthersAsOftenAsLi
   const auto shown = [](std::initializer_list<const char*> serials) {
     std::vector<serialbooktest::Row> rows;
     for (const char* s : serials)
-      rows.push_back({{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QString::fromUtf8(s)}});
+      rows.push_back(
+          {{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QString::fromUtf8(s)}});
     return listDocument(rows);
   };
   struct Case {
@@ -64,7 +66,8 @@ TEST_F(SerialbookProductGrid, AddModeShowsTheArchivedAndAddsTheOthersAsOftenAsLi
   const Case cases[] = {
       {"one archived, two not, one of them twice",
        {"P'2", "N-1", "N-2", "N-1"},
-       {QStringLiteral("|P'2|1|38"), QStringLiteral("A|N-1|1|38"), QStringLiteral("A|N-2|1|38"), QStringLiteral("A|N-1|1|38")},
+       {QStringLiteral("|P'2|1|38"), QStringLiteral("A|N-1|1|38"), QStringLiteral("A|N-2|1|38"),
+        QStringLiteral("A|N-1|1|38")},
        true},
       {"all archived", {"P-1", "P'2"}, {QStringLiteral("|P-1|1|38"), QStringLiteral("|P'2|1|38")}, false},
       {"a serial that would end its literal", {"x' or '1'='1"}, {QStringLiteral("A|x' or '1'='1|1|38")}, true},
@@ -81,8 +84,10 @@ TEST_F(SerialbookProductGrid, AddModeShowsTheArchivedAndAddsTheOthersAsOftenAsLi
   const ProductGridDocuments grid = loadProductGrid(conn_, true, QString(), &doc, true);
   const xml::NodeList given = doc.documentNode().selectNodes(QStringLiteral("//z:row"));
   ASSERT_EQ(given.length(), 2);
-  EXPECT_EQ(attributeText(given.item(0), QStringLiteral("autoid2")), attributeText(grid.body.rows().item(0), QStringLiteral("autoid2")));
-  EXPECT_NE(attributeText(given.item(0), QStringLiteral("autoid2")), attributeText(given.item(1), QStringLiteral("autoid2")));
+  EXPECT_EQ(attributeText(given.item(0), QStringLiteral("autoid2")),
+            attributeText(grid.body.rows().item(0), QStringLiteral("autoid2")));
+  EXPECT_NE(attributeText(given.item(0), QStringLiteral("autoid2")),
+            attributeText(given.item(1), QStringLiteral("autoid2")));
 }
 
 TEST_F(SerialbookProductGrid, BrowseModeListsEveryArchivedProduct) {

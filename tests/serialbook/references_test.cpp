@@ -54,8 +54,8 @@ TEST(SerialbookReferences, KeysAndConditionsByGridAndColumn) {
        "inner join rdrecords10 b with (nolock) on m.modid = b.impoids where b.autoid =42 and "
        "isnull(b.bRelated,0)=0 ) ",
        false},
-      {"component item, Ctrl+F2", componentGridReference(QStringLiteral("cinvcode"), QStringLiteral("7"), false, true,
-                                                         std::nullopt),
+      {"component item, Ctrl+F2",
+       componentGridReference(QStringLiteral("cinvcode"), QStringLiteral("7"), false, true, std::nullopt),
        "ProductInvRef",
        " bSerial=1  and (#FN[cinvcode] like N'%7%' or #FN[cinvname] like N'%7%' or #FN[cinvaddcode] like N'%7%' or "
        "#FN[cInvMnemCode] like N'%7%')",
@@ -97,25 +97,27 @@ QStringList column(db::Connection& conn, const QString& sql, const QVariantList&
 // The demo's fans taken in by the product-in line that names its order
 // line (bRelated 0) or a material line of its order (1).
 QString fanOfLine(db::Connection& conn, int related) {
-  const QStringList fans = column(conn,
-                                  QStringLiteral("select s.cinvsn from st_sndetail_proin s inner join rdrecords10 l on "
-                                                 "l.AutoID = s.iVouchsID where s.cinvcode = N'FG005' and l.bRelated = ?"),
-                                  {related});
+  const QStringList fans =
+      column(conn,
+             QStringLiteral("select s.cinvsn from st_sndetail_proin s inner join rdrecords10 l on "
+                            "l.AutoID = s.iVouchsID where s.cinvcode = N'FG005' and l.bRelated = ?"),
+             {related});
   return fans.value(0);
 }
 
 // The remote controls issued to the order line the fan was made on, less
 // any whose last record was a return.
 QStringList issuedRemotes(db::Connection& conn, const QString& fan) {
-  return column(conn,
-                QStringLiteral("select m.cinvsn from st_sndetail_maout m inner join rdrecords11 l on l.AutoID = m.iVouchsID "
-                               "inner join mom_moallocate a on a.AllocateId = l.impoids "
-                               "where l.iQuantity > 0 and a.MoDId = (select case when p.bRelated = 1 then (select MoDId "
-                               "from mom_moallocate where AllocateId = p.impoids) else p.impoids end from st_sndetail_proin s "
-                               "inner join rdrecords10 p on p.AutoID = s.iVouchsID where s.cinvsn = ?) "
-                               "and not exists (select 1 from st_sndetail_maout r inner join rdrecords11 rl on "
-                               "rl.AutoID = r.iVouchsID where r.cinvsn = m.cinvsn and rl.iQuantity < 0)"),
-                {fan});
+  return column(
+      conn,
+      QStringLiteral("select m.cinvsn from st_sndetail_maout m inner join rdrecords11 l on l.AutoID = m.iVouchsID "
+                     "inner join mom_moallocate a on a.AllocateId = l.impoids "
+                     "where l.iQuantity > 0 and a.MoDId = (select case when p.bRelated = 1 then (select MoDId "
+                     "from mom_moallocate where AllocateId = p.impoids) else p.impoids end from st_sndetail_proin s "
+                     "inner join rdrecords10 p on p.AutoID = s.iVouchsID where s.cinvsn = ?) "
+                     "and not exists (select 1 from st_sndetail_maout r inner join rdrecords11 rl on "
+                     "rl.AutoID = r.iVouchsID where r.cinvsn = m.cinvsn and rl.iQuantity < 0)"),
+      {fan});
 }
 
 TEST(SerialbookReferences, PickLimitedToWhatWasIssuedToTheProductsOrder) {
@@ -138,7 +140,8 @@ TEST(SerialbookReferences, PickLimitedToWhatWasIssuedToTheProductsOrder) {
     // The reference offers exactly those (none archived as components yet).
     const ArchiveReference ref =
         serialGridReference(QStringLiteral("cinvsn"), {}, rowOf(QStringLiteral("PT017")), serials);
-    EXPECT_EQ(column(conn, QStringLiteral("select cinvsn from St_RefSn_CurrentStock where ") + ref.condition), expected);
+    EXPECT_EQ(column(conn, QStringLiteral("select cinvsn from St_RefSn_CurrentStock where ") + ref.condition),
+              expected);
 
     // The board's batches: none unless batch-managed components are listed.
     issuedToOrderRestriction(conn, id, QStringLiteral("FG005"), fan, QStringLiteral("SA009"), true, false);
@@ -149,8 +152,9 @@ TEST(SerialbookReferences, PickLimitedToWhatWasIssuedToTheProductsOrder) {
     ASSERT_EQ(issuedBatches.size(), 1);
     const ArchiveReference batchRef =
         serialGridReference(QStringLiteral("cbatch"), {}, rowOf(QStringLiteral("SA009")), batches);
-    EXPECT_EQ(column(conn, QStringLiteral("select distinct cbatch from St_RefSn_CurrentStock where ") + batchRef.condition),
-              issuedBatches);
+    EXPECT_EQ(
+        column(conn, QStringLiteral("select distinct cbatch from St_RefSn_CurrentStock where ") + batchRef.condition),
+        issuedBatches);
   }
   // A serial no product-in line took in offers nothing.
   EXPECT_EQ(issuedToOrderRestriction(conn, id, QStringLiteral("FG005"), QStringLiteral("NO'SUCH"),

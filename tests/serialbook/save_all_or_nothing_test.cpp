@@ -84,47 +84,65 @@ class SerialbookSaveAllOrNothing : public ::testing::Test {
 };
 
 TEST_F(SerialbookSaveAllOrNothing, EveryFailingStatementOfTheHostsSaveChangesNothing) {
-  const std::vector<Row> heads = {{{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QStringLiteral("P-1")}}};
-  const std::vector<Row> lines = {{{QStringLiteral("cinvcode"), QStringLiteral("PT1")}, {QStringLiteral("iusequantity"), QStringLiteral("1")},
-                                   {QStringLiteral("binvsn"), QStringLiteral("1")}, {QStringLiteral("cinvsn"), QStringLiteral("C1")}},
-                                  {{QStringLiteral("cinvcode"), QStringLiteral("RM1")}, {QStringLiteral("iusequantity"), QStringLiteral("2")},
-                                   {QStringLiteral("binvbatch"), QStringLiteral("1")}, {QStringLiteral("cbatch"), QStringLiteral("B1")}}};
+  const std::vector<Row> heads = {
+      {{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QStringLiteral("P-1")}}};
+  const std::vector<Row> lines = {{{QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+                                   {QStringLiteral("iusequantity"), QStringLiteral("1")},
+                                   {QStringLiteral("binvsn"), QStringLiteral("1")},
+                                   {QStringLiteral("cinvsn"), QStringLiteral("C1")}},
+                                  {{QStringLiteral("cinvcode"), QStringLiteral("RM1")},
+                                   {QStringLiteral("iusequantity"), QStringLiteral("2")},
+                                   {QStringLiteral("binvbatch"), QStringLiteral("1")},
+                                   {QStringLiteral("cbatch"), QStringLiteral("B1")}}};
   // An archive to replace, so that the replaced heads' deletes run too.
   QString message;
   clsSNArchives archive;
-  ASSERT_TRUE(archive.SaveData(nullptr, conn_, listDocument(heads), listDocument(lines), message)) << message.toStdString();
+  ASSERT_TRUE(archive.SaveData(nullptr, conn_, listDocument(heads), listDocument(lines), message))
+      << message.toStdString();
   sweep([&](QString& m) { return archive.SaveData(nullptr, conn_, listDocument(heads), listDocument(lines), m); });
 }
 
 TEST_F(SerialbookSaveAllOrNothing, EveryFailingStatementOfTheWindowsSaveChangesNothing) {
   QString message;
   clsSNArchives archive;
-  ASSERT_TRUE(archive.SaveData(
-      nullptr, conn_, listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QStringLiteral("P-1")}}}),
-      listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("RM1")}, {QStringLiteral("iusequantity"), QStringLiteral("1")},
-                     {QStringLiteral("binvbatch"), QStringLiteral("1")}, {QStringLiteral("cbatch"), QStringLiteral("B1")}}}),
-      message))
+  ASSERT_TRUE(archive.SaveData(nullptr, conn_,
+                               listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("FG1")},
+                                              {QStringLiteral("cinvsn"), QStringLiteral("P-1")}}}),
+                               listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("RM1")},
+                                              {QStringLiteral("iusequantity"), QStringLiteral("1")},
+                                              {QStringLiteral("binvbatch"), QStringLiteral("1")},
+                                              {QStringLiteral("cbatch"), QStringLiteral("B1")}}}),
+                               message))
       << message.toStdString();
-  db::Recordset ids = db::openText(conn_, QStringLiteral("select p.autoid, l.autoid, d.autoid from ST_SNArchives_Products p "
-                                                         "inner join ST_SNArchives_Products l on l.ifatherid = p.autoid "
-                                                         "inner join ST_SNArchives_SNDetails d on d.iChildID = l.autoid"));
+  db::Recordset ids =
+      db::openText(conn_, QStringLiteral("select p.autoid, l.autoid, d.autoid from ST_SNArchives_Products p "
+                                         "inner join ST_SNArchives_Products l on l.ifatherid = p.autoid "
+                                         "inner join ST_SNArchives_SNDetails d on d.iChildID = l.autoid"));
   ASSERT_FALSE(ids.Eof());
   const QString head = ids.Fields(0).Value().toString();
   const QString line = ids.Fields(1).Value().toString();
   const QString batch = ids.Fields(2).Value().toString();
   const QString newHead = NewGuidString();
   FormDocuments docs;
-  docs.productBody = listdoc::ListDoc(listDocument({
-      {{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("autoid2"), newHead},
-       {QStringLiteral("cinvcode"), QStringLiteral("FG2")}, {QStringLiteral("cinvsn"), QStringLiteral("P-2")}}}));
-  docs.componentCache[QStringLiteral("T") + head] = listdoc::ListDoc(listDocument(
-      {{{QStringLiteral("editprop"), QStringLiteral("M")}, {QStringLiteral("autoid"), line},
-        {QStringLiteral("ifatherid"), head}, {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
-        {QStringLiteral("iusequantity"), QStringLiteral("3")}, {QStringLiteral("binvbatch"), QStringLiteral("1")}}}));
-  docs.serialCache[QStringLiteral("T") + head + QStringLiteral("L1")] = listdoc::ListDoc(listDocument(
-      {{{QStringLiteral("editprop"), QStringLiteral("M")}, {QStringLiteral("autoid"), batch},
-        {QStringLiteral("ichildid"), line}, {QStringLiteral("ifatherid"), head}, {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
-        {QStringLiteral("cbatch"), QStringLiteral("B1")}, {QStringLiteral("iqty"), QStringLiteral("3")}}}));
+  docs.productBody = listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("A")},
+                                                     {QStringLiteral("autoid2"), newHead},
+                                                     {QStringLiteral("cinvcode"), QStringLiteral("FG2")},
+                                                     {QStringLiteral("cinvsn"), QStringLiteral("P-2")}}}));
+  docs.componentCache[QStringLiteral("T") + head] =
+      listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("M")},
+                                      {QStringLiteral("autoid"), line},
+                                      {QStringLiteral("ifatherid"), head},
+                                      {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
+                                      {QStringLiteral("iusequantity"), QStringLiteral("3")},
+                                      {QStringLiteral("binvbatch"), QStringLiteral("1")}}}));
+  docs.serialCache[QStringLiteral("T") + head + QStringLiteral("L1")] =
+      listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("M")},
+                                      {QStringLiteral("autoid"), batch},
+                                      {QStringLiteral("ichildid"), line},
+                                      {QStringLiteral("ifatherid"), head},
+                                      {QStringLiteral("cinvcode"), QStringLiteral("RM1")},
+                                      {QStringLiteral("cbatch"), QStringLiteral("B1")},
+                                      {QStringLiteral("iqty"), QStringLiteral("3")}}}));
   const ArchiveWork work = formFill(docs, serialbooktest::archiveSession().context);
   sweep([&](QString& m) {
     const SaveOutcome outcome = saveArchiveWork(conn_, conn_, work, serialbooktest::archiveSession().context);

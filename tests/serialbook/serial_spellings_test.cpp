@@ -43,8 +43,10 @@ class SerialSpellings : public ::testing::Test {
   // The host's save of one product serial with one serial-managed component.
   QString saveByHost(const QString& product, const QString& component) {
     const Row head = {{QStringLiteral("cinvcode"), QStringLiteral("FG1")}};
-    const Row line = {{QStringLiteral("cinvcode"), QStringLiteral("PT1")}, {QStringLiteral("iusequantity"), QStringLiteral("1")},
-                      {QStringLiteral("binvsn"), QStringLiteral("1")},     {QStringLiteral("binvbatch"), QStringLiteral("0")}};
+    const Row line = {{QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+                      {QStringLiteral("iusequantity"), QStringLiteral("1")},
+                      {QStringLiteral("binvsn"), QStringLiteral("1")},
+                      {QStringLiteral("binvbatch"), QStringLiteral("0")}};
     // The serials go into the documents as the host sets them: XML text
     // would turn a tab or a line break in a value into a blank.
     const xml::DomDocument heads = listDocument({head}), lines = listDocument({line});
@@ -59,21 +61,28 @@ class SerialSpellings : public ::testing::Test {
   QString saveByWindow(const QString& product, const QString& component) {
     const QString productKey = NewGuidString(), lineKey = NewGuidString();
     FormDocuments docs;
-    docs.productBody = listdoc::ListDoc(listDocument(
-        {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("autoid2"), productKey},
-          {QStringLiteral("cinvcode"), QStringLiteral("FG1")}}}));
+    docs.productBody = listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("A")},
+                                                       {QStringLiteral("autoid2"), productKey},
+                                                       {QStringLiteral("cinvcode"), QStringLiteral("FG1")}}}));
     docs.productBody.rows().item(0).setAttribute("cinvsn", product);
-    docs.componentCache[QStringLiteral("T") + productKey] = listdoc::ListDoc(listDocument(
-        {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("ifatherid"), productKey},
-          {QStringLiteral("autoid2"), lineKey}, {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
-          {QStringLiteral("iusequantity"), QStringLiteral("1")}, {QStringLiteral("binvsn"), QStringLiteral("1")}}}));
-    docs.serialCache[QStringLiteral("T") + productKey + QStringLiteral("L") + lineKey] = listdoc::ListDoc(listDocument(
-        {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("ichildid"), lineKey},
-          {QStringLiteral("ifatherid"), productKey}, {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
-          {QStringLiteral("iqty"), QStringLiteral("1")}}}));
+    docs.componentCache[QStringLiteral("T") + productKey] =
+        listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("A")},
+                                        {QStringLiteral("ifatherid"), productKey},
+                                        {QStringLiteral("autoid2"), lineKey},
+                                        {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+                                        {QStringLiteral("iusequantity"), QStringLiteral("1")},
+                                        {QStringLiteral("binvsn"), QStringLiteral("1")}}}));
+    docs.serialCache[QStringLiteral("T") + productKey + QStringLiteral("L") + lineKey] =
+        listdoc::ListDoc(listDocument({{{QStringLiteral("editprop"), QStringLiteral("A")},
+                                        {QStringLiteral("ichildid"), lineKey},
+                                        {QStringLiteral("ifatherid"), productKey},
+                                        {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+                                        {QStringLiteral("iqty"), QStringLiteral("1")}}}));
     docs.serialCache.begin()->second.rows().item(0).setAttribute("cinvsn", component);
     try {
-      const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context), serialbooktest::archiveSession().context);
+      const SaveOutcome outcome =
+          saveArchiveWork(conn_, conn_, formFill(docs, serialbooktest::archiveSession().context),
+                          serialbooktest::archiveSession().context);
       return outcome.ok ? QStringLiteral("saved") : outcome.message;
     } catch (const std::runtime_error& e) {
       return QString::fromUtf8(e.what());
@@ -93,7 +102,9 @@ class SerialSpellings : public ::testing::Test {
 };
 
 QString duplicate(const QString& code, const QString& serial) {
-  return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {code, serial}) + QStringLiteral("\r\n");
+  return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey),
+                     {code, serial}) +
+         QStringLiteral("\r\n");
 }
 QString notACode(const QString& code, const QString& shown) {
   return archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kSerialNotACodeKey), {code, shown});
@@ -102,10 +113,10 @@ QString notACode(const QString& code, const QString& shown) {
 TEST_F(SerialSpellings, ASerialBesideAStoredOneIsADuplicateOrRefusedOnEitherPath) {
   struct Case {
     const char* what;
-    QString product;    // the second product's serial
-    QString component;  // its component's serial, beside the stored SN-ABC
-    QString outcome;    // "saved" or the refusal
-    QStringList stored; // the serials kept afterwards
+    QString product;     // the second product's serial
+    QString component;   // its component's serial, beside the stored SN-ABC
+    QString outcome;     // "saved" or the refusal
+    QStringList stored;  // the serials kept afterwards
   };
   const QStringList before = {QStringLiteral("P-1"), QStringLiteral("SN-ABC")};
   const Case cases[] = {
@@ -113,9 +124,9 @@ TEST_F(SerialSpellings, ASerialBesideAStoredOneIsADuplicateOrRefusedOnEitherPath
        duplicate(QStringLiteral("PT1"), QStringLiteral("SN-ABC")), before},
       {"a leading byte-order mark", QStringLiteral("P-2"), kByteOrderMark + QStringLiteral("SN-ABC"),
        duplicate(QStringLiteral("PT1"), QStringLiteral("SN-ABC")), before},
-      {"a soft hyphen and joiners inside",
-       QStringLiteral("P-2"), QStringLiteral("SN") + QChar(0x00AD) + QStringLiteral("-A") + QChar(0x200C) + QChar(0x200D) +
-                                  QStringLiteral("BC"),
+      {"a soft hyphen and joiners inside", QStringLiteral("P-2"),
+       QStringLiteral("SN") + QChar(0x00AD) + QStringLiteral("-A") + QChar(0x200C) + QChar(0x200D) +
+           QStringLiteral("BC"),
        duplicate(QStringLiteral("PT1"), QStringLiteral("SN-ABC")), before},
       {"a carriage return", QStringLiteral("P-2"), QStringLiteral("SN-ABC\r"),
        notACode(QStringLiteral("PT1"), QStringLiteral("SN-ABC<U+000D>")), before},
@@ -125,8 +136,10 @@ TEST_F(SerialSpellings, ASerialBesideAStoredOneIsADuplicateOrRefusedOnEitherPath
        notACode(QStringLiteral("PT1"), QStringLiteral("SN-ABC<U+0085>")), before},
       {"a control character in the product's serial", QStringLiteral("P-2") + QChar(0x7F), QStringLiteral("SN-NEW"),
        notACode(QStringLiteral("FG1"), QStringLiteral("P-2<U+007F>")), before},
-      {"new serials are kept without the marks", QStringLiteral("P-2") + kByteOrderMark,
-       QStringLiteral("SN-NEW") + kZeroWidthSpace + QChar(0x2060), QStringLiteral("saved"),
+      {"new serials are kept without the marks",
+       QStringLiteral("P-2") + kByteOrderMark,
+       QStringLiteral("SN-NEW") + kZeroWidthSpace + QChar(0x2060),
+       QStringLiteral("saved"),
        {QStringLiteral("P-1"), QStringLiteral("P-2"), QStringLiteral("SN-ABC"), QStringLiteral("SN-NEW")}},
   };
   for (const bool byWindow : {false, true}) {
@@ -158,7 +171,8 @@ TEST_F(SerialSpellings, TheHostsSerialWithMarksIsTheArchivedOne) {
   clsSNArchives archive;
   xml::DomDocument heads, lines;
   QString message;
-  EXPECT_TRUE(archive.LoadData(conn_, QStringLiteral("FG1"), kByteOrderMark + QStringLiteral("P-1"), heads, lines, message))
+  EXPECT_TRUE(
+      archive.LoadData(conn_, QStringLiteral("FG1"), kByteOrderMark + QStringLiteral("P-1"), heads, lines, message))
       << message.toStdString();
   EXPECT_EQ(heads.documentNode().selectNodes(QStringLiteral("//z:row")).length(), 1);
 }
@@ -179,10 +193,12 @@ TEST_F(SerialSpellings, TypedSerialsAreCleanedOrRefusedNamingThem) {
     QString refusal;
   };
   const Case cases[] = {
-      {"a trailing zero-width space", QStringLiteral("CK-77") + kZeroWidthSpace, 2, QStringLiteral("CK-77"), "B7", QString()},
-      {"a leading byte-order mark", kByteOrderMark + QStringLiteral("CK-77"), 2, QStringLiteral("CK-77"), "B7", QString()},
-      {"a soft hyphen inside", QStringLiteral("CK-") + QChar(0x00AD) + QStringLiteral("77"), 2, QStringLiteral("CK-77"), "B7",
+      {"a trailing zero-width space", QStringLiteral("CK-77") + kZeroWidthSpace, 2, QStringLiteral("CK-77"), "B7",
        QString()},
+      {"a leading byte-order mark", kByteOrderMark + QStringLiteral("CK-77"), 2, QStringLiteral("CK-77"), "B7",
+       QString()},
+      {"a soft hyphen inside", QStringLiteral("CK-") + QChar(0x00AD) + QStringLiteral("77"), 2, QStringLiteral("CK-77"),
+       "B7", QString()},
       {"a serial the state does not know", QStringLiteral("CK-NEW") + kZeroWidthSpace, 2, QStringLiteral("CK-NEW"), "",
        QString()},
       {"a control character", QStringLiteral("CK-77") + QChar(0x01), 1, QString(), "",

@@ -38,16 +38,17 @@ class SerialWidths : public ::testing::Test {
                        {QStringLiteral("binvbatch"), QStringLiteral("0")},
                        {QStringLiteral("cinvsn"), serial}});
     clsSNArchives archive;
-    return archive.SaveData(nullptr, conn_,
-                            listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("FG1")},
-                                           {QStringLiteral("cinvsn"), head}}}),
-                            listDocument(lines), message);
+    return archive.SaveData(
+        nullptr, conn_,
+        listDocument({{{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), head}}}),
+        listDocument(lines), message);
   }
 
   // The duplicate message, naming the serial in either of its spellings.
   static bool namesDuplicate(const QString& message, const QString& spelling) {
     for (const QString& named : {QStringLiteral("SN-ABC"), spelling})
-      if (message == archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), named}) +
+      if (message == archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey),
+                                 {QStringLiteral("PT1"), named}) +
                          QStringLiteral("\r\n"))
         return true;
     return false;
@@ -57,7 +58,7 @@ class SerialWidths : public ::testing::Test {
 };
 
 const char16_t* const kSpellings[] = {
-    u"\uFF33\uFF2E-\uFF21\uFF22\uFF23",  // full-width letters
+    u"\uFF33\uFF2E-\uFF21\uFF22\uFF23",       // full-width letters
     u"\uFF33\uFF2E\uFF0D\uFF41\uFF42\uFF43",  // full-width sign and lower case
     u"sn-abc",
     u"SN-ABC\u200B",  // a zero-width space after it

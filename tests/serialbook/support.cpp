@@ -58,7 +58,8 @@ void clearArchive(db::Connection& conn) {
 
 xml::DomDocument listDocument(const std::vector<Row>& rows) {
   QString text = QStringLiteral(
-      "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" "
+      "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" "
+      "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" "
       "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data>");
   for (const Row& row : rows) {
     text += QStringLiteral("<z:row");
@@ -79,7 +80,8 @@ QStringList archiveRows(db::Connection& conn) {
       conn, QStringLiteral("select p.cinvcode, p.iusequantity, isnull(h.cinvcode, N'-'), "
                            "p.binvbatch, p.binvsn, ") +
                 freeColumns("p.cfree") +
-                QStringLiteral(" from ST_SNArchives_Products p left join ST_SNArchives_Products h on h.autoid = p.ifatherid"));
+                QStringLiteral(
+                    " from ST_SNArchives_Products p left join ST_SNArchives_Products h on h.autoid = p.ifatherid"));
   out << tableRows(conn, QStringLiteral("select d.cInvCode, d.cInvSN, d.cbatch, d.iqty, c.cinvcode, "
                                         "h.cinvcode, ") +
                              freeColumns("d.cfree") + QLatin1Char(',') + freeColumns("d.cSNDefine") +
@@ -90,12 +92,14 @@ QStringList archiveRows(db::Connection& conn) {
 }
 
 QStringList archiveRowsWithKeys(db::Connection& conn) {
-  QStringList out = tableRows(conn, QStringLiteral("select autoid, cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
-                                                   "binvsn, ") +
-                                        freeColumns("cfree") + QStringLiteral(" from ST_SNArchives_Products"));
-  out << tableRows(conn, QStringLiteral("select autoid, iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, cbatch, iqty, ") +
-                             freeColumns("cfree") + QLatin1Char(',') + freeColumns("cSNDefine") +
-                             QStringLiteral(" from ST_SNArchives_SNDetails"));
+  QStringList out =
+      tableRows(conn, QStringLiteral("select autoid, cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
+                                     "binvsn, ") +
+                          freeColumns("cfree") + QStringLiteral(" from ST_SNArchives_Products"));
+  out << tableRows(conn,
+                   QStringLiteral("select autoid, iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, cbatch, iqty, ") +
+                       freeColumns("cfree") + QLatin1Char(',') + freeColumns("cSNDefine") +
+                       QStringLiteral(" from ST_SNArchives_SNDetails"));
   return out;
 }
 

@@ -41,9 +41,9 @@ QStringList archiveRowsWithKeys(db::Connection& conn);
 // A login whose rights a test sets; it records what it was asked.
 class ScriptedLogin : public testsupport::StubVelaLogin {
  public:
-  QStringList held;      // the rights the user holds
-  QStringList begun;     // tasks registered now
-  QStringList calls;     // "TaskExec <id> <mode>", "ClearError"
+  QStringList held;   // the rights the user holds
+  QStringList begun;  // tasks registered now
+  QStringList calls;  // "TaskExec <id> <mode>", "ClearError"
   QString shareString = QStringLiteral("refused by the host");
 
   bool TaskExec(const QString& taskCode, int mode, int) override;

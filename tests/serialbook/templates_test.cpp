@@ -42,7 +42,10 @@ TEST_F(SerialbookTemplates, EachCardFillsItsOwnArgumentAndSlot) {
     EXPECT_EQ(cardOf(b), QString::fromLatin1(c.sn08));
     EXPECT_EQ(cardOf(d), QString::fromLatin1(c.sn09));
     for (int slot = 0; slot < 3; ++slot)
-      EXPECT_EQ(cardOf(serialbooktest::archiveSession().FixedData[size_t(slot)]), QString::fromLatin1(slot == 0 ? c.sn07 : slot == 1 ? c.sn08 : c.sn09));
+      EXPECT_EQ(cardOf(serialbooktest::archiveSession().FixedData[size_t(slot)]),
+                QString::fromLatin1(slot == 0   ? c.sn07
+                                    : slot == 1 ? c.sn08
+                                                : c.sn09));
   }
 
   // Without a print template of SN08 its argument stays as it came.

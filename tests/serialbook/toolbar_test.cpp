@@ -14,10 +14,10 @@ TEST(SerialbookToolbar, EditingButtonsOnlyWhileEditingTheOthersOnlyWhileBrowsing
     bool edit;
   };
   const Case cases[] = {
-      {"add", true, false},      {"modify", true, false},    {"query", true, false},     {"print", true, false},
-      {"export", true, false},   {"formatset", true, false}, {"save", false, true},      {"cancel", false, true},
-      {"addline", false, true},  {"delline", false, true},   {"bom", false, true},       {"savetemplate", true, true},
-      {"help", true, true},      {"exit", true, true},
+      {"add", true, false},     {"modify", true, false},    {"query", true, false}, {"print", true, false},
+      {"export", true, false},  {"formatset", true, false}, {"save", false, true},  {"cancel", false, true},
+      {"addline", false, true}, {"delline", false, true},   {"bom", false, true},   {"savetemplate", true, true},
+      {"help", true, true},     {"exit", true, true},
   };
   const auto browse = archiveToolbarState(0);
   const auto edit = archiveToolbarState(1);
@@ -46,9 +46,9 @@ TEST(SerialbookToolbar, HotKeysByStateAndTheFocusCycle) {
     const char* right;
     const char* left;
   };
-  for (const Focus& f : {Focus{"VoucherTop", "VoucherLeft", "VoucherRight"},
-                         Focus{"voucherleft", "VoucherRight", "VoucherTop"},
-                         Focus{"VoucherRight", "VoucherTop", "VoucherLeft"}, Focus{"KoChKBatch", "VoucherTop", "VoucherTop"}}) {
+  for (const Focus& f :
+       {Focus{"VoucherTop", "VoucherLeft", "VoucherRight"}, Focus{"voucherleft", "VoucherRight", "VoucherTop"},
+        Focus{"VoucherRight", "VoucherTop", "VoucherLeft"}, Focus{"KoChKBatch", "VoucherTop", "VoucherTop"}}) {
     EXPECT_EQ(archiveFocusAfter(QString::fromLatin1(f.from), true), QString::fromLatin1(f.right)) << f.from;
     EXPECT_EQ(archiveFocusAfter(QString::fromLatin1(f.from), false), QString::fromLatin1(f.left)) << f.from;
   }

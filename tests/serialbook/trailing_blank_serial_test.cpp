@@ -40,8 +40,10 @@ Row serialHead(const QString& serial) {
   return {{QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), serial}};
 }
 Row serialLine(const QString& serial) {
-  return {{QStringLiteral("cinvcode"), QStringLiteral("PT1")}, {QStringLiteral("iusequantity"), QStringLiteral("1")},
-          {QStringLiteral("binvsn"), QStringLiteral("1")},     {QStringLiteral("binvbatch"), QStringLiteral("0")},
+  return {{QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+          {QStringLiteral("iusequantity"), QStringLiteral("1")},
+          {QStringLiteral("binvsn"), QStringLiteral("1")},
+          {QStringLiteral("binvbatch"), QStringLiteral("0")},
           {QStringLiteral("cinvsn"), serial}};
 }
 
@@ -65,9 +67,10 @@ TEST_F(SerialBlanks, TheDuplicateCheckRefusesASerialBesideItselfWithTrailingBlan
   EXPECT_FALSE(saveData(serialHead(QStringLiteral("P-1")),
                         {serialLine(QStringLiteral("SN-ABC")), serialLine(QStringLiteral("SN-ABC "))}, message));
   // either of the two texts names the serial
-  const QString named = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC")});
-  const QString padded =
-      archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("SN-ABC ")});
+  const QString named = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey),
+                                    {QStringLiteral("PT1"), QStringLiteral("SN-ABC")});
+  const QString padded = archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey),
+                                     {QStringLiteral("PT1"), QStringLiteral("SN-ABC ")});
   EXPECT_TRUE(message == named + QStringLiteral("\r\n") || message == padded + QStringLiteral("\r\n"))
       << message.toStdString();
   EXPECT_TRUE(serialbooktest::archiveRows(conn_).isEmpty());

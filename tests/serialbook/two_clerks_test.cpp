@@ -56,16 +56,19 @@ TEST(SerialbookTwoClerks, TheSecondSaveWaitsAndIsRefusedForTheSameComponentSeria
   // has written a product whose component serial is C-1, not yet committed.
   first.BeginTrans();
   db::openText(first, QStringLiteral("select iKey from ST_SNArchives_Guard with (updlock) where iKey = 1"));
-  first.Execute(QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
-                               "binvsn) values (N'FG1', 1, 0, N'k', 0, 1)"));
-  first.Execute(QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
-                               "select 0, autoid + 100000, autoid, N'PT1', N'C-1', 1 from ST_SNArchives_Products "
-                               "where autoid2 = N'k'"));
+  first.Execute(
+      QStringLiteral("insert into ST_SNArchives_Products (cinvcode, iusequantity, ifatherid, autoid2, binvbatch, "
+                     "binvsn) values (N'FG1', 1, 0, N'k', 0, 1)"));
+  first.Execute(
+      QStringLiteral("insert into ST_SNArchives_SNDetails (iFatherSNID, iChildID, iFatherID, cInvCode, cInvSN, iqty) "
+                     "select 0, autoid + 100000, autoid, N'PT1', N'C-1', 1 from ST_SNArchives_Products "
+                     "where autoid2 = N'k'"));
 
   std::atomic<bool> done{false};
   SaveOutcome two;
   std::thread clerk([&] {
-    two = saveArchiveWork(second, second, oneHeadWithSerial(QStringLiteral("P-2"), QStringLiteral("C-1")), serialbooktest::archiveSession().context);
+    two = saveArchiveWork(second, second, oneHeadWithSerial(QStringLiteral("P-2"), QStringLiteral("C-1")),
+                          serialbooktest::archiveSession().context);
     done = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -78,14 +81,17 @@ TEST(SerialbookTwoClerks, TheSecondSaveWaitsAndIsRefusedForTheSameComponentSeria
   if (testsupport::onPostgres()) {
     // The server let the second save wait, then its check saw the first's serial.
     EXPECT_TRUE(two.refusedByChecks) << two.message.toStdString();
-    EXPECT_EQ(two.message, archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey), {QStringLiteral("PT1"), QStringLiteral("C-1")}) +
-                               QStringLiteral("\r\n"));
+    EXPECT_EQ(two.message,
+              archiveText(serialbooktest::archiveSession().context, QString::fromLatin1(kDuplicateSerialKey),
+                          {QStringLiteral("PT1"), QStringLiteral("C-1")}) +
+                  QStringLiteral("\r\n"));
   } else {
     // SQLite lets one writer in at a time; the second gets the lock's refusal
     // or, when the first ended in time, the check's.
     EXPECT_FALSE(two.message.isEmpty());
   }
-  db::Recordset rs = db::openText(first, QStringLiteral("select count(*) from ST_SNArchives_SNDetails where cInvSN = N'C-1'"));
+  db::Recordset rs =
+      db::openText(first, QStringLiteral("select count(*) from ST_SNArchives_SNDetails where cInvSN = N'C-1'"));
   EXPECT_EQ(rs.Fields(0).Value().toInt(), 1);
 }
 

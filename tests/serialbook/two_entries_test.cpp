@@ -52,7 +52,9 @@ struct ShownArchive {
   }
   ~ShownArchive() { delete window; }
 
-  QString text(const char* key) const { return hostapi::textService().GetResString(QString::fromLatin1(key), language); }
+  QString text(const char* key) const {
+    return hostapi::textService().GetResString(QString::fromLatin1(key), language);
+  }
 
   void click(const char* name) {
     auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));

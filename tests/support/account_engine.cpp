@@ -4,6 +4,7 @@
 #include "platform/db/db_fixture.h"
 #include "platform/db/postgres_options.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -85,11 +85,13 @@ struct TemplateName {
 };
 TemplateName templateName(const QString& prefix, const QString& kind, const TemplateOwner& owner) {
   const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-  const QString origin = (owner.shared() ? QStringLiteral(WARESIDE_SHARED_TEMPLATES) : exe.canonicalFilePath()) + u'\n' + kind;
+  const QString origin =
+      (owner.shared() ? QStringLiteral(WARESIDE_SHARED_TEMPLATES) : exe.canonicalFilePath()) + u'\n' + kind;
   const QByteArray key = QCryptographicHash::hash(origin.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   const QString family = prefix + QString::fromLatin1(key);
   const QString build = owner.shared() ? owner.stamp : QString::number(exe.lastModified().toMSecsSinceEpoch());
-  return {family, family + QStringLiteral("_%1_%2").arg(build, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
+  return {family,
+          family + QStringLiteral("_%1_%2").arg(build, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
 }
 
 // Marks database `name` as a template, or as none (a template cannot be
@@ -124,8 +126,10 @@ QString serverTemplate(const QString& kind, const TemplateOwner& owner, const Ac
     QStringList stale;
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString found = rs.Fields(0).Value().toString();
-      if (found == name) exists = true;
-      else stale << found;
+      if (found == name)
+        exists = true;
+      else
+        stale << found;
     }
     rs.Close();
     for (const QString& old : stale) {
@@ -155,7 +159,6 @@ QString serverTemplate(const QString& kind, const TemplateOwner& owner, const Ac
   admin.Execute(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lockKey));
   return made;
 }
-
 
 // The SQLite side of the same: the account file `fileName` of `kind`, made
 // once per build of its owner in a folder beside the binary (or, shared, in

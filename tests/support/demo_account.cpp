@@ -2,15 +2,15 @@
 
 #include "account_engine.h"
 
-#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
 #include "wareside/registration.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -46,8 +46,10 @@ int g_made = 0;
 
 void removeTestAccount() {
   if (g_account.target.isEmpty()) return;
-  if (onPostgres()) removeAccount(g_account.target);
-  else QFileInfo(g_account.target).dir().removeRecursively();
+  if (onPostgres())
+    removeAccount(g_account.target);
+  else
+    QFileInfo(g_account.target).dir().removeRecursively();
   g_account = {};
 }
 
@@ -72,8 +74,7 @@ QString demoAccount() {
   if (!g_account.text.isEmpty() || accountServerMissing()) return g_account.text;
   const QString folder = dir.filePath(QStringLiteral("account-%1").arg(++g_made));
   QString error;
-  const QString target =
-      QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error) : QString();
+  const QString target = QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error) : QString();
   if (target.isEmpty()) {
     ADD_FAILURE() << "demo account: " << error.toStdString();
     return QString();

@@ -3,8 +3,8 @@
 #include "account_engine.h"
 #include "demo_account.h"
 
-#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +15,8 @@ namespace testsupport {
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-QString g_path;   // the account of the running test; empty until it asks
-int g_made = 0;   // the accounts made, each in a folder of its own
+QString g_path;  // the account of the running test; empty until it asks
+int g_made = 0;  // the accounts made, each in a folder of its own
 
 // Each account in a folder of its own under the same file name (an account
 // registers its file's name); empty, with a failure added, when it cannot
@@ -25,8 +25,7 @@ QString makeAccount() {
   if (g_dir == nullptr || accountServerMissing()) return QString();
   const QString folder = g_dir->filePath(QStringLiteral("account-%1").arg(++g_made));
   QString error;
-  const QString path = QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error)
-                                             : QString();
+  const QString path = QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error) : QString();
   if (path.isEmpty()) ADD_FAILURE() << "demo account: " << error.toStdString();
   return path;
 }
@@ -35,8 +34,10 @@ QString makeAccount() {
 // its database is dropped.
 void removeTestAccount() {
   if (g_path.isEmpty()) return;
-  if (onPostgres()) removeAccount(g_path);
-  else QFileInfo(g_path).dir().removeRecursively();
+  if (onPostgres())
+    removeAccount(g_path);
+  else
+    QFileInfo(g_path).dir().removeRecursively();
   g_path.clear();
 }
 

@@ -23,11 +23,11 @@ struct RowText {
 
   // Which cells read as numbers, written with QString::number(n, 'g', digits).
   enum class Numbers {
-    AsText,        // none: every cell as its text
-    OfNumberType,  // cells of a number type (values::isNumberType)
-    NotText,       // cells held other than as text that convert to a number (Booleans too)
-    NumericText,   // cells values::isNumeric takes, numbers and numeric texts, read by values::readNumber
-    ReadsAsNumber, // cells whose text QString::toDouble reads, a code "01" as 1
+    AsText,         // none: every cell as its text
+    OfNumberType,   // cells of a number type (values::isNumberType)
+    NotText,        // cells held other than as text that convert to a number (Booleans too)
+    NumericText,    // cells values::isNumeric takes, numbers and numeric texts, read by values::readNumber
+    ReadsAsNumber,  // cells whose text QString::toDouble reads, a code "01" as 1
   };
   Numbers numbers = Numbers::AsText;
   int digits = 6;

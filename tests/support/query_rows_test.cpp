@@ -52,8 +52,7 @@ TEST(QueryRowsCell, EachReadingOfNullsAndNumbers) {
       {"a date is no number", QDateTime(QDate(2026, 6, 1), QTime(0, 0)), reading(Numbers::NotText, 10),
        "2026-06-01T00:00:00.000"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(testsupport::cellText(c.value, c.how).toStdString(), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(testsupport::cellText(c.value, c.how).toStdString(), c.expected) << c.what;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // Reading an SQLite file's header fields straight from the file, beside the
 // driver under test.
 
-#include <QString>
 #include <sqlite3.h>
+#include <QString>
 
 namespace testsupport {
 

@@ -19,7 +19,7 @@
 namespace testsupport {
 
 struct SweepShare {
-  int index = 0;   // from 0
+  int index = 0;  // from 0
   int count = 1;
 };
 

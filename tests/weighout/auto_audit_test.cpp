@@ -33,7 +33,9 @@ class ScriptedAuditCO : public hostapi::VoucherCO {
  public:
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin>, QString&) override { return true; }
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
-  bool GetVoucherTemplates(const QString&, db::Recordset&, QVariant&, long&, const QString&, int) override { return false; }
+  bool GetVoucherTemplates(const QString&, db::Recordset&, QVariant&, long&, const QString&, int) override {
+    return false;
+  }
   bool Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString&, db::Connection&, QString&,
             xml::DomDocument&, bool&, bool&, bool, const QString&, long) override {
     return false;
@@ -46,7 +48,8 @@ class ScriptedAuditCO : public hostapi::VoucherCO {
     log = QStringLiteral("bins");
     return true;
   }
-  bool AutoVerifyForEBWeighting(const QString& type, xml::DomDocument&, QString& log, xml::DomDocument& check) override {
+  bool AutoVerifyForEBWeighting(const QString& type, xml::DomDocument&, QString& log,
+                                xml::DomDocument& check) override {
     types << type;
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     log = answerLog;
@@ -112,12 +115,23 @@ TEST_F(AutoAuditTest, WhatAnAuditLeavesBehind) {
   } cases[] = {
       {"an empty log records nothing", "", kRowsNoShortage, {}, {}, {}},
       {"line breaks only record nothing", "\r\n\r\n", "", {}, {}, {}},
-      {"a log is recorded without its line breaks", "one\r\ntwo", kRowsNoShortage, {},
+      {"a log is recorded without its line breaks",
+       "one\r\ntwo",
+       kRowsNoShortage,
+       {},
        {QStringLiteral("W1|onetwo|") + action},
        {QStringLiteral("自动指定货位日志：bins"), QStringLiteral("自动审核单据日志：onetwo")}},
-      {"a shortage is shown and recorded", "short", kShortCheck, {QStringLiteral("short") + deskText(kShortageKey)},
-       {QStringLiteral("W1|short") + deskText(kShortageKey) + QLatin1Char('|') + action}, {}},
-      {"a quote in the log", "it's", "", {}, {QStringLiteral("W1|it's|") + action},
+      {"a shortage is shown and recorded",
+       "short",
+       kShortCheck,
+       {QStringLiteral("short") + deskText(kShortageKey)},
+       {QStringLiteral("W1|short") + deskText(kShortageKey) + QLatin1Char('|') + action},
+       {}},
+      {"a quote in the log",
+       "it's",
+       "",
+       {},
+       {QStringLiteral("W1|it's|") + action},
        {QStringLiteral("自动指定货位日志：bins"), QStringLiteral("自动审核单据日志：it's")}},
   };
   for (const auto& c : cases) {
@@ -232,11 +246,13 @@ TEST_F(AutoAuditTest, AShortOutVoucherIsToldInOneSentence) {
     const int shown = int(script_.messages().size());
     AutoAudit audit(desk.state, deskSession().gConn, co, true, deskSession().context);
     audit.tick();
-    const QString code = column(QStringLiteral("select cCode from rdrecord32 where cEBExpressCode = N'SF1000000002'")).value(0);
+    const QString code =
+        column(QStringLiteral("select cCode from rdrecord32 where cEBExpressCode = N'SF1000000002'")).value(0);
     ASSERT_FALSE(code.isEmpty());
     const QString expected = QString::fromUtf8(c.message).arg(code);
     EXPECT_EQ(script_.messages().mid(shown), QStringList{expected});
-    EXPECT_EQ(errLog().value(0), QStringLiteral("SF1000000002|") + expected + QLatin1Char('|') + QString::fromUtf8(kAuditAction));
+    EXPECT_EQ(errLog().value(0),
+              QStringLiteral("SF1000000002|") + expected + QLatin1Char('|') + QString::fromUtf8(kAuditAction));
   }
 }
 

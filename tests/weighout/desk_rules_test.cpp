@@ -33,8 +33,10 @@ TEST(DeskRules, TypedWeightIsAPlainNumber) {
   const struct {
     const char* typed;
     std::optional<double> weight;
-  } cases[] = {{"1.5", 1.5}, {" 2 ", 2.0}, {"0", 0.0}, {"-1", -1.0}, {"1,5", std::nullopt}, {"1,500", std::nullopt},
-               {"1，5", std::nullopt}, {"'1'", std::nullopt}, {"a", std::nullopt}, {"", std::nullopt}, {"1e999", std::nullopt}};
+  } cases[] = {{"1.5", 1.5},           {" 2 ", 2.0},           {"0", 0.0},
+               {"-1", -1.0},           {"1,5", std::nullopt},  {"1,500", std::nullopt},
+               {"1，5", std::nullopt}, {"'1'", std::nullopt},  {"a", std::nullopt},
+               {"", std::nullopt},     {"1e999", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(typedWeightOf(QString::fromUtf8(c.typed)), c.weight) << c.typed;
 }
 
@@ -52,8 +54,8 @@ TEST(DeskRules, ParcelCount) {
   const struct {
     const char* text;
     int count;  // 0: refused
-  } cases[] = {{"1", 1}, {"3", 3}, {" 2 ", 2}, {"2.5", 2}, {"3.5", 4}, {"32767", 32767}, {"32768", 0}, {"0", 0},
-               {"-2", 0}, {"", 0}, {"abc", 0}, {"2x", 0}, {"'", 0}, {"1,5", 0}};
+  } cases[] = {{"1", 1}, {"3", 3},  {" 2 ", 2}, {"2.5", 2}, {"3.5", 4}, {"32767", 32767}, {"32768", 0},
+               {"0", 0}, {"-2", 0}, {"", 0},    {"abc", 0}, {"2x", 0},  {"'", 0},         {"1,5", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parcelCountOf(QString::fromLatin1(c.text)).value_or(0), c.count);
@@ -64,8 +66,8 @@ TEST(DeskRules, AutoAuditOption) {
   const struct {
     const char* value;
     bool on;
-  } cases[] = {{"true", true}, {"TRUE", true}, {"  true ", true}, {"1", true}, {"", false}, {"false", false},
-               {"yes", false}, {"2", false}};
+  } cases[] = {{"true", true}, {"TRUE", true},   {"  true ", true}, {"1", true},
+               {"", false},    {"false", false}, {"yes", false},    {"2", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(autoOutOption(QString::fromLatin1(c.value)), c.on);
@@ -83,7 +85,8 @@ TEST(DeskRules, OnlyBareTradeAndWaybillNamesAreQualified) {
       {"ctid = '1' and tidy = 2 and a.tid = 3", "ctid = '1' and tidy = 2 and a.tid = 3"},
       {"cDLCode = 'tid' and TID='x'", "cDLCode = 'tid' and w.TID='x'"},
       {"[tid] = 'it''s tid'", "w.[tid] = 'it''s tid'"},
-      {"cExpressCode=N'cExpressCode' or cexpresscode is null", "w.cExpressCode=N'cExpressCode' or w.cexpresscode is null"},
+      {"cExpressCode=N'cExpressCode' or cexpresscode is null",
+       "w.cExpressCode=N'cExpressCode' or w.cexpresscode is null"},
       {"dWeighttime >= '2024-01-01'", "dWeighttime >= '2024-01-01'"},
   };
   for (const auto& c : cases) {

@@ -82,8 +82,10 @@ TEST_F(ParcelWeighingTest, ARescanReplacesTheWeightWithoutANewRow) {
   desk_->typed(QString::fromLatin1(kSingle2), QStringLiteral("0.8"));
   desk_->scaled(QString::fromLatin1(kSingle), QStringLiteral("0002.25"));
   EXPECT_EQ(listCodes(), (QStringList{QStringLiteral("SF1000000001=2.25"), QStringLiteral("SF1000000007=0.8")}));
-  EXPECT_EQ(column(q("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000001'")), QStringList{"2.25"});
-  EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")), QStringList{"2.25"});
+  EXPECT_EQ(column(q("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000001'")),
+            QStringList{"2.25"});
+  EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
+            QStringList{"2.25"});
   EXPECT_EQ(s().dicAuditQueue, (QStringList{QString::fromLatin1(kSingle), QString::fromLatin1(kSingle2)}));
   EXPECT_EQ(s().currentRow, 1);
 }
@@ -108,11 +110,12 @@ TEST_F(ParcelWeighingTest, ThreeParcelsAreSummedOnTheMainWaybill) {
   desk_->typed(QStringLiteral("YT3-B"), QStringLiteral("2"));
   desk_->typed(QStringLiteral("YT3-B"), QStringLiteral("2.5"));  // weighed again: replaced, not counted
   EXPECT_EQ(s().iScanned, 2);
-  EXPECT_TRUE(column(q("select fEBweight from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0).isEmpty());
+  EXPECT_TRUE(
+      column(q("select fEBweight from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0).isEmpty());
   desk_->typed(QStringLiteral("YT3-C"), QStringLiteral("0.5"));
   EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(listCodes(), (QStringList{QStringLiteral("YT1000000003=1"), QStringLiteral("YT3-B=2.5"),
-                                      QStringLiteral("YT3-C=0.5")}));
+  EXPECT_EQ(listCodes(),
+            (QStringList{QStringLiteral("YT1000000003=1"), QStringLiteral("YT3-B=2.5"), QStringLiteral("YT3-C=0.5")}));
   EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'YT1000000003'")), QStringList{"4"});
   EXPECT_EQ(column(q("select fEBweight from rdrecord32 where cEBExpressCode = N'YT1000000003'")), QStringList{"4"});
   EXPECT_EQ(column(q("select fWeighedWeight from EB_Trade where tid = N'TB24060003'")), QStringList{"4"});
@@ -199,8 +202,10 @@ TEST_F(ParcelWeighingTest, ChangingTheParcelCountDiscardsThePendingTradeWhole) {
   desk_->typed(QString::fromLatin1(kShort), QStringLiteral("1"));
   desk_->typed(QStringLiteral("SF2-B"), QStringLiteral("2"));
   EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000002'")), QStringList{"3"});
-  EXPECT_EQ(column(q("select all_ExpressCode from EB_Trade where tid = N'TB24060002'")), QStringList{"SF1000000002,SF2-B"});
-  EXPECT_TRUE(column(q("select fEBweight from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0).isEmpty());
+  EXPECT_EQ(column(q("select all_ExpressCode from EB_Trade where tid = N'TB24060002'")),
+            QStringList{"SF1000000002,SF2-B"});
+  EXPECT_TRUE(
+      column(q("select fEBweight from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0).isEmpty());
 }
 
 TEST_F(ParcelWeighingTest, TheClearQuestionComesAfterTheWeighingIsWritten) {
@@ -249,8 +254,9 @@ TEST_F(ParcelWeighingTest, AWeightTheWebShopSideDoesNotTakeFailsTheWeighing) {
         q("update EB_Trade set cExpressCode = cExpressCode + N'-X' where tid in (N'TB24060001', N'TB24060003')"));
     struct PutBack {
       ~PutBack() {
-        deskSession().gConn.Execute(q("update EB_Trade set cExpressCode = case tid when N'TB24060001' then "
-                                  "N'SF1000000001' else N'YT1000000003' end where tid in (N'TB24060001', N'TB24060003')"));
+        deskSession().gConn.Execute(
+            q("update EB_Trade set cExpressCode = case tid when N'TB24060001' then "
+              "N'SF1000000001' else N'YT1000000003' end where tid in (N'TB24060001', N'TB24060003')"));
       }
     } putBack;
     const QStringList tables = weighingTablesNow();

@@ -29,7 +29,9 @@ using namespace weighouttest;
 
 const PortSettings kPort{};
 
-ScaleFrameSettings stxFrame(const char* dir) { return {QStringLiteral("STX"), QStringLiteral("2"), 1, 7, QString::fromLatin1(dir)}; }
+ScaleFrameSettings stxFrame(const char* dir) {
+  return {QStringLiteral("STX"), QStringLiteral("2"), 1, 7, QString::fromLatin1(dir)};
+}
 
 TEST(ScalePortOverPty, FramesAsTheScaleSendsThem) {
   const struct {
@@ -38,13 +40,36 @@ TEST(ScalePortOverPty, FramesAsTheScaleSendsThem) {
     std::vector<QByteArray> chunks;  // sent one after the other
     const char* digits;
   } cases[] = {
-      {"noise before the start", stxFrame("1"), {QByteArray("\r\n9x"), QByteArray("\x02" "0012.50")}, "0012.50"},
-      {"start by abbreviation, in pieces", stxFrame("1"), {QByteArray("\x02" "00"), QByteArray("03.75")}, "0003.75"},
-      {"reversed", stxFrame("0"), {QByteArray("\x02" "0012.50")}, "05.2100"},
-      {"start by its character", {QStringLiteral("="), QString(), 2, 6, QStringLiteral("1")},
-       {QByteArray("ab=k001.20")}, "001.20"},
-      {"zero", stxFrame("1"), {QByteArray("\x02" "0000.00")}, "0000.00"},
-      {"led by a letter", stxFrame("1"), {QByteArray("\x02" "kg012.5")}, "kg012.5"},
+      {"noise before the start",
+       stxFrame("1"),
+       {QByteArray("\r\n9x"), QByteArray("\x02"
+                                         "0012.50")},
+       "0012.50"},
+      {"start by abbreviation, in pieces",
+       stxFrame("1"),
+       {QByteArray("\x02"
+                   "00"),
+        QByteArray("03.75")},
+       "0003.75"},
+      {"reversed",
+       stxFrame("0"),
+       {QByteArray("\x02"
+                   "0012.50")},
+       "05.2100"},
+      {"start by its character",
+       {QStringLiteral("="), QString(), 2, 6, QStringLiteral("1")},
+       {QByteArray("ab=k001.20")},
+       "001.20"},
+      {"zero",
+       stxFrame("1"),
+       {QByteArray("\x02"
+                   "0000.00")},
+       "0000.00"},
+      {"led by a letter",
+       stxFrame("1"),
+       {QByteArray("\x02"
+                   "kg012.5")},
+       "kg012.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,11 +99,15 @@ TEST(ScalePortOverPty, AFrameThatStopsAfterItsStartIsGivenUpAndTheHuntGoesOn) {
   QObject::connect(&port, &ScalePort::frameRead, [&](const QString& d) { read << d; });
   QObject::connect(&port, &ScalePort::frameAbandoned, [&] { ++abandoned; });
   ASSERT_TRUE(port.open(scale.device(), kPort, stxFrame("1")));
-  scale.send(QByteArray("\x02" "00"));
+  scale.send(
+      QByteArray("\x02"
+                 "00"));
   EXPECT_TRUE(waitFor([&] { return abandoned > 0; }));
   EXPECT_TRUE(read.isEmpty());
   EXPECT_TRUE(port.isOpen());
-  scale.send(QByteArray("\x02" "0001.00"));
+  scale.send(
+      QByteArray("\x02"
+                 "0001.00"));
   EXPECT_TRUE(waitFor([&] { return !read.isEmpty(); }));
   EXPECT_EQ(read, QStringList{QStringLiteral("0001.00")});
 }
@@ -121,7 +150,9 @@ TEST_F(DeskOverPty, AScannedWaybillIsWeighedWithTheScalesFrameAndAudited) {
   ASSERT_TRUE(desk.scale().isOpen());
   // Two scans before the scale answers: the reading is the second one's.
   desk.scan(QString::fromLatin1(kSingle2));
-  scale_.send(QByteArray("\x05\x02" "0001.25"));
+  scale_.send(
+      QByteArray("\x05\x02"
+                 "0001.25"));
   EXPECT_TRUE(waitFor([&] { return !desk.state.rows.empty(); }));
   EXPECT_FALSE(desk.scale().isOpen());
   EXPECT_EQ(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000007'")),
@@ -134,16 +165,19 @@ TEST_F(DeskOverPty, AScannedWaybillIsWeighedWithTheScalesFrameAndAudited) {
   EXPECT_EQ(sounds_.playedNames(), QStringList{QStringLiteral("OK.wav")});
   // The timer audits the out-voucher; then the window may close.
   EXPECT_TRUE(waitFor([&] { return desk.state.dicAuditQueue.isEmpty(); }));
-  EXPECT_FALSE(column(QStringLiteral("select isnull(cHandler, N'') from rdrecord32 where cEBExpressCode = N'SF1000000007'"))
-                   .value(0)
-                   .isEmpty());
+  EXPECT_FALSE(
+      column(QStringLiteral("select isnull(cHandler, N'') from rdrecord32 where cEBExpressCode = N'SF1000000007'"))
+          .value(0)
+          .isEmpty());
   EXPECT_TRUE(desk.ExitForm());
 }
 
 TEST_F(DeskOverPty, AZeroFrameWeighsNothingAndClosesThePort) {
   WeighDesk desk(deskSessionHandle());
   desk.scan(QString::fromLatin1(kSingle));
-  scale_.send(QByteArray("\x02" "0000.00"));
+  scale_.send(
+      QByteArray("\x02"
+                 "0000.00"));
   EXPECT_TRUE(waitFor([&] { return !desk.scale().isOpen(); }));
   EXPECT_TRUE(desk.state.rows.empty());
   EXPECT_TRUE(sounds_.playedNames().isEmpty());
@@ -156,7 +190,9 @@ TEST_F(DeskOverPty, FramePositionZeroIsASetting) {
   desk.scan(QString::fromLatin1(kSingle));
   EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(desk.scale().isOpen());
-  scale_.send(QByteArray("\x02" "0001.25"));
+  scale_.send(
+      QByteArray("\x02"
+                 "0001.25"));
   EXPECT_TRUE(waitFor([&] { return !desk.state.rows.empty(); }));
   EXPECT_EQ(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
             QStringList{QStringLiteral("1.25")});
@@ -181,7 +217,9 @@ TEST_F(DeskOverPty, SettingsBeyondTheFrameOrMissingAreRefused) {
     const char* name;
     const char* option;
     const char* value;
-  } cases[] = {{"no port", "port", ""}, {"no settings", "portag", ""}, {"bad settings", "portag", "9600,n,8"},
+  } cases[] = {{"no port", "port", ""},
+               {"no settings", "portag", ""},
+               {"bad settings", "portag", "9600,n,8"},
                {"digits past the frame", "iLength", "12"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,8 +263,7 @@ TEST_F(DeskOverPty, ClosingWaitsForTheAuditQueueAndTheParcelCountIsChecked) {
     const int shown = int(script_.messages().size());
     EXPECT_EQ(desk.parcelCountChanged(QString::fromLatin1(c.text)), c.taken);
     EXPECT_EQ(desk.state.iParcelCount, c.count);
-    EXPECT_EQ(script_.messages().mid(shown),
-              c.taken ? QStringList{} : QStringList{deskText(kBadParcelCountKey)});
+    EXPECT_EQ(script_.messages().mid(shown), c.taken ? QStringList{} : QStringList{deskText(kBadParcelCountKey)});
   }
   // A query result refuses scans until the list is cleared.
   desk.state.bQueryState = true;

@@ -107,7 +107,8 @@ QStringList weighingTablesNow() {
 }
 
 QStringList weighingWorkTables() {
-  QStringList names = column(QStringLiteral("select name from tempdb..sysobjects where name like N'tmpEB_CK_Weighting%'"));
+  QStringList names =
+      column(QStringLiteral("select name from tempdb..sysobjects where name like N'tmpEB_CK_Weighting%'"));
   for (QString& name : names) name = name.toLower();
   names.sort();
   return names;

@@ -36,7 +36,8 @@ TEST(TwoClerksWeighing, TheSecondCompletionWaitsAndReplacesTheFirstsRecord) {
   script.setAcknowledgeOkOnly(true);
   ui::ScopedServices use(script);
   openDesk();
-  const QString dlid = column(QStringLiteral("select DLID from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
+  const QString dlid =
+      column(QStringLiteral("select DLID from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
   ASSERT_FALSE(dlid.isEmpty());
 
   // The first clerk, on a connection of its own, is writing the note's record.
@@ -49,10 +50,11 @@ TEST(TwoClerksWeighing, TheSecondCompletionWaitsAndReplacesTheFirstsRecord) {
       other.BeginTrans();
       db::executeText(other, QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @id"),
                       {{QStringLiteral("@id"), dlid.toInt()}});
-      db::executeText(other,
-                      QStringLiteral("insert into EB_ExpressWeighing (cExpressCoID, cshipid, cExpressCode, ctradecode, "
-                                     "tid, iweight) values (1, @id, N'SF1000000001', N'TCTB24060001', N'TB24060001', 9)"),
-                      {{QStringLiteral("@id"), dlid.toInt()}});
+      db::executeText(
+          other,
+          QStringLiteral("insert into EB_ExpressWeighing (cExpressCoID, cshipid, cExpressCode, ctradecode, "
+                         "tid, iweight) values (1, @id, N'SF1000000001', N'TCTB24060001', N'TB24060001', 9)"),
+          {{QStringLiteral("@id"), dlid.toInt()}});
       locked = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
       other.CommitTrans();

@@ -107,7 +107,8 @@ TEST(WeighDeskEntries, EachDeskWeighsAndSpeaksForItsOwnClerkSideBySideAndAfterEa
     for (const char* parcel : {kThree, "YT3-B", "YT3-C"}) first.form().scanWaybill(QString::fromLatin1(parcel));
     EXPECT_EQ(weigher(kThree), first.login->cUserName());
   }
-  OpenedDesk third(QStringLiteral("clerk"), QStringLiteral("clerk"), QStringLiteral("2024-06-07"), QStringLiteral("en-us"));
+  OpenedDesk third(QStringLiteral("clerk"), QStringLiteral("clerk"), QStringLiteral("2024-06-07"),
+                   QStringLiteral("en-us"));
   EXPECT_EQ(third.refusedCount(script), third.text(kBadParcelCountKey));
   closeDesk();
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();

@@ -54,9 +54,12 @@ TEST(WeighListQuery, BothQueriesRunOnTheWeighedWaybills) {
     desk.typed(QStringLiteral("YT3-C"), QStringLiteral("0.5"));
   }
   const QString user = deskSession().gLogin->cUserName();
-  const QString single = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
-  const QString three = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0);
-  const QString before = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000006'")).value(0);
+  const QString single =
+      column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
+  const QString three =
+      column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0);
+  const QString before =
+      column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000006'")).value(0);
   const QString weigherBefore = QStringLiteral("demo");
 
   EXPECT_EQ(listRows(weighListQuery(qualifyWeighingWhere(QString()), false)),
@@ -88,15 +91,17 @@ TEST(WeighListQuery, ExpressCompanyShownByName) {
   openDesk();
   db::executeText(deskSession().gConn, QStringLiteral("delete from EB_ExpressCo where OID = 3"));
   db::executeText(deskSession().gConn, QStringLiteral("insert into EB_ExpressCo (OID, cExpressCoCode, cExpressCoName) "
-                                                  "values (3, N'Q''T', N'Quote''s \"Express\", Ltd')"));
+                                                      "values (3, N'Q''T', N'Quote''s \"Express\", Ltd')"));
   {
     WeighDesk desk(deskSessionHandle());
     struct Case {
       const char* id;
       const char* shown;
     };
-    const Case cases[] = {{"1", "顺丰速运"}, {"2", "圆通速递"}, {"3", "Quote's \"Express\", Ltd"}, {"99", "99"}, {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(desk.expressCoName(QString::fromLatin1(c.id)), QString::fromUtf8(c.shown)) << c.id;
+    const Case cases[] = {
+        {"1", "顺丰速运"}, {"2", "圆通速递"}, {"3", "Quote's \"Express\", Ltd"}, {"99", "99"}, {"", ""}};
+    for (const Case& c : cases)
+      EXPECT_EQ(desk.expressCoName(QString::fromLatin1(c.id)), QString::fromUtf8(c.shown)) << c.id;
   }
   closeDesk();
   EXPECT_TRUE(script.faults().isEmpty());
@@ -136,8 +141,9 @@ TEST(WeighDeskLogins, ALoginToAnotherAccountOpensTheDeskOnThatAccount) {
   deskSession().gConn.Execute(QStringLiteral("update EB_ExpressWeighing set iweight = 7.5"));
   db::Connection other;
   other.Open(login->KoDbName(), QString(), QString());
-  EXPECT_EQ(db::openText(other, QStringLiteral("select max(iweight) from EB_ExpressWeighing")).Fields(0).Value().toDouble(),
-            7.5);
+  EXPECT_EQ(
+      db::openText(other, QStringLiteral("select max(iweight) from EB_ExpressWeighing")).Fields(0).Value().toDouble(),
+      7.5);
   other.Close();
 
   // The same account again keeps the open connection.

@@ -101,9 +101,10 @@ TEST_F(WeighingAllOrNothing, EveryFailingStatementOfACompletionWritesNothing) {
       desk->state.iParcelCount = c.parcels;
       for (const auto& [code, weight] : c.before) desk->typed(QString::fromLatin1(code), QString::fromLatin1(weight));
       desk->typed(QString::fromLatin1(c.code), QString::fromLatin1(c.weight));
-      EXPECT_EQ(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = @w").replace(
-                    QStringLiteral("@w"), QStringLiteral("N'%1'").arg(QString::fromLatin1(c.mainWaybill)))),
-                QStringList{QString::fromLatin1(c.stamped)})
+      EXPECT_EQ(
+          column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = @w")
+                     .replace(QStringLiteral("@w"), QStringLiteral("N'%1'").arg(QString::fromLatin1(c.mainWaybill)))),
+          QStringList{QString::fromLatin1(c.stamped)})
           << where;
       EXPECT_EQ(int(script_.calls(ui::ScriptedUi::Call::MsgBox).size()), shown + 1) << where;
       if (HasFailure()) return;

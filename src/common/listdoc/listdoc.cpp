@@ -27,13 +27,23 @@ std::string utf8(QAnyStringView s) {
 void escapeAttribute(QString& out, const QString& value) {
   for (QChar c : value) {
     switch (c.unicode()) {
-      case '&': out += u"&amp;"; break;
-      case '<': out += u"&lt;"; break;
-      case '>': out += u"&gt;"; break;
-      case '"': out += u"&quot;"; break;
+      case '&':
+        out += u"&amp;";
+        break;
+      case '<':
+        out += u"&lt;";
+        break;
+      case '>':
+        out += u"&gt;";
+        break;
+      case '"':
+        out += u"&quot;";
+        break;
       default:
-        if (c.unicode() < 0x20) out += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
-        else out += c;
+        if (c.unicode() < 0x20)
+          out += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
+        else
+          out += c;
     }
   }
 }
@@ -62,8 +72,8 @@ struct ListDoc::State {
   };
 
   xml::DomDocument doc;
-  std::vector<Entry> indexes;   // one per key column looked up so far
-  std::uint64_t seen = 0;       // the modification count the indexes reflect
+  std::vector<Entry> indexes;  // one per key column looked up so far
+  std::uint64_t seen = 0;      // the modification count the indexes reflect
 
   explicit State(xml::DomDocument d) : doc(std::move(d)), seen(doc.modificationCount()) {}
 
@@ -97,8 +107,10 @@ struct ListDoc::State {
   template <typename F>
   void update(F keep) {
     for (size_t i = 0; i < indexes.size();) {
-      if (keep(indexes[i].index)) ++i;
-      else indexes.erase(indexes.begin() + static_cast<std::ptrdiff_t>(i));
+      if (keep(indexes[i].index))
+        ++i;
+      else
+        indexes.erase(indexes.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   void drop(Entry* e) { indexes.erase(indexes.begin() + (e - indexes.data())); }
@@ -182,8 +194,10 @@ void ListDoc::setValue(const xml::Node& row, QAnyStringView column, const std::o
     s.drop(e);
     e = nullptr;
   }
-  if (value) target.setAttribute(column, *value);
-  else target.removeAttribute(column);
+  if (value)
+    target.setAttribute(column, *value);
+  else
+    target.removeAttribute(column);
   // A key another row holds: which of them comes first is not known here.
   if (e && !e->index.insert(row)) s.drop(e);
   s.settle();
@@ -242,7 +256,7 @@ bool ListDoc::makeEditPropWritable() {
   type.setAttribute("rs:writeunknown", QStringLiteral("true"));
   xml::Node datatype = type.selectSingleNode(QStringLiteral("s:datatype"));
   if (datatype) datatype.setAttribute("dt:maxLength", QStringLiteral("2"));
-  s.settle();   // the schema changed, not the rows
+  s.settle();  // the schema changed, not the rows
   return true;
 }
 
@@ -313,7 +327,7 @@ void ListDoc::removeMaybeNull() {
     for (xml::Node c = t.firstChild(); c; c = c.nextSibling())
       if (c.hasName("s:datatype")) c.removeAttribute("rs:maybenull");
   }
-  s.settle();   // the schema changed, not the rows
+  s.settle();  // the schema changed, not the rows
 }
 
 }  // namespace listdoc

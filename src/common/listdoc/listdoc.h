@@ -40,7 +40,7 @@ namespace listdoc {
 
 class ListDoc {
  public:
-  ListDoc();                                  // over a new, empty document
+  ListDoc();  // over a new, empty document
   explicit ListDoc(xml::DomDocument document);
   // Loads a text; throws xml::Error with the parser's reason when it is not XML.
   static ListDoc fromXml(const QString& text);
@@ -78,7 +78,7 @@ class ListDoc {
   static std::optional<QString> valueOf(const xml::Node& row, std::initializer_list<QAnyStringView> spellings);
   // A row's attributes as columns, in document order, namespace declarations skipped.
   static std::vector<xml::Attribute> columnValues(const xml::Node& row);
-  static bool isNamespaceDeclaration(QStringView attributeName);   // "xmlns" or "xmlns:…"
+  static bool isNamespaceDeclaration(QStringView attributeName);  // "xmlns" or "xmlns:…"
   // The columns of the schema (the `name` of each s:AttributeType, as rows use it).
   QStringList columnNames() const;
   // The first of the spellings that names a column of the schema; empty when none does.

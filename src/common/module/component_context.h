@@ -45,8 +45,7 @@ struct ComponentContext {
 // language is the login's for as long as the login lives.
 class ContextKeeper {
  public:
-  ContextKeeper(const char* captionKey, const char* programName)
-      : captionKey_(captionKey), programName_(programName) {}
+  ContextKeeper(const char* captionKey, const char* programName) : captionKey_(captionKey), programName_(programName) {}
 
   // The context of `login`; it stands until the keeper is asked for another.
   const ComponentContext& of(const std::shared_ptr<hostapi::VelaLogin>& login);

@@ -21,8 +21,7 @@ struct Figure {
 constexpr Figure kQuantity{"fInQuantity", "fTransInQuantity", "fOutQuantity", "fTransOutQuantity", "fStopQuantity"};
 constexpr Figure kNumber{"fInNum", "fTransInNum", "fOutNum", "fTransOutNum", "fStopNum"};
 
-QString available(const AvailabilityRule& rule, const StockRow& row, const QString& start, const Figure& f,
-                  int scale) {
+QString available(const AvailabilityRule& rule, const StockRow& row, const QString& start, const Figure& f, int scale) {
   const QString& a = row.alias;
   auto term = [&](char sign, const char* column) {
     return QLatin1Char(sign) + QStringLiteral("IsNull(%1.%2,0)").arg(a, QLatin1String(column));
@@ -56,8 +55,7 @@ QString numberBy(const ControlFormula& formula, const StockRow& row, const QStri
 
 AvailabilityRule readRule(const xml::DomDocument& document, const char* name) {
   const xml::Node element = document.selectSingleNode(QStringLiteral("//") + QLatin1String(name));
-  if (element.isNull())
-    throw std::runtime_error(std::string("The availability formula has no element ") + name + ".");
+  if (element.isNull()) throw std::runtime_error(std::string("The availability formula has no element ") + name + ".");
   auto flag = [&](const char* attribute) {
     const std::optional<QString> text = element.getAttribute(QLatin1String(attribute));
     if (!text)
@@ -111,10 +109,8 @@ QString availableNumberByBatch(const ControlFormula& formula, const StockRow& ro
   return chosen(byBatch(row), availableNumber(formula.normal, row), availableNumber(formula.batch, row));
 }
 
-QString availabilityAssignments(const ControlFormula& formula, bool tracked, const StockRow& row,
-                                const QString& item) {
-  if (tracked)
-    return QStringLiteral("favaqty = %1.%2,favanum = %1.%3").arg(row.alias, row.quantity, row.number);
+QString availabilityAssignments(const ControlFormula& formula, bool tracked, const StockRow& row, const QString& item) {
+  if (tracked) return QStringLiteral("favaqty = %1.%2,favanum = %1.%3").arg(row.alias, row.quantity, row.number);
   return QStringLiteral("favaqty = %1,favanum = %2")
       .arg(availableQuantityByItem(formula, row, item), availableNumberByItem(formula, row, item));
 }

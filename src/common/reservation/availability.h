@@ -37,11 +37,11 @@ ControlFormula readControlFormula(const xml::DomDocument& document);
 // How a statement names the stock row and rounds its figures.
 struct StockRow {
   QString alias = QStringLiteral("a");
-  QString quantity = QStringLiteral("fcurqty");  // the current quantity the sum starts from
-  QString number = QStringLiteral("fcurnum");    // the current auxiliary number
+  QString quantity = QStringLiteral("fcurqty");    // the current quantity the sum starts from
+  QString number = QStringLiteral("fcurnum");      // the current auxiliary number
   QString rate = QStringLiteral("iinvexchrate1");  // the item's fixed rate (quantity per number)
-  int quantityScale = 6;                         // decimal(38, scale) of the quantity
-  int numberScale = 6;                           // decimal(38, scale) of the number
+  int quantityScale = 6;                           // decimal(38, scale) of the quantity
+  int numberScale = 6;                             // decimal(38, scale) of the number
 };
 
 // convert(decimal(38,Q),(isnull(a.fcurqty,0)+IsNull(a.fInQuantity,0)...-IsNull(a.fStopQuantity,0)))

@@ -6,8 +6,9 @@ QString freeItemFit(const QString& demand, const QString& stock, const QList<int
   QString out;
   for (int k : items) {
     if (k < 1 || k > 10) continue;
-    out += QStringLiteral(" and (case when isnull(%1%3,'')='' then isnull(%2%3,'') else isnull(%1%3,'') end) = "
-                          "isnull(%2%3,'')")
+    out += QStringLiteral(
+               " and (case when isnull(%1%3,'')='' then isnull(%2%3,'') else isnull(%1%3,'') end) = "
+               "isnull(%2%3,'')")
                .arg(demand, stock, QString::number(k));
   }
   return out;

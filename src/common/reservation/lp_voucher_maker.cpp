@@ -55,8 +55,10 @@ bool isNumberField(db::DataType type) {
     case db::DataType::Numeric:
     case db::DataType::Single:
     case db::DataType::Double:
-    case db::DataType::Currency: return true;
-    default: return false;
+    case db::DataType::Currency:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -90,9 +92,9 @@ std::optional<QVariant> exchangeRateOf(int groupType, const QVariant& rowRate, d
   return std::nullopt;
 }
 
-LinePrices inLinePrices(bool found, const QVariant& recordUnitCost, double recordQuantity,
-                        const QVariant& recordPrice, double lineQuantity, const QVariant& lineUnitCost,
-                        const QVariant& linePUnitCost, const std::function<double(double)>& roundQuantity,
+LinePrices inLinePrices(bool found, const QVariant& recordUnitCost, double recordQuantity, const QVariant& recordPrice,
+                        double lineQuantity, const QVariant& lineUnitCost, const QVariant& linePUnitCost,
+                        const std::function<double(double)>& roundQuantity,
                         const std::function<double(double)>& roundAmount) {
   LinePrices p;
   p.unitCost = lineUnitCost;
@@ -166,10 +168,11 @@ bool LPVoucherMaker::GetRdCost(const QString& autoId, const QString& vouchType, 
   // Read on the login's own connection, outside the save's transaction.
   db::Connection account = site_.login->AccountConnection();
   db::Recordset rs;
-  rs.Open(QStringLiteral("select iunitcost,iprice,isnull(iquantity,0) as iquantity from %1 with (nolock) where autoid = %2")
-              .arg(table)
-              .arg(*id),
-          account, db::adOpenStatic, db::adLockReadOnly);
+  rs.Open(
+      QStringLiteral("select iunitcost,iprice,isnull(iquantity,0) as iquantity from %1 with (nolock) where autoid = %2")
+          .arg(table)
+          .arg(*id),
+      account, db::adOpenStatic, db::adLockReadOnly);
   if (rs.Eof()) {
     rs.Close();
     return false;
@@ -294,15 +297,18 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
         for (const char* name : {"dexpirationdate", "iexpiratdatecalcu", "cexpirationdate"})
           put(body, QLatin1String(name), source.Fields(QLatin1String(name)).Value());
         for (int i = 1; i <= 10; ++i)
-          put(body, QStringLiteral("cbatchproperty%1").arg(i), source.Fields(QStringLiteral("cbatchproperty%1").arg(i)).Value());
+          put(body, QStringLiteral("cbatchproperty%1").arg(i),
+              source.Fields(QStringLiteral("cbatchproperty%1").arg(i)).Value());
       };
 
       // The in line.
       body.AddNew();
       put(body, QStringLiteral("cInvCode"), code);
       put(body, QStringLiteral("irowno"), rowNo++);
-      if (source.AbsolutePosition() == 1) bo.CheckBody(3, voucher, QStringLiteral("cinvcode"));
-      else bo.CheckBody(3, voucher, QStringLiteral("cinvcode"), QStringLiteral("batchcheck"));
+      if (source.AbsolutePosition() == 1)
+        bo.CheckBody(3, voucher, QStringLiteral("cinvcode"));
+      else
+        bo.CheckBody(3, voucher, QStringLiteral("cinvcode"), QStringLiteral("batchcheck"));
       common(1);
       put(body, QStringLiteral("isotype"), inType);
       put(body, QStringLiteral("isodid"), inId);
@@ -313,9 +319,9 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
       QVariant recordCost, recordPrice;
       double recordQuantity = 0;
       const bool found = GetRdCost(recordCode, recordType, recordCost, recordQuantity, recordPrice);
-      const LinePrices prices = inLinePrices(found, recordCost, recordQuantity, recordPrice, qty,
-                                             get(body, QStringLiteral("iUnitCost")),
-                                             get(body, QStringLiteral("iPUnitCost")), roundQuantity, roundAmount);
+      const LinePrices prices =
+          inLinePrices(found, recordCost, recordQuantity, recordPrice, qty, get(body, QStringLiteral("iUnitCost")),
+                       get(body, QStringLiteral("iPUnitCost")), roundQuantity, roundAmount);
       if (prices.costsSet) {
         put(body, QStringLiteral("iunitcost"), prices.unitCost);
         put(body, QStringLiteral("iPUnitCost"), prices.pUnitCost);
@@ -352,9 +358,9 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
       put(body, QStringLiteral("isotype"), outType);
       put(body, QStringLiteral("isodid"), outId);
       tail(-1);
-      const LinePrices outPrices = inLinePrices(false, QVariant(), 0, QVariant(), -qty,
-                                                get(body, QStringLiteral("iUnitCost")),
-                                                get(body, QStringLiteral("iPUnitCost")), roundQuantity, roundAmount);
+      const LinePrices outPrices =
+          inLinePrices(false, QVariant(), 0, QVariant(), -qty, get(body, QStringLiteral("iUnitCost")),
+                       get(body, QStringLiteral("iPUnitCost")), roundQuantity, roundAmount);
       if (!outPrices.price.isNull()) put(body, QStringLiteral("iPrice"), outPrices.price);
       if (!outPrices.pPrice.isNull()) put(body, QStringLiteral("iPPrice"), outPrices.pPrice);
       put(body, QStringLiteral("iSOutQuantity"), 0);
@@ -381,8 +387,8 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
   // nothing but holds it to the save's end, and only when it holds what
   // the voucher takes: a row missing or short fails the save.
   for (const auto& [name, key] : sourceKeys) {
-    QString condition = QStringLiteral("cwhcode=%1 and cinvcode=%2").arg(values::sqlLiteral(key.warehouse),
-                                                                         values::sqlLiteral(key.item));
+    QString condition = QStringLiteral("cwhcode=%1 and cinvcode=%2")
+                            .arg(values::sqlLiteral(key.warehouse), values::sqlLiteral(key.item));
     // The key columns are declared not null: compared bare, the demand and
     // the free stock's own index find the row instead of every row of the
     // item in the warehouse.

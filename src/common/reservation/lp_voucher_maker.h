@@ -22,8 +22,8 @@
 #include <QVariant>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace hostapi {
 class HostHelper;
@@ -73,9 +73,9 @@ struct LinePrices {
   QVariant unitCost, pUnitCost, price, pPrice;
   bool costsSet = false;  // the unit costs come from the record
 };
-LinePrices inLinePrices(bool found, const QVariant& recordUnitCost, double recordQuantity,
-                        const QVariant& recordPrice, double lineQuantity, const QVariant& lineUnitCost,
-                        const QVariant& linePUnitCost, const std::function<double(double)>& roundQuantity,
+LinePrices inLinePrices(bool found, const QVariant& recordUnitCost, double recordQuantity, const QVariant& recordPrice,
+                        double lineQuantity, const QVariant& lineUnitCost, const QVariant& linePUnitCost,
+                        const std::function<double(double)>& roundQuantity,
                         const std::function<double(double)>& roundAmount);
 
 class LPVoucherMaker {

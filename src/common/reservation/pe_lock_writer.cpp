@@ -79,11 +79,12 @@ void PELockWriter::lockRows() {
                     stockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(" where ") +
                     freeRow(QStringLiteral("s")) + QStringLiteral(") order by a.AutoID"),
                 rows);
-  conn_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.autoid in (select s.autoid "
-                               "from ") +
-                    s_.peSum + QStringLiteral(" b inner join ST_PELockedSum s on ") +
-                    lockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(") order by a.autoid"),
-                rows);
+  conn_.Execute(
+      QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.autoid in (select s.autoid "
+                     "from ") +
+          s_.peSum + QStringLiteral(" b inner join ST_PELockedSum s on ") +
+          lockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(") order by a.autoid"),
+      rows);
 }
 
 void PELockWriter::write(bool reserve) {
@@ -98,7 +99,8 @@ void PELockWriter::write(bool reserve) {
   if (reserve) {
     db::Recordset any;
     conn_.Execute(QStringLiteral("select top 1 1 from ") + s_.peList, any);
-    if (hasRow(any)) conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
+    if (hasRow(any))
+      conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
   }
 
   // The movements are added to the totals there are; then every key without a
@@ -108,10 +110,11 @@ void PELockWriter::write(bool reserve) {
                                "inum=isnull(a.inum,0) + isnull(b.inum,0)  from ST_PELockedSum a inner join ") +
                 s_.peSum + QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")));
 
-  conn_.Execute(QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,"
-                               "iquantity,inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,"
-                               "dmdate,imassdate,cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) ") +
-                newTotals());
+  conn_.Execute(
+      QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,"
+                     "iquantity,inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,"
+                     "dmdate,imassdate,cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) ") +
+      newTotals());
   const QString journalColumns = QStringLiteral(
       "denddate,itype,cWhCode,cInvCode,ItemId,cBatch,cVMIVenCode,iSoType,isodid,iQuantity,iNum,cFree1,cFree2,cFree3,"
       "cFree4,cFree5,cFree6,cFree7,cFree8,cFree9,cFree10,dVDate,dMdate,iMassDate,cMassUnit,iExpiratDateCalcu,"
@@ -125,11 +128,11 @@ void PELockWriter::write(bool reserve) {
                   db::positional({s_.userName}));
 
   const QString perStockKey =
-      QStringLiteral(" ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
-                     "isnull(cvmivencode,'') as cvmivencode,sum(isnull(iquantity,0)) as iquantity,"
-                     "sum(isnull(inum,0)) as inum from ") +
-      s_.peSum +
-      QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b ");
+      QStringLiteral(
+          " ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
+          "isnull(cvmivencode,'') as cvmivencode,sum(isnull(iquantity,0)) as iquantity,"
+          "sum(isnull(inum,0)) as inum from ") +
+      s_.peSum + QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b ");
   conn_.Execute(QStringLiteral(" update a set iquantity = isnull(a.iquantity,0) - isnull(b.iquantity,0),"
                                "inum=isnull(a.inum,0) -isnull(b.inum,0), ipeqty = isnull(a.ipeqty,0) + "
                                "isnull(b.iquantity,0),ipenum = isnull(a.ipenum,0) + isnull(b.inum,0 ) "
@@ -149,21 +152,23 @@ QString PELockWriter::newTotals() const {
   const QString freeColumns = QStringLiteral(
       " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),isnull(cfree6,''), "
       " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'')");
-  const QString key = QStringLiteral("cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),"
-                                     "isnull(iSotype,0), isnull(iSoDID,''),");
+  const QString key = QStringLiteral(
+      "cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),"
+      "isnull(iSotype,0), isnull(iSoDID,''),");
   const QString missing = QStringLiteral(" a  where not exists (select * from ST_PELockedSum s where ") +
                           lockKeyJoin(QStringLiteral("s"), QStringLiteral("a")) + QLatin1Char(')');
   // Rows already one per key and free items are each their own sum: taken
   // as they stand, the null-safe key kept, they give what the grouping gives.
   if (s_.sumsGrouped)
-    return QStringLiteral(" select ") + key +
-           QStringLiteral("isnull(iquantity,0),isnull(inum,0),") + freeColumns +
-           QStringLiteral(",dvdate,dmdate,imassdate,cmassunit,iExpiratDateCalcu,cExpirationdate,dexpirationdate from ") +
+    return QStringLiteral(" select ") + key + QStringLiteral("isnull(iquantity,0),isnull(inum,0),") + freeColumns +
+           QStringLiteral(
+               ",dvdate,dmdate,imassdate,cmassunit,iExpiratDateCalcu,cExpirationdate,dexpirationdate from ") +
            s_.peSum + missing;
   return QStringLiteral(" select ") + key + QStringLiteral("sum(isnull(iquantity,0)),sum(isnull(inum,0)),") +
          freeColumns +
-         QStringLiteral(",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
-                        " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
+         QStringLiteral(
+             ",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
+             " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
          s_.peSum + missing + QStringLiteral(" group by ") + key + freeColumns;
 }
 
@@ -208,16 +213,17 @@ void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool 
   row.number = QStringLiteral("inum");
   row.quantityScale = s_.quantityPlaces;
   row.numberScale = s_.numberPlaces;
-  QString sql = QStringLiteral("select top 1 a.cinvcode,i.cinvname  from currentstock a inner join  ") +
-                QStringLiteral(" ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
-                               "isnull(cvmivencode,'') as cvmivencode from ") +
-                s_.peSum +
-                QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b  on ") +
-                stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(" and ") +
-                freeRow(QStringLiteral("a")) +
-                QStringLiteral(" inner join inventory i  on a.cinvcode = i.cinvcode  where (convert(decimal(38,") + q() +
-                QStringLiteral("),isnull(a.iquantity,0)) < 0  or convert(decimal(38,") + q() +
-                QStringLiteral("),isnull(a.ipeqty,0))<0) ");
+  QString sql =
+      QStringLiteral("select top 1 a.cinvcode,i.cinvname  from currentstock a inner join  ") +
+      QStringLiteral(
+          " ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
+          "isnull(cvmivencode,'') as cvmivencode from ") +
+      s_.peSum +
+      QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b  on ") +
+      stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(" and ") + freeRow(QStringLiteral("a")) +
+      QStringLiteral(" inner join inventory i  on a.cinvcode = i.cinvcode  where (convert(decimal(38,") + q() +
+      QStringLiteral("),isnull(a.iquantity,0)) < 0  or convert(decimal(38,") + q() +
+      QStringLiteral("),isnull(a.ipeqty,0))<0) ");
   if (!numbersOff)
     sql += QStringLiteral(" or (i.igrouptype = 2 and (convert(decimal(38,") + n() +
            QStringLiteral("),isnull(a.inum,0)) < 0  or convert(decimal(38,") + n() +
@@ -235,8 +241,8 @@ void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool 
 void PELockWriter::checkTotals(bool reserve, bool numbersOff) {
   QString sql = QStringLiteral("select top 1 a.autoid from ST_PELockedSum a inner join ") + s_.peSum +
                 QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) +
-                QStringLiteral(" inner join inventory  i  on a.cinvcode =  i.cinvcode  where convert(decimal(38,") + q() +
-                QStringLiteral("),isnull(a.iquantity,0)) < 0  ");
+                QStringLiteral(" inner join inventory  i  on a.cinvcode =  i.cinvcode  where convert(decimal(38,") +
+                q() + QStringLiteral("),isnull(a.iquantity,0)) < 0  ");
   if (!numbersOff)
     sql += QStringLiteral(" or (i.igrouptype = 2 and convert(decimal(38,") + n() +
            QStringLiteral("),isnull(a.inum,0)) < 0)");

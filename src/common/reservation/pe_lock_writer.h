@@ -77,7 +77,7 @@ struct PELockTexts {
 struct PELockSetup {
   QString peList;  // full work-table names
   QString peSum;
-  QString userName;  // the journal's maker
+  QString userName;        // the journal's maker
   int quantityPlaces = 6;  // the account's QuanDecDgt
   int numberPlaces = 6;    // the account's NumDecDgt
   // The account's availability document (elements batch and normal); a

@@ -243,12 +243,8 @@ hostapi::DemoColumnSet reservationAllocation() {
 }  // namespace
 
 std::vector<hostapi::DemoColumnSet> demoColumnSets() {
-  return {reservationHead(),
-          reservationBody(),
-          reservationDemand(),
-          releaseStock(),
-          reservationStock(),
-          reservationAllocation()};
+  return {reservationHead(), reservationBody(),  reservationDemand(),
+          releaseStock(),    reservationStock(), reservationAllocation()};
 }
 
 }  // namespace earmarklot

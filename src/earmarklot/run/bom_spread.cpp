@@ -86,15 +86,15 @@ Parent readParent(const db::Recordset& rs, int level) {
 struct Component {
   QString invcode;
   QString free[10];
-  double partId = 0;     // CompId (componentid of a material line)
-  double soType = 0;     // SoType
-  QString policy;        // Policy (not read for a material line)
+  double partId = 0;  // CompId (componentid of a material line)
+  double soType = 0;  // SoType
+  QString policy;     // Policy (not read for a material line)
   QString soDId, soCode;
-  double cqty = 0;       // Cqty
-  double fv = 0;         // fvqty (fvflag of a material line)
-  double use = 0;        // useqty (bomqty of a material line)
-  int sequence = 0;      // Sequence, where the source has it
-  int soseq = 0;         // soseq of a material line
+  double cqty = 0;          // Cqty
+  double fv = 0;            // fvqty (fvflag of a material line)
+  double use = 0;           // useqty (bomqty of a material line)
+  int sequence = 0;         // Sequence, where the source has it
+  int soseq = 0;            // soseq of a material line
   std::optional<int> node;  // autoid, where the source has it
 };
 
@@ -233,9 +233,12 @@ QVariantList itemValues(const Component& c) {
 // The columns of a component row in the order its values are bound.
 const QStringList& childColumns() {
   static const QStringList columns = QStringLiteral(
-      "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,partid,isotype,isodid,csocode,"
-      "isoseq,mxqqty,xqqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,fxmxqqty,parentid,bcustombom,csrpolicy,"
-      "modid,bomautoid").split(QLatin1Char(','));
+                                         "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                                         "cfree10,partid,isotype,isodid,csocode,"
+                                         "isoseq,mxqqty,xqqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,"
+                                         "fxmxqqty,parentid,bcustombom,csrpolicy,"
+                                         "modid,bomautoid")
+                                         .split(QLatin1Char(','));
   return columns;
 }
 
@@ -335,8 +338,9 @@ class ChildWriter {
     const std::size_t spread = rows_.size() - fresh_.size();
     const std::size_t whole = spread / kRowsPerInsert * kRowsPerInsert;
     if (whole > 0) {
-      const std::vector<QVariantList> ready(std::make_move_iterator(rows_.begin()),
-                                            std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(whole)));
+      const std::vector<QVariantList> ready(
+          std::make_move_iterator(rows_.begin()),
+          std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(whole)));
       rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(whole));
       db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), ready, kRowsPerInsert);
       sentKey_ += static_cast<int>(whole);
@@ -358,7 +362,8 @@ class ChildWriter {
   void check() const {
     if (!firstKey_) return;
     db::Recordset rs = db::openText(
-        ctx_.conn, QStringLiteral("select count(*), max(keyid) from ") + ctx_.BomSpread + QStringLiteral(" where keyid >= ?"),
+        ctx_.conn,
+        QStringLiteral("select count(*), max(keyid) from ") + ctx_.BomSpread + QStringLiteral(" where keyid >= ?"),
         db::positional({*firstKey_}));
     const long long count = rs.Fields(0).Value().toLongLong();
     const long long last = rs.Fields(1).Value().toLongLong();
@@ -380,9 +385,9 @@ class ChildWriter {
   // each row must come back as take() foresees it.
   void learn() {
     std::vector<std::pair<int, double>> given;  // key and quantity as stored
-    for (db::Recordset& rs : db::insertRowsReturning(ctx_.conn, ctx_.BomSpread, childColumns(), rows_,
-                                                     {QStringLiteral("keyid"), QStringLiteral("mxqqty")},
-                                                     kRowsPerInsert)) {
+    for (db::Recordset& rs :
+         db::insertRowsReturning(ctx_.conn, ctx_.BomSpread, childColumns(), rows_,
+                                 {QStringLiteral("keyid"), QStringLiteral("mxqqty")}, kRowsPerInsert)) {
       if (rs.State() == db::adStateClosed) continue;
       scale_ = rs.Fields(QStringLiteral("mxqqty")).NumericScale();
       for (; !rs.Eof(); rs.MoveNext())
@@ -393,7 +398,8 @@ class ChildWriter {
     if (given.size() != fresh_.size()) numberingBroken();
     firstKey_ = given.front().first;
     for (std::size_t k = 0; k < given.size(); ++k)
-      if (given[k].first != *firstKey_ + static_cast<int>(k) || given[k].second != stored_(fresh_[k].second.mxqqty, scale_))
+      if (given[k].first != *firstKey_ + static_cast<int>(k) ||
+          given[k].second != stored_(fresh_[k].second.mxqqty, scale_))
         numberingBroken();
     nextKey_ = firstKey_;
     sentKey_ = *firstKey_ + static_cast<int>(given.size());
@@ -411,11 +417,11 @@ class ChildWriter {
 
   RunContext& ctx_;
   const db::StoredDecimals stored_;
-  std::vector<QVariantList> rows_;           // written, not inserted yet
+  std::vector<QVariantList> rows_;             // written, not inserted yet
   std::vector<std::pair<int, Parent>> fresh_;  // written since the last take, with their parent's key
-  std::optional<int> firstKey_, nextKey_;    // the walk's first key and the next one, once known
-  int sentKey_ = 0;                          // rows_ starts with the row of this key, once keys are known
-  int scale_ = 0;                            // of the quantity column, once known
+  std::optional<int> firstKey_, nextKey_;      // the walk's first key and the next one, once known
+  int sentKey_ = 0;                            // rows_ starts with the row of this key, once keys are known
+  int scale_ = 0;                              // of the quantity column, once known
   QHash<QString, bool> atoModels_;
 };
 
@@ -486,23 +492,26 @@ class ProcedureSource : public StandardSource {
 
   void beginLine(int lineKeyId, const OrderInfo&) override {
     const QDate date = values::dateOf(bomDate_);
-    if (!date.isValid())
-      throw platform::Error(QStringLiteral("\"%1\" is not a date.").arg(bomDate_), kRunStepError);
+    if (!date.isValid()) throw platform::Error(QStringLiteral("\"%1\" is not a date.").arg(bomDate_), kRunStepError);
     // Both tables are made once and emptied for each line: the line's row
     // goes in with its values bound, the date as the ten characters the
     // table's column holds.
     const auto parentColumns = [](const QString& date) {
-      return QStringLiteral("cinvcode as invcode,cfree1 as free1,cfree2 as free2,cfree3 as free3,cfree4 as free4,"
-                            "cfree5 as free5,cfree6 as free6,cfree7 as free7,cfree8 as free8,cfree9 as free9,"
-                            "cfree10 as free10,") +
+      return QStringLiteral(
+                 "cinvcode as invcode,cfree1 as free1,cfree2 as free2,cfree3 as free3,cfree4 as free4,"
+                 "cfree5 as free5,cfree6 as free6,cfree7 as free7,cfree8 as free8,cfree9 as free9,"
+                 "cfree10 as free10,") +
              date +
-             QStringLiteral(" as VersionEffDate,iQuantity as qty ,1 as  ordertype,iSOsID as orderdid,"
-                            "idemandtype as sotype,cdemandid as sodid,cdemandcode as socode,cdemandtypecode as "
-                            "cdetailsdemandcode, cdemandmemo as cdetailsdemandmemo,partid,iCusBomID as bomid ");
+             QStringLiteral(
+                 " as VersionEffDate,iQuantity as qty ,1 as  ordertype,iSOsID as orderdid,"
+                 "idemandtype as sotype,cdemandid as sodid,cdemandcode as socode,cdemandtypecode as "
+                 "cdetailsdemandcode, cdemandmemo as cdetailsdemandmemo,partid,iCusBomID as bomid ");
     };
     const QString parents = QStringLiteral("#tmp_bomparent");
-    run::fillWorkTable(ctx_, {parents, parentColumns(lit(QStringLiteral("1900-01-01"))),
-                              QStringLiteral(" from ") + ctx_.OrderBody + QStringLiteral(" where 1=2 "), {}});
+    run::fillWorkTable(ctx_, {parents,
+                              parentColumns(lit(QStringLiteral("1900-01-01"))),
+                              QStringLiteral(" from ") + ctx_.OrderBody + QStringLiteral(" where 1=2 "),
+                              {}});
     db::executeText(ctx_.conn,
                     QStringLiteral("insert into ") + parents + QStringLiteral(" select ") +
                         parentColumns(QStringLiteral("?")) + QStringLiteral(" from ") + ctx_.OrderBody +
@@ -524,29 +533,31 @@ class ProcedureSource : public StandardSource {
   }
 
   static run::WorkTableFill resultTemplate() {
-    return {QStringLiteral("#tmp_result"), QStringLiteral(
-               "autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
-               "CompId=d.ComponentId,UnitId=replicate(N' ',60),d.BaseQtyN,d.BaseQtyD,h.ParentScrap,d.CompScrap,"
-               "FVQty=FVFlag,Cqty=d.BaseQtyN,UseQty=d.BaseQtyN,d1.Offset,d1.WIPType,d1.Whcode,i.InvCode,i.Free1,"
-               "i.Free2,i.Free3,i.Free4,i.Free5,i.Free6,i.Free7,i.Free8,i.Free9,i.Free10,Dept=d1.DrawDeptCode,"
-               "DepName=replicate(N' ',20), d.ByproductFlag,d1.AccuCostFlag,SubFlag=d.ByproductFlag,AuxUnitCode,"
-               "ChangeRate,AuxBaseQtyN,AuxCqty=d.BaseQtyN,AuxUseQty=d.BaseQtyN,AuxUnitName=replicate(N' ',60),"
-               "Cqty1=d.BaseQtyN,") +
-           QStringLiteral(
-               "Define1=replicate(N' ',20),Define2=replicate(N' ',20),Define3=replicate(N' ',20),Define4=EffBegDate,"
-               "Define5=i.LLC,Define6=EffBegDate,Define7=d.BaseQtyN,Define8=replicate(N' ',20),Define9=replicate(N' "
-               "',20),Define10=replicate(N' ',60),Define11=replicate(N' ',120),Define12=replicate(N' ',120),"
-               "Define13=replicate(N' ',120),Define14=replicate(N' ',120),Define15=i.LLC,Define16=d.BaseQtyN,"
-               "Define22=replicate(N' ',60),Define23=replicate(N' ',60),Define24=replicate(N' ',60),"
-               "Define25=replicate(N' ',60),Define26=d.BaseQtyN,Define27=d.BaseQtyN,Define28=replicate(N' ',120),"
-               "Define29=replicate(N' ',120),Define30=replicate(N' ',120),Define31=replicate(N' ',120),") +
-           QStringLiteral(
-               "Define32=replicate(N' ',120),Define33=replicate(N' ',120),Define34=i.LLC,Define35=i.LLC,"
-               "Define36=EffBegDate,Define37 = EffBegDate,SoType=d.FVFlag,SoDId=d.Define22,SoCode=d.Define22,"
-               "cDetailsDemandCode=d.Define22,cDetailsDemandMemo=d.Remark,BomType=1,iGrade=d.ComponentId,"
-               "OpDesc=replicate(N' ',60),Policy=replicate(N' ',20),RequisitionFlag=ByproductFlag"),
-            QStringLiteral(" from bom_parent h,bom_opcomponent d,bom_opcomponentopt d1,bas_part i Where 1 = 2 "),
-            {}};
+    return {
+        QStringLiteral("#tmp_result"),
+        QStringLiteral(
+            "autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
+            "CompId=d.ComponentId,UnitId=replicate(N' ',60),d.BaseQtyN,d.BaseQtyD,h.ParentScrap,d.CompScrap,"
+            "FVQty=FVFlag,Cqty=d.BaseQtyN,UseQty=d.BaseQtyN,d1.Offset,d1.WIPType,d1.Whcode,i.InvCode,i.Free1,"
+            "i.Free2,i.Free3,i.Free4,i.Free5,i.Free6,i.Free7,i.Free8,i.Free9,i.Free10,Dept=d1.DrawDeptCode,"
+            "DepName=replicate(N' ',20), d.ByproductFlag,d1.AccuCostFlag,SubFlag=d.ByproductFlag,AuxUnitCode,"
+            "ChangeRate,AuxBaseQtyN,AuxCqty=d.BaseQtyN,AuxUseQty=d.BaseQtyN,AuxUnitName=replicate(N' ',60),"
+            "Cqty1=d.BaseQtyN,") +
+            QStringLiteral(
+                "Define1=replicate(N' ',20),Define2=replicate(N' ',20),Define3=replicate(N' ',20),Define4=EffBegDate,"
+                "Define5=i.LLC,Define6=EffBegDate,Define7=d.BaseQtyN,Define8=replicate(N' ',20),Define9=replicate(N' "
+                "',20),Define10=replicate(N' ',60),Define11=replicate(N' ',120),Define12=replicate(N' ',120),"
+                "Define13=replicate(N' ',120),Define14=replicate(N' ',120),Define15=i.LLC,Define16=d.BaseQtyN,"
+                "Define22=replicate(N' ',60),Define23=replicate(N' ',60),Define24=replicate(N' ',60),"
+                "Define25=replicate(N' ',60),Define26=d.BaseQtyN,Define27=d.BaseQtyN,Define28=replicate(N' ',120),"
+                "Define29=replicate(N' ',120),Define30=replicate(N' ',120),Define31=replicate(N' ',120),") +
+            QStringLiteral(
+                "Define32=replicate(N' ',120),Define33=replicate(N' ',120),Define34=i.LLC,Define35=i.LLC,"
+                "Define36=EffBegDate,Define37 = EffBegDate,SoType=d.FVFlag,SoDId=d.Define22,SoCode=d.Define22,"
+                "cDetailsDemandCode=d.Define22,cDetailsDemandMemo=d.Remark,BomType=1,iGrade=d.ComponentId,"
+                "OpDesc=replicate(N' ',60),Policy=replicate(N' ',20),RequisitionFlag=ByproductFlag"),
+        QStringLiteral(" from bom_parent h,bom_opcomponent d,bom_opcomponentopt d1,bas_part i Where 1 = 2 "),
+        {}};
   }
 
  private:
@@ -582,10 +593,12 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     const long long topCount = tops.RecordCount();
     long long topsDone = 0;
     // The walk's repeated statements, their values bound: each is prepared once.
-    const QString link = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
-    const QString levelRows = QStringLiteral("select * from ") + ctx.BomSpread +
-                              QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
-                              ctx.Parentid + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
+    const QString link =
+        QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
+    const QString levelRows =
+        QStringLiteral("select * from ") + ctx.BomSpread +
+        QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") + ctx.Parentid +
+        QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
     // The order lines of every top row, read at once.
     const QHash<int, OrderInfo> lines =
         getOrderInfos(ctx.conn, ctx.OrderBody,
@@ -594,14 +607,15 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     // Each top row is the one row of level 0 under its order line when no two
     // share a line: the walk then starts from it instead of reading it back.
     std::vector<QVariant> topLines;
-    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
+    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext())
+      topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
     const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(topLines);
     // The lines of a production order (true) or a customer bill by its id,
     // the parent's quantity and, for a bill, the parent's sequence.
     using SourceKey = std::tuple<bool, int, double, int>;
     std::map<SourceKey, std::vector<Component>> sourceRows;
-    std::vector<int> ended;                   // rows without a component row
-    std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
+    std::vector<int> ended;               // rows without a component row
+    std::vector<QVariantList> lineLinks;  // the parent links of the line being walked
     // The walk's writes answer nothing it reads back but through the
     // statements after them: each goes with the next read, in its round
     // trip. A failure of any fails the run as before.
@@ -641,12 +655,11 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
           } else {
             db::Recordset source;
             if (p.modid != 0) {
-              ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
-                                       ctx.userText(kNoMoLinesKey));
+              ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error, ctx.userText(kNoMoLinesKey));
               if (ok) c = materialLinesOf(source);
             } else {
-              ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
-                                         source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
+              ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error, source,
+                                         ctx.profile->lineDemandType, ctx.profile->orderDemandType);
               if (ok) c = bomComponentsOf(source);
             }
             if (ok) sourceRows.emplace(key, c);
@@ -698,7 +711,8 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     writer.flush();
     writer.check();
     markEnded(ctx, std::move(ended));
-    if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    if (topsOwnTheirLines)
+      db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
     deferred.send();
     standard.end();
     return true;
@@ -715,8 +729,7 @@ bool SpreadBom(RunContext& ctx, long iReservType, const QString& sBomDate, QStri
   return spread(ctx, source, iReservType, sErrMsg, iBomClass);
 }
 
-bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
-                        int iBomClass) {
+bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass) {
   ProcedureSource source(ctx, sBomDate);
   return spread(ctx, source, iReservType, sErrMsg, iBomClass);
 }
@@ -733,17 +746,19 @@ bool AddSpecialOrderLpLines(RunContext& ctx, const QString& moTable, QString& sE
     const long long lineCount = v.RecordCount();
     long long linesDone = 0;
     const QString insert = QStringLiteral("insert into ") + ctx.BomSpread +
-                           QStringLiteral(" (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
-                                          "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
-                                          "ibomclass,sequence,bend,parentid ,csrpolicy)  values "
-                                          "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                           QStringLiteral(
+                               " (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                               "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
+                               "ibomclass,sequence,bend,parentid ,csrpolicy)  values "
+                               "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (v.MoveFirst(); !v.Eof(); v.MoveNext()) {
       QVariantList values = itemValues(v);
       const int soseq = wholeOf(v, QStringLiteral("soseq"));
-      values << boundNumber(numberOf(v, QStringLiteral("componentid"))) << boundNumber(numberOf(v, QStringLiteral("sotype")))
-             << boundText(textOf(v, QStringLiteral("sodid"))) << boundText(textOf(v, QStringLiteral("SoCode")))
-             << (soseq == 0 ? QVariant() : QVariant(soseq)) << boundNumber(numberOf(v, QStringLiteral("iqty")))
-             << boundNumber(numberOf(v, QStringLiteral("iqty"))) << 0 << 0 << 0 << 0 << 1 << -1 << QStringLiteral("lp");
+      values << boundNumber(numberOf(v, QStringLiteral("componentid")))
+             << boundNumber(numberOf(v, QStringLiteral("sotype"))) << boundText(textOf(v, QStringLiteral("sodid")))
+             << boundText(textOf(v, QStringLiteral("SoCode"))) << (soseq == 0 ? QVariant() : QVariant(soseq))
+             << boundNumber(numberOf(v, QStringLiteral("iqty"))) << boundNumber(numberOf(v, QStringLiteral("iqty")))
+             << 0 << 0 << 0 << 0 << 1 << -1 << QStringLiteral("lp");
       db::executeText(ctx.conn, insert, db::positional(values));
       reportCount(ctx, ++linesDone, lineCount);
     }

@@ -24,8 +24,7 @@
 namespace earmarklot {
 
 bool SpreadBom(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass);
-bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
-                        int iBomClass);
+bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass);
 // One end row per line of `moTable` reserved for a sales demand whose item is
 // a consumed LP special-order item.
 bool AddSpecialOrderLpLines(RunContext& ctx, const QString& moTable, QString& sErrMsg);

@@ -9,9 +9,9 @@
 
 #include "earmarklot/run/run_steps.h"
 
+#include "earmarklot/mod_public.h"
 #include "earmarklot/run/row_values.h"
 #include "earmarklot/run/work_tables.h"
-#include "earmarklot/mod_public.h"
 
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -22,9 +22,9 @@
 #include "platform/values/account_text.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPair>
 #include <QSet>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -48,14 +48,14 @@ struct NetPoolRow {
   long long keyid = 0;
   long long partid = kNullKey;
   long long isotype = kNullKey;
-  QString isodid;      // null as ""
-  long long bz = 0;    // null as 0
+  QString isodid;    // null as ""
+  long long bz = 0;  // null as 0
   double iquantity = 0;
   double yfpqty = 0;
   double fAvaQty = 0;
   QString policy;
-  QVariant cinvcode;   // null matches no item
-  QString free[10];    // null as ""
+  QVariant cinvcode;  // null matches no item
+  QString free[10];   // null as ""
 };
 
 // What the walk keeps of the pool: the rows in key order, what they hold by
@@ -137,9 +137,30 @@ constexpr const char* kRowColumns =
 // read as the module reads a field (rowvalues): a Null number 0, a Null
 // text "".
 struct NetRow {
-  enum Column { keyid, partid, isotype, isodid, csocode, isoseq, ibomclass, xqqty, ifhqty, csrpolicy, cinvcode,
-                cfree1, modid = cfree1 + 10, bend, yylqty, bcqty, parentid, bfvqty, useqty, mxqqty, fxmxqqty,
-                columnCount };
+  enum Column {
+    keyid,
+    partid,
+    isotype,
+    isodid,
+    csocode,
+    isoseq,
+    ibomclass,
+    xqqty,
+    ifhqty,
+    csrpolicy,
+    cinvcode,
+    cfree1,
+    modid = cfree1 + 10,
+    bend,
+    yylqty,
+    bcqty,
+    parentid,
+    bfvqty,
+    useqty,
+    mxqqty,
+    fxmxqqty,
+    columnCount
+  };
   QVariant values[columnCount];
 
   static NetRow of(const db::Recordset& rs) {
@@ -161,18 +182,22 @@ struct NettingWrites {
   static constexpr int kParentsPerDemands = 32;
 
   explicit NettingWrites(const RunContext& ctx) {
-    stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
+    stockTaken =
+        QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
     stockFill = QStringLiteral("insert into ") + ctx.StockFill +
-                QStringLiteral("(partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,stockkeyid,cinvcode,cfree1,cfree2,"
-                               "cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid) values "
-                               "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    spreadServed = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set yylqty = ?, bcqty = ? where keyid = ?");
+                QStringLiteral(
+                    "(partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,stockkeyid,cinvcode,cfree1,cfree2,"
+                    "cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid) values "
+                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    spreadServed =
+        QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set yylqty = ?, bcqty = ? where keyid = ?");
     // A parent without gross demand gives a varying component no demand
     // rather than ending the run on a division by zero.
     const auto demandOfParentOpen = [&](const QString& open) {
       return QStringLiteral("update ") + ctx.BomSpread +
-             QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
-                            "then 0 else convert(decimal(38,6), ") +
+             QStringLiteral(
+                 " set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                 "then 0 else convert(decimal(38,6), ") +
              open + QStringLiteral(" * mxqqty/fxmxqqty ) end ");
     };
     const QString demand = demandOfParentOpen(QStringLiteral("?"));
@@ -189,14 +214,17 @@ struct NettingWrites {
     for (int k = 0; k < kParentsPerDemands; ++k) parentMarks << QStringLiteral("?");
     childDemands = demandOfParentOpen(openOfParent) + QStringLiteral("where ibomclass = ? and parentid in (") +
                    parentMarks.join(QLatin1Char(',')) + QLatin1Char(')');
-    childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
+    childNoDemand = QStringLiteral("update ") + ctx.BomSpread +
+                    QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
     parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
     // The rows of one level come by key, so both engines serve them alike.
-    const QString columns = QStringLiteral("select ") + QLatin1String(kRowColumns) + QStringLiteral(" from ") + ctx.BomSpread;
+    const QString columns =
+        QStringLiteral("select ") + QLatin1String(kRowColumns) + QStringLiteral(" from ") + ctx.BomSpread;
     rowsOfLevel = columns + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
                   QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid");
     allRows = columns + QStringLiteral(" order by keyid");
-    demandsBetween = QStringLiteral("select keyid,xqqty from ") + ctx.BomSpread + QStringLiteral(" where keyid between ? and ?");
+    demandsBetween =
+        QStringLiteral("select keyid,xqqty from ") + ctx.BomSpread + QStringLiteral(" where keyid between ? and ?");
   }
 };
 
@@ -408,9 +436,9 @@ class SpreadRows {
       }
     };
     if (open.size() == 1) {
-      db::Recordset given = db::openText(
-          ctx_.conn, w_.childDemandReturned,
-          db::positional({netQty(open[0].second), netWhole(level + 1), netWhole(open[0].first)}));
+      db::Recordset given =
+          db::openText(ctx_.conn, w_.childDemandReturned,
+                       db::positional({netQty(open[0].second), netWhole(level + 1), netWhole(open[0].first)}));
       take(given);
     } else {
       for (const auto& [keyid, quantity] : open) setChildDemand(ctx_, w_, keyid, level, quantity);
@@ -477,7 +505,7 @@ class SpreadRows {
   // The foreseen demands not set yet: by the components' level, each parent
   // with its open quantity.
   std::map<int, std::vector<std::pair<long long, double>>> demandsToSet_;
-  int scale_ = 0;          // of the demand column, once read back
+  int scale_ = 0;  // of the demand column, once read back
   std::vector<NetRow> rows_;
   QHash<long long, std::size_t> at_;
   std::vector<std::size_t> levelZero_;
@@ -491,9 +519,10 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     run::WorkTableFill fill;
     fill.table = ctx.StockFill;
     fill.columns = QLatin1String(run::kNumberedKeyid) +
-                   QStringLiteral(",partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,convert(int,keyid ) as "
-                                  "stockkeyid,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
-                                  "cfree10,modid ");
+                   QStringLiteral(
+                       ",partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,convert(int,keyid ) as "
+                       "stockkeyid,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                       "cfree10,modid ");
     fill.source = QStringLiteral(" from  ") + ctx.BomSpread + QStringLiteral(" with (nolock) where 1=2  ");
     run::fillWorkTable(ctx, fill);
     std::vector<QVariant> tops;

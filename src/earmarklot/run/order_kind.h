@@ -59,7 +59,7 @@ struct SourceProfile {
   // A release save drops the release list: the next release lists afresh.
   bool releaseSaveDropsList = false;
 
-  const char* openFilterFailedKey = "";  // the order copy failed
+  const char* openFilterFailedKey = "";    // the order copy failed
   const char* keepQuantityProcedure = "";  // run by the lock writer after the locks
   // The text put before the database's own when the changed-order check
   // itself fails; empty: the save fails with the database's text alone.

@@ -41,8 +41,9 @@ QString freeGroup() {
 QString freeWildcard(const QString& demand, const QString& stock) {
   QString s;
   for (int k = 1; k <= 10; ++k)
-    s += QStringLiteral(" and case when %1.cfree%3<>'' then %1.cfree%3 else isnull(%2.cfree%3,'') end  = "
-                        "isnull(%2.cfree%3,'')")
+    s += QStringLiteral(
+             " and case when %1.cfree%3<>'' then %1.cfree%3 else isnull(%2.cfree%3,'') end  = "
+             "isnull(%2.cfree%3,'')")
              .arg(demand, stock)
              .arg(k);
   return s;
@@ -51,24 +52,46 @@ QString freeWildcard(const QString& demand, const QString& stock) {
 // The stock list's columns, in their order, as taken from the pool.
 QString resultColumns(const QString& a, bool intoTable) {
   QString s = (intoTable ? QStringLiteral("convert(nvarchar(2),N'') as selcol,") : QStringLiteral("N'',")) + a +
-              QStringLiteral("itemid,") + (intoTable ? QStringLiteral("convert(int,%1keyid) as keyid,").arg(a) : a + QStringLiteral("keyid,"));
-  const char* names[] = {"cwhcode", "cwhname", "cinvcode", "cInvAddCode", "cInvName", "cInvStd", "cinvm_unit",
-                         "cassunit", "igrouptype", "cinva_unit", "iinvexchrate", "iinvexchrate1", "fcurqty", "fcurnum",
-                         "iquantity", "inum"};
+              QStringLiteral("itemid,") +
+              (intoTable ? QStringLiteral("convert(int,%1keyid) as keyid,").arg(a) : a + QStringLiteral("keyid,"));
+  const char* names[] = {"cwhcode",    "cwhname",  "cinvcode",   "cInvAddCode", "cInvName",     "cInvStd",
+                         "cinvm_unit", "cassunit", "igrouptype", "cinva_unit",  "iinvexchrate", "iinvexchrate1",
+                         "fcurqty",    "fcurnum",  "iquantity",  "inum"};
   for (const char* n : names) s += a + QLatin1String(n) + QLatin1Char(',');
   s += a + QStringLiteral("yfpqty") + (intoTable ? QStringLiteral(" as jyylqty,") : QStringLiteral(",")) + a +
        QStringLiteral("yfpnum") + (intoTable ? QStringLiteral(" as jyylnum,") : QStringLiteral(","));
-  const char* rest[] = {"yfpqty", "yfpnum", "yylqty", "yylnum", "favaqty", "favanum", "fOutQuantity", "fOutnum",
-                        "fInQuantity", "fInnum", "fTransInQuantity", "fTransInnum", "fTransOutQuantity", "fTransOutnum",
-                        "fStopQuantity", "fStopnum", "cbatch", "dvdate", "dmdate", "iexpiratdatecalcu",
-                        "cexpirationdate", "dexpirationdate", "imassdate", "cmassunit"};
+  const char* rest[] = {"yfpqty",
+                        "yfpnum",
+                        "yylqty",
+                        "yylnum",
+                        "favaqty",
+                        "favanum",
+                        "fOutQuantity",
+                        "fOutnum",
+                        "fInQuantity",
+                        "fInnum",
+                        "fTransInQuantity",
+                        "fTransInnum",
+                        "fTransOutQuantity",
+                        "fTransOutnum",
+                        "fStopQuantity",
+                        "fStopnum",
+                        "cbatch",
+                        "dvdate",
+                        "dmdate",
+                        "iexpiratdatecalcu",
+                        "cexpirationdate",
+                        "dexpirationdate",
+                        "imassdate",
+                        "cmassunit"};
   for (const char* n : rest) s += a + QLatin1String(n) + QLatin1Char(',');
   s += seq("cInvDefine", 1, 16, a) + QLatin1Char(',') + seq("cFree", 1, 10, a) + QLatin1Char(',');
-  const char* tail[] = {"cVouchType", "cVouchName", "ddate", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName",
-                        "cvenname", "cvmivencode", "cVmiVenName"};
+  const char* tail[] = {"cVouchType", "cVouchName",  "ddate",    "cvouchcode",  "cinvouchcode",
+                        "cVenCode",   "cVenAbbName", "cvenname", "cvmivencode", "cVmiVenName"};
   for (const char* n : tail) s += a + QLatin1String(n) + QLatin1Char(',');
   s += seq("cbatchproperty", 1, 10, a) + QLatin1Char(',');
-  for (const char* n : {"isotype", "isodid", "csocode", "isoseq", "partid"}) s += a + QLatin1String(n) + QLatin1Char(',');
+  for (const char* n : {"isotype", "isodid", "csocode", "isoseq", "partid"})
+    s += a + QLatin1String(n) + QLatin1Char(',');
   s += a + QStringLiteral("csrpolicy");
   return s;
 }
@@ -83,8 +106,9 @@ QString resultColumnNames() {
 
 // The number of a quantity: null without an auxiliary unit or rate.
 QString numberOf(const QString& quantity) {
-  return QStringLiteral("(case when isnull(igrouptype,0) = 0 then null else (case when convert(decimal(38,6),"
-                        "iinvexchrate ) = 0 then null else convert(decimal(38,6),%1 /iinvexchrate) end)  end)")
+  return QStringLiteral(
+             "(case when isnull(igrouptype,0) = 0 then null else (case when convert(decimal(38,6),"
+             "iinvexchrate ) = 0 then null else convert(decimal(38,6),%1 /iinvexchrate) end)  end)")
       .arg(quantity);
 }
 
@@ -113,14 +137,15 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
     where = QStringLiteral(" where (isnull(bend,0) =1 or isnull(csrpolicy,'') =N'pe') ");
   else
     where = QStringLiteral(" where 1=1 ");
-  const QString level = perLevel ? QStringLiteral("convert(int,isnull(ibomclass,0))") : QStringLiteral("convert(int,0)");
+  const QString level =
+      perLevel ? QStringLiteral("convert(int,isnull(ibomclass,0))") : QStringLiteral("convert(int,0)");
   const QString taken = QStringLiteral("convert(decimal(38,6),sum(isnull(bcqty,0)))");
   const QString nul = QStringLiteral("convert(decimal(38,6),null)");
   const QString sums = QStringLiteral(
       "convert(decimal(38,6),sum(isnull(mxqqty,0))) as mxqqty,convert(decimal(38,6),sum(isnull(xqqty,0))) as xqqty,"
       "convert(decimal(38,6),sum(isnull(yylqty,0))) as yylqty,convert(decimal(38,6),sum(isnull(ifhqty,0))) as ifhqty,");
-  const QString derived = perLevel ? nul + QStringLiteral(" as xylqty,") + taken + QStringLiteral(" as bcylqty,") + nul +
-                                         QStringLiteral(" as wylqty,") + taken + QStringLiteral(" as yfpqty,") +
+  const QString derived = perLevel ? nul + QStringLiteral(" as xylqty,") + taken + QStringLiteral(" as bcylqty,") +
+                                         nul + QStringLiteral(" as wylqty,") + taken + QStringLiteral(" as yfpqty,") +
                                          QStringLiteral("convert(decimal(38,6),0) as ylcyqty,") + nul +
                                          QStringLiteral(" as xcqty,")
                                    : nul + QStringLiteral(" as xylqty,") + nul + QStringLiteral(" as bcylqty,") + nul +
@@ -133,8 +158,9 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   inv.table = ctx.ReservInv;
   inv.columns = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(run::kNumberedKeyid) +
                 QLatin1Char(',') + level +
-                QStringLiteral(" as ibomclass,max(cinvcode) as cinvcode,partid,isodid,isotype,max(csocode) as "
-                               "csocode,max(isoseq) as isoseq,") +
+                QStringLiteral(
+                    " as ibomclass,max(cinvcode) as cinvcode,partid,isodid,isotype,max(csocode) as "
+                    "csocode,max(isoseq) as isoseq,") +
                 sums + derived + QStringLiteral("max(csrpolicy) as csrpolicy,convert(datetime,null) as reservdvdate,") +
                 freeItems(true) + QStringLiteral(",max(modid) as modid");
   inv.source = QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") + rights +
@@ -147,8 +173,8 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservInv +
                    QStringLiteral("(selcol,ibomclass,cinvcode,partid,isodid,isotype,csocode,isoseq,mxqqty,xqqty,yylqty,"
                                   "ifhqty,") +
-                   (perLevel ? QStringLiteral("bcylqty,yfpqty,") : QString()) +
-                   QStringLiteral("csrpolicy,") + seq("cfree", 1, 10) + QStringLiteral(",modid) select N'',") + level +
+                   (perLevel ? QStringLiteral("bcylqty,yfpqty,") : QString()) + QStringLiteral("csrpolicy,") +
+                   seq("cfree", 1, 10) + QStringLiteral(",modid) select N'',") + level +
                    QStringLiteral(",max(cinvcode),partid,isodid,isotype,max(csocode),max(isoseq),sum(isnull(mxqqty,0)),"
                                   "sum(isnull(xqqty,0)),sum(isnull(yylqty,0)),sum(isnull(ifhqty,0)),") +
                    (perLevel ? derivedInsert + QLatin1Char(',') : QString()) + QStringLiteral("max(csrpolicy),") +
@@ -166,14 +192,14 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
         .arg(ctx.Q);
   };
   const QString open = QStringLiteral("(a.xqqty - a.yylqty-isnull(a.ifhqty,0))");
-  const QString set =
-      perLevel ? QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,wylqty = ") +
-                     cleared(QStringLiteral("(a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0))")) +
-                     QStringLiteral(",xcqty = isnull(b.iquantity,0), bcylqty = ") + cleared(QStringLiteral("a.bcylqty")) +
-                     QStringLiteral(", ylcyqty = ") + cleared(QStringLiteral("a.ylcyqty"))
-               : QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,bcylqty = ") + cleared(open) +
-                     QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + cleared(open) +
-                     QStringLiteral(",xcqty = isnull(b.iquantity,0) ");
+  const QString set = perLevel ? QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,wylqty = ") +
+                                     cleared(QStringLiteral("(a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0))")) +
+                                     QStringLiteral(",xcqty = isnull(b.iquantity,0), bcylqty = ") +
+                                     cleared(QStringLiteral("a.bcylqty")) + QStringLiteral(", ylcyqty = ") +
+                                     cleared(QStringLiteral("a.ylcyqty"))
+                               : QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,bcylqty = ") +
+                                     cleared(open) + QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + cleared(open) +
+                                     QStringLiteral(",xcqty = isnull(b.iquantity,0) ");
   ctx.conn.Execute(QStringLiteral("update a ") + set + QStringLiteral(" from ") + ctx.ReservInv +
                    QStringLiteral(" a  left join ") + ctx.Stock +
                    QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
@@ -201,12 +227,14 @@ void BuildReservResult(RunContext& ctx) {
   ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservResult + QLatin1Char('(') + resultColumnNames() +
                    QStringLiteral(") select distinct ") + resultColumns(QStringLiteral("a."), false) +
                    QStringLiteral(" from ") + ctx.Stock + QStringLiteral(" a inner join ") + demandItems +
-                   QStringLiteral(" on a.cinvcode = b.cinvcode") + freeWildcard(QStringLiteral("b"), QStringLiteral("a")) +
+                   QStringLiteral(" on a.cinvcode = b.cinvcode") +
+                   freeWildcard(QStringLiteral("b"), QStringLiteral("a")) +
                    QStringLiteral(" where isnull(a.bz,0) = 2  and isnull(a.csrpolicy,'') =N'pe'") + rightsA +
                    QStringLiteral(" order by a.partid,a.keyid"));
   counted.next();
-  ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservResult + QStringLiteral(" set jyylnum = ") + numberOf(QStringLiteral("yfpqty")) +
-                   QStringLiteral(", yfpnum = ") + numberOf(QStringLiteral("yfpqty")));
+  ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservResult + QStringLiteral(" set jyylnum = ") +
+                   numberOf(QStringLiteral("yfpqty")) + QStringLiteral(", yfpnum = ") +
+                   numberOf(QStringLiteral("yfpqty")));
   counted.next();
   ctx.conn.Execute(QStringLiteral("update a set yylqty = a.fcurqty ,yylnum = a.fcurnum from ") + ctx.ReservResult +
                    QStringLiteral(" a  where  isnull(a.isotype,0) <> 0 "));
@@ -216,17 +244,21 @@ void BuildReservResult(RunContext& ctx) {
       "case when isnull(a.igrouptype,0) = 0 then null when isnull(a.igrouptype,0) = 1 then (case when "
       "convert(decimal(38,6),isnull(a.iinvexchrate,0)) = 0 then null else convert(decimal(38,6),b.fqty/a.iinvexchrate) "
       "end) else b.fnum end");
-  QString keyGroup = QStringLiteral("isnull(cwhcode,N'') as cwhcode,isnull(cinvcode,N'') as cinvcode,") + freeItems(false) +
+  QString keyGroup = QStringLiteral("isnull(cwhcode,N'') as cwhcode,isnull(cinvcode,N'') as cinvcode,") +
+                     freeItems(false) +
                      QStringLiteral(",isnull(cbatch,N'') as cbatch,isnull(cvmivencode,N'') as cvmivencode");
   QString keyGroupBy = QStringLiteral("isnull(cwhcode,N''),isnull(cinvcode,N''),") + freeGroup() +
                        QStringLiteral(",isnull(cbatch,N''),isnull(cvmivencode,N'')");
-  QString keyJoin = QStringLiteral(" isnull(a.cwhcode,N'') = b.cwhcode and isnull(a.cinvcode,N'') = b.cinvcode and "
-                                   "isnull(a.cbatch,N'') = b.cbatch and isnull(a.cvmivencode,N'') = b.cvmivencode");
+  QString keyJoin = QStringLiteral(
+      " isnull(a.cwhcode,N'') = b.cwhcode and isnull(a.cinvcode,N'') = b.cinvcode and "
+      "isnull(a.cbatch,N'') = b.cbatch and isnull(a.cvmivencode,N'') = b.cvmivencode");
   for (int k = 1; k <= 10; ++k) keyJoin += QStringLiteral(" and isnull(a.cfree%1,N'') = b.cfree%1").arg(k);
-  ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
-                   ctx.ReservResult + QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select ") +
-                   keyGroup + QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from v_reservStock_batch with (nolock) "
-                                             "where isnull(isotype,0)<> 0 group by ") +
+  ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber +
+                   QStringLiteral(" from ") + ctx.ReservResult +
+                   QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select ") +
+                   keyGroup +
+                   QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from v_reservStock_batch with (nolock) "
+                                  "where isnull(isotype,0)<> 0 group by ") +
                    keyGroupBy + QStringLiteral(") b on ") + keyJoin +
                    QStringLiteral(" where isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and "
                                   "isnull(i.btrack,0) = 0 "));
@@ -237,16 +269,17 @@ void BuildReservResult(RunContext& ctx) {
   // every stock row, and both grow with the account's stock.
   const QString tracks = QStringLiteral("#") + ctx.prefix + QStringLiteral("TrackReserved");
   DropTable(ctx.conn, tracks);
-  ctx.conn.Execute(QStringLiteral("select cvouchcode,cvouchtype,sum(iquantity) as fqty,sum(inum) as fnum into ") + tracks +
+  ctx.conn.Execute(QStringLiteral("select cvouchcode,cvouchtype,sum(iquantity) as fqty,sum(inum) as fnum into ") +
+                   tracks +
                    QStringLiteral(" from v_reserv_track_rdrecords with (nolock) where isnull(isotype,0)<> 0 "
                                   "group by cvouchcode,cvouchtype"));
   ctx.conn.Execute(QStringLiteral("create index ix_") + ctx.prefix + QStringLiteral("TrackReserved on ") + tracks +
                    QStringLiteral(" (cvouchcode,cvouchtype)"));
-  ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
-                   ctx.ReservResult + QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join ") +
-                   tracks +
-                   QStringLiteral(" b on a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
-                                  "isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and isnull(i.btrack,0) = 1 "));
+  ctx.conn.Execute(
+      QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
+      ctx.ReservResult + QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join ") + tracks +
+      QStringLiteral(" b on a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
+                     "isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and isnull(i.btrack,0) = 1 "));
   DropTable(ctx.conn, tracks);
   counted.next();
   // Available stock by the account's rules; a tracked item's is its stock.
@@ -255,10 +288,11 @@ void BuildReservResult(RunContext& ctx) {
   if (!document) throw std::runtime_error("The account has no availability formula.");
   const reservation::ControlFormula formula = reservation::readControlFormula(*document);
   for (bool tracked : {false, true})
-    ctx.conn.Execute(QStringLiteral("update a set ") + reservation::availabilityAssignments(formula, tracked) +
-                     QStringLiteral(" from ") + ctx.ReservResult +
-                     QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where isnull(i.btrack,0) = ") +
-                     (tracked ? QStringLiteral("1") : QStringLiteral("0")));
+    ctx.conn.Execute(
+        QStringLiteral("update a set ") + reservation::availabilityAssignments(formula, tracked) +
+        QStringLiteral(" from ") + ctx.ReservResult +
+        QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where isnull(i.btrack,0) = ") +
+        (tracked ? QStringLiteral("1") : QStringLiteral("0")));
   counted.next();
 }
 
@@ -272,18 +306,20 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
   detail.table = ctx.ReservDetail;
   detail.columns =
       QLatin1String(run::kNumberedKeyid) +
-      QStringLiteral(",convert(nvarchar(2),N'') as selcol,partid,cinvcode,cinvaddcode,"
-                     "cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as isotype,"
-                     "convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,convert(int,null) as "
-                     "isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as jyylnum,") +
+      QStringLiteral(
+          ",convert(nvarchar(2),N'') as selcol,partid,cinvcode,cinvaddcode,"
+          "cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as isotype,"
+          "convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,convert(int,null) as "
+          "isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as jyylnum,") +
       seq("cFree", 1, 10) +
       QStringLiteral(",convert(int,0) as ibomclass,convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy ");
   detail.source = QStringLiteral(" from ") + ctx.ReservResult + QStringLiteral(" where 1 =2 ");
   detail.indexes = run::reservDetailIndexes(ctx.prefix, ctx.ReservDetail);
   run::fillWorkTable(ctx, detail);
-  const QString cols = QStringLiteral(
-      "(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,isoseq,ibomclass,"
-      "bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
+  const QString cols =
+      QStringLiteral(
+          "(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,isoseq,ibomclass,"
+          "bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
       seq("cFree", 1, 10) + QStringLiteral(",csrpolicy)");
   if (iReservType == 3) {
     // The level walk's automatic allocations.
@@ -291,22 +327,27 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     for (int k = 1; k <= 10; ++k) partFree += QStringLiteral(",bas.free%1").arg(k);
     const QString sumTaken = QStringLiteral("convert(decimal(38,6),sum(isnull(bcqty,0)))");
     const QString lpHead = QStringLiteral("insert into ") + ctx.ReservDetail + cols +
-                           QStringLiteral(" select c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
-                                          "a.isotype,a.isodid,c.csocode,nullif(c.isoseq,0),a.ibomclass,a.qty,a.qty,"
-                                          "b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate") +
-                           partFree + QStringLiteral(",c.csrpolicy from (select isnull(ibomclass,0) as ibomclass,partid,"
-                                                     "isotype,isodid,stockkeyid,isnull(modid,0) as modid,");
+                           QStringLiteral(
+                               " select c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
+                               "a.isotype,a.isodid,c.csocode,nullif(c.isoseq,0),a.ibomclass,a.qty,a.qty,"
+                               "b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate") +
+                           partFree +
+                           QStringLiteral(
+                               ",c.csrpolicy from (select isnull(ibomclass,0) as ibomclass,partid,"
+                               "isotype,isodid,stockkeyid,isnull(modid,0) as modid,");
     // The stock taken holds no null key (the netting writes a null level,
     // production line or free item as 0 or ''), nor do the demand rows a
     // level or a free item: the rows meet on their columns as stored, which
     // the demand rows' index serves.
     const auto lpJoin = [&](const QString& production) {
       return QStringLiteral(" a inner join ") + ctx.ReservInv +
-             QStringLiteral(" c on  a.partid = c.partid and a.isotype = c.isotype and a.isodid = c.isodid and "
-                            "a.ibomclass = c.ibomclass and ") +
+             QStringLiteral(
+                 " c on  a.partid = c.partid and a.isotype = c.isotype and a.isodid = c.isodid and "
+                 "a.ibomclass = c.ibomclass and ") +
              production + QStringLiteral(" inner join ") + ctx.ReservResult +
-             QStringLiteral(" b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
-                            "bas.partid");
+             QStringLiteral(
+                 " b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
+                 "bas.partid");
     };
     ctx.conn.Execute(lpHead + sumTaken + QStringLiteral(" as qty from ") + ctx.StockFill +
                      QStringLiteral(" where modid = 0 group by ibomclass,partid,isotype,isodid,stockkeyid,modid)") +
@@ -317,32 +358,35 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     QString freeJoin;
     for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
     ctx.conn.Execute(lpHead + seq("cfree", 1, 10) + QLatin1Char(',') + sumTaken + QStringLiteral(" as qty from ") +
-                     ctx.StockFill + QStringLiteral(" where modid <> 0 group by ibomclass,partid,isotype,isodid,"
-                                                    "stockkeyid,modid,") +
+                     ctx.StockFill +
+                     QStringLiteral(" where modid <> 0 group by ibomclass,partid,isotype,isodid,"
+                                    "stockkeyid,modid,") +
                      seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral("a.modid = c.modid")) + freeJoin +
                      QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
     counted.next();
     QString peJoin;
     for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
-    ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservDetail + cols +
-                     QStringLiteral(" select c.keyid,b.keyid,a.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
-                                    "a.isotype,a.isodid,a.csocode,nullif(a.isoseq,0),a.ibomclass,convert(decimal(38,6),"
-                                    "isnull(a.bcqty,0)),convert(decimal(38,6),isnull(a.bcqty,0)),b.cinvm_unit,b.cassunit,"
-                                    "b.igrouptype,b.iinvexchrate,") +
-                     seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",c.csrpolicy from ") + ctx.StockFill +
-                     QStringLiteral(" a inner join ") + ctx.ReservInv +
-                     QStringLiteral(" c on  a.ibomclass = c.ibomclass and a.isotype = c.isotype and "
-                                    "a.isodid = c.isodid and a.cinvcode = c.cinvcode") +
-                     peJoin + QStringLiteral(" inner join ") + ctx.ReservResult +
-                     QStringLiteral(" b on a.stockkeyid = b.keyid where isnull(c.csrpolicy,'') =N'pe' ") + rightsA +
-                     QStringLiteral(" order by a.keyid"));
+    ctx.conn.Execute(
+        QStringLiteral("insert into ") + ctx.ReservDetail + cols +
+        QStringLiteral(" select c.keyid,b.keyid,a.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
+                       "a.isotype,a.isodid,a.csocode,nullif(a.isoseq,0),a.ibomclass,convert(decimal(38,6),"
+                       "isnull(a.bcqty,0)),convert(decimal(38,6),isnull(a.bcqty,0)),b.cinvm_unit,b.cassunit,"
+                       "b.igrouptype,b.iinvexchrate,") +
+        seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",c.csrpolicy from ") + ctx.StockFill +
+        QStringLiteral(" a inner join ") + ctx.ReservInv +
+        QStringLiteral(" c on  a.ibomclass = c.ibomclass and a.isotype = c.isotype and "
+                       "a.isodid = c.isodid and a.cinvcode = c.cinvcode") +
+        peJoin + QStringLiteral(" inner join ") + ctx.ReservResult +
+        QStringLiteral(" b on a.stockkeyid = b.keyid where isnull(c.csrpolicy,'') =N'pe' ") + rightsA +
+        QStringLiteral(" order by a.keyid"));
     counted.next();
-    ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservDetail +
-                     QStringLiteral(" set bcylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
-                                    "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end, "
-                                    "jyylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
-                                    "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end"));
+    ctx.conn.Execute(
+        QStringLiteral("update ") + ctx.ReservDetail +
+        QStringLiteral(" set bcylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
+                       "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end, "
+                       "jyylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
+                       "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end"));
     counted.next();
   }
   // Empty pairs for the clerk, where the pair is not there yet.
@@ -351,32 +395,35 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
   QString partFree;
   for (int k = 1; k <= 10; ++k) partFree += QStringLiteral(",bas.free%1").arg(k);
   const QString pairHead = QStringLiteral("insert into ") + ctx.ReservDetail + cols +
-                           QStringLiteral(" select %1convert(int,c.keyid),convert(int,b.keyid),b.cinvcode,b.cinvaddcode,"
-                                          "b.cinvname,b.cinvstd,b.partid,c.isotype,c.isodid,c.csocode,nullif(c.isoseq,0),"
-                                          "c.ibomclass,0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate");
-  ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
-                   QStringLiteral(" b inner join ") + ctx.ReservInv +
-                   QStringLiteral(" c on  b.partid = c.partid  inner join bas_part bas with (nolock) on b.partid = bas.partid "
-                                  "where 1=1 and isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0)=0 ") +
-                   rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
+                           QStringLiteral(
+                               " select %1convert(int,c.keyid),convert(int,b.keyid),b.cinvcode,b.cinvaddcode,"
+                               "b.cinvname,b.cinvstd,b.partid,c.isotype,c.isodid,c.csocode,nullif(c.isoseq,0),"
+                               "c.ibomclass,0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate");
+  ctx.conn.Execute(
+      pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
+      QStringLiteral(" b inner join ") + ctx.ReservInv +
+      QStringLiteral(" c on  b.partid = c.partid  inner join bas_part bas with (nolock) on b.partid = bas.partid "
+                     "where 1=1 and isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0)=0 ") +
+      rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
   counted.next();
   QString lpFree;
   for (int k = 1; k <= 10; ++k)
-    lpFree += QStringLiteral(" and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
-                             "end = isnull(b.cfree%1,'')")
+    lpFree += QStringLiteral(
+                  " and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
+                  "end = isnull(b.cfree%1,'')")
                   .arg(k);
   ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
-                   QStringLiteral(" b inner join ") + ctx.ReservInv +
-                   QStringLiteral(" c on  b.partid = c.partid ") + lpFree +
+                   QStringLiteral(" b inner join ") + ctx.ReservInv + QStringLiteral(" c on  b.partid = c.partid ") +
+                   lpFree +
                    QStringLiteral(" inner join bas_part bas with (nolock) on b.partid = bas.partid where 1=1 and "
                                   "isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0) <> 0 ") +
                    rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
   counted.next();
-  ctx.conn.Execute(pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
-                   QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") +
-                   ctx.ReservInv + QStringLiteral(" c on  b.cinvcode = c.cinvcode ") +
-                   freeWildcard(QStringLiteral("c"), QStringLiteral("b")) +
-                   QStringLiteral(" where 1=1 and isnull(b.csrpolicy,'')=N'pe'") + rightsB + notThere);
+  ctx.conn.Execute(
+      pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
+      QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") + ctx.ReservInv +
+      QStringLiteral(" c on  b.cinvcode = c.cinvcode ") + freeWildcard(QStringLiteral("c"), QStringLiteral("b")) +
+      QStringLiteral(" where 1=1 and isnull(b.csrpolicy,'')=N'pe'") + rightsB + notThere);
   counted.next();
 }
 

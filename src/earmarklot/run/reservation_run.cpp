@@ -15,17 +15,18 @@ namespace {
 WorkTableFill spreadTableFill(const QString& spreadTable, const QString& lineTable, const QString& prefix) {
   WorkTableFill f;
   f.table = spreadTable;
-  f.columns = QLatin1String(kNumberedKeyid) + QStringLiteral(
-      " ,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
-      "cfree10,partid,"
-      "idemandtype as isotype,cdemandid as isodid,cdemandcode as csocode,idemandseq as isoseq,"
-      "convert(decimal(38,6),iQuantity) as mxqqty,convert(decimal(38,6),iQuantity) as xqqty,"
-      "convert(decimal(38,6),null) as fxmxqqty, convert(decimal(38,6),null) as ifhqty ,"
-      "convert(decimal(38,6),0) as yylqty,convert(decimal(38,6),0) as bcqty,convert(int,null) as ibomclass,"
-      "convert(int,null) as sequence,convert(int,0) as bend,"
-      " convert(int,null) as bfvqty,convert(decimal(38,12),null) as useqty,convert(int,null) as parentid ,"
-      "convert(smallint,null) as bcustombom, "
-      " csrpolicy,modid ,convert(int,null) as bomautoid ");
+  f.columns = QLatin1String(kNumberedKeyid) +
+              QStringLiteral(
+                  " ,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                  "cfree10,partid,"
+                  "idemandtype as isotype,cdemandid as isodid,cdemandcode as csocode,idemandseq as isoseq,"
+                  "convert(decimal(38,6),iQuantity) as mxqqty,convert(decimal(38,6),iQuantity) as xqqty,"
+                  "convert(decimal(38,6),null) as fxmxqqty, convert(decimal(38,6),null) as ifhqty ,"
+                  "convert(decimal(38,6),0) as yylqty,convert(decimal(38,6),0) as bcqty,convert(int,null) as ibomclass,"
+                  "convert(int,null) as sequence,convert(int,0) as bend,"
+                  " convert(int,null) as bfvqty,convert(decimal(38,12),null) as useqty,convert(int,null) as parentid ,"
+                  "convert(smallint,null) as bcustombom, "
+                  " csrpolicy,modid ,convert(int,null) as bomautoid ");
   f.source = QStringLiteral(" from  ") + lineTable + QStringLiteral(" where 1=2 ");
   f.indexes << workTableIndex(prefix, "BomSpread_keyid", spreadTable, "keyid")
             << workTableIndex(prefix, "BomSpread_partid", spreadTable, "partid")
@@ -62,8 +63,7 @@ QString markPeLinesEndedSql(const QString& spreadTable) {
   return QStringLiteral("update ") + spreadTable + QStringLiteral(" set bend =1 where isnull(csrpolicy,'')=N'PE'");
 }
 
-void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable,
-                       const QString& prefix) {
+void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable, const QString& prefix) {
   c.Execute(spreadTableBatch(spreadTable, lineTable, prefix));
 }
 
@@ -101,8 +101,9 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     if (!ctx.forMO) {
       // One ticked line is enough to go on: the check reads no more.
       db::Recordset ticked;
-      ticked.Open(QStringLiteral("select top 1 cinvcode from ") + ctx.OrderBody + QStringLiteral(" where selcol =N'Y'  "),
-                  ctx.conn, db::adOpenStatic, db::adLockReadOnly);
+      ticked.Open(
+          QStringLiteral("select top 1 cinvcode from ") + ctx.OrderBody + QStringLiteral(" where selcol =N'Y'  "),
+          ctx.conn, db::adOpenStatic, db::adLockReadOnly);
       if (ticked.Eof()) stepFailed(ctx.userText(kNoTickedLineKey));
       ticked.Close();
     }
@@ -118,7 +119,7 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
       const bool byProcedure =
           ctx.profile->spreadByProcedure &&
           GetAccOption(ctx.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
-          QStringLiteral("true");
+              QStringLiteral("true");
       const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)
                                   : steps.spreadBom(iReservType, sBomDate, stepError, iBomClass);
       if (!ok) stepFailed(stepError);
@@ -132,7 +133,7 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
     if (iReservType == 1)
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.BomSpread + QStringLiteral(" where isnull(ibomclass,0) >") +
-                        QString::number(iBomClass));
+                       QString::number(iBomClass));
     reportStep(ctx, ctx.userText(kPhaseKeys[4]));
     steps.reservInv(iReservType, sWhInfo, iBomClass);
     reportStep(ctx, ctx.userText(kPhaseKeys[5]));

@@ -28,8 +28,7 @@ QString copyTickedLinesSql(const QString& spreadTable, const QString& lineTable)
 QString markPeLinesEndedSql(const QString& spreadTable);
 
 // Runs spreadTableBatch on `c`. Throws on a failed statement.
-void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable,
-                       const QString& prefix);
+void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable, const QString& prefix);
 // The run's spread table, empty: made by spreadTableBatch, or the one an
 // earlier run of the workbench made, emptied (run/work_tables.h).
 void createSpreadTable(RunContext& ctx);
@@ -52,13 +51,11 @@ inline constexpr char kSpreadByProcedureOption[] = "bSpreadBomByNewFun";
 // The run's steps, each with the run's own arguments.
 struct RunSteps {
   std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)> spreadBom;
-  std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)>
-      spreadBomByCompQty;
+  std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)> spreadBomByCompQty;
   std::function<bool(QString& sErrMsg)> addSpecialOrderLpLines;
   std::function<bool(const QString& sWhInfo, QString& sErrMsg, bool bisNl)> buildStockPool;
   std::function<bool(long iReservType, QString& sErrMsg, int iBomClass)> consumeStockByLevel;
-  std::function<void(long iReservType, const QString& sWhInfo, int iBomClass)> reservInv, reservResult,
-      reservDetail;
+  std::function<void(long iReservType, const QString&sWhInfo, int iBomClass)> reservInv, reservResult, reservDetail;
 };
 
 // The reservation run: drops the previous run's tables that no run keeps

@@ -9,8 +9,8 @@
 // from rows reach the statements through the quoting helper.
 
 #include "earmarklot/mod_public.h"
-#include "earmarklot/run/run_progress.h"
 #include "earmarklot/run/order_kind.h"
+#include "earmarklot/run/run_progress.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -26,15 +26,15 @@ class QsLogin;
 namespace earmarklot {
 
 struct RunContext {
-  db::Connection conn;                       // every statement runs here (in the run, inside its transaction)
-  std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
+  db::Connection conn;                               // every statement runs here (in the run, inside its transaction)
+  std::shared_ptr<hostapi::QsLogin> login;           // the data source's login: rights and account rules
   std::function<QString(const char* key)> userText;  // the clerk's text of a message key
-  int Q = 2;                                 // the account's quantity decimal places
-  bool forMO = false;                        // production-order lines handed over by a caller instead of ticked order lines
-  QString moLines;                           // the caller's table of those lines
-  const SourceProfile* profile = nullptr;    // the source's order kind: demand types, BOM source kind,
-                                             // whether the account may ask for the procedure spread
-  QString prefix;                            // the work tables' prefix, for index names
+  int Q = 2;                                         // the account's quantity decimal places
+  bool forMO = false;  // production-order lines handed over by a caller instead of ticked order lines
+  QString moLines;     // the caller's table of those lines
+  const SourceProfile* profile = nullptr;  // the source's order kind: demand types, BOM source kind,
+                                           // whether the account may ask for the procedure spread
+  QString prefix;                          // the work tables' prefix, for index names
   QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
   // The work tables this run made or emptied and filled, by WorkTableKey
   // (run/work_tables.h): kept for the next run once the run is committed.
@@ -53,7 +53,6 @@ inline void reportStep(const RunContext& ctx, const QString& label) {
 inline void reportCount(const RunContext& ctx, long long done, long long total) {
   if (ctx.progress) ctx.progress->count(done, total);
 }
-
 
 // A quantity rounded to the account's quantity places, as the run compares it.
 double RQ(const RunContext& ctx, double x);

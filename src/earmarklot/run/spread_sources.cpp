@@ -13,9 +13,7 @@ namespace earmarklot {
 
 namespace {
 
-QString text(const db::Recordset& rs, const char* name) {
-  return SqlStr(rs.Fields(QLatin1String(name))).toString();
-}
+QString text(const db::Recordset& rs, const char* name) { return SqlStr(rs.Fields(QLatin1String(name))).toString(); }
 int whole(const db::Recordset& rs, const char* name) {
   return static_cast<int>(SqlStr(rs.Fields(QLatin1String(name))).toDouble());
 }
@@ -45,8 +43,9 @@ const QString kOrderInfoColumns = QStringLiteral(
 
 OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int keyId) {
   // Once per order line: the key is bound, so the statement is prepared once.
-  db::Recordset rs = db::openText(c, QStringLiteral("select ") + kOrderInfoColumns + QStringLiteral(" from ") +
-                                         orderBodyTable + QStringLiteral(" where keyid = ?"),
+  db::Recordset rs = db::openText(c,
+                                  QStringLiteral("select ") + kOrderInfoColumns + QStringLiteral(" from ") +
+                                      orderBodyTable + QStringLiteral(" where keyid = ?"),
                                   db::positional({keyId}));
   if (rs.State() == db::adStateClosed || rs.Eof())
     throw platform::Error(QStringLiteral("getOrderInfo:") + QStringLiteral("订单行没有记录!"), kRunStepError);
@@ -74,29 +73,35 @@ QString custBomComponentsSql(const QString& parentQty, int quantityPlaces, int l
              "d.BaseQtyN else d.AuxBaseQtyN * d.ChangeRate end,d.BaseQtyD,d.CompScrap,d.FVFlag as fvqty,") +
          QStringLiteral(
              "  cQty = round((case when d.AuxUnitCode is null or BOMExpandUnitType = 1 then d.BaseQtyN else "
-             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / (case when d.FVFlag = 1 then nullif(1 "
+             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / (case when d.FVFlag = "
+             "1 then nullif(1 "
              "- d.ParentScrap/100,0) *1 else 1 end) * (case when d.FVFlag = 1 then ") +
          q + QStringLiteral(" else 1 end) ,") + d + QStringLiteral("),") +
          QStringLiteral(
              "  useqty = round((case when d.AuxUnitCode is null or BOMExpandUnitType = 1 then d.BaseQtyN else "
-             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / case when d.FVFlag = 1 then nullif(1 - "
+             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / case when d.FVFlag = 1 "
+             "then nullif(1 - "
              "d.ParentScrap/100,0) * 1 else 1 end,") +
          d + QStringLiteral("),") +
          QStringLiteral("  ip.cComUnitCode,ic.ComUnitCode,d.AuxUnitCode,d.ChangeRate,d.AuxBaseQtyN,Policy=N'lp' ,") +
          QStringLiteral(
-             "  AuxQty=case when d.FVFlag = 1 then round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate ,0) "
-             "<> 0 then d.BaseQtyN /d.ChangeRate else d.AuxBaseQtyN end /nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / nullif(1 - "
+             "  AuxQty=case when d.FVFlag = 1 then round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate "
+             ",0) "
+             "<> 0 then d.BaseQtyN /d.ChangeRate else d.AuxBaseQtyN end /nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) "
+             "/ nullif(1 - "
              "d.ParentScrap/100,0) * ") +
          QStringLiteral("(") + q + QStringLiteral(")") + QStringLiteral(",6) else ") +
          QStringLiteral(
-             "  round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate ,0) <> 0 then d.BaseQtyN /d.ChangeRate "
+             "  round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate ,0) <> 0 then d.BaseQtyN "
+             "/d.ChangeRate "
              "else d.AuxBaseQtyN end /nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100),6) end,d.Sequence,(case when "
              "isnull(ic.DemandMergeType,0)=1 then %1 when isnull(ic.DemandMergeType,0)=2 then %2 when "
              "isnull(ic.DemandMergeType,0) =3 then 4 else 0 end) as SoType")
              .arg(orderDemandType)
              .arg(lineDemandType) +
          QStringLiteral(
-             "  from bom_cbom h,bom_cbomcomponent d,bas_part p,bas_part c,Inventory ip,v_bas_Inventory ic ,inventory I  ") +
+             "  from bom_cbom h,bom_cbomcomponent d,bas_part p,bas_part c,Inventory ip,v_bas_Inventory ic ,inventory I "
+             " ") +
          QStringLiteral("  where h.CustBomId = d.CustBomId and h.CustBomId = ?") +
          QStringLiteral(" and  h.ParentId = p.PartId and ") +
          QStringLiteral(
@@ -108,9 +113,8 @@ QString custBomComponentsSql(const QString& parentQty, int quantityPlaces, int l
          QStringLiteral(" order by d.Sequence");
 }
 
-bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty,
-                           int parentSequence, QString& sErrMsg, db::Recordset& rs, int lineDemandType,
-                           int orderDemandType) {
+bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty, int parentSequence,
+                           QString& sErrMsg, db::Recordset& rs, int lineDemandType, int orderDemandType) {
   try {
     // Once per spread row of the bill: its values are bound, so that the
     // statement is translated and prepared once per quantity type, not once
@@ -146,14 +150,15 @@ bool OpenMoAllocateLines(db::Connection& c, int quantityPlaces, int moDId, doubl
                          QString& sErrMsg, const QString& noLinesText) {
   try {
     const db::NumberMarker q = db::numberMarker(parentQty);
-    rs = db::openText(c,
-                      QStringLiteral(" select  v.*,cQty = round( case when FVFlag = 1 then bomqty * (") + q.sql +
-                          QStringLiteral(") else bomqty end ,") + QString::number(quantityPlaces) + QStringLiteral(") ") +
-                          QStringLiteral(" from v_mom_moallocate v left join inventory i with (nolock) ") +
-                          QStringLiteral(" on v.invcode = i.cinvcode where (modid = ?") +
-                          QStringLiteral(" and isnull(i.csrpolicy,'') =N'lp'  and  isnull(i.bspecialorder,0) = 1) and "
-                                         "v.sotype in (1,3,4,5,6) and isnull(v.byproductflag,0) =0 order by v.allocateid"),
-                      {q.value, {QString(), moDId, db::DataType::Integer, 0}});
+    rs = db::openText(
+        c,
+        QStringLiteral(" select  v.*,cQty = round( case when FVFlag = 1 then bomqty * (") + q.sql +
+            QStringLiteral(") else bomqty end ,") + QString::number(quantityPlaces) + QStringLiteral(") ") +
+            QStringLiteral(" from v_mom_moallocate v left join inventory i with (nolock) ") +
+            QStringLiteral(" on v.invcode = i.cinvcode where (modid = ?") +
+            QStringLiteral(" and isnull(i.csrpolicy,'') =N'lp'  and  isnull(i.bspecialorder,0) = 1) and "
+                           "v.sotype in (1,3,4,5,6) and isnull(v.byproductflag,0) =0 order by v.allocateid"),
+        {q.value, {QString(), moDId, db::DataType::Integer, 0}});
     if (rs.RecordCount() < 1) {
       sErrMsg = noLinesText;
       return false;

@@ -48,9 +48,8 @@ QString custBomComponentsSql(const QString& parentQty, int quantityPlaces, int l
                              int orderDemandType = 5);
 // Opens that statement into `rs` (ordered by the lines' sequence). False with
 // the database's text in `sErrMsg` when it fails; true also for no line.
-bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty,
-                           int parentSequence, QString& sErrMsg, db::Recordset& rs, int lineDemandType = 1,
-                           int orderDemandType = 5);
+bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty, int parentSequence,
+                           QString& sErrMsg, db::Recordset& rs, int lineDemandType = 1, int orderDemandType = 5);
 
 // Whether the item is an assemble-to-order model (bATOModel and binvmodel
 // both set). Throws when the item has no row, a flag is Null, or the database

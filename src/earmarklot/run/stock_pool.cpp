@@ -6,8 +6,8 @@
 // Where the account gives no rule, rows come by their stock key, so that both
 // engines hand out the same stock.
 
-#include "earmarklot/run/run_steps.h"
 #include "earmarklot/mod_public.h"
+#include "earmarklot/run/run_steps.h"
 #include "earmarklot/run/work_tables.h"
 
 #include "common/reservation/availability.h"
@@ -45,21 +45,43 @@ QString seq(const char* stem, int from, int to, const QString& alias = QString()
 // The view's columns a candidate takes as they are, without its demand
 // columns (isotype, isodid, csocode), which each step reads its own way.
 QString viewColumns(const QString& alias = QString()) {
-  QStringList names = {QStringLiteral("cwhcode"), QStringLiteral("cwhname"), QStringLiteral("cinvcode"),
-                       QStringLiteral("cInvAddCode"), QStringLiteral("cInvName"), QStringLiteral("cInvStd"),
-                       QStringLiteral("cinvm_unit"), QStringLiteral("cassunit"), QStringLiteral("igrouptype"),
-                       QStringLiteral("cinva_unit"), QStringLiteral("iinvexchrate"), QStringLiteral("iinvexchrate1"),
-                       QStringLiteral("fcurqty"), QStringLiteral("fcurnum"), QStringLiteral("iquantity"),
-                       QStringLiteral("inum"), QStringLiteral("fOutQuantity"), QStringLiteral("fOutnum"),
-                       QStringLiteral("fInQuantity"), QStringLiteral("fInnum"), QStringLiteral("fTransInQuantity"),
-                       QStringLiteral("fTransInnum"), QStringLiteral("fTransOutQuantity"),
-                       QStringLiteral("fTransOutnum"), QStringLiteral("fStopQuantity"), QStringLiteral("fStopnum"),
-                       QStringLiteral("cbatch"), QStringLiteral("dvdate"), QStringLiteral("dmdate"),
-                       QStringLiteral("iexpiratdatecalcu"), QStringLiteral("cexpirationdate"),
-                       QStringLiteral("dexpirationdate"), QStringLiteral("imassdate"), QStringLiteral("cmassunit")};
-  QStringList tail = {QStringLiteral("cVouchType"), QStringLiteral("cVouchName"), QStringLiteral("ddate"),
-                      QStringLiteral("cvouchcode"), QStringLiteral("cinvouchcode"), QStringLiteral("cVenCode"),
-                      QStringLiteral("cVenAbbName"), QStringLiteral("cvenname"), QStringLiteral("cvmivencode"),
+  QStringList names = {QStringLiteral("cwhcode"),
+                       QStringLiteral("cwhname"),
+                       QStringLiteral("cinvcode"),
+                       QStringLiteral("cInvAddCode"),
+                       QStringLiteral("cInvName"),
+                       QStringLiteral("cInvStd"),
+                       QStringLiteral("cinvm_unit"),
+                       QStringLiteral("cassunit"),
+                       QStringLiteral("igrouptype"),
+                       QStringLiteral("cinva_unit"),
+                       QStringLiteral("iinvexchrate"),
+                       QStringLiteral("iinvexchrate1"),
+                       QStringLiteral("fcurqty"),
+                       QStringLiteral("fcurnum"),
+                       QStringLiteral("iquantity"),
+                       QStringLiteral("inum"),
+                       QStringLiteral("fOutQuantity"),
+                       QStringLiteral("fOutnum"),
+                       QStringLiteral("fInQuantity"),
+                       QStringLiteral("fInnum"),
+                       QStringLiteral("fTransInQuantity"),
+                       QStringLiteral("fTransInnum"),
+                       QStringLiteral("fTransOutQuantity"),
+                       QStringLiteral("fTransOutnum"),
+                       QStringLiteral("fStopQuantity"),
+                       QStringLiteral("fStopnum"),
+                       QStringLiteral("cbatch"),
+                       QStringLiteral("dvdate"),
+                       QStringLiteral("dmdate"),
+                       QStringLiteral("iexpiratdatecalcu"),
+                       QStringLiteral("cexpirationdate"),
+                       QStringLiteral("dexpirationdate"),
+                       QStringLiteral("imassdate"),
+                       QStringLiteral("cmassunit")};
+  QStringList tail = {QStringLiteral("cVouchType"),  QStringLiteral("cVouchName"),   QStringLiteral("ddate"),
+                      QStringLiteral("cvouchcode"),  QStringLiteral("cinvouchcode"), QStringLiteral("cVenCode"),
+                      QStringLiteral("cVenAbbName"), QStringLiteral("cvenname"),     QStringLiteral("cvmivencode"),
                       QStringLiteral("cVmiVenName")};
   QStringList out;
   for (const QString& n : names) out << alias + n;
@@ -72,19 +94,22 @@ QString viewColumns(const QString& alias = QString()) {
 run::WorkTableFill stockTableFill(const RunContext& ctx) {
   run::WorkTableFill f;
   f.table = ctx.Stock;
-  f.columns = QLatin1String(run::kNumberedKeyid) + QStringLiteral(
-      ",convert(int,null) as ItemId,cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,"
-      "cInvStd,cinvm_unit,cassunit,convert(tinyint,null) as igrouptype,cinva_unit,iinvexchrate,iinvexchrate1,"
-      "convert(decimal(38,6),null) as fcurqty,convert(decimal(38,6),null) as fcurnum,"
-      "convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
-      "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,"
-      "convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
-      "iquantity as fAvaQty,inum as favanum,fOutQuantity,fOutnum,fInQuantity,fInnum,fTransInQuantity,fTransInnum,"
-      "fTransOutQuantity,fTransOutnum,fStopQuantity,fStopnum,cbatch,dvdate,dmdate,iexpiratdatecalcu,"
-      "cexpirationdate,dexpirationdate,imassdate,cmassunit,");
+  f.columns =
+      QLatin1String(run::kNumberedKeyid) +
+      QStringLiteral(
+          ",convert(int,null) as ItemId,cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,"
+          "cInvStd,cinvm_unit,cassunit,convert(tinyint,null) as igrouptype,cinva_unit,iinvexchrate,iinvexchrate1,"
+          "convert(decimal(38,6),null) as fcurqty,convert(decimal(38,6),null) as fcurnum,"
+          "convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
+          "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,"
+          "convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
+          "iquantity as fAvaQty,inum as favanum,fOutQuantity,fOutnum,fInQuantity,fInnum,fTransInQuantity,fTransInnum,"
+          "fTransOutQuantity,fTransOutnum,fStopQuantity,fStopnum,cbatch,dvdate,dmdate,iexpiratdatecalcu,"
+          "cexpirationdate,dexpirationdate,imassdate,cmassunit,");
   f.columns += seq("cInvDefine", 1, 16) + QLatin1Char(',') + seq("cFree", 1, 10) +
-               QStringLiteral(",cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode,cVenAbbName,cvenname,"
-                              "cvmivencode,cVmiVenName,") +
+               QStringLiteral(
+                   ",cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode,cVenAbbName,cvenname,"
+                   "cvmivencode,cVmiVenName,") +
                seq("cbatchproperty", 1, 10) +
                QStringLiteral(",isodid,isotype,csocode,isoseq,partid,convert(int,0) as bz,csrpolicy");
   f.source = QStringLiteral(" from v_reservStock_batch with (nolock) where 1=2 ");
@@ -98,7 +123,8 @@ run::WorkTableFill stockTableFill(const RunContext& ctx) {
 
 // The column list of the rows of what demands keep or hold.
 QString holdingColumns() {
-  return QStringLiteral("(cwhcode,cbatch,cvmivencode,csocode,yfpqty,yfpnum,bz,csrpolicy,partid,isotype,isodid,iquantity");
+  return QStringLiteral(
+      "(cwhcode,cbatch,cvmivencode,csocode,yfpqty,yfpnum,bz,csrpolicy,partid,isotype,isodid,iquantity");
 }
 
 QString holdingValues(int bz, const char* policy) {
@@ -112,8 +138,7 @@ double RQ(const RunContext& ctx, double x) { return values::roundHalfAway(x, ctx
 bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, bool bisNl) {
   try {
     if (!ctx.login) throw std::runtime_error("The data source has no login.");
-    const QString positive =
-        QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(ctx.Q);
+    const QString positive = QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(ctx.Q);
     // The spread holds a part once for each demand row that asks for it. A
     // server that knows nothing of the freshly filled spread may look its
     // parts up again for each stock row, each time through every spread row
@@ -176,15 +201,15 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
       // and part by their keys, a time in proportion to the lines ticked.
       const QString kept = QStringLiteral("#") + ctx.prefix + QStringLiteral("Kept");
       DropTable(ctx.conn, kept);
-      ctx.conn.Execute(QStringLiteral("select b.keyid,a.partid,a.idemandtype,a.cdemandid,a.iPreKeepQuantity,a.csrpolicy,") +
-                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode into ") + kept +
-                       QStringLiteral(" from ") + kind.lineView + QStringLiteral(" a with (nolock) inner join ") +
-                       ctx.OrderBody +
-                       QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' "));
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
-                       holdingValues(0, "lp") +
-                       QStringLiteral("partid,idemandtype,cdemandid,isnull(iPreKeepQuantity,0),") + seq("cfree", 1, 10) +
-                       QStringLiteral(",cinvcode from ") + kept +
+      ctx.conn.Execute(
+          QStringLiteral("select b.keyid,a.partid,a.idemandtype,a.cdemandid,a.iPreKeepQuantity,a.csrpolicy,") +
+          seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode into ") + kept +
+          QStringLiteral(" from ") + kind.lineView + QStringLiteral(" a with (nolock) inner join ") + ctx.OrderBody +
+          QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' "));
+      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols +
+                       QStringLiteral(" select ") + holdingValues(0, "lp") +
+                       QStringLiteral("partid,idemandtype,cdemandid,isnull(iPreKeepQuantity,0),") +
+                       seq("cfree", 1, 10) + QStringLiteral(",cinvcode from ") + kept +
                        QStringLiteral(" where isnull(csrpolicy,'')=N'lp' and  isnull(idemandtype,0) = ") + line +
                        QStringLiteral(" order by keyid "));
       DropTable(ctx.conn, kept);
@@ -203,16 +228,16 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                        holdingValues(0, "pe") +
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
                                       "(nolock) where isnull(isotype,0) = ") +
-                       line + QStringLiteral(" and ") + inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+                       line + QStringLiteral(" and ") + inSpread +
+                       QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
       counted.next();
     }
     ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                      holdingValues(1, "lp") +
                      QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_reservStock_batch with "
                                     "(nolock) where ") +
-                     reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line +
-                     QStringLiteral(",4,") + QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") +
-                     inSpread +
+                     reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line + QStringLiteral(",4,") +
+                     QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") + inSpread +
                      QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
                                     "order by partid,isotype,isodid "));
     counted.next();
@@ -220,8 +245,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
                      holdingValues(1, "PE") +
                      QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
                                     "(nolock) where ") +
-                     positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
-                     inSpread +
+                     positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") + inSpread +
                      QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
     counted.next();
 
@@ -234,8 +258,9 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     auto reservable = [&](const char* view) {
       if (!bisNl) return QStringLiteral(" and (isotype = 0 or isotype is null) ");
       return QStringLiteral(" and not exists ( select isotype from ") + ctx.BomSpread +
-             QStringLiteral("  where isnull(%1.isotype,0) =isnull(isotype,0) and isnull(%1.isodid,'') = "
-                            "isnull(isodid,'') )")
+             QStringLiteral(
+                 "  where isnull(%1.isotype,0) =isnull(isotype,0) and isnull(%1.isodid,'') = "
+                 "isnull(isodid,'') )")
                  .arg(QLatin1String(view));
     };
     const std::shared_ptr<hostapi::Account> acc = ctx.login->GetAccount();
@@ -253,16 +278,18 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     else if (trace == QString::fromUtf8("后进先出"))
       traceOrder = QStringLiteral("order by ddate Desc ,autoid Desc,iquantity desc ");
 
-    const QString lpInsert = QStringLiteral("insert into ") + ctx.Stock + QLatin1Char('(') + viewColumns() +
-                             QStringLiteral(",isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) select ") +
-                             viewColumns() +
-                             QStringLiteral(",isnull(isotype,0),isnull(isodid,N''),isnull(csocode,N''),2,0,0,N'lp' from ");
+    const QString lpInsert =
+        QStringLiteral("insert into ") + ctx.Stock + QLatin1Char('(') + viewColumns() +
+        QStringLiteral(",isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) select ") + viewColumns() +
+        QStringLiteral(",isnull(isotype,0),isnull(isodid,N''),isnull(csocode,N''),2,0,0,N'lp' from ");
     const QString rights = whList + whRights + venRights;
-    ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
+    ctx.conn.Execute(lpInsert +
+                     QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
                      positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)=0 and ") + inSpread +
                      reservable("v_reservStock_batch") + rights + QLatin1String(kStockKeyOrder));
     counted.next();
-    ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
+    ctx.conn.Execute(lpInsert +
+                     QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
                      positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)= 1 and ") + inSpread +
                      reservable("v_reservStock_batch") + rights + batchOrder);
     counted.next();
@@ -279,14 +306,17 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     for (int k = 1; k <= 10; ++k) spreadItems += QStringLiteral(",isnull(cfree%1,N'') as cfree%1").arg(k);
     spreadItems += QStringLiteral(" from ") + ctx.BomSpread + QStringLiteral(") b");
     const QString peInsert = QStringLiteral("insert into ") + ctx.Stock + QStringLiteral("(itemid,") + viewColumns() +
-                             QStringLiteral(",yylqty,yylnum,isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) "
-                                            "select distinct a.itemid,") +
+                             QStringLiteral(
+                                 ",yylqty,yylnum,isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) "
+                                 "select distinct a.itemid,") +
                              viewColumns(QStringLiteral("a.")) +
-                             QStringLiteral(",a.ipeqty,a.ipenum,0,N'',isnull(a.csocode,N''),2,0,0,N'pe' from "
-                                            "v_reservStock_batch a with (nolock) inner join ") +
+                             QStringLiteral(
+                                 ",a.ipeqty,a.ipenum,0,N'',isnull(a.csocode,N''),2,0,0,N'pe' from "
+                                 "v_reservStock_batch a with (nolock) inner join ") +
                              spreadItems + QStringLiteral(" on a.cinvcode = b.cinvcode") + freeMatch +
-                             QStringLiteral(" where isnull(a.csrpolicy,'') =N'pe' and convert(decimal(38,%1),"
-                                            "isnull(a.iquantity,0)) > 0 and isnull(a.isotype,0) = 0 ")
+                             QStringLiteral(
+                                 " where isnull(a.csrpolicy,'') =N'pe' and convert(decimal(38,%1),"
+                                 "isnull(a.iquantity,0)) > 0 and isnull(a.isotype,0) = 0 ")
                                  .arg(ctx.Q);
     QString peRights = whList + whRights + venRightsA;
     peRights.replace(QStringLiteral(" cwhcode in"), QStringLiteral(" a.cwhcode in"));
@@ -309,9 +339,9 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     if (!document) throw std::runtime_error("The account has no availability formula.");
     const reservation::ControlFormula formula = reservation::readControlFormula(*document);
     reservation::StockRow row;
-    ctx.conn.Execute(QStringLiteral("update a set favaqty = ") +
-                     reservation::availableQuantityByItem(formula, row) + QStringLiteral(", favanum = ") +
-                     reservation::availableNumberByItem(formula, row) + QStringLiteral(" from ") + ctx.Stock +
+    ctx.conn.Execute(QStringLiteral("update a set favaqty = ") + reservation::availableQuantityByItem(formula, row) +
+                     QStringLiteral(", favanum = ") + reservation::availableNumberByItem(formula, row) +
+                     QStringLiteral(" from ") + ctx.Stock +
                      QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where a.bz = 2 and "
                                     "a.csrpolicy =N'pe' "));
     counted.next();

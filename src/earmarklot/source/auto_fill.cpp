@@ -9,8 +9,8 @@
 #include "earmarklot/source/auto_fill.h"
 
 #include "earmarklot/run/row_values.h"
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/run/run_steps.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "common/reservation/pe_lock_writer.h"
 
@@ -25,8 +25,9 @@ namespace earmarklot {
 namespace alloc {
 
 QString numberOf(const QString& quantity, const QString& base) {
-  return QStringLiteral("case when isnull(igrouptype,0) = 0 or convert(decimal(38,6),isnull(iinvexchrate,0))<0.000001 "
-                        "then null else ") +
+  return QStringLiteral(
+             "case when isnull(igrouptype,0) = 0 or convert(decimal(38,6),isnull(iinvexchrate,0))<0.000001 "
+             "then null else ") +
          base + QStringLiteral("convert(decimal(38,6),convert(decimal(38,6),") + quantity +
          QStringLiteral(")/isnull(iinvexchrate,0)) end");
 }
@@ -38,15 +39,14 @@ void refuse(const QString& text) { throw db::Error(text); }
 namespace {
 
 using rowvalues::num;
-using rowvalues::whole;
 using rowvalues::text;
+using rowvalues::whole;
 
 Q_LOGGING_CATEGORY(lcAutoFill, "wareside.earmarklot.autofill")
 
 constexpr char kNothingToAllocate[] = "Vela.ST.V870.00471";
 // Statements of at most this many allocations go to the database at once.
 constexpr int kAllocationsPerBatch = 10;
-
 
 // The stock rows that may still serve demand row `d`, in the order they serve
 // it: LP demands of a production-order line or top-level sales-order lines,
@@ -102,9 +102,9 @@ QString allocationStatements(const RunContext& ctx) {
   return QStringLiteral(" update ") + ctx.ReservDetail + QStringLiteral(" set jyylqty = ") + Q +
          QStringLiteral(" , jyylnum = ") + alloc::numberOf(Q) + QStringLiteral(",  bcylqty = ") + Q +
          QStringLiteral(" , bcylnum = ") + alloc::numberOf(Q) + QStringLiteral("  where invkeyid= ?") +
-         QStringLiteral(" and stockkeyid= ?") + crlf +
-         QStringLiteral(" update ") + ctx.ReservResult + QStringLiteral(" set jyylqty = isnull(jyylqty,0) + ") + P +
-         QStringLiteral(" , jyylnum = ") + alloc::numberOf(Q, QStringLiteral("isnull(jyylnum,0) + ")) +
+         QStringLiteral(" and stockkeyid= ?") + crlf + QStringLiteral(" update ") + ctx.ReservResult +
+         QStringLiteral(" set jyylqty = isnull(jyylqty,0) + ") + P + QStringLiteral(" , jyylnum = ") +
+         alloc::numberOf(Q, QStringLiteral("isnull(jyylnum,0) + ")) +
          QStringLiteral(" ,  yfpqty = isnull(yfpqty,0) + ") + P + QStringLiteral(" , yfpnum = ") +
          alloc::numberOf(Q, QStringLiteral("isnull(yfpnum,0) + ")) + QStringLiteral("  where keyid= ?") + crlf +
          QStringLiteral(" update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + P +

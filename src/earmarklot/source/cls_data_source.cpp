@@ -2,10 +2,10 @@
 
 #include "earmarklot/mod_public.h"
 
-#include "earmarklot/source/data_source_run.h"
 #include "earmarklot/run/frm_progress.h"
-#include "earmarklot/source/default_wh.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/data_source_run.h"
+#include "earmarklot/source/default_wh.h"
 
 #include "common/module/error_log.h"
 #include "common/reservation/default_wh_file.h"
@@ -39,8 +39,8 @@ constexpr const char* kSuffixes[kWorkTableCount] = {
 clsDataSource::clsDataSource(const SourceProfile& profile)
     : m_profile(profile), m_sPrefix(NewTempTablePrefix()), m_sOrderType(profile.orderType) {
   for (std::size_t i = 0; i < kWorkTableCount; ++i)
-    m_tables[i] = QStringLiteral("tempdb..[") + m_sPrefix + QLatin1String(kSuffixes[i]) + profile.tableSuffix +
-                  QLatin1Char(']');
+    m_tables[i] =
+        QStringLiteral("tempdb..[") + m_sPrefix + QLatin1String(kSuffixes[i]) + profile.tableSuffix + QLatin1Char(']');
 }
 
 clsDataSource::~clsDataSource() {
@@ -114,8 +114,7 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
     DropTable(*c, OrderBodyTable());
     counted.next();
     if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
-    const QString rights =
-        orderfilter::rightsCondition(orderfilter::readRights(*m_login, m_profile.saleTypeRights));
+    const QString rights = orderfilter::rightsCondition(orderfilter::readRights(*m_login, m_profile.saleTypeRights));
     if (release) {
       const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
       if (!account) throw db::Error(QStringLiteral("The login has no account object."));

@@ -107,8 +107,7 @@ class clsDataSource : public ReservationDataSource {
   bool ReleaseSave(QString& sErrMsg) override;
   bool GetOriTRackID(db::Connection& CN, long sTrackId, const QString& sVouchType, long& iOritrackId,
                      QString& sOritracktype) override;
-  bool updateReleaseResultQty(long iKeyId, double fQty, QString& sErrMsg,
-                              db::Recordset& oBackReleaseResultRd) override;
+  bool updateReleaseResultQty(long iKeyId, double fQty, QString& sErrMsg, db::Recordset& oBackReleaseResultRd) override;
   QString getDefaultWhInfo() override;
   void SaveDefaultWhInfo(const QString& sWhlist) override;
   bool updateReservdvDate(long iKeyId, const QVariant& vDate, QString& sErrMsg) override;
@@ -183,7 +182,7 @@ class clsDataSource : public ReservationDataSource {
   std::shared_ptr<hostapi::QsLogin> m_login;
   QString m_OrderHeadCols, m_OrderBodyCols, m_InvListCols, m_ResultListCols, m_DetailListCols;
   std::optional<db::Connection> m_conn;
-  bool m_bOpenedConn = false;  // m_conn was opened here, so it is closed here
+  bool m_bOpenedConn = false;      // m_conn was opened here, so it is closed here
   qlonglong m_hiddenByRights = 0;  // the order lines the last filter let through and the rights hid
   std::function<bool()> m_isRelease;
   RunProgress* m_progress = nullptr;

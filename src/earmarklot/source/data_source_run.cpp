@@ -42,9 +42,7 @@ run::RunSteps runStepsOf(RunContext& ctx) {
   s.spreadBomByCompQty = [c](long type, const QString& date, QString& err, int cls) {
     return SpreadBomByCompQty(*c, type, date, err, cls);
   };
-  s.addSpecialOrderLpLines = [c](QString& err) {
-    return AddSpecialOrderLpLines(*c, c->moLines, err);
-  };
+  s.addSpecialOrderLpLines = [c](QString& err) { return AddSpecialOrderLpLines(*c, c->moLines, err); };
   s.buildStockPool = [c](const QString& wh, QString& err, bool nl) { return BuildStockPool(*c, wh, err, nl); };
   s.consumeStockByLevel = [c](long type, QString& err, int cls) { return ConsumeStockByLevel(*c, type, err, cls); };
   // The stock list is read from the pool, which holds only the chosen

@@ -66,16 +66,20 @@ const char* setReservDueDate(db::Connection& connection, const QString& reservIn
   // at once, one statement a row, and the row cannot change between a check
   // and the write.
   const QVariant day = due.day.isValid() ? QVariant(due.day) : QVariant();
-  if (db::executeText(connection,
-                      QStringLiteral("update ") + reservInvTable +
-                          QStringLiteral(" set reservdvdate = ? where keyid = ? and lower(isnull(csrpolicy, N'')) <> N'lp'"),
-                      {{QString(), day, db::DataType::DBTimeStamp}, key.front()}) > 0)
+  if (db::executeText(
+          connection,
+          QStringLiteral("update ") + reservInvTable +
+              QStringLiteral(" set reservdvdate = ? where keyid = ? and lower(isnull(csrpolicy, N'')) <> N'lp'"),
+          {{QString(), day, db::DataType::DBTimeStamp}, key.front()}) > 0)
     return nullptr;
   // Nothing was dated: the row is missing or a lot row.
   db::Recordset rs = db::openText(
-      connection, QStringLiteral("select csrpolicy from ") + reservInvTable + QStringLiteral(" with (nolock) where keyid = ?"), key);
+      connection,
+      QStringLiteral("select csrpolicy from ") + reservInvTable + QStringLiteral(" with (nolock) where keyid = ?"),
+      key);
   if (rs.State() != db::adStateOpen || rs.Eof()) return kDueDateNoDemandRowKey;
-  if (values::text(rs.Fields(QStringLiteral("csrpolicy")).Value()).toLower() == QLatin1String("lp")) return kDueDateOnLotRowKey;
+  if (values::text(rs.Fields(QStringLiteral("csrpolicy")).Value()).toLower() == QLatin1String("lp"))
+    return kDueDateOnLotRowKey;
   // A row that came after the update found none.
   return kDueDateNoDemandRowKey;
 }

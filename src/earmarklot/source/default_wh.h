@@ -25,8 +25,8 @@ inline constexpr char kDueDateOnLotRowKey[] = "Vela.ST.V870.00489";
 // a date, or a text that reads as one, sets its day; any other value (a text
 // of blanks too) is no date.
 struct DueDate {
-  bool isDate = true;   // false: refused, kDueDateNotADateKey
-  QDate day;            // invalid: the due date is cleared
+  bool isDate = true;  // false: refused, kDueDateNotADateKey
+  QDate day;           // invalid: the due date is cleared
   // The day as stored, "yyyy-mm-dd"; empty when cleared or refused.
   QString text() const;
 };

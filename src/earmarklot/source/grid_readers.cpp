@@ -40,14 +40,16 @@ QString positive(const char* column, int places) {
 // free items, as the allocation matches it to stock by part.
 QString clsDataSource::reservInvGridSql(const QString& sQueryInfo) const {
   QString sql = QStringLiteral("select ") + m_InvListCols +
-                QStringLiteral(" from ( select replace(space(isnull(a.ibomclass,0)),' ','+') as bomclass,a.selcol,a.keyid "
-                               ",a.ibomclass, a.cinvcode,a.partid, a.isodid,a.isotype,a.csocode,a.isoseq ,a.mxqqty ,"
-                               "a.xqqty,a.yylqty, a.ifhqty,a.xylqty , a.bcylqty, a.wylqty, a.yfpqty, a.ylcyqty, a.xcqty, "
-                               "a.csrpolicy, a.reservdvdate,");
+                QStringLiteral(
+                    " from ( select replace(space(isnull(a.ibomclass,0)),' ','+') as bomclass,a.selcol,a.keyid "
+                    ",a.ibomclass, a.cinvcode,a.partid, a.isodid,a.isotype,a.csocode,a.isoseq ,a.mxqqty ,"
+                    "a.xqqty,a.yylqty, a.ifhqty,a.xylqty , a.bcylqty, a.wylqty, a.yfpqty, a.ylcyqty, a.xcqty, "
+                    "a.csrpolicy, a.reservdvdate,");
   for (int i = 1; i <= 10; ++i)
-    sql += QStringLiteral("( case when isnull(a.csrpolicy,'')=N'lp' and (isnull(a.isotype,0) <>%2 or "
-                          "isnull(ibomclass,0)<> 0) and isnull(modid,0) =0 then bas.free%1 else a.cfree%1 end)  as "
-                          "cfree%1,")
+    sql += QStringLiteral(
+               "( case when isnull(a.csrpolicy,'')=N'lp' and (isnull(a.isotype,0) <>%2 or "
+               "isnull(ibomclass,0)<> 0) and isnull(modid,0) =0 then bas.free%1 else a.cfree%1 end)  as "
+               "cfree%1,")
                .arg(i)
                .arg(m_profile.lineDemandType);
   sql += QStringLiteral(
@@ -56,10 +58,11 @@ QString clsDataSource::reservInvGridSql(const QString& sQueryInfo) const {
       "i.cInvDefine15,i.cInvDefine16 ,I.cinvaddcode,i.cinvstd,i.cinvccode,c.cinvcname,i.cinvname,"
       "computationunit.ccomunitname as cinvm_unit ");
   sql += QStringLiteral(" from ") + ReservInvTable() +
-         QStringLiteral(" a left join bas_part bas with (nolock) on a.partid = bas.partid  left join inventory I with "
-                        "(nolock) on a.cinvcode = I.cinvcode  left join inventoryclass c with (nolock) on c.cinvccode = "
-                        "I.cinvccode  left join computationunit with (nolock) on i.ccomunitcode = "
-                        "computationunit.ccomunitcode  where (1=1) ");
+         QStringLiteral(
+             " a left join bas_part bas with (nolock) on a.partid = bas.partid  left join inventory I with "
+             "(nolock) on a.cinvcode = I.cinvcode  left join inventoryclass c with (nolock) on c.cinvccode = "
+             "I.cinvccode  left join computationunit with (nolock) on i.ccomunitcode = "
+             "computationunit.ccomunitcode  where (1=1) ");
   sql += condition(sQueryInfo);
   sql += QStringLiteral(") d order by d.ibomclass,d.partid,d.keyid ");
   return sql;
@@ -103,7 +106,8 @@ bool clsDataSource::getReservResultDate(QString& sErrMsg, db::Recordset& oRd, co
   return openGrid("Vela.ST.V870.00479", sErrMsg, oRd, [&] {
     return QStringLiteral("select ") + m_ResultListCols + QStringLiteral("  from ") + ReservResultTable() +
            QStringLiteral(" where (1=1) ") + condition(sQueryInfo) +
-           (bShowZero ? QString() : positive("jyylqty", quantityPlaces(*this))) + QStringLiteral("order by partid,keyid ");
+           (bShowZero ? QString() : positive("jyylqty", quantityPlaces(*this))) +
+           QStringLiteral("order by partid,keyid ");
   });
 }
 

@@ -57,7 +57,8 @@ OrderRights readRights(const hostapi::QsLogin& login, bool saleTypes) {
 QString rightsCondition(const OrderRights& rights) {
   QString r = kNoRights;
   const auto add = [&r](const QString& condition) { r += QStringLiteral(" and ") + condition; };
-  if (!rights.inventory.isEmpty()) add(QStringLiteral(" ( iID IN (") + idList(rights.inventory) + QStringLiteral(") ) "));
+  if (!rights.inventory.isEmpty())
+    add(QStringLiteral(" ( iID IN (") + idList(rights.inventory) + QStringLiteral(") ) "));
   if (!rights.saleType.isEmpty())
     add(QStringLiteral(" (cstcode in (") + codeList(rights.saleType) + QStringLiteral(") or isnull(cstcode,'') ='') "));
   if (!rights.customer.isEmpty())
@@ -135,8 +136,8 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
   // The heads of the lines copied: read from the copy, since the order
   // lines' view (item, part and what each line keeps, looked up per line)
   // costs as much to read again as to copy.
-  QString heads = QStringLiteral("select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,") +
-                  profile.headColumns;
+  QString heads =
+      QStringLiteral("select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,") + profile.headColumns;
   heads += QStringLiteral(" into ") + headTable + QStringLiteral(" from ") + profile.headView +
            QStringLiteral(" where id  in (select id from ") + lineTable + QStringLiteral(") ");
 

@@ -6,8 +6,7 @@ namespace {
 QString reserveState(bool reserved, bool sales, int q) {
   const QString places = QString::number(q);
   const QString in = reserved ? QStringLiteral("in") : QStringLiteral("not in");
-  return QStringLiteral(" and ( ") +
-         QStringLiteral(" (csrpolicy=N'lp' and isnull(cdemandcode,'') ") + in +
+  return QStringLiteral(" and ( ") + QStringLiteral(" (csrpolicy=N'lp' and isnull(cdemandcode,'') ") + in +
          QStringLiteral(" (select distinct csocode from  v_currentstock with (nolock) where convert(decimal(38,") +
          places +
          (sales ? QStringLiteral("),isnull(iquantity,0)) > 0 and isnull(isotype,0) in (1,4,5)) ) ")
@@ -44,10 +43,12 @@ std::optional<QString> orderWhere(const OrderWhereInput& input, QString& error) 
                          QStringLiteral("),isnull(iquantity,0)-isnull(ifhquantity,0))> 0   ");
     } else if (key == QLatin1String("cvouchstate")) {
       if (value == QStringLiteral("锁定"))
-        where += QStringLiteral(" and isnull(clocker,N'') <> N'' and isnull(cscloser,N'')=N'' and isnull(cverifier,N'') =N'' ");
+        where += QStringLiteral(
+            " and isnull(clocker,N'') <> N'' and isnull(cscloser,N'')=N'' and isnull(cverifier,N'') =N'' ");
       else if (value == QStringLiteral("关闭"))
-        where += input.releaseMode ? QStringLiteral(" and ( isnull(csrpolicy,'') =N'lp' and isnull(cscloser,N'')<>N'') ")
-                                   : QStringLiteral(" and 1=2 ");
+        where += input.releaseMode
+                     ? QStringLiteral(" and ( isnull(csrpolicy,'') =N'lp' and isnull(cscloser,N'')<>N'') ")
+                     : QStringLiteral(" and 1=2 ");
       else
         where += verifiedOnly();
     } else if (key == QLatin1String("isotype")) {
@@ -61,11 +62,15 @@ std::optional<QString> orderWhere(const OrderWhereInput& input, QString& error) 
       }
       where += QStringLiteral(" and idemandtype=") + QString::number(demandType);
     } else if (key == QLatin1String("creservestate")) {
-      if (value == QLatin1String("0")) where += reserveState(true, input.salesKind, input.quanDecDgt);
-      else if (value == QLatin1String("1")) where += reserveState(false, input.salesKind, input.quanDecDgt);
+      if (value == QLatin1String("0"))
+        where += reserveState(true, input.salesKind, input.quanDecDgt);
+      else if (value == QLatin1String("1"))
+        where += reserveState(false, input.salesKind, input.quanDecDgt);
     } else if (key == QLatin1String("csrpolicy")) {
-      if (value == QLatin1String("LP")) where += QStringLiteral(" and csrpolicy=N'lp' ");
-      else if (value == QLatin1String("PE")) where += QStringLiteral(" and csrpolicy =N'pe' ");
+      if (value == QLatin1String("LP"))
+        where += QStringLiteral(" and csrpolicy=N'lp' ");
+      else if (value == QLatin1String("PE"))
+        where += QStringLiteral(" and csrpolicy =N'pe' ");
     }
   }
   if (!input.optWhere.isEmpty()) where = where + QStringLiteral(" and ") + input.optWhere;

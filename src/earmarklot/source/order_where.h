@@ -13,11 +13,11 @@ namespace earmarklot {
 struct OrderWhereInput {
   // The filter's items in their order: key and value text.
   std::vector<std::pair<QString, QString>> items;
-  bool salesKind = true;    // sales orders; false: export orders
-  bool releaseMode = false; // the open workbench is in release mode
-  int quanDecDgt = 2;       // the account's quantity places
-  QString optWhere;         // the caller's extra condition
-  QString filterWhere;      // the filter's own text of its other items
+  bool salesKind = true;     // sales orders; false: export orders
+  bool releaseMode = false;  // the open workbench is in release mode
+  int quanDecDgt = 2;        // the account's quantity places
+  QString optWhere;          // the caller's extra condition
+  QString filterWhere;       // the filter's own text of its other items
 };
 
 // Whether the entry class builds the condition of an item of this key itself

@@ -6,8 +6,8 @@
 #include "earmarklot/source/auto_fill.h"
 
 #include "earmarklot/run/row_values.h"
-#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/run/run_steps.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -26,7 +26,6 @@ namespace {
 
 using rowvalues::num;
 using rowvalues::whole;
-
 
 constexpr char kNoStockRow[] = "Vela.ST.V870.00472";
 constexpr char kAboveStock[] = "Vela.ST.V870.00473";
@@ -51,17 +50,17 @@ struct DetailEdit {
 
 }  // namespace
 
-bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sErrMsg,
-                                          db::Recordset& oBackReservInvRd, db::Recordset& oBackReservResultRd,
-                                          db::Recordset& oBackReservDetailRd) {
+bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sErrMsg, db::Recordset& oBackReservInvRd,
+                                          db::Recordset& oBackReservResultRd, db::Recordset& oBackReservDetailRd) {
   try {
     RunContext ctx = runContext(*this);
     db::Connection& c = ctx.conn;
     const QString K = key(iKeyId);
     const double N = RQ(ctx, fQty);
     db::Recordset stock;
-    stock.Open(QStringLiteral("select * from ") + ctx.ReservResult + QStringLiteral(" with (nolock) where keyid = ") + K,
-               c, db::adOpenDynamic, db::adLockReadOnly);
+    stock.Open(
+        QStringLiteral("select * from ") + ctx.ReservResult + QStringLiteral(" with (nolock) where keyid = ") + K, c,
+        db::adOpenDynamic, db::adLockReadOnly);
     if (stock.Eof()) alloc::refuse(userText(kNoStockRow));
     const double delta = RQ(ctx, N - RQ(ctx, num(stock, "yfpqty")));
     if (delta == 0) {
@@ -83,12 +82,13 @@ bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sEr
       const QString other = add ? QStringLiteral("- ") : QStringLiteral("+ ");
       const QString pair = QStringLiteral(" where invkeyid=") + key(whole(row, "invkeyid")) +
                            QStringLiteral(" and stockkeyid=") + key(whole(row, "stockkeyid"));
-      c.Execute(QStringLiteral(" update ") + ctx.ReservDetail + QStringLiteral(" set  bcylqty =isnull(bcylqty,0)") + sign +
-                values::inParens(q) + QLatin1Char(' ') + pair + kCrLf + QStringLiteral(" update ") + ctx.ReservDetail +
-                QStringLiteral(" set bcylnum = ") + alloc::numberOf(QStringLiteral("bcylqty")) + QLatin1Char(' ') + pair +
-                kCrLf + QStringLiteral(" update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = isnull(yfpqty,0) ") +
-                sign + values::inParens(q) + QStringLiteral(" , ylcyqty = isnull(ylcyqty,0)") + other +
-                values::inParens(q) + QStringLiteral(" where keyid=") + key(whole(row, "invkeyid")) + kCrLf);
+      c.Execute(QStringLiteral(" update ") + ctx.ReservDetail + QStringLiteral(" set  bcylqty =isnull(bcylqty,0)") +
+                sign + values::inParens(q) + QLatin1Char(' ') + pair + kCrLf + QStringLiteral(" update ") +
+                ctx.ReservDetail + QStringLiteral(" set bcylnum = ") + alloc::numberOf(QStringLiteral("bcylqty")) +
+                QLatin1Char(' ') + pair + kCrLf + QStringLiteral(" update ") + ctx.ReservInv +
+                QStringLiteral(" set yfpqty = isnull(yfpqty,0) ") + sign + values::inParens(q) +
+                QStringLiteral(" , ylcyqty = isnull(ylcyqty,0)") + other + values::inParens(q) +
+                QStringLiteral(" where keyid=") + key(whole(row, "invkeyid")) + kCrLf);
     };
 
     if (delta < 0) {
@@ -143,8 +143,9 @@ bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sEr
         detailBatch(rows, RQ(ctx, rest), true);
       }
     }
-    c.Execute(QStringLiteral(" update ") + ctx.ReservResult + QStringLiteral(" set yfpqty = ") + values::inParens(stored) +
-              QStringLiteral(" , yfpnum = ") + alloc::numberOf(n(stored)) + QStringLiteral("  where keyid=") + K + kCrLf);
+    c.Execute(QStringLiteral(" update ") + ctx.ReservResult + QStringLiteral(" set yfpqty = ") +
+              values::inParens(stored) + QStringLiteral(" , yfpnum = ") + alloc::numberOf(n(stored)) +
+              QStringLiteral("  where keyid=") + K + kCrLf);
 
     if (!getReservInvDate(sErrMsg, oBackReservInvRd,
                           QStringLiteral(" ( keyid in (select invkeyid from ") + ctx.ReservDetail +
@@ -184,9 +185,9 @@ bool clsDataSource::updateReservInvQty(long iKeyId, double fQty, QString& sErrMs
   }
 }
 
-bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sErrMsg,
-                                          db::Recordset& oBackReservInvRd, db::Recordset& oBackReservResultRd,
-                                          db::Recordset& oBackReservDetailRd, const QString& sFldName) {
+bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sErrMsg, db::Recordset& oBackReservInvRd,
+                                          db::Recordset& oBackReservResultRd, db::Recordset& oBackReservDetailRd,
+                                          const QString& sFldName) {
   try {
     RunContext ctx = runContext(*this);
     db::Connection& c = ctx.conn;
@@ -263,8 +264,8 @@ bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sEr
       t.begin();
       QString batch = QStringLiteral("update ") + ctx.ReservDetail + QStringLiteral(" set bcylqty =") + n(e.Qn);
       if (G > 0) batch += QStringLiteral(",bcylnum = ") + n(e.Un) + QStringLiteral(",iinvexchrate=") + n(e.R);
-      batch += QStringLiteral(" where keyid =  ") + key(iKeyId) + kCrLf + QStringLiteral(" update ") + ctx.ReservResult +
-               QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + values::inParens(e.dQ);
+      batch += QStringLiteral(" where keyid =  ") + key(iKeyId) + kCrLf + QStringLiteral(" update ") +
+               ctx.ReservResult + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + values::inParens(e.dQ);
       if (G > 0) batch += QStringLiteral(", yfpnum = isnull(yfpnum,0) + ") + values::inParens(e.dU);
       batch += QStringLiteral(" where keyid =") + stockKey + kCrLf + QStringLiteral(" update ") + ctx.ReservInv +
                QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + values::inParens(e.dQ) +
@@ -273,10 +274,8 @@ bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sEr
       c.Execute(batch);
     }
     if (!getReservInvDate(sErrMsg, oBackReservInvRd, QStringLiteral("keyid=") + invKey) ||
-        !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + stockKey,
-                             showZeroResult()) ||
-        !getReservDetailDate(sErrMsg, oBackReservDetailRd, QStringLiteral("keyid=") + key(iKeyId),
-                             showZeroDetail()))
+        !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + stockKey, showZeroResult()) ||
+        !getReservDetailDate(sErrMsg, oBackReservDetailRd, QStringLiteral("keyid=") + key(iKeyId), showZeroDetail()))
       alloc::refuse(sErrMsg);
     t.commit();
     return true;

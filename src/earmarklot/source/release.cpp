@@ -47,8 +47,8 @@ const QString kUnitColumns = QStringLiteral(
     "cinva_unit,iinvexchrate,iinvexchrate1,");
 const QString kMovements = QStringLiteral(
     "fOutQuantity,fOutnum,fInQuantity,fInnum,fTransInQuantity,fTransInnum,fTransOutQuantity,fTransOutnum,");
-const QString kBatchAndDates = QStringLiteral(
-    "cbatch,dvdate,dmdate,iexpiratdatecalcu,cexpirationdate, dexpirationdate,");
+const QString kBatchAndDates =
+    QStringLiteral("cbatch,dvdate,dmdate,iexpiratdatecalcu,cexpirationdate, dexpirationdate,");
 const QString kItemFields = QStringLiteral(
     "imassdate,cmassunit,cInvDefine1,cInvDefine2,cInvDefine3,cInvDefine4,cInvDefine5,"
     "cInvDefine6,cInvDefine7,cInvDefine8,cInvDefine9,cInvDefine10,cInvDefine11,cInvDefine12,cInvDefine13,"
@@ -56,8 +56,8 @@ const QString kItemFields = QStringLiteral(
 const QString kFree = QStringLiteral("cFree1,cFree2,cFree3,cFree4,cFree5,cFree6,cFree7,cFree8,cFree9,cFree10,");
 const QString kVouchers = QStringLiteral(
     "cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode, cVenAbbName,cvenname,cvmivencode,cVmiVenName,");
-const QString kProperties16 = QStringLiteral(
-    "cbatchproperty1,cbatchproperty2,cbatchproperty3,cbatchproperty4,cbatchproperty5,cbatchproperty6,");
+const QString kProperties16 =
+    QStringLiteral("cbatchproperty1,cbatchproperty2,cbatchproperty3,cbatchproperty4,cbatchproperty5,cbatchproperty6,");
 const QString kProperties710 = QStringLiteral("cbatchproperty7,cbatchproperty8,cbatchproperty9,cbatchproperty10 ");
 
 // What a release step needs of the source.
@@ -65,16 +65,17 @@ struct ReleaseContext {
   db::Connection conn;
   std::shared_ptr<hostapi::QsLogin> login;
   QString prefix, OrderBody, ReservResult;
-  QString Q, N;  // the account's quantity and number places, as SQL text
-  QString line, order;  // the kind's demand types of an order line and an order, as SQL text
+  QString Q, N;                     // the account's quantity and number places, as SQL text
+  QString line, order;              // the kind's demand types of an order line and an order, as SQL text
   RunProgress* progress = nullptr;  // where the list's statements are counted, or null
 };
 
 // The quantity test of every insert: a positive quantity, or a positive
 // number of a floating-rate item.
 QString positive(const ReleaseContext& x) {
-  return QStringLiteral("(convert(decimal(38,") + x.Q + QStringLiteral("),isnull(iquantity,0)) > 0 or (convert(decimal(38,") +
-         x.N + QStringLiteral("),isnull(inum,0)) > 0 and a.igrouptype = 2))");
+  return QStringLiteral("(convert(decimal(38,") + x.Q +
+         QStringLiteral("),isnull(iquantity,0)) > 0 or (convert(decimal(38,") + x.N +
+         QStringLiteral("),isnull(inum,0)) > 0 and a.igrouptype = 2))");
 }
 
 // The common restrictions that end every insert, each only when not empty.
@@ -112,15 +113,23 @@ QString lines(const ReleaseContext& x) {
 // demand-class codes of all ticked lines (as type 4) and the order codes of
 // ticked order lines (as the kind's order type).
 QString demandUnion(const ReleaseContext& x) {
-  const QString from = QStringLiteral(" from ") + x.OrderBody + QStringLiteral(" with (nolock) where isnull(selcol,'') =N'Y' and ");
-  return QStringLiteral(" ( select isnull(k.isotype,0) as isotype,isnull(k.isodid,'') as isodid from "
-                        "     ( select isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid") +
-         from + QStringLiteral("isnull(idemandtype,0)  in (4,%1)  and isnull(csrpolicy,'')=N'lp' "
-                               "       union all "
-                               "       select 4 as isotype,isnull(cdemandtypecode,'') as isodid ").arg(x.order) +
-         from + QStringLiteral("isnull(cdemandtypecode,'') <>'' and isnull(csrpolicy,'')=N'lp' "
-                               "       union all "
-                               "       select %1 as isotype,isnull(csocode,'') as isodid ").arg(x.order) +
+  const QString from =
+      QStringLiteral(" from ") + x.OrderBody + QStringLiteral(" with (nolock) where isnull(selcol,'') =N'Y' and ");
+  return QStringLiteral(
+             " ( select isnull(k.isotype,0) as isotype,isnull(k.isodid,'') as isodid from "
+             "     ( select isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid") +
+         from +
+         QStringLiteral(
+             "isnull(idemandtype,0)  in (4,%1)  and isnull(csrpolicy,'')=N'lp' "
+             "       union all "
+             "       select 4 as isotype,isnull(cdemandtypecode,'') as isodid ")
+             .arg(x.order) +
+         from +
+         QStringLiteral(
+             "isnull(cdemandtypecode,'') <>'' and isnull(csrpolicy,'')=N'lp' "
+             "       union all "
+             "       select %1 as isotype,isnull(csocode,'') as isodid ")
+             .arg(x.order) +
          from + QStringLiteral("isnull(idemandtype,0) =%1 and isnull(csrpolicy,'')=N'lp' ").arg(x.line) +
          QStringLiteral("      ) k  group by isnull(k.isotype,0),isnull(k.isodid,'')   ) b ");
 }
@@ -155,7 +164,8 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
 
   // 2. The empty list in the shape of the stock view, with its indexes.
   x.conn.Execute(
-      QStringLiteral("select convert(int,null) as itemid, convert(nvarchar(2), '') As selcol,identity(int,1,1) as keyid,") +
+      QStringLiteral(
+          "select convert(int,null) as itemid, convert(nvarchar(2), '') As selcol,identity(int,1,1) as keyid,") +
       kUnitColumns +
       QStringLiteral("convert(decimal(38,6),null) as fcurqty , convert(decimal(38,6),null) as fcurnum,"
                      "convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
@@ -172,7 +182,8 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
 
   // 3. LP rows: the single step by the lines' own part, all steps by demand.
   const QString byDemand = QStringLiteral(" on a.isotype = b.isotype and a.isodid = b.isodid ");
-  const QString byPartAndDemand = QStringLiteral(" on a.partid = b.partid and a.isotype = b.isotype and a.isodid = b.isodid ");
+  const QString byPartAndDemand =
+      QStringLiteral(" on a.partid = b.partid and a.isotype = b.isotype and a.isodid = b.isodid ");
   const QString lp = QStringLiteral(" and isnull(a.csrpolicy,'') =N'lp' ");
   auto rowsOf = [&](const QString& types, bool tracked) {
     return QStringLiteral(" and isnull(a.isotype,0) ") + types + QStringLiteral(" and isnull(a.btrack,0) =") +
@@ -182,19 +193,20 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
   QStringList inserts;
   if (iReleaseType == 5) {
     for (bool tracked : {false, true}) {
-      inserts << lpInsert(x, tracked, true, linesByPart(x) + byPartAndDemand,
-                          QStringLiteral(" where (1=1)") + lp + QStringLiteral(" and ") + positive(x) + rowsOf(one, tracked));
-      inserts << lpInsert(x, tracked, true, demandsByPart(x) + byPartAndDemand,
-                          QStringLiteral(" where (1=1)") + lp + QStringLiteral(" and ") + positive(x) +
-                              rowsOf(classOrOrder, tracked));
+      inserts << lpInsert(
+          x, tracked, true, linesByPart(x) + byPartAndDemand,
+          QStringLiteral(" where (1=1)") + lp + QStringLiteral(" and ") + positive(x) + rowsOf(one, tracked));
+      inserts << lpInsert(
+          x, tracked, true, demandsByPart(x) + byPartAndDemand,
+          QStringLiteral(" where (1=1)") + lp + QStringLiteral(" and ") + positive(x) + rowsOf(classOrOrder, tracked));
     }
   } else if (iReleaseType == 4) {
     for (bool tracked : {false, true}) {
       // Tracked rows carry no policy test: they are written as LP rows.
       const QString policy = tracked ? QString() : lp;
-      inserts << lpInsert(x, tracked, false, lines(x) + byDemand,
-                          QStringLiteral(" where (1=1)") + policy + QStringLiteral(" and ") + positive(x) +
-                              rowsOf(one, tracked));
+      inserts << lpInsert(
+          x, tracked, false, lines(x) + byDemand,
+          QStringLiteral(" where (1=1)") + policy + QStringLiteral(" and ") + positive(x) + rowsOf(one, tracked));
       inserts << lpInsert(x, tracked, false, demandUnion(x) + byDemand,
                           QStringLiteral(" where (1=1)") + policy + QStringLiteral(" and ") + positive(x) +
                               rowsOf(classOrOrder, tracked));
@@ -232,10 +244,11 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
       QStringLiteral("isotype,isodid,csocode,isoseq,cvmivencode,cVmiVenName,") + kProperties16 + kProperties710 +
       QStringLiteral(",partid,csrpolicy) select itemid,") + kUnitColumns +
       QStringLiteral("fcurqty , fcurnum,iquantity,inum,") + kBatchAndDates + kItemFields + kFree +
-      QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq,cvmivencode,cVmiVenName,") + kProperties16 + kProperties710 +
-      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where exists (select 1 from ") +
-      peLines + QStringLiteral(" k where k.isodid = a.isodid)   and  ") + positive(x) + QStringLiteral(" and a.isotype =") + x.line +
-      QStringLiteral(" ") + common);
+      QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq,cvmivencode,cVmiVenName,") + kProperties16 +
+      kProperties710 +
+      QStringLiteral(",a.partid ,N'pe' from v_ST_PELockedSum a with (nolock)  where exists (select 1 from ") + peLines +
+      QStringLiteral(" k where k.isodid = a.isodid)   and  ") + positive(x) + QStringLiteral(" and a.isotype =") +
+      x.line + QStringLiteral(" ") + common);
   x.conn.Execute(QStringLiteral("drop table ") + peLines);
   counted.next();
 
@@ -248,24 +261,26 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
   const QString codeMissing = QStringLiteral("isnull(a.csocode,'') = '' and isnull(a.isotype,0) in (4,") + x.line +
                               QLatin1Char(',') + x.order + QLatin1Char(')');
   const QString lineMissing = QStringLiteral("a.isoseq is null and ") + lineRow;
-  x.conn.Execute(QStringLiteral("update a set csocode = case when ") + codeMissing + QStringLiteral(" then (case when ") +
-                 lineRow + QStringLiteral(" then b.csocode else a.isodid end) else a.csocode end, isoseq = case when ") +
-                 lineMissing + QStringLiteral(" then b.irowno else a.isoseq end from ") + x.ReservResult +
-                 QStringLiteral(" a left join (select convert(nvarchar(40),isosid) as isodid,max(csocode) as csocode,"
-                                "max(irowno) as irowno from ") +
-                 x.OrderBody +
-                 QStringLiteral(" with (nolock) group by convert(nvarchar(40),isosid)) b on a.isodid = b.isodid where (") +
-                 codeMissing + QStringLiteral(") or (") + lineMissing + QStringLiteral(") "));
+  x.conn.Execute(
+      QStringLiteral("update a set csocode = case when ") + codeMissing + QStringLiteral(" then (case when ") +
+      lineRow + QStringLiteral(" then b.csocode else a.isodid end) else a.csocode end, isoseq = case when ") +
+      lineMissing + QStringLiteral(" then b.irowno else a.isoseq end from ") + x.ReservResult +
+      QStringLiteral(" a left join (select convert(nvarchar(40),isosid) as isodid,max(csocode) as csocode,"
+                     "max(irowno) as irowno from ") +
+      x.OrderBody +
+      QStringLiteral(" with (nolock) group by convert(nvarchar(40),isosid)) b on a.isodid = b.isodid where (") +
+      codeMissing + QStringLiteral(") or (") + lineMissing + QStringLiteral(") "));
   counted.next();
 
   // 5. Available stock by the account's rules, for items that are not tracked.
   const std::shared_ptr<xml::DomDocument> document = AccountOf(x.login)->ControlFormula();
   if (!document) throw std::runtime_error("The account has no availability formula.");
   const reservation::ControlFormula formula = reservation::readControlFormula(*document);
-  x.conn.Execute(QStringLiteral(" update a set ") +
-                 reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
-                 QStringLiteral(" from ") + x.ReservResult +
-                 QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode  where isnull(I.btrack,0) = 0  "));
+  x.conn.Execute(
+      QStringLiteral(" update a set ") +
+      reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
+      QStringLiteral(" from ") + x.ReservResult +
+      QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode  where isnull(I.btrack,0) = 0  "));
   counted.next();
 }
 
@@ -276,8 +291,15 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
   try {
     db::Connection c = conn();
     DropTable(c, ReservResultTable());
-    ReleaseContext x{c, m_login, m_sPrefix, OrderBodyTable(), ReservResultTable(), QString(), QString(),
-                     QString::number(m_profile.lineDemandType), QString::number(m_profile.orderDemandType)};
+    ReleaseContext x{c,
+                     m_login,
+                     m_sPrefix,
+                     OrderBodyTable(),
+                     ReservResultTable(),
+                     QString(),
+                     QString(),
+                     QString::number(m_profile.lineDemandType),
+                     QString::number(m_profile.orderDemandType)};
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     x.Q = QString::number(account->QuanDecDgt());
     x.N = QString::number(account->NumDecDgt());
@@ -294,8 +316,8 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
     t.begin();
     {
       db::Recordset lines;
-      lines.Open(QStringLiteral("select cinvcode from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "), c,
-                 db::adOpenDynamic, db::adLockReadOnly);
+      lines.Open(QStringLiteral("select cinvcode from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "),
+                 c, db::adOpenDynamic, db::adLockReadOnly);
       if (lines.Eof()) refuse(userText(kNoTickedLine));
     }
     BuildReleaseList(x, iReleaseType, whList);

@@ -104,15 +104,18 @@ QString peSumSql(const QString& peList, const QString& peSum) {
   return QStringLiteral(
              " select cwhcode ,cinvcode, itemid, isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as cvmivencode,"
              "isnull(iSotype,0) as isotype, isnull(iSoDID,'') as isodid,"
-             " isnull(cfree1,'') as cfree1, isnull(cfree2,'') as cfree2,isnull(cfree3,'') as cfree3,isnull(cfree4,'') as "
+             " isnull(cfree1,'') as cfree1, isnull(cfree2,'') as cfree2,isnull(cfree3,'') as cfree3,isnull(cfree4,'') "
+             "as "
              "cfree4,"
-             " isnull(cfree5,'') as cfree5,isnull(cfree6,'') as cfree6, isnull(cfree7,'') as cfree7,isnull(cfree8,'') as "
+             " isnull(cfree5,'') as cfree5,isnull(cfree6,'') as cfree6, isnull(cfree7,'') as cfree7,isnull(cfree8,'') "
+             "as "
              "cfree8,"
              " isnull(cfree9,'') as cfree9,isnull(cfree10,'') as cfree10,max(dvdate) as dvdate,max(dmdate) as dmdate,"
              "max(imassdate) as imassdate,"
              " max(cmassunit) as cmassunit,max(iExpiratDateCalcu) as iExpiratDateCalcu,max(cExpirationdate) as "
              "cExpirationdate,"
-             " max(dexpirationdate) as dexpirationdate,sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum "
+             " max(dexpirationdate) as dexpirationdate,sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as "
+             "inum "
              " into ") +
          peSum + QStringLiteral(" from ") + peList +
          QStringLiteral(
@@ -164,7 +167,8 @@ void writeVouchersAndLocks(db::Connection& c, bool reserve, const QString& lpRow
         throw platform::Error(error, kValidationError);
     }
   }
-  if (!reservation::PELockWriter(c, setup).SavePELockInfo(reserve, error)) throw platform::Error(error, kValidationError);
+  if (!reservation::PELockWriter(c, setup).SavePELockInfo(reserve, error))
+    throw platform::Error(error, kValidationError);
 }
 
 // Whether `e` is the wait for another clerk's lock that ran out (also when
@@ -173,8 +177,8 @@ bool isLockWait(const std::exception& e) { return QString::fromStdString(e.what(
 
 // The one handler of a save: the error's text (a lock wait that ran out as
 // `lockTimeOutText`), the transaction rolled back when it was begun.
-bool failSave(const char* what, const std::exception& e, std::optional<db::Connection>& c, bool begun,
-              QString& sErrMsg, const QString& lockTimeOutText) {
+bool failSave(const char* what, const std::exception& e, std::optional<db::Connection>& c, bool begun, QString& sErrMsg,
+              const QString& lockTimeOutText) {
   sErrMsg = isLockWait(e) ? lockTimeOutText : QString::fromStdString(e.what());
   qCWarning(lcSave) << what << "failed:" << sErrMsg;
   if (begun && c && c->State() == db::adStateOpen) {
@@ -227,9 +231,10 @@ QString allocated(const QString& Q, const QString& alias) {
 void lockDemandsWithoutRows(db::Connection& c, const SourceProfile& kind, const QString& rows,
                             const QString& condition) {
   reservation::lockDemandsByKey(
-      c, QStringLiteral("select distinct isnull(r.isotype,0) as isotype,isnull(r.isodid,'') as isodid,r.cinvcode from ") +
-             rows + QStringLiteral(" r where isnull(r.isotype,0) <> ") + QString::number(kind.lineDemandType) +
-             QStringLiteral(" and (") + condition + QLatin1Char(')'));
+      c,
+      QStringLiteral("select distinct isnull(r.isotype,0) as isotype,isnull(r.isodid,'') as isodid,r.cinvcode from ") +
+          rows + QStringLiteral(" r where isnull(r.isotype,0) <> ") + QString::number(kind.lineDemandType) +
+          QStringLiteral(" and (") + condition + QLatin1Char(')'));
 }
 
 // The demand keys of the rows of `rows` (a work table with isotype and
@@ -304,27 +309,28 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
   const QString agreedExcess = agreedInList ? QStringLiteral("isnull(r.agreed,0)") : QStringLiteral("0");
   const QString rowTooMuch = Q + QStringLiteral(",g.qty + ") + rowHeld + QStringLiteral(") > ") + Q +
                              QStringLiteral(",isnull(r.qty,0) + ") + agreedExcess + QStringLiteral(") ");
-  const QString tooMuch =
-      ownRows ? QStringLiteral("((") + lineKey + QStringLiteral(" is null and ") + rowTooMuch + QStringLiteral(") or (") +
-                    lineKey + QStringLiteral(" is not null and ") + Q + QStringLiteral(",g.qty + ") + heldQty +
-                    QStringLiteral(") > ") + Q + QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(" + ") +
-                    agreedExcess + QStringLiteral(")))")
-              : rowTooMuch;
+  const QString tooMuch = ownRows ? QStringLiteral("((") + lineKey + QStringLiteral(" is null and ") + rowTooMuch +
+                                        QStringLiteral(") or (") + lineKey + QStringLiteral(" is not null and ") + Q +
+                                        QStringLiteral(",g.qty + ") + heldQty + QStringLiteral(") > ") + Q +
+                                        QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(" + ") +
+                                        agreedExcess + QStringLiteral(")))")
+                                  : rowTooMuch;
   const QString heldNum = QStringLiteral("isnull(h.penum,0) + isnull(h.lpnum,0)");
   // What the demands hold: their lock totals (PE) and the stock lying under
   // their keys (LP).
   const QString held = QStringLiteral("#") + prefix + QStringLiteral("Held");
   dropIfThere(c, held);
-  c.Execute(QStringLiteral("select isotype,isodid,cinvcode,sum(peqty) as peqty,sum(penum) as penum,sum(lpqty) as lpqty,"
-                           "sum(lpnum) as lpnum into ") +
-            held +
-            QStringLiteral(" from (select s.isotype,s.isodid,s.cinvcode,isnull(s.iquantity,0) as peqty,isnull(s.inum,0) "
-                           "as penum,0 as lpqty,0 as lpnum from ST_PELockedSum s") +
-            ofSave(QStringLiteral("ST_PELockedSum")).arg(QStringLiteral("s")) +
-            QStringLiteral(" union all select isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode,0,0,"
-                           "isnull(t.iQuantity,0),isnull(t.iNum,0) from CurrentStock t") +
-            ofSave(QStringLiteral("CurrentStock")).arg(QStringLiteral("t")) +
-            QStringLiteral(" and isnull(t.isotype,0) <> 0) u group by isotype,isodid,cinvcode"));
+  c.Execute(
+      QStringLiteral("select isotype,isodid,cinvcode,sum(peqty) as peqty,sum(penum) as penum,sum(lpqty) as lpqty,"
+                     "sum(lpnum) as lpnum into ") +
+      held +
+      QStringLiteral(" from (select s.isotype,s.isodid,s.cinvcode,isnull(s.iquantity,0) as peqty,isnull(s.inum,0) "
+                     "as penum,0 as lpqty,0 as lpnum from ST_PELockedSum s") +
+      ofSave(QStringLiteral("ST_PELockedSum")).arg(QStringLiteral("s")) +
+      QStringLiteral(" union all select isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode,0,0,"
+                     "isnull(t.iQuantity,0),isnull(t.iNum,0) from CurrentStock t") +
+      ofSave(QStringLiteral("CurrentStock")).arg(QStringLiteral("t")) +
+      QStringLiteral(" and isnull(t.isotype,0) <> 0) u group by isotype,isodid,cinvcode"));
   c.Execute(QStringLiteral("create index ix_") + prefix + QStringLiteral("Held on ") + held +
             QStringLiteral(" (isodid)"));
   // What the list found each demand to need, and what it showed beyond.
@@ -332,21 +338,21 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
   dropIfThere(c, needs);
   c.Execute(QStringLiteral("select isnull(v.isotype,0) as isotype,isnull(v.isodid,'') as isodid,v.cinvcode,"
                            "sum(isnull(v.xylqty,0)+isnull(v.yylqty,0)) as qty,sum(isnull(v.") +
-            kind.demandRowGross +
-            QStringLiteral(",0)) as gross,sum(case when ") + Q +
+            kind.demandRowGross + QStringLiteral(",0)) as gross,sum(case when ") + Q +
             QStringLiteral(",isnull(v.yfpqty,0)-isnull(v.xylqty,0)) > 0 then isnull(v.yfpqty,0)-isnull(v.xylqty,0) "
                            "else 0 end) as agreed into ") +
             needs + QStringLiteral(" from ") + inv +
             QStringLiteral(" v group by isnull(v.isotype,0),isnull(v.isodid,''),v.cinvcode"));
   c.Execute(QStringLiteral("create index ix_") + prefix + QStringLiteral("Needs on ") + needs +
             QStringLiteral(" (isodid)"));
-  QString sql =
-      QStringLiteral("select top 1 g.cinvcode from (select isnull(d.isotype,0) as isotype,isnull(d.isodid,'') as isodid,"
-                     "d.cinvcode,sum(isnull(d.bcylqty,0)) as qty,sum(case when isnull(d.igrouptype,0) = 2 then "
-                     "isnull(d.bcylnum,0) else 0 end) as num from ") +
-      detail + QStringLiteral(" d where ") + allocated(Q, QStringLiteral("d")) +
-      QStringLiteral(" group by isnull(d.isotype,0),isnull(d.isodid,''),d.cinvcode) g inner join inventory i on "
-                     "i.cinvcode = g.cinvcode ");
+  QString sql = QStringLiteral(
+                    "select top 1 g.cinvcode from (select isnull(d.isotype,0) as isotype,isnull(d.isodid,'') as isodid,"
+                    "d.cinvcode,sum(isnull(d.bcylqty,0)) as qty,sum(case when isnull(d.igrouptype,0) = 2 then "
+                    "isnull(d.bcylnum,0) else 0 end) as num from ") +
+                detail + QStringLiteral(" d where ") + allocated(Q, QStringLiteral("d")) +
+                QStringLiteral(
+                    " group by isnull(d.isotype,0),isnull(d.isodid,''),d.cinvcode) g inner join inventory i on "
+                    "i.cinvcode = g.cinvcode ");
   if (ownRows)
     sql += QStringLiteral(" left join ") + kind.demandLineTable + QStringLiteral(" a on g.isotype = ") +
            QString::number(kind.lineDemandType) + QStringLiteral(" and ") +
@@ -360,11 +366,10 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
     const QString open = kind.demandLineOpenNumber;
     // A demand whose over-allocation the clerk agreed to is judged by its
     // quantity alone.
-    sql += QStringLiteral(" or (isnull(i.igrouptype,0) = 2 and ") + agreedExcess + QStringLiteral(" = 0 and ") + lineKey +
-           QStringLiteral(" is not null and ") +
-           open + QStringLiteral(" is not null and ") + N + QStringLiteral(",g.num) > 0 and ") + N +
-           QStringLiteral(",g.num + ") + heldNum + QStringLiteral(") > ") + N + QLatin1Char(',') + open +
-           QStringLiteral(")) ");
+    sql += QStringLiteral(" or (isnull(i.igrouptype,0) = 2 and ") + agreedExcess + QStringLiteral(" = 0 and ") +
+           lineKey + QStringLiteral(" is not null and ") + open + QStringLiteral(" is not null and ") + N +
+           QStringLiteral(",g.num) > 0 and ") + N + QStringLiteral(",g.num + ") + heldNum + QStringLiteral(") > ") + N +
+           QLatin1Char(',') + open + QStringLiteral(")) ");
   }
   sql += QStringLiteral(") order by g.cinvcode");
   db::Recordset rs;
@@ -470,19 +475,20 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
     const auto text = [this](const char* key) { return userText(key); };
     DropTable(*c, peList);
     DropTable(*c, peSum);
-    c->Execute(QStringLiteral(
-                   "select 0 as itype ,b.itemid,b.cwhcode,b.cinvcode,"
-                   "b.cbatch,b.dvdate,b.dmdate,b.iexpiratdatecalcu,b.cexpirationdate, b.dexpirationdate,b.imassdate,"
-                   "b.cmassunit,"
-                   "b.cFree1,b.cFree2,b.cFree3,b.cFree4,b.cFree5,b.cFree6,b.cFree7,b.cFree8,b.cFree9,b.cFree10,"
-                   "b.cvmivencode,"
-                   "a.isotype,a.isodid,a.csocode,a.isoseq, isnull(a.bcylqty,0) as iquantity,(case when "
-                   "isnull(b.igrouptype,0) = 2 then isnull(a.bcylnum,0)  else 0 end) as inum ,c.reservdvdate as denddate "
-                   "into ") +
-               peList + QStringLiteral(" from ") + ReservDetailTable() + QStringLiteral(" a inner join ") +
-               ReservResultTable() + QStringLiteral(" b  on a.stockkeyid =  b.keyid  inner join ") + ReservInvTable() +
-               QStringLiteral(" c on c.keyid =a.invkeyid  where ") + Q +
-               QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'pe'"));
+    c->Execute(
+        QStringLiteral(
+            "select 0 as itype ,b.itemid,b.cwhcode,b.cinvcode,"
+            "b.cbatch,b.dvdate,b.dmdate,b.iexpiratdatecalcu,b.cexpirationdate, b.dexpirationdate,b.imassdate,"
+            "b.cmassunit,"
+            "b.cFree1,b.cFree2,b.cFree3,b.cFree4,b.cFree5,b.cFree6,b.cFree7,b.cFree8,b.cFree9,b.cFree10,"
+            "b.cvmivencode,"
+            "a.isotype,a.isodid,a.csocode,a.isoseq, isnull(a.bcylqty,0) as iquantity,(case when "
+            "isnull(b.igrouptype,0) = 2 then isnull(a.bcylnum,0)  else 0 end) as inum ,c.reservdvdate as denddate "
+            "into ") +
+        peList + QStringLiteral(" from ") + ReservDetailTable() + QStringLiteral(" a inner join ") +
+        ReservResultTable() + QStringLiteral(" b  on a.stockkeyid =  b.keyid  inner join ") + ReservInvTable() +
+        QStringLiteral(" c on c.keyid =a.invkeyid  where ") + Q +
+        QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'pe'"));
     counted.next();
     c->Execute(peSumSql(peList, peSum));
     counted.next();
@@ -509,8 +515,8 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
       // What another clerk reserved for the same demands since the lists were
       // made counts now: the question of an over-allocation is asked again
       // with it, outside the transaction, so that nobody waits for the answer.
-      if (!agreed && demandsHoldTooMuch(*c, m_profile, m_sPrefix, ReservDetailTable(), ReservInvTable(), acc.QuanDecDgt(),
-                                        acc.NumDecDgt(), pieces, agreedInList)) {
+      if (!agreed && demandsHoldTooMuch(*c, m_profile, m_sPrefix, ReservDetailTable(), ReservInvTable(),
+                                        acc.QuanDecDgt(), acc.NumDecDgt(), pieces, agreedInList)) {
         c->RollbackTrans();
         begun = false;
         if (!AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
@@ -525,13 +531,14 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
       counted.next();
       writeVouchersAndLocks(
           *c, true,
-          !m_profile.lpVouchers ? QString() :
-          QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
-              QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
-                             "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
-              ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
-              QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
-              QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
+          !m_profile.lpVouchers
+              ? QString()
+              : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
+                    QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
+                                   "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
+                    ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
+                    QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
+                    QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
           m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
       counted.next();
       c->CommitTrans();
@@ -562,8 +569,7 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
       db::Recordset over;
       over.Open(QStringLiteral("select cinvcode from ") + ReservResultTable() + QStringLiteral(" where (") + Q +
                     QStringLiteral(",yfpqty) > ") + Q + QStringLiteral(",iquantity)  or (igrouptype= 2 and ") + N +
-                    QStringLiteral(",yfpnum) > ") + N +
-                    QStringLiteral(",inum))) and isnull(selcol,'') =N'Y'"),
+                    QStringLiteral(",yfpnum) > ") + N + QStringLiteral(",inum))) and isnull(selcol,'') =N'Y'"),
                 *c, db::adOpenStatic, db::adLockReadOnly);
       if (hasRow(over)) {
         sErrMsg = userText(kOverReleasedKey);
@@ -593,9 +599,9 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
 
     c->BeginTrans();
     begun = true;
-    lockDemandsWithoutRows(*c, m_profile, ReservResultTable(),
-                           Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N +
-                               QStringLiteral(",isnull(r.yfpnum,0)) >0"));
+    lockDemandsWithoutRows(
+        *c, m_profile, ReservResultTable(),
+        Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N + QStringLiteral(",isnull(r.yfpnum,0)) >0"));
     counted.next();
     lockDemandLines(*c, m_profile,
                     QStringLiteral("select r.isodid from ") + ReservResultTable() +
@@ -605,12 +611,14 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
     counted.next();
     writeVouchersAndLocks(
         *c, false,
-        !m_profile.lpVouchers ? QString() :
-        QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
-            QStringLiteral("b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
-            ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
-            QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
-            QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
+        !m_profile.lpVouchers
+            ? QString()
+            : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
+                  QStringLiteral(
+                      "b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
+                  ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
+                  QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
+                  QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
         m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     counted.next();
     c->CommitTrans();

@@ -21,8 +21,9 @@ QString headDefines() {
 // what was dispatched of a pegged item (stock reserved by lot leaves the
 // line's bucket when it is dispatched).
 QString openOfOrderLine() {
-  return QStringLiteral("isnull(a.iQuantity,0) - (case when isnull(i.cSRPolicy,'') = N'PE' then isnull(a.iFHQuantity,0) "
-                        "else 0 end)");
+  return QStringLiteral(
+      "isnull(a.iQuantity,0) - (case when isnull(i.cSRPolicy,'') = N'PE' then isnull(a.iFHQuantity,0) "
+      "else 0 end)");
 }
 
 SourceProfile makeSales() {
@@ -31,8 +32,9 @@ SourceProfile makeSales() {
   p.headView = QStringLiteral("SaleOrderQ");
   p.headTable = QStringLiteral("SO_SOMain");
   p.headColumns = QStringLiteral("ddate,csocode,") + customerColumns() +
-                  QStringLiteral("cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
-                                 "clocker,cmemo,ccloser,") +
+                  QStringLiteral(
+                      "cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
+                      "clocker,cmemo,ccloser,") +
                   headDefines() + QStringLiteral("kots ");
   p.headCodeColumn = QStringLiteral("csocode");
   p.lineView = QStringLiteral("SA_SaleOrderPreKeep_Batch");
@@ -47,8 +49,9 @@ SourceProfile makeSales() {
   p.demandLineOpenQuantity = openOfOrderLine();
   // The line keeps its pieces ordered, not those dispatched: what is still
   // open of them is taken at the line's own rate.
-  p.demandLineOpenNumber = QStringLiteral("(case when convert(decimal(38,6),isnull(a.iQuantity,0)) = 0 then null else "
-                                          "a.iNum * (") +
+  p.demandLineOpenNumber = QStringLiteral(
+                               "(case when convert(decimal(38,6),isnull(a.iQuantity,0)) = 0 then null else "
+                               "a.iNum * (") +
                            openOfOrderLine() + QStringLiteral(") / a.iQuantity end)");
   return p;
 }
@@ -60,8 +63,9 @@ SourceProfile makeExport() {
   p.headView = QStringLiteral("v_ex_order");
   p.headTable = QStringLiteral("ex_order");
   p.headColumns = QStringLiteral("ddate,ccode as csocode,") + customerColumns() +
-                  QStringLiteral("cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
-                                 "clocker,ccloser,cmemos as cmemo,") +
+                  QStringLiteral(
+                      "cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
+                      "clocker,ccloser,cmemos as cmemo,") +
                   headDefines() + QStringLiteral("kots ");
   p.headCodeColumn = QStringLiteral("ccode");
   p.lineView = QStringLiteral("EX_SaleOrderPreKeep_Batch");

@@ -56,13 +56,14 @@ bool showBottomFromRegistry(const QString& stored);
 // What the unload writes: the band's height while the detail box is ticked,
 // else the height kept from the load or the last layout.
 QString midHeightToRegistry(bool detailTicked, long bandHeight, long keptHeight);
-inline QString showBottomToRegistry(bool detailTicked) { return detailTicked ? QStringLiteral("1") : QStringLiteral("0"); }
+inline QString showBottomToRegistry(bool detailTicked) {
+  return detailTicked ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // The help file of a language ("zh-cn", "zh-tw", "en-us" in any case);
 // empty for any other.
 QString helpFileName(const QString& languageRegion);
 // The help file under the host's install folder.
 QString helpFilePath(const QString& installFolder, const QString& languageRegion);
-
 
 }  // namespace earmarklot

@@ -26,7 +26,7 @@ class PortalToolbarButtons {
   virtual int Count() const = 0;
   virtual QString key(int index) const = 0;
   virtual QString Caption(int index) const = 0;
-  virtual int Style(int index) const = 0;   // hostapi::ButtonStyle; 3 a separator
+  virtual int Style(int index) const = 0;  // hostapi::ButtonStyle; 3 a separator
   virtual void setTag(int index, const QString& tag) = 0;
   virtual void setToolTipText(int index, const QString& text) = 0;
 };

@@ -87,9 +87,7 @@ void cmdmidtop_Click(LayoutState& s, bool reserveMode) {
   const double S = s[Ctl::Form].rect.height;
   const double T = s[Ctl::CTBCtrl1].rect.height;
   // The middle band down to the window's foot, 100 twips short of it.
-  auto toFoot = [&] {
-    return S - T - s[Ctl::picmidtop].rect.height - s[Ctl::picwhere].rect.height - 100;
-  };
+  auto toFoot = [&] { return S - T - s[Ctl::picmidtop].rect.height - s[Ctl::picwhere].rect.height - 100; };
   auto top = [&] { return s[Ctl::picTop].rect.top; };
   auto barHeight = [&] { return s[Ctl::picmidtop].rect.height; };
   if (s.m_bShowBottom && s[Ctl::picMid].visible) {
@@ -162,9 +160,7 @@ void cmdPicbottomDown_Click(LayoutState& s) {
   auto underUpperBar = [&](std::optional<double> height) {
     placeTop(s, Ctl::picMid, s[Ctl::picmidtop].rect.bottom(), height);
   };
-  auto bottomUnderBar = [&](double height) {
-    placeTop(s, Ctl::picbottom, s[Ctl::picMidBottom].rect.bottom(), height);
-  };
+  auto bottomUnderBar = [&](double height) { placeTop(s, Ctl::picbottom, s[Ctl::picMidBottom].rect.bottom(), height); };
   const bool topShown = s[Ctl::picTop].visible;
   if (topShown && M() > s[Ctl::picbottom].rect.height) {
     // The middle band can only take the whole bottom band.
@@ -241,9 +237,7 @@ void cmdbottomRight_Click(LayoutState& s) {
 
 // ---- splitter bars ---------------------------------------------------------
 
-bool isSplitterBar(Ctl bar) {
-  return vertical(bar) || bar == Ctl::picmidtop || bar == Ctl::picMidBottom;
-}
+bool isSplitterBar(Ctl bar) { return vertical(bar) || bar == Ctl::picmidtop || bar == Ctl::picMidBottom; }
 
 void barMouseDown(SplitterDrag& d, Ctl bar, int, int, double x, double y) {
   if (!isSplitterBar(bar)) return;
@@ -294,8 +288,7 @@ void barMouseMove(LayoutState& s, SplitterDrag& drag, Ctl bar, int, int, double 
   auto shiftBottom = [&] { placeTop(s, Ctl::picbottom, s[Ctl::picbottom].rect.top + d, height(Ctl::picbottom) - d); };
   // The test looks at all three bands, whichever of them the move changes.
   if (bar == Ctl::picMidBottom) {
-    if (d == 0 || !(height(Ctl::picbottom) - d > 0) || !(height(Ctl::picMid) + d > 0) ||
-        !(height(Ctl::picTop) + d > 0))
+    if (d == 0 || !(height(Ctl::picbottom) - d > 0) || !(height(Ctl::picMid) + d > 0) || !(height(Ctl::picTop) + d > 0))
       return;
     if (s[Ctl::picMid].visible) {
       step([&] { shift(Ctl::picMidBottom); });

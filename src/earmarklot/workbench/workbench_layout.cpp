@@ -208,8 +208,7 @@ void runResize(LayoutState& s, Ctl c) {
         // The due-date strip has a row of its own above the grid, at its
         // right end, so that it hides none of the grid's column captions.
         const double strip = s[Ctl::picDateSet].visible ? s[Ctl::picDateSet].rect.height : 0.0;
-        move(s, Ctl::ListMid, 0, strip, s[Ctl::picMid].rect.width,
-             std::max(0.0, s[Ctl::picMid].rect.height - strip));
+        move(s, Ctl::ListMid, 0, strip, s[Ctl::picMid].rect.width, std::max(0.0, s[Ctl::picMid].rect.height - strip));
         setTop(s, Ctl::picDateSet, 0);
         setLeft(s, Ctl::picDateSet, s[Ctl::ListMid].rect.right() - s[Ctl::picDateSet].rect.width);
         break;
@@ -283,8 +282,7 @@ void englishStepBar(LayoutState& s) {
 double innerWidth(const LayoutState& s, Ctl c) { return s[c].rect.width - 2 * s[c].border; }
 double innerHeight(const LayoutState& s, Ctl c) { return s[c].rect.height - 2 * s[c].border; }
 
-void move(LayoutState& s, Ctl c, double left, double top, std::optional<double> width,
-          std::optional<double> height) {
+void move(LayoutState& s, Ctl c, double left, double top, std::optional<double> width, std::optional<double> height) {
   const Rect& cur = s[c].rect;
   setRect(s, c, Rect{left, top, width.value_or(cur.width), height.value_or(cur.height)});
 }
@@ -335,10 +333,9 @@ void InitLayout(LayoutState& s) {
   const double S = s[Ctl::Form].rect.height;
   const double SW = s[Ctl::Form].rect.width;
   const double T = s[Ctl::CTBCtrl1].rect.height;
-  const double h = values::roundHalfEven(
-      (S - T - innerHeight(s, Ctl::picMidBottom) - innerHeight(s, Ctl::picmidtop) - innerHeight(s, Ctl::picwhere) -
-       kBandAllowance) /
-      3);
+  const double h = values::roundHalfEven((S - T - innerHeight(s, Ctl::picMidBottom) - innerHeight(s, Ctl::picmidtop) -
+                                          innerHeight(s, Ctl::picwhere) - kBandAllowance) /
+                                         3);
   move(s, Ctl::picwhere, 0, s[Ctl::CTBCtrl1].rect.top + T, SW);
   move(s, Ctl::picTop, 0, T + s[Ctl::picwhere].rect.height + kLayerGap, SW, h);
   move(s, Ctl::picmidtop, 0, s[Ctl::picTop].rect.bottom() + kLayerGap, SW);

@@ -147,9 +147,9 @@ struct LayoutState {
 
   // What the layout reads of the form.
   double formOuterWidth = kDesignedWidth;  // the window's Width, frame included
-  bool releaseMode = false;                 // the release radio is chosen
-  bool forMO = false;                       // opened for production-order lines
-  bool english = false;                     // the login's language region is English
+  bool releaseMode = false;                // the release radio is chosen
+  bool forMO = false;                      // opened for production-order lines
+  bool english = false;                    // the login's language region is English
 
   // Clicking the upper bar's collapse button (collapses the top band); run at
   // the end of every resize of a workbench opened for production-order lines.

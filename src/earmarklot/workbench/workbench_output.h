@@ -10,10 +10,10 @@ namespace earmarklot {
 
 // The demand keys of one row of the demand grid, as its cells show them.
 struct DemandKeyCells {
-  QString invCode;   // "cinvcode"
-  QString soType;    // "isotype"
-  QString soCode;    // "cSoCode"
-  QString soSeq;     // "iSoSeq"
+  QString invCode;  // "cinvcode"
+  QString soType;   // "isotype"
+  QString soCode;   // "cSoCode"
+  QString soSeq;    // "iSoSeq"
 };
 
 // The condition of the current-stock report over the rows: one group per

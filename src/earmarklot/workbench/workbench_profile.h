@@ -13,8 +13,8 @@
 namespace earmarklot {
 
 struct WorkbenchProfile {
-  QString orderType;   // the data source's m_OrderType this profile serves ("SO", "EX")
-  QString listId;      // the host's toolbar list of the workbench
+  QString orderType;          // the data source's m_OrderType this profile serves ("SO", "EX")
+  QString listId;             // the host's toolbar list of the workbench
   QString captionKey;         // message key of the window caption in reserve mode
   QString releaseCaptionKey;  // and in release mode (the reserve caption when empty)
   int helpContext = 0;
@@ -62,9 +62,9 @@ struct WorkbenchProfile {
   QString reserveFunctionId;
   QString releaseFunctionId;
 
-  bool conditionControls = true;  // BOM date and level, stock borrowing and the show-detail box
-  bool stepControls = true;       // the single-level and end-level step buttons
-  bool layoutInRegistry = true;   // middle band height and the detail box kept between runs
+  bool conditionControls = true;            // BOM date and level, stock borrowing and the show-detail box
+  bool stepControls = true;                 // the single-level and end-level step buttons
+  bool layoutInRegistry = true;             // middle band height and the detail box kept between runs
   bool productionOrderLinksLocked = false;  // order lines' production-order cells stay locked
   bool productionOrderHandOver = false;     // may be opened for handed-over production-order lines
 };

@@ -92,7 +92,8 @@ hostapi::DemoColumnSet orderReservationProductionLines() {
       .qty("qty", QStringLiteral("应领数量"))
       .qty("issqty", QStringLiteral("已领数量"), 85, Shown, "IssQty")
       .qty("replenishqty", QStringLiteral("补料数量"), 85, Shown, "ReplenishQty")
-      .qty("unqty", QStringLiteral("未领数量"), 85, Shown, "isnull(qty, 0) - isnull(IssQty, 0) + isnull(ReplenishQty, 0)")
+      .qty("unqty", QStringLiteral("未领数量"), 85, Shown,
+           "isnull(qty, 0) - isnull(IssQty, 0) + isnull(ReplenishQty, 0)")
       .qty("yylqty", QStringLiteral("已预留数量"), 85, Shown, "isnull(yylqty, 0)")
       .hidden("allocateid", QStringLiteral("子件行ID"))
       .hidden("modid", QStringLiteral("订单行ID"))
@@ -275,14 +276,9 @@ hostapi::DemoColumnSet orderReservationRelease() {
 }  // namespace
 
 std::vector<hostapi::DemoColumnSet> demoColumnSets() {
-  return {orderReservationProductionHead(),
-          orderReservationOutsourcingHead(),
-          orderReservationProductionLines(),
-          orderReservationOutsourcingLines(),
-          orderReservationDemand(),
-          orderReservationStock(),
-          orderReservationAllocation(),
-          orderReservationRelease()};
+  return {orderReservationProductionHead(),   orderReservationOutsourcingHead(), orderReservationProductionLines(),
+          orderReservationOutsourcingLines(), orderReservationDemand(),          orderReservationStock(),
+          orderReservationAllocation(),       orderReservationRelease()};
 }
 
 }  // namespace earmarkorder

@@ -42,9 +42,9 @@ struct DemoHeadPlace {
 
 DemoHeadPlace demoHeadOf(db::Connection& conn, const QString& type) {
   static const QRegularExpression plainName(QStringLiteral("^\\w+$"));
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
-      {{QStringLiteral("@t"), type}});
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
+                   {{QStringLiteral("@t"), type}});
   if (rs.State() != db::adStateOpen || rs.Eof())
     throw std::runtime_error(QStringLiteral("No workflow voucher type %1.").arg(type).toStdString());
   DemoHeadPlace p{values::text(rs.Fields(0).Value()), values::text(rs.Fields(1).Value()),
@@ -56,7 +56,8 @@ DemoHeadPlace demoHeadOf(db::Connection& conn, const QString& type) {
 }
 
 int nextDemoId(db::Connection& conn, const DemoHeadPlace& p) {
-  db::Recordset rs = db::openText(conn, QStringLiteral("select isnull(max(") + p.key + QStringLiteral("), 0) from ") + p.table);
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select isnull(max(") + p.key + QStringLiteral("), 0) from ") + p.table);
   return values::text(rs.Fields(0).Value()).toInt() + 1;
 }
 
@@ -73,23 +74,26 @@ void addDemoWorkflowVouchers(db::Connection& account, const QDate& today) {
     int n = 0;
     for (const DemoFlowState& s : kDemoFlowStates) {
       ++n;
-      const QString code = QStringLiteral("WF%1-%2%3").arg(type.toUpper(), today.toString(QStringLiteral("yyMMdd"))).arg(n, 2, 10, QLatin1Char('0'));
+      const QString code = QStringLiteral("WF%1-%2%3")
+                               .arg(type.toUpper(), today.toString(QStringLiteral("yyMMdd")))
+                               .arg(n, 2, 10, QLatin1Char('0'));
       const QDate day = today.addDays(n - int(std::size(kDemoFlowStates)));
-      db::executeText(account,
-                      QStringLiteral("insert into ") + p.table + QStringLiteral(" (") + p.key + QLatin1Char(',') + p.code +
-                          QStringLiteral(", dDate, cMaker, iverifystate, ireturncount, iswfcontrolled") +
-                          (dispatch ? QStringLiteral(", cvouchtype") : QString()) +
-                          (invoice ? QStringLiteral(", cVouchType") : QString()) +
-                          QStringLiteral(") values (@id, @code, @day, N'demo', @state, @returns, @controlled") +
-                          (dispatch ? QStringLiteral(", N'05'") : QString()) +
-                          (invoice ? QStringLiteral(", @kind") : QString()) + QLatin1Char(')'),
-                      {{QStringLiteral("@id"), id},
-                       {QStringLiteral("@code"), code},
-                       {QStringLiteral("@day"), day},
-                       {QStringLiteral("@state"), s.state},
-                       {QStringLiteral("@returns"), s.returns},
-                       {QStringLiteral("@controlled"), s.controlled},
-                       {QStringLiteral("@kind"), type == QLatin1String("13") ? QStringLiteral("26") : QStringLiteral("27")}});
+      db::executeText(
+          account,
+          QStringLiteral("insert into ") + p.table + QStringLiteral(" (") + p.key + QLatin1Char(',') + p.code +
+              QStringLiteral(", dDate, cMaker, iverifystate, ireturncount, iswfcontrolled") +
+              (dispatch ? QStringLiteral(", cvouchtype") : QString()) +
+              (invoice ? QStringLiteral(", cVouchType") : QString()) +
+              QStringLiteral(") values (@id, @code, @day, N'demo', @state, @returns, @controlled") +
+              (dispatch ? QStringLiteral(", N'05'") : QString()) + (invoice ? QStringLiteral(", @kind") : QString()) +
+              QLatin1Char(')'),
+          {{QStringLiteral("@id"), id},
+           {QStringLiteral("@code"), code},
+           {QStringLiteral("@day"), day},
+           {QStringLiteral("@state"), s.state},
+           {QStringLiteral("@returns"), s.returns},
+           {QStringLiteral("@controlled"), s.controlled},
+           {QStringLiteral("@kind"), type == QLatin1String("13") ? QStringLiteral("26") : QStringLiteral("27")}});
       // What an approval did: the decision columns, and a borrow voucher's
       // status (and a change or return voucher's confirmation).
       if (s.state == 2) {
@@ -97,8 +101,9 @@ void addDemoWorkflowVouchers(db::Connection& account, const QDate& today) {
             borrow ? QStringLiteral(" set iStatus = 2, cHandler = N'演示管理员', dVeriDate = @day") +
                          (type >= QLatin1String("ZrJCGH003") ? QStringLiteral(", bConfirmed = 1") : QString())
                    : QStringLiteral(" set cState = 1, cverfier = N'演示管理员', cHandleDate = @day");
-        db::executeText(account, QStringLiteral("update ") + p.table + decided + QStringLiteral(" where ") + p.key +
-                                     QStringLiteral(" = @id"),
+        db::executeText(account,
+                        QStringLiteral("update ") + p.table + decided + QStringLiteral(" where ") + p.key +
+                            QStringLiteral(" = @id"),
                         {{QStringLiteral("@day"), day}, {QStringLiteral("@id"), id}});
       }
       ++id;
@@ -107,7 +112,8 @@ void addDemoWorkflowVouchers(db::Connection& account, const QDate& today) {
     if (type == QLatin1String("16") || type == QLatin1String("17") || dispatch) {
       const QString code = QStringLiteral("WF%1-%2CL").arg(type.toUpper(), today.toString(QStringLiteral("yyMMdd")));
       db::executeText(account,
-                      QStringLiteral("insert into ") + p.table + QStringLiteral(" (") + p.key + QLatin1Char(',') + p.code +
+                      QStringLiteral("insert into ") + p.table + QStringLiteral(" (") + p.key + QLatin1Char(',') +
+                          p.code +
                           QStringLiteral(", dDate, cMaker, cCloser, iverifystate, ireturncount, iswfcontrolled") +
                           (dispatch ? QStringLiteral(", cvouchtype") : QString()) +
                           QStringLiteral(") values (@id, @code, @day, N'demo', N'demo', 1, 0, 1") +
@@ -117,12 +123,13 @@ void addDemoWorkflowVouchers(db::Connection& account, const QDate& today) {
     }
     // A returned dispatch (type '06'), which counts as closed for approval.
     if (dispatch) {
-      db::executeText(account,
-                      QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cMaker, cvouchtype, iverifystate, "
-                                     "ireturncount, iswfcontrolled) values (@id, @code, @day, N'demo', N'06', 1, 0, 1)"),
-                      {{QStringLiteral("@id"), id},
-                       {QStringLiteral("@code"), QStringLiteral("WF01-%1TH").arg(today.toString(QStringLiteral("yyMMdd")))},
-                       {QStringLiteral("@day"), today}});
+      db::executeText(
+          account,
+          QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cMaker, cvouchtype, iverifystate, "
+                         "ireturncount, iswfcontrolled) values (@id, @code, @day, N'demo', N'06', 1, 0, 1)"),
+          {{QStringLiteral("@id"), id},
+           {QStringLiteral("@code"), QStringLiteral("WF01-%1TH").arg(today.toString(QStringLiteral("yyMMdd")))},
+           {QStringLiteral("@day"), today}});
     }
   }
   // Detail lines of the quotations: the first three have lines (flagged on

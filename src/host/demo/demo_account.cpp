@@ -1,17 +1,17 @@
 // The demo account: an account with the demo data, the demo column sets and
 // the demo users with their rights.
 
-#include "host/services/account/account.h"
-#include "host/services/account/account_admin.h"
-#include "host/services/account/file_access.h"
 #include "host/db/account/sql_util.h"
-#include "host/services/account/staging.h"
-#include "host/demo/demo_column_sets.h"
-#include "host/demo/demo_captions.h"
 #include "host/demo/demo_builders.h"
+#include "host/demo/demo_captions.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
+#include "host/services/account/account.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/file_access.h"
+#include "host/services/account/staging.h"
 #include "platform/db/postgres_options.h"
 
 #include <QDir>
@@ -30,9 +30,9 @@ namespace {
 // subsystem): issues and transfers by order, supplementary issues, weighing,
 // the order reservations, kitting and the serial-number archive. The sales
 // and export sides' rights are not his.
-constexpr const char* kClerkRights[] = {"ASM0402",    "ASM0411",    "ST010102",   "ST021099",   "ST03080101",
-                                        "ST03080102", "ST03080201", "ST03080202", "ST030803",   "ST030804",
-                                        "ST040599",   "ST070201",   "ST070202",   "ST070203",   "ST070204"};
+constexpr const char* kClerkRights[] = {"ASM0402",    "ASM0411",    "ST010102",   "ST021099", "ST03080101",
+                                        "ST03080102", "ST03080201", "ST03080202", "ST030803", "ST030804",
+                                        "ST040599",   "ST070201",   "ST070202",   "ST070203", "ST070204"};
 
 // The clerk writes to the raw-material and parts warehouses and reads the
 // consignment warehouse; the others are not his.
@@ -78,7 +78,8 @@ void addDemoUsers(db::Connection& c, const QString& accountId) {
     sales.password = QStringLiteral("sales");
     admin::addUser(c, sales, accountId);
     for (const char* right : kSalesRights) admin::grantRight(c, accountId, sales.id, u(right));
-    for (const char* w : kSalesWarehouses) admin::grantDataRight(c, sales.id, QStringLiteral("warehouse"), u(w), QStringLiteral("W"));
+    for (const char* w : kSalesWarehouses)
+      admin::grantDataRight(c, sales.id, QStringLiteral("warehouse"), u(w), QStringLiteral("W"));
     const auto grantIds = [&](const QString& kind, const QString& table, const QString& key, const auto& codes) {
       for (const char* code : codes) {
         const QVariant id = sql::scalar(c, QStringLiteral("select iId from %1 where %2 = @code").arg(table, key),
@@ -127,7 +128,8 @@ void removeLeftovers(const QString& target) {
   if (QFileInfo::exists(target)) return;
   for (const QString& f : filesOfAccount(target)) {
     if (QFileInfo::exists(f) && !QFile::remove(f))
-      throw std::runtime_error(QStringLiteral("\"%1\", left by an interrupted creation, cannot be removed.").arg(f).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("\"%1\", left by an interrupted creation, cannot be removed.").arg(f).toStdString());
   }
 }
 
@@ -192,7 +194,8 @@ bool createServerDemoAccount(const QString& connectionText, const DemoOptions& o
         cleanup = QStringLiteral(" (what was made could not be removed: %1)").arg(QString::fromUtf8(gone.what()));
       }
     }
-    if (error) *error = QStringLiteral("The demo account was not created: %1%2").arg(QString::fromUtf8(e.what()), cleanup);
+    if (error)
+      *error = QStringLiteral("The demo account was not created: %1%2").arg(QString::fromUtf8(e.what()), cleanup);
     return false;
   }
   report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
@@ -221,12 +224,15 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
     lock.emplace(folder + QLatin1Char('/') + stagingPrefix(target) + QStringLiteral("lock"));
     lock->setStaleLockTime(0);
     if (!lock->lock())
-      throw std::runtime_error(QStringLiteral("The demo account \"%1\" cannot be locked for its creation.").arg(target).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The demo account \"%1\" cannot be locked for its creation.").arg(target).toStdString());
     removeLeftovers(target);
     for (const QString& f : filesOfAccount(target)) {
       if (QFileInfo::exists(f))
         throw std::runtime_error(
-            QStringLiteral("\"%1\" already exists: the demo account is never made over an existing file.").arg(f).toStdString());
+            QStringLiteral("\"%1\" already exists: the demo account is never made over an existing file.")
+                .arg(f)
+                .toStdString());
     }
 
     staging.emplace(folder, stagingPrefix(target));

@@ -15,12 +15,12 @@ namespace {
 struct DemoCode {
   const char* code;
   const char* rule;
-  int item;            // index into the picked items
+  int item;  // index into the picked items
   double qty;
   const char* batch;
   const char* serial;
-  const char* box;     // the box it is packed in
-  int expand;          // a box that opens into its codes
+  const char* box;  // the box it is packed in
+  int expand;       // a box that opens into its codes
   const char* position;
   const char* customer;
   const char* retired;
@@ -47,9 +47,11 @@ constexpr DemoCode kCodes[] = {
 }  // namespace
 
 void addDemoBarcodes(db::Connection& c, const QDate& today) {
-  const auto plain = sql::rows(c, QStringLiteral("select top 2 cInvCode from Inventory where isnull(bInvBatch,0) = 0 and "
-                                                 "isnull(bSerial,0) = 0 order by cInvCode"));
-  const auto batch = sql::rows(c, QStringLiteral("select top 1 cInvCode from Inventory where bInvBatch = 1 order by cInvCode"));
+  const auto plain =
+      sql::rows(c, QStringLiteral("select top 2 cInvCode from Inventory where isnull(bInvBatch,0) = 0 and "
+                                  "isnull(bSerial,0) = 0 order by cInvCode"));
+  const auto batch =
+      sql::rows(c, QStringLiteral("select top 1 cInvCode from Inventory where bInvBatch = 1 order by cInvCode"));
   const auto customers = sql::rows(c, QStringLiteral("select top 2 cCusCode from Customer order by cCusCode"));
   if (plain.size() < 2 || batch.empty() || customers.size() < 2)
     throw std::runtime_error("The demo's barcodes need two plain items, a batch item and two customers.");
@@ -62,10 +64,12 @@ void addDemoBarcodes(db::Connection& c, const QDate& today) {
     const char* type;
     int unpacking;
   };
-  for (const Rule& r : {Rule{"R-ITEM", "存货条码", "", 0}, Rule{"R-SERIAL", "序列号条码", "", 0}, Rule{"R-BOX", "箱码", "BoxType", 0},
-                        Rule{"R-UNPACK", "可拆包条码", "", 1}, Rule{"R-CUSTOMER", "客户条码", "", 0},
-                        Rule{"R-POSITION", "货位条码", "", 0}})
-    sql::exec(c, QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, ruletype, isUnpacking) values (@id, @name, @type, @unpacking)"),
+  for (const Rule& r : {Rule{"R-ITEM", "存货条码", "", 0}, Rule{"R-SERIAL", "序列号条码", "", 0},
+                        Rule{"R-BOX", "箱码", "BoxType", 0}, Rule{"R-UNPACK", "可拆包条码", "", 1},
+                        Rule{"R-CUSTOMER", "客户条码", "", 0}, Rule{"R-POSITION", "货位条码", "", 0}})
+    sql::exec(c,
+              QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, ruletype, isUnpacking) values (@id, "
+                             "@name, @type, @unpacking)"),
               {{QStringLiteral("@id"), QString::fromUtf8(r.id)},
                {QStringLiteral("@name"), QString::fromUtf8(r.name)},
                {QStringLiteral("@type"), *r.type ? QVariant(QString::fromUtf8(r.type)) : QVariant()},
@@ -73,39 +77,42 @@ void addDemoBarcodes(db::Connection& c, const QDate& today) {
 
   for (const DemoCode& code : kCodes) {
     const QString item = code.position ? QString() : items[code.item];
-    sql::exec(c,
-              QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cinvsn, "
-                             "cboxcode, bexpsub, cwhcode, cposcode, ccuscode, cnousemaker, createdate, cmaker, csource) "
-                             "values (@code, @rule, @item, @qty, @qty, @batch, @batch, @serial, @box, @expand, N'01', "
-                             "@position, @customer, @retired, @made, N'demo', N'')"),
-              {{QStringLiteral("@code"), QString::fromUtf8(code.code)},
-               {QStringLiteral("@rule"), QString::fromUtf8(code.rule)},
-               {QStringLiteral("@item"), item.isEmpty() ? QVariant() : QVariant(item)},
-               {QStringLiteral("@qty"), code.qty},
-               {QStringLiteral("@batch"), code.batch ? QVariant(QString::fromUtf8(code.batch)) : QVariant()},
-               {QStringLiteral("@serial"), code.serial ? QVariant(QString::fromUtf8(code.serial)) : QVariant()},
-               {QStringLiteral("@box"), code.box ? QVariant(QString::fromUtf8(code.box)) : QVariant()},
-               {QStringLiteral("@expand"), code.expand},
-               {QStringLiteral("@position"), code.position ? QVariant(QString::fromUtf8(code.position)) : QVariant()},
-               {QStringLiteral("@customer"), code.customer ? QVariant(values::text(customers[0][0])) : QVariant()},
-               {QStringLiteral("@retired"), code.retired ? QVariant(QString::fromUtf8(code.retired)) : QVariant()},
-               {QStringLiteral("@made"), made}});
+    sql::exec(
+        c,
+        QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cinvsn, "
+                       "cboxcode, bexpsub, cwhcode, cposcode, ccuscode, cnousemaker, createdate, cmaker, csource) "
+                       "values (@code, @rule, @item, @qty, @qty, @batch, @batch, @serial, @box, @expand, N'01', "
+                       "@position, @customer, @retired, @made, N'demo', N'')"),
+        {{QStringLiteral("@code"), QString::fromUtf8(code.code)},
+         {QStringLiteral("@rule"), QString::fromUtf8(code.rule)},
+         {QStringLiteral("@item"), item.isEmpty() ? QVariant() : QVariant(item)},
+         {QStringLiteral("@qty"), code.qty},
+         {QStringLiteral("@batch"), code.batch ? QVariant(QString::fromUtf8(code.batch)) : QVariant()},
+         {QStringLiteral("@serial"), code.serial ? QVariant(QString::fromUtf8(code.serial)) : QVariant()},
+         {QStringLiteral("@box"), code.box ? QVariant(QString::fromUtf8(code.box)) : QVariant()},
+         {QStringLiteral("@expand"), code.expand},
+         {QStringLiteral("@position"), code.position ? QVariant(QString::fromUtf8(code.position)) : QVariant()},
+         {QStringLiteral("@customer"), code.customer ? QVariant(values::text(customers[0][0])) : QVariant()},
+         {QStringLiteral("@retired"), code.retired ? QVariant(QString::fromUtf8(code.retired)) : QVariant()},
+         {QStringLiteral("@made"), made}});
   }
   // Batch codes of the batch item, in two lots.
-  const auto lots = sql::rows(c, QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @item and cBatch <> N'' "
-                                                "group by cBatch order by cBatch"),
-                              {{QStringLiteral("@item"), items[2]}});
+  const auto lots =
+      sql::rows(c,
+                QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @item and cBatch <> N'' "
+                               "group by cBatch order by cBatch"),
+                {{QStringLiteral("@item"), items[2]}});
   int n = 0;
   for (const auto& lot : lots)
-    sql::exec(c,
-              QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cwhcode, "
-                             "createdate, cmaker, csource) values (@code, N'R-ITEM', @item, 5, 5, @lot, @lot, N'01', @made, "
-                             "N'demo', N'')"),
-              {{QStringLiteral("@code"), QStringLiteral("WS-LOT-%1").arg(++n, 4, 10, QLatin1Char('0'))},
-               {QStringLiteral("@item"), items[2]},
-               {QStringLiteral("@lot"), lot[0]},
-               {QStringLiteral("@made"), made}});
-
+    sql::exec(
+        c,
+        QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cwhcode, "
+                       "createdate, cmaker, csource) values (@code, N'R-ITEM', @item, 5, 5, @lot, @lot, N'01', @made, "
+                       "N'demo', N'')"),
+        {{QStringLiteral("@code"), QStringLiteral("WS-LOT-%1").arg(++n, 4, 10, QLatin1Char('0'))},
+         {QStringLiteral("@item"), items[2]},
+         {QStringLiteral("@lot"), lot[0]},
+         {QStringLiteral("@made"), made}});
 }
 
 }  // namespace host

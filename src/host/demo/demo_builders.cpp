@@ -1,8 +1,8 @@
 #include "host/demo/demo_builders.h"
 
-#include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_references.h"

@@ -296,22 +296,24 @@ void addCaption(db::Connection& c, const QString& key, const QString& field, con
   const std::optional<Caption> translated = translate(caption);
   if (!translated) return;
   for (const auto& [region, text] : {std::pair{QStringLiteral("zh-tw"), translated->traditional},
-                                      std::pair{QStringLiteral("en-us"), translated->english}})
-    sql::exec(c,
-              QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) select @key, @field, @locale, "
-                             "@caption where not exists (select 1 from aa_columndic_base where ckey = @key and cfld = @field "
-                             "and LocaleID = @locale)"),
-              {{QStringLiteral("@key"), key},
-               {QStringLiteral("@field"), field},
-               {QStringLiteral("@locale"), captionLocale(region)},
-               {QStringLiteral("@caption"), text}});
+                                     std::pair{QStringLiteral("en-us"), translated->english}})
+    sql::exec(
+        c,
+        QStringLiteral("insert into aa_columndic_base (ckey, cfld, LocaleID, ccaption) select @key, @field, @locale, "
+                       "@caption where not exists (select 1 from aa_columndic_base where ckey = @key and cfld = @field "
+                       "and LocaleID = @locale)"),
+        {{QStringLiteral("@key"), key},
+         {QStringLiteral("@field"), field},
+         {QStringLiteral("@locale"), captionLocale(region)},
+         {QStringLiteral("@caption"), text}});
 }
 
 }  // namespace
 
 void addDemoCaptions(db::Connection& account) {
   sql::inTransaction(account, [&] {
-    for (const auto& r : sql::rows(account, QStringLiteral("select distinct cKey, cFld, cCaption from AA_ColumnSetItem")))
+    for (const auto& r :
+         sql::rows(account, QStringLiteral("select distinct cKey, cFld, cCaption from AA_ColumnSetItem")))
       addCaption(account, r[0].toString(), r[1].toString(), r[2].toString());
     for (const auto& r : sql::rows(account, QStringLiteral("select vt_id, cFieldName, cCaption from voucheritems")))
       addCaption(account, templateCaptionKey(r[0].toString()), r[1].toString(), r[2].toString());

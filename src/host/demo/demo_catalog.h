@@ -10,16 +10,16 @@ namespace host::demo {
 // Item properties the components branch on.
 enum ItemFlag : unsigned {
   kPurchased = 1u << 0,
-  kMade = 1u << 1,         // made in house: has production orders
-  kOutsourced = 1u << 2,   // made by a vendor: has outsourcing orders
+  kMade = 1u << 1,        // made in house: has production orders
+  kOutsourced = 1u << 2,  // made by a vendor: has outsourcing orders
   kBatch = 1u << 3,
   kSerial = 1u << 4,
-  kService = 1u << 5,      // a fee: never stocked
-  kTracked = 1u << 6,      // issues trace back to the inbound line
-  kQuality = 1u << 7,      // inspected on receipt
-  kColor = 1u << 8,        // uses free item 1 (colour)
-  kColorConfig = 1u << 9,  // ... as a structural free item
-  kPlug = 1u << 10,        // uses free item 2 (plug standard)
+  kService = 1u << 5,        // a fee: never stocked
+  kTracked = 1u << 6,        // issues trace back to the inbound line
+  kQuality = 1u << 7,        // inspected on receipt
+  kColor = 1u << 8,          // uses free item 1 (colour)
+  kColorConfig = 1u << 9,    // ... as a structural free item
+  kPlug = 1u << 10,          // uses free item 2 (plug standard)
   kSpecialOrder = 1u << 11,  // policy LP, stock kept per sales-order line
   kLpPolicy = 1u << 12,      // policy LP without special order
   kLotSized = 1u << 13,      // issued in lots of 100, rounded up
@@ -53,11 +53,11 @@ struct ItemDef {
   const char* mainUnit;
   const char* auxUnit;  // nullptr in single-unit groups
   unsigned flags;
-  int massUnit;    // shelf life unit: 0 none, 1 year, 2 month, 3 day
-  int massDate;    // shelf life in those units
-  int expiryRule;  // 0 none, 1 expiry by month, 2 by day
+  int massUnit;           // shelf life unit: 0 none, 1 year, 2 month, 3 day
+  int massDate;           // shelf life in those units
+  int expiryRule;         // 0 none, 1 expiry by month, 2 by day
   const char* warehouse;  // home warehouse; nullptr for services
-  double stock;    // typical stock in the main unit at scale 1
+  double stock;           // typical stock in the main unit at scale 1
 };
 
 struct BomLineDef {

@@ -5,8 +5,8 @@
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_sql.h"
 #include "host/demo/demo_issue_stock.h"
+#include "host/demo/demo_sql.h"
 #include "host/demo/demo_vouchers.h"
 #include "platform/values/values.h"
 
@@ -123,27 +123,48 @@ class ExportWriter {
     int partId = sql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
-        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode"), QStringLiteral("cInvStd"),
-         QStringLiteral("cInvCCode"), QStringLiteral("iId"), QStringLiteral("cComUnitCode"), QStringLiteral("cGroupCode"),
-         QStringLiteral("igrouptype"), QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"),
-         QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"), QStringLiteral("cSRPolicy"),
-         QStringLiteral("bspecialorder"), QStringLiteral("bTrack"), QStringLiteral("bComsume"), QStringLiteral("bATOModel"),
-         QStringLiteral("binvmodel"), QStringLiteral("bPurchase"), QStringLiteral("bInvBatch"), QStringLiteral("bfree1"),
-         QStringLiteral("iDemandMergeType")});
-    auto sub = Statement::insert(c_, QStringLiteral("Inventory_sub"),
-                                 {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"),
-                                  QStringLiteral("iRequireTrackStyle")});
-    auto relation = Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                                      {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
-    auto part = Statement::insert(c_, QStringLiteral("bas_part"),
-                                  {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"),
-                                   QStringLiteral("LLC")});
+        {QStringLiteral("cInvCode"),        QStringLiteral("cInvName"),        QStringLiteral("cInvAddCode"),
+         QStringLiteral("cInvStd"),         QStringLiteral("cInvCCode"),       QStringLiteral("iId"),
+         QStringLiteral("cComUnitCode"),    QStringLiteral("cGroupCode"),      QStringLiteral("igrouptype"),
+         QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"),  QStringLiteral("cPUComUnitCode"),
+         QStringLiteral("cSAComUnitCode"),  QStringLiteral("cSRPolicy"),       QStringLiteral("bspecialorder"),
+         QStringLiteral("bTrack"),          QStringLiteral("bComsume"),        QStringLiteral("bATOModel"),
+         QStringLiteral("binvmodel"),       QStringLiteral("bPurchase"),       QStringLiteral("bInvBatch"),
+         QStringLiteral("bfree1"),          QStringLiteral("iDemandMergeType")});
+    auto sub = Statement::insert(
+        c_, QStringLiteral("Inventory_sub"),
+        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
+    auto relation =
+        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
+                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    auto part = Statement::insert(
+        c_, QStringLiteral("bas_part"),
+        {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
     for (const ExportItem& x : kItems) {
       const bool coloured = std::strcmp(x.code, "FG010") == 0;
-      inv.run({u(x.code), u(x.name), QStringLiteral("QL-") + u(x.code), u(x.spec), u(x.itemClass), ++iId, u(x.mainUnit),
-               u(x.group), x.groupKind, x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(), u(x.mainUnit), u(x.mainUnit),
-               u(x.mainUnit), u(x.policy), x.specialOrder, x.tracked, std::strcmp(x.itemClass, "01") != 0,
-               x.assembleToOrder, x.assembleToOrder, x.purchased, x.batch, coloured, x.merge});
+      inv.run({u(x.code),
+               u(x.name),
+               QStringLiteral("QL-") + u(x.code),
+               u(x.spec),
+               u(x.itemClass),
+               ++iId,
+               u(x.mainUnit),
+               u(x.group),
+               x.groupKind,
+               x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(),
+               u(x.mainUnit),
+               u(x.mainUnit),
+               u(x.mainUnit),
+               u(x.policy),
+               x.specialOrder,
+               x.tracked,
+               std::strcmp(x.itemClass, "01") != 0,
+               x.assembleToOrder,
+               x.assembleToOrder,
+               x.purchased,
+               x.batch,
+               coloured,
+               x.merge});
       sub.run({u(x.code), 0, 0});
       relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
       const QStringList colours =
@@ -175,21 +196,24 @@ class ExportWriter {
     int lineId = sql::scalar(c_, QStringLiteral("select max(OpComponentId) from bom_opcomponent")).toInt();
     const int firstOption = sql::scalar(c_, QStringLiteral("select max(OptionsId) from bom_opcomponentopt")).toInt();
     lineId = std::max(lineId, firstOption);
-    auto bom = Statement::insert(c_, QStringLiteral("bom_bom"),
-                                 {QStringLiteral("BomId"), QStringLiteral("bomtype"), QStringLiteral("status"),
-                                  QStringLiteral("version"), QStringLiteral("versiondesc"), QStringLiteral("createdate"),
-                                  QStringLiteral("VersionEffDate"), QStringLiteral("VersionEndDate")});
-    auto parent = Statement::insert(c_, QStringLiteral("bom_parent"),
-                                    {QStringLiteral("BomId"), QStringLiteral("ParentId"), QStringLiteral("ParentScrap")});
+    auto bom =
+        Statement::insert(c_, QStringLiteral("bom_bom"),
+                          {QStringLiteral("BomId"), QStringLiteral("bomtype"), QStringLiteral("status"),
+                           QStringLiteral("version"), QStringLiteral("versiondesc"), QStringLiteral("createdate"),
+                           QStringLiteral("VersionEffDate"), QStringLiteral("VersionEndDate")});
+    auto parent =
+        Statement::insert(c_, QStringLiteral("bom_parent"),
+                          {QStringLiteral("BomId"), QStringLiteral("ParentId"), QStringLiteral("ParentScrap")});
     auto component = Statement::insert(
         c_, QStringLiteral("bom_opcomponent"),
         {QStringLiteral("OpComponentId"), QStringLiteral("BomId"), QStringLiteral("SortSeq"), QStringLiteral("OpSeq"),
-         QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"), QStringLiteral("CompScrap"),
-         QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"), QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate"),
-         QStringLiteral("OptionsId")});
-    auto option = Statement::insert(c_, QStringLiteral("bom_opcomponentopt"),
-                                    {QStringLiteral("OptionsId"), QStringLiteral("Offset"), QStringLiteral("WIPType"),
-                                     QStringLiteral("Whcode"), QStringLiteral("DrawDeptCode"), QStringLiteral("AccuCostFlag")});
+         QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"),
+         QStringLiteral("CompScrap"), QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"),
+         QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate"), QStringLiteral("OptionsId")});
+    auto option =
+        Statement::insert(c_, QStringLiteral("bom_opcomponentopt"),
+                          {QStringLiteral("OptionsId"), QStringLiteral("Offset"), QStringLiteral("WIPType"),
+                           QStringLiteral("Whcode"), QStringLiteral("DrawDeptCode"), QStringLiteral("AccuCostFlag")});
     const QDate from = today_.addDays(-365);
     const QDate until(2099, 12, 31);
     const char* last = nullptr;
@@ -206,9 +230,11 @@ class ExportWriter {
       seq += 10;
       ++lineId;
       component.run({lineId, bomId, seq, QStringLiteral("0000"), part(l.component),
-                     values::roundStored(l.perUnit * denominator), denominator, l.scrap, 1, false, from, until, lineId});
+                     values::roundStored(l.perUnit * denominator), denominator, l.scrap, 1, false, from, until,
+                     lineId});
       const bool product = l.parent[0] == 'F';
-      option.run({lineId, 0, 3, warehouseOf(l.component), product ? QStringLiteral("0202") : QStringLiteral("0201"), true});
+      option.run(
+          {lineId, 0, 3, warehouseOf(l.component), product ? QStringLiteral("0202") : QStringLiteral("0201"), true});
     }
   }
 
@@ -225,15 +251,15 @@ class ExportWriter {
                        QStringLiteral("cCBomName"), QStringLiteral("createdate")})
         .run({customerBom_, part("FG008"), u(kExportCustomer), QStringLiteral("FI-60E 远洋国际 110V 配置"),
               today_.addDays(-40)});
-    auto line = Statement::insert(
-        c_, QStringLiteral("bom_cbomcomponent"),
-        {QStringLiteral("CustBomId"), QStringLiteral("Sequence"), QStringLiteral("psequence"), QStringLiteral("ComponentId"),
-         QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"), QStringLiteral("CompScrap"), QStringLiteral("ParentScrap"),
-         QStringLiteral("FVFlag")});
+    auto line =
+        Statement::insert(c_, QStringLiteral("bom_cbomcomponent"),
+                          {QStringLiteral("CustBomId"), QStringLiteral("Sequence"), QStringLiteral("psequence"),
+                           QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"),
+                           QStringLiteral("CompScrap"), QStringLiteral("ParentScrap"), QStringLiteral("FVFlag")});
     for (const auto& x : kCustomerBom) {
       const double denominator = x.perUnit < 1 || x.perUnit != double(int(x.perUnit)) ? 1000 : 1;
-      line.run({customerBom_, x.sequence, x.parentSequence, part(x.component), values::roundStored(x.perUnit * denominator),
-                denominator, x.scrap, 0, 1});
+      line.run({customerBom_, x.sequence, x.parentSequence, part(x.component),
+                values::roundStored(x.perUnit * denominator), denominator, x.scrap, 0, 1});
     }
   }
 
@@ -258,7 +284,9 @@ class ExportWriter {
     const char* demandClass;  // of its type-4 lines
   };
 
-  QString orderCode(int number) const { return QStringLiteral("EX%1%2").arg(year_).arg(number, 6, 10, QLatin1Char('0')); }
+  QString orderCode(int number) const {
+    return QStringLiteral("EX%1%2").arg(year_).arg(number, 6, 10, QLatin1Char('0'));
+  }
 
   // Writes the order; gives its line ids by row.
   std::vector<int> order(int number, const Order& o) {
@@ -266,9 +294,10 @@ class ExportWriter {
     const QDate date = today_.addDays(-o.daysAgo);
     const QVariant who = QStringLiteral("demo");
     sql::exec(c_,
-              QStringLiteral("insert into ex_order (cCode, dDate, cBusType, cSTCode, cCusCode, cDepCode, cPersonCode, cMaker, "
-                             "cVerifier, dVeriDate, cLocker, cCloser) values (@code, @date, @bus, @st, @cus, @dep, @person, "
-                             "@maker, @verifier, @verified, @locker, @closer)"),
+              QStringLiteral(
+                  "insert into ex_order (cCode, dDate, cBusType, cSTCode, cCusCode, cDepCode, cPersonCode, cMaker, "
+                  "cVerifier, dVeriDate, cLocker, cCloser) values (@code, @date, @bus, @st, @cus, @dep, @person, "
+                  "@maker, @verifier, @verified, @locker, @closer)"),
               {{QStringLiteral("@code"), code},
                {QStringLiteral("@date"), date.startOfDay()},
                {QStringLiteral("@bus"), o.dropShipment ? QStringLiteral("直运销售") : QStringLiteral("普通销售")},
@@ -289,22 +318,24 @@ class ExportWriter {
       ++row;
       const bool byClass = l.demandType == 4;
       const bool assembled = std::strcmp(l.item, "FG008") == 0;
-      sql::exec(c_,
-                QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, cFree1, iQuantity, iFHQuantity, dPreDate, "
-                               "idemandtype, cdemandcode, cdemandmemo, iCusBomID) values (@id, @row, @item, @colour, @qty, "
-                               "@shipped, @due, @type, @class, @memo, @bom)"),
-                {{QStringLiteral("@id"), id},
-                 {QStringLiteral("@row"), row},
-                 {QStringLiteral("@item"), u(l.item)},
-                 {QStringLiteral("@colour"), l.colour ? QVariant(u(l.colour)) : QVariant()},
-                 {QStringLiteral("@qty"), l.quantity},
-                 {QStringLiteral("@shipped"), l.shipped},
-                 {QStringLiteral("@due"), today_.addDays(l.dueIn).startOfDay()},
-                 {QStringLiteral("@type"), l.demandType},
-                 {QStringLiteral("@class"), byClass ? QVariant(u(o.demandClass)) : QVariant()},
-                 {QStringLiteral("@memo"), byClass ? QVariant(QStringLiteral("海外工程项目备货")) : QVariant()},
-                 {QStringLiteral("@bom"), assembled ? customerBom_ : 0}});
-      ids.push_back(sql::scalar(c_, QStringLiteral("select autoid from ex_orderdetail where id = @id and iRowNo = @row"),
+      sql::exec(
+          c_,
+          QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, cFree1, iQuantity, iFHQuantity, dPreDate, "
+                         "idemandtype, cdemandcode, cdemandmemo, iCusBomID) values (@id, @row, @item, @colour, @qty, "
+                         "@shipped, @due, @type, @class, @memo, @bom)"),
+          {{QStringLiteral("@id"), id},
+           {QStringLiteral("@row"), row},
+           {QStringLiteral("@item"), u(l.item)},
+           {QStringLiteral("@colour"), l.colour ? QVariant(u(l.colour)) : QVariant()},
+           {QStringLiteral("@qty"), l.quantity},
+           {QStringLiteral("@shipped"), l.shipped},
+           {QStringLiteral("@due"), today_.addDays(l.dueIn).startOfDay()},
+           {QStringLiteral("@type"), l.demandType},
+           {QStringLiteral("@class"), byClass ? QVariant(u(o.demandClass)) : QVariant()},
+           {QStringLiteral("@memo"), byClass ? QVariant(QStringLiteral("海外工程项目备货")) : QVariant()},
+           {QStringLiteral("@bom"), assembled ? customerBom_ : 0}});
+      ids.push_back(sql::scalar(c_,
+                                QStringLiteral("select autoid from ex_orderdetail where id = @id and iRowNo = @row"),
                                 {{QStringLiteral("@id"), id}, {QStringLiteral("@row"), row}})
                         .toInt());
     }
@@ -316,24 +347,46 @@ class ExportWriter {
     const QByteArray demandClass = demandClass_.toUtf8();
     // Verified, reserved per line: the assemble-to-order fan in the
     // customer's configuration, and wall fans (some already kept).
-    const auto first = order(1, {10, kExportCustomer, "P008", true, false, false, false,
-                                 {{"FG008", nullptr, 6, 0, 3, 30}, {"FG009", nullptr, 20, 0, 3, 25}}, nullptr});
+    const auto first = order(1, {10,
+                                 kExportCustomer,
+                                 "P008",
+                                 true,
+                                 false,
+                                 false,
+                                 false,
+                                 {{"FG008", nullptr, 6, 0, 3, 30}, {"FG009", nullptr, 20, 0, 3, 25}},
+                                 nullptr});
     atoLine_ = first.at(0);
     keptLine_ = first.at(1);
     // Verified, the wall fans reserved for the whole order.
     order(2, {7, kExportCustomer, "P008", true, false, false, false, {{"FG009", nullptr, 12, 0, 6, 35}}, nullptr});
     // Verified, wall fans for a project, reserved per demand class.
-    order(3, {5, kDirectCustomer, "P007", true, false, false, false, {{"FG009", nullptr, 30, 0, 4, 40}},
+    order(3, {5,
+              kDirectCustomer,
+              "P007",
+              true,
+              false,
+              false,
+              false,
+              {{"FG009", nullptr, 30, 0, 4, 40}},
               demandClass.constData()});
     // Verified, pegged floor fans in two colours, the white partly shipped.
-    peLine_ = order(4, {4, kExportCustomer, "P008", true, false, false, false,
-                        {{"FG010", kColourWhite, 40, 8, 3, 15}, {"FG010", kColourBlack, 24, 0, 3, 20}}, nullptr})
+    peLine_ = order(4, {4,
+                        kExportCustomer,
+                        "P008",
+                        true,
+                        false,
+                        false,
+                        false,
+                        {{"FG010", kColourWhite, 40, 8, 3, 15}, {"FG010", kColourBlack, 24, 0, 3, 20}},
+                        nullptr})
                   .at(0);
     // Locked, not yet verified.
     order(5, {2, kDirectCustomer, "P007", false, true, false, false, {{"FG009", nullptr, 10, 0, 3, 45}}, nullptr});
     // Closed: the stock still kept for it waits to be released.
-    closedLine_ = order(6, {40, kExportCustomer, "P008", true, false, true, false, {{"FG009", nullptr, 8, 0, 3, -5}}, nullptr})
-                      .at(0);
+    closedLine_ =
+        order(6, {40, kExportCustomer, "P008", true, false, true, false, {{"FG009", nullptr, 8, 0, 3, -5}}, nullptr})
+            .at(0);
     // A drop shipment: never reserved.
     order(7, {3, kExportCustomer, "P008", true, false, false, true, {{"FG009", nullptr, 5, 0, 3, 30}}, nullptr});
   }
@@ -370,26 +423,31 @@ class ExportWriter {
   int receipt(const QString& batch, double quantity, double issued, const QDate& day, int type, const QString& demand) {
     const QString code = QStringLiteral("QTE%1%2").arg(year_).arg(++receipts_, 4, 10, QLatin1Char('0'));
     sql::exec(c_,
-              QStringLiteral("insert into rdrecord08 (cCode, cVouchType, bRdFlag, cBusType, dDate, cWhCode, cVenCode, cMaker, "
-                             "cHandler, dVeriDate) values (@code, N'08', 1, N'其他入库', @day, N'01', @vendor, N'demo', "
-                             "N'demo', @day)"),
-              {{QStringLiteral("@code"), code}, {QStringLiteral("@day"), day.startOfDay()}, {QStringLiteral("@vendor"), u(kWireVendor)}});
+              QStringLiteral(
+                  "insert into rdrecord08 (cCode, cVouchType, bRdFlag, cBusType, dDate, cWhCode, cVenCode, cMaker, "
+                  "cHandler, dVeriDate) values (@code, N'08', 1, N'其他入库', @day, N'01', @vendor, N'demo', "
+                  "N'demo', @day)"),
+              {{QStringLiteral("@code"), code},
+               {QStringLiteral("@day"), day.startOfDay()},
+               {QStringLiteral("@vendor"), u(kWireVendor)}});
     const QVariant id = sql::scalar(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"),
                                     {{QStringLiteral("@code"), code}});
-    sql::exec(c_,
-              QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, cBatch, iQuantity, iSOutQuantity, dMadeDate, "
-                             "isotype, isodid, iUnitCost, iPrice) values (@id, 1, N'RM012', @batch, @qty, @issued, @made, "
-                             "@type, @demand, @cost, @price)"),
-              {{QStringLiteral("@id"), id},
-               {QStringLiteral("@batch"), batch},
-               {QStringLiteral("@qty"), quantity},
-               {QStringLiteral("@issued"), issued},
-               {QStringLiteral("@made"), day.addDays(-3).startOfDay()},
-               {QStringLiteral("@type"), type},
-               {QStringLiteral("@demand"), demand},
-               {QStringLiteral("@cost"), kWireCost},
-               {QStringLiteral("@price"), values::roundHalfAway(quantity * kWireCost, 2)}});
-    return sql::scalar(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"), {{QStringLiteral("@id"), id}})
+    sql::exec(
+        c_,
+        QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, cBatch, iQuantity, iSOutQuantity, dMadeDate, "
+                       "isotype, isodid, iUnitCost, iPrice) values (@id, 1, N'RM012', @batch, @qty, @issued, @made, "
+                       "@type, @demand, @cost, @price)"),
+        {{QStringLiteral("@id"), id},
+         {QStringLiteral("@batch"), batch},
+         {QStringLiteral("@qty"), quantity},
+         {QStringLiteral("@issued"), issued},
+         {QStringLiteral("@made"), day.addDays(-3).startOfDay()},
+         {QStringLiteral("@type"), type},
+         {QStringLiteral("@demand"), demand},
+         {QStringLiteral("@cost"), kWireCost},
+         {QStringLiteral("@price"), values::roundHalfAway(quantity * kWireCost, 2)}});
+    return sql::scalar(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"),
+                       {{QStringLiteral("@id"), id}})
         .toInt();
   }
 
@@ -412,8 +470,8 @@ class ExportWriter {
     stock("PT035", nullptr, "02", QStringLiteral("ZC") + lot + QStringLiteral("02"), none, 150, 0, none, QVariant(),
           QVariant(), today_.addDays(-35));
     // Bearings the vendor keeps in its warehouse here, ours when taken.
-    stock("PT035", nullptr, kVendorHeldWarehouse, QStringLiteral("ZC") + lot + QStringLiteral("01"), u(kBearingVendor), 200,
-          0, none, QVariant(), QVariant(), today_.addDays(-50));
+    stock("PT035", nullptr, kVendorHeldWarehouse, QStringLiteral("ZC") + lot + QStringLiteral("01"), u(kBearingVendor),
+          200, 0, none, QVariant(), QVariant(), today_.addDays(-50));
 
     // The wire is traced to its receipts: two of one batch, the first partly
     // issued; a third kept for the assemble-to-order fan's line.
@@ -430,8 +488,8 @@ class ExportWriter {
     // second order, guards for the demand class, and wall fans for the
     // closed order's line.
     stock("FG009", nullptr, "04", none, none, 5, 3, QString::number(keptLine_), first, 2, today_.addDays(-9));
-    stock("PT032", nullptr, "02", QStringLiteral("EXB") + lot + QStringLiteral("01"), none, 24, 6, orderCode(2), orderCode(2),
-          QVariant(), today_.addDays(-60));
+    stock("PT032", nullptr, "02", QStringLiteral("EXB") + lot + QStringLiteral("01"), none, 24, 6, orderCode(2),
+          orderCode(2), QVariant(), today_.addDays(-60));
     stock("PT033", nullptr, "02", none, none, 10, 4, demandClass_, demandClass_, QVariant(), today_.addDays(-25));
     stock("FG009", nullptr, "04", none, none, 8, 3, QString::number(closedLine_), orderCode(6), 1, today_.addDays(-38));
   }
@@ -441,9 +499,10 @@ class ExportWriter {
   // locked quantity from free to locked. The fans convert at a fixed rate:
   // a lock counts the quantity only.
   void writeLock() {
-    const auto rows = sql::rows(c_, QStringLiteral("select AutoID, ItemId, cWhCode, cInvCode, cBatch, cvmivencode, cFree1 "
-                                                   "from CurrentStock where cInvCode = N'FG010' and cFree1 = @colour and "
-                                                   "isotype = 0"),
+    const auto rows = sql::rows(c_,
+                                QStringLiteral("select AutoID, ItemId, cWhCode, cInvCode, cBatch, cvmivencode, cFree1 "
+                                               "from CurrentStock where cInvCode = N'FG010' and cFree1 = @colour and "
+                                               "isotype = 0"),
                                 {{QStringLiteral("@colour"), u(kColourWhite)}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of the white export floor fans"));
     const auto& s = rows.front();
@@ -451,36 +510,38 @@ class ExportWriter {
     double total = 0;
     int daysAgo = 3;
     for (double q : {6.0, 4.0}) {
-      sql::exec(c_,
-                QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
-                               "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
-                               "@wh, @item, @itemid, @batch, @vendor, 3, @line, @qty, 0, @colour)"),
-                {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-                 {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
-                 {QStringLiteral("@end"), today_.addDays(15).startOfDay()},
-                 {QStringLiteral("@wh"), s[2]},
-                 {QStringLiteral("@item"), s[3]},
-                 {QStringLiteral("@itemid"), s[1]},
-                 {QStringLiteral("@batch"), s[4]},
-                 {QStringLiteral("@vendor"), s[5]},
-                 {QStringLiteral("@line"), line},
-                 {QStringLiteral("@qty"), q},
-                 {QStringLiteral("@colour"), s[6]}});
+      sql::exec(
+          c_,
+          QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
+                         "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
+                         "@wh, @item, @itemid, @batch, @vendor, 3, @line, @qty, 0, @colour)"),
+          {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
+           {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
+           {QStringLiteral("@end"), today_.addDays(15).startOfDay()},
+           {QStringLiteral("@wh"), s[2]},
+           {QStringLiteral("@item"), s[3]},
+           {QStringLiteral("@itemid"), s[1]},
+           {QStringLiteral("@batch"), s[4]},
+           {QStringLiteral("@vendor"), s[5]},
+           {QStringLiteral("@line"), line},
+           {QStringLiteral("@qty"), q},
+           {QStringLiteral("@colour"), s[6]}});
       total += q;
       daysAgo -= 2;
     }
-    sql::exec(c_,
-              QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
-                             "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, 3, @line, @qty, 0, "
-                             "@colour)"),
-              {{QStringLiteral("@itemid"), s[1]},
-               {QStringLiteral("@wh"), s[2]},
-               {QStringLiteral("@item"), s[3]},
-               {QStringLiteral("@batch"), s[4]},
-               {QStringLiteral("@vendor"), s[5]},
-               {QStringLiteral("@line"), line},
-               {QStringLiteral("@qty"), total},
-               {QStringLiteral("@colour"), s[6]}});
+    sql::exec(
+        c_,
+        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                       "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, 3, @line, @qty, 0, "
+                       "@colour)"),
+        {{QStringLiteral("@itemid"), s[1]},
+         {QStringLiteral("@wh"), s[2]},
+         {QStringLiteral("@item"), s[3]},
+         {QStringLiteral("@batch"), s[4]},
+         {QStringLiteral("@vendor"), s[5]},
+         {QStringLiteral("@line"), line},
+         {QStringLiteral("@qty"), total},
+         {QStringLiteral("@colour"), s[6]}});
     sql::exec(c_,
               QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
                              "where AutoID = @row"),

@@ -14,9 +14,9 @@
 #include <QDate>
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -64,9 +64,7 @@ bool countsPieces(const ItemDef& item) {
   return unit != QStringLiteral("千克") && unit != QStringLiteral("米");
 }
 
-double quantityIn(const ItemDef& item, double q) {
-  return countsPieces(item) ? std::ceil(q - 1e-9) : round2(q);
-}
+double quantityIn(const ItemDef& item, double q) { return countsPieces(item) ? std::ceil(q - 1e-9) : round2(q); }
 
 // The auxiliary unit's rate of an item in a fixed- or floating-rate group.
 double auxRate(const ItemDef& item) {
@@ -76,7 +74,7 @@ double auxRate(const ItemDef& item) {
 
 // Products made in house, taken in turn by the production orders.
 constexpr const char* kMadeProducts[] = {"FG001", "FG002", "FG003", "FG004", "FG005", "FG006", "SA001",
-                                        "SA002", "SA003", "SA004", "SA005", "SA008", "SA010"};
+                                         "SA002", "SA003", "SA004", "SA005", "SA008", "SA010"};
 
 // Products made by vendors, with the vendor that makes each.
 struct OutsourcedProduct {
@@ -105,9 +103,12 @@ StateOfOrder stateOfOrder(int index) {
 // line partly issued in a partly issued order.
 double issuedFor(OrderState state, const ItemDef& item, double required, Random& rng, bool forcePartial) {
   switch (state) {
-    case OrderState::Open: return 0;
-    case OrderState::Full: return required;
-    case OrderState::Partial: break;
+    case OrderState::Open:
+      return 0;
+    case OrderState::Full:
+      return required;
+    case OrderState::Partial:
+      break;
   }
   const int kind = forcePartial ? 1 : rng.between(0, 2);
   if (kind == 0) return 0;
@@ -154,7 +155,9 @@ struct MaterialLine {
   // A main-unit quantity in the auxiliary unit; null without one.
   QVariant inAux(double quantity) const { return numberOrNull(round2(quantity / (aux ? rate : 1)), aux); }
   // The quantity per parent unit in the auxiliary unit; null without one.
-  QVariant perUnitInAux(double perUnit) const { return numberOrNull(values::roundStored(perUnit / (aux ? rate : 1)), aux); }
+  QVariant perUnitInAux(double perUnit) const {
+    return numberOrNull(values::roundStored(perUnit / (aux ? rate : 1)), aux);
+  }
 };
 
 struct Demand {
@@ -248,8 +251,8 @@ class Generator {
     in.today = today_;
     in.year = year_;
     in.scale = scale_;
-    in.bulkOrderLines = options_.extraSalesOrderLines >= 0 ? options_.extraSalesOrderLines
-                                                           : kSalesLinesPerScaleStep * (scale_ - 1);
+    in.bulkOrderLines =
+        options_.extraSalesOrderLines >= 0 ? options_.extraSalesOrderLines : kSalesLinesPerScaleStep * (scale_ - 1);
     for (auto it = partIds_.cbegin(); it != partIds_.cend(); ++it) {
       const QStringList key = it.key().split(QLatin1Char('|'));
       in.parts.push_back({it.value(), key.value(0), key.value(1), key.value(2)});
@@ -263,12 +266,14 @@ class Generator {
 
   // ---------------------------------------------------------------- master data
   void writeUnits() {
-    auto group = Statement::insert(c_, QStringLiteral("ComputationGroup"),
-                                   {QStringLiteral("cGroupCode"), QStringLiteral("cGroupName"), QStringLiteral("igrouptype")});
+    auto group =
+        Statement::insert(c_, QStringLiteral("ComputationGroup"),
+                          {QStringLiteral("cGroupCode"), QStringLiteral("cGroupName"), QStringLiteral("igrouptype")});
     for (const UnitGroupDef& g : unitGroups()) group.run({u(g.code), u(g.name), g.kind});
-    auto unit = Statement::insert(c_, QStringLiteral("ComputationUnit"),
-                                  {QStringLiteral("cComUnitCode"), QStringLiteral("cComUnitName"), QStringLiteral("cGroupCode"),
-                                   QStringLiteral("bMainUnit"), QStringLiteral("iChangRate"), QStringLiteral("iNumber")});
+    auto unit =
+        Statement::insert(c_, QStringLiteral("ComputationUnit"),
+                          {QStringLiteral("cComUnitCode"), QStringLiteral("cComUnitName"), QStringLiteral("cGroupCode"),
+                           QStringLiteral("bMainUnit"), QStringLiteral("iChangRate"), QStringLiteral("iNumber")});
     int number = 0;
     QString lastGroup;
     for (const UnitDef& x : units()) {
@@ -282,26 +287,26 @@ class Generator {
 
   void writeItems() {
     auto cls = Statement::insert(c_, QStringLiteral("InventoryClass"),
-                                 {QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"), QStringLiteral("iInvCGrade"),
-                                  QStringLiteral("bInvCEnd")});
+                                 {QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"),
+                                  QStringLiteral("iInvCGrade"), QStringLiteral("bInvCEnd")});
     for (const ClassDef& x : itemClasses()) cls.run({u(x.code), u(x.name), 1, true});
 
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
-        {QStringLiteral("cInvCode"),       QStringLiteral("cInvName"),     QStringLiteral("cInvAddCode"),
-         QStringLiteral("cInvStd"),        QStringLiteral("cInvCCode"),    QStringLiteral("iId"),
-         QStringLiteral("cComUnitCode"),   QStringLiteral("cGroupCode"),   QStringLiteral("igrouptype"),
+        {QStringLiteral("cInvCode"),        QStringLiteral("cInvName"),       QStringLiteral("cInvAddCode"),
+         QStringLiteral("cInvStd"),         QStringLiteral("cInvCCode"),      QStringLiteral("iId"),
+         QStringLiteral("cComUnitCode"),    QStringLiteral("cGroupCode"),     QStringLiteral("igrouptype"),
          QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"), QStringLiteral("cPUComUnitCode"),
-         QStringLiteral("cSAComUnitCode"), QStringLiteral("cSRPolicy"),    QStringLiteral("bspecialorder"),
-         QStringLiteral("bTrack"),         QStringLiteral("bComsume"),     QStringLiteral("bService"),
-         QStringLiteral("bPurchase"),      QStringLiteral("bInvBatch"),    QStringLiteral("bInvQuality"),
-         QStringLiteral("bSerial"),        QStringLiteral("cMassUnit"),    QStringLiteral("iMassDate"),
-         QStringLiteral("iDrawBatch"),     QStringLiteral("bKCCutMantissa"), QStringLiteral("bfree1"),
-         QStringLiteral("bfree2"),         QStringLiteral("BConfigFree1"), QStringLiteral("iSafeNum"),
+         QStringLiteral("cSAComUnitCode"),  QStringLiteral("cSRPolicy"),      QStringLiteral("bspecialorder"),
+         QStringLiteral("bTrack"),          QStringLiteral("bComsume"),       QStringLiteral("bService"),
+         QStringLiteral("bPurchase"),       QStringLiteral("bInvBatch"),      QStringLiteral("bInvQuality"),
+         QStringLiteral("bSerial"),         QStringLiteral("cMassUnit"),      QStringLiteral("iMassDate"),
+         QStringLiteral("iDrawBatch"),      QStringLiteral("bKCCutMantissa"), QStringLiteral("bfree1"),
+         QStringLiteral("bfree2"),          QStringLiteral("BConfigFree1"),   QStringLiteral("iSafeNum"),
          QStringLiteral("iInvAdvance")});
-    auto sub = Statement::insert(c_, QStringLiteral("Inventory_sub"),
-                                 {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"),
-                                  QStringLiteral("iRequireTrackStyle")});
+    auto sub = Statement::insert(
+        c_, QStringLiteral("Inventory_sub"),
+        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
     int id = 0;
     for (const ItemDef& item : items()) {
       const UnitGroupDef& group = groupOf(item);
@@ -347,23 +352,26 @@ class Generator {
     }
 
     // The free items' names and values.
-    auto def = Statement::insert(c_, QStringLiteral("UserDef"),
-                                 {QStringLiteral("cID"), QStringLiteral("cClass"), QStringLiteral("cItem"),
-                                  QStringLiteral("cItemName"), QStringLiteral("cdicdbname"), QStringLiteral("barchive")});
+    auto def =
+        Statement::insert(c_, QStringLiteral("UserDef"),
+                          {QStringLiteral("cID"), QStringLiteral("cClass"), QStringLiteral("cItem"),
+                           QStringLiteral("cItemName"), QStringLiteral("cdicdbname"), QStringLiteral("barchive")});
     auto value = Statement::insert(c_, QStringLiteral("UserDefine"),
                                    {QStringLiteral("cId"), QStringLiteral("cValue"), QStringLiteral("cAlias")});
-    def.run({101, QStringLiteral("存货"), QStringLiteral("自由项1"), QStringLiteral("颜色"), QStringLiteral("cfree1"), false});
+    def.run({101, QStringLiteral("存货"), QStringLiteral("自由项1"), QStringLiteral("颜色"), QStringLiteral("cfree1"),
+             false});
     for (const char* colour : colours()) value.run({101, u(colour), QVariant()});
-    def.run({102, QStringLiteral("存货"), QStringLiteral("自由项2"), QStringLiteral("插头规格"), QStringLiteral("cfree2"), false});
+    def.run({102, QStringLiteral("存货"), QStringLiteral("自由项2"), QStringLiteral("插头规格"),
+             QStringLiteral("cfree2"), false});
     for (const char* plug : plugs()) value.run({102, u(plug), QVariant()});
 
     // User-defined items of the outsourcing order head: a text, a whole
     // number and a number with places (the decimal places of a numeric item
     // say how lists show it).
-    auto numeric = Statement::insert(c_, QStringLiteral("UserDef"),
-                                     {QStringLiteral("cID"), QStringLiteral("cClass"), QStringLiteral("cItem"),
-                                      QStringLiteral("cItemName"), QStringLiteral("cdicdbname"),
-                                      QStringLiteral("idecimaldigits"), QStringLiteral("barchive")});
+    auto numeric = Statement::insert(
+        c_, QStringLiteral("UserDef"),
+        {QStringLiteral("cID"), QStringLiteral("cClass"), QStringLiteral("cItem"), QStringLiteral("cItemName"),
+         QStringLiteral("cdicdbname"), QStringLiteral("idecimaldigits"), QStringLiteral("barchive")});
     numeric.run({201, QStringLiteral("委外订单"), QStringLiteral("表头自定义项1"), QStringLiteral("合同号"),
                  QStringLiteral("cdefine1"), QVariant(), false});
     numeric.run({205, QStringLiteral("委外订单"), QStringLiteral("表头自定义项5"), QStringLiteral("包装箱数"),
@@ -373,14 +381,16 @@ class Generator {
   }
 
   void writeWarehouses() {
-    auto wh = Statement::insert(c_, QStringLiteral("Warehouse"),
-                                {QStringLiteral("cWhCode"), QStringLiteral("cWhName"), QStringLiteral("cDepCode"),
-                                 QStringLiteral("bProxyWh"), QStringLiteral("iSTConMode"), QStringLiteral("bInAvailCalcu"),
-                                 QStringLiteral("bMRP")});
-    for (const WarehouseDef& w : warehouses()) wh.run({u(w.code), u(w.name), QStringLiteral("03"), w.proxy, w.conMode, true, true});
+    auto wh = Statement::insert(
+        c_, QStringLiteral("Warehouse"),
+        {QStringLiteral("cWhCode"), QStringLiteral("cWhName"), QStringLiteral("cDepCode"), QStringLiteral("bProxyWh"),
+         QStringLiteral("iSTConMode"), QStringLiteral("bInAvailCalcu"), QStringLiteral("bMRP")});
+    for (const WarehouseDef& w : warehouses())
+      wh.run({u(w.code), u(w.name), QStringLiteral("03"), w.proxy, w.conMode, true, true});
 
-    auto relation = Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                                      {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    auto relation =
+        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
+                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
     auto keeperOf = [](const char* code) -> QString {
       for (const WarehouseDef& w : warehouses()) {
         if (std::strcmp(w.code, code) == 0) return u(w.keeper);
@@ -403,38 +413,45 @@ class Generator {
                                   QStringLiteral("bDepEnd")});
     for (const DepartmentDef& d : departments()) dep.run({u(d.code), u(d.name), d.grade, d.leaf});
 
-    auto person = Statement::insert(c_, QStringLiteral("Person"),
-                                    {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName"), QStringLiteral("cDepCode")});
-    auto staff = Statement::insert(c_, QStringLiteral("hr_hi_person"),
-                                   {QStringLiteral("cpsn_num"), QStringLiteral("cpsn_name"), QStringLiteral("cdept_num")});
+    auto person =
+        Statement::insert(c_, QStringLiteral("Person"),
+                          {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName"), QStringLiteral("cDepCode")});
+    auto staff =
+        Statement::insert(c_, QStringLiteral("hr_hi_person"),
+                          {QStringLiteral("cpsn_num"), QStringLiteral("cpsn_name"), QStringLiteral("cdept_num")});
     for (const PersonDef& p : persons()) {
       person.run({u(p.code), u(p.name), u(p.department)});
       staff.run({u(p.code), u(p.name), u(p.department)});
     }
 
     auto vendor = Statement::insert(c_, QStringLiteral("Vendor"),
-                                    {QStringLiteral("cVenCode"), QStringLiteral("cVenName"), QStringLiteral("cVenAbbName"),
-                                     QStringLiteral("cVCCode"), QStringLiteral("iId")});
+                                    {QStringLiteral("cVenCode"), QStringLiteral("cVenName"),
+                                     QStringLiteral("cVenAbbName"), QStringLiteral("cVCCode"), QStringLiteral("iId")});
     int id = 0;
     for (const PartnerDef& v : vendors()) vendor.run({u(v.code), u(v.name), u(v.shortName), u(v.partnerClass), ++id});
-    auto customer = Statement::insert(c_, QStringLiteral("Customer"),
-                                      {QStringLiteral("cCusCode"), QStringLiteral("cCusName"), QStringLiteral("cCusAbbName"),
-                                       QStringLiteral("cCCCode"), QStringLiteral("iId")});
+    auto customer =
+        Statement::insert(c_, QStringLiteral("Customer"),
+                          {QStringLiteral("cCusCode"), QStringLiteral("cCusName"), QStringLiteral("cCusAbbName"),
+                           QStringLiteral("cCCCode"), QStringLiteral("iId")});
     id = 0;
-    for (const PartnerDef& x : customers()) customer.run({u(x.code), u(x.name), u(x.shortName), u(x.partnerClass), ++id});
+    for (const PartnerDef& x : customers())
+      customer.run({u(x.code), u(x.name), u(x.shortName), u(x.partnerClass), ++id});
 
     // One statement per archive table, made when the table first comes up.
     std::map<QString, Statement> archiveInserts;
     for (const ArchiveDef& a : archives()) {
       auto it = archiveInserts.find(u(a.table));
       if (it == archiveInserts.end())
-        it = archiveInserts.emplace(u(a.table), Statement::insert(c_, u(a.table), {u(a.codeColumn), u(a.nameColumn)})).first;
+        it = archiveInserts.emplace(u(a.table), Statement::insert(c_, u(a.table), {u(a.codeColumn), u(a.nameColumn)}))
+                 .first;
       it->second.run({u(a.code), u(a.name)});
     }
 
-    auto centre = Statement::insert(c_, QStringLiteral("sfc_workcenter"),
-                                    {QStringLiteral("WcCode"), QStringLiteral("Description"), QStringLiteral("DeptCode")});
-    Statement centreId(c_, QStringLiteral("select WcId from sfc_workcenter where WcCode = @code"), {QStringLiteral("@code")});
+    auto centre =
+        Statement::insert(c_, QStringLiteral("sfc_workcenter"),
+                          {QStringLiteral("WcCode"), QStringLiteral("Description"), QStringLiteral("DeptCode")});
+    Statement centreId(c_, QStringLiteral("select WcId from sfc_workcenter where WcCode = @code"),
+                       {QStringLiteral("@code")});
     for (const WorkCentreDef& w : workCentres()) {
       centre.run({u(w.code), u(w.name), u(w.department)});
       workCentreIds_[u(w.department)] = centreId.scalar({u(w.code)}).toInt();
@@ -442,7 +459,8 @@ class Generator {
   }
 
   void writeOptions() {
-    Statement option(c_, QStringLiteral("update accinformation set cValue = @value where cSysID = @sys and cName = @name"),
+    Statement option(c_,
+                     QStringLiteral("update accinformation set cValue = @value where cSysID = @sys and cName = @name"),
                      {QStringLiteral("@value"), QStringLiteral("@sys"), QStringLiteral("@name")});
     const QString yearStart = QDate(year_, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
     const struct {
@@ -482,31 +500,33 @@ class Generator {
   // pieces, unit price, rate, amount or fee, date); an item code's caption
   // is of no such kind.
   void writeColumnDictionary() {
-    auto caption = Statement::insert(c_, QStringLiteral("aa_columndic_base"),
-                                     {QStringLiteral("ckey"), QStringLiteral("cfld"), QStringLiteral("LocaleID"),
-                                      QStringLiteral("ccaption")});
+    auto caption = Statement::insert(
+        c_, QStringLiteral("aa_columndic_base"),
+        {QStringLiteral("ckey"), QStringLiteral("cfld"), QStringLiteral("LocaleID"), QStringLiteral("ccaption")});
     struct Caption {
       const char* field;
       const char* text;
     };
     static const Caption production[] = {
-        {"qty", "生产数量"},       {"qty_xy", "应领数量"},     {"qty_xyjs", "应领件数"},
-        {"iinvexchrate", "换算率"}, {"iunitcost", "计划单价"},  {"imoney", "计划金额"},
-        {"iprocessfee", "加工费"},  {"startdate", "开工日期"},  {"duedate", "完工日期"},
-        {"demdate", "需求日期"},    {"invcode", "子件编码"},
+        {"qty", "生产数量"},       {"qty_xy", "应领数量"},  {"qty_xyjs", "应领件数"},  {"iinvexchrate", "换算率"},
+        {"iunitcost", "计划单价"}, {"imoney", "计划金额"},  {"iprocessfee", "加工费"}, {"startdate", "开工日期"},
+        {"duedate", "完工日期"},   {"demdate", "需求日期"}, {"invcode", "子件编码"},
     };
     static const Caption outsourcing[] = {
-        {"iquantity", "订单数量"},  {"qty_xy", "应领数量"},     {"qty_xyjs", "应领件数"},
-        {"iinvexchrate", "换算率"}, {"iunitcost", "计划单价"},  {"imoney", "计划金额"},
-        {"iprocessfee", "加工费"},  {"ddate", "订单日期"},      {"darrivedate", "到货日期"},
+        {"iquantity", "订单数量"},     {"qty_xy", "应领数量"},    {"qty_xyjs", "应领件数"},
+        {"iinvexchrate", "换算率"},    {"iunitcost", "计划单价"}, {"imoney", "计划金额"},
+        {"iprocessfee", "加工费"},     {"ddate", "订单日期"},     {"darrivedate", "到货日期"},
         {"drequireddate", "需求日期"}, {"cinvcode", "存货编码"},
     };
     auto write = [&](int mode, const auto& captions) {
-      for (const Caption& x : captions) caption.run({QString::number(mode), u(x.field), QStringLiteral("zh-CN"), u(x.text)});
+      for (const Caption& x : captions)
+        caption.run({QString::number(mode), u(x.field), QStringLiteral("zh-CN"), u(x.text)});
     };
     for (int mode = 0; mode <= 3; ++mode) {
-      if (mode == 1 || mode == 3) write(mode, outsourcing);
-      else write(mode, production);
+      if (mode == 1 || mode == 3)
+        write(mode, outsourcing);
+      else
+        write(mode, production);
     }
   }
 
@@ -546,11 +566,11 @@ class Generator {
   // A new sales-order line for an order line of a special-order product.
   Demand newDemand(double quantity, const QDate& wanted) {
     if (!soLine_) {
-      soLine_.emplace(Statement::insert(
-          c_, QStringLiteral("SO_SODetails"),
-          {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"),
-           QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"), QStringLiteral("dPreDate"),
-           QStringLiteral("idemandtype")}));
+      soLine_.emplace(
+          Statement::insert(c_, QStringLiteral("SO_SODetails"),
+                            {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"),
+                             QStringLiteral("cInvCode"), QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"),
+                             QStringLiteral("dPreDate"), QStringLiteral("idemandtype")}));
       soLineId_.emplace(c_, QStringLiteral("select iSOsID from SO_SODetails where cSOCode = @code and iRowNo = 1"),
                         QStringList{QStringLiteral("@code")});
     }
@@ -571,7 +591,8 @@ class Generator {
   }
 
   double productionQuantity(const ItemDef& product, Random& rng) {
-    if (std::strcmp(product.code, "FG004") == 0 || std::strcmp(product.code, "SA003") == 0) return rng.between(2, 10) * 10;
+    if (std::strcmp(product.code, "FG004") == 0 || std::strcmp(product.code, "SA003") == 0)
+      return rng.between(2, 10) * 10;
     if (has(product, kSerial)) return rng.between(2, 8) * 50;
     if (std::strcmp(product.itemClass, "01") == 0) return rng.between(4, 20) * 50;
     return rng.between(6, 30) * 50;
@@ -579,8 +600,9 @@ class Generator {
 
   void writeProductionOrders(int fromPercent, int toPercent) {
     Random rng(20240601u);
-    auto head = Statement::insert(c_, QStringLiteral("mom_order"),
-                                  {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
+    auto head =
+        Statement::insert(c_, QStringLiteral("mom_order"),
+                          {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
     Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
     auto line = Statement::insert(
         c_, QStringLiteral("mom_orderdetail"),
@@ -591,19 +613,20 @@ class Generator {
          QStringLiteral("SoCode"), QStringLiteral("SoSeq")});
     Statement lineId(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @moid and SortSeq = @seq"),
                      {QStringLiteral("@moid"), QStringLiteral("@seq")});
-    auto schedule = Statement::insert(c_, QStringLiteral("mom_morder"),
-                                      {QStringLiteral("MoDId"), QStringLiteral("StartDate"), QStringLiteral("DueDate")});
-    auto material = Statement::insert(
-        c_, QStringLiteral("mom_moallocate"),
-        {QStringLiteral("MoDId"),       QStringLiteral("SortSeq"),     QStringLiteral("OpSeq"),
-         QStringLiteral("OpDesc"),      QStringLiteral("WcId"),        QStringLiteral("ComponentId"),
-         QStringLiteral("InvCode"),     QStringLiteral("Free1"),       QStringLiteral("Free2"),
-         QStringLiteral("WIPType"),     QStringLiteral("WhCode"),      QStringLiteral("DeptCode"),
-         QStringLiteral("BaseQtyN"),    QStringLiteral("BaseQtyD"),    QStringLiteral("FVFlag"),
-         QStringLiteral("ProCostFlag"), QStringLiteral("Qty"),         QStringLiteral("IssQty"),
-         QStringLiteral("AuxUnitCode"), QStringLiteral("ChangeRate"),  QStringLiteral("AuxBaseQtyN"),
-         QStringLiteral("AuxQty"),      QStringLiteral("DemDate"),     QStringLiteral("SoType"),
-         QStringLiteral("SoDId"),       QStringLiteral("SoCode"),      QStringLiteral("SoSeq")});
+    auto schedule =
+        Statement::insert(c_, QStringLiteral("mom_morder"),
+                          {QStringLiteral("MoDId"), QStringLiteral("StartDate"), QStringLiteral("DueDate")});
+    auto material =
+        Statement::insert(c_, QStringLiteral("mom_moallocate"),
+                          {QStringLiteral("MoDId"),       QStringLiteral("SortSeq"),    QStringLiteral("OpSeq"),
+                           QStringLiteral("OpDesc"),      QStringLiteral("WcId"),       QStringLiteral("ComponentId"),
+                           QStringLiteral("InvCode"),     QStringLiteral("Free1"),      QStringLiteral("Free2"),
+                           QStringLiteral("WIPType"),     QStringLiteral("WhCode"),     QStringLiteral("DeptCode"),
+                           QStringLiteral("BaseQtyN"),    QStringLiteral("BaseQtyD"),   QStringLiteral("FVFlag"),
+                           QStringLiteral("ProCostFlag"), QStringLiteral("Qty"),        QStringLiteral("IssQty"),
+                           QStringLiteral("AuxUnitCode"), QStringLiteral("ChangeRate"), QStringLiteral("AuxBaseQtyN"),
+                           QStringLiteral("AuxQty"),      QStringLiteral("DemDate"),    QStringLiteral("SoType"),
+                           QStringLiteral("SoDId"),       QStringLiteral("SoCode"),     QStringLiteral("SoSeq")});
 
     const int count = kProductionOrders * scale_;
     const int products = int(std::size(kMadeProducts));
@@ -631,24 +654,11 @@ class Generator {
 
         const double received = receivedFor(st.state, qty, rng, isComplete(i));
         const char* dept = departmentOf(product);
-        line.run({moId,
-                  seq,
-                  u(product.code),
-                  textOrNull(free.colour),
-                  QVariant(),
-                  qty,
-                  qty,
-                  received,
-                  received,
-                  st.released ? 3 : 1,
-                  u(dept),
-                  u(product.warehouse),
-                  QStringLiteral("%1-%2").arg(code).arg(seq),
-                  st.released ? QVariant(created.addDays(1)) : QVariant(),
-                  special ? 1 : 0,
+        line.run({moId, seq, u(product.code), textOrNull(free.colour), QVariant(), qty, qty, received, received,
+                  st.released ? 3 : 1, u(dept), u(product.warehouse), QStringLiteral("%1-%2").arg(code).arg(seq),
+                  st.released ? QVariant(created.addDays(1)) : QVariant(), special ? 1 : 0,
                   special ? QVariant(QString::number(demand.lineId)) : QVariant(),
-                  special ? QVariant(demand.orderCode) : QVariant(),
-                  special ? QVariant(1) : QVariant()});
+                  special ? QVariant(demand.orderCode) : QVariant(), special ? QVariant(1) : QVariant()});
         const int moDId = lineId.scalar({moId, seq}).toInt();
         schedule.run({moDId, start, due});
 
@@ -691,28 +701,30 @@ class Generator {
 
   void writeOutsourcingOrders(int fromPercent, int toPercent) {
     Random rng(20240602u);
-    auto head = Statement::insert(
-        c_, QStringLiteral("OM_MOMain"),
-        {QStringLiteral("cCode"), QStringLiteral("dDate"), QStringLiteral("cBusType"), QStringLiteral("cVenCode"),
-         QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), QStringLiteral("cMaker"), QStringLiteral("cVerifier"),
-         QStringLiteral("dVerifyDate")});
+    auto head =
+        Statement::insert(c_, QStringLiteral("OM_MOMain"),
+                          {QStringLiteral("cCode"), QStringLiteral("dDate"), QStringLiteral("cBusType"),
+                           QStringLiteral("cVenCode"), QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"),
+                           QStringLiteral("cMaker"), QStringLiteral("cVerifier"), QStringLiteral("dVerifyDate")});
     Statement headId(c_, QStringLiteral("select MOID from OM_MOMain where cCode = @code"), {QStringLiteral("@code")});
-    auto line = Statement::insert(
-        c_, QStringLiteral("OM_MODetails"),
-        {QStringLiteral("MOID"), QStringLiteral("iVouchRowNo"), QStringLiteral("cInvCode"), QStringLiteral("iQuantity"),
-         QStringLiteral("iReceivedQty"), QStringLiteral("iArrQty"), QStringLiteral("dStartDate"),
-         QStringLiteral("dArriveDate"), QStringLiteral("iproducttype"), QStringLiteral("cWhCode"), QStringLiteral("SoType")});
-    Statement lineId(c_, QStringLiteral("select MODetailsID from OM_MODetails where MOID = @moid and iVouchRowNo = @row"),
+    auto line =
+        Statement::insert(c_, QStringLiteral("OM_MODetails"),
+                          {QStringLiteral("MOID"), QStringLiteral("iVouchRowNo"), QStringLiteral("cInvCode"),
+                           QStringLiteral("iQuantity"), QStringLiteral("iReceivedQty"), QStringLiteral("iArrQty"),
+                           QStringLiteral("dStartDate"), QStringLiteral("dArriveDate"), QStringLiteral("iproducttype"),
+                           QStringLiteral("cWhCode"), QStringLiteral("SoType")});
+    Statement lineId(c_,
+                     QStringLiteral("select MODetailsID from OM_MODetails where MOID = @moid and iVouchRowNo = @row"),
                      {QStringLiteral("@moid"), QStringLiteral("@row")});
     auto material = Statement::insert(
         c_, QStringLiteral("OM_MOMaterials"),
-        {QStringLiteral("MoDetailsID"), QStringLiteral("MoID"),          QStringLiteral("cInvCode"),
-         QStringLiteral("cFree1"),      QStringLiteral("cFree2"),        QStringLiteral("SoType"),
-         QStringLiteral("iQuantity"),   QStringLiteral("iNum"),          QStringLiteral("iUnitQuantity"),
-         QStringLiteral("fBaseQtyN"),   QStringLiteral("fBaseQtyD"),     QStringLiteral("fBaseNumN"),
-         QStringLiteral("bFVQty"),      QStringLiteral("iSendQTY"),      QStringLiteral("iSendNum"),
-         QStringLiteral("dRequiredDate"), QStringLiteral("cWhCode"),     QStringLiteral("iWIPType"),
-         QStringLiteral("cUnitID"),     QStringLiteral("iInvExchRate"),  QStringLiteral("bComsumeOM"),
+        {QStringLiteral("MoDetailsID"),   QStringLiteral("MoID"),         QStringLiteral("cInvCode"),
+         QStringLiteral("cFree1"),        QStringLiteral("cFree2"),       QStringLiteral("SoType"),
+         QStringLiteral("iQuantity"),     QStringLiteral("iNum"),         QStringLiteral("iUnitQuantity"),
+         QStringLiteral("fBaseQtyN"),     QStringLiteral("fBaseQtyD"),    QStringLiteral("fBaseNumN"),
+         QStringLiteral("bFVQty"),        QStringLiteral("iSendQTY"),     QStringLiteral("iSendNum"),
+         QStringLiteral("dRequiredDate"), QStringLiteral("cWhCode"),      QStringLiteral("iWIPType"),
+         QStringLiteral("cUnitID"),       QStringLiteral("iInvExchRate"), QStringLiteral("bComsumeOM"),
          QStringLiteral("iproducttype")});
 
     const int count = kOutsourcingOrders * scale_;
@@ -725,13 +737,8 @@ class Generator {
       const ItemDef& product = item(kind.product);
       const QString code = documentCode("OM", i + 1);
       const QDate ordered = today_.addDays(-60 + (i * 60) / count);
-      head.run({code,
-                ordered,
-                QStringLiteral("普通委外"),
-                u(kind.vendor),
-                QStringLiteral("04"),
-                i % 2 == 0 ? QStringLiteral("P005") : QStringLiteral("P006"),
-                u(kDemoUser),
+      head.run({code, ordered, QStringLiteral("普通委外"), u(kind.vendor), QStringLiteral("04"),
+                i % 2 == 0 ? QStringLiteral("P005") : QStringLiteral("P006"), u(kDemoUser),
                 st.released ? QVariant(u(kDemoUser)) : QVariant(),
                 st.released ? QVariant(ordered.addDays(1)) : QVariant()});
       const int moId = headId.scalar({code}).toInt();
@@ -797,15 +804,27 @@ class Generator {
 
   void addStock(const StockRow& r) {
     if (!stockInsert_) {
-      stockInsert_.emplace(Statement::insert(
-          c_, QStringLiteral("CurrentStock"),
-          {QStringLiteral("ItemId"),      QStringLiteral("cWhCode"),          QStringLiteral("cInvCode"),
-           QStringLiteral("cFree1"),      QStringLiteral("cFree2"),           QStringLiteral("cBatch"),
-           QStringLiteral("cvmivencode"), QStringLiteral("isotype"),          QStringLiteral("isodid"),
-           QStringLiteral("csocode"),     QStringLiteral("isoseq"),           QStringLiteral("iQuantity"),
-           QStringLiteral("iNum"),        QStringLiteral("dVDate"),           QStringLiteral("dMdate"),
-           QStringLiteral("iMassDate"),   QStringLiteral("cMassUnit"),        QStringLiteral("iExpiratDateCalcu"),
-           QStringLiteral("cExpirationdate"), QStringLiteral("dExpirationdate")}));
+      stockInsert_.emplace(Statement::insert(c_, QStringLiteral("CurrentStock"),
+                                             {QStringLiteral("ItemId"),
+                                              QStringLiteral("cWhCode"),
+                                              QStringLiteral("cInvCode"),
+                                              QStringLiteral("cFree1"),
+                                              QStringLiteral("cFree2"),
+                                              QStringLiteral("cBatch"),
+                                              QStringLiteral("cvmivencode"),
+                                              QStringLiteral("isotype"),
+                                              QStringLiteral("isodid"),
+                                              QStringLiteral("csocode"),
+                                              QStringLiteral("isoseq"),
+                                              QStringLiteral("iQuantity"),
+                                              QStringLiteral("iNum"),
+                                              QStringLiteral("dVDate"),
+                                              QStringLiteral("dMdate"),
+                                              QStringLiteral("iMassDate"),
+                                              QStringLiteral("cMassUnit"),
+                                              QStringLiteral("iExpiratDateCalcu"),
+                                              QStringLiteral("cExpirationdate"),
+                                              QStringLiteral("dExpirationdate")}));
     }
     const ItemDef& item = *r.item;
     const bool shelfLife = item.massUnit != 0;
@@ -850,10 +869,14 @@ class Generator {
 
   static QDate plusShelfLife(const ItemDef& item, const QDate& made) {
     switch (item.massUnit) {
-      case 1: return made.addYears(item.massDate);
-      case 2: return made.addMonths(item.massDate);
-      case 3: return made.addDays(item.massDate);
-      default: return QDate();
+      case 1:
+        return made.addYears(item.massDate);
+      case 2:
+        return made.addMonths(item.massDate);
+      case 3:
+        return made.addDays(item.massDate);
+      default:
+        return QDate();
     }
   }
 
@@ -945,7 +968,9 @@ class Generator {
     for (const ConsignmentDef& x : consignments()) {
       const ItemDef& it = item(x.item);
       for (const WarehouseDef& w : warehouses()) {
-        if (w.proxy) stockOf(it, u(w.code), u(x.vendor), it.stock * x.share * rng.factor(60, 140) * scale_, rng, QStringLiteral("V"));
+        if (w.proxy)
+          stockOf(it, u(w.code), u(x.vendor), it.stock * x.share * rng.factor(60, 140) * scale_, rng,
+                  QStringLiteral("V"));
       }
     }
   }
@@ -956,8 +981,10 @@ class Generator {
   void specialOrderStock(const ItemDef& item, Random& rng) {
     int every = 0;
     int first = 0;
-    if (std::strcmp(item.code, "PT003") == 0) every = 2;
-    else if (std::strcmp(item.code, "SA003") == 0) every = 4;
+    if (std::strcmp(item.code, "PT003") == 0)
+      every = 2;
+    else if (std::strcmp(item.code, "SA003") == 0)
+      every = 4;
     else if (std::strcmp(item.code, "FG004") == 0) {
       every = 5;
       first = 1;

@@ -22,11 +22,13 @@ using demo::setStockOption;
 
 void addReworkSource(db::Connection& c) {
   const QVariant line = sql::scalar(
-      c, QStringLiteral("select top 1 d.MoDId from mom_orderdetail d where d.Status = 3 and exists "
-                        "(select 1 from mom_moallocate a where a.MoDId = d.MoDId and a.Qty > a.IssQty) order by d.MoDId"));
+      c,
+      QStringLiteral("select top 1 d.MoDId from mom_orderdetail d where d.Status = 3 and exists "
+                     "(select 1 from mom_moallocate a where a.MoDId = d.MoDId and a.Qty > a.IssQty) order by d.MoDId"));
   if (line.isNull()) lacking(QStringLiteral("a released production order line with open materials"));
-  sql::exec(c, QStringLiteral("update mom_orderdetail set SourceQCVouchType = 2, SourceQCCode = @code where MoDId = @line"),
-            {{QStringLiteral("@code"), u(kDemoRejectCode)}, {QStringLiteral("@line"), line}});
+  sql::exec(
+      c, QStringLiteral("update mom_orderdetail set SourceQCVouchType = 2, SourceQCCode = @code where MoDId = @line"),
+      {{QStringLiteral("@code"), u(kDemoRejectCode)}, {QStringLiteral("@line"), line}});
   sql::exec(c,
             QStringLiteral("update mom_moallocate set qmflag = 1 where AllocateId = (select min(AllocateId) from "
                            "mom_moallocate where MoDId = @line and Qty > IssQty)"),
@@ -35,14 +37,16 @@ void addReworkSource(db::Connection& c) {
 
 void addShortages(db::Connection& c) {
   const auto rows = sql::rows(
-      c, QStringLiteral("select top 1 a.InvCode, a.WhCode, a.Qty - a.IssQty from mom_moallocate a "
-                        "inner join mom_orderdetail d on d.MoDId = a.MoDId "
-                        "inner join Inventory i on i.cInvCode = a.InvCode "
-                        "where d.Status = 3 and a.Qty - a.IssQty >= 4 and isnull(i.bInvBatch, 0) = 0 "
-                        "and isnull(i.bfree1, 0) = 0 and isnull(i.bfree2, 0) = 0 and i.cSRPolicy = N'PE' and isnull(i.bKCCutMantissa, 0) = 0 "
-                        "and i.cInvCode <> @limited "
-                        "and exists (select 1 from CurrentStock s where s.cInvCode = a.InvCode and s.cWhCode = a.WhCode) "
-                        "order by a.Qty - a.IssQty desc, a.AllocateId"),
+      c,
+      QStringLiteral("select top 1 a.InvCode, a.WhCode, a.Qty - a.IssQty from mom_moallocate a "
+                     "inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                     "inner join Inventory i on i.cInvCode = a.InvCode "
+                     "where d.Status = 3 and a.Qty - a.IssQty >= 4 and isnull(i.bInvBatch, 0) = 0 "
+                     "and isnull(i.bfree1, 0) = 0 and isnull(i.bfree2, 0) = 0 and i.cSRPolicy = N'PE' and "
+                     "isnull(i.bKCCutMantissa, 0) = 0 "
+                     "and i.cInvCode <> @limited "
+                     "and exists (select 1 from CurrentStock s where s.cInvCode = a.InvCode and s.cWhCode = a.WhCode) "
+                     "order by a.Qty - a.IssQty desc, a.AllocateId"),
       {{QStringLiteral("@limited"), u(kDemoLimitedItem)}});
   if (rows.empty()) lacking(QStringLiteral("a plain component with stock and an open requirement"));
   const QVariant item = rows[0][0];
@@ -50,9 +54,9 @@ void addShortages(db::Connection& c) {
   const double onHand = std::floor(rows[0][2].toDouble() / 2);
   const double leaving = std::floor(onHand / 2);
   // One stock row keeps the quantity, any others of the item there go.
-  const QVariant keep = sql::scalar(
-      c, QStringLiteral("select min(AutoID) from CurrentStock where cInvCode = @item and cWhCode = @wh"),
-      {{QStringLiteral("@item"), item}, {QStringLiteral("@wh"), warehouse}});
+  const QVariant keep =
+      sql::scalar(c, QStringLiteral("select min(AutoID) from CurrentStock where cInvCode = @item and cWhCode = @wh"),
+                  {{QStringLiteral("@item"), item}, {QStringLiteral("@wh"), warehouse}});
   sql::exec(c, QStringLiteral("delete from CurrentStock where cInvCode = @item and cWhCode = @wh and AutoID <> @keep"),
             {{QStringLiteral("@item"), item}, {QStringLiteral("@wh"), warehouse}, {QStringLiteral("@keep"), keep}});
   sql::exec(c, QStringLiteral("update CurrentStock set iQuantity = @qty, fOutQuantity = @out where AutoID = @keep"),
@@ -64,25 +68,29 @@ void addShortages(db::Connection& c) {
 }
 
 void addStockLimits(db::Connection& c) {
-  const QVariant onHand = sql::scalar(c, QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = @item"),
-                                      {{QStringLiteral("@item"), u(kDemoLimitedItem)}});
+  const QVariant onHand =
+      sql::scalar(c, QStringLiteral("select sum(iQuantity) from CurrentStock where cInvCode = @item"),
+                  {{QStringLiteral("@item"), u(kDemoLimitedItem)}});
   if (onHand.isNull() || onHand.toDouble() <= 0) lacking(QStringLiteral("stock of the item with limits"));
   const double low = values::roundHalfAway(onHand.toDouble(), 2);
   sql::exec(c, QStringLiteral("update Inventory set iLowSum = @low, iTopSum = @top where cInvCode = @item"),
-            {{QStringLiteral("@low"), low}, {QStringLiteral("@top"), low * 3}, {QStringLiteral("@item"), u(kDemoLimitedItem)}});
+            {{QStringLiteral("@low"), low},
+             {QStringLiteral("@top"), low * 3},
+             {QStringLiteral("@item"), u(kDemoLimitedItem)}});
 }
 
 }  // namespace
 
 int addDemoStockReceipts(db::Connection& c, const QDate& received) {
   const int year = accountYear(c);
-  auto head = Statement::insert(c, QStringLiteral("rdrecord01"),
-                                {QStringLiteral("cCode"), QStringLiteral("cVouchType"), QStringLiteral("bRdFlag"),
-                                 QStringLiteral("cSource"), QStringLiteral("cBusType"), QStringLiteral("dDate"),
-                                 QStringLiteral("cWhCode"), QStringLiteral("cMaker"), QStringLiteral("cHandler"),
-                                 QStringLiteral("dVeriDate")});
+  auto head = Statement::insert(
+      c, QStringLiteral("rdrecord01"),
+      {QStringLiteral("cCode"), QStringLiteral("cVouchType"), QStringLiteral("bRdFlag"), QStringLiteral("cSource"),
+       QStringLiteral("cBusType"), QStringLiteral("dDate"), QStringLiteral("cWhCode"), QStringLiteral("cMaker"),
+       QStringLiteral("cHandler"), QStringLiteral("dVeriDate")});
   Statement headId(c, QStringLiteral("select min(ID) from rdrecord01 where cWhCode = @wh"), {QStringLiteral("@wh")});
-  Statement lastRow(c, QStringLiteral("select isnull(max(iRowNo), 0) from rdrecords01 where ID = @id"), {QStringLiteral("@id")});
+  Statement lastRow(c, QStringLiteral("select isnull(max(iRowNo), 0) from rdrecords01 where ID = @id"),
+                    {QStringLiteral("@id")});
   auto line = Statement::insert(
       c, QStringLiteral("rdrecords01"),
       {QStringLiteral("ID"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cFree1"),
@@ -91,12 +99,13 @@ int addDemoStockReceipts(db::Connection& c, const QDate& received) {
        QStringLiteral("cvmivencode")});
   // An item a purchase receipt of its warehouse already holds keeps it.
   const auto stock = sql::rows(
-      c, QStringLiteral("select s.cWhCode, s.cInvCode, s.cFree1, s.cFree2, s.cBatch, s.iQuantity, s.iNum, i.iInvNCost, "
-                        "s.dMdate, s.dVDate, s.cvmivencode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
-                        "where i.iInvNCost is not null and s.iQuantity > 0 "
-                        "and not exists (select 1 from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID "
-                        "where h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode) "
-                        "order by s.cWhCode, s.AutoID"));
+      c, QStringLiteral(
+             "select s.cWhCode, s.cInvCode, s.cFree1, s.cFree2, s.cBatch, s.iQuantity, s.iNum, i.iInvNCost, "
+             "s.dMdate, s.dVDate, s.cvmivencode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
+             "where i.iInvNCost is not null and s.iQuantity > 0 "
+             "and not exists (select 1 from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID "
+             "where h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode) "
+             "order by s.cWhCode, s.AutoID"));
   int receipts = sql::scalar(c, QStringLiteral("select count(*) from rdrecord01")).toInt();
   QString warehouse;
   int id = 0;
@@ -109,8 +118,8 @@ int addDemoStockReceipts(db::Connection& c, const QDate& received) {
       const QVariant there = headId.scalar({warehouse});
       if (there.isNull()) {
         const QString code = QStringLiteral("RK%1%2").arg(year).arg(++receipts, 6, 10, QLatin1Char('0'));
-        head.run({code, QStringLiteral("01"), true, QStringLiteral("采购订单"), QStringLiteral("普通采购"), received, warehouse,
-                  QStringLiteral("demo"), QStringLiteral("demo"), received});
+        head.run({code, QStringLiteral("01"), true, QStringLiteral("采购订单"), QStringLiteral("普通采购"), received,
+                  warehouse, QStringLiteral("demo"), QStringLiteral("demo"), received});
         id = headId.scalar({warehouse}).toInt();
       } else {
         id = there.toInt();
@@ -120,8 +129,8 @@ int addDemoStockReceipts(db::Connection& c, const QDate& received) {
     double cost = s[7].toDouble();
     if (s[1].toString() == u(kDemoTrackedItem)) cost += 0.1 * (++tracked);
     const double quantity = s[5].toDouble();
-    line.run({id, ++row, s[1], s[2], s[3], s[4], quantity, s[6], cost, values::roundHalfAway(quantity * cost, 2), s[8], s[9],
-              s[10]});
+    line.run({id, ++row, s[1], s[2], s[3], s[4], quantity, s[6], cost, values::roundHalfAway(quantity * cost, 2), s[8],
+              s[9], s[10]});
   }
   return tracked;
 }

@@ -11,9 +11,9 @@
 namespace host {
 
 // The demo's items for those cases.
-inline constexpr char kDemoTrackedItem[] = "RM001";   // issues trace back to their receipt
-inline constexpr char kDemoNoStockItem[] = "PT019";   // needed, never received
-inline constexpr char kDemoLimitedItem[] = "PT004";   // has top and low stock limits
+inline constexpr char kDemoTrackedItem[] = "RM001";  // issues trace back to their receipt
+inline constexpr char kDemoNoStockItem[] = "PT019";  // needed, never received
+inline constexpr char kDemoLimitedItem[] = "PT004";  // has top and low stock limits
 inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 
 // Adds, to a demo account whose items carry their costs (call inside the

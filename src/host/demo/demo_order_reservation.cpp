@@ -112,20 +112,21 @@ class OrderReservationWriter {
     int partId = sql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
-        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode"), QStringLiteral("cInvStd"),
-         QStringLiteral("cInvCCode"), QStringLiteral("iId"), QStringLiteral("cComUnitCode"), QStringLiteral("cGroupCode"),
-         QStringLiteral("igrouptype"), QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"),
-         QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"), QStringLiteral("cSRPolicy"),
-         QStringLiteral("bComsume"), QStringLiteral("bPurchase"), QStringLiteral("bInvBatch"), QStringLiteral("bfree1"),
-         QStringLiteral("BConfigFree1")});
-    auto sub = Statement::insert(c_, QStringLiteral("Inventory_sub"),
-                                 {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"),
-                                  QStringLiteral("iRequireTrackStyle")});
-    auto relation = Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                                      {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
-    auto part = Statement::insert(c_, QStringLiteral("bas_part"),
-                                  {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"),
-                                   QStringLiteral("LLC")});
+        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode"),
+         QStringLiteral("cInvStd"), QStringLiteral("cInvCCode"), QStringLiteral("iId"), QStringLiteral("cComUnitCode"),
+         QStringLiteral("cGroupCode"), QStringLiteral("igrouptype"), QStringLiteral("cAssComUnitCode"),
+         QStringLiteral("cSTComUnitCode"), QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"),
+         QStringLiteral("cSRPolicy"), QStringLiteral("bComsume"), QStringLiteral("bPurchase"),
+         QStringLiteral("bInvBatch"), QStringLiteral("bfree1"), QStringLiteral("BConfigFree1")});
+    auto sub = Statement::insert(
+        c_, QStringLiteral("Inventory_sub"),
+        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
+    auto relation =
+        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
+                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    auto part = Statement::insert(
+        c_, QStringLiteral("bas_part"),
+        {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
     for (const Item& x : kItems) {
       const bool material = std::strcmp(x.itemClass, "01") != 0;
       inv.run({u(x.code), u(x.name), QStringLiteral("QL-") + u(x.code), u(x.spec), u(x.itemClass), ++iId, u(x.mainUnit),
@@ -135,7 +136,8 @@ class OrderReservationWriter {
                x.coloured});
       sub.run({u(x.code), 0, 0});
       relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
-      const QStringList colours = x.coloured ? QStringList{u(kWhite), u(kBlack)} : QStringList{QString(QLatin1String(""))};
+      const QStringList colours =
+          x.coloured ? QStringList{u(kWhite), u(kBlack)} : QStringList{QString(QLatin1String(""))};
       for (const QString& colour : colours) {
         part.run({++partId, u(x.code), colour, material ? 1 : 0});
         parts_.insert(u(x.code) + QLatin1Char('/') + colour, partId);
@@ -167,55 +169,80 @@ class OrderReservationWriter {
 
   // Writes a production order of one line of the fan and its materials;
   // gives the material lines' ids in order.
-  std::vector<int> productionOrder(int n, int status, double quantity, int startIn, const std::vector<Material>& materials) {
+  std::vector<int> productionOrder(int n, int status, double quantity, int startIn,
+                                   const std::vector<Material>& materials) {
     const QString code = productionCode(n);
-    sql::exec(c_, QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
+    sql::exec(c_,
+              QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
               {{QStringLiteral("@code"), code}, {QStringLiteral("@day"), today_.addDays(startIn - 3).startOfDay()}});
     const QVariant moId = sql::scalar(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"),
                                       {{QStringLiteral("@code"), code}});
-    sql::exec(c_,
-              QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, Status, "
-                             "MDeptCode, WhCode, MoLotCode, AuditDate, SoType) values (@mo, 1, N'FG011', @qty, @qty, 0, "
-                             "@status, @dept, N'04', @lot, @audit, 0)"),
-              {{QStringLiteral("@mo"), moId},
-               {QStringLiteral("@qty"), quantity},
-               {QStringLiteral("@status"), status},
-               {QStringLiteral("@dept"), u(kAssembly)},
-               {QStringLiteral("@lot"), code},
-               {QStringLiteral("@audit"), status == 3 ? QVariant(today_.addDays(startIn - 1).startOfDay()) : QVariant()}});
+    sql::exec(
+        c_,
+        QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, Status, "
+                       "MDeptCode, WhCode, MoLotCode, AuditDate, SoType) values (@mo, 1, N'FG011', @qty, @qty, 0, "
+                       "@status, @dept, N'04', @lot, @audit, 0)"),
+        {{QStringLiteral("@mo"), moId},
+         {QStringLiteral("@qty"), quantity},
+         {QStringLiteral("@status"), status},
+         {QStringLiteral("@dept"), u(kAssembly)},
+         {QStringLiteral("@lot"), code},
+         {QStringLiteral("@audit"), status == 3 ? QVariant(today_.addDays(startIn - 1).startOfDay()) : QVariant()}});
     const QVariant line = sql::scalar(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @mo"),
                                       {{QStringLiteral("@mo"), moId}});
     sql::exec(c_, QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) values (@line, @start, @due)"),
               {{QStringLiteral("@line"), line},
                {QStringLiteral("@start"), today_.addDays(startIn).startOfDay()},
                {QStringLiteral("@due"), today_.addDays(startIn + 12).startOfDay()}});
-    const QVariant centre = sql::scalar(c_, QStringLiteral("select min(WcId) from sfc_workcenter where DeptCode = @dept"),
-                                        {{QStringLiteral("@dept"), u(kAssembly)}});
+    const QVariant centre =
+        sql::scalar(c_, QStringLiteral("select min(WcId) from sfc_workcenter where DeptCode = @dept"),
+                    {{QStringLiteral("@dept"), u(kAssembly)}});
     if (centre.isNull()) demo::lacking(QStringLiteral("a work centre of the assembly shop"));
     auto allocation = Statement::insert(
         c_, QStringLiteral("mom_moallocate"),
-        {QStringLiteral("MoDId"), QStringLiteral("SortSeq"), QStringLiteral("OpSeq"), QStringLiteral("WcId"),
-         QStringLiteral("ComponentId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("WIPType"),
-         QStringLiteral("WhCode"), QStringLiteral("DeptCode"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"),
-         QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"), QStringLiteral("ProCostFlag"), QStringLiteral("Qty"),
-         QStringLiteral("IssQty"), QStringLiteral("ReplenishQty"), QStringLiteral("AuxUnitCode"),
-         QStringLiteral("ChangeRate"), QStringLiteral("AuxQty"), QStringLiteral("DemDate"), QStringLiteral("SoType"),
-         QStringLiteral("cServiceCode")});
+        {QStringLiteral("MoDId"),       QStringLiteral("SortSeq"),       QStringLiteral("OpSeq"),
+         QStringLiteral("WcId"),        QStringLiteral("ComponentId"),   QStringLiteral("InvCode"),
+         QStringLiteral("Free1"),       QStringLiteral("WIPType"),       QStringLiteral("WhCode"),
+         QStringLiteral("DeptCode"),    QStringLiteral("BaseQtyN"),      QStringLiteral("BaseQtyD"),
+         QStringLiteral("FVFlag"),      QStringLiteral("ByproductFlag"), QStringLiteral("ProCostFlag"),
+         QStringLiteral("Qty"),         QStringLiteral("IssQty"),        QStringLiteral("ReplenishQty"),
+         QStringLiteral("AuxUnitCode"), QStringLiteral("ChangeRate"),    QStringLiteral("AuxQty"),
+         QStringLiteral("DemDate"),     QStringLiteral("SoType"),        QStringLiteral("cServiceCode")});
     std::vector<int> ids;
     int seq = 0;
     for (const Material& m : materials) {
       const Item& x = item(m.item);
       seq += 10;
-      allocation.run({line, seq, QStringLiteral("0010"), centre, part(m.item, m.colour), u(m.item),
-                      m.colour ? QVariant(u(m.colour)) : QVariant(), 3, u(x.warehouse), u(kAssembly),
-                      values::roundStored(m.quantity / quantity), 1, 1, m.byProduct, !m.byProduct, m.quantity, m.issued, 0,
-                      x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(), x.rate > 0 ? QVariant(x.rate) : QVariant(),
-                      pieces(x, m.quantity), today_.addDays(startIn).startOfDay(), 0,
+      allocation.run({line,
+                      seq,
+                      QStringLiteral("0010"),
+                      centre,
+                      part(m.item, m.colour),
+                      u(m.item),
+                      m.colour ? QVariant(u(m.colour)) : QVariant(),
+                      3,
+                      u(x.warehouse),
+                      u(kAssembly),
+                      values::roundStored(m.quantity / quantity),
+                      1,
+                      1,
+                      m.byProduct,
+                      !m.byProduct,
+                      m.quantity,
+                      m.issued,
+                      0,
+                      x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(),
+                      x.rate > 0 ? QVariant(x.rate) : QVariant(),
+                      pieces(x, m.quantity),
+                      today_.addDays(startIn).startOfDay(),
+                      0,
                       m.serviceCode ? QVariant(u(m.serviceCode)) : QVariant()});
-      ids.push_back(sql::scalar(c_, QStringLiteral("select AllocateId from mom_moallocate where MoDId = @line and SortSeq = "
-                                                   "@seq"),
-                                {{QStringLiteral("@line"), line}, {QStringLiteral("@seq"), seq}})
-                        .toInt());
+      ids.push_back(
+          sql::scalar(c_,
+                      QStringLiteral("select AllocateId from mom_moallocate where MoDId = @line and SortSeq = "
+                                     "@seq"),
+                      {{QStringLiteral("@line"), line}, {QStringLiteral("@seq"), seq}})
+              .toInt());
     }
     return ids;
   }
@@ -252,40 +279,43 @@ class OrderReservationWriter {
     const QString code = outsourcingCode(n);
     const QDate date = today_.addDays(-daysAgo);
     const QVariant who = QStringLiteral("demo");
-    sql::exec(c_,
-              QStringLiteral("insert into OM_MOMain (cCode, dDate, cBusType, cVenCode, cDepCode, cPersonCode, cMaker, "
-                             "cVerifier, dVerifyDate, cLocker, cCloser, cMemo) values (@code, @date, N'普通委外', @vendor, "
-                             "@dept, @person, @who, @verifier, @verified, @locker, @closer, @memo)"),
-              {{QStringLiteral("@code"), code},
-               {QStringLiteral("@date"), date.startOfDay()},
-               {QStringLiteral("@vendor"), u(kWindingVendor)},
-               {QStringLiteral("@dept"), u(kPurchasing)},
-               {QStringLiteral("@person"), u(kBuyer)},
-               {QStringLiteral("@who"), who},
-               {QStringLiteral("@verifier"), audited ? who : QVariant()},
-               {QStringLiteral("@verified"), audited ? QVariant(date.addDays(1).startOfDay()) : QVariant()},
-               {QStringLiteral("@locker"), locked ? who : QVariant()},
-               {QStringLiteral("@closer"), closed ? who : QVariant()},
-               {QStringLiteral("@memo"), QStringLiteral("26寸工业扇定子外协绕线")}});
+    sql::exec(
+        c_,
+        QStringLiteral("insert into OM_MOMain (cCode, dDate, cBusType, cVenCode, cDepCode, cPersonCode, cMaker, "
+                       "cVerifier, dVerifyDate, cLocker, cCloser, cMemo) values (@code, @date, N'普通委外', @vendor, "
+                       "@dept, @person, @who, @verifier, @verified, @locker, @closer, @memo)"),
+        {{QStringLiteral("@code"), code},
+         {QStringLiteral("@date"), date.startOfDay()},
+         {QStringLiteral("@vendor"), u(kWindingVendor)},
+         {QStringLiteral("@dept"), u(kPurchasing)},
+         {QStringLiteral("@person"), u(kBuyer)},
+         {QStringLiteral("@who"), who},
+         {QStringLiteral("@verifier"), audited ? who : QVariant()},
+         {QStringLiteral("@verified"), audited ? QVariant(date.addDays(1).startOfDay()) : QVariant()},
+         {QStringLiteral("@locker"), locked ? who : QVariant()},
+         {QStringLiteral("@closer"), closed ? who : QVariant()},
+         {QStringLiteral("@memo"), QStringLiteral("26寸工业扇定子外协绕线")}});
     const QVariant moId = sql::scalar(c_, QStringLiteral("select MOID from OM_MOMain where cCode = @code"),
                                       {{QStringLiteral("@code"), code}});
-    sql::exec(c_,
-              QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, iArrQty, "
-                             "dStartDate, dArriveDate, iproducttype, cWhCode, SoType) values (@mo, 1, N'SA013', @qty, @got, "
-                             "@got, @start, @arrive, 0, N'03', 0)"),
-              {{QStringLiteral("@mo"), moId},
-               {QStringLiteral("@qty"), quantity},
-               {QStringLiteral("@got"), closed ? quantity : 0.0},
-               {QStringLiteral("@start"), date.addDays(2).startOfDay()},
-               {QStringLiteral("@arrive"), date.addDays(16).startOfDay()}});
+    sql::exec(
+        c_,
+        QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, iArrQty, "
+                       "dStartDate, dArriveDate, iproducttype, cWhCode, SoType) values (@mo, 1, N'SA013', @qty, @got, "
+                       "@got, @start, @arrive, 0, N'03', 0)"),
+        {{QStringLiteral("@mo"), moId},
+         {QStringLiteral("@qty"), quantity},
+         {QStringLiteral("@got"), closed ? quantity : 0.0},
+         {QStringLiteral("@start"), date.addDays(2).startOfDay()},
+         {QStringLiteral("@arrive"), date.addDays(16).startOfDay()}});
     const QVariant line = sql::scalar(c_, QStringLiteral("select MODetailsID from OM_MODetails where MOID = @mo"),
                                       {{QStringLiteral("@mo"), moId}});
-    auto material = Statement::insert(
-        c_, QStringLiteral("OM_MOMaterials"),
-        {QStringLiteral("MoDetailsID"), QStringLiteral("MoID"), QStringLiteral("cInvCode"), QStringLiteral("cFree1"),
-         QStringLiteral("SoType"), QStringLiteral("iQuantity"), QStringLiteral("iNum"), QStringLiteral("iUnitQuantity"),
-         QStringLiteral("iSendQTY"), QStringLiteral("iSendNum"), QStringLiteral("dRequiredDate"), QStringLiteral("cWhCode"),
-         QStringLiteral("cUnitID"), QStringLiteral("iInvExchRate"), QStringLiteral("bComsumeOM")});
+    auto material =
+        Statement::insert(c_, QStringLiteral("OM_MOMaterials"),
+                          {QStringLiteral("MoDetailsID"), QStringLiteral("MoID"), QStringLiteral("cInvCode"),
+                           QStringLiteral("cFree1"), QStringLiteral("SoType"), QStringLiteral("iQuantity"),
+                           QStringLiteral("iNum"), QStringLiteral("iUnitQuantity"), QStringLiteral("iSendQTY"),
+                           QStringLiteral("iSendNum"), QStringLiteral("dRequiredDate"), QStringLiteral("cWhCode"),
+                           QStringLiteral("cUnitID"), QStringLiteral("iInvExchRate"), QStringLiteral("bComsumeOM")});
     std::vector<int> ids;
     for (const Material& m : materials) {
       const Item& x = item(m.item);
@@ -293,19 +323,20 @@ class OrderReservationWriter {
                     pieces(x, m.quantity), values::roundStored(m.quantity / quantity), m.issued, pieces(x, m.issued),
                     date.addDays(2).startOfDay(), u(x.warehouse), x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(),
                     x.rate > 0 ? QVariant(x.rate) : QVariant(), true});
-      ids.push_back(sql::scalar(c_, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoDetailsID = @line"),
-                                {{QStringLiteral("@line"), line}})
-                        .toInt());
+      ids.push_back(
+          sql::scalar(c_, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoDetailsID = @line"),
+                      {{QStringLiteral("@line"), line}})
+              .toInt());
     }
     return ids;
   }
 
   void writeOutsourcingOrders() {
     // Audited: wire and bearings go to the vendor; the wire partly locked.
-    outsourcingLine_ = outsourcingOrder(1, true, false, false, 50, 4,
-                                        {{"RM013", nullptr, 25, 0, nullptr, false},
-                                         {"PT037", nullptr, 100, 0, nullptr, false}})
-                           .front();
+    outsourcingLine_ =
+        outsourcingOrder(1, true, false, false, 50, 4,
+                         {{"RM013", nullptr, 25, 0, nullptr, false}, {"PT037", nullptr, 100, 0, nullptr, false}})
+            .front();
     // Locked, not yet audited.
     outsourcingOrder(2, false, true, false, 20, 2,
                      {{"RM013", nullptr, 10, 0, nullptr, false}, {"PT037", nullptr, 40, 0, nullptr, false}});
@@ -323,9 +354,8 @@ class OrderReservationWriter {
            QStringLiteral("cBatch"), QStringLiteral("cvmivencode"), QStringLiteral("isotype"), QStringLiteral("isodid"),
            QStringLiteral("iQuantity"), QStringLiteral("iNum"), QStringLiteral("dMdate")}));
     const QVariant num = pieces(item(code), quantity);
-    stock_->run({part(code, colour), u(warehouse), u(code), key(colour), batch, key(vendor), 0,
-                 QStringLiteral(""), quantity, num.isNull() ? QVariant(0) : num,
-                 today_.addDays(-madeDaysAgo).startOfDay()});
+    stock_->run({part(code, colour), u(warehouse), u(code), key(colour), batch, key(vendor), 0, QStringLiteral(""),
+                 quantity, num.isNull() ? QVariant(0) : num, today_.addDays(-madeDaysAgo).startOfDay()});
   }
 
   void writeStock() {
@@ -353,9 +383,10 @@ class OrderReservationWriter {
     const QString batch = key(nullptr);
     const QString vendor = key(nullptr);
     const Item& x = item(code);
-    const auto rows = sql::rows(c_, QStringLiteral("select AutoID, ItemId from CurrentStock where cInvCode = @code and "
-                                                   "cWhCode = @wh and cBatch = @batch and cvmivencode = @vendor and "
-                                                   "isotype = 0"),
+    const auto rows = sql::rows(c_,
+                                QStringLiteral("select AutoID, ItemId from CurrentStock where cInvCode = @code and "
+                                               "cWhCode = @wh and cBatch = @batch and cvmivencode = @vendor and "
+                                               "isotype = 0"),
                                 {{QStringLiteral("@code"), u(code)},
                                  {QStringLiteral("@wh"), u(warehouse)},
                                  {QStringLiteral("@batch"), batch},
@@ -370,37 +401,39 @@ class OrderReservationWriter {
     for (double q : {first, total - first}) {
       const double num = floating ? values::roundHalfAway(q / x.rate, 4) : 0.0;
       numTotal += num;
-      sql::exec(c_,
-                QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
-                               "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
-                               "@wh, @item, @itemid, @batch, @vendor, @kind, @line, @qty, @num, N'')"),
-                {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-                 {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
-                 {QStringLiteral("@end"), today_.addDays(20).startOfDay()},
-                 {QStringLiteral("@wh"), u(warehouse)},
-                 {QStringLiteral("@item"), u(code)},
-                 {QStringLiteral("@itemid"), itemId},
-                 {QStringLiteral("@batch"), batch},
-                 {QStringLiteral("@vendor"), vendor},
-                 {QStringLiteral("@kind"), kind},
-                 {QStringLiteral("@line"), demand},
-                 {QStringLiteral("@qty"), q},
-                 {QStringLiteral("@num"), num}});
+      sql::exec(
+          c_,
+          QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
+                         "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
+                         "@wh, @item, @itemid, @batch, @vendor, @kind, @line, @qty, @num, N'')"),
+          {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
+           {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
+           {QStringLiteral("@end"), today_.addDays(20).startOfDay()},
+           {QStringLiteral("@wh"), u(warehouse)},
+           {QStringLiteral("@item"), u(code)},
+           {QStringLiteral("@itemid"), itemId},
+           {QStringLiteral("@batch"), batch},
+           {QStringLiteral("@vendor"), vendor},
+           {QStringLiteral("@kind"), kind},
+           {QStringLiteral("@line"), demand},
+           {QStringLiteral("@qty"), q},
+           {QStringLiteral("@num"), num}});
       --daysAgo;
     }
-    sql::exec(c_,
-              QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
-                             "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, @kind, @line, @qty, "
-                             "@num, N'')"),
-              {{QStringLiteral("@itemid"), itemId},
-               {QStringLiteral("@wh"), u(warehouse)},
-               {QStringLiteral("@item"), u(code)},
-               {QStringLiteral("@batch"), batch},
-               {QStringLiteral("@vendor"), vendor},
-               {QStringLiteral("@kind"), kind},
-               {QStringLiteral("@line"), demand},
-               {QStringLiteral("@qty"), total},
-               {QStringLiteral("@num"), numTotal}});
+    sql::exec(
+        c_,
+        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                       "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, @kind, @line, @qty, "
+                       "@num, N'')"),
+        {{QStringLiteral("@itemid"), itemId},
+         {QStringLiteral("@wh"), u(warehouse)},
+         {QStringLiteral("@item"), u(code)},
+         {QStringLiteral("@batch"), batch},
+         {QStringLiteral("@vendor"), vendor},
+         {QStringLiteral("@kind"), kind},
+         {QStringLiteral("@line"), demand},
+         {QStringLiteral("@qty"), total},
+         {QStringLiteral("@num"), numTotal}});
     sql::exec(c_,
               QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty, "
                              "iNum = isnull(iNum, 0) - @num, ipenum = isnull(ipenum, 0) + @num where AutoID = @row"),

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace host::demo {
 
@@ -60,8 +60,7 @@ constexpr struct {
 // BOM lines beyond the catalogue's: the industrial fan's guard, and the
 // assemble-to-order fan's standard configuration.
 constexpr BomLineDef kMoreBom[] = {
-    {"FG004", "PT031", 1},
-    {"FG007", "SA003", 1}, {"FG007", "PT003", 1}, {"FG007", "PT031", 1}, {"FG007", "RM011", 0.8},
+    {"FG004", "PT031", 1}, {"FG007", "SA003", 1}, {"FG007", "PT003", 1}, {"FG007", "PT031", 1}, {"FG007", "RM011", 0.8},
     {"FG007", "PT014", 1}, {"FG007", "PT015", 1}, {"FG007", "PT013", 1}, {"FG007", "PT026", 1},
 };
 
@@ -79,7 +78,8 @@ bool fixedQuantity(const char* parent, const char* component) {
 }
 double scrapOf(const char* component) {
   if (component[0] == 'R' && component[1] == 'M') return 5;
-  if (std::strcmp(component, "PT020") == 0 || std::strcmp(component, "PT021") == 0 || std::strcmp(component, "PT022") == 0)
+  if (std::strcmp(component, "PT020") == 0 || std::strcmp(component, "PT021") == 0 ||
+      std::strcmp(component, "PT022") == 0)
     return 2;
   return 0;
 }
@@ -115,22 +115,42 @@ class ReservationWriter {
     for (const DemoPart& p : in_.parts) part = std::max(part, p.id);
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
-        {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode"), QStringLiteral("cInvStd"),
-         QStringLiteral("cInvCCode"), QStringLiteral("iId"), QStringLiteral("cComUnitCode"), QStringLiteral("cGroupCode"),
-         QStringLiteral("igrouptype"), QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"),
-         QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"), QStringLiteral("cSRPolicy"),
-         QStringLiteral("bspecialorder"), QStringLiteral("bTrack"), QStringLiteral("bComsume"), QStringLiteral("bATOModel"),
-         QStringLiteral("binvmodel"), QStringLiteral("bPurchase"), QStringLiteral("bInvBatch")});
-    auto sub = Statement::insert(c_, QStringLiteral("Inventory_sub"),
-                                 {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"),
-                                  QStringLiteral("iRequireTrackStyle")});
-    auto relation = Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                                      {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+        {QStringLiteral("cInvCode"),        QStringLiteral("cInvName"),       QStringLiteral("cInvAddCode"),
+         QStringLiteral("cInvStd"),         QStringLiteral("cInvCCode"),      QStringLiteral("iId"),
+         QStringLiteral("cComUnitCode"),    QStringLiteral("cGroupCode"),     QStringLiteral("igrouptype"),
+         QStringLiteral("cAssComUnitCode"), QStringLiteral("cSTComUnitCode"), QStringLiteral("cPUComUnitCode"),
+         QStringLiteral("cSAComUnitCode"),  QStringLiteral("cSRPolicy"),      QStringLiteral("bspecialorder"),
+         QStringLiteral("bTrack"),          QStringLiteral("bComsume"),       QStringLiteral("bATOModel"),
+         QStringLiteral("binvmodel"),       QStringLiteral("bPurchase"),      QStringLiteral("bInvBatch")});
+    auto sub = Statement::insert(
+        c_, QStringLiteral("Inventory_sub"),
+        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
+    auto relation =
+        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
+                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
     for (const NewItem& x : kNewItems) {
       const QVariant aux = x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant();
-      inv.run({u(x.code), u(x.name), QStringLiteral("QL-") + u(x.code), u(x.spec), u(x.itemClass), ++iId, u(x.mainUnit),
-               u(x.group), x.groupKind, aux, u(x.mainUnit), u(x.mainUnit), u(x.mainUnit), QStringLiteral("LP"), true,
-               x.tracked, std::strcmp(x.itemClass, "01") != 0, x.assembleToOrder, x.assembleToOrder, x.purchased, x.batch});
+      inv.run({u(x.code),
+               u(x.name),
+               QStringLiteral("QL-") + u(x.code),
+               u(x.spec),
+               u(x.itemClass),
+               ++iId,
+               u(x.mainUnit),
+               u(x.group),
+               x.groupKind,
+               aux,
+               u(x.mainUnit),
+               u(x.mainUnit),
+               u(x.mainUnit),
+               QStringLiteral("LP"),
+               true,
+               x.tracked,
+               std::strcmp(x.itemClass, "01") != 0,
+               x.assembleToOrder,
+               x.assembleToOrder,
+               x.purchased,
+               x.batch});
       sub.run({u(x.code), 0, 0});
       relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
       DemoPart p;
@@ -233,17 +253,19 @@ class ReservationWriter {
     const int bomId = ++bomId_;
     bom_->run({bomId, 1, 3, version, earlier ? QStringLiteral("初版") : QStringLiteral("现行版本"), from, from, until});
     if (!parentRow_) {
-      parentRow_.emplace(Statement::insert(c_, QStringLiteral("bom_parent"),
-                                           {QStringLiteral("BomId"), QStringLiteral("ParentId"), QStringLiteral("ParentScrap")}));
+      parentRow_.emplace(
+          Statement::insert(c_, QStringLiteral("bom_parent"),
+                            {QStringLiteral("BomId"), QStringLiteral("ParentId"), QStringLiteral("ParentScrap")}));
       component_.emplace(Statement::insert(
           c_, QStringLiteral("bom_opcomponent"),
           {QStringLiteral("OpComponentId"), QStringLiteral("BomId"), QStringLiteral("SortSeq"), QStringLiteral("OpSeq"),
-           QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"), QStringLiteral("CompScrap"),
-           QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"), QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate"),
-           QStringLiteral("OptionsId")}));
-      option_.emplace(Statement::insert(c_, QStringLiteral("bom_opcomponentopt"),
-                                        {QStringLiteral("OptionsId"), QStringLiteral("Offset"), QStringLiteral("WIPType"),
-                                         QStringLiteral("Whcode"), QStringLiteral("DrawDeptCode"), QStringLiteral("AccuCostFlag")}));
+           QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"),
+           QStringLiteral("CompScrap"), QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"),
+           QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate"), QStringLiteral("OptionsId")}));
+      option_.emplace(Statement::insert(
+          c_, QStringLiteral("bom_opcomponentopt"),
+          {QStringLiteral("OptionsId"), QStringLiteral("Offset"), QStringLiteral("WIPType"), QStringLiteral("Whcode"),
+           QStringLiteral("DrawDeptCode"), QStringLiteral("AccuCostFlag")}));
     }
     const bool product = parent.item.startsWith(QLatin1String("FG"));
     parentRow_->run({bomId, parent.id, product ? 1.0 : 0.0});
@@ -262,7 +284,8 @@ class ReservationWriter {
       component_->run({id, bomId, seq, QStringLiteral("0000"), componentPart(l.component, parent),
                        values::roundStored(perUnit * denominator), denominator, scrapOf(l.component),
                        fixedQuantity(l.parent, l.component) ? 0 : 1, false, from, until, id});
-      option_->run({id, 0, 3, warehouseOf(l.component), product ? QStringLiteral("0202") : QStringLiteral("0201"), true});
+      option_->run(
+          {id, 0, 3, warehouseOf(l.component), product ? QStringLiteral("0202") : QStringLiteral("0201"), true});
     }
   }
 
@@ -279,12 +302,13 @@ class ReservationWriter {
     auto head = Statement::insert(c_, QStringLiteral("bom_cbom"),
                                   {QStringLiteral("CustBomId"), QStringLiteral("ParentId"), QStringLiteral("cCusCode"),
                                    QStringLiteral("cCBomName"), QStringLiteral("createdate")});
-    head.run({kCustomerBomId, fan.id, u(customers()[0].code), QStringLiteral("FI-60C 双网罩配置"), in_.today.addDays(-50)});
-    auto line = Statement::insert(
-        c_, QStringLiteral("bom_cbomcomponent"),
-        {QStringLiteral("CustBomId"), QStringLiteral("Sequence"), QStringLiteral("psequence"), QStringLiteral("ComponentId"),
-         QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"), QStringLiteral("CompScrap"), QStringLiteral("ParentScrap"),
-         QStringLiteral("FVFlag")});
+    head.run(
+        {kCustomerBomId, fan.id, u(customers()[0].code), QStringLiteral("FI-60C 双网罩配置"), in_.today.addDays(-50)});
+    auto line =
+        Statement::insert(c_, QStringLiteral("bom_cbomcomponent"),
+                          {QStringLiteral("CustBomId"), QStringLiteral("Sequence"), QStringLiteral("psequence"),
+                           QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"),
+                           QStringLiteral("CompScrap"), QStringLiteral("ParentScrap"), QStringLiteral("FVFlag")});
     int seq = 0;
     for (const auto& x : kCustomerBom) {
       const bool small = x.perUnit < 1;
@@ -300,25 +324,27 @@ class ReservationWriter {
 
   void head(int id, const QString& code, const QDate& date, int customer, bool verified, bool locked, bool closed) {
     if (!head_) {
-      head_.emplace(Statement::insert(
-          c_, QStringLiteral("SO_SOMain"),
-          {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("dDate"), QStringLiteral("cBusType"),
-           QStringLiteral("cSTCode"), QStringLiteral("cCusCode"), QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"),
-           QStringLiteral("cMaker"), QStringLiteral("cVerifier"), QStringLiteral("dVeriDate"), QStringLiteral("cLocker"),
-           QStringLiteral("cCloser"), QStringLiteral("cMemo"), QStringLiteral("iverifystate")}));
+      head_.emplace(
+          Statement::insert(c_, QStringLiteral("SO_SOMain"),
+                            {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("dDate"),
+                             QStringLiteral("cBusType"), QStringLiteral("cSTCode"), QStringLiteral("cCusCode"),
+                             QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), QStringLiteral("cMaker"),
+                             QStringLiteral("cVerifier"), QStringLiteral("dVeriDate"), QStringLiteral("cLocker"),
+                             QStringLiteral("cCloser"), QStringLiteral("cMemo"), QStringLiteral("iverifystate")}));
     }
     const auto& cus = customers()[std::size_t(customer) % customers().size()];
     const QVariant who = QStringLiteral("demo");
     head_->run({id, code, date, QStringLiteral("普通销售"), QStringLiteral("01"), u(cus.code), QStringLiteral("05"),
                 customer % 2 == 0 ? QStringLiteral("P007") : QStringLiteral("P008"), who, verified ? who : QVariant(),
-                verified ? QVariant(date) : QVariant(), locked ? who : QVariant(), closed ? who : QVariant(), QVariant(),
-                verified ? 2 : 0});
+                verified ? QVariant(date) : QVariant(), locked ? who : QVariant(), closed ? who : QVariant(),
+                QVariant(), verified ? 2 : 0});
   }
 
   // The lines the generator made for the industrial fans' production
   // orders are lines of verified orders, each its own order.
   void writeHeadsOfSpecialOrders() {
-    const auto lines = rowsOf(QStringLiteral("select ID, cSOCode, min(dPreDate) from SO_SODetails group by ID, cSOCode order by ID"));
+    const auto lines =
+        rowsOf(QStringLiteral("select ID, cSOCode, min(dPreDate) from SO_SODetails group by ID, cSOCode order by ID"));
     for (const auto& r : lines) {
       const int id = r[0].toInt();
       QDate date = r[2].toDate().addDays(-25);
@@ -352,8 +378,9 @@ class ReservationWriter {
   };
 
   // A new order with its lines; gives the line ids in order.
-  std::vector<int> order(int daysAgo, int customer, bool verified, bool locked, bool closed, std::initializer_list<Line> lines,
-                         const QString& demandClass = QString(), int customerBom = 0) {
+  std::vector<int> order(int daysAgo, int customer, bool verified, bool locked, bool closed,
+                         std::initializer_list<Line> lines, const QString& demandClass = QString(),
+                         int customerBom = 0) {
     const int id = nextOrder_++;
     const QString code = orderCode(id);
     head(id, code, in_.today.addDays(-daysAgo), customer, verified, locked, closed);
@@ -361,9 +388,9 @@ class ReservationWriter {
       line_.emplace(Statement::insert(
           c_, QStringLiteral("SO_SODetails"),
           {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"),
-           QStringLiteral("cFree1"), QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"), QStringLiteral("dPreDate"),
-           QStringLiteral("idemandtype"), QStringLiteral("cdemandcode"), QStringLiteral("cdemandmemo"),
-           QStringLiteral("cSCloser"), QStringLiteral("iCusBomID")}));
+           QStringLiteral("cFree1"), QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"),
+           QStringLiteral("dPreDate"), QStringLiteral("idemandtype"), QStringLiteral("cdemandcode"),
+           QStringLiteral("cdemandmemo"), QStringLiteral("cSCloser"), QStringLiteral("iCusBomID")}));
       lineId_.emplace(c_, QStringLiteral("select iSOsID from SO_SODetails where ID = @id and iRowNo = @row"),
                       QStringList{QStringLiteral("@id"), QStringLiteral("@row")});
     }
@@ -396,7 +423,8 @@ class ReservationWriter {
     closedLine_ = order(40, 4, true, false, true, {{"FG004", nullptr, 10, 4, 1, -5}}).front();
     closedCode_ = codes_.back();
     // Verified, PE items: a line partly dispatched, a coloured fan.
-    peLine_ = order(8, 5, true, false, false, {{"FG003", nullptr, 120, 24, 1, 10}, {"FG001", "白色", 48, 0, 1, 15}}).front();
+    peLine_ =
+        order(8, 5, true, false, false, {{"FG003", nullptr, 120, 24, 1, 10}, {"FG001", "白色", 48, 0, 1, 15}}).front();
     peCode_ = codes_.back();
     // Verified: the assemble-to-order fan in the customer's configuration.
     atoLine_ = order(6, 0, true, false, false, {{"FG007", nullptr, 8, 0, 1, 28}}, QString(), kCustomerBomId).front();
@@ -412,8 +440,9 @@ class ReservationWriter {
   // fan's order, an order made for no demand.
   void writeLinkableProductionOrders() {
     const QVariant lineDemand = QString::number(byOrder_.at(1));
-    auto head = Statement::insert(c_, QStringLiteral("mom_order"),
-                                  {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
+    auto head =
+        Statement::insert(c_, QStringLiteral("mom_order"),
+                          {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
     Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
     auto line = Statement::insert(
         c_, QStringLiteral("mom_orderdetail"),
@@ -429,13 +458,14 @@ class ReservationWriter {
       int soType;  // 1 the order line, 5 the order, 0 none
     };
     constexpr MoLine lines[] = {
-        {"MOSR101", 1, "FG004", 3, 1},  {"MOSR101", 2, "FG004", 1, 1}, {"MOSR1010", 1, "FG004", 3, 1},
-        {"MOSR102", 1, "FG004", 3, 5},  {"MOSR103", 1, "FG003", 3, 1}, {"MOSR104", 1, "FG004", 3, 0},
+        {"MOSR101", 1, "FG004", 3, 1}, {"MOSR101", 2, "FG004", 1, 1}, {"MOSR1010", 1, "FG004", 3, 1},
+        {"MOSR102", 1, "FG004", 3, 5}, {"MOSR103", 1, "FG003", 3, 1}, {"MOSR104", 1, "FG004", 3, 0},
     };
     Statement lineId(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @moid and SortSeq = @seq"),
                      {QStringLiteral("@moid"), QStringLiteral("@seq")});
-    auto schedule = Statement::insert(c_, QStringLiteral("mom_morder"),
-                                      {QStringLiteral("MoDId"), QStringLiteral("StartDate"), QStringLiteral("DueDate")});
+    auto schedule =
+        Statement::insert(c_, QStringLiteral("mom_morder"),
+                          {QStringLiteral("MoDId"), QStringLiteral("StartDate"), QStringLiteral("DueDate")});
     // Like every production-order line, each has its materials: those of the
     // first order made of the same item, for this line's quantity and
     // demand, nothing issued yet.
@@ -445,7 +475,8 @@ class ReservationWriter {
             "insert into mom_moallocate (MoDId, SortSeq, OpSeq, OpDesc, WcId, ComponentId, InvCode, Free1, Free2, "
             "WIPType, WhCode, DeptCode, BaseQtyN, BaseQtyD, FVFlag, ProCostFlag, Qty, IssQty, AuxUnitCode, ChangeRate, "
             "AuxBaseQtyN, AuxQty, DemDate, SoType, SoDId, SoCode, SoSeq) "
-            "select @line, a.SortSeq, a.OpSeq, a.OpDesc, a.WcId, a.ComponentId, a.InvCode, a.Free1, a.Free2, a.WIPType, "
+            "select @line, a.SortSeq, a.OpSeq, a.OpDesc, a.WcId, a.ComponentId, a.InvCode, a.Free1, a.Free2, "
+            "a.WIPType, "
             "a.WhCode, a.DeptCode, a.BaseQtyN, a.BaseQtyD, a.FVFlag, a.ProCostFlag, a.Qty * @qty / d.Qty, 0, "
             "a.AuxUnitCode, a.ChangeRate, a.AuxBaseQtyN, a.AuxQty * @qty / d.Qty, @start, @sotype, @sodid, @socode, "
             "case when @sotype = 1 then 2 end from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
@@ -496,15 +527,16 @@ class ReservationWriter {
     // Pieces in the auxiliary unit where the item has one.
     const double rate = rate_->scalar({item}).toDouble();
     const double pieces = rate > 0 ? values::roundHalfAway(quantity / rate, 2) : 0.0;
-    stock_->run({onlyPart(item).id, u(warehouse), item, batch, type, demand, code.isEmpty() ? QVariant() : QVariant(code),
-                 type == 1 ? QVariant(1) : QVariant(), quantity, pieces, made});
+    stock_->run({onlyPart(item).id, u(warehouse), item, batch, type, demand,
+                 code.isEmpty() ? QVariant() : QVariant(code), type == 1 ? QVariant(1) : QVariant(), quantity, pieces,
+                 made});
   }
 
   // A receipt of a tracked item's batch (other in), partly issued, at a
   // unit cost; `origin` the receipt line it came from first (0 none). Gives
   // the receipt line's autoid.
   int receipt(const QString& item, const char* warehouse, const QString& batch, double quantity, double issued,
-               const QDate& day, int type, const QString& demand, double unitCost, int origin = 0) {
+              const QDate& day, int type, const QString& demand, double unitCost, int origin = 0) {
     const int number = ++receipts_;
     const QString code = QStringLiteral("QTX%1%2").arg(in_.year).arg(number, 4, 10, QLatin1Char('0'));
     if (!receiptHead_) {
@@ -513,8 +545,10 @@ class ReservationWriter {
           {QStringLiteral("cCode"), QStringLiteral("cVouchType"), QStringLiteral("bRdFlag"), QStringLiteral("cBusType"),
            QStringLiteral("dDate"), QStringLiteral("cWhCode"), QStringLiteral("cVenCode"), QStringLiteral("cMaker"),
            QStringLiteral("cHandler"), QStringLiteral("dVeriDate")}));
-      receiptId_.emplace(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"), QStringList{QStringLiteral("@code")});
-      receiptLineId_.emplace(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"), QStringList{QStringLiteral("@id")});
+      receiptId_.emplace(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"),
+                         QStringList{QStringLiteral("@code")});
+      receiptLineId_.emplace(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"),
+                             QStringList{QStringLiteral("@id")});
       receiptLine_.emplace(Statement::insert(
           c_, QStringLiteral("rdrecords08"),
           {QStringLiteral("ID"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cBatch"),
@@ -522,8 +556,8 @@ class ReservationWriter {
            QStringLiteral("isotype"), QStringLiteral("isodid"), QStringLiteral("iUnitCost"), QStringLiteral("iPrice"),
            QStringLiteral("iOriTrackID"), QStringLiteral("cOriTrackType")}));
     }
-    receiptHead_->run({code, QStringLiteral("08"), true, QStringLiteral("其他入库"), day, u(warehouse), u(vendors()[1].code),
-                       QStringLiteral("demo"), QStringLiteral("demo"), day});
+    receiptHead_->run({code, QStringLiteral("08"), true, QStringLiteral("其他入库"), day, u(warehouse),
+                       u(vendors()[1].code), QStringLiteral("demo"), QStringLiteral("demo"), day});
     const QVariant id = receiptId_->scalar({code});
     receiptLine_->run({id, 1, item, batch, quantity, issued, day.addDays(-3), type, demand, unitCost,
                        values::roundHalfAway(quantity * unitCost, 2), origin ? QVariant(origin) : QVariant(),
@@ -538,8 +572,10 @@ class ReservationWriter {
     // (guards), stock still reserved to the closed order's line, blades
     // reserved to the assemble-to-order fan's line.
     stockRow(QStringLiteral("PT003"), "02", QString(), 12, 5, byOrderCode_, byOrderCode_, in_.today.addDays(-15));
-    stockRow(QStringLiteral("PT003"), "02", QString(), 6, 1, QString::number(closedLine_), closedCode_, in_.today.addDays(-30));
-    stockRow(QStringLiteral("PT003"), "02", QString(), 4, 1, QString::number(atoLine_), atoCode_, in_.today.addDays(-9));
+    stockRow(QStringLiteral("PT003"), "02", QString(), 6, 1, QString::number(closedLine_), closedCode_,
+             in_.today.addDays(-30));
+    stockRow(QStringLiteral("PT003"), "02", QString(), 4, 1, QString::number(atoLine_), atoCode_,
+             in_.today.addDays(-9));
     // Batches: every scale step adds its own.
     for (int k = 1; k <= in_.scale; ++k) {
       const QString tag = QStringLiteral("%1%2").arg(in_.year).arg(k, 3, 10, QLatin1Char('0'));
@@ -582,12 +618,12 @@ class ReservationWriter {
         c_, QStringLiteral("ST_PELockedDetail"),
         {QStringLiteral("ddate"), QStringLiteral("cmaker"), QStringLiteral("denddate"), QStringLiteral("itype"),
          QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("ItemId"), QStringLiteral("cBatch"),
-         QStringLiteral("cVMIVenCode"), QStringLiteral("iSoType"), QStringLiteral("isodid"), QStringLiteral("iQuantity"),
-         QStringLiteral("iNum")});
+         QStringLiteral("cVMIVenCode"), QStringLiteral("iSoType"), QStringLiteral("isodid"),
+         QStringLiteral("iQuantity"), QStringLiteral("iNum")});
     int day = 6;
     for (double q : locks) {
-      journal.run({in_.today.addDays(-day), QString::fromUtf8(host::kDemoClerkName), in_.today.addDays(10), 0, s[2], s[3], s[1], s[4],
-                   s[5], 1, QString::number(peLine_), q, 0});
+      journal.run({in_.today.addDays(-day), QString::fromUtf8(host::kDemoClerkName), in_.today.addDays(10), 0, s[2],
+                   s[3], s[1], s[4], s[5], 1, QString::number(peLine_), q, 0});
       total += q;
       day -= 3;
     }
@@ -597,24 +633,26 @@ class ReservationWriter {
                                   QStringLiteral("cbatch"), QStringLiteral("cvmivencode"), QStringLiteral("isotype"),
                                   QStringLiteral("isodid"), QStringLiteral("iquantity"), QStringLiteral("inum")});
     sum.run({s[1], s[2], s[3], s[4], s[5], 1, QString::number(peLine_), total, pieces});
-    Statement move(c_,
-                   QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, iNum = iNum - @num, "
-                                  "ipeqty = isnull(ipeqty, 0) + @qty, ipenum = isnull(ipenum, 0) + @num where AutoID = @id"),
-                   {QStringLiteral("@qty"), QStringLiteral("@num"), QStringLiteral("@id")});
+    Statement move(
+        c_,
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, iNum = iNum - @num, "
+                       "ipeqty = isnull(ipeqty, 0) + @qty, ipenum = isnull(ipenum, 0) + @num where AutoID = @id"),
+        {QStringLiteral("@qty"), QStringLiteral("@num"), QStringLiteral("@id")});
     move.run({total, pieces, s[0]});
   }
 
   // Finished fans on their way: a receipt still to be checked in, a
   // transfer coming in and one going out, some stopped.
   void writePendingMoves() {
-    Statement pending(c_,
-                      QStringLiteral("update CurrentStock set fInQuantity = @in, fInNum = @innum, fTransInQuantity = @tin, "
-                                     "fTransInNum = @tinnum, fTransOutQuantity = @tout, fTransOutNum = @toutnum, "
-                                     "fStopQuantity = @stop, fStopNum = @stopnum where AutoID = "
-                                     "(select min(AutoID) from CurrentStock where cInvCode = @item and isotype = 0)"),
-                      {QStringLiteral("@in"), QStringLiteral("@innum"), QStringLiteral("@tin"), QStringLiteral("@tinnum"),
-                       QStringLiteral("@tout"), QStringLiteral("@toutnum"), QStringLiteral("@stop"), QStringLiteral("@stopnum"),
-                       QStringLiteral("@item")});
+    Statement pending(
+        c_,
+        QStringLiteral("update CurrentStock set fInQuantity = @in, fInNum = @innum, fTransInQuantity = @tin, "
+                       "fTransInNum = @tinnum, fTransOutQuantity = @tout, fTransOutNum = @toutnum, "
+                       "fStopQuantity = @stop, fStopNum = @stopnum where AutoID = "
+                       "(select min(AutoID) from CurrentStock where cInvCode = @item and isotype = 0)"),
+        {QStringLiteral("@in"), QStringLiteral("@innum"), QStringLiteral("@tin"), QStringLiteral("@tinnum"),
+         QStringLiteral("@tout"), QStringLiteral("@toutnum"), QStringLiteral("@stop"), QStringLiteral("@stopnum"),
+         QStringLiteral("@item")});
     pending.run({48, 2, 0, 0, 24, 1, 12, 0.5, QStringLiteral("FG003")});
     pending.run({24, 1, 24, 1, 0, 0, 0, 0, QStringLiteral("FG001")});
   }
@@ -622,11 +660,12 @@ class ReservationWriter {
   // The fans' unit weight, a numeric user-defined item of the item with its
   // decimal places, so that the lists that show it format it by them.
   void writeItemWeights() {
-    Statement(c_,
-              QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, idecimaldigits, barchive) "
-                             "values (@id, @class, @item, @name, @column, @digits, 0)"),
-              {QStringLiteral("@id"), QStringLiteral("@class"), QStringLiteral("@item"), QStringLiteral("@name"),
-               QStringLiteral("@column"), QStringLiteral("@digits")})
+    Statement(
+        c_,
+        QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, idecimaldigits, barchive) "
+                       "values (@id, @class, @item, @name, @column, @digits, 0)"),
+        {QStringLiteral("@id"), QStringLiteral("@class"), QStringLiteral("@item"), QStringLiteral("@name"),
+         QStringLiteral("@column"), QStringLiteral("@digits")})
         .run({kWeightDefinition, QStringLiteral("存货"), QStringLiteral("存货自定义项13"), QStringLiteral("单重(千克)"),
               QStringLiteral("cinvdefine13"), kWeightDigits});
     Statement weight(c_, QStringLiteral("update Inventory set cInvDefine13 = @kg where cInvCode = @item"),
@@ -638,14 +677,14 @@ class ReservationWriter {
   void writeBulkOrders() {
     if (in_.bulkOrderLines <= 0) return;
     BatchInsert heads(c_, QStringLiteral("SO_SOMain"),
-                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("dDate"), QStringLiteral("cBusType"),
-                       QStringLiteral("cSTCode"), QStringLiteral("cCusCode"), QStringLiteral("cDepCode"),
-                       QStringLiteral("cPersonCode"), QStringLiteral("cMaker"), QStringLiteral("cVerifier"),
-                       QStringLiteral("dVeriDate"), QStringLiteral("iverifystate")});
+                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("dDate"),
+                       QStringLiteral("cBusType"), QStringLiteral("cSTCode"), QStringLiteral("cCusCode"),
+                       QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), QStringLiteral("cMaker"),
+                       QStringLiteral("cVerifier"), QStringLiteral("dVeriDate"), QStringLiteral("iverifystate")});
     BatchInsert lines(c_, QStringLiteral("SO_SODetails"),
-                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"),
-                       QStringLiteral("cFree1"), QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"),
-                       QStringLiteral("dPreDate"), QStringLiteral("idemandtype")});
+                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"),
+                       QStringLiteral("cInvCode"), QStringLiteral("cFree1"), QStringLiteral("iQuantity"),
+                       QStringLiteral("iFHQuantity"), QStringLiteral("dPreDate"), QStringLiteral("idemandtype")});
     const QString who = QStringLiteral("demo");
     const int fans = int(std::size(kBulkFans));
     for (int done = 0, k = 0; done < in_.bulkOrderLines; ++k) {
@@ -657,7 +696,8 @@ class ReservationWriter {
                  k % 2 == 0 ? QStringLiteral("P007") : QStringLiteral("P008"), who, who, date, 2});
       for (int row = 1; row <= kBulkLinesPerOrder && done < in_.bulkOrderLines; ++row, ++done) {
         const auto& fan = kBulkFans[(k + row) % fans];
-        const QVariant colour = fan.coloured ? QVariant(u(colours()[std::size_t(k + row) % colours().size()])) : QVariant();
+        const QVariant colour =
+            fan.coloured ? QVariant(u(colours()[std::size_t(k + row) % colours().size()])) : QVariant();
         lines.add({id, code, row, u(fan.item), colour, double(10 + (k * 7 + row) % 50), 0.0,
                    in_.today.addDays(5 + (k + row) % 40), 1});
       }
@@ -680,8 +720,8 @@ class ReservationWriter {
   db::Connection& c_;
   const ReservationDemoInput& in_;
   std::map<QString, std::vector<DemoPart>> partsByItem_;
-  std::optional<Statement> bom_, parentRow_, component_, option_, head_, line_, lineId_, stock_, rate_, receiptHead_, receiptId_,
-      receiptLine_, receiptLineId_;
+  std::optional<Statement> bom_, parentRow_, component_, option_, head_, line_, lineId_, stock_, rate_, receiptHead_,
+      receiptId_, receiptLine_, receiptLineId_;
   int bomId_ = 0;
   int componentId_ = 0;
   int nextOrder_ = 1;

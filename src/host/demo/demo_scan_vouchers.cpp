@@ -3,7 +3,6 @@
 #include "host/db/account/sql_util.h"
 #include "host/services/scanvoucher/scan_import_folder.h"
 
-
 #include <QDate>
 #include <QDir>
 #include <QSaveFile>
@@ -17,10 +16,10 @@ namespace {
 struct DemoScanCode {
   const char* code;
   const char* rule;
-  int item;           // 0 or 1 of the chosen items
-  const char* box;    // the box it is packed in
-  int expand;         // a box that opens into its codes
-  int dispatchLine;   // 0: none; else the n-th line written below, its source
+  int item;          // 0 or 1 of the chosen items
+  const char* box;   // the box it is packed in
+  int expand;        // a box that opens into its codes
+  int dispatchLine;  // 0: none; else the n-th line written below, its source
 };
 
 constexpr DemoScanCode kScanCodes[] = {
@@ -62,10 +61,11 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
       "isnull(s.cFree1, N'') = N'' and isnull(s.cFree2, N'') = N'' and isnull(s.cFree3, N'') = N'' and "
       "s.cBatch = N'' and s.cvmivencode = N'' and s.isotype = 0");
   const auto found = sql::rows(
-      c, QStringLiteral("select s.cWhCode, s.cInvCode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
-                        "where isnull(i.bInvBatch, 0) = 0 and isnull(i.bSerial, 0) = 0 and s.iQuantity >= 20 and %1 "
-                        "and not exists (select 1 from CurrentStock o where o.cInvCode = s.cInvCode and not (%2)) "
-                        "order by s.cWhCode, s.cInvCode")
+      c, QStringLiteral(
+             "select s.cWhCode, s.cInvCode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
+             "where isnull(i.bInvBatch, 0) = 0 and isnull(i.bSerial, 0) = 0 and s.iQuantity >= 20 and %1 "
+             "and not exists (select 1 from CurrentStock o where o.cInvCode = s.cInvCode and not (%2)) "
+             "order by s.cWhCode, s.cInvCode")
              .arg(plainKey, QString(plainKey).replace(QStringLiteral("s."), QStringLiteral("o."))));
   QString warehouse;
   QStringList items;
@@ -77,11 +77,14 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
     if (!items.contains(row[1].toString())) items << row[1].toString();
     if (items.size() == 2) break;
   }
-  const auto customer = sql::rows(c, QStringLiteral("select ccuscode from Zr_BarCodeMain where BarCode = N'WS-CUST-0001'"));
+  const auto customer =
+      sql::rows(c, QStringLiteral("select ccuscode from Zr_BarCodeMain where BarCode = N'WS-CUST-0001'"));
   if (items.size() < 2 || customer.empty())
-    throw std::runtime_error("The demo's scan vouchers need two items in stock in one warehouse and the demo's barcodes.");
+    throw std::runtime_error(
+        "The demo's scan vouchers need two items in stock in one warehouse and the demo's barcodes.");
 
-  sql::exec(c, QStringLiteral("insert into VoucherCodeRule (cCardNumber, cPrefix, iSerialLength) values (N'0303', N'XS', 4)"));
+  sql::exec(c, QStringLiteral(
+                   "insert into VoucherCodeRule (cCardNumber, cPrefix, iSerialLength) values (N'0303', N'XS', 4)"));
   // The demo scans each code and box once in a direction: a code scanned
   // again is refused.
   sql::exec(c, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'KC' and cName in "
@@ -91,16 +94,17 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   std::vector<int> lineIds;
   for (const DemoDispatchNote& note : kNotes) {
     ++dlid;
-    sql::exec(c,
-              QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype, csvouchtype, cCusCode, cMaker, "
-                             "cVerifier, breturnflag) values (@id, @code, @day, N'05', N'01', @customer, N'demo', "
-                             "N'demo', @return)"),
-              {{QStringLiteral("@id"), dlid},
-               {QStringLiteral("@code"), QString::fromLatin1(note.code)},
-               // The customer's return is announced for the next day.
-               {QStringLiteral("@day"), note.isReturn ? today.addDays(1) : today},
-               {QStringLiteral("@customer"), customer[0][0]},
-               {QStringLiteral("@return"), note.isReturn ? 1 : 0}});
+    sql::exec(
+        c,
+        QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype, csvouchtype, cCusCode, cMaker, "
+                       "cVerifier, breturnflag) values (@id, @code, @day, N'05', N'01', @customer, N'demo', "
+                       "N'demo', @return)"),
+        {{QStringLiteral("@id"), dlid},
+         {QStringLiteral("@code"), QString::fromLatin1(note.code)},
+         // The customer's return is announced for the next day.
+         {QStringLiteral("@day"), note.isReturn ? today.addDays(1) : today},
+         {QStringLiteral("@customer"), customer[0][0]},
+         {QStringLiteral("@return"), note.isReturn ? 1 : 0}});
     for (int i = 0; i < note.lineCount; ++i) {
       lineIds.push_back(++autoid);
       sql::exec(c,
@@ -115,22 +119,23 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   }
   for (const DemoScanCode& code : kScanCodes) {
     const bool sourced = code.dispatchLine > 0;
-    sql::exec(c,
-              QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, cwhcode, cboxcode, "
-                             "bexpsub, createdate, cmaker, csource, csrccode, csrcvouchtype, csrcsubid) values (@code, "
-                             "@rule, @item, 1, 1, @wh, @box, @expand, @day, N'demo', @source, @srccode, @srctype, @line)"),
-              {{QStringLiteral("@code"), QString::fromLatin1(code.code)},
-               {QStringLiteral("@rule"), QString::fromLatin1(code.rule)},
-               {QStringLiteral("@item"), items[code.item]},
-               {QStringLiteral("@wh"), warehouse},
-               {QStringLiteral("@box"), code.box ? QVariant(QString::fromLatin1(code.box)) : QVariant()},
-               {QStringLiteral("@expand"), code.expand},
-               {QStringLiteral("@day"), today},
-               {QStringLiteral("@source"), sourced ? QStringLiteral("发货单") : QString()},
-               {QStringLiteral("@srccode"), sourced ? QVariant(QStringLiteral("DL-SCAN-0003")) : QVariant()},
-               {QStringLiteral("@srctype"), sourced ? QVariant(QStringLiteral("05")) : QVariant()},
-               {QStringLiteral("@line"),
-                sourced ? QVariant(QString::number(lineIds[static_cast<std::size_t>(code.dispatchLine - 1)])) : QVariant()}});
+    sql::exec(
+        c,
+        QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, cwhcode, cboxcode, "
+                       "bexpsub, createdate, cmaker, csource, csrccode, csrcvouchtype, csrcsubid) values (@code, "
+                       "@rule, @item, 1, 1, @wh, @box, @expand, @day, N'demo', @source, @srccode, @srctype, @line)"),
+        {{QStringLiteral("@code"), QString::fromLatin1(code.code)},
+         {QStringLiteral("@rule"), QString::fromLatin1(code.rule)},
+         {QStringLiteral("@item"), items[code.item]},
+         {QStringLiteral("@wh"), warehouse},
+         {QStringLiteral("@box"), code.box ? QVariant(QString::fromLatin1(code.box)) : QVariant()},
+         {QStringLiteral("@expand"), code.expand},
+         {QStringLiteral("@day"), today},
+         {QStringLiteral("@source"), sourced ? QStringLiteral("发货单") : QString()},
+         {QStringLiteral("@srccode"), sourced ? QVariant(QStringLiteral("DL-SCAN-0003")) : QVariant()},
+         {QStringLiteral("@srctype"), sourced ? QVariant(QStringLiteral("05")) : QVariant()},
+         {QStringLiteral("@line"),
+          sourced ? QVariant(QString::number(lineIds[static_cast<std::size_t>(code.dispatchLine - 1)])) : QVariant()}});
   }
 }
 

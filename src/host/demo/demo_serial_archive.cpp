@@ -94,16 +94,16 @@ void addLineSerial(db::Connection& c, const QString& table, const QVariant& line
 // Fans already archived with the serial of their remote control and the
 // batch of their board; they have gone out to customers.
 void writeArchivedFans(db::Connection& c, const QString& month, const QString& board, const QDateTime& date) {
-  Statement product = Statement::insert(
-      c, QStringLiteral("ST_SNArchives_Products"),
-      {QStringLiteral("cinvcode"), QStringLiteral("iusequantity"), QStringLiteral("ifatherid"), QStringLiteral("autoid2"),
-       QStringLiteral("binvbatch"), QStringLiteral("binvsn")});
+  Statement product =
+      Statement::insert(c, QStringLiteral("ST_SNArchives_Products"),
+                        {QStringLiteral("cinvcode"), QStringLiteral("iusequantity"), QStringLiteral("ifatherid"),
+                         QStringLiteral("autoid2"), QStringLiteral("binvbatch"), QStringLiteral("binvsn")});
   Statement idOf(c, QStringLiteral("select autoid from ST_SNArchives_Products where autoid2 = @key"),
                  {QStringLiteral("@key")});
   Statement detail = Statement::insert(
       c, QStringLiteral("ST_SNArchives_SNDetails"),
-      {QStringLiteral("iFatherSNID"), QStringLiteral("iChildID"), QStringLiteral("iFatherID"), QStringLiteral("cInvCode"),
-       QStringLiteral("cInvSN"), QStringLiteral("cbatch"), QStringLiteral("iqty")});
+      {QStringLiteral("iFatherSNID"), QStringLiteral("iChildID"), QStringLiteral("iFatherID"),
+       QStringLiteral("cInvCode"), QStringLiteral("cInvSN"), QStringLiteral("cbatch"), QStringLiteral("iqty")});
   auto addRow = [&](const QString& code, double qty, int father, int batch, int serial) {
     const QString key = sys::newGuidText();
     product.run({code, qty, father, key, batch, serial});
@@ -144,46 +144,49 @@ void addArchiveItems(db::Connection& c) {
                         {303, "csndefine3", "保修月数", "3", 10, false, false, 0, ""},
                         {304, "csndefine4", "装配部门", "", 0, false, true, 2, "Department,cDepCode"}};
   for (const Item& item : items)
-    sql::exec(c,
-              QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive, ctype, ilength, "
-                             "bfixedlength, ndatasource, sdatarule) values (@id, N'序列号档案', @item, @name, @column, "
-                             "@list, @type, @length, @fixed, @source, @rule)"),
-              {{QStringLiteral("@id"), item.id},
-               {QStringLiteral("@item"), QStringLiteral("自定义项%1").arg(item.id - 300)},
-               {QStringLiteral("@name"), QString::fromUtf8(item.name)},
-               {QStringLiteral("@column"), QString::fromUtf8(item.column)},
-               {QStringLiteral("@list"), item.listOnly ? 1 : 0},
-               {QStringLiteral("@type"), QString::fromUtf8(item.type)},
-               {QStringLiteral("@length"), item.length},
-               {QStringLiteral("@fixed"), item.fixed ? 1 : 0},
-               {QStringLiteral("@source"), item.source},
-               {QStringLiteral("@rule"), QString::fromUtf8(item.rule)}});
+    sql::exec(
+        c,
+        QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive, ctype, ilength, "
+                       "bfixedlength, ndatasource, sdatarule) values (@id, N'序列号档案', @item, @name, @column, "
+                       "@list, @type, @length, @fixed, @source, @rule)"),
+        {{QStringLiteral("@id"), item.id},
+         {QStringLiteral("@item"), QStringLiteral("自定义项%1").arg(item.id - 300)},
+         {QStringLiteral("@name"), QString::fromUtf8(item.name)},
+         {QStringLiteral("@column"), QString::fromUtf8(item.column)},
+         {QStringLiteral("@list"), item.listOnly ? 1 : 0},
+         {QStringLiteral("@type"), QString::fromUtf8(item.type)},
+         {QStringLiteral("@length"), item.length},
+         {QStringLiteral("@fixed"), item.fixed ? 1 : 0},
+         {QStringLiteral("@source"), item.source},
+         {QStringLiteral("@rule"), QString::fromUtf8(item.rule)}});
   const std::pair<const char*, const char*> grades[] = {{"A", "一级"}, {"B", "二级"}, {"C", "三级"}};
   for (const auto& [value, alias] : grades)
-    sql::exec(c, QStringLiteral("insert into UserDefine (cId, cValue, cAlias) values (301, @value, @alias)"),
-              {{QStringLiteral("@value"), QString::fromUtf8(value)}, {QStringLiteral("@alias"), QString::fromUtf8(alias)}});
+    sql::exec(
+        c, QStringLiteral("insert into UserDefine (cId, cValue, cAlias) values (301, @value, @alias)"),
+        {{QStringLiteral("@value"), QString::fromUtf8(value)}, {QStringLiteral("@alias"), QString::fromUtf8(alias)}});
 }
 
 }  // namespace
 
-
-
 void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
   addArchiveItems(c);
-  const auto lines = sql::rows(
-      c, QStringLiteral("select top 2 d.MoDId, r.AllocateId, b.AllocateId from mom_orderdetail d "
-                        "inner join mom_moallocate r on r.MoDId = d.MoDId and r.InvCode = @remote "
-                        "inner join mom_moallocate b on b.MoDId = d.MoDId and b.InvCode = @board "
-                        "where d.InvCode = @fan order by d.MoDId"),
-      {{QStringLiteral("@remote"), kSerialPart}, {QStringLiteral("@board"), kBatchPart},
-       {QStringLiteral("@fan"), kSerialProduct}});
+  const auto lines =
+      sql::rows(c,
+                QStringLiteral("select top 2 d.MoDId, r.AllocateId, b.AllocateId from mom_orderdetail d "
+                               "inner join mom_moallocate r on r.MoDId = d.MoDId and r.InvCode = @remote "
+                               "inner join mom_moallocate b on b.MoDId = d.MoDId and b.InvCode = @board "
+                               "where d.InvCode = @fan order by d.MoDId"),
+                {{QStringLiteral("@remote"), kSerialPart},
+                 {QStringLiteral("@board"), kBatchPart},
+                 {QStringLiteral("@fan"), kSerialProduct}});
   if (lines.size() < 2) lacking(QStringLiteral("two production order lines of FG005 with PT017 and SA009 materials"));
   std::vector<FanOrderLine> orders;
   for (const auto& r : lines) orders.push_back({r[0], r[1], r[2]});
-  const auto boards = sql::rows(
-      c, QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @board and cBatch <> N'' and "
-                        "iQuantity >= 2 order by cBatch"),
-      {{QStringLiteral("@board"), kBatchPart}});
+  const auto boards =
+      sql::rows(c,
+                QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @board and cBatch <> N'' and "
+                               "iQuantity >= 2 order by cBatch"),
+                {{QStringLiteral("@board"), kBatchPart}});
   if (boards.size() < 2) lacking(QStringLiteral("two batches of SA009 in stock"));
 
   // Serials and vouchers are numbered by the month the demo is made in.
@@ -211,11 +214,14 @@ void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
   }
   // The last remote control issued went back to the store.
   const QString returned = serialText(kSerialPart, month, remoteNumber);
-  const QVariant back = addLine(c, QStringLiteral("rdrecords11"), out, ++row, kSerialPart, QString(), -1,
-                                orders[1].remoteLine, false);
+  const QVariant back =
+      addLine(c, QStringLiteral("rdrecords11"), out, ++row, kSerialPart, QString(), -1, orders[1].remoteLine, false);
   addLineSerial(c, QStringLiteral("st_sndetail_maout"), back, kSerialPart, returned, kPartsWarehouse);
-  sql::exec(c, QStringLiteral("update ST_SNState set isnstate = 1, dlastdate = @date where cinvcode = @item and cinvsn = @serial"),
-            {{QStringLiteral("@date"), finished}, {QStringLiteral("@item"), kSerialPart},
+  sql::exec(c,
+            QStringLiteral(
+                "update ST_SNState set isnstate = 1, dlastdate = @date where cinvcode = @item and cinvsn = @serial"),
+            {{QStringLiteral("@date"), finished},
+             {QStringLiteral("@item"), kSerialPart},
              {QStringLiteral("@serial"), returned}});
   // Remote controls still on the shelf.
   for (int n = 1; n <= 3; ++n)

@@ -12,13 +12,19 @@ namespace {
 
 db::DataType typeOf(const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::Bool: return db::DataType::Boolean;
-    case QMetaType::Int: return db::DataType::Integer;
-    case QMetaType::LongLong: return db::DataType::BigInt;
-    case QMetaType::Double: return db::DataType::Double;
+    case QMetaType::Bool:
+      return db::DataType::Boolean;
+    case QMetaType::Int:
+      return db::DataType::Integer;
+    case QMetaType::LongLong:
+      return db::DataType::BigInt;
+    case QMetaType::Double:
+      return db::DataType::Double;
     case QMetaType::QDate:
-    case QMetaType::QDateTime: return db::DataType::DBTimeStamp;
-    default: return db::DataType::VarWChar;
+    case QMetaType::QDateTime:
+      return db::DataType::DBTimeStamp;
+    default:
+      return db::DataType::VarWChar;
   }
 }
 
@@ -122,14 +128,14 @@ void BatchInsert::flush() {
 
 void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
                      int templateId) {
-  const long long added = sql::exec(
-      c,
-      QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) "
-                     "select cUser_Name, @flag, @group, @vt from KoSystem..Ua_User where cUser_Id = @user"),
-      {{QStringLiteral("@user"), userId},
-       {QStringLiteral("@flag"), mode},
-       {QStringLiteral("@group"), group},
-       {QStringLiteral("@vt"), templateId}});
+  const long long added =
+      sql::exec(c,
+                QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) "
+                               "select cUser_Name, @flag, @group, @vt from KoSystem..Ua_User where cUser_Id = @user"),
+                {{QStringLiteral("@user"), userId},
+                 {QStringLiteral("@flag"), mode},
+                 {QStringLiteral("@group"), group},
+                 {QStringLiteral("@vt"), templateId}});
   if (added != 1) lacking(QStringLiteral("the user \"%1\"").arg(userId));
 }
 

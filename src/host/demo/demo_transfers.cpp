@@ -1,9 +1,9 @@
 #include "host/demo/demo_transfers.h"
 
-#include "host/services/account/account_admin.h"
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
+#include "host/services/account/account_admin.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,7 +38,8 @@ constexpr struct {
   const char* user;
   const char* mode;
   const char* group;
-} kRules[] = {{"demo", "2", "10000010"}, {"demo", "3", "10000000"}, {"clerk", "2", "10000000"}, {"clerk", "3", "11000010"}};
+} kRules[] = {
+    {"demo", "2", "10000010"}, {"demo", "3", "10000000"}, {"clerk", "2", "10000000"}, {"clerk", "3", "11000010"}};
 
 // The send and receive types of issues and transfers.
 constexpr const char* kClerkTypes[] = {"11", "21", "22", "23"};
@@ -52,22 +53,23 @@ constexpr char kKeptPart[] = "PT003";
 constexpr char kUndatedItem[] = "RM002";
 
 void addWarehouses(db::Connection& c) {
-  auto wh = Statement::insert(c, QStringLiteral("Warehouse"),
-                              {QStringLiteral("cWhCode"), QStringLiteral("cWhName"), QStringLiteral("cDepCode"),
-                               QStringLiteral("bProxyWh"), QStringLiteral("iSTConMode"), QStringLiteral("bInAvailCalcu"),
-                               QStringLiteral("bMRP")});
+  auto wh = Statement::insert(
+      c, QStringLiteral("Warehouse"),
+      {QStringLiteral("cWhCode"), QStringLiteral("cWhName"), QStringLiteral("cDepCode"), QStringLiteral("bProxyWh"),
+       QStringLiteral("iSTConMode"), QStringLiteral("bInAvailCalcu"), QStringLiteral("bMRP")});
   for (const auto& w : kWarehouses) wh.run({u(w.code), u(w.name), u(w.department), w.proxy, 0, true, true});
 }
 
 // Relates the items of the component lines now drawing into `warehouse` to it.
 void relate(db::Connection& c, const QString& warehouse, const QString& itemsOfLines) {
-  sql::exec(c,
-            QStringLiteral("insert into WhInvContrapose (cWhCode, cInvCode, cWhPersonCode) select distinct @wh, x.item, "
-                           "@keeper from (") +
-                itemsOfLines +
-                QStringLiteral(") x where not exists (select 1 from WhInvContrapose r where r.cWhCode = @wh and "
-                               "r.cInvCode = x.item)"),
-            {{QStringLiteral("@wh"), warehouse}, {QStringLiteral("@keeper"), u(kKeeper)}});
+  sql::exec(
+      c,
+      QStringLiteral("insert into WhInvContrapose (cWhCode, cInvCode, cWhPersonCode) select distinct @wh, x.item, "
+                     "@keeper from (") +
+          itemsOfLines +
+          QStringLiteral(") x where not exists (select 1 from WhInvContrapose r where r.cWhCode = @wh and "
+                         "r.cInvCode = x.item)"),
+      {{QStringLiteral("@wh"), warehouse}, {QStringLiteral("@keeper"), u(kKeeper)}});
 }
 
 // The open component lines of the two latest released production order
@@ -83,7 +85,8 @@ void lineSideProduction(db::Connection& c) {
   const QString warehouses[] = {u(kDemoLineSideWarehouseMotor), u(kDemoLineSideWarehouseAssembly)};
   for (size_t i = 0; i < 2; ++i) {
     const QVariant line = lines[i][0];
-    sql::exec(c, QStringLiteral("update mom_moallocate set WhCode = @wh where MoDId = @line and Qty > isnull(IssQty, 0)"),
+    sql::exec(c,
+              QStringLiteral("update mom_moallocate set WhCode = @wh where MoDId = @line and Qty > isnull(IssQty, 0)"),
               {{QStringLiteral("@wh"), warehouses[i]}, {QStringLiteral("@line"), line}});
     relate(c, warehouses[i],
            QStringLiteral("select a.InvCode as item from mom_moallocate a where a.MoDId = %1").arg(line.toLongLong()));
@@ -93,22 +96,22 @@ void lineSideProduction(db::Connection& c) {
 // The open material lines of the latest outsourcing order line go to the
 // vendors' own warehouse.
 void vendorHeldOutsourcing(db::Connection& c) {
-  const QVariant line = sql::scalar(
-      c, QStringLiteral("select max(m.MoDetailsID) from OM_MOMaterials m inner join OM_MODetails d on "
-                        "d.MODetailsID = m.MoDetailsID inner join OM_MOMain h on h.MOID = d.MOID where "
-                        "isnull(h.cVerifier, N'') <> N'' and m.iQuantity > isnull(m.iSendQTY, 0)"));
+  const QVariant line =
+      sql::scalar(c, QStringLiteral("select max(m.MoDetailsID) from OM_MOMaterials m inner join OM_MODetails d on "
+                                    "d.MODetailsID = m.MoDetailsID inner join OM_MOMain h on h.MOID = d.MOID where "
+                                    "isnull(h.cVerifier, N'') <> N'' and m.iQuantity > isnull(m.iSendQTY, 0)"));
   if (line.isNull()) lacking(QStringLiteral("an audited outsourcing order line with open materials"));
   sql::exec(c,
             QStringLiteral("update OM_MOMaterials set cWhCode = @wh where MoDetailsID = @line and "
                            "iQuantity > isnull(iSendQTY, 0)"),
             {{QStringLiteral("@wh"), u(kDemoVendorWarehouse)}, {QStringLiteral("@line"), line}});
   relate(c, u(kDemoVendorWarehouse),
-         QStringLiteral("select m.cInvCode as item from OM_MOMaterials m where m.MoDetailsID = %1").arg(line.toLongLong()));
+         QStringLiteral("select m.cInvCode as item from OM_MOMaterials m where m.MoDetailsID = %1")
+             .arg(line.toLongLong()));
 }
 
 void addRules(db::Connection& c) {
-  for (const auto& r : kRules)
-    demo::addGroupingRule(c, u(r.user), u(r.mode), u(r.group), 2);
+  for (const auto& r : kRules) demo::addGroupingRule(c, u(r.user), u(r.mode), u(r.group), 2);
 }
 
 // Stock of the special-order part kept for an export-order line (type 3)
@@ -116,51 +119,97 @@ void addRules(db::Connection& c) {
 // keeps for sales-order lines.
 void keptStock(db::Connection& c, const QDate& today) {
   const auto free = sql::rows(
-      c, QStringLiteral("select top 1 ItemId, cWhCode, cBatch, dMdate, dVDate from CurrentStock where cInvCode = @item "
-                        "order by AutoID"),
+      c,
+      QStringLiteral("select top 1 ItemId, cWhCode, cBatch, dMdate, dVDate from CurrentStock where cInvCode = @item "
+                     "order by AutoID"),
       {{QStringLiteral("@item"), u(kKeptPart)}});
   if (free.empty()) lacking(QStringLiteral("stock of the special-order part"));
   sql::exec(c, QStringLiteral("insert into ex_order (cCode, dDate, cCusCode) values (N'EX0001', @date, N'C004')"),
             {{QStringLiteral("@date"), today.addDays(-12).startOfDay()}});
   const QVariant order = sql::scalar(c, QStringLiteral("select id from ex_order where cCode = N'EX0001'"));
-  sql::exec(c,
-            QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity) values (@order, 1, @item, 40)"),
-            {{QStringLiteral("@order"), order}, {QStringLiteral("@item"), u(kKeptPart)}});
-  const QVariant exportLine =
-      sql::scalar(c, QStringLiteral("select autoid from ex_orderdetail where id = @order"), {{QStringLiteral("@order"), order}});
+  sql::exec(
+      c, QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity) values (@order, 1, @item, 40)"),
+      {{QStringLiteral("@order"), order}, {QStringLiteral("@item"), u(kKeptPart)}});
+  const QVariant exportLine = sql::scalar(c, QStringLiteral("select autoid from ex_orderdetail where id = @order"),
+                                          {{QStringLiteral("@order"), order}});
   auto stock = Statement::insert(
       c, QStringLiteral("CurrentStock"),
-      {QStringLiteral("ItemId"), QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cFree1"),
-       QStringLiteral("cFree2"), QStringLiteral("cFree3"), QStringLiteral("cFree4"), QStringLiteral("cFree5"),
-       QStringLiteral("cFree6"), QStringLiteral("cFree7"), QStringLiteral("cFree8"), QStringLiteral("cFree9"),
-       QStringLiteral("cFree10"), QStringLiteral("cBatch"), QStringLiteral("cvmivencode"), QStringLiteral("isotype"),
-       QStringLiteral("isodid"), QStringLiteral("csocode"), QStringLiteral("isoseq"), QStringLiteral("iQuantity"),
-       QStringLiteral("iNum"), QStringLiteral("dMdate"), QStringLiteral("dVDate")});
+      {QStringLiteral("ItemId"),  QStringLiteral("cWhCode"), QStringLiteral("cInvCode"),    QStringLiteral("cFree1"),
+       QStringLiteral("cFree2"),  QStringLiteral("cFree3"),  QStringLiteral("cFree4"),      QStringLiteral("cFree5"),
+       QStringLiteral("cFree6"),  QStringLiteral("cFree7"),  QStringLiteral("cFree8"),      QStringLiteral("cFree9"),
+       QStringLiteral("cFree10"), QStringLiteral("cBatch"),  QStringLiteral("cvmivencode"), QStringLiteral("isotype"),
+       QStringLiteral("isodid"),  QStringLiteral("csocode"), QStringLiteral("isoseq"),      QStringLiteral("iQuantity"),
+       QStringLiteral("iNum"),    QStringLiteral("dMdate"),  QStringLiteral("dVDate")});
   const auto& f = free.front();
   const QString none = QStringLiteral("");  // stock rows hold empty texts, not nulls
-  stock.run({f[0], f[1], u(kKeptPart), none, none, none, none, none, none, none, none, none, none, f[2], none, 3,
-             QString::number(exportLine.toLongLong()), QStringLiteral("EX0001"), 1, 16.0, 0.0, f[3], f[4]});
-  stock.run({f[0], f[1], u(kKeptPart), none, none, none, none, none, none, none, none, none, none, f[2], none, 4,
-             QStringLiteral("DC-FAN-24"), QVariant(), QVariant(), 12.0, 0.0, f[3], f[4]});
+  stock.run({f[0],
+             f[1],
+             u(kKeptPart),
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             f[2],
+             none,
+             3,
+             QString::number(exportLine.toLongLong()),
+             QStringLiteral("EX0001"),
+             1,
+             16.0,
+             0.0,
+             f[3],
+             f[4]});
+  stock.run({f[0],
+             f[1],
+             u(kKeptPart),
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             none,
+             f[2],
+             none,
+             4,
+             QStringLiteral("DC-FAN-24"),
+             QVariant(),
+             QVariant(),
+             12.0,
+             0.0,
+             f[3],
+             f[4]});
 }
 
 // One batch of a batch item loses its dates: a transfer line of it takes
 // none from the stock.
 void undatedStock(db::Connection& c) {
-  const QVariant batch = sql::scalar(
-      c, QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @item and cBatch <> N''"),
-      {{QStringLiteral("@item"), u(kUndatedItem)}});
+  const QVariant batch =
+      sql::scalar(c, QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @item and cBatch <> N''"),
+                  {{QStringLiteral("@item"), u(kUndatedItem)}});
   if (batch.isNull()) lacking(QStringLiteral("batches of %1").arg(u(kUndatedItem)));
-  sql::exec(c, QStringLiteral("update CurrentStock set dMdate = null, dVDate = null where cInvCode = @item and cBatch = @batch"),
-            {{QStringLiteral("@item"), u(kUndatedItem)}, {QStringLiteral("@batch"), batch}});
+  sql::exec(
+      c,
+      QStringLiteral("update CurrentStock set dMdate = null, dVDate = null where cInvCode = @item and cBatch = @batch"),
+      {{QStringLiteral("@item"), u(kUndatedItem)}, {QStringLiteral("@batch"), batch}});
 }
 
 // Half the free stock of the first item that the motor line side draws is
 // on its way into another warehouse: what is available falls short of it.
 void transferShortage(db::Connection& c) {
   const QVariant row = sql::scalar(
-      c, QStringLiteral("select min(s.AutoID) from CurrentStock s inner join mom_moallocate a on a.InvCode = s.cInvCode "
-                        "where a.WhCode = @wh and s.isotype = 0 and s.iQuantity > 1 and s.cWhCode <> @wh"),
+      c,
+      QStringLiteral("select min(s.AutoID) from CurrentStock s inner join mom_moallocate a on a.InvCode = s.cInvCode "
+                     "where a.WhCode = @wh and s.isotype = 0 and s.iQuantity > 1 and s.cWhCode <> @wh"),
       {{QStringLiteral("@wh"), u(kDemoLineSideWarehouseMotor)}});
   if (row.isNull()) lacking(QStringLiteral("stock of a line-side component"));
   sql::exec(c, QStringLiteral("update CurrentStock set fTransOutQuantity = floor(iQuantity / 2) where AutoID = @row"),

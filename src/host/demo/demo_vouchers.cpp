@@ -48,13 +48,16 @@ void addDemoVoucherSetup(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
     for (const auto& r : kRules) {
       demo::addGroupingRule(account, QString::fromUtf8(r.user), QString::fromUtf8(r.mode), QString::fromUtf8(r.group),
-                      r.templateId);
+                            r.templateId);
     }
     setDemoItemCosts(account);
     // Consignment stock is valued as it moves; the company's own stock by the
     // month's average.
-    sql::exec(account, QStringLiteral("update Warehouse set cWhValueStyle = case when bProxyWh = 1 then @moving else @monthly end"),
-              {{QStringLiteral("@moving"), QStringLiteral("移动平均法")}, {QStringLiteral("@monthly"), QStringLiteral("全月平均法")}});
+    sql::exec(
+        account,
+        QStringLiteral("update Warehouse set cWhValueStyle = case when bProxyWh = 1 then @moving else @monthly end"),
+        {{QStringLiteral("@moving"), QStringLiteral("移动平均法")},
+         {QStringLiteral("@monthly"), QStringLiteral("全月平均法")}});
     addDemoIssueCases(account, today);
   });
 }

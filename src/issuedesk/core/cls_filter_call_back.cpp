@@ -18,11 +18,14 @@ bool isWorkbenchFilter(const QString& name) {
 // The option is read afresh for every item, as the account may be another
 // by the next call.
 bool redComplementOn(const Session& s) {
-  if (!s.g_oSys) throw std::runtime_error("Issuedesk has no system object: the filter cannot read the account's options.");
+  if (!s.g_oSys)
+    throw std::runtime_error("Issuedesk has no system object: the filter cannot read the account's options.");
   const std::shared_ptr<hostapi::Account> account = s.g_oSys->GetAccount();
-  if (!account) throw std::runtime_error("The system object has no account: the filter cannot read the account's options.");
-  return account->AccountInfo(QStringLiteral("IsRedComplement")).toString().compare(QLatin1String("y"),
-                                                                                     Qt::CaseInsensitive) == 0;
+  if (!account)
+    throw std::runtime_error("The system object has no account: the filter cannot read the account's options.");
+  return account->AccountInfo(QStringLiteral("IsRedComplement"))
+             .toString()
+             .compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

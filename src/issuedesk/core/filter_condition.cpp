@@ -85,8 +85,7 @@ QString RewriteHeadCondition(const QString& condition, bool& isAll) {
   return text.toUpper();
 }
 
-std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition,
-                                          int& result) {
+std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition, int& result) {
   hostapi::ReferObject& refer = filterReferObject(s);
   const QString nameHead = refer.FitlerNameHead();
   const QString nameBody = refer.FitlerNameBody();
@@ -99,7 +98,8 @@ std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter
   long reserved = 0;
   bool confirmed = false;
   if (nameHead.isEmpty() && nameBody.isEmpty()) {
-    confirmed = filter.OpenFilter(oldLogin(s), QString::fromUtf16(kFixedFilterId), QString(), QString(), text, reserved);
+    confirmed =
+        filter.OpenFilter(oldLogin(s), QString::fromUtf16(kFixedFilterId), QString(), QString(), text, reserved);
   } else {
     confirmed = filter.OpenFilter(oldLogin(s), QString(), s.g_bBodyMenu ? nameBody : nameHead, QStringLiteral("ST"),
                                   text, reserved);
@@ -115,8 +115,8 @@ std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter
     xml::DomDocument filters;
     filters.appendChild(filters.createElement(u"filters"));
     const QString sql = filter.SqlText();
-    const QString condition =
-        refer.Filter(filters) + QStringLiteral(" and (") + (sql.isEmpty() ? QStringLiteral(" 1>0 ") : sql) + QLatin1Char(')');
+    const QString condition = refer.Filter(filters) + QStringLiteral(" and (") +
+                              (sql.isEmpty() ? QStringLiteral(" 1>0 ") : sql) + QLatin1Char(')');
     bool isAll = false;
     head = RewriteHeadCondition(condition, isAll);
     s.g_bIsAll = isAll;

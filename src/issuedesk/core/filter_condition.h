@@ -6,7 +6,9 @@
 #include <QString>
 #include <optional>
 
-namespace hostapi { class FilterSrv; }
+namespace hostapi {
+class FilterSrv;
+}
 
 namespace issuedesk {
 
@@ -28,8 +30,7 @@ inline constexpr char16_t kBodyConditionStart[] = u" (1=1) ";
 // object reach the caller.
 std::optional<QString> GetFilterCondition(Session& s, QString& bodyCondition, int& result);
 // The same over a filter the caller made.
-std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition,
-                                          int& result);
+std::optional<QString> GetFilterCondition(Session& s, hostapi::FilterSrv& filter, QString& bodyCondition, int& result);
 
 // The body condition of an opened filter: every item keyed on the production
 // or outsourcing component view is marked (so the filter leaves it out of its

@@ -11,8 +11,8 @@
 #include "platform/db/text_command.h"
 #include "platform/values/account_text.h"
 #include "platform/values/format.h"
-#include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -28,9 +28,9 @@ bool materialOut(int iMode) { return iMode == 0 || iMode == 1; }
 // Runs a statement with its "?" markers bound to `values` in order.
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
   return db::openText(connection, statement, db::positional(values, [](const QVariant& v) {
-    const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-    return whole ? db::DataType::BigInt : db::DataType::VarWChar;
-  }));
+                        const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+                        return whole ? db::DataType::BigInt : db::DataType::VarWChar;
+                      }));
 }
 
 // ---- stock cap -------------------------------------------------------------
@@ -148,8 +148,8 @@ short LimitToAvailableStock(xml::DomDocument& body, const xml::DomDocument& chec
         if (a <= 0) {
           const QString name = needed(line, "cinvname");
           line.parentNode().removeChild(line);
-          message += ClerkText("Wareside.Issuedesk.Line.NoStockNoVoucher").arg(n + 1).arg(name) +
-                     QStringLiteral("\r\n");
+          message +=
+              ClerkText("Wareside.Issuedesk.Line.NoStockNoVoucher").arg(n + 1).arg(name) + QStringLiteral("\r\n");
           result = 1;
         } else if (fourPlaces(a) > q) {
           entry.value() = a - q;
@@ -160,8 +160,10 @@ short LimitToAvailableStock(xml::DomDocument& body, const xml::DomDocument& chec
           capLine(line, numberText(a));
         }
       };
-      if (capped) tolerated(handle);
-      else handle();
+      if (capped)
+        tolerated(handle);
+      else
+        handle();
     }
   } catch (const db::Error&) {
     throw;
@@ -214,7 +216,7 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
     } catch (const db::Error&) {
       throw;
     } catch (const std::exception&) {
-      tracked = false;   // an item that cannot be had counts as untracked
+      tracked = false;  // an item that cannot be had counts as untracked
     }
   }
 
@@ -265,7 +267,8 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
     return false;
   }
   const QVariant unit = stock.Fields(QStringLiteral("cMassUnit")).Value();
-  writeIfPossible(body, out ? QStringLiteral("dvDate") : QStringLiteral("dDisDate"), stock.Fields(QStringLiteral("dvDate")).Value());
+  writeIfPossible(body, out ? QStringLiteral("dvDate") : QStringLiteral("dDisDate"),
+                  stock.Fields(QStringLiteral("dvDate")).Value());
   writeIfPossible(body, QStringLiteral("dMadeDate"), stock.Fields(QStringLiteral("dmDate")).Value());
   writeIfPossible(body, QStringLiteral("cMassUnit"), unit);
   writeIfPossible(body, QStringLiteral("iMassDate"),
@@ -293,7 +296,7 @@ PriceOptions priceOptionsOf(int iMode, const hostapi::Account& account) {
   } catch (const db::Error&) {
     throw;
   } catch (const std::exception&) {
-    options.on = false;   // a switch that is no truth value prices nothing
+    options.on = false;  // a switch that is no truth value prices nothing
   }
   options.valueStyle = account.ValueStyle();
   return options;
@@ -306,9 +309,8 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
                          item, date);
 }
 
-bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod,
-                     db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
-                     const QString& date) {
+bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod, db::Recordset& row,
+                     double& price, ItemPriceSource& loader, const PricedItem& item, const QString& date) {
   static const QString kLatestCost = QString::fromUtf16(u"最新成本");
   static const QString kReferenceCost = QString::fromUtf16(u"参考成本");
   static const QString kPlannedPrice = QString::fromUtf16(u"计划单价");
@@ -433,9 +435,9 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
   const std::optional<qlonglong> id = values::wholeId(voucherId);
   if (!id) return false;
 
-  db::Recordset head = query(connection,
-                             QStringLiteral("select %1 as ccode  from  %2 with (nolock) where id =?").arg(codeColumn, headTable),
-                             {QVariant(*id)});
+  db::Recordset head = query(
+      connection, QStringLiteral("select %1 as ccode  from  %2 with (nolock) where id =?").arg(codeColumn, headTable),
+      {QVariant(*id)});
   if (head.State() != db::adStateOpen) return false;
   if (head.Eof()) {
     head.Close();
@@ -453,8 +455,8 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
     QString card = out ? QStringLiteral("0412") : QStringLiteral("0304");
     QString type = voucherType;
     QString scheme = QStringLiteral("st1");
-    barcode = service->GeneralBarCode(serviceConnection, system->OldLogin()->cAcc_Id(), card, code, type, scheme,
-                                      separator);
+    barcode =
+        service->GeneralBarCode(serviceConnection, system->OldLogin()->cAcc_Id(), card, code, type, scheme, separator);
   } catch (const db::Error&) {
     throw;
   } catch (const std::exception&) {
@@ -465,16 +467,17 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
   query(connection, QStringLiteral("Update %1 Set csysbarcode = ? Where id = ?").arg(headTable),
         {barcode, QVariant(*id)});
   query(connection,
-        QStringLiteral("Update %1 Set cbsysbarcode = cast(? as nvarchar(400)) + cast(irowno as nvarchar(19)) Where id = ?")
+        QStringLiteral(
+            "Update %1 Set cbsysbarcode = cast(? as nvarchar(400)) + cast(irowno as nvarchar(19)) Where id = ?")
             .arg(bodyTable),
         {barcode + separator, QVariant(*id)});
   return true;
 }
 
 QString getComunitCode(const db::Connection& connection, const QString& itemCode) {
-  db::Recordset rs = query(connection,
-                           QStringLiteral("select cComunitCode from Inventory where cInvCode=? and igrouptype <> 0 "),
-                           {itemCode});
+  db::Recordset rs =
+      query(connection, QStringLiteral("select cComunitCode from Inventory where cInvCode=? and igrouptype <> 0 "),
+            {itemCode});
   QString unit;
   if (rs.State() == db::adStateOpen) {
     if (!rs.Eof()) unit = values::text(rs.Fields(QStringLiteral("cComunitCode")).Value());

@@ -21,7 +21,10 @@
 #include <functional>
 #include <optional>
 
-namespace hostapi { class Account; class QsLogin; }
+namespace hostapi {
+class Account;
+class QsLogin;
+}  // namespace hostapi
 
 namespace issuedesk::lines {
 
@@ -47,10 +50,10 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
 
 // What the out-cost price reads of the item object.
 struct PricedItem {
-  std::array<bool, 10> freeItemPriced{};    // free item i+1 takes part in the price
+  std::array<bool, 10> freeItemPriced{};  // free item i+1 takes part in the price
   std::optional<double> latestCost, referenceCost, plannedPrice;
   QString valuationMethod;
-  bool costedByFreeItems = false;           // the helper's answer for this item
+  bool costedByFreeItems = false;  // the helper's answer for this item
 };
 
 // The item loader's price operations; each answers a price text.
@@ -71,9 +74,9 @@ bool GetPriceOptions(int iMode, const hostapi::Account& account, QString& style)
 // What the out-cost price reads of the account for a mode: the same for
 // every line, read once for many.
 struct PriceOptions {
-  bool on = false;        // the automatic-price switch; off when it is no truth value
-  QString style;          // the price style text
-  QVariant valueStyle;    // the account's valuation style (Account::ValueStyle)
+  bool on = false;      // the automatic-price switch; off when it is no truth value
+  QString style;        // the price style text
+  QVariant valueStyle;  // the account's valuation style (Account::ValueStyle)
 };
 PriceOptions priceOptionsOf(int iMode, const hostapi::Account& account);
 
@@ -84,9 +87,8 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
                      db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
                      const QString& date);
 // The same with the account's options read before.
-bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod,
-                     db::Recordset& row, double& price, ItemPriceSource& loader, const PricedItem& item,
-                     const QString& date);
+bool GetOutCostPrice(const PriceOptions& options, const QString& warehouse, QString valuationMethod, db::Recordset& row,
+                     double& price, ItemPriceSource& loader, const PricedItem& item, const QString& date);
 
 // The reject code of the allocation line `allocateId` ("" when it has none,
 // and for an id that is not a whole number).

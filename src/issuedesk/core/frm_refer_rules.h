@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
-namespace hostapi { class VouchList; }
+namespace hostapi {
+class VouchList;
+}
 
 namespace issuedesk {
 
@@ -27,7 +29,7 @@ struct ReferModeInfo {
   const char* titleKey;  // the message key of the title
   int helpContextId;
 };
-const ReferModeInfo& referModeInfo(int mode);   // throws std::invalid_argument outside 0..3
+const ReferModeInfo& referModeInfo(int mode);  // throws std::invalid_argument outside 0..3
 
 // The registry key and value of the lists' page size.
 inline constexpr char16_t kPageSizeKey[] = u"SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL";
@@ -63,10 +65,10 @@ QString referTaskCode(int mode);
 // its values bound, on the connection of the session's refer object (or, for
 // the templates, the session's own connection).
 namespace lookups {
-int accountDigits(const Session& s, int optionId);   // accinformation 'AA' option on the refer connection
+int accountDigits(const Session& s, int optionId);  // accinformation 'AA' option on the refer connection
 bool BConfigFree(const Session& s, const QString& itemCode, int number);
-bool BProxyWh(const Session& s, const QString& warehouseCode);          // a failure is shown, the answer False
-bool ProxyWarehouse(const Session& s, const QString& warehouseCode);    // a failure reaches the caller (the voucher run)
+bool BProxyWh(const Session& s, const QString& warehouseCode);        // a failure is shown, the answer False
+bool ProxyWarehouse(const Session& s, const QString& warehouseCode);  // a failure reaches the caller (the voucher run)
 QString CkCode(const Session& s, const QString& businessType);
 QString RkCode(const Session& s, const QString& businessType);
 QString RdName(const Session& s, const QString& typeCode);

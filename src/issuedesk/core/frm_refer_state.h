@@ -18,7 +18,9 @@
 #include <optional>
 #include <stdexcept>
 
-namespace pickgrid { class RefMakeVouchOfNq; }
+namespace pickgrid {
+class RefMakeVouchOfNq;
+}
 
 namespace issuedesk {
 
@@ -29,23 +31,23 @@ struct ReferState {
   Session* session = nullptr;
 
   // Public variables.
-  int iMode = 0;                 // 0..3, set before the form loads
-  QString sWhereAdd;             // extra condition the filter command appends
-  std::shared_ptr<com::Object> objPublic1, objPublic2;   // free slots
+  int iMode = 0;                                        // 0..3, set before the form loads
+  QString sWhereAdd;                                    // extra condition the filter command appends
+  std::shared_ptr<com::Object> objPublic1, objPublic2;  // free slots
   int iSearchOk = 0;
-  QString sCkck;                 // accepted issue-warehouse codes
-  xml::DomDocument domCheck;     // stock-check document of the last voucher save
+  QString sCkck;              // accepted issue-warehouse codes
+  xml::DomDocument domCheck;  // stock-check document of the last voucher save
   bool bGoOn = false;
   bool bOkOnly = false;
   int iQuanDgt = 0, iNumDgt = 0, iExchDgt = 0;
-  QString sOldCkck;              // last accepted text of the warehouse box
+  QString sOldCkck;  // last accepted text of the warehouse box
 
   // Private form-level state.
-  QString sBodyKey;              // "allocateid" (modes 0, 2) or "momaterialsid" (1, 3)
-  QString sHeadKey;              // "modid" or "modetailsid"
-  QString sInvKey;               // "invcode" or "cinvcode"
+  QString sBodyKey;  // "allocateid" (modes 0, 2) or "momaterialsid" (1, 3)
+  QString sHeadKey;  // "modid" or "modetailsid"
+  QString sInvKey;   // "invcode" or "cinvcode"
   xml::DomDocument domListFormat;
-  std::optional<com::Dictionary> dicBodyIds, dicBodyIdsOm;   // made on first use
+  std::optional<com::Dictionary> dicBodyIds, dicBodyIdsOm;  // made on first use
   QString sCurBodyId;
   long lMarkedHeadRow = 0;
   QString sFilterCard, sFilterVtid;

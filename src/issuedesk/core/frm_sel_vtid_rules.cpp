@@ -1,7 +1,7 @@
 #include "issuedesk/core/frm_sel_vtid_rules.h"
 
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -52,9 +52,7 @@ QString GroupBoxKey(int box) { return validBox(box) ? QString::fromUtf16(kBoxes[
 
 QString GroupBoxCaption(int box) { return validBox(box) ? ClerkText(kBoxes[box].captionKey) : QString(); }
 
-QString VouchTypeOfMode(int iMode) {
-  return iMode == 2 || iMode == 3 ? QStringLiteral("12") : QStringLiteral("11");
-}
+QString VouchTypeOfMode(int iMode) { return iMode == 2 || iMode == 3 ? QStringLiteral("12") : QStringLiteral("11"); }
 
 GroupBoxes GroupBoxDefaults(int iMode, bool multiDepartment) {
   GroupBoxes boxes{};
@@ -160,9 +158,9 @@ bool SelVtidEditor::Load(const SelVtidContext& context) {
     return false;
   }
 
-  const db::Connection& readConnection =
-      context.referConnection.State() == db::adStateOpen ? context.referConnection
-                                                         : context.system->AccountConnection();
+  const db::Connection& readConnection = context.referConnection.State() == db::adStateOpen
+                                             ? context.referConnection
+                                             : context.system->AccountConnection();
   const std::optional<GroupingRule> saved = ReadGroupingRule(readConnection, user_, context.iMode);
   std::optional<QString> savedVtId;
   if (saved) {

@@ -95,9 +95,9 @@ void SaveGroupingRule(const db::Connection& connection, const QString& user, int
 struct SelVtidContext {
   int iMode = 0;
   QString sVouchType;
-  std::shared_ptr<hostapi::QsLogin> system;        // account connection (saves) and the user
-  std::shared_ptr<hostapi::VoucherCO> voucherCO;   // template lists
-  db::Connection referConnection;                  // reads the saved row
+  std::shared_ptr<hostapi::QsLogin> system;       // account connection (saves) and the user
+  std::shared_ptr<hostapi::VoucherCO> voucherCO;  // template lists
+  db::Connection referConnection;                 // reads the saved row
 };
 
 // The dialog's state and rules without the widget.

@@ -35,7 +35,7 @@ double leadingNumber(const QString& text) {
   try {
     return values::val(text);
   } catch (const values::Error&) {
-    return 0;   // a number too large for a double counts as none
+    return 0;  // a number too large for a double counts as none
   }
 }
 
@@ -51,7 +51,8 @@ Remaining remainingOf(const xml::DomDocument& list, const xml::Node& original) {
     number += leadingNumber(listdoc::ListDoc::value(row, QStringLiteral("inum")).value_or(QString()));
   }
   Remaining r;
-  r.quantity = leadingNumber(listdoc::ListDoc::value(original, QStringLiteral("iquantity")).value_or(QString())) - quantity;
+  r.quantity =
+      leadingNumber(listdoc::ListDoc::value(original, QStringLiteral("iquantity")).value_or(QString())) - quantity;
   r.number = leadingNumber(listdoc::ListDoc::value(original, QStringLiteral("inum")).value_or(QString())) - number;
   return r;
 }
@@ -73,11 +74,16 @@ ColumnBounds columnBounds(const std::vector<std::pair<int, bool>>& positionsAndF
 HotKey hotKeyOf(int keyCode, int shift) {
   if (shift == 2) {
     switch (keyCode) {
-      case 66: return HotKey::BatchRow;
-      case 81: return HotKey::VouchRow;
-      case 69: return HotKey::BatchPass;
-      case 79: return HotKey::VouchPass;
-      default: return HotKey::None;
+      case 66:
+        return HotKey::BatchRow;
+      case 81:
+        return HotKey::VouchRow;
+      case 69:
+        return HotKey::BatchPass;
+      case 79:
+        return HotKey::VouchPass;
+      default:
+        return HotKey::None;
     }
   }
   if (shift == 0 && keyCode == 13) return HotKey::Enter;

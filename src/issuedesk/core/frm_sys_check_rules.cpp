@@ -35,9 +35,9 @@ SysCheckContent ReadCheckDocument(const xml::DomDocument& document) {
 }
 
 CheckCellFormat CheckColumnFormat(const QString& columnName) {
-  static const QStringList quantities{QStringLiteral("iquantity"),  QStringLiteral("icurquantity"),
+  static const QStringList quantities{QStringLiteral("iquantity"),    QStringLiteral("icurquantity"),
                                       QStringLiteral("iforquantity"), QStringLiteral("iavaquantity"),
-                                      QStringLiteral("topstock"),   QStringLiteral("lowstock"),
+                                      QStringLiteral("topstock"),     QStringLiteral("lowstock"),
                                       QStringLiteral("moretopstock"), QStringLiteral("lesslowstock")};
   static const QStringList pieces{QStringLiteral("inum"), QStringLiteral("icurnum"), QStringLiteral("iavanum"),
                                   QStringLiteral("ifornum")};
@@ -52,13 +52,20 @@ QString FormatCheckCell(const QString& columnName, const QString& value, const h
   if (!account) return value;
   QString picture;
   switch (CheckColumnFormat(columnName)) {
-    case CheckCellFormat::Quantity: picture = account->FormatQuanDecString(); break;
-    case CheckCellFormat::Pieces: picture = account->FormatNumDecString(); break;
-    case CheckCellFormat::ExchangeRate: picture = account->FormatExchDecString(); break;
-    case CheckCellFormat::Text: return value;
+    case CheckCellFormat::Quantity:
+      picture = account->FormatQuanDecString();
+      break;
+    case CheckCellFormat::Pieces:
+      picture = account->FormatNumDecString();
+      break;
+    case CheckCellFormat::ExchangeRate:
+      picture = account->FormatExchDecString();
+      break;
+    case CheckCellFormat::Text:
+      return value;
   }
   const std::optional<double> number = values::toNumber(value);
-  if (!number) return value;   // shown as the document holds it
+  if (!number) return value;  // shown as the document holds it
   try {
     return values::format(*number, picture);
   } catch (const values::Error&) {
@@ -72,7 +79,8 @@ SysCheckGrid BuildSysCheckGrid(const SysCheckContent& content, const hostapi::Ac
   for (const auto& row : content.rows) grid.cols = std::max(grid.cols, static_cast<int>(row.size()) + 1);
   grid.rows = static_cast<int>(content.rows.size()) + 1;
   grid.cells.assign(static_cast<std::size_t>(grid.rows), std::vector<QString>(static_cast<std::size_t>(grid.cols)));
-  for (int k = 0; k < content.captions.size(); ++k) grid.cells[0][static_cast<std::size_t>(k) + 1] = content.captions[k];
+  for (int k = 0; k < content.captions.size(); ++k)
+    grid.cells[0][static_cast<std::size_t>(k) + 1] = content.captions[k];
   for (std::size_t i = 0; i < content.rows.size(); ++i)
     for (std::size_t c = 0; c < content.rows[i].size(); ++c)
       grid.cells[i + 1][c + 1] = FormatCheckCell(content.rows[i][c].name, content.rows[i][c].value, account);

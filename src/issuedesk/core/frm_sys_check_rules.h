@@ -12,19 +12,21 @@
 
 #include <vector>
 
-namespace hostapi { class Account; }
+namespace hostapi {
+class Account;
+}
 
 namespace issuedesk {
 
 // What the dialog shows of a check document (first //rs:data/zeroout).
 struct SysCheckContent {
-  bool okOnly = false;       // its okonly attribute is "1"
-  QStringList captions;      // the first zerocaption's attribute values, in order
+  bool okOnly = false;   // its okonly attribute is "1"
+  QStringList captions;  // the first zerocaption's attribute values, in order
   struct Cell {
-    QString name;            // the row attribute's name: the column name
+    QString name;  // the row attribute's name: the column name
     QString value;
   };
-  std::vector<std::vector<Cell>> rows;   // one per z:row, cells in document order
+  std::vector<std::vector<Cell>> rows;  // one per z:row, cells in document order
 };
 
 // Reads the check document; a missing zeroout gives empty content (both
@@ -46,7 +48,7 @@ QString FormatCheckCell(const QString& columnName, const QString& value, const h
 struct SysCheckGrid {
   int rows = 1;
   int cols = 1;
-  std::vector<std::vector<QString>> cells;   // [row][col]
+  std::vector<std::vector<QString>> cells;  // [row][col]
 };
 SysCheckGrid BuildSysCheckGrid(const SysCheckContent& content, const hostapi::Account* account);
 

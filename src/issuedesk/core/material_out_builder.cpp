@@ -19,10 +19,14 @@ MaterialOutBuilder::MaterialOutBuilder(const MaterialOutMode& mode, VoucherBuild
 
 QVariant MaterialOutBuilder::source(const Source& s) const {
   switch (s.from) {
-    case From::ResultNz: return nzResult(s.name);
-    case From::ResultPlain: return result(s.name);
-    case From::BodyAttr: return bodyAttr(s.name);
-    case From::HeadAttr: return headAttr(s.name);
+    case From::ResultNz:
+      return nzResult(s.name);
+    case From::ResultPlain:
+      return result(s.name);
+    case From::BodyAttr:
+      return bodyAttr(s.name);
+    case From::HeadAttr:
+      return headAttr(s.name);
   }
   return QVariant();
 }
@@ -31,7 +35,7 @@ QVariant MaterialOutBuilder::source(const Source& s) const {
 
 void MaterialOutBuilder::run() {
   // Entry: the ticked head rows and the two loaders, logged in.
-  tickedHeads_ = ctx_.tickedHeads.getElementsByTagName("z:row");   // as "//z:row", without the XPath
+  tickedHeads_ = ctx_.tickedHeads.getElementsByTagName("z:row");  // as "//z:row", without the XPath
   makeLoaders();
   b_.rsHead.AddNew();
   if (b_.rsResult.RecordCount() == 0) return;
@@ -77,9 +81,7 @@ void MaterialOutBuilder::writeHeadBasics() {
   });
   headStep(QStringLiteral("cwhcode"), [&] { return nzResult("cwhcode"); });
   headStep(QStringLiteral("cwhname"), [&] { return nzResult("cwhname"); });
-  step([&] {
-    readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_);
-  });
+  step([&] { readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_); });
   headStep(QStringLiteral("cmpocode"), [] { return QVariant(QString()); });
   headStep(QStringLiteral("imquantity"), [&] {
     if (tickedHeads_.length() != 1) return QVariant();

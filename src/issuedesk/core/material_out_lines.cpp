@@ -152,9 +152,7 @@ void MaterialOutBuilder::writeVoucherLinks() {
 void MaterialOutBuilder::writeOutCost() {
   // A line whose item does not load asks for no cost: no earlier item answers for it.
   inventory_.reset();
-  step([&] {
-    loadItem(nzResult("cinvcode").toString(), inventory_);
-  });
+  step([&] { loadItem(nzResult("cinvcode").toString(), inventory_); });
   double dOutCost = 0;
   bool priced = false;
   step([&] {
@@ -163,8 +161,8 @@ void MaterialOutBuilder::writeOutCost() {
     buildsupport::LoaderPrices& prices = loaderPrices();
     const QString warehouse = nzResult("cwhcode").toString();
     priced = onDatabase([&] {
-      return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
-                                    item, ctx_.issueDate);
+      return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices, item,
+                                    ctx_.issueDate);
     });
   });
   if (priced) lineStep(QStringLiteral("iunitcost"), [&] { return QVariant(dOutCost); });

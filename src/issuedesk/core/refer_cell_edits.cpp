@@ -1,8 +1,8 @@
 #include "issuedesk/core/refer_cell_edits.h"
 
 #include "common/listdoc/listdoc.h"
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
@@ -74,9 +74,7 @@ void setGridCell(hostapi::VouchList& grid, int row, const QString& key, const QS
 
 bool checked(const hostapi::VouchList& grid, int row) { return grid.TextMatrix(row, 0) == QLatin1String("Y"); }
 
-bool resultHasRows(const CellEditContext& context) {
-  return context.lists.result && context.lists.result->rows() > 1;
-}
+bool resultHasRows(const CellEditContext& context) { return context.lists.result && context.lists.result->rows() > 1; }
 
 void refreshBodySum(const CellEditContext& context) {
   if (context.lists.refreshBodySum) context.lists.refreshBodySum();
@@ -189,7 +187,8 @@ void HeadCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
       if (!values::isNumeric(newValue)) return refuse(context, kWholeOrZeroOnly, newValue, oldValue);
       const double priority = numberOf(newValue);
       if (priority > 32766) return refuse(context, kTooBig, newValue, oldValue);
-      if (priority < 0 || std::floor(priority) != priority) return refuse(context, kWholeOrZeroOnly, newValue, oldValue);
+      if (priority < 0 || std::floor(priority) != priority)
+        return refuse(context, kWholeOrZeroOnly, newValue, oldValue);
     } else if (key == QLatin1String("iqty")) {
       if (!ticked) return refuse(context, kTickRecordFirst, newValue, oldValue);
       if (const char* refusal = kitSignRefusal(context, newValue)) return refuse(context, refusal, newValue, oldValue);
@@ -200,7 +199,7 @@ void HeadCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
       QuantityContext quantities = context.quantities;
       quantities.mode = context.mode;
       const bool done = (context.mode == 1 || context.mode == 3) ? RefreshWwzj(quantities, domHead, domBody)
-                                                                   : RefreshSczj(quantities, domHead, domBody);
+                                                                 : RefreshSczj(quantities, domHead, domBody);
       if (done) CopyBodyQuantities(context.lists, context.sBodyKey, domBody);
     } else {
       return;
@@ -251,12 +250,8 @@ void BodyShiftSelect(CellEditContext& context, int fromRow, int toRow) {
       for (int r = first; r <= last; ++r) setBodyTick(body, r, anyTicked ? !checked(body, r) : true);
     }
   });
-  modsvc::passOver([&] {
-    checkWarehouses(context, listdoc::ListDoc(body.GetListDom(true)));
-  });
-  modsvc::passOver([&] {
-    refreshBodySum(context);
-  });
+  modsvc::passOver([&] { checkWarehouses(context, listdoc::ListDoc(body.GetListDom(true))); });
+  modsvc::passOver([&] { refreshBodySum(context); });
 }
 
 void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
@@ -302,13 +297,12 @@ void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
 
 void BodyClick(CellEditContext& context) {
   int found = 0;
-  modsvc::passOver([&] {
-    found = FindHeadRowOfBody(context.lists, context.mode);
-  });
+  modsvc::passOver([&] { found = FindHeadRowOfBody(context.lists, context.mode); });
   hostapi::VouchList& head = *context.lists.head;
   const long marked = context.lMarkedHeadRow ? *context.lMarkedHeadRow : 0;
   modsvc::passOver([&] {
-    if (marked > 0 && marked < head.rows()) head.GetGridBody().setCellBackColor(static_cast<int>(marked), 0, kNormalHeadColor);
+    if (marked > 0 && marked < head.rows())
+      head.GetGridBody().setCellBackColor(static_cast<int>(marked), 0, kNormalHeadColor);
   });
   modsvc::passOver([&] {
     if (found > 0) {

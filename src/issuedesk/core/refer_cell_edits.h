@@ -18,20 +18,24 @@
 
 #include <functional>
 
-namespace hostapi { class HostHelper; }
-namespace listdoc { class ListDoc; }
+namespace hostapi {
+class HostHelper;
+}
+namespace listdoc {
+class ListDoc;
+}
 
 namespace issuedesk {
 
 struct CellEditContext {
-  int mode = 0;                  // 0, 1 issue; 2, 3 transfer; 0, 2 production
-  ReferLists lists;              // head, body and result grids; refreshBodySum
-  QString sBodyKey, sHeadKey;    // key columns of the mode
-  bool tl = false;               // the return box "tl" is ticked
-  QString quantityFormat;        // the account's quantity format ("#,##0.00")
-  QString piecesFormat;          // the account's pieces format
-  const hostapi::HostHelper* helper = nullptr;   // none: the host's helper
-  std::function<void()> refreshHeadSum;          // the head list's sum line
+  int mode = 0;                                 // 0, 1 issue; 2, 3 transfer; 0, 2 production
+  ReferLists lists;                             // head, body and result grids; refreshBodySum
+  QString sBodyKey, sHeadKey;                   // key columns of the mode
+  bool tl = false;                              // the return box "tl" is ticked
+  QString quantityFormat;                       // the account's quantity format ("#,##0.00")
+  QString piecesFormat;                         // the account's pieces format
+  const hostapi::HostHelper* helper = nullptr;  // none: the host's helper
+  std::function<void()> refreshHeadSum;         // the head list's sum line
 
   // The kit-count recomputation: boxes, header values, options, item kinds.
   // Its mode is taken from `mode`.

@@ -1,8 +1,8 @@
 #include "issuedesk/core/refer_confirm_issue.h"
 
 #include "issuedesk/core/frm_refer_rules.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_rows.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -82,7 +82,8 @@ ConfirmIssueRules outsourcingRules(int mode) {
   r.batchColumn = s("cbatch");
   r.freePrefix = s("cfree");
   r.ownWarehouse = mode == 1 ? s("cwhname") : QString();
-  r.fromHead = copies({{"cmocode", "ccode"}, {"cvenabbname", "cvenabbname"}, {"invcode", "cinvcode"}, {"invname", "cinvname"}});
+  r.fromHead =
+      copies({{"cmocode", "ccode"}, {"cvenabbname", "cvenabbname"}, {"invcode", "cinvcode"}, {"invname", "cinvname"}});
   if (mode == 1) {
     r.fromHead.push_back({s("cdepname"), s("cdepname"), false});
     r.fromHead.push_back({s("cdepcode"), s("cdepcode"), false});
@@ -152,10 +153,12 @@ class Lookups {
     auto it = items_.constFind(code);
     if (it != items_.constEnd()) return *it;
     std::optional<ItemInfo> info;
-    db::Recordset rs = run(QStringLiteral(
-        "select i.cinvname ,i.cMassUnit,i.iMassDate,cComUnitName,b.iexpiratdatecalcu  from Inventory i LEFT JOIN "
-        "Inventory_sub b  on i.cinvcode = b.cinvsubcode  left join ComputationUnit on ComputationUnit.cComunitCode = "
-        "i.cComUnitCode   where i.cinvcode = ?"),
+    db::Recordset rs = run(
+        QStringLiteral(
+            "select i.cinvname ,i.cMassUnit,i.iMassDate,cComUnitName,b.iexpiratdatecalcu  from Inventory i LEFT JOIN "
+            "Inventory_sub b  on i.cinvcode = b.cinvsubcode  left join ComputationUnit on ComputationUnit.cComunitCode "
+            "= "
+            "i.cComUnitCode   where i.cinvcode = ?"),
         {code});
     if (rs.State() == db::adStateOpen && !rs.Eof())
       info = ItemInfo{rs.Fields(0).Value(), rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value(),
@@ -165,7 +168,8 @@ class Lookups {
 
   QString archiveItemName(const QString& code) {
     auto it = itemNames_.constFind(code);
-    if (it == itemNames_.constEnd()) it = itemNames_.insert(code, GetArchiveName(archiveConn_, code, QStringLiteral("INVENTORY")));
+    if (it == itemNames_.constEnd())
+      it = itemNames_.insert(code, GetArchiveName(archiveConn_, code, QStringLiteral("INVENTORY")));
     return *it;
   }
 
@@ -173,7 +177,8 @@ class Lookups {
   QString warehouseCode(const QString& name) {
     const QString key = name.toLower();
     auto it = warehouses_.constFind(key);
-    if (it == warehouses_.constEnd()) it = warehouses_.insert(key, GetArchiveName(archiveConn_, name, QStringLiteral("WAREHOUSE1")));
+    if (it == warehouses_.constEnd())
+      it = warehouses_.insert(key, GetArchiveName(archiveConn_, name, QStringLiteral("WAREHOUSE1")));
     return *it;
   }
 
@@ -181,8 +186,9 @@ class Lookups {
     const QString key = warehouse + QChar(0x1f) + item;
     auto it = keepers_.constFind(key);
     if (it == keepers_.constEnd())
-      it = keepers_.insert(key, first(QStringLiteral("select cWhPersonCode from WhInvContrapose where cwhcode =? and cinvcode=?"),
-                                      {warehouse, item}));
+      it = keepers_.insert(
+          key, first(QStringLiteral("select cWhPersonCode from WhInvContrapose where cwhcode =? and cinvcode=?"),
+                     {warehouse, item}));
     return *it;
   }
 
@@ -260,25 +266,39 @@ class LineWriter {
  public:
   LineWriter(const Session& s, const ConfirmIssueRules& rules, const ListDoc& components, const ListDoc& heads,
              bool ownFirst, db::Recordset& rs)
-      : rules_(rules), body_(components, "component list"), head_(heads, "head list"), heads_(heads), rs_(rs),
-        hasHeads_(heads.rowCount() > 0), bodyHeadKey_(body_.name(rules.headKey)),
-        headKey_(hasHeads_ ? head_.name(rules.headKey) : QString()), itemColumn_(body_.name(rules.itemColumn)),
+      : rules_(rules),
+        body_(components, "component list"),
+        head_(heads, "head list"),
+        heads_(heads),
+        rs_(rs),
+        hasHeads_(heads.rowCount() > 0),
+        bodyHeadKey_(body_.name(rules.headKey)),
+        headKey_(hasHeads_ ? head_.name(rules.headKey) : QString()),
+        itemColumn_(body_.name(rules.itemColumn)),
         batchColumn_(body_.name(rules.batchColumn)),
         ownWarehouse_(ownFirst ? body_.name(rules.ownWarehouse) : QString()),
-        cinvname_(field("cinvname")), cMassUnit_(field("cMassUnit")), iMassDate_(field("iMassDate")),
-        citemcname_(field("citemcname")), iexpiratdatecalcu_(field("iexpiratdatecalcu")), cwhname_(field("cwhname")),
-        cwhcode_(field("cwhcode")), cwhpersoncode_(field("cwhpersoncode")), cwhpersonname_(field("cwhpersonname")),
-        dmadedate_(field("dmadedate")), dvdate_(field("dvdate")) {
+        cinvname_(field("cinvname")),
+        cMassUnit_(field("cMassUnit")),
+        iMassDate_(field("iMassDate")),
+        citemcname_(field("citemcname")),
+        iexpiratdatecalcu_(field("iexpiratdatecalcu")),
+        cwhname_(field("cwhname")),
+        cwhcode_(field("cwhcode")),
+        cwhpersoncode_(field("cwhpersoncode")),
+        cwhpersonname_(field("cwhpersonname")),
+        dmadedate_(field("dmadedate")),
+        dvdate_(field("dvdate")) {
     if (hasHeads_)
-      for (const ColumnCopy& c : rules.fromHead) fromHead_.push_back({head_.name(c.source), rs.Fields(c.result), c.emptyWhenNull});
+      for (const ColumnCopy& c : rules.fromHead)
+        fromHead_.push_back({head_.name(c.source), rs.Fields(c.result), c.emptyWhenNull});
     for (const ColumnCopy& c : rules.fromComponent)
       fromComponent_.push_back({body_.name(c.source), rs.Fields(c.result), c.emptyWhenNull});
     for (int i = 1; i <= kFreeItems; ++i) frees_ << body_.name(rules.freePrefix + QString::number(i));
     if (rules.department) {
       const DepartmentFallback& d = *rules.department;
-      department_.emplace(Department{body_.name(d.componentName), body_.name(d.componentCode),
-                                     hasHeads_ ? head_.name(d.headName) : QString(),
-                                     hasHeads_ ? head_.name(d.headCode) : QString(), field("cdepname"), field("cdepcode")});
+      department_.emplace(Department{
+          body_.name(d.componentName), body_.name(d.componentCode), hasHeads_ ? head_.name(d.headName) : QString(),
+          hasHeads_ ? head_.name(d.headCode) : QString(), field("cdepname"), field("cdepcode")});
     }
     if (!rules.outBusinessType.isEmpty()) {
       const QString code = lookups::CkCode(s, rules.outBusinessType);

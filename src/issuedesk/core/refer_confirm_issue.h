@@ -42,19 +42,19 @@ struct DepartmentFallback {
 // What confirm issue does in one mode. Column names match without regard to
 // case, as the recordsets' fields do.
 struct ConfirmIssueRules {
-  QString bodyKey;            // component key, also carried by the result lines
-  QString headKey;            // the order line's key, in head and component rows
-  bool backwards = false;     // new lines from the last component row to the first
-  QString itemColumn;         // the component's item code
-  bool itemNameFromArchive = false;   // item name by code from the archive, else from the item lookup
-  QString batchColumn;        // the component's batch number
-  QString freePrefix;         // the component's free items: prefix + 1..10
-  QString ownWarehouse;       // the component's warehouse that box 5 prefers; empty: box 5 plays no part
-  std::vector<ColumnCopy> fromHead;        // when the order line is among the ticked heads
+  QString bodyKey;                   // component key, also carried by the result lines
+  QString headKey;                   // the order line's key, in head and component rows
+  bool backwards = false;            // new lines from the last component row to the first
+  QString itemColumn;                // the component's item code
+  bool itemNameFromArchive = false;  // item name by code from the archive, else from the item lookup
+  QString batchColumn;               // the component's batch number
+  QString freePrefix;                // the component's free items: prefix + 1..10
+  QString ownWarehouse;              // the component's warehouse that box 5 prefers; empty: box 5 plays no part
+  std::vector<ColumnCopy> fromHead;  // when the order line is among the ticked heads
   std::vector<ColumnCopy> fromComponent;
   std::optional<DepartmentFallback> department;
-  QString outBusinessType;    // crdcode/crdname by this business type's out-side type; empty: none
-  QString inBusinessType;     // crdcode1/crdname1 by this business type's in-side type; empty: none
+  QString outBusinessType;  // crdcode/crdname by this business type's out-side type; empty: none
+  QString inBusinessType;   // crdcode1/crdname1 by this business type's in-side type; empty: none
 };
 // The rules of a mode (0..3); throws std::invalid_argument outside.
 const ConfirmIssueRules& confirmIssueRules(int mode);
@@ -64,12 +64,12 @@ struct Session;
 
 struct ConfirmIssueContext {
   int mode = 0;
-  bool currentOnly = false;    // only the component row clicked last
-  QString sCurBodyId;          // its key
-  QString warehouseText;       // the issue-warehouse box as typed
-  bool ownWarehouse = false;   // check box 5 ticked
-  db::Connection conn;         // the account: lookups and the empty result list's columns
-  QString resultSelectList;    // the result column set's select list
+  bool currentOnly = false;          // only the component row clicked last
+  QString sCurBodyId;                // its key
+  QString warehouseText;             // the issue-warehouse box as typed
+  bool ownWarehouse = false;         // check box 5 ticked
+  db::Connection conn;               // the account: lookups and the empty result list's columns
+  QString resultSelectList;          // the result column set's select list
   const Session* session = nullptr;  // the entry's: the business types' lookups and the archive names
 };
 

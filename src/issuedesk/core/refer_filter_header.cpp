@@ -33,9 +33,7 @@ QString markers(qsizetype count) {
   return list.join(QLatin1Char(','));
 }
 
-QString textOf(const db::Recordset& rs, const QString& column) {
-  return values::text(rs.Fields(column).Value());
-}
+QString textOf(const db::Recordset& rs, const QString& column) { return values::text(rs.Fields(column).Value()); }
 
 // Inventory codes per query: well inside the bound-parameter limit of every engine.
 constexpr qsizetype kCodesPerQuery = 400;
@@ -135,8 +133,8 @@ WarehouseEntry CheckWarehouseEntry(const db::Connection& conn, const QString& bo
       refused.refusedPart = part;
       // Under data rights the warehouse may exist and still not be offered.
       if (!authList.isEmpty() && !part.isEmpty()) {
-        db::Recordset found = runBound(conn, QStringLiteral("select cwhcode from Warehouse where cwhcode = ? or cwhname = ?"),
-                                       {part, part});
+        db::Recordset found = runBound(
+            conn, QStringLiteral("select cwhcode from Warehouse where cwhcode = ? or cwhname = ?"), {part, part});
         refused.withoutRight = found.State() == db::adStateOpen && !found.Eof();
       }
       return refused;

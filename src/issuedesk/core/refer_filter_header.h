@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <vector>
 
-namespace hostapi { class VelaLogin; }
+namespace hostapi {
+class VelaLogin;
+}
 
 namespace issuedesk {
 

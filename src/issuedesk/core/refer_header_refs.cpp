@@ -18,7 +18,6 @@
 namespace issuedesk {
 namespace {
 
-
 bool outsourcing(int mode) { return mode == 1 || mode == 3; }
 
 // The header fields that play the same role in both kinds of order.
@@ -29,7 +28,8 @@ Roles rolesOf(int mode) {
   if (outsourcing(mode))
     return {QStringLiteral("cinvcode"), QStringLiteral("cinvname"), QStringLiteral("m_cinvcode"),
             QStringLiteral("m_cinvname")};
-  return {QStringLiteral("invcode"), QStringLiteral("invname"), QStringLiteral("m_invcode"), QStringLiteral("m_invname")};
+  return {QStringLiteral("invcode"), QStringLiteral("invname"), QStringLiteral("m_invcode"),
+          QStringLiteral("m_invname")};
 }
 
 // A picker shows its rows as they come: each list asks for its key order.
@@ -52,44 +52,87 @@ const QString kUnitSql = QStringLiteral(
 
 // The item number of a free or user-defined item key: two digits for the
 // tenth item, else the last character.
-QString itemNumber(const QString& key, const QString& tenthKey) { return key == tenthKey ? key.right(2) : key.right(1); }
+QString itemNumber(const QString& key, const QString& tenthKey) {
+  return key == tenthKey ? key.right(2) : key.right(1);
+}
 
 QString userDefineSql(const QString& item) {
-  return QStringLiteral("SELECT cValue, cAlias FROM UserDefine  WHERE UserDefine.cId = (SELECT cId FROM UserDef WHERE "
-                        "UserDef.cClass + UserDef.cItem = ") +
+  return QStringLiteral(
+             "SELECT cValue, cAlias FROM UserDefine  WHERE UserDefine.cId = (SELECT cId FROM UserDef WHERE "
+             "UserDef.cClass + UserDef.cItem = ") +
          values::sqlLiteral(item) + QStringLiteral(") order by cValue");
 }
 
 HeaderPicker departments(const QString& rights, const QString& companion) {
-  return {false, {}, departmentSql(rights), QStringLiteral("部门编码,部门名称"), QStringLiteral("2000,3000"), true,
-          QStringLiteral("cDepCode"), QStringLiteral("cDepName"), companion};
+  return {false,
+          {},
+          departmentSql(rights),
+          QStringLiteral("部门编码,部门名称"),
+          QStringLiteral("2000,3000"),
+          true,
+          QStringLiteral("cDepCode"),
+          QStringLiteral("cDepName"),
+          companion};
 }
 HeaderPicker orders(const QString& sql, const QString& caption, const QString& field) {
   return {false, {}, sql, caption, QStringLiteral("3000"), true, field, {}, {}};
 }
 HeaderPicker items(const QString& rights, bool spaced, const QString& companion) {
-  return {true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"), inventorySql(rights, spaced), {}, {},
-          true, QStringLiteral("cInvCode"), QStringLiteral("cInvName"), companion};
+  return {true,
+          QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
+          inventorySql(rights, spaced),
+          {},
+          {},
+          true,
+          QStringLiteral("cInvCode"),
+          QStringLiteral("cInvName"),
+          companion};
 }
 HeaderPicker itemStandards() {
-  return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
-          QStringLiteral("材料名称,材料编码,规格型号"), QStringLiteral("3000,2000,2000"), false, QStringLiteral("cInvStd"), {},
+  return {false,
+          {},
+          QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
+          QStringLiteral("材料名称,材料编码,规格型号"),
+          QStringLiteral("3000,2000,2000"),
+          false,
+          QStringLiteral("cInvStd"),
+          {},
           {}};
 }
 HeaderPicker freeItems(const QString& number) {
-  return {false, {}, userDefineSql(QStringLiteral("存货自由项") + number), QStringLiteral("自由项,值"),
-          QStringLiteral("2000,1000"), true, QStringLiteral("cValue"), {}, {}};
+  return {false,
+          {},
+          userDefineSql(QStringLiteral("存货自由项") + number),
+          QStringLiteral("自由项,值"),
+          QStringLiteral("2000,1000"),
+          true,
+          QStringLiteral("cValue"),
+          {},
+          {}};
 }
 HeaderPicker userDefined(const QString& number) {
-  return {false, {}, userDefineSql(QStringLiteral("存货自定义项") + number), QStringLiteral("自定义项,值"),
-          QStringLiteral("2000,1000"), true, QStringLiteral("cValue"), {}, {}};
+  return {false,
+          {},
+          userDefineSql(QStringLiteral("存货自定义项") + number),
+          QStringLiteral("自定义项,值"),
+          QStringLiteral("2000,1000"),
+          true,
+          QStringLiteral("cValue"),
+          {},
+          {}};
 }
 // Both unit fields pick from the same rows: the code field always takes the
 // code and the name field the name, whichever the clerk picks from.
 HeaderPicker units(bool intoCodeField, const QString& companion) {
-  return {false, {}, kUnitSql, QStringLiteral("主计量单位,主计量单位编码"), QStringLiteral("3000,2000"), false,
+  return {false,
+          {},
+          kUnitSql,
+          QStringLiteral("主计量单位,主计量单位编码"),
+          QStringLiteral("3000,2000"),
+          false,
           intoCodeField ? QStringLiteral("cComUnitCode") : QStringLiteral("cComUnitName"),
-          intoCodeField ? QStringLiteral("cComUnitName") : QStringLiteral("cComUnitCode"), companion};
+          intoCodeField ? QStringLiteral("cComUnitName") : QStringLiteral("cComUnitCode"),
+          companion};
 }
 
 void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
@@ -202,7 +245,8 @@ void VoucherHeadBrowUser(HeaderRefContext& context, const QString& key, QVariant
   try {
     if (!context.login) throw std::runtime_error("The filter header's references need a login.");
     // Both rights are asked whatever the field.
-    const QString inventoryRights = context.login->GetAuthString(QStringLiteral("inventory"), QString(), QStringLiteral("W"));
+    const QString inventoryRights =
+        context.login->GetAuthString(QStringLiteral("inventory"), QString(), QStringLiteral("W"));
     const QString departmentRights =
         context.login->GetAuthString(QStringLiteral("department"), QString(), QStringLiteral("W"));
     const std::optional<HeaderPicker> picker = HeaderPickerOf(context.mode, key, inventoryRights, departmentRights);
@@ -211,12 +255,11 @@ void VoucherHeadBrowUser(HeaderRefContext& context, const QString& key, QVariant
         context.newPicker ? context.newPicker()
                           : com::create<hostapi::ReferClient>(QString::fromUtf16(hostapi::kReferClientClassName));
     long reserved = 1;
-    const bool ready =
-        picker->withClassTree
-            ? client->StrRefInit(context.login, picker->several, picker->classSql, picker->sql, QString(),
-                                 QStringLiteral("Inventory"), 0, 1, reserved, 1)
-            : client->StrRefInit_SetColWidth(context.login, picker->several, QString(), picker->sql, picker->captions,
-                                             picker->widths, 0, 1, reserved, 1);
+    const bool ready = picker->withClassTree
+                           ? client->StrRefInit(context.login, picker->several, picker->classSql, picker->sql,
+                                                QString(), QStringLiteral("Inventory"), 0, 1, reserved, 1)
+                           : client->StrRefInit_SetColWidth(context.login, picker->several, QString(), picker->sql,
+                                                            picker->captions, picker->widths, 0, 1, reserved, 1);
     if (!ready) return;
     client->Show();
     const std::shared_ptr<db::Recordset> chosen = client->recmx();

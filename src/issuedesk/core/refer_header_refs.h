@@ -30,8 +30,8 @@ struct HeaderRefContext {
   // The filter header's field texts by key (without regard to case).
   std::function<QString(const QString& key)> headerText;
   std::function<void(const QString& key, const QString& text)> setHeaderText;
-  bool atfl = false;     // box 2: issue by sets
-  bool tl = false;       // box 4: return
+  bool atfl = false;  // box 2: issue by sets
+  bool tl = false;    // box 4: return
   // The login: data rights, and the account the pickers read.
   std::shared_ptr<hostapi::VelaLogin> login;
   // A new picker for each reference; empty: the host's reference client.
@@ -45,15 +45,15 @@ struct HeaderRefContext {
 
 // What the picker of one header field shows and where its choice goes.
 struct HeaderPicker {
-  bool withClassTree = false;   // items: the class tree beside the rows
+  bool withClassTree = false;  // items: the class tree beside the rows
   QString classSql;
   QString sql;
   QString captions;
   QString widths;
   bool several = false;
-  QString valueField;           // the column whose values the field takes
-  QString nameField;            // the column the companion field takes; "" none
-  QString companion;            // the companion field's key; "" none
+  QString valueField;  // the column whose values the field takes
+  QString nameField;   // the column the companion field takes; "" none
+  QString companion;   // the companion field's key; "" none
 };
 
 // The picker of field `key` (lower case) in `mode`, with the user's data

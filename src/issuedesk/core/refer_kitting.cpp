@@ -24,7 +24,6 @@ const QString kPriority = QStringLiteral("yxj");
 void inform(const QString& text) { ShowMessage(text, ui::OkOnly | ui::Information); }
 void inform(const char16_t* text) { inform(QString::fromUtf16(text)); }
 
-
 std::optional<double> priorityOf(const QString& text) { return values::toNumber(text.trimmed()); }
 
 }  // namespace

@@ -24,7 +24,9 @@ class KittingForm;
 class KittingService;
 class ReferObject;
 }  // namespace hostapi
-namespace listdoc { class ListDoc; }
+namespace listdoc {
+class ListDoc;
+}
 
 namespace issuedesk {
 
@@ -71,12 +73,12 @@ struct KittingContext {
 };
 
 enum class KittingOutcome {
-  NoWarehouse,    // the warehouse box is blank: kNoIssueWarehouse shown
-  CheckFailed,    // CheckPriority refused (its message shown)
-  NothingToKit,   // every ticked line already has result lines: no message
-  OtherMenu,      // a menu id that is neither "", "tlbhead" nor "tlbbody"
-  NoPriorities,   // GetPriority failed (its message shown)
-  Kitted,         // kit counts written, issue quantities recomputed
+  NoWarehouse,        // the warehouse box is blank: kNoIssueWarehouse shown
+  CheckFailed,        // CheckPriority refused (its message shown)
+  NothingToKit,       // every ticked line already has result lines: no message
+  OtherMenu,          // a menu id that is neither "", "tlbhead" nor "tlbbody"
+  NoPriorities,       // GetPriority failed (its message shown)
+  Kitted,             // kit counts written, issue quantities recomputed
   KittedAndSearched,  // ... and the stock search run ("tlbbody")
 };
 

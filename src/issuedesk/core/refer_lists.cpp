@@ -22,16 +22,16 @@ bool isSkippedField(const QString& lowerName) {
 
 // The from-to date pairs of the header templates, by their "from" names.
 bool isDateFrom(const QString& lowerName) {
-  for (const char* name : {"duedates", "startdates", "m_demdates", "darrivedates", "ddates", "dstartdates",
-                           "m_drequireddates"}) {
+  for (const char* name :
+       {"duedates", "startdates", "m_demdates", "darrivedates", "ddates", "dstartdates", "m_drequireddates"}) {
     if (lowerName == QLatin1String(name)) return true;
   }
   return false;
 }
 
 bool isDateTo(const QString& lowerName) {
-  for (const char* name : {"duedatee", "startdatee", "m_demdatee", "darrivedatee", "ddatee", "dstartdatee",
-                           "m_drequireddatee"}) {
+  for (const char* name :
+       {"duedatee", "startdatee", "m_demdatee", "darrivedatee", "ddatee", "dstartdatee", "m_drequireddatee"}) {
     if (lowerName == QLatin1String(name)) return true;
   }
   return false;

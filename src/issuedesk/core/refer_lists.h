@@ -42,7 +42,6 @@ HeadQueryFlags HeadQueryFlagsOf(int mode, const WorkingWay& boxes);
 // ".") throws std::invalid_argument, as it cannot be written into a condition.
 QString HeaderQueryCondition(const listdoc::ListDoc& header);
 
-
 // Whether a list the grid handed out is empty: its document has no text, or
 // no row (an emptied grid keeps the columns of what it showed, so that a list
 // the form emptied, after a run or a change of working way, counts as empty
@@ -71,9 +70,9 @@ listdoc::ListDoc MergeBodyList(listdoc::ListDoc current, listdoc::ListDoc fresh,
 // values::Error.
 struct HeadQuantityRule {
   int mode = 0;
-  bool box2 = false;      // "atfl"
-  bool box4 = false;      // "tl"
-  QString headerIqty;     // the header's "iqty" field
+  bool box2 = false;   // "atfl"
+  bool box4 = false;   // "tl"
+  QString headerIqty;  // the header's "iqty" field
 };
 void AdjustHeadQuantities(listdoc::ListDoc& heads, const HeadQuantityRule& rule);
 // The same on the filter-dialog path, where no kit count is typed: only the

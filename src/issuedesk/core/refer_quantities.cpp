@@ -109,7 +109,6 @@ void writeRow(ListDoc& doc, const xml::Node& row, const RowQuantities& q) {
   doc.setValue(row, kQtyXyjs, pieces);
 }
 
-
 // A whole-number text of an item (kit counts come as numbers or texts).
 QString itemText(const QVariant& item) {
   if (values::isNumberType(item.typeId())) return values::format(item.toDouble(), QString());
@@ -138,7 +137,8 @@ QString keyList(const ReferLists& lists, int mode, ListDoc& domHead, ListDoc& do
   try {
     if (lists.result->rows() > 1) {
       const ListDoc results(lists.result->GetListDom(false));
-      if (RemoveRowsKeyedInOther(domBody, results, referKeysOf(mode).bodyKey)) RemoveDomRowsOfHead(domBody, domHead, mode);
+      if (RemoveRowsKeyedInOther(domBody, results, referKeysOf(mode).bodyKey))
+        RemoveDomRowsOfHead(domBody, domHead, mode);
     }
     QStringList values;
     for (const xml::Node& row : domBody.rows()) values << ListDoc::value(row, column).value_or(QString());
@@ -152,22 +152,34 @@ QString keyList(const ReferLists& lists, int mode, ListDoc& domHead, ListDoc& do
 }  // namespace
 
 const OrderColumns& productionColumns() {
-  static const OrderColumns columns{QStringLiteral("modid"),        QStringLiteral("allocateid"),
-                                    QStringLiteral("invcode"),      QStringLiteral("qty"),
-                                    QStringLiteral("qty"),          QStringLiteral("fvflag"),
-                                    true,                           QStringLiteral("isnqty"),
-                                    QStringLiteral("issqty"),       QStringLiteral("replenishqty"),
-                                    QStringLiteral("iinvexchrate"), 0};
+  static const OrderColumns columns{QStringLiteral("modid"),
+                                    QStringLiteral("allocateid"),
+                                    QStringLiteral("invcode"),
+                                    QStringLiteral("qty"),
+                                    QStringLiteral("qty"),
+                                    QStringLiteral("fvflag"),
+                                    true,
+                                    QStringLiteral("isnqty"),
+                                    QStringLiteral("issqty"),
+                                    QStringLiteral("replenishqty"),
+                                    QStringLiteral("iinvexchrate"),
+                                    0};
   return columns;
 }
 
 const OrderColumns& outsourcingColumns() {
-  static const OrderColumns columns{QStringLiteral("modetailsid"),  QStringLiteral("momaterialsid"),
-                                    QStringLiteral("cinvcode"),     QStringLiteral("iquantity"),
-                                    QStringLiteral("iquantity"),    QStringLiteral("bfvqty"),
-                                    false,                          QStringLiteral("iqty"),
-                                    QStringLiteral("isendqty"),     QStringLiteral("icomplementqty"),
-                                    QStringLiteral("iinvexchrate"), 1};
+  static const OrderColumns columns{QStringLiteral("modetailsid"),
+                                    QStringLiteral("momaterialsid"),
+                                    QStringLiteral("cinvcode"),
+                                    QStringLiteral("iquantity"),
+                                    QStringLiteral("iquantity"),
+                                    QStringLiteral("bfvqty"),
+                                    false,
+                                    QStringLiteral("iqty"),
+                                    QStringLiteral("isendqty"),
+                                    QStringLiteral("icomplementqty"),
+                                    QStringLiteral("iinvexchrate"),
+                                    1};
   return columns;
 }
 
@@ -191,8 +203,9 @@ QuantityOptions ReadQuantityOptions(const db::Connection& conn, int mode) {
 
 ItemRuleLookup InventoryRuleLookup(const db::Connection& conn) {
   return [conn](const QString& invCode) -> std::optional<ItemRule> {
-    db::Recordset rs = db::openText(conn, QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"),
-                                    {{QString(), invCode, db::DataType::VarWChar, 60}});
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"),
+                     {{QString(), invCode, db::DataType::VarWChar, 60}});
     if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
     const QVariant batch = rs.Fields(QStringLiteral("iDrawBatch")).Value();
     const QVariant cut = rs.Fields(QStringLiteral("bKCCutMantissa")).Value();
@@ -235,7 +248,7 @@ bool RefreshQuantities(const OrderColumns& columns, const QuantityContext& conte
     const bool fromHeader = headerQty || headerPieces;
     const bool itemRulesNeeded = context.options.batch || context.options.roundUp;
     if (itemRulesNeeded && !context.itemRules) throw std::runtime_error("no item lookup for the issue batch rules");
-    QHash<QString, std::optional<ItemRule>> rules;   // items met in this run
+    QHash<QString, std::optional<ItemRule>> rules;  // items met in this run
 
     for (const xml::Node& row : domBody.chosenRows()) {
       const std::optional<QString> headKey = ListDoc::value(row, columns.headKey);
@@ -277,7 +290,8 @@ bool RefreshQuantities(const OrderColumns& columns, const QuantityContext& conte
             if (it == rules.constEnd()) it = rules.insert(invCode, context.itemRules(invCode));
             rule = it->value_or(ItemRule{});
           }
-          q.issue = roundedIssue(n, context.options.batch ? rule.drawBatch : 0, context.options.roundUp && rule.roundUp);
+          q.issue =
+              roundedIssue(n, context.options.batch ? rule.drawBatch : 0, context.options.roundUp && rule.roundUp);
         }
         const int kind = context.groupTypes ? context.groupTypes->kind(invCode) : 0;
         q.pieces = ((kind == 1 || kind == 2) && rate != 0) ? q.issue / rate : 0;
@@ -309,7 +323,8 @@ void setdataBodyUpdate(const ReferLists& lists, int mode) {
     if (results.rowCount() > 0) {
       QHash<QString, double> covered;
       for (const xml::Node& line : results.rows())
-        if (const std::optional<QString> key = ListDoc::value(line, bodyKey)) covered[*key] += numberOf(line, kResultQty);
+        if (const std::optional<QString> key = ListDoc::value(line, bodyKey))
+          covered[*key] += numberOf(line, kResultQty);
       for (int i = 0; i < rows.length(); ++i) {
         const std::optional<QString> key = ListDoc::value(rows.item(i), bodyKey);
         if (!key) continue;

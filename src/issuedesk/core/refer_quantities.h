@@ -21,25 +21,29 @@
 #include <functional>
 #include <optional>
 
-namespace com { class Dictionary; }
-namespace listdoc { class ListDoc; }
+namespace com {
+class Dictionary;
+}
+namespace listdoc {
+class ListDoc;
+}
 
 namespace issuedesk {
 
 // The columns that play each role in one kind of order.
 struct OrderColumns {
-  QString headKey;        // head rows, and the head's key in component rows
-  QString bodyKey;        // component rows
-  QString invKey;         // inventory code of a component row
-  QString orderQty;       // order quantity of the head row
-  QString requirement;    // requirement of the component line
-  QString usageFlag;      // whether the line follows the kit count...
-  bool flagFollows;       // ...when the flag is true (else: when it is false)
-  QString outstanding;    // still to issue
+  QString headKey;      // head rows, and the head's key in component rows
+  QString bodyKey;      // component rows
+  QString invKey;       // inventory code of a component row
+  QString orderQty;     // order quantity of the head row
+  QString requirement;  // requirement of the component line
+  QString usageFlag;    // whether the line follows the kit count...
+  bool flagFollows;     // ...when the flag is true (else: when it is false)
+  QString outstanding;  // still to issue
   QString issued;
   QString replenished;
-  QString rate;           // quantity per piece
-  int issueMode;          // the mode in which the return boxes count
+  QString rate;   // quantity per piece
+  int issueMode;  // the mode in which the return boxes count
 };
 // Production: modid, allocateid, invcode, qty, qty, fvflag (true = follows),
 // isnqty, issqty, replenishqty, iinvexchrate, mode 0.
@@ -106,8 +110,8 @@ struct QuantityContext {
   QString headerQty;
   QString headerPieces;
   QuantityOptions options;
-  ItemRuleLookup itemRules;                 // needed only while an option is on
-  GroupTypeCache* groupTypes = nullptr;     // none: every item is kind 0
+  ItemRuleLookup itemRules;              // needed only while an option is on
+  GroupTypeCache* groupTypes = nullptr;  // none: every item is kind 0
 };
 
 // Recomputes the checked component rows of `domBody` (selcol = "Y"), in

@@ -178,9 +178,7 @@ void RemoveGridRows(hostapi::VouchList& grid) {
       continue;
     }
     const int before = grid.rows();
-    modsvc::passOver([&] {
-      grid.RemoveItem(row);
-    });
+    modsvc::passOver([&] { grid.RemoveItem(row); });
     // The row that moved up is looked at next; a row that would not go is
     // passed over.
     if (grid.rows() >= before) ++row;
@@ -200,8 +198,7 @@ bool RemoveResultRowsOfBody(const ReferLists& lists, const QString& bodyKey, con
   return false;
 }
 
-bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const QString& bodyKey,
-                          const QString& ids) {
+bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const QString& bodyKey, const QString& ids) {
   try {
     ListDoc results(lists.result->GetListDom(false));
     ListDoc bodies(lists.body->GetListDom(false));
@@ -210,8 +207,7 @@ bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const
     for (const xml::Node& row : bodyRows)
       if (const std::optional<QString> key = ListDoc::value(row, bodyKey)) bodyIds.insert(*key);
     const std::vector<xml::Node> resultRows = rowsWithKeys(results, bodyKey, bodyIds);
-    if (!bodyRows.empty() &&
-        !askRemoval(resultRows.empty() ? kAskRemoveBodyRows : kAskRemoveBodyAndResultRows))
+    if (!bodyRows.empty() && !askRemoval(resultRows.empty() ? kAskRemoveBodyRows : kAskRemoveBodyAndResultRows))
       return true;
     removeRows(results, resultRows);
     removeRows(bodies, bodyRows);

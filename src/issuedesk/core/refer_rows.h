@@ -14,8 +14,12 @@
 
 #include <functional>
 
-namespace hostapi { class VouchList; }
-namespace listdoc { class ListDoc; }
+namespace hostapi {
+class VouchList;
+}
+namespace listdoc {
+class ListDoc;
+}
 
 namespace issuedesk {
 
@@ -73,8 +77,7 @@ bool RemoveResultRowsOfBody(const ReferLists& lists, const QString& bodyKey, con
 // The component rows of the heads named in `ids` and their result rows are
 // removed after the clerk agrees (asked only when there are component rows);
 // both lists are loaded again in any case. True when the clerk declined.
-bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const QString& bodyKey,
-                          const QString& ids);
+bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const QString& bodyKey, const QString& ids);
 
 // The questions, as the clerk reads them.
 inline constexpr char16_t kAskRemoveResultRows[] = u"此操作将删除工作结果列表对应的记录，是否继续？";

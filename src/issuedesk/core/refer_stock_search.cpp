@@ -1,12 +1,12 @@
 #include "issuedesk/core/refer_stock_search.h"
 
 #include "issuedesk/core/frm_refer_rules.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_rows.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
-#include "platform/values/values.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <QRegularExpression>
 
@@ -55,7 +55,7 @@ constexpr char kOutsourcingColumns[] =
 
 struct Alias {
   const char* column;
-  const char* transferred;   // what the transfer mode selects in its place
+  const char* transferred;  // what the transfer mode selects in its place
 };
 
 // The issued quantities that the one-line search selects under an alias.
@@ -66,10 +66,10 @@ constexpr Alias kOutsourcingAliases[] = {
 
 struct WorkTable {
   const char* table;
-  const char* key;       // of the work table's rows
+  const char* key;  // of the work table's rows
   const char* view;
   const char* viewKey;
-  int nulls;             // columns after the view's, left to the stock procedures
+  int nulls;  // columns after the view's, left to the stock procedures
 };
 
 const WorkTable& workTableOf(int mode) {
@@ -208,10 +208,11 @@ std::vector<WorkTableLine> workTableLines(const ListDoc& rows, const QString& bo
     WorkTableLine line;
     if (ok) line.key = key.toLongLong(&ok);
     if (!ok)
-      throw std::runtime_error(QStringLiteral("The component line %1 has the key \"%2\" in %3, which is not a whole number.")
-                                   .arg(number)
-                                   .arg(ListDoc::value(row, bodyKey).value_or(QString()), bodyKey)
-                                   .toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The component line %1 has the key \"%2\" in %3, which is not a whole number.")
+              .arg(number)
+              .arg(ListDoc::value(row, bodyKey).value_or(QString()), bodyKey)
+              .toStdString());
     line.qty_cksl = quantityOf(row, "qty_cksl", number);
     line.qty_ckjs = quantityOf(row, "qty_ckjs", number);
     line.qty_sub = quantityOf(row, "qty_sub", number);

@@ -56,13 +56,13 @@ inline constexpr char16_t kNoCheckedComponent[] = u"子件列表没有选中的�
 // What a search reads of the refer form when it starts.
 struct StockSearchInput {
   int mode = 0;
-  QString instanceId;             // the work-table rows' userid
-  db::Connection conn;            // the refer object's connection
-  listdoc::ListDoc checkedBody;   // the checked component rows (not changed)
-  listdoc::ListDoc results;       // all result rows
-  QString warehouseText;          // the issue-warehouse box
-  bool ownWarehouse = false;      // check box 5: issue from the line's own warehouse
-  QString currentBodyId;          // the component line clicked last (ahss)
+  QString instanceId;            // the work-table rows' userid
+  db::Connection conn;           // the refer object's connection
+  listdoc::ListDoc checkedBody;  // the checked component rows (not changed)
+  listdoc::ListDoc results;      // all result rows
+  QString warehouseText;         // the issue-warehouse box
+  bool ownWarehouse = false;     // check box 5: issue from the line's own warehouse
+  QString currentBodyId;         // the component line clicked last (ahss)
 };
 // The copy's select list after userid: the source view's columns in the work
 // table's order (115 production, 105 outsourcing). With `transferred` (ahss)

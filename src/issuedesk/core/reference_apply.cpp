@@ -26,10 +26,14 @@ bool productionList(int mode) { return mode == 0 || mode == 2; }
 
 bool runs(When when, int mode, bool returning) {
   switch (when) {
-    case When::Always: return true;
-    case When::Returning: return returning;
-    case When::IssueMode: return issueMode(mode);
-    case When::TransferMode: return mode == 2 || mode == 3;
+    case When::Always:
+      return true;
+    case When::Returning:
+      return returning;
+    case When::IssueMode:
+      return issueMode(mode);
+    case When::TransferMode:
+      return mode == 2 || mode == 3;
   }
   return false;
 }
@@ -56,9 +60,7 @@ void step(const ApplySite& site, Run&& run) {
     run();
     return;
   }
-  modsvc::passOver([&] {
-    run();
-  });
+  modsvc::passOver([&] { run(); });
 }
 
 QString expiryOf(const ApplyTables& tables, const Step& s, db::Recordset& chosen, const hostapi::HostHelper& helper,
@@ -96,9 +98,8 @@ void applyInPlace(const ApplyTables& tables, db::Recordset& chosen, int row, xml
   for (const Step& s : tables.inPlace) {
     if (!runs(s.when, site.mode, returning) || s.from == From::Line) continue;
     step(site, [&] {
-      const QString value = s.from == From::Expiry
-                                ? expiryOf(tables, s, chosen, helper, site.raiseFailures)
-                                : helper.FieldText(chosen.Fields(fieldOf(s, returning)));
+      const QString value = s.from == From::Expiry ? expiryOf(tables, s, chosen, helper, site.raiseFailures)
+                                                   : helper.FieldText(chosen.Fields(fieldOf(s, returning)));
       const QString attribute = attributeFor(line, schema, s.column);
       // A number or a date the chosen row lacks leaves the cell empty: null,
       // which is what an empty cell of such a column is in the document.
@@ -114,14 +115,18 @@ QVariant copyValue(const ApplyTables& tables, const Step& s, db::Recordset& chos
                    bool returning, const ApplySite& site) {
   const hostapi::HostHelper& helper = *site.helper;
   switch (s.from) {
-    case From::Line: return current.Fields(s.column).Value();
-    case From::Row: return chosen.Fields(fieldOf(s, returning)).Value();
+    case From::Line:
+      return current.Fields(s.column).Value();
+    case From::Row:
+      return chosen.Fields(fieldOf(s, returning)).Value();
     case From::RowOrEmpty: {
       const QVariant v = chosen.Fields(fieldOf(s, returning)).Value();
       return v.isNull() ? QVariant(QString(QLatin1String(""))) : v;
     }
-    case From::RowText: return helper.FieldText(chosen.Fields(fieldOf(s, returning)));
-    case From::Expiry: return expiryOf(tables, s, chosen, helper, site.raiseFailures);
+    case From::RowText:
+      return helper.FieldText(chosen.Fields(fieldOf(s, returning)));
+    case From::Expiry:
+      return expiryOf(tables, s, chosen, helper, site.raiseFailures);
   }
   return {};
 }
@@ -137,7 +142,8 @@ double takenNumber(const QVariant& value) {
   return *n;
 }
 
-TakenStock takenOf(const ApplyTables& tables, db::Recordset& chosen, bool returning, const hostapi::HostHelper& helper) {
+TakenStock takenOf(const ApplyTables& tables, db::Recordset& chosen, bool returning,
+                   const hostapi::HostHelper& helper) {
   const QuantityFields& q = tables.quantities;
   TakenStock taken;
   taken.quantity = takenNumber(chosen.Fields(returning ? q.returnQuantity : q.quantity).Value());

@@ -33,17 +33,19 @@
 #include <functional>
 #include <vector>
 
-namespace hostapi { class HostHelper; }
+namespace hostapi {
+class HostHelper;
+}
 
 namespace issuedesk::references {
 
 // Where a column's value comes from.
 enum class From {
-  Line,         // the current line's column of the same name, as it holds it (Null stays Null); copies only
-  Row,          // the chosen row's field, as it holds it (Null stays Null)
-  RowOrEmpty,   // the chosen row's field, Null as the empty text
-  RowText,      // the chosen row's field as a text (HostHelper::FieldText: Null as the empty text)
-  Expiry,       // the expiry code of the chosen row's field (ExpiryCodes)
+  Line,        // the current line's column of the same name, as it holds it (Null stays Null); copies only
+  Row,         // the chosen row's field, as it holds it (Null stays Null)
+  RowOrEmpty,  // the chosen row's field, Null as the empty text
+  RowText,     // the chosen row's field as a text (HostHelper::FieldText: Null as the empty text)
+  Expiry,      // the expiry code of the chosen row's field (ExpiryCodes)
 };
 
 // When a step runs.
@@ -55,10 +57,10 @@ enum class When {
 };
 
 struct Step {
-  QString column;        // the line's column; in place, the attribute written
+  QString column;  // the line's column; in place, the attribute written
   From from = From::Row;
-  QString field;         // the chosen row's field; empty: the column's own name
-  QString returnField;   // in the return case this field instead (the quantity pair)
+  QString field;        // the chosen row's field; empty: the column's own name
+  QString returnField;  // in the return case this field instead (the quantity pair)
   When when = When::Always;
 };
 using Steps = std::vector<Step>;
@@ -80,12 +82,12 @@ struct QuantityFields {
 
 // One kind of reference as a list applies it.
 struct ApplyTables {
-  Steps inPlace;       // the single-row update, in order
-  Steps production;    // a copy in modes 0 and 2
-  Steps outsourcing;   // a copy in modes 1 and 3
+  Steps inPlace;      // the single-row update, in order
+  Steps production;   // a copy in modes 0 and 2
+  Steps outsourcing;  // a copy in modes 1 and 3
   ExpiryCodes expiry;
-  QuantityFields quantities;   // what a copy hands over
-  QString batchField;          // the chosen row's batch, handed over with a copy
+  QuantityFields quantities;  // what a copy hands over
+  QString batchField;         // the chosen row's batch, handed over with a copy
 };
 
 // The refer form's two kinds.
@@ -102,7 +104,7 @@ struct TakenStock {
 
 // The list the frame works on, as its form stands.
 struct ApplySite {
-  int mode = 0;   // 0, 2 production-order lists; 1, 3 outsourcing; 0, 1 issue; 2, 3 transfer
+  int mode = 0;  // 0, 2 production-order lists; 1, 3 outsourcing; 0, 1 issue; 2, 3 transfer
   // The return box (asked in the issue modes only); a read that fails
   // counts as not ticked.
   std::function<bool()> returnTicked;

@@ -56,9 +56,7 @@ bool holdsBatch(db::Recordset& rows, const QString& typed, Qt::CaseSensitivity c
   return false;
 }
 
-QString noteWithItem(const QString& item, const QString& note) {
-  return note.trimmed().isEmpty() ? note : item + note;
-}
+QString noteWithItem(const QString& item, const QString& note) { return note.trimmed().isEmpty() ? note : item + note; }
 
 const CallRules& resultListRules() {
   static const CallRules rules = [] {
@@ -131,7 +129,7 @@ QString ReferenceCall::refusedKey() const {
 
 QString ReferenceCall::refusedRate(const QString& rateColumn) const {
   return fixedRateWithoutRate(item_->GroupType(), site_.cell(rateColumn)) ? QString::fromUtf16(kFixedRateWithoutRate)
-                                                                         : QString();
+                                                                          : QString();
 }
 
 void ReferenceCall::useOrderDemand() {
@@ -177,8 +175,8 @@ void ReferenceCall::apply(bool inVouch, db::Recordset& rows, int row, bool recor
   site.raiseFailures = site_.raiseApplyFailures;
   if (recordTaken) {
     site.handOver = [this, inVouch](const TakenStock& taken) {
-      const long key = service_->FindDemandStockId(site_.login, warehouse_, itemCode_, free_, taken.batch,
-                                                   demand_.type, demand_.id);
+      const long key =
+          service_->FindDemandStockId(site_.login, warehouse_, itemCode_, free_, taken.batch, demand_.type, demand_.id);
       if (inVouch)
         service_->RecordInVouchQuantity(site_.login, taken.quantity, taken.pieces, key);
       else
@@ -188,8 +186,7 @@ void ReferenceCall::apply(bool inVouch, db::Recordset& rows, int row, bool recor
   applyChosenRows(*tables, rows, row, list, site);
 }
 
-QString ReferenceCall::refer(const QString& column, bool autoRefer, bool recordTaken, int row,
-                             xml::DomDocument& list) {
+QString ReferenceCall::refer(const QString& column, bool autoRefer, bool recordTaken, int row, xml::DomDocument& list) {
   const QString c = column.toLower();
   if (c == QLatin1String("cbatch")) return batchReference(autoRefer, recordTaken, row, list);
   if (c == QLatin1String("cinvouchcode")) return inVouchReference(autoRefer, recordTaken, row, list);

@@ -103,14 +103,14 @@ const CallRules& splitListRules();
 
 // The list a call works on.
 struct CallSite {
-  int mode = 0;                                       // 0, 1 issue; 2, 3 transfer
-  std::function<bool()> returnTicked;                 // asked in the issue modes only
-  std::function<QString(const QString&)> cell;        // the current row's cell by column name
-  std::function<xml::DomDocument(int row)> currentLine;   // see ApplySite::currentLine
-  std::shared_ptr<hostapi::VelaLogin> login;          // handed to the service
-  std::shared_ptr<hostapi::QsLogin> system;           // the session's: the item loader logs in with it
-  std::shared_ptr<hostapi::VoucherCO> voucher;        // the session's: builds the conditions
-  bool raiseApplyFailures = false;                    // see ApplySite::raiseFailures
+  int mode = 0;                                          // 0, 1 issue; 2, 3 transfer
+  std::function<bool()> returnTicked;                    // asked in the issue modes only
+  std::function<QString(const QString&)> cell;           // the current row's cell by column name
+  std::function<xml::DomDocument(int row)> currentLine;  // see ApplySite::currentLine
+  std::shared_ptr<hostapi::VelaLogin> login;             // handed to the service
+  std::shared_ptr<hostapi::QsLogin> system;              // the session's: the item loader logs in with it
+  std::shared_ptr<hostapi::VoucherCO> voucher;           // the session's: builds the conditions
+  bool raiseApplyFailures = false;                       // see ApplySite::raiseFailures
   // What the list writes of each kind's chosen rows.
   const ApplyTables* batchTables = nullptr;
   const ApplyTables* inVouchTables = nullptr;

@@ -73,8 +73,7 @@ bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVa
 
 QString signRefusal(const RuleContext& context, double value, bool zeroRefused) {
   const bool zero = zeroRefused && value == 0;
-  if (context.mode == 2 || context.mode == 3)
-    return value < 0 || zero ? QStringLiteral("只允许录入正数！") : QString();
+  if (context.mode == 2 || context.mode == 3) return value < 0 || zero ? QStringLiteral("只允许录入正数！") : QString();
   if (context.tl) return value > 0 || zero ? QStringLiteral("退料选中时，只可以录入负数！") : QString();
   return value < 0 || zero ? QStringLiteral("退料未选中时，只可以录入正数！") : QString();
 }
@@ -89,7 +88,6 @@ bool optionOn(const QVariant& value) {
     return false;
   }
 }
-
 
 bool isQuantityColumn(const QString& column) { return column == kQuantity || column == kPieces; }
 

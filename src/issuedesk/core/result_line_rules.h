@@ -25,7 +25,9 @@
 #include <optional>
 #include <vector>
 
-namespace hostapi { class DefPro; }
+namespace hostapi {
+class DefPro;
+}
 
 namespace issuedesk::resultlines {
 
@@ -63,7 +65,7 @@ enum class End { Refuse, Restore, Leave, Accept };
 struct Outcome {
   End end = End::Accept;
   QString message;
-  int style = ui::Information;   // information icon, OK
+  int style = ui::Information;  // information icon, OK
 
   static Outcome accept() { return {}; }
   static Outcome leave() { return {End::Leave, QString(), 0}; }
@@ -74,19 +76,19 @@ struct Outcome {
 // What the rules read beyond the line, as the form (or the splitter) stands
 // at the edit. Options and rights are read by the caller for each edit.
 struct RuleContext {
-  int mode = 0;               // 0, 1 issue; 2, 3 transfer
-  bool tl = false;            // the return box "tl" is ticked (issue modes)
-  bool floatRateRule = false; // floating rates: true the quantity leads, false the pieces
+  int mode = 0;                // 0, 1 issue; 2, 3 transfer
+  bool tl = false;             // the return box "tl" is ticked (issue modes)
+  bool floatRateRule = false;  // floating rates: true the quantity leads, false the pieces
   QString quantityFormat, piecesFormat, rateFormat;
   // HostHelper.RoundByFormat.
   std::function<double(double value, const QString& format)> roundByFormat;
-  db::Connection conn;        // the refer object's connection
+  db::Connection conn;  // the refer object's connection
 
   // The user's write rights as the inside of an SQL IN list ("" unlimited):
   // by record kind, and for warehouses.
   std::function<QString(const QString& kind)> authString;
   std::function<QString()> warehouseRights;
-  bool checkTransOut = false; // receiving warehouses are not limited by the rights
+  bool checkTransOut = false;  // receiving warehouses are not limited by the rights
 
   // The warehouse-item relation option and the question of a missing pair
   // (false: the clerk declined).
@@ -119,7 +121,7 @@ struct RuleContext {
 };
 
 // The column names of the rules, exactly as they must be matched.
-bool isQuantityColumn(const QString& column);   // "iquantity", "inum"
+bool isQuantityColumn(const QString& column);  // "iquantity", "inum"
 // The rework check of a production-order issue: only for "inum",
 // "iquantity" and "iinvexchrate"; Accept passes the edit on to the column's rule.
 bool takesReworkCheck(int mode, const QString& column);
@@ -138,8 +140,7 @@ Outcome checkCell(const QString& column, LineCells& line, QVariant& newValue, co
 // when the item has no group.
 std::optional<int> conversionGroup(const db::Connection& conn, const QString& itemCode);
 // Whether an edit changes nothing at the precision of `format`.
-bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVariant& oldValue,
-                 const QString& format);
+bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVariant& oldValue, const QString& format);
 // The refusal of a quantity's sign in the context's mode and return box, or
 // "". With `zeroRefused` a 0 is refused too (the splitter's rule).
 QString signRefusal(const RuleContext& context, double value, bool zeroRefused = false);

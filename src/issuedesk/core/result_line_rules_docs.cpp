@@ -72,10 +72,10 @@ bool markBatchModifyItems(QString& itemXml, const BatchModifyChecks& checks) {
   };
   const QString warehouses = QStringLiteral("Warehouse_AA");
   // CheckTransOut counts only when it is exactly True.
-  const bool transOutFree = checks.checkTransOut.typeId() == QMetaType::Bool
-                                ? checks.checkTransOut.toBool()
-                                : checks.checkTransOut.toString().trimmed().compare(QLatin1String("true"),
-                                                                                   Qt::CaseInsensitive) == 0;
+  const bool transOutFree =
+      checks.checkTransOut.typeId() == QMetaType::Bool
+          ? checks.checkTransOut.toBool()
+          : checks.checkTransOut.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
   if (xml::Node item = first("cwhname")) reference(item, warehouses, QString(), on(checks.warehouseCheck));
   if (xml::Node item = first("cwhname1"))
     reference(item, warehouses, QString(), on(checks.warehouseCheck) && !transOutFree);

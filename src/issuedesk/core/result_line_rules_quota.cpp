@@ -89,8 +89,9 @@ ColumnValues quotaResultLine(const xml::Node& row, int mode) {
     out.emplace_back(QStringLiteral("inum"), values::val(text(row, QStringLiteral("iquantity"))) / r);
   same(out, row, {"dvdate", "dmadedate", "cinvcode", "cinvname"});
   out.emplace_back(QStringLiteral("editprop"), QStringLiteral("A"));
-  same(out, row, {"cwhcode", "cwhname", "invcode", "invname", "cmocode", "imoseq", "cwhpersoncode", "cwhpersonname",
-                  "cmassunit", "imassdate", "cinvouchcode"});
+  same(out, row,
+       {"cwhcode", "cwhname", "invcode", "invname", "cmocode", "imoseq", "cwhpersoncode", "cwhpersonname", "cmassunit",
+        "imassdate", "cinvouchcode"});
   renamed(out, row, "cbvencode", "cvmivencode");
   renamed(out, row, "cvenname", "cvmivenname");
   same(out, row, {"cinva_unit", "citemcname"});

@@ -12,9 +12,7 @@
 namespace issuedesk::resultlines {
 namespace {
 
-QString field(const db::Recordset& rs, const QString& name) {
-  return values::text(rs.Fields(name).Value());
-}
+QString field(const db::Recordset& rs, const QString& name) { return values::text(rs.Fields(name).Value()); }
 
 QString rightsOf(const RuleContext& context, const QString& kind) {
   if (!context.authString) throw std::logic_error("The result-line rules need the user's rights.");
@@ -30,7 +28,8 @@ Outcome departmentRule(LineCells& line, QVariant& newValue, const RuleContext& c
     return Outcome::accept();
   }
   const QString rights = rightsOf(context, QStringLiteral("department"));
-  QString sql = QStringLiteral("select cDepCode,cdepname from Department where bDepEnd = 1 and (cDepName = ? or cdepcode = ?)");
+  QString sql =
+      QStringLiteral("select cDepCode,cdepname from Department where bDepEnd = 1 and (cDepName = ? or cdepcode = ?)");
   if (!rights.isEmpty()) sql += QStringLiteral(" and cDepCode IN (") + rights + QStringLiteral(") ");
   // A typed text may match several rows (one by name, another by code): the first by code is taken.
   sql += QStringLiteral(" order by cDepCode");
@@ -120,10 +119,10 @@ Outcome storekeeperRule(LineCells& line, QVariant& newValue, const RuleContext& 
     line.setCell(QStringLiteral("cwhpersonname"), QString());
     return Outcome::accept();
   }
-  db::Recordset rs = boundQuery(
-      context.conn,
-      QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
-      {typed, typed});
+  db::Recordset rs =
+      boundQuery(context.conn,
+                 QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
+                 {typed, typed});
   if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的库管员编码无效！"));
   newValue = field(rs, QStringLiteral("cpersoncode"));
   line.setCell(QStringLiteral("cwhpersonname"), field(rs, QStringLiteral("cpersonname")));
@@ -134,9 +133,9 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   const bool transfer = context.mode == 2 || context.mode == 3;
   const QString warehouse = line.cell(QStringLiteral("cwhcode"));
   const QString receiving = transfer ? line.cell(QStringLiteral("cwhcode1")) : QString();
-  db::Recordset item = boundQuery(
-      context.conn, QStringLiteral("select bInvBatch,bTrack,cinvcode from inventory where cinvcode =?"),
-      {line.cell(QStringLiteral("cinvcode"))});
+  db::Recordset item =
+      boundQuery(context.conn, QStringLiteral("select bInvBatch,bTrack,cinvcode from inventory where cinvcode =?"),
+                 {line.cell(QStringLiteral("cinvcode"))});
   if (item.Eof() && !context.trackedVendorAnyMode) throw std::runtime_error("The line's item is not in the account.");
   const bool tracked = !item.Eof() && !item.Fields(QStringLiteral("bTrack")).Value().isNull() &&
                        values::toBool(item.Fields(QStringLiteral("bTrack")).Value());
@@ -157,7 +156,8 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   QString sql;
   QVariantList values;
   if (proxy) {
-    sql = QStringLiteral(" select cvencode,cvenname from vendor where (cvenabbname =? or cvencode = ? or cvenname =? ) ");
+    sql =
+        QStringLiteral(" select cvencode,cvenname from vendor where (cvenabbname =? or cvencode = ? or cvenname =? ) ");
     values = {typed, typed, typed};
   } else {
     sql = QStringLiteral(" select cvencode,cvenname from vendor where (cvenabbname =? or cvencode = ?) ");

@@ -103,8 +103,8 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
 }
 
 bool stockControlModeZero(const RuleContext& context, const QString& warehouse) {
-  db::Recordset wh = boundQuery(context.conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"),
-                                {warehouse});
+  db::Recordset wh =
+      boundQuery(context.conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"), {warehouse});
   if (wh.Eof()) {
     if (context.missingItemRefuses) return true;
     throw std::runtime_error(QStringLiteral("The warehouse %1 is not in the account.").arg(warehouse).toStdString());
@@ -156,19 +156,19 @@ Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue,
   const QString number = column == QLatin1String("cfree10") ? column.right(2) : column.right(1);
   bool ok = false;
   const int n = number.toInt(&ok);
-  if (!ok || n < 1 || n > 10) throw std::runtime_error(QStringLiteral("%1 is no free-item column.").arg(column).toStdString());
+  if (!ok || n < 1 || n > 10)
+    throw std::runtime_error(QStringLiteral("%1 is no free-item column.").arg(column).toStdString());
   const QString item = line.cell(kStockItem);
-  db::Recordset rs = boundQuery(context.conn,
-                                QStringLiteral("select bfree%1,bconfigfree%1 from Inventory  where cinvcode = ?").arg(n),
-                                {item});
+  db::Recordset rs = boundQuery(
+      context.conn, QStringLiteral("select bfree%1,bconfigfree%1 from Inventory  where cinvcode = ?").arg(n), {item});
   if (rs.Eof()) throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(item).toStdString());
   if (!values::toBool(rs.Fields(QStringLiteral("bfree%1").arg(n)).Value()))
     return Outcome::refuse(QStringLiteral("该存货没有自由项") + number, 0);
   if (values::toBool(rs.Fields(QStringLiteral("bconfigfree%1").arg(n)).Value()))
     return Outcome::refuse(QStringLiteral("该存货有结构性自由项") + number + QStringLiteral(",不能修改!"), 0);
   db::Recordset flag = boundQuery(
-      context.conn, QStringLiteral("select isnull(barchive,0) as barv  from userdef  with (nolock) where cdicdbname =?"),
-      {column});
+      context.conn,
+      QStringLiteral("select isnull(barchive,0) as barv  from userdef  with (nolock) where cdicdbname =?"), {column});
   bool archived = !flag.Eof() && values::toBool(flag.Fields(QStringLiteral("barv")).Value());
   if (!context.makeDefPro) throw std::logic_error("The result-line rules need the free-item service.");
   const std::shared_ptr<hostapi::DefPro> service = context.makeDefPro();

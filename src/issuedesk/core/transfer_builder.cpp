@@ -107,9 +107,7 @@ void TransferBuilder::writeHead() {
   if (!mode_.makerFirst) maker();
   if (!mode_.orderColumnsAfterCode) orderType();
   // The issue warehouse's valuation style, for every line's out-cost price.
-  step([&] {
-    readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_);
-  });
+  step([&] { readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_); });
   headStep(QStringLiteral("vt_id"), [&] { return QVariant(b_.sVtId); });
   writeVoucherCode();
   if (mode_.orderColumnsAfterCode) {
@@ -167,9 +165,12 @@ void TransferBuilder::checkHead() {
 std::optional<Expiry> expiryOf(const QVariant& disDate, const QVariant& method, const QVariant& methodText) {
   if (disDate.isNull()) return std::nullopt;
   QDateTime when;
-  if (disDate.typeId() == QMetaType::QDateTime) when = disDate.toDateTime();
-  else if (disDate.typeId() == QMetaType::QDate) when = values::localDateTime(disDate.toDate(), QTime(0, 0));
-  else when = values::dateTimeFromText(disDate.toString());
+  if (disDate.typeId() == QMetaType::QDateTime)
+    when = disDate.toDateTime();
+  else if (disDate.typeId() == QMetaType::QDate)
+    when = values::localDateTime(disDate.toDate(), QTime(0, 0));
+  else
+    when = values::dateTimeFromText(disDate.toString());
   if (!when.isValid()) throw values::Error(QStringLiteral("Type mismatch"));
 
   auto isMethod = [&](double code, const char16_t* word) {
@@ -185,7 +186,8 @@ std::optional<Expiry> expiryOf(const QVariant& disDate, const QVariant& method, 
   if (isMethod(1, u"按月")) {
     const QDate first(when.date().year(), when.date().month(), 1);
     const QDate last = first.addDays(-1);
-    return Expiry{QVariant(values::localDateTime(last, QTime(0, 0))), QVariant(last.toString(QStringLiteral("yyyy-MM")))};
+    return Expiry{QVariant(values::localDateTime(last, QTime(0, 0))),
+                  QVariant(last.toString(QStringLiteral("yyyy-MM")))};
   }
   if (isMethod(2, u"按日")) {
     const QDateTime dayBefore = values::localDateTime(when.date().addDays(-1), when.time());
@@ -197,8 +199,10 @@ std::optional<Expiry> expiryOf(const QVariant& disDate, const QVariant& method, 
 short demandTypeOf(const QVariant& isotype) {
   if (isotype.isNull()) return 0;
   std::optional<double> n;
-  if (values::isNumberType(isotype.typeId())) n = isotype.toDouble();
-  else n = values::toNumber(isotype.toString());
+  if (values::isNumberType(isotype.typeId()))
+    n = isotype.toDouble();
+  else
+    n = values::toNumber(isotype.toString());
   if (!n || *n != std::floor(*n) || *n < -32768 || *n > 32767) return 0;
   return static_cast<short>(*n);
 }

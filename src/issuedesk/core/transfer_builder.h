@@ -37,8 +37,8 @@ void buildTransfer(VoucherBuild& build, VoucherBuildContext& context);
 // when `disDate` is Null (nothing is written). Throws values::Error for a
 // date that cannot be read.
 struct Expiry {
-  QVariant date;   // dExpirationDate
-  QVariant text;   // cExpirationDate
+  QVariant date;  // dExpirationDate
+  QVariant text;  // cExpirationDate
 };
 std::optional<Expiry> expiryOf(const QVariant& disDate, const QVariant& method, const QVariant& methodText);
 

@@ -11,8 +11,8 @@
 #include "issuedesk/core/transfer_line_builder_impl.h"
 #include "platform/db/recordset.h"
 #include "platform/dbcore/value_kind.h"
-#include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <optional>
 #include <stdexcept>
@@ -172,8 +172,7 @@ void TransferBuilder::writePiecesAndQuantity() {
     sound = !nz(line(QStringLiteral("cinvcode"))).toString().trimmed().isEmpty() &&
             !line(QStringLiteral("itvquantity")).isNull();
   });
-  if (!sound)
-    throw VoucherRunError(QString::fromUtf16(u"%1没有存货或数量，本次未生成任何单据。").arg(lineName()));
+  if (!sound) throw VoucherRunError(QString::fromUtf16(u"%1没有存货或数量，本次未生成任何单据。").arg(lineName()));
 }
 
 // ---- source voucher and vendor ------------------------------------------------
@@ -203,9 +202,7 @@ void TransferBuilder::writeSourceVoucher() {
 
 void TransferBuilder::writeCost() {
   // The out-cost price, looked up before the free items are written.
-  step([&] {
-    loadItem(nzResult("cinvcode").toString(), inventory_);
-  });
+  step([&] { loadItem(nzResult("cinvcode").toString(), inventory_); });
   double price = 0;
   bool priced = false;
   if (inventory_ && itemLoader_ && ctx_.account) {
@@ -219,8 +216,8 @@ void TransferBuilder::writeCost() {
     };
     try {
       priced = onDatabase([&] {
-        return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, price, prices,
-                                      item, ctx_.issueDate);
+        return lines::GetOutCostPrice(priceOptions(), warehouse, sWhValueStyle_, b_.rsBody, price, prices, item,
+                                      ctx_.issueDate);
       });
     } catch (const buildsteps::DatabaseFault&) {
       throw;
@@ -286,9 +283,7 @@ void TransferBuilder::writeVmiAndSalesOrder() {
   // line's vendor its VMI vendor.
   auto proxy = [&](const char* column) {
     QString code;
-    step([&] {
-      code = values::text(result(column));
-    });
+    step([&] { code = values::text(result(column)); });
     if (!ctx_.isProxyWarehouse) return false;
     return proxyWarehouse(code);
   };
@@ -309,7 +304,8 @@ void TransferBuilder::writeVmiAndSalesOrder() {
   lineStep(QStringLiteral("csocode"), [&] { return nzResult("isocode"); });
   lineStep(QStringLiteral("idsotype"), [&] { return QVariant(type); });
   lineStep(QStringLiteral("idsodid"), [&] { return nzResult("isodid"); });
-  lineStep(QStringLiteral("cdsocode"), [&] { return mode_.demandCodeCopied ? result("isocode") : nzResult("isocode"); });
+  lineStep(QStringLiteral("cdsocode"),
+           [&] { return mode_.demandCodeCopied ? result("isocode") : nzResult("isocode"); });
 }
 
 // ---- batch properties and expiry ---------------------------------------------
@@ -370,7 +366,8 @@ void TransferBuilder::writeRowNumbers() {
 }
 
 void TransferBuilder::writeOrderReferences() {
-  for (const AttrCopy& copy : mode_.orderRefs) lineStep(latinText(copy.target), [&] { return headAttr(copy.attribute); });
+  for (const AttrCopy& copy : mode_.orderRefs)
+    lineStep(latinText(copy.target), [&] { return headAttr(copy.attribute); });
   lineStep(latinText(mode_.componentIdColumn), [&] { return bodyAttr(mode_.bodyKey); });
 }
 

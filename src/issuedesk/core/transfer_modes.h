@@ -25,19 +25,19 @@ struct TransferMode {
   const char* headKey;
 
   // Head.
-  const char16_t* orderType;        // cordertype
-  bool makerFirst;                  // cmaker right after itransflag (else after the warehouses)
-  bool orderColumnsAfterCode;       // cordertype, csource after ctvcode, then cpspcode and cmpocode
+  const char16_t* orderType;   // cordertype
+  bool makerFirst;             // cmaker right after itransflag (else after the warehouses)
+  bool orderColumnsAfterCode;  // cordertype, csource after ctvcode, then cpspcode and cmpocode
 
   // Line: item, units, quantities.
-  bool unitCodeOfItem;              // an empty auxiliary unit takes the item's unit-group unit code
-  bool rawRateTest;                 // pieces and rate tested on the raw rate (else on the formatted one)
-  bool sourceVoucherBeforeCost;     // cinvouchcode .. cvenname before the cost (and batch and dates after it)
+  bool unitCodeOfItem;           // an empty auxiliary unit takes the item's unit-group unit code
+  bool rawRateTest;              // pieces and rate tested on the raw rate (else on the formatted one)
+  bool sourceVoucherBeforeCost;  // cinvouchcode .. cvenname before the cost (and batch and dates after it)
 
   // Line: batch, dates, sales-order link.
-  bool batchDatesRead;              // dmadedate, cmassunit, imassdate null as "" (else copied as they are)
-  bool nullExpiryOfNullDate;        // ddisdate Null for a Null dvdate (else dvdate null as "")
-  bool demandCodeCopied;            // cdsocode copied as it is (else null as "")
+  bool batchDatesRead;        // dmadedate, cmassunit, imassdate null as "" (else copied as they are)
+  bool nullExpiryOfNullDate;  // ddisdate Null for a Null dvdate (else dvdate null as "")
+  bool demandCodeCopied;      // cdsocode copied as it is (else null as "")
 
   // Line: definitions, batch code, expiry, order references.
   const char* itemDefinePrefix;     // component attribute of cinvdefine1..16

@@ -30,19 +30,19 @@ namespace issuedesk {
 class frmRefer;
 
 struct VoucherBuildContext {
-  int iMode = 0;                       // 0, 1 material-out; 2, 3 transfer
-  QString issueDate;                   // the issue-date box's text as typed
-  std::optional<bool> box3;            // material-out: supplementary issue ("bl"); nullopt: the box cannot be read
-  xml::DomDocument tickedHeads;        // material-out: the head list's ticked rows
+  int iMode = 0;                 // 0, 1 material-out; 2, 3 transfer
+  QString issueDate;             // the issue-date box's text as typed
+  std::optional<bool> box3;      // material-out: supplementary issue ("bl"); nullopt: the box cannot be read
+  xml::DomDocument tickedHeads;  // material-out: the head list's ticked rows
   // The ticked component lines' timestamps by id, and (outsourcing) the
   // component line's id by material line id. The builder removes each
   // timestamp it hands to a voucher line. Null: no ticked lines.
-  com::Dictionary* bodyKots = nullptr;          // dicBodyIds
-  com::Dictionary* bodyMaterialIds = nullptr;   // dicBodyIdsOm
-  std::shared_ptr<hostapi::QsLogin> system;     // the server-side login
-  std::shared_ptr<hostapi::VelaLogin> login;    // its login object (the maker)
-  std::shared_ptr<hostapi::Account> account;    // formats and price options
-  db::Connection referConnection;               // the refer object's connection
+  com::Dictionary* bodyKots = nullptr;         // dicBodyIds
+  com::Dictionary* bodyMaterialIds = nullptr;  // dicBodyIdsOm
+  std::shared_ptr<hostapi::QsLogin> system;    // the server-side login
+  std::shared_ptr<hostapi::VelaLogin> login;   // its login object (the maker)
+  std::shared_ptr<hostapi::Account> account;   // formats and price options
+  db::Connection referConnection;              // the refer object's connection
   // Whether a warehouse holds a vendor's stock; a db::Error reaches the caller.
   std::function<bool(const QString& warehouseCode)> isProxyWarehouse;
   const hostapi::HostHelper* helper = nullptr;

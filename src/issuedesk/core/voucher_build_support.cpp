@@ -9,9 +9,9 @@ namespace issuedesk::buildsupport {
 
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
   return db::openText(connection, statement, db::positional(values, [](const QVariant& v) {
-    const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-    return whole ? db::DataType::BigInt : db::DataType::VarWChar;
-  }));
+                        const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+                        return whole ? db::DataType::BigInt : db::DataType::VarWChar;
+                      }));
 }
 
 std::optional<double> costOf(const QVariant& value) {
@@ -44,8 +44,8 @@ std::optional<QString> StockRecordTables::find(const db::Connection& connection,
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
   if (!tables_) {
     QHash<QString, QString> tables;
-    db::Recordset rs =
-        query(connection, QStringLiteral("select name from sysobjects where xtype = 'U' and name like 'rdrecords%'"), {});
+    db::Recordset rs = query(
+        connection, QStringLiteral("select name from sysobjects where xtype = 'U' and name like 'rdrecords%'"), {});
     if (rs.State() == db::adStateOpen) {
       for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = rs.Fields(0).Value().toString();
@@ -65,7 +65,8 @@ std::optional<QVariant> StockRecordTables::unitCost(const db::Connection& connec
   const std::optional<QString> table = find(connection, voucherType);
   const std::optional<qlonglong> id = values::wholeId(lineId);
   if (!table || !id) return std::nullopt;
-  db::Recordset rs = query(connection, QStringLiteral("select iunitcost from %1 where autoid =?").arg(*table), {QVariant(*id)});
+  db::Recordset rs =
+      query(connection, QStringLiteral("select iunitcost from %1 where autoid =?").arg(*table), {QVariant(*id)});
   if (rs.State() != db::adStateOpen) return std::nullopt;
   std::optional<QVariant> cost;
   if (!rs.Eof()) cost = rs.Fields(QStringLiteral("iunitcost")).Value();
@@ -91,13 +92,11 @@ QString LoaderPrices::GetValuationPrice(const QString& method, const QString& wa
                 [&](QString& price) { loader_.GetValuationPrice(method, warehouse, itemCode, date, price); });
 }
 
-QString LoaderPrices::GetValuationPriceByFree(const QString& method, const QString& warehouse,
-                                              const QString& itemCode, const QString& date,
-                                              const QStringList& freeKeys) {
-  return answer(QStringList{QStringLiteral("valuation by free"), method, warehouse, itemCode, date} + freeKeys,
-                [&](QString& price) {
-                  loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price);
-                });
+QString LoaderPrices::GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
+                                              const QString& date, const QStringList& freeKeys) {
+  return answer(
+      QStringList{QStringLiteral("valuation by free"), method, warehouse, itemCode, date} + freeKeys,
+      [&](QString& price) { loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price); });
 }
 
 QString LoaderPrices::GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys) {

@@ -33,8 +33,8 @@ std::optional<double> costOf(const QVariant& value);
 // An item's reservation policy and tracking, as the account's item table
 // holds them. An item the table does not hold is neither.
 struct ItemPolicy {
-  bool reservedByBatch = false;   // policy "LP" on a special-order item
-  bool tracked = false;           // issues take the cost of their inbound line
+  bool reservedByBatch = false;  // policy "LP" on a special-order item
+  bool tracked = false;          // issues take the cost of their inbound line
 };
 // Read on `connection`; a db::Error reaches the caller.
 ItemPolicy readItemPolicy(const db::Connection& connection, const QString& itemCode);
@@ -53,7 +53,7 @@ class StockRecordTables {
                                    const QVariant& lineId);
 
  private:
-  std::optional<QHash<QString, QString>> tables_;   // by lower-cased name
+  std::optional<QHash<QString, QString>> tables_;  // by lower-cased name
 };
 
 // The item loader's prices as the out-cost price asks for them, each answer

@@ -48,7 +48,7 @@ void RowAttributes::index(const xml::Node& row) {
   row.forEachAttributeUtf8([&](const char* name, const char* value) {
     std::size_t i = hashOf(std::string_view(name)) & mask;
     while (slots_[i].name) {
-      if (std::strcmp(slots_[i].name, name) == 0) return;   // the first of a name stays
+      if (std::strcmp(slots_[i].name, name) == 0) return;  // the first of a name stays
       i = (i + 1) & mask;
     }
     slots_[i] = Slot{name, value};
@@ -150,8 +150,8 @@ const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numbere
     if (run.from == from && run.to == to && same(run.target, target) && same(run.source, source)) return run.names;
   NumberedRun run{{target, QByteArray(target)}, {source, QByteArray(source)}, from, to, {}};
   for (int n = from; n <= to; ++n)
-    run.names.push_back(
-        {values::numbered(QString::fromLatin1(target), n), values::numbered(QString::fromLatin1(source), n).toLatin1()});
+    run.names.push_back({values::numbered(QString::fromLatin1(target), n),
+                         values::numbered(QString::fromLatin1(source), n).toLatin1()});
   return numberedNames_.emplace_back(std::move(run)).names;
 }
 
@@ -260,7 +260,8 @@ bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
 buildsupport::ItemPolicy VoucherBuilderBase::itemPolicy(const QString& itemCode) {
   auto known = itemPolicies_.constFind(itemCode);
   if (known == itemPolicies_.constEnd())
-    known = itemPolicies_.insert(itemCode, onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
+    known =
+        itemPolicies_.insert(itemCode, onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
   return *known;
 }
 
@@ -321,4 +322,4 @@ void VoucherBuilderBase::readWarehouseValueStyle(const QString& warehouseCode, Q
   if (warehouse) style = warehouse->cWhValueStyle();
 }
 
-}  // namespace issuedesk
+}  // namespace issuedesk::buildsteps

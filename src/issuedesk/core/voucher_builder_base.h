@@ -56,7 +56,7 @@ class RowAttributes {
     const char* value = nullptr;
   };
   xml::Node row_;
-  std::vector<Slot> slots_;   // open addressing, the size a power of two
+  std::vector<Slot> slots_;  // open addressing, the size a power of two
 };
 
 class VoucherBuilderBase {
@@ -158,11 +158,11 @@ class VoucherBuilderBase {
   std::shared_ptr<hostapi::InventoryPst> itemLoader_;
   std::shared_ptr<hostapi::WarehouseService> warehouseLoader_;
   std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
-  std::shared_ptr<hostapi::Inventory> inventory_;   // the current line's item
-  xml::Node elemBody_, elemHead_;                   // the current line's component and order line
+  std::shared_ptr<hostapi::Inventory> inventory_;  // the current line's item
+  xml::Node elemBody_, elemHead_;                  // the current line's component and order line
 
  private:
-  RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
+  RowAttributes bodyValues_, headValues_;  // the attributes of elemBody_, elemHead_
   // Fields of a recordset by name, each found once per voucher: a line
   // writes and reads some eighty columns, named alike and in the same order
   // on every line. The field after the one asked for last is tried first,
@@ -205,14 +205,14 @@ class VoucherBuilderBase {
   QHash<QString, bool> proxyWarehouses_;
   struct NumberedRun {
     struct Name {
-      const char* given;   // the text it was asked by
+      const char* given;  // the text it was asked by
       QByteArray text;
     };
     Name target, source;
     int from = 0, to = 0;
     std::vector<NumberedName> names;
   };
-  std::deque<NumberedRun> numberedNames_;   // a deque: the names handed out stay where they are
+  std::deque<NumberedRun> numberedNames_;  // a deque: the names handed out stay where they are
 };
 
 }  // namespace issuedesk::buildsteps

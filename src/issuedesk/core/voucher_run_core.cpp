@@ -42,7 +42,8 @@ QString describe(const std::exception& error, bool transfer) {
   if (const auto* database = dynamic_cast<const db::Error*>(&error)) {
     if (!db::isLockTimeout(*database)) return database->message();
     return modsvc::hostText("Wareside.Host.Voucher.LockTimeOut")
-        .arg(modsvc::hostText(transfer ? "Wareside.Host.Voucher.Kind.Transfer" : "Wareside.Host.Voucher.Kind.MaterialOut"),
+        .arg(modsvc::hostText(transfer ? "Wareside.Host.Voucher.Kind.Transfer"
+                                       : "Wareside.Host.Voucher.Kind.MaterialOut"),
              modsvc::hostText("Wareside.Host.Voucher.Wait.Account"));
   }
   return QString::fromUtf8(error.what());
@@ -53,9 +54,7 @@ db::Recordset runQuery(const db::Connection& connection, const QString& statemen
   return db::openText(connection, statement, {{QString(), value, type}});
 }
 
-bool hasRows(const xml::DomDocument& document, const QString& xpath) {
-  return !document.selectNodes(xpath).isEmpty();
-}
+bool hasRows(const xml::DomDocument& document, const QString& xpath) { return !document.selectNodes(xpath).isEmpty(); }
 
 // A field value that reads as the number 1 (a bit column, a number or a text).
 bool isOne(const QVariant& value) {
@@ -144,7 +143,8 @@ namespace {
 bool keepsQuantity(int position, const QString& quantity) {
   if (quantity.trimmed().isEmpty()) return false;
   const std::optional<double> n = values::toNumber(quantity);
-  if (!n) throw VoucherRunError(QString::fromUtf16(u"第%1行工作结果的数量不是数字：%2").arg(position + 1).arg(quantity));
+  if (!n)
+    throw VoucherRunError(QString::fromUtf16(u"第%1行工作结果的数量不是数字：%2").arg(position + 1).arg(quantity));
   return *n != 0;
 }
 
@@ -203,7 +203,8 @@ xml::DomDocument MergeCheckDocuments(const std::vector<xml::DomDocument>& checks
     }
     for (const xml::Node& row : zeroout.selectNodes(QStringLiteral("z:row"))) into.appendChild(row.cloneNode(true));
   }
-  if (into.isNull()) return checks.empty() || checks.front().isNull() ? xml::DomDocument() : checks.front().cloneDocument();
+  if (into.isNull())
+    return checks.empty() || checks.front().isNull() ? xml::DomDocument() : checks.front().cloneDocument();
   if (okOnly) into.setAttribute(u"okonly", QStringLiteral("1"));
   return merged;
 }
@@ -225,7 +226,7 @@ struct VoucherRun::Run {
   QString sVtId;
   // The voucher templates, read once: each voucher starts from a copy.
   db::Recordset headShape, bodyShape;
-  xml::DomDocument headList, bodyList;   // keep the rows the dictionaries point at
+  xml::DomDocument headList, bodyList;  // keep the rows the dictionaries point at
   ListRowsByKey dictHeadRows, dictBodyRows;
   QStringList arrVouchIds;
   // Short lines are capped without asking (material out, box 6): a capped
@@ -420,8 +421,8 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   if (hasLines) {
     bool checkStock = true;
     bool checkLimits = true;
-    saved = rowsSave ? rowsSave->SaveRows(run.sVouchType, headRows, bodyRows, error, run.cnRun, voucherId,
-                                          domSaveCheck, checkStock, checkLimits, run.bRedVoucher)
+    saved = rowsSave ? rowsSave->SaveRows(run.sVouchType, headRows, bodyRows, error, run.cnRun, voucherId, domSaveCheck,
+                                          checkStock, checkLimits, run.bRedVoucher)
                      : run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId,
                                            domSaveCheck, checkStock, checkLimits, run.bRedVoucher, QString(), 0);
     lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
@@ -504,8 +505,8 @@ QString VoucherRun::saveAgain(std::size_t count, const DocumentsOf& documents, d
     if (hasLines) {
       bool checkStock = false;
       bool checkLimits = false;
-      const bool saved = oVoucherCO.Save(sVouchType, domVouchHead, domVouchBody, error, cnRun, voucherId,
-                                         domSaveCheck, checkStock, checkLimits, red, QString(), 0);
+      const bool saved = oVoucherCO.Save(sVouchType, domVouchHead, domVouchBody, error, cnRun, voucherId, domSaveCheck,
+                                         checkStock, checkLimits, red, QString(), 0);
       lines::MakeSystemBarcodes(site_.system.get(), voucherId, sVouchType, cnRun);
       anyLines = true;
       // A refusal without a reason is still a refusal.
@@ -533,7 +534,8 @@ void VoucherRun::audit(Run& run) {
       if (const std::optional<qlonglong> number = values::wholeId(id)) {
         db::Recordset rs = runQuery(
             run.cnRun,
-            QStringLiteral("select isnull(iswfcontrolled,0) as iswfcontrolled  from rdrecord11 with (nolock) where id =?"),
+            QStringLiteral(
+                "select isnull(iswfcontrolled,0) as iswfcontrolled  from rdrecord11 with (nolock) where id =?"),
             QVariant(*number));
         bool workflow = false;
         if (rs.State() == db::adStateOpen) {

@@ -134,10 +134,10 @@ struct VoucherTexts {
 // What the run reads and calls of the refer form.
 struct VoucherRunSite {
   int iMode = 0;
-  ReferState* state = nullptr;                    // domCheck, bGoOn, bOkOnly
-  std::shared_ptr<hostapi::QsLogin> system;       // the component's server-side login
-  db::Connection referConnection;                 // the refer object's connection
-  std::function<std::shared_ptr<hostapi::VoucherCO>()> newVoucherCO;   // a new instance per run
+  ReferState* state = nullptr;                                        // domCheck, bGoOn, bOkOnly
+  std::shared_ptr<hostapi::QsLogin> system;                           // the component's server-side login
+  db::Connection referConnection;                                     // the refer object's connection
+  std::function<std::shared_ptr<hostapi::VoucherCO>()> newVoucherCO;  // a new instance per run
   // The grid's lists, all rows.
   std::function<xml::DomDocument()> resultDom, headDom, bodyDom;
   // The value of the grid's check box (from 1); 0 for a box that is missing.

@@ -19,10 +19,11 @@ void addDemoStockSearch(db::Connection& account) {
                                 "c.cInvCode = a.InvCode and c.isotype = 0) group by a.InvCode order by count(*) desc, "
                                 "a.InvCode"));
     if (item.isNull()) return;
-    const auto rows = sql::rows(account,
-                                QStringLiteral("select top 1 ItemId, cWhCode, dMdate from CurrentStock where cInvCode = "
-                                               "@item and isotype = 0 and cvmivencode = N'' order by AutoID"),
-                                {{QStringLiteral("@item"), item}});
+    const auto rows =
+        sql::rows(account,
+                  QStringLiteral("select top 1 ItemId, cWhCode, dMdate from CurrentStock where cInvCode = "
+                                 "@item and isotype = 0 and cvmivencode = N'' order by AutoID"),
+                  {{QStringLiteral("@item"), item}});
     if (rows.empty()) return;
     const QVariant itemId = rows[0][0];
     const QVariant keptIn = rows[0][1];
@@ -32,9 +33,10 @@ void addDemoStockSearch(db::Connection& account) {
         "@item, @batch, @qty, @num, @made)");
     // A warehouse that the warehouse-item table does not list for the item.
     const QVariant unlisted = sql::scalar(
-        account, QStringLiteral("select top 1 w.cWhCode from Warehouse w where isnull(w.bProxyWh, 0) = 0 and not exists "
-                                "(select 1 from WhInvContrapose r where r.cWhCode = w.cWhCode and r.cInvCode = @item) "
-                                "order by w.cWhCode"),
+        account,
+        QStringLiteral("select top 1 w.cWhCode from Warehouse w where isnull(w.bProxyWh, 0) = 0 and not exists "
+                       "(select 1 from WhInvContrapose r where r.cWhCode = w.cWhCode and r.cInvCode = @item) "
+                       "order by w.cWhCode"),
         {{QStringLiteral("@item"), item}});
     // A second batch where it is kept, and a batch in the unlisted warehouse.
     const struct {
@@ -46,8 +48,12 @@ void addDemoStockSearch(db::Connection& account) {
     for (const auto& s : stock) {
       if (s.warehouse.isNull()) continue;
       const QVariant exists = sql::scalar(
-          account, QStringLiteral("select count(*) from CurrentStock where cInvCode = @item and cWhCode = @wh and cBatch = @batch"),
-          {{QStringLiteral("@item"), item}, {QStringLiteral("@wh"), s.warehouse}, {QStringLiteral("@batch"), QString::fromLatin1(s.batch)}});
+          account,
+          QStringLiteral(
+              "select count(*) from CurrentStock where cInvCode = @item and cWhCode = @wh and cBatch = @batch"),
+          {{QStringLiteral("@item"), item},
+           {QStringLiteral("@wh"), s.warehouse},
+           {QStringLiteral("@batch"), QString::fromLatin1(s.batch)}});
       if (exists.toInt() > 0) continue;
       sql::exec(account, insert,
                 {{QStringLiteral("@itemId"), itemId},

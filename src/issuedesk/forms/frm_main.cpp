@@ -34,9 +34,7 @@ QString commandField(const QString& cCmdLine) {
 // object itself stays in the context.
 void ExitReferContext(Session& s) {
   if (!s.g_oRefer) return;
-  modsvc::passOverOrShow([&] {
-    s.g_oRefer->ExitRefer(s.g_dicCaller);
-  }, ShowError);
+  modsvc::passOverOrShow([&] { s.g_oRefer->ExitRefer(s.g_dicCaller); }, ShowError);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
-#include "platform/values/quoting.h"
-#include "platform/ui/window_fit.h"
-#include "platform/values/values.h"
 #include "platform/ui/services.h"
+#include "platform/ui/window_fit.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -135,7 +135,7 @@ frmRefer::frmRefer(Session& session, int mode, QWidget* parent) : QWidget(parent
   KoFrmCaption1_->hide();
   ProgressBar1_ = new QProgressBar(this);
   ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1_->hide();   // shown only while a long run reports its progress
+  ProgressBar1_->hide();  // shown only while a long run reports its progress
   // The result list's context menu, shown by the popup control.
   mnuMain_ = new QMenu(ClerkText("Wareside.Issuedesk.Refer.Menu.Batch"), this);
   mnuMain_->setObjectName(QStringLiteral("mnuMain"));
@@ -163,8 +163,8 @@ frmRefer::frmRefer(Session& session, int mode, QWidget* parent) : QWidget(parent
     if (shift & 4) modifiers |= Qt::AltModifier;
     hotKey(QKeySequence(QKeyCombination(modifiers, Qt::Key_F8)), kKeyF8, shift);
   }
-  for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79},
-                                  std::pair{Qt::Key_Q, 81}})
+  for (const auto& [key, code] :
+       {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79}, std::pair{Qt::Key_Q, 81}})
     hotKey(QKeySequence(Qt::CTRL | key), code, 2);
   installHelpKey(session, this, [this] { return state_.helpContextId; });
 }
@@ -183,53 +183,53 @@ void frmRefer::Form_Load() {
   auto login = s.g_oSys->OldLogin();
   pickgrid::RefMakeVouchOfNq& grid = *ctlReferMakeVouch1_;
 
-  init();                                                    // 1
-  state_.g_dicGroupTypes.emplace(GroupTypeLookup(s.g_oSys->AccountConnection()));   // 2
-  mnuBatchGenerate_->setVisible(true);                       // 3
-  PopMenuMgr_ = hostapi::createPopMenu(this);                // 4
+  init();                                                                          // 1
+  state_.g_dicGroupTypes.emplace(GroupTypeLookup(s.g_oSys->AccountConnection()));  // 2
+  mnuBatchGenerate_->setVisible(true);                                             // 3
+  PopMenuMgr_ = hostapi::createPopMenu(this);                                      // 4
   PopMenuMgr_->bind(this);
   PopMenuMgr_->setItemClick([this](QString& key) { PopMenuItemClick(key); });
-  for (int i = 0; i < kStatusPanels; ++i) {                  // 5
+  for (int i = 0; i < kStatusPanels; ++i) {  // 5
     auto* panel = new QLabel(KoStatusBarCtl1_);
     panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
     KoStatusBarCtl1_->addPermanentWidget(panel, 1);
   }
-  KoFrmCaption1_->setText(refer.Caption());                  // 6
+  KoFrmCaption1_->setText(refer.Caption());  // 6
   setWindowTitle(KoFrmCaption1_->text());
-  const ReferModeInfo& info = referModeInfo(state_.iMode);   // 7
+  const ReferModeInfo& info = referModeInfo(state_.iMode);  // 7
   KoFrmCaption1_->setText(ClerkText(info.titleKey));
   setWindowTitle(KoFrmCaption1_->text());
   state_.helpContextId = info.helpContextId;
   setModeKeys(state_);
   int mode = state_.iMode;
-  xml::DomDocument layout;                                   // 8
+  xml::DomDocument layout;  // 8
   const QString layoutXml = refer.ControlXmlString(mode);
   if (!layoutXml.isEmpty() && !layout.loadXML(layoutXml))
     throw std::runtime_error("The refer object's layout document cannot be read.");
-  grid.Getckrq()->setText(login ? login->CurDate() : QString());   // 9
-  const int pageSize = pageSizeFromRegistry(                 // 10
+  grid.Getckrq()->setText(login ? login->CurDate() : QString());  // 9
+  const int pageSize = pageSizeFromRegistry(                      // 10
       GetRegString(QString::fromUtf16(kPageSizeKey), QString::fromUtf16(kPageSizeValue)));
-  grid.Init(false, std::nullopt, layout, pageSize, 0, 1, std::nullopt, std::nullopt, login.get());   // 11
-  if (refer.IsSingleFilter()) grid.SetFilterOne();           // 12
+  grid.Init(false, std::nullopt, layout, pageSize, 0, 1, std::nullopt, std::nullopt, login.get());  // 11
+  if (refer.IsSingleFilter()) grid.SetFilterOne();                                                  // 12
   const bool hasBody = !refer.ColSetKeyBody().isEmpty();
-  if (!hasBody) grid.SetIsList();                            // 13
-  grid.SetRulesString(refer.RulesXmlString().toLower());     // 14
-  state_.domListFormat = refer.ReferListFormat();            // 15
-  if (hasBody) {                                             // 16
+  if (!hasBody) grid.SetIsList();                         // 13
+  grid.SetRulesString(refer.RulesXmlString().toLower());  // 14
+  state_.domListFormat = refer.ReferListFormat();         // 15
+  if (hasBody) {                                          // 16
     grid.KoShowBody()->setChecked(true);
   } else {
     grid.KoShowBody()->hide();
   }
-  AddFilterMenus();                                          // 17
-  LoadLMString(3);                                           // 18
-  if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(session(), QStringLiteral("ASM0411")))   // 19
+  AddFilterMenus();                                                                                     // 17
+  LoadLMString(3);                                                                                      // 18
+  if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(session(), QStringLiteral("ASM0411")))  // 19
     grid.SetCheckBoxEnable(3, false);
-  if (state_.iMode == 0) {                                   // 20
+  if (state_.iMode == 0) {  // 20
     auto account = s.g_oSys->GetAccount();
     if (account && optionIsTrue(account->AccountInfo(QStringLiteral("STbComplementMustApply"))))
       grid.SetCheckBoxEnable(3, false);
   }
-  const int kitting = pickgrid::buttonIndex(grid.Toolbar(), QStringLiteral("tlbQt"));   // 21
+  const int kitting = pickgrid::buttonIndex(grid.Toolbar(), QStringLiteral("tlbQt"));  // 21
   if (kitting > 0) {
     QCheckBox* box1 = grid.KoCheckBox(1);
     QCheckBox* box2 = grid.KoCheckBox(2);
@@ -237,7 +237,7 @@ void frmRefer::Form_Load() {
       grid.KoToolbar().SetButtonEnable(kitting, *enabled);
   }
   disableUnhandledButtons();
-  grid.HeadList().setRecordCount(0);                         // 22
+  grid.HeadList().setRecordCount(0);  // 22
   grid.BodyList().setRecordCount(0);
   grid.ResultList().setRecordCount(0);
   Form_Resize();
@@ -254,18 +254,17 @@ void frmRefer::Form_Resize() {
 void frmRefer::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  setProperty("unloaded", true);   // no longer counts as an open refer form
+  setProperty("unloaded", true);  // no longer counts as an open refer form
   Session& s = session();
   state_.g_dicGroupTypes.reset();
-  modsvc::passOverOrShow([&] {
-    if (s.g_oRefer) s.g_oRefer->ExitRefer(s.g_dicCaller);
-  }, ShowError);
-  modsvc::passOverOrShow([&] {
-    com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName))->Unload();
-  }, ShowError);
-  modsvc::passOverOrShow([&] {
-    TaskBeginEnd(session(), referTaskCode(state_.iMode), true);
-  }, ShowError);
+  modsvc::passOverOrShow(
+      [&] {
+        if (s.g_oRefer) s.g_oRefer->ExitRefer(s.g_dicCaller);
+      },
+      ShowError);
+  modsvc::passOverOrShow([&] { com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName))->Unload(); },
+                         ShowError);
+  modsvc::passOverOrShow([&] { TaskBeginEnd(session(), referTaskCode(state_.iMode), true); }, ShowError);
   state_.dicBodyIdsOm.reset();
   state_.dicBodyIds.reset();
 }
@@ -455,7 +454,7 @@ void frmRefer::filterCommand(const QString& menuId) {
   QString bodyCondition;
   int result = 0;
   const std::optional<QString> condition = GetFilterCondition(session(), bodyCondition, result);
-  if (!condition) return;   // cancelled: the conditions stay as they were
+  if (!condition) return;  // cancelled: the conditions stay as they were
   const QString suffix = state_.sWhereAdd.isEmpty() ? QString() : QStringLiteral(" and ") + state_.sWhereAdd;
   hostapi::ReferObject& refer = referObject();
   if (!menuId.isEmpty()) {
@@ -505,7 +504,7 @@ void frmRefer::selectAllHead() {
   const int keyColumn = head.GridColIndex(state_.sHeadKey);
   QStringList keys, rows;
   for (int i = 1; i < head.rows(); ++i) {
-    if (head.TextMatrix(i, 0) == QLatin1String("Y")) continue;   // selected before
+    if (head.TextMatrix(i, 0) == QLatin1String("Y")) continue;  // selected before
     keys << (keyColumn >= 0 ? head.TextMatrix(i, keyColumn) : QString());
     rows << QString::number(i);
   }

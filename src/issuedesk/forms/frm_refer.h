@@ -39,9 +39,13 @@ class VelaLogin;
 class VouchList;
 class VoucherCO;
 }  // namespace hostapi
-namespace pickgrid { class RefMakeVouchOfNq; }
+namespace pickgrid {
+class RefMakeVouchOfNq;
+}
 
-namespace issuedesk::resultlines { struct RuleContext; }
+namespace issuedesk::resultlines {
+struct RuleContext;
+}
 
 namespace issuedesk {
 
@@ -170,8 +174,8 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void onBodyUnSelected(int Row, QString& sErr) override;
   void ShowBody(int value) override;
   void btnLmClick(int i) override;
-  void CheckValueChangeBefore(int intIndex, const QString& strName, const QString& strCaption,
-                              const QString& strProgID, bool& bCancel) override;
+  void CheckValueChangeBefore(int intIndex, const QString& strName, const QString& strCaption, const QString& strProgID,
+                              bool& bCancel) override;
   void GetBodyListClickedRow(int Row) override;
   void BtnClick() override;
   void CkckGotFoucs() override;
@@ -214,9 +218,9 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   // The context menu on the right button and its three commands.
   void ResultMouseDown(int Button, int Shift, double X, double Y) override;
   void PopMenuItemClick(QString& key);
-  void mnuBatchGenerate_Click();   // split hand-off
-  void mnuPiGai_Click();           // batch modify
-  void mnuPeie_Click();            // quota
+  void mnuBatchGenerate_Click();  // split hand-off
+  void mnuPiGai_Click();          // batch modify
+  void mnuPeie_Click();           // quota
   // The splitter's rows take the place of the current result line.
   void SetResultDataHcf(const xml::DomDocument& returned);
   // The reference button of a result cell (frm_refer_pickers.cpp).
@@ -236,8 +240,8 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void Refrence(bool bAutoRefer, const QString& sColumn, bool bRecordQty, const QString& sBatch, QString& sErr,
                 QString& sNote, int iRow, xml::DomDocument& domResult);
   // The stock of the typed batch `sBatch` of the current line.
-  void RefrenceBatch(bool bAutoRefer, const QString& sColumn, bool bRecordQty, const QString& sBatch,
-                     QString& sErr, QString& sNote, int iRow, xml::DomDocument& domResult);
+  void RefrenceBatch(bool bAutoRefer, const QString& sColumn, bool bRecordQty, const QString& sBatch, QString& sErr,
+                     QString& sNote, int iRow, xml::DomDocument& domResult);
   // The current result row's cell of a column (name matched without regard to case).
   QString GetResultCell(const QString& sColumn);
   void SetResultGridCell(const QString& sColumn, const QString& sText);
@@ -256,14 +260,14 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
 
  private:
   struct Command {
-    const char* key;   // lower case
+    const char* key;  // lower case
     void (*run)(frmRefer& form, const QString& menuId);
   };
   static const std::vector<Command>& commands();
   // A toolbar button that neither the grid control nor ToolbarCommand does
   // anything for is disabled, so that no button the clerk can press is dead.
   void disableUnhandledButtons();
-  bool closeAsked_ = false;   // the exit button asked about the result lines
+  bool closeAsked_ = false;  // the exit button asked about the result lines
   // The commands of frm_refer_commands.cpp, by key.
   void filterSetupCommand(const QString& menuId);   // "tlbfiltersetup"
   void groupingRuleCommand();                       // "fdgz"
@@ -276,7 +280,7 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   VoucherRunSite voucherRunSite();
   // Sets an attribute on the rows of a list document (voucher_run_core.h).
   static void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row);
-  std::shared_ptr<hostapi::KittingService> kitting_;   // the last kitting run's service
+  std::shared_ptr<hostapi::KittingService> kitting_;  // the last kitting run's service
   std::unique_ptr<ReferStockSearch> stockSearch_;
 
   void selectAllBody();
@@ -289,7 +293,7 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void filterCommand(const QString& menuId);
   // Loads a list document into a list (emptied when it has no rows) and sets its row count.
   void showList(int list, const xml::DomDocument& doc);
-  void emptyHeadAndBody();   // both lists empty, row counts 0
+  void emptyHeadAndBody();  // both lists empty, row counts 0
   bool inExclusion_ = false;
 
   ReferState state_;

@@ -2,8 +2,8 @@
 // the head, body and result lists, their number and date formats, and the
 // clean-up of list documents for items without an auxiliary unit.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"
@@ -12,8 +12,8 @@
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
@@ -204,7 +204,8 @@ ColumnKind ColumnKindOfCaption(const QString& caption) {
   if (values::like(caption, QStringLiteral("*件数*"))) return ColumnKind::Pieces;
   if (values::like(caption, QStringLiteral("*单价*"))) return ColumnKind::Price;
   if (values::like(caption, QStringLiteral("*率"))) return ColumnKind::Rate;
-  if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费"))) return ColumnKind::Amount;
+  if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费")))
+    return ColumnKind::Amount;
   if (values::like(caption, QStringLiteral("*日期*"))) return ColumnKind::Date;
   return ColumnKind::None;
 }
@@ -217,10 +218,12 @@ ColumnKind ColumnKindOfName(const QString& name) {
   // no list shows one of them as stored.
   static const QHash<QString, ColumnKind> byName = [] {
     QHash<QString, ColumnKind> kinds;
-    for (const char* n : {"qty", "qty_cksl", "qty_sub", "qty_xy", "qty_yzsl", "iqty", "iquantity", "isnqty", "replenishqty",
-                          "icomplementqty", "favaquantity", "iissqty", "isendqty", "issqty", "qualifiedinqty", "ireceivedqty"})
+    for (const char* n :
+         {"qty", "qty_cksl", "qty_sub", "qty_xy", "qty_yzsl", "iqty", "iquantity", "isnqty", "replenishqty",
+          "icomplementqty", "favaquantity", "iissqty", "isendqty", "issqty", "qualifiedinqty", "ireceivedqty"})
       kinds.insert(QString::fromLatin1(n), ColumnKind::Quantity);
-    for (const char* n : {"qty_ckjs", "qty_xyjs", "js_sub", "qty_kyjs", "qty_yzjs", "inum", "isnum", "itnum", "iunnum", "fcurnum"})
+    for (const char* n :
+         {"qty_ckjs", "qty_xyjs", "js_sub", "qty_kyjs", "qty_yzjs", "inum", "isnum", "itnum", "iunnum", "fcurnum"})
       kinds.insert(QString::fromLatin1(n), ColumnKind::Pieces);
     for (const char* n : {"iinvexchrate", "demrate"}) kinds.insert(QString::fromLatin1(n), ColumnKind::Rate);
     return kinds;
@@ -235,22 +238,27 @@ ColumnKind ColumnKindOfName(const QString& name) {
 
 QString FormatOfKind(const Session& s, ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::Quantity: return account(s)->FormatQuanDecString();
-    case ColumnKind::Pieces: return account(s)->FormatNumDecString();
-    case ColumnKind::Price: return account(s)->FormatPriceDecString();
-    case ColumnKind::Rate: return account(s)->FormatExchDecString();
-    case ColumnKind::Amount: return QStringLiteral("#,##0.00");
-    case ColumnKind::Date: return kDateFormat;
-    case ColumnKind::None: break;
+    case ColumnKind::Quantity:
+      return account(s)->FormatQuanDecString();
+    case ColumnKind::Pieces:
+      return account(s)->FormatNumDecString();
+    case ColumnKind::Price:
+      return account(s)->FormatPriceDecString();
+    case ColumnKind::Rate:
+      return account(s)->FormatExchDecString();
+    case ColumnKind::Amount:
+      return QStringLiteral("#,##0.00");
+    case ColumnKind::Date:
+      return kDateFormat;
+    case ColumnKind::None:
+      break;
   }
   return QString();
 }
 
 void ApplyColumnFormats(Session& s, hostapi::VouchList& list) {
   int columns = 0;
-  modsvc::passOver([&] {
-    columns = list.cols();
-  });
+  modsvc::passOver([&] { columns = list.cols(); });
   for (int i = 0; i < columns; ++i) {
     // A column whose format fails keeps the grid's own.
     modsvc::passOver([&] {
@@ -273,9 +281,7 @@ void ApplyColumnFormats(Session& s, hostapi::VouchList& list) {
       }
     });
   }
-  modsvc::passOver([&] {
-    list.DoFormat();
-  });
+  modsvc::passOver([&] { list.DoFormat(); });
 }
 
 void ApplyDictionaryFormats(const Session& s, hostapi::VouchList& list, hostapi::VouchList& bodyList,

@@ -13,12 +13,12 @@
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/core/refer_filter_header.h"
+#include "issuedesk/core/refer_kitting.h"
 #include "issuedesk/forms/frm_refer_confirm_issue.h"
 #include "issuedesk/forms/frm_refer_stock_search.h"
 #include "issuedesk/forms/frm_sel_vtid.h"
 #include "issuedesk/mod_main.h"
-#include "issuedesk/core/refer_filter_header.h"
-#include "issuedesk/core/refer_kitting.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/ui/services.h"
@@ -56,18 +56,19 @@ QString frmRefer::GetRateFlg(const QString& cInvCode) { return stockSearch().for
 void frmRefer::AddFilterMenus() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (state_.iMode == 0) {
-    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Complex"));
+    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"),
+                    ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Complex"));
   } else {
-    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Head"));
-    g.AddButtonMenu(kFilterSetupButton, 2, QStringLiteral("tlbResult"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Body"));
+    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"),
+                    ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Head"));
+    g.AddButtonMenu(kFilterSetupButton, 2, QStringLiteral("tlbResult"),
+                    ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Body"));
   }
   g.AddButtonMenu(kFilterButton, 1, QStringLiteral("tlbHead"), ClerkText("Wareside.Pickgrid.Toolbar.Menu.Head"));
   g.AddButtonMenu(kFilterButton, 2, QStringLiteral("tlbBody"), ClerkText("Wareside.Pickgrid.Toolbar.Menu.Body"));
 }
 
-void frmRefer::tellNoComponentTicked() {
-  ShowMessage(modsvc::hostText(kNoComponentTickedKey), ui::Information);
-}
+void frmRefer::tellNoComponentTicked() { ShowMessage(modsvc::hostText(kNoComponentTickedKey), ui::Information); }
 
 void frmRefer::filterSetupCommand(const QString& menuId) {
   Session& s = session();

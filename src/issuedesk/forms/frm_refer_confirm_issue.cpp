@@ -36,8 +36,8 @@ void ConfirmIssue(ReferState& state, bool bCurrentOnly) {
   context.resultSelectList = refer->ColSetSqlResult();
   context.session = &s;
 
-  const std::optional<ListDoc> lines = BuildConfirmIssue(context, ListDoc(grid.GetHeadDom(true)),
-                                                         ListDoc(grid.GetBodyDom(true)), ListDoc(grid.GetResultDom(false)));
+  const std::optional<ListDoc> lines = BuildConfirmIssue(
+      context, ListDoc(grid.GetHeadDom(true)), ListDoc(grid.GetBodyDom(true)), ListDoc(grid.GetResultDom(false)));
   if (!lines) return;
   hostapi::VouchList& resultList = grid.ResultList();
   if (lines->rowCount() == 0)
@@ -46,8 +46,9 @@ void ConfirmIssue(ReferState& state, bool bCurrentOnly) {
     resultList.SetListDom(lines->document());
   resultList.setRecordCount(lines->rowCount());
   InitResultColumns(state);
-  setdataBodyUpdate(ReferLists{&grid.HeadList(), &grid.BodyList(), &grid.ResultList(), [&grid] { grid.UpdateSumline(true); }},
-                    state.iMode);
+  setdataBodyUpdate(
+      ReferLists{&grid.HeadList(), &grid.BodyList(), &grid.ResultList(), [&grid] { grid.UpdateSumline(true); }},
+      state.iMode);
 }
 
 }  // namespace issuedesk

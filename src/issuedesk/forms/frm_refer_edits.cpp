@@ -5,17 +5,17 @@
 
 #include "issuedesk/forms/frm_refer.h"
 
+#include "common/listdoc/listdoc.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/mod_main.h"
-#include "issuedesk/session.h"
-#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/core/refer_cell_edits.h"
 #include "issuedesk/core/refer_header_refs.h"
 #include "issuedesk/core/refer_lists.h"
-#include "common/listdoc/listdoc.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,8 +88,7 @@ CellEditContext frmRefer::cellEditContext(bool headEdit) {
     LoadBodyList(document);
   };
   context.setStatusText = [this](int panel, const QString& text) {
-    if (auto* label = KoStatusBarCtl1_->findChild<QLabel*>(QStringLiteral("panel%1").arg(panel)))
-      label->setText(text);
+    if (auto* label = KoStatusBarCtl1_->findChild<QLabel*>(QStringLiteral("panel%1").arg(panel))) label->setText(text);
   };
   context.sCurBodyId = &state_.sCurBodyId;
   context.lMarkedHeadRow = &state_.lMarkedHeadRow;

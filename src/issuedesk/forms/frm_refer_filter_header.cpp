@@ -3,20 +3,20 @@
 // the issue-date box, and the check that the ticked component lines' items
 // may be kept in the chosen warehouses.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "common/module/texts.h"
 #include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "hostapi/refer_client.h"
-#include "hostapi/voucher_head.h"
+#include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/mod_main.h"
+#include "hostapi/voucher_head.h"
 #include "issuedesk/core/refer_filter_header.h"
 #include "issuedesk/core/refer_quantities.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
@@ -40,7 +40,6 @@ std::shared_ptr<hostapi::VelaLogin> oldLogin(const Session& s) {
   if (!login) throw std::runtime_error("No login object.");
   return login;
 }
-
 
 }  // namespace
 
@@ -114,10 +113,10 @@ void frmRefer::CkckLostFoucs() {
       g.ResultList().setRecordCount(0);
       setdataBodyUpdate();
     }
-    const WarehouseEntry entry = CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin(session())));
+    const WarehouseEntry entry =
+        CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin(session())));
     if (!entry.accepted) {
-      ShowMessage(entry.withoutRight ? modsvc::hostText(kWarehouseWithoutRightKey)
-                                           .arg(entry.refusedPart)
+      ShowMessage(entry.withoutRight ? modsvc::hostText(kWarehouseWithoutRightKey).arg(entry.refusedPart)
                                      : ClerkText(kNoSuchWarehouse),
                   ui::Information);
     }

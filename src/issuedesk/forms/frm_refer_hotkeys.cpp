@@ -9,8 +9,8 @@
 #include "issuedesk/mod_main.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
-#include "platform/xml/dom.h"
 #include "platform/ui/services.h"
+#include "platform/xml/dom.h"
 
 #include <QCheckBox>
 
@@ -27,7 +27,7 @@ bool hasRows(const xml::DomDocument& document) {
 
 QString columnOf(Action action) {
   return (action == Action::BatchLine || action == Action::BatchAll) ? QStringLiteral("cBatch")
-                                                                      : QStringLiteral("cinvouchcode");
+                                                                     : QStringLiteral("cinvouchcode");
 }
 
 // The inbound-voucher keys do nothing for a return in the issue modes.
@@ -64,9 +64,7 @@ void referAllLines(HotKeySite& site, Action action, int& keyCode) {
   const auto stopRun = [&] {
     if (!running) return;
     running = false;
-    modsvc::passOver([&] {
-      site.setRun(batch, false);
-    });
+    modsvc::passOver([&] { site.setRun(batch, false); });
   };
   try {
     site.setRun(batch, true);
@@ -112,11 +110,16 @@ Action actionOf(int keyCode, int shift) {
   if (keyCode == kKeyF8) return Action::Query;
   if (shift != kCtrl) return Action::None;
   switch (keyCode) {
-    case kKeyB: return Action::BatchLine;
-    case kKeyE: return Action::BatchAll;
-    case kKeyQ: return Action::InVouchLine;
-    case kKeyO: return Action::InVouchAll;
-    default: return Action::None;
+    case kKeyB:
+      return Action::BatchLine;
+    case kKeyE:
+      return Action::BatchAll;
+    case kKeyQ:
+      return Action::InVouchLine;
+    case kKeyO:
+      return Action::InVouchAll;
+    default:
+      return Action::None;
   }
 }
 

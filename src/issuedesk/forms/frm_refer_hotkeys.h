@@ -9,7 +9,9 @@
 
 #include <QString>
 
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace issuedesk::hotkeys {
 

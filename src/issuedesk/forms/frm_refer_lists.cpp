@@ -2,20 +2,20 @@
 // header, the general filter's reload, the component lines of chosen heads
 // and the head condition the component query takes.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
+#include "common/listdoc/listdoc.h"
 #include "hostapi/refer.h"
-#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/mod_main.h"
+#include "hostapi/voucher_head.h"
+#include "issuedesk/core/refer_lists.h"
 #include "issuedesk/core/refer_quantities.h"
+#include "issuedesk/core/refer_rows.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/values/quoting.h"
-#include "issuedesk/core/refer_lists.h"
-#include "issuedesk/core/refer_rows.h"
-#include "common/listdoc/listdoc.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -31,7 +31,6 @@ bool ticked(const pickgrid::RefMakeVouchOfNq& grid, int i) {
   const QCheckBox* box = grid.KoCheckBox(i);
   return box && box->isChecked();
 }
-
 
 // Whether a list document can become a recordset at all: a refer object that
 // answers with no list (not even an empty one) leaves nothing to show.

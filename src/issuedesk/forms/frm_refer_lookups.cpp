@@ -2,8 +2,8 @@
 // proxy warehouses, receive/dispatch types, voucher templates and the result
 // lines of this instance. Every value reaches its query as a bound parameter.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "common/module/account_options.h"
 #include "common/module/pass_over.h"
@@ -11,15 +11,15 @@
 #include "hostapi/host_objects.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
+#include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
-#include "hostapi/vouch_list.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/values/values.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <QVariantList>
 
@@ -67,7 +67,8 @@ T shown(F&& run, T fallback) {
 int accountDigits(const Session& s, int optionId) {
   const QVariant v =
       modsvc::accountOptionValueById(referConnection(s), QStringLiteral("AA"), optionId).value_or(QVariant());
-  if (v.isNull()) throw std::runtime_error("The account has no decimal-places option " + std::to_string(optionId) + ".");
+  if (v.isNull())
+    throw std::runtime_error("The account has no decimal-places option " + std::to_string(optionId) + ".");
   return values::wholeNumber(v.toString());
 }
 
@@ -80,16 +81,16 @@ bool BConfigFree(const Session& s, const QString& itemCode, int number) {
           throw std::runtime_error("Invalid column name 'BConfigFree" + std::to_string(number) +
                                    "': free items are numbered 1 to 10.");
         const QVariant v = firstValue(
-            referConnection(s),
-            QStringLiteral("select BConfigFree%1 from Inventory where cInvCode = ?").arg(number), {itemCode});
+            referConnection(s), QStringLiteral("select BConfigFree%1 from Inventory where cInvCode = ?").arg(number),
+            {itemCode});
         return !v.isNull() && values::toBool(v);
       },
       false);
 }
 
 bool ProxyWarehouse(const Session& s, const QString& warehouseCode) {
-  const QVariant v =
-      firstValue(referConnection(s), QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"), {warehouseCode});
+  const QVariant v = firstValue(referConnection(s), QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"),
+                                {warehouseCode});
   return !v.isNull() && values::toBool(v);
 }
 
@@ -101,8 +102,8 @@ QString CkCode(const Session& s, const QString& businessType) {
   return shown<QString>(
       [&] {
         return values::text(firstValue(referConnection(s),
-                                 QStringLiteral("select cVRSCode from VouchRdContrapose where cVBTID =?"),
-                                 {businessType}));
+                                       QStringLiteral("select cVRSCode from VouchRdContrapose where cVBTID =?"),
+                                       {businessType}));
       },
       QString());
 }
@@ -111,8 +112,8 @@ QString RkCode(const Session& s, const QString& businessType) {
   return shown<QString>(
       [&] {
         return values::text(firstValue(referConnection(s),
-                                 QStringLiteral("select cVRRCode from VouchRdContrapose where cVBTID =?"),
-                                 {businessType}));
+                                       QStringLiteral("select cVRRCode from VouchRdContrapose where cVBTID =?"),
+                                       {businessType}));
       },
       QString());
 }
@@ -120,8 +121,8 @@ QString RkCode(const Session& s, const QString& businessType) {
 QString RdName(const Session& s, const QString& typeCode) {
   return shown<QString>(
       [&] {
-        return values::text(firstValue(referConnection(s), QStringLiteral("select crdname from Rd_Style where crdcode=?"),
-                                 {typeCode}));
+        return values::text(
+            firstValue(referConnection(s), QStringLiteral("select crdname from Rd_Style where crdcode=?"), {typeCode}));
       },
       QString());
 }
@@ -129,7 +130,8 @@ QString RdName(const Session& s, const QString& typeCode) {
 QString resultSelectList(const QString& selectList, int mode) {
   if (mode != 1 && mode != 3) return selectList;
   // The outsourcing result lines keep their keys in the production columns.
-  QString list = ReplaceText(selectList, QStringLiteral("momaterialsid"), QStringLiteral("allocateid as momaterialsid"), true);
+  QString list =
+      ReplaceText(selectList, QStringLiteral("momaterialsid"), QStringLiteral("allocateid as momaterialsid"), true);
   list = ReplaceText(list, QStringLiteral("modetailsid"), QStringLiteral("iomodid as modetailsid "), true);
   return ReplaceText(list, QStringLiteral("isotype"), QStringLiteral(" isotype "), true);
 }
@@ -138,10 +140,10 @@ xml::DomDocument GetDataResult(const Session& s, int mode) {
   const auto& refer = s.g_oRefer;
   if (!refer) throw std::runtime_error("No refer object is open.");
   const QString list = resultSelectList(refer->ColSetSqlResult(), mode);
-  db::Recordset rs = query(refer->conn(),
-                           QStringLiteral("select ") + list +
-                               QStringLiteral(" from MaterialRecordOutList where userid = ? order by autoid"),
-                           {s.g_sInstanceId});
+  db::Recordset rs = query(
+      refer->conn(),
+      QStringLiteral("select ") + list + QStringLiteral(" from MaterialRecordOutList where userid = ? order by autoid"),
+      {s.g_sInstanceId});
   xml::DomDocument document = hostapi::hostHelper().RecordsetToDom(rs);
   if (rs.State() == db::adStateOpen) rs.Close();
   return document;
@@ -151,18 +153,19 @@ long GetVTID(const Session& s, const QString& cardNumber) {
   long id = 0;
   // The template is optional: no answer is the default template 0.
   modsvc::passOver([&] {
-    const QVariant v = firstValue(
-        s.g_Conn,
-        QStringLiteral("select vt_id from vouchertemplates a left join vouchers b on "
-                       "(a.vt_cardnumber=b.cardnumber and a.vt_id=b.def_id)  where vt_cardnumber=? "
-                       "and vt_templatemode=0 order by b.cardnumber desc, vt_id"),
-        {cardNumber});
+    const QVariant v =
+        firstValue(s.g_Conn,
+                   QStringLiteral("select vt_id from vouchertemplates a left join vouchers b on "
+                                  "(a.vt_cardnumber=b.cardnumber and a.vt_id=b.def_id)  where vt_cardnumber=? "
+                                  "and vt_templatemode=0 order by b.cardnumber desc, vt_id"),
+                   {cardNumber});
     if (!v.isNull()) id = static_cast<long>(v.toLongLong());
   });
   return id;
 }
 
-std::shared_ptr<db::Recordset> GetVoucherFormat(const Session& s, const QString& templateId, const QString& cardNumber) {
+std::shared_ptr<db::Recordset> GetVoucherFormat(const Session& s, const QString& templateId,
+                                                const QString& cardNumber) {
   try {
     auto service = com::create<hostapi::VoucherFormatService>(QString::fromUtf16(hostapi::kVoucherFormatClassName));
     return service->GetVoucherFormat(s.g_Conn, cardNumber, templateId);
@@ -182,7 +185,9 @@ std::shared_ptr<db::Recordset> GetVoucherFormat(const Session& s, const QString&
 int frmRefer::QuanDgt() const { return lookups::accountDigits(session(), 19); }
 int frmRefer::NumDgt() const { return lookups::accountDigits(session(), 42); }
 int frmRefer::ExchDgt() const { return lookups::accountDigits(session(), 43); }
-bool frmRefer::BConfigFree(const QString& itemCode, int number) const { return lookups::BConfigFree(session(), itemCode, number); }
+bool frmRefer::BConfigFree(const QString& itemCode, int number) const {
+  return lookups::BConfigFree(session(), itemCode, number);
+}
 bool frmRefer::BProxyWh(const QString& warehouseCode) const { return lookups::BProxyWh(session(), warehouseCode); }
 QString frmRefer::CkCode(const QString& businessType) const { return lookups::CkCode(session(), businessType); }
 QString frmRefer::RkCode(const QString& businessType) const { return lookups::RkCode(session(), businessType); }

@@ -2,8 +2,8 @@
 // What the builder reads of the form and the session goes into its context;
 // the building itself is material_out_builder.cpp's.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "hostapi/login.h"
 #include "hostapi/refer.h"

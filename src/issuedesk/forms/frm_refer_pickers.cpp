@@ -77,8 +77,8 @@ void listPicker(PickerContext& context, const QString& column, resultlines::Line
   bool ready = false;
   long reserved = 0;
   if (!pickerStep([&] {
-        ready = client->StrRefInit_SetColWidth(context.login, false, QString(), picker->sql, picker->captions,
-                                               kWidths, 0, 0, reserved, 0);
+        ready = client->StrRefInit_SetColWidth(context.login, false, QString(), picker->sql, picker->captions, kWidths,
+                                               0, 0, reserved, 0);
       }) ||
       !ready)
     return;
@@ -119,8 +119,9 @@ void vmiPicker(PickerContext& context, const QString& warehouse, const QString& 
   QStringList free;
   for (int n = 1; n <= 10; ++n) free << current.cell(QStringLiteral("cfree%1").arg(n));
   QString sql;
-  if (!context.vmiStockSql ||
-      !pickerStep([&] { sql = context.vmiStockSql(warehouse, item, free, current.cell(QStringLiteral("cbatch")), demand); }) ||
+  if (!context.vmiStockSql || !pickerStep([&] {
+        sql = context.vmiStockSql(warehouse, item, free, current.cell(QStringLiteral("cbatch")), demand);
+      }) ||
       sql.trimmed().isEmpty())
     return;
   sql = QStringLiteral("select * from ( ") + sql + QStringLiteral(" ) VMI ");
@@ -129,8 +130,8 @@ void vmiPicker(PickerContext& context, const QString& warehouse, const QString& 
   bool ready = false;
   long reserved = 0;
   if (!pickerStep([&] {
-        ready = client->StrRefInit(context.systemLogin, false, QString(), sql, QString(), QStringLiteral("STvmiven"),
-                                   0, 0, reserved, 0);
+        ready = client->StrRefInit(context.systemLogin, false, QString(), sql, QString(), QStringLiteral("STvmiven"), 0,
+                                   0, reserved, 0);
       }) ||
       !ready)
     return;
@@ -149,8 +150,7 @@ void vmiPicker(PickerContext& context, const QString& warehouse, const QString& 
                                                        {"imassdate", "imassdate"},
                                                        {"cexpirationdate", "cexpirationdate"}};
   for (const auto& [column, field] : dates)
-    if (notNull(*chosen, QLatin1String(field)))
-      writeFrom(row, QLatin1String(column), *chosen, QLatin1String(field));
+    if (notNull(*chosen, QLatin1String(field))) writeFrom(row, QLatin1String(column), *chosen, QLatin1String(field));
   writeFrom(row, QStringLiteral("cbvencode"), *chosen, QStringLiteral("cvmivencode"));
   pickerStep([&] { retValue = fieldText(*chosen, QStringLiteral("cvmivenname")); });
 }
@@ -166,8 +166,8 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
   bool peItem = false;
   pickerStep([&] {
     db::Recordset rs = resultlines::boundQuery(
-        context.rules.conn, QStringLiteral("select bInvBatch,bTrack,cinvcode,cSRPolicy  from inventory where cinvcode =?"),
-        {item});
+        context.rules.conn,
+        QStringLiteral("select bInvBatch,bTrack,cinvcode,cSRPolicy  from inventory where cinvcode =?"), {item});
     if (rs.Eof()) return;
     const QVariant track = rs.Fields(QStringLiteral("bTrack")).Value();
     tracked = !track.isNull() && values::toBool(track);
@@ -254,8 +254,8 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
     if (limited) sql += QStringLiteral(" and ") + QStringLiteral("cDepCode IN (") + rights + QStringLiteral(") ");
     // A picker shows its rows as they come: in key order, as the warehouses'.
     sql += QStringLiteral(" order by cdepcode");
-    return ListPicker{sql, QStringLiteral("领料部门编码,领料部门"), QStringLiteral("cdepcode"), QStringLiteral("cDepCode"),
-                      QStringLiteral("cDepName")};
+    return ListPicker{sql, QStringLiteral("领料部门编码,领料部门"), QStringLiteral("cdepcode"),
+                      QStringLiteral("cDepCode"), QStringLiteral("cDepName")};
   }
   if (column == QLatin1String("cwhname") || column == QLatin1String("cwhname1")) {
     const QString sql =
@@ -299,9 +299,9 @@ QString pickerRights(const QString& column, const resultlines::RuleContext& cont
 }
 
 Demand vmiDemand(int mode, bool peItem, const resultlines::LineCells& current) {
-  if (peItem) return references::orderLineDemand(mode, [&current](const QString& column) { return current.cell(column); });
-  return {values::wholeNumber(current.cell(QStringLiteral("isotype"))),
-          current.cell(QStringLiteral("isodid"))};
+  if (peItem)
+    return references::orderLineDemand(mode, [&current](const QString& column) { return current.cell(column); });
+  return {values::wholeNumber(current.cell(QStringLiteral("isotype"))), current.cell(QStringLiteral("isodid"))};
 }
 
 int freeItemNumber(const QString& column) {
@@ -311,13 +311,20 @@ int freeItemNumber(const QString& column) {
 void browseResultCell(PickerContext& context, const QString& column, resultlines::LineCells& row,
                       const resultlines::LineCells& current, QVariant& retValue) {
   switch (pickerKindOf(column)) {
-    case PickerKind::None: return;
-    case PickerKind::List: return listPicker(context, column, row, retValue);
-    case PickerKind::Keeper: return keeperPicker(context, row, retValue);
-    case PickerKind::Vendor: return vendorPicker(context, row, current, retValue);
-    case PickerKind::BatchReference: return referencePicker(context, QStringLiteral("cBatch"));
-    case PickerKind::InVouchReference: return referencePicker(context, QStringLiteral("cinvouchcode"));
-    case PickerKind::FreeItem: return freeItemPicker(context, column, row, current, retValue);
+    case PickerKind::None:
+      return;
+    case PickerKind::List:
+      return listPicker(context, column, row, retValue);
+    case PickerKind::Keeper:
+      return keeperPicker(context, row, retValue);
+    case PickerKind::Vendor:
+      return vendorPicker(context, row, current, retValue);
+    case PickerKind::BatchReference:
+      return referencePicker(context, QStringLiteral("cBatch"));
+    case PickerKind::InVouchReference:
+      return referencePicker(context, QStringLiteral("cinvouchcode"));
+    case PickerKind::FreeItem:
+      return freeItemPicker(context, column, row, current, retValue);
   }
 }
 

@@ -25,7 +25,9 @@ namespace hostapi {
 class ReferClient;
 class VelaLogin;
 }  // namespace hostapi
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace issuedesk::pickers {
 
@@ -37,9 +39,9 @@ PickerKind pickerKindOf(const QString& column);
 struct ListPicker {
   QString sql;
   QString captions;
-  QString companion;        // the cell written beside the edited one
-  QString companionField;   // the chosen row's field it takes
-  QString valueField;       // the chosen row's field the edited cell takes
+  QString companion;       // the cell written beside the edited one
+  QString companionField;  // the chosen row's field it takes
+  QString valueField;      // the chosen row's field the edited cell takes
 };
 
 // The list picker of `column` ("cdepname", "cwhname1", "crdname", "crdname1",
@@ -77,8 +79,8 @@ struct PickerContext {
   // Whether free item `number` of an item is a structural one.
   std::function<bool(const QString& item, int number)> configFree;
   // The voucher component's query of the consignment stock of a key.
-  std::function<QString(const QString& warehouse, const QString& item, const QStringList& free,
-                        const QString& batch, const Demand& demand)>
+  std::function<QString(const QString& warehouse, const QString& item, const QStringList& free, const QString& batch,
+                        const Demand& demand)>
       vmiStockSql;
   // The free-item reference of an item's column: the chosen value, or
   // nullopt when the service cannot be set up.

@@ -4,6 +4,7 @@
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/forms/frm_refer_result_row.h"
 
+#include "common/listdoc/listdoc.h"
 #include "common/module/pass_over.h"
 #include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
@@ -11,6 +12,8 @@
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/core/refer_cell_edits.h"
+#include "issuedesk/core/refer_rows.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
@@ -18,18 +21,12 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
-#include "issuedesk/core/refer_cell_edits.h"
-#include "issuedesk/core/refer_rows.h"
-#include "common/listdoc/listdoc.h"
 
 #include <exception>
 #include <stdexcept>
 
 namespace issuedesk {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 QString ResultRowCells::cell(const QString& name) const {
   const int col = grid_.ResultList().GetColIndex(name);
@@ -56,7 +53,9 @@ resultlines::RuleContext frmRefer::resultRuleContext() {
     c.piecesFormat = account->FormatNumDecString();
     c.rateFormat = account->FormatExchDecString();
   }
-  c.roundByFormat = [](double value, const QString& format) { return hostapi::hostHelper().RoundByFormat(value, format); };
+  c.roundByFormat = [](double value, const QString& format) {
+    return hostapi::hostHelper().RoundByFormat(value, format);
+  };
   c.conn = s.g_oRefer->conn();
   c.authString = [system](const QString& kind) { return system->GetAuthString(kind, QString(), QStringLiteral("W")); };
   c.warehouseRights = [system] { return system->GetWHAuthWithFactory(QString(), QStringLiteral("W")); };
@@ -91,8 +90,7 @@ bool frmRefer::CheckWhInvContrapose(const QString& warehouse, const QString& ite
         session().g_oRefer->conn(),
         QStringLiteral("select cinvcode FROM  WhInvContrapose where cwhcode=? and cinvcode=?"), {warehouse, item});
     if (!rs.Eof()) return true;
-    const QString question =
-        ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(item);
+    const QString question = ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(item);
     return AskYes(question, ui::YesNo | ui::Information);
   } catch (const std::exception& error) {
     ShowError(error);
@@ -152,20 +150,18 @@ void frmRefer::ResultCellValueChanged(int Row, int col, QVariant& NewValue, QVar
 
 void frmRefer::ResultClick() {
   // Each step goes on after a failing one; nothing is shown.
-  auto step = [](auto&& run) {
-    modsvc::passOver([&] {
-      run();
-    });
-  };
+  auto step = [](auto&& run) { modsvc::passOver([&] { run(); }); };
   int cur = 0;
   step([&] { cur = FindBodyRowOfResult(lists(), state_.iMode); });
   hostapi::VouchList& body = grid().BodyList();
-  if (iResultBodyRow_ > 0) step([&] {
+  if (iResultBodyRow_ > 0)
+    step([&] {
       body.setCol(0);
       body.setRow(iResultBodyRow_);
       body.GetGridBody().setCellBackColor(iResultBodyRow_, 0, kNormalHeadColor);
     });
-  if (cur > 0) step([&] {
+  if (cur > 0)
+    step([&] {
       body.setCol(0);
       body.setRow(cur);
       body.GetGridBody().setCellBackColor(cur, 0, kMarkedHeadColor);

@@ -3,8 +3,8 @@
 // the grid's batch modify with the marks of its items, and the quota command
 // (frm_refer_result_quota.cpp).
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/result_line_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "common/module/pass_over.h"
 #include "issuedesk/forms/frm_split.h"
@@ -56,7 +56,7 @@ void frmRefer::ResultMouseDown(int Button, int /*Shift*/, double X, double Y) {
     if (!PopMenuMgr_) throw std::runtime_error("The result list's menu is not bound.");
     PopMenuMgr_->setItemVisible(QStringLiteral("mnuBatchGenerate"), true);
     PopMenuMgr_->Popup(QStringLiteral("mnuMain"), static_cast<int>(X), static_cast<int>(Y),
-                         grid().ResultList().widget());
+                       grid().ResultList().widget());
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -74,17 +74,19 @@ void frmRefer::PopMenuItemClick(QString& key) {
 void frmRefer::mnuBatchGenerate_Click() {
   // A failing step leaves the list as it was and is not reported; a database
   // fault is shown.
-  modsvc::passOverOrShow([&] {
-    const xml::DomDocument result = grid().GetResultDom(false);
-    std::optional<xml::DomDocument> split = resultlines::splitDocument(result, grid().NowResultRow() - 1);
-    if (!split) return;
-    std::unique_ptr<frmSplit> splitter = makeSplitForm(session());
-    const std::unique_ptr<SplitCaller> caller = splitCallerOf(*this);
-    splitter->setCaller(caller.get());
-    splitter->setDomListFormat(state_.domListFormat);
-    splitter->init(*split);
-    splitter->showModal(*this);
-  }, ShowError);
+  modsvc::passOverOrShow(
+      [&] {
+        const xml::DomDocument result = grid().GetResultDom(false);
+        std::optional<xml::DomDocument> split = resultlines::splitDocument(result, grid().NowResultRow() - 1);
+        if (!split) return;
+        std::unique_ptr<frmSplit> splitter = makeSplitForm(session());
+        const std::unique_ptr<SplitCaller> caller = splitCallerOf(*this);
+        splitter->setCaller(caller.get());
+        splitter->setDomListFormat(state_.domListFormat);
+        splitter->init(*split);
+        splitter->showModal(*this);
+      },
+      ShowError);
 }
 
 void frmRefer::SetResultDataHcf(const xml::DomDocument& returned) {
@@ -98,11 +100,7 @@ void frmRefer::SetResultDataHcf(const xml::DomDocument& returned) {
     ShowError(error);
     return;
   }
-  auto step = [](auto&& run) {
-    modsvc::passOver([&] {
-      run();
-    });
-  };
+  auto step = [](auto&& run) { modsvc::passOver([&] { run(); }); };
   step([&] { g.ResultList().SetVchLstRst(nullptr); });
   step([&] { g.SetResultDom(QVariant::fromValue(result)); });
   step([&] {

@@ -2,8 +2,8 @@
 // service as the body of one voucher of type "50"; when the service accepts,
 // the rows it gives back with a quantity become the result list.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/result_line_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
 #include "common/listdoc/listdoc.h"
 #include "common/module/pass_over.h"
@@ -11,9 +11,9 @@
 #include "hostapi/login.h"
 #include "hostapi/quota.h"
 #include "hostapi/services.h"
+#include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_services.h"
-#include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
@@ -28,16 +28,18 @@
 namespace issuedesk {
 namespace {
 
-
 // The columns of the body rows: the body view's own, with the head view's
 // reference columns and the allocation figures the service reads. The query
 // gives no row; only the names and types count.
 const QString kBodyTemplate = QStringLiteral(
     "Select  '' as editprop,b.*,iquantity as dmatchquantity,inum as  mdmatchnum,convert(int,null)  as bfvqty ,"
     "  convert(nvarchar(20),'')  as sfvqty,convert(decimal(20,6),0) as compscrp , convert(decimal(20,6),1) as baseqtyn,"
-    "  convert(decimal(20,6),1) as baseqtyd ,convert(decimal(20,6),1) as auxbaseqtyn,convert(decimal(20,6),1) as auxuseqty,"
-    "  convert(int,null) as bomid ,convert(int,0) as subflag ,b.impoids as allocateid,a.crdcode as crdcode,a.crdname as crdname,"
-    "  a.crdcode as crdcode1,a.crdname as crdname1, a.cdepcode as cdepcode,a.cdepname as cdepname,a.cwhcode  as cwhcode ,"
+    "  convert(decimal(20,6),1) as baseqtyd ,convert(decimal(20,6),1) as auxbaseqtyn,convert(decimal(20,6),1) as "
+    "auxuseqty,"
+    "  convert(int,null) as bomid ,convert(int,0) as subflag ,b.impoids as allocateid,a.crdcode as crdcode,a.crdname "
+    "as crdname,"
+    "  a.crdcode as crdcode1,a.crdname as crdname1, a.cdepcode as cdepcode,a.cdepname as cdepname,a.cwhcode  as "
+    "cwhcode ,"
     "  a.cwhname  as cwhname,a.cwhcode  as cwhcode1 ,a.cwhname  as cwhname1,a.cVenAbbName as cvenabbname "
     " from RecordOutSQ b inner join RecordOutQ a on b.id = a.id where 1 = 2");
 
@@ -47,9 +49,7 @@ void fill(db::Recordset& rs, const resultlines::ColumnValues& values) {
   for (const auto& [column, value] : values) {
     if (!rs.Fields().Exists(column)) continue;
     // A value the column cannot take (an empty text for a number) leaves it Null.
-    modsvc::passOver([&] {
-      rs.Fields(column).setValue(value);
-    });
+    modsvc::passOver([&] { rs.Fields(column).setValue(value); });
   }
 }
 
@@ -100,9 +100,10 @@ void frmRefer::mnuPeie_Click() {
     }
     body = listDocumentOf(rows);
     xml::DomDocument headed;
-    const QString headRow = QStringLiteral(
-        "<z:row editprop=\"\" dproductquantity=\"1.00\" brdflag=\"0\" biscomplement=\"0\"/>");
-    if (!headed.loadXML(ReplaceText(head.xml(), QStringLiteral("<rs:data>"), QStringLiteral("<rs:data>") + headRow, true)))
+    const QString headRow =
+        QStringLiteral("<z:row editprop=\"\" dproductquantity=\"1.00\" brdflag=\"0\" biscomplement=\"0\"/>");
+    if (!headed.loadXML(
+            ReplaceText(head.xml(), QStringLiteral("<rs:data>"), QStringLiteral("<rs:data>") + headRow, true)))
       throw std::runtime_error("The head document of the quota cannot be read.");
     head = headed;
   } catch (const std::exception& error) {

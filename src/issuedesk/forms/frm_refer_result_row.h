@@ -6,7 +6,9 @@
 
 #include <QString>
 
-namespace pickgrid { class RefMakeVouchOfNq; }
+namespace pickgrid {
+class RefMakeVouchOfNq;
+}
 
 namespace issuedesk {
 

@@ -4,22 +4,22 @@
 // away after a question, and a change of working way re-templates the filter
 // header and, after a question, empties the lists.
 
-#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
+#include "issuedesk/forms/frm_refer.h"
 
+#include "common/listdoc/listdoc.h"
 #include "common/module/pass_over.h"
 #include "hostapi/refer.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/core/refer_lists.h"
+#include "issuedesk/core/refer_rows.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
-#include "platform/values/quoting.h"
-#include "issuedesk/core/refer_lists.h"
-#include "issuedesk/core/refer_rows.h"
-#include "common/listdoc/listdoc.h"
 #include "platform/ui/services.h"
+#include "platform/values/quoting.h"
 
 #include <QCheckBox>
 
@@ -29,7 +29,6 @@ namespace issuedesk {
 namespace {
 
 constexpr char kAskClearAllLists[] = "Wareside.Issuedesk.Refer.AskClearAllLists";
-
 
 }  // namespace
 
@@ -48,9 +47,7 @@ void frmRefer::onHeadSelected(int Row, QString&) {
 void frmRefer::onHeadUnSelected(int Row, QString&) {
   pickgrid::RefMakeVouchOfNq& g = grid();
   // Each step goes on when the one before failed.
-  modsvc::passOver([&] {
-    g.setHeadTextMatrix(Row, QStringLiteral("yxj"), QStringLiteral("0"));
-  });
+  modsvc::passOver([&] { g.setHeadTextMatrix(Row, QStringLiteral("yxj"), QStringLiteral("0")); });
   bool declined = false;
   modsvc::passOver([&] {
     declined = RemoveBodyRowsOfHead(lists(), state_.sHeadKey, state_.sBodyKey, g.HeadTextMatrix(Row, state_.sHeadKey));

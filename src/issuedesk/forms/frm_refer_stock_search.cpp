@@ -8,9 +8,9 @@
 #include "hostapi/vouch_list.h"
 #include "issuedesk/core/frm_refer_rules.h"
 #include "issuedesk/core/frm_refer_state.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_quantities.h"
 #include "issuedesk/core/refer_rows.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
@@ -115,16 +115,12 @@ void setResultData(ReferState& state) {
       // The new lines go after the existing ones, which stay as they are.
       const ListDoc fresh(helper.RecordsetToDom(added));
       for (const xml::Node& row : fresh.rows()) {
-        modsvc::passOver([&] {
-          xml::Node(data).appendChild(row.cloneNode(true));
-        });
+        modsvc::passOver([&] { xml::Node(data).appendChild(row.cloneNode(true)); });
       }
     });
     load(current);
   } else {
-    modsvc::passOver([&] {
-      load(helper.RecordsetToDom(added));
-    });
+    modsvc::passOver([&] { load(helper.RecordsetToDom(added)); });
   }
 
   ReferLists lists;

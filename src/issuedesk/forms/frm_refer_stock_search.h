@@ -5,8 +5,8 @@
 // (refer_stock_search.h), and takes the search's result lines back into the
 // result list.
 
-#include "issuedesk/forms/frm_search_stock.h"
 #include "issuedesk/core/refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
 
 #include <QString>
 

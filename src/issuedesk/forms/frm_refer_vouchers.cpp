@@ -7,10 +7,10 @@
 #include "hostapi/refer.h"
 #include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"
-#include "issuedesk/forms/frm_sys_check.h"
-#include "issuedesk/session.h"
 #include "issuedesk/core/voucher_build_context.h"
 #include "issuedesk/core/voucher_run_core.h"
+#include "issuedesk/forms/frm_sys_check.h"
+#include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
 #include "platform/ui/services.h"
@@ -30,9 +30,7 @@ VoucherRunSite frmRefer::voucherRunSite() {
   site.state = &state_;
   site.system = s.g_oSys;
   site.referConnection = s.g_oRefer->conn();
-  site.newVoucherCO = [] {
-    return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-  };
+  site.newVoucherCO = [] { return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName)); };
   site.resultDom = [this] { return grid().GetResultDom(false); };
   site.headDom = [this] { return grid().GetHeadDom(false); };
   site.bodyDom = [this] { return grid().GetBodyDom(false); };
@@ -46,11 +44,20 @@ VoucherRunSite frmRefer::voucherRunSite() {
   site.build = [this, context](VoucherBuild& build) {
     if (!*context) *context = voucherBuildContext(*this);
     switch (state_.iMode) {
-      case 0: BuildMoMaterialOut(build, **context); break;
-      case 1: BuildOmMaterialOut(build, **context); break;
-      case 2: BuildMoTransfer(build, **context); break;
-      case 3: BuildOmTransfer(build, **context); break;
-      default: throw VoucherRunError(QStringLiteral("Unknown refer form mode."));
+      case 0:
+        BuildMoMaterialOut(build, **context);
+        break;
+      case 1:
+        BuildOmMaterialOut(build, **context);
+        break;
+      case 2:
+        BuildMoTransfer(build, **context);
+        break;
+      case 3:
+        BuildOmTransfer(build, **context);
+        break;
+      default:
+        throw VoucherRunError(QStringLiteral("Unknown refer form mode."));
     }
   };
   site.emptyLists = [this] {
@@ -75,8 +82,8 @@ VoucherRunSite frmRefer::voucherRunSite() {
 
 void frmRefer::setCkDbData() { VoucherRun(voucherRunSite()).setCkDbData(); }
 
-QString frmRefer::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun,
-                           const QString& sVouchType, QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO) {
+QString frmRefer::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun, const QString& sVouchType,
+                           QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO) {
   return VoucherRun(voucherRunSite()).Shengdan(vouchers, cnRun, sVouchType, arrVouchIds, oVoucherCO);
 }
 

@@ -2,14 +2,14 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/forms/frm_search_stock.h"
 
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
-#include "hostapi/vouch_list.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
+#include "hostapi/vouch_list.h"
 #include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
@@ -22,8 +22,8 @@
 
 #include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include <stdexcept>
 
@@ -128,9 +128,9 @@ void SearchStockForm::runProcedure(const QString& name, const QVariantList& valu
   command.setCommandText(name);
   for (const QVariant& v : values) {
     const bool number = v.typeId() == QMetaType::Int;
-    command.Parameters().Append(command.CreateParameter(
-        QString(), number ? db::DataType::Integer : db::DataType::VarWChar, db::ParameterDirection::Input,
-        number ? 0 : 400, v));
+    command.Parameters().Append(command.CreateParameter(QString(),
+                                                        number ? db::DataType::Integer : db::DataType::VarWChar,
+                                                        db::ParameterDirection::Input, number ? 0 : 400, v));
   }
   command.Execute();
 }
@@ -158,7 +158,8 @@ void SearchStockForm::PrcWw(const QString& isBat) {
 
 void SearchStockForm::PrcRight(int iFlg) {
   try {
-    runProcedure(QStringLiteral("prcMaterialOutRight"), {caller_.acceptedWarehouses(), searchcells::runId(session()), iFlg});
+    runProcedure(QStringLiteral("prcMaterialOutRight"),
+                 {caller_.acceptedWarehouses(), searchcells::runId(session()), iFlg});
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -204,9 +205,11 @@ bool SearchStockForm::saving(const std::function<void()>& work) {
     conn.CommitTrans();
     return true;
   } catch (const std::exception& error) {
-    modsvc::passOverOrShow([&] {
-      if (conn.InTransaction()) conn.RollbackTrans();
-    }, ShowError);
+    modsvc::passOverOrShow(
+        [&] {
+          if (conn.InTransaction()) conn.RollbackTrans();
+        },
+        ShowError);
     ShowError(error);
     reloadLists();
     return false;

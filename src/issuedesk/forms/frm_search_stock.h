@@ -32,8 +32,12 @@
 
 class QDialog;
 
-namespace hostapi { class VouchList; }
-namespace pickgrid { class searchstock; }
+namespace hostapi {
+class VouchList;
+}
+namespace pickgrid {
+class searchstock;
+}
 
 namespace issuedesk {
 
@@ -44,7 +48,7 @@ struct Session;
 class StockSearchCaller {
  public:
   virtual ~StockSearchCaller() = default;
-  virtual int mode() const = 0;                    // frmRefer.iMode, 0 to 3
+  virtual int mode() const = 0;  // frmRefer.iMode, 0 to 3
   // The grid control's check box 5 (issue from the line's own warehouse):
   // with the issue modes it makes @isWc "1".
   virtual bool ownWarehouseBox() const = 0;
@@ -53,7 +57,7 @@ class StockSearchCaller {
   virtual bool plss(bool bSilent) = 0;
   // frmRefer.setResultData: the run's result lines appended to the result list.
   virtual void setResultData() = 0;
-  virtual void setSearchOk(int value) = 0;         // frmRefer.iSearchOk
+  virtual void setSearchOk(int value) = 0;  // frmRefer.iSearchOk
   // The item group-type cache the refer form keeps for as long as it is open.
   virtual GroupTypeCache& groupTypes() = 0;
   // The session of the entry object whose refer form searches.
@@ -172,16 +176,16 @@ class SearchStockForm final : public frmSearchStock, public pickgrid::searchstoc
 
   StockSearchCaller& caller_;
   std::unique_ptr<QDialog> dialog_;
-  pickgrid::searchstock* searchstock_ = nullptr;   // child of the dialog
+  pickgrid::searchstock* searchstock_ = nullptr;  // child of the dialog
   bool modal_ = false;
   bool bRightAll_ = true;
-  std::optional<short> shownLeftId_;               // the demand row whose stock rows the right list shows
+  std::optional<short> shownLeftId_;  // the demand row whose stock rows the right list shows
   xml::DomDocument domFormat_;
   // Grid rows by stock line (autoid, dsource) and by demand row id, made
   // when a list is loaded, so that a tick touches only its own rows.
   QHash<QString, QVector<int>> rightRowsByLine_;
   QHash<QString, QVector<int>> leftRowsById_;
-  QHash<QString, QString> rateFlags_;              // lower-cased item code to GetRateFlg, for one load
+  QHash<QString, QString> rateFlags_;  // lower-cased item code to GetRateFlg, for one load
 };
 
 // The search form the refer form works with.

@@ -9,8 +9,8 @@
 #include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
 #include "pickgrid/searchstock.h"
-#include "platform/values/values.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <stdexcept>
 
@@ -118,18 +118,21 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
       setCell(left, r, QStringLiteral("qty_sub"), numberText(open));
       setCell(left, r, QStringLiteral("js_sub"), numberText(openPieces));
     }
-    execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+    execute(session(),
+            QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
             {open, openPieces, leftid.toInt(), userid});
     // The typed value is in its cell already; the statements store the cells.
-    const QString piecesCell = column == QLatin1String("qty_ckjs") ? NewValue.toString()
-                                                                   : cell(right, Row, QStringLiteral("qty_ckjs"));
-    const QString quantityCell = column == QLatin1String("qty_cksl") ? NewValue.toString()
-                                                                     : cell(right, Row, QStringLiteral("qty_cksl"));
+    const QString piecesCell =
+        column == QLatin1String("qty_ckjs") ? NewValue.toString() : cell(right, Row, QStringLiteral("qty_ckjs"));
+    const QString quantityCell =
+        column == QLatin1String("qty_cksl") ? NewValue.toString() : cell(right, Row, QStringLiteral("qty_cksl"));
     const bool noPieces = piecesCell.isEmpty();
-    execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
+    execute(session(),
+            QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
             {ToDbl(quantityCell), noPieces ? 0.0 : ToDbl(piecesCell), cell(right, Row, QStringLiteral("id")).toInt(),
              userid});
-    execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and userid = ? "
+    execute(session(),
+            QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and userid = ? "
                            "and dsource = ?"),
             {occupied, noPieces ? 0.0 : occupiedPieces, autoid.toInt(), userid, dsource});
   });
@@ -151,8 +154,10 @@ void SearchStockForm::btnUnSelClick() {
       const QString piecesToIssue = cell(left, r, QStringLiteral("qty_ckjs"));
       setCell(left, r, QStringLiteral("qty_sub"), toIssue.isEmpty() ? QStringLiteral("0") : toIssue);
       setCell(left, r, QStringLiteral("js_sub"), piecesToIssue.isEmpty() ? QStringLiteral("0") : piecesToIssue);
-      execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
-              {ToDbl(toIssue), piecesToIssue.isEmpty() ? 0.0 : ToDbl(piecesToIssue), id.toInt(), userid});
+      execute(
+          session(),
+          QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+          {ToDbl(toIssue), piecesToIssue.isEmpty() ? 0.0 : ToDbl(piecesToIssue), id.toInt(), userid});
     };
     if (!bRightAll_) {
       // One demand row's stock rows: its allocations go back, other demand
@@ -160,7 +165,8 @@ void SearchStockForm::btnUnSelClick() {
       for (int r = 1; r < right.rows(); ++r) {
         const double allocated = ToDbl(cell(right, r, QStringLiteral("qty_cksl")));
         const double pieces = ToDbl(cell(right, r, QStringLiteral("qty_ckjs")));
-        const double occupied = helper.RoundByFormat(ToDbl(cell(right, r, QStringLiteral("qty_yzsl"))) - allocated, f.quantity);
+        const double occupied =
+            helper.RoundByFormat(ToDbl(cell(right, r, QStringLiteral("qty_yzsl"))) - allocated, f.quantity);
         const double occupiedPieces =
             helper.RoundByFormat(ToDbl(cell(right, r, QStringLiteral("qty_yzjs"))) - pieces, f.pieces);
         setCell(right, r, QStringLiteral("selcol"), QString());
@@ -171,11 +177,13 @@ void SearchStockForm::btnUnSelClick() {
         const QString leftid = cell(right, r, QStringLiteral("leftid"));
         if (r == 1)
           for (int l : leftRowsById_.value(leftid)) resetDemand(l, leftid);
-        execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource "
+        execute(session(),
+                QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource "
                                "= ? and userid = ?"),
                 {occupied, occupiedPieces, cell(right, r, QStringLiteral("autoid")).toInt(),
                  cell(right, r, QStringLiteral("dsource")), userid});
-        execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = 0, qty_ckjs = 0 where id = ? and userid = ?"),
+        execute(session(),
+                QStringLiteral("update MaterialOut_Current set qty_cksl = 0, qty_ckjs = 0 where id = ? and userid = ?"),
                 {cell(right, r, QStringLiteral("id")).toInt(), userid});
       }
       return;
@@ -183,8 +191,10 @@ void SearchStockForm::btnUnSelClick() {
     // Every demand row's stock rows: all of it goes back.
     for (int r = 1; r < right.rows(); ++r) {
       setCell(right, r, QStringLiteral("selcol"), QString());
-      for (const char* c : {"qty_yzsl", "qty_yzjs", "qty_cksl", "qty_ckjs"}) setCell(right, r, QString::fromLatin1(c), zero);
-      execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = 0,qty_ckjs = 0,qty_yzsl = 0,qty_yzjs = 0 where "
+      for (const char* c : {"qty_yzsl", "qty_yzjs", "qty_cksl", "qty_ckjs"})
+        setCell(right, r, QString::fromLatin1(c), zero);
+      execute(session(),
+              QStringLiteral("update MaterialOut_Current set qty_cksl = 0,qty_ckjs = 0,qty_yzsl = 0,qty_yzjs = 0 where "
                              "id = ? and userid = ?"),
               {cell(right, r, QStringLiteral("id")).toInt(), userid});
     }

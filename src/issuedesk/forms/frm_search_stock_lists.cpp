@@ -7,9 +7,9 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
+#include "issuedesk/core/refer_quantities.h"
 #include "issuedesk/forms/frm_search_stock_cells_impl.h"
 #include "issuedesk/mod_main.h"
-#include "issuedesk/core/refer_quantities.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"
 #include "platform/db/command.h"
@@ -53,7 +53,8 @@ bool isRateColumn(const QString& lowerName) {
 xml::DomDocument SearchStockForm::GetDataBody() {
   try {
     // Rows come in the order they were written: a server hands back updated rows in any order otherwise.
-    return rowsOf(session(), QStringLiteral("select ") + refer(session()).ColSetSqlLeft() +
+    return rowsOf(session(),
+                  QStringLiteral("select ") + refer(session()).ColSetSqlLeft() +
                       QStringLiteral(" from v_left_fl where userid=? order by id"),
                   {searchcells::runId(session())});
   } catch (const std::exception& error) {
@@ -82,18 +83,15 @@ xml::DomDocument SearchStockForm::GetDataBodyRight(bool byLeft, short leftId) {
 
 xml::DomDocument& SearchStockForm::DropRateColumns(xml::DomDocument& document) {
   GroupTypeCache* cache = nullptr;
-  modsvc::passOver([&] {
-    cache = &caller_.groupTypes();
-  });
+  modsvc::passOver([&] { cache = &caller_.groupTypes(); });
   xml::NodeList rows;
-  modsvc::passOver([&] {
-    rows = document.selectNodes(QStringLiteral("//rs:data/z:row"));
-  });
+  modsvc::passOver([&] { rows = document.selectNodes(QStringLiteral("//rs:data/z:row")); });
   for (const xml::Node& row : rows) {
     bool noCode = false;
     modsvc::passOver([&] {
-      const std::optional<QString> code = listdoc::ListDoc::valueOf(
-          row, {QStringLiteral("CINVCODE"), QStringLiteral("cinvcode"), QStringLiteral("INVCODE"), QStringLiteral("invcode")});
+      const std::optional<QString> code =
+          listdoc::ListDoc::valueOf(row, {QStringLiteral("CINVCODE"), QStringLiteral("cinvcode"),
+                                          QStringLiteral("INVCODE"), QStringLiteral("invcode")});
       noCode = !code;
       if (noCode) return;
       // An item the account does not know counts as a single-unit one.

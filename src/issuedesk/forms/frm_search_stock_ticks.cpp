@@ -49,7 +49,7 @@ void SearchStockForm::updatedata(bool ticked, int row) {
   if (!searchstock_) return;
   hostapi::VouchList& right = searchstock_->VouchListRight();
   hostapi::VouchList& left = searchstock_->VouchListLeft();
-  if (row < 1 || row >= right.rows()) return;   // the grid has no such row
+  if (row < 1 || row >= right.rows()) return;  // the grid has no such row
 
   const QString leftid = cell(right, row, QStringLiteral("leftid"));
   const auto demandRows = leftRowsById_.constFind(leftid);
@@ -73,7 +73,8 @@ void SearchStockForm::updatedata(bool ticked, int row) {
     setCell(left, r, QStringLiteral("js_sub"), numberText(openPiecesR));
   }
   // An empty open pieces cell counts as 0, which is what it holds then.
-  execute(session(), QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+  execute(session(),
+          QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
           {openR, openPiecesR, leftid.toInt(), searchcells::runId(session())});
 }
 
@@ -137,9 +138,11 @@ void SearchStockForm::FenPei(bool ticked, int row, double& open, double& openPie
   }
   const bool noPieces = piecesText.isEmpty();
   const QString userid = searchcells::runId(session());
-  execute(session(), QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
+  execute(session(),
+          QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
           {allocatedR, noPieces ? 0.0 : piecesR, id.toInt(), userid});
-  execute(session(), QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? "
+  execute(session(),
+          QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? "
                          "and userid = ?"),
           {occupiedR, noPieces ? 0.0 : occupiedPiecesR, autoid.toInt(), dsource, userid});
 }

@@ -1,8 +1,8 @@
 #include "issuedesk/forms/frm_sel_vtid.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_objects.h"
 #include "hostapi/refer.h"
-#include "common/module/pass_over.h"
 #include "issuedesk/core/frm_refer_state.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
@@ -127,10 +127,12 @@ void frmSelVTID::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   // Unloading passes over its errors.
-  modsvc::passOverOrShow([&] {
-    auto resLog = com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName));
-    if (resLog) resLog->Unload();
-  }, ShowError);
+  modsvc::passOverOrShow(
+      [&] {
+        auto resLog = com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName));
+        if (resLog) resLog->Unload();
+      },
+      ShowError);
   editor_.Unload();
   bLoadFailed = false;
 }

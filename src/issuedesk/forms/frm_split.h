@@ -25,8 +25,8 @@ struct Session;
 class SplitCaller {
  public:
   virtual ~SplitCaller() = default;
-  virtual int mode() const = 0;          // frmRefer.iMode, read afresh at every use
-  virtual bool returnBox() const = 0;    // the refer grid's "tl" is not 0
+  virtual int mode() const = 0;        // frmRefer.iMode, read afresh at every use
+  virtual bool returnBox() const = 0;  // the refer grid's "tl" is not 0
   virtual void SetResultDataHcf(const xml::DomDocument& list) = 0;
   virtual bool BProxyWh(const QString& warehouseCode) = 0;
   virtual bool BConfigFree(const QString& itemCode, int number) = 0;

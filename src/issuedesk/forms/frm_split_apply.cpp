@@ -89,7 +89,8 @@ Steps copy(bool inbound, bool production) {
   } else {
     same({"cInVouchCode", "cInVouchtype"});
   }
-  add(s, QStringLiteral("cbvencode"), From::Row, inbound ? QStringLiteral("供货单位编码") : QStringLiteral("代管商编码"));
+  add(s, QStringLiteral("cbvencode"), From::Row,
+      inbound ? QStringLiteral("供货单位编码") : QStringLiteral("代管商编码"));
   add(s, QStringLiteral("cvenname"), From::Row, inbound ? QStringLiteral("供货单位") : QStringLiteral("代管商"));
   same({"citemcname", "cinva_unit", "iinvexchrate"});
   add(s, QStringLiteral("iquantity"), From::Row, QStringLiteral("出库数量"), When::Always, QStringLiteral("退回数量"));
@@ -119,8 +120,10 @@ ApplyTables tablesOf(bool inbound) {
   t.production = copy(inbound, true);
   t.outsourcing = copy(inbound, false);
   t.expiry.none = {QStringLiteral("不推算"), QString()};
-  t.expiry.byMonth = inbound ? QStringList{QStringLiteral("按月"), QStringLiteral("1")} : QStringList{QStringLiteral("按月")};
-  t.quantities = {QStringLiteral("出库数量"), QStringLiteral("出库件数"), QStringLiteral("退回数量"), QStringLiteral("退回件数")};
+  t.expiry.byMonth =
+      inbound ? QStringList{QStringLiteral("按月"), QStringLiteral("1")} : QStringList{QStringLiteral("按月")};
+  t.quantities = {QStringLiteral("出库数量"), QStringLiteral("出库件数"), QStringLiteral("退回数量"),
+                  QStringLiteral("退回件数")};
   t.batchField = QStringLiteral("批号");
   return t;
 }

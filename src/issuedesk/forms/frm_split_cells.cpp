@@ -11,14 +11,14 @@
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/result_line_rules.h"
 #include "issuedesk/core/result_line_zero_out.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
-#include "platform/ui/services.h"
 
 #include <QDate>
 
@@ -64,7 +64,7 @@ const QString kCellWarehouse = QStringLiteral("cwhcode");
 // does not control stock by mode 0 only a date or nothing is taken, and the
 // other date stays.
 Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const QVariant& newValue,
-                 const resultlines::RuleContext& context) {
+                      const resultlines::RuleContext& context) {
   const QString item = line.cell(kCellItem);
   if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!resultlines::itemFlag(context.conn, QStringLiteral("bInvQuality"), item).value_or(false))
@@ -92,12 +92,14 @@ Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const
 }
 
 // A free item the item has.
-Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, const resultlines::RuleContext& context) {
+Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line,
+                          const resultlines::RuleContext& context) {
   const std::optional<int> n = split::freeItemNumber(column);
   const QString number = n ? QString::number(*n) : column.right(1);
   bool has = false;
   modsvc::passOver([&] {
-    has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kCellItem)).value_or(false);
+    has = n &&
+          resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kCellItem)).value_or(false);
   });
   if (!has) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoFreeItem").arg(number));
   return Outcome::accept();
@@ -182,7 +184,7 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
     if (refused(o)) return;
   }
   if (column == QLatin1String("cbatch")) {
-    if (value.toString().isEmpty()) return;   // cleared: nothing else runs
+    if (value.toString().isEmpty()) return;  // cleared: nothing else runs
     o = run([&] { return resultlines::batchRule(line, value, context); }, QString());
     if (refused(o)) return;
   }
@@ -197,7 +199,8 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   // 5 to 10: the lookups.
   if (column == QLatin1String("cdepname")) {
-    o = run([&] { return resultlines::departmentRule(line, value, context); }, ClerkText("Wareside.Issuedesk.Split.BadDepartment"));
+    o = run([&] { return resultlines::departmentRule(line, value, context); },
+            ClerkText("Wareside.Issuedesk.Split.BadDepartment"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cwhname1")) {
@@ -238,7 +241,8 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
     recomputeRemaining();
   });
   if (column == QLatin1String("iinvexchrate")) {
-    o = run([&] { return rateRule(line, value.toString(), context); }, ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
+    o = run([&] { return rateRule(line, value.toString(), context); },
+            ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cinva_unit")) {
@@ -247,7 +251,8 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   // 16: the vendor of a proxy warehouse.
   if (column == QLatin1String("cvenname")) {
-    o = run([&] { return resultlines::vendorRule(line, value, context); }, ClerkText("Wareside.Issuedesk.Split.BadVendor"));
+    o = run([&] { return resultlines::vendorRule(line, value, context); },
+            ClerkText("Wareside.Issuedesk.Split.BadVendor"));
     if (refused(o)) return;
   }
   newValue = value.toString();

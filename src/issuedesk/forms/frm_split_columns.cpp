@@ -62,9 +62,7 @@ void SplitForm::SetListFormats(hostapi::VouchList& list) {
         const std::optional<QString> name = col.getAttribute(u"name");
         const std::optional<QString> format = col.getAttribute(u"format");
         if (!name || !format) continue;
-        modsvc::passOver([&] {
-          list.SetFormatString(*name, *format);
-        });
+        modsvc::passOver([&] { list.SetFormatString(*name, *format); });
       }
     }
   });

@@ -5,9 +5,9 @@
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
+#include "issuedesk/core/result_line_rules.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/mod_main.h"
-#include "issuedesk/core/result_line_rules.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
@@ -70,8 +70,8 @@ SplitForm::SplitForm(Session& session) : session_(session) {
   list_->setEvents(this);
   ArrangeControls();
   // The key hook: the hot keys work wherever the focus is in the window.
-  for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_Q, 81}, std::pair{Qt::Key_E, 69},
-                                  std::pair{Qt::Key_O, 79}}) {
+  for (const auto& [key, code] :
+       {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_Q, 81}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79}}) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), dialog_);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, dialog_, [this, c = code] {
@@ -219,7 +219,8 @@ void SplitForm::addRow(xml::DomDocument& doc) {
   const xml::DomDocument last = list_->GetBodyLine(list_->rows() - 1);
   xml::Node row = last.selectSingleNode(QStringLiteral("//z:row"));
   if (row.isNull()) throw std::runtime_error("The split list has no row to copy.");
-  const double remaining = split::leadingNumber(remainingQuantity_.isNull() ? QString() : remainingQuantity_.toString());
+  const double remaining =
+      split::leadingNumber(remainingQuantity_.isNull() ? QString() : remainingQuantity_.toString());
   if (split::addRefused(mode(), (mode() == 0 || mode() == 1) && returnBox(), remaining)) {
     remainingQuantity_ = 0.0;
     return;
@@ -227,11 +228,7 @@ void SplitForm::addRow(xml::DomDocument& doc) {
   row.setAttribute(u"iquantity", remainingQuantity_.isNull() ? QString() : resultlines::numberText(remaining));
   if (remainingNumber_ != 0) row.setAttribute(u"inum", resultlines::numberText(remainingNumber_));
   // From here a failing step is passed over and the command goes on.
-  auto step = [](auto&& run) {
-    modsvc::passOver([&] {
-      run();
-    });
-  };
+  auto step = [](auto&& run) { modsvc::passOver([&] { run(); }); };
   step([&] {
     xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
     if (data.isNull()) throw std::runtime_error("The split list has no rs:data.");

@@ -16,8 +16,8 @@
 
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/forms/frm_split.h"
 #include "issuedesk/core/frm_split_rules.h"
+#include "issuedesk/forms/frm_split.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -28,7 +28,9 @@
 
 class QDialog;
 
-namespace hostapi { class VelaLogin; }
+namespace hostapi {
+class VelaLogin;
+}
 
 namespace issuedesk {
 
@@ -137,9 +139,9 @@ class SplitForm final : public frmSplit, private hostapi::VouchListEvents, priva
 
   Session& session_;
   SplitCaller* caller_ = nullptr;
-  QDialog* dialog_ = nullptr;                  // owned (deleted with the form)
-  hostapi::VouchList* list_ = nullptr;         // child of the dialog
-  hostapi::KoToolbar* toolbar_ = nullptr;      // child of the dialog
+  QDialog* dialog_ = nullptr;              // owned (deleted with the form)
+  hostapi::VouchList* list_ = nullptr;     // child of the dialog
+  hostapi::KoToolbar* toolbar_ = nullptr;  // child of the dialog
   hostapi::ImageList images_;
   xml::DomDocument domListFormat_;
   xml::DomDocument rowDocument_;

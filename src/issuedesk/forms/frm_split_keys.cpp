@@ -29,9 +29,7 @@ class ReferencePass {
     window_->setEnabled(false);
   }
   ~ReferencePass() {
-    modsvc::passOverOrShow([&] {
-      switchTo(false);
-    }, ShowError);
+    modsvc::passOverOrShow([&] { switchTo(false); }, ShowError);
     window_->setEnabled(true);
   }
   ReferencePass(const ReferencePass&) = delete;
@@ -75,8 +73,7 @@ void SplitForm::HotKey(int& keyCode, int shift) {
     }
     QString report;
     {
-      auto service =
-          com::create<hostapi::StockReferService>(QString::fromUtf16(hostapi::kStockReferServiceClassName));
+      auto service = com::create<hostapi::StockReferService>(QString::fromUtf16(hostapi::kStockReferServiceClassName));
       const ReferencePass pass(*service, hostLogin(), inbound, dialog_);
       xml::DomDocument doc = list_->GetListDom(false);
       // The last row first: rows a reference adds go to the end, so the rows

@@ -14,14 +14,14 @@
 #include "hostapi/refer_client.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/reference_call.h"
 #include "issuedesk/core/result_line_rules.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
-#include "platform/values/values.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <exception>
 #include <functional>
@@ -30,9 +30,7 @@ namespace issuedesk {
 namespace {
 
 void step(const std::function<void()>& run) {
-  modsvc::passOver([&] {
-    run();
-  });
+  modsvc::passOver([&] { run(); });
 }
 
 // A code-and-name picker: its grid query by the rights list, captions, the
@@ -158,7 +156,9 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
       chosen = client->recmx();
     });
     if (!chosen || chosen->Eof()) return;
-    step([&] { setCell(QStringLiteral("cwhpersonname"), helper.FieldText(chosen->Fields(QStringLiteral("cpersonname")))); });
+    step([&] {
+      setCell(QStringLiteral("cwhpersonname"), helper.FieldText(chosen->Fields(QStringLiteral("cpersonname"))));
+    });
     step([&] { retValue = helper.FieldText(chosen->Fields(QStringLiteral("cPersonCode"))); });
     return;
   }
@@ -171,8 +171,8 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     bool known = false;
     step([&] {
       db::Recordset rs = resultlines::boundQuery(
-          s.g_oRefer->conn(), QStringLiteral("select bInvBatch,bTrack,cinvcode,cSRPolicy  from inventory where cinvcode =?"),
-          {item});
+          s.g_oRefer->conn(),
+          QStringLiteral("select bInvBatch,bTrack,cinvcode,cSRPolicy  from inventory where cinvcode =?"), {item});
       if (rs.Eof()) return;
       known = true;
       const QVariant t = rs.Fields(QStringLiteral("bTrack")).Value();
@@ -203,14 +203,15 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     step([&] {
       if (s.g_oVoucherCO)
         s.g_oVoucherCO->ConsignStockQuery(sql, warehouse, item, free, cellOf(QStringLiteral("cbatch")),
-                                       QString::number(soType), soDid, QString(), true);
+                                          QString::number(soType), soDid, QString(), true);
     });
     std::shared_ptr<db::Recordset> chosen;
     step([&] {
       auto client = referClient();
       long reserved = 1;
-      if (!client->StrRefInit(login, false, QString(), QStringLiteral("select * from ( ") + sql + QStringLiteral(" ) VMI "),
-                              QString(), QStringLiteral("STvmiven"), 0, 1, reserved, 1))
+      if (!client->StrRefInit(login, false, QString(),
+                              QStringLiteral("select * from ( ") + sql + QStringLiteral(" ) VMI "), QString(),
+                              QStringLiteral("STvmiven"), 0, 1, reserved, 1))
         return;
       client->Show();
       chosen = client->recmx();
@@ -269,8 +270,8 @@ void SplitForm::pickFreeItem(QString& retValue, int row, const QString& column) 
   });
   if (!ready) return;
   step([&] {
-    const QString value = service->GetStruFreeRefVal(GetSplitCell(QStringLiteral("cInvcode")), column, QString(),
-                                                     false, 5, 1);
+    const QString value =
+        service->GetStruFreeRefVal(GetSplitCell(QStringLiteral("cInvcode")), column, QString(), false, 5, 1);
     retValue = value;
     const int c = list_->GetColIndex(column);
     if (c >= 0) list_->setTextMatrix(row, c, value);

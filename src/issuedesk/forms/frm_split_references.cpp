@@ -7,8 +7,8 @@
 #include "issuedesk/forms/frm_split_form.h"
 
 #include "hostapi/login.h"
-#include "issuedesk/mod_main.h"
 #include "issuedesk/core/reference_call.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 #include "platform/ui/services.h"

@@ -23,8 +23,7 @@ int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
-frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hostapi::Account> account,
-                         QWidget* parent)
+frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hostapi::Account> account, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("frmSysCheck"));
   setWindowTitle(ClerkText("Wareside.Issuedesk.SysCheck.Title"));
@@ -71,7 +70,8 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
   for (int c = 1; c < cells.cols; ++c)
     for (const auto& row : content.rows)
       if (c - 1 < static_cast<int>(row.size())) {
-        if (CheckColumnFormat(row[static_cast<std::size_t>(c - 1)].name) != CheckCellFormat::Text) grid_->setColAlignment(c, 2);
+        if (CheckColumnFormat(row[static_cast<std::size_t>(c - 1)].name) != CheckCellFormat::Text)
+          grid_->setColAlignment(c, 2);
         break;
       }
   placeButtons();

@@ -12,7 +12,9 @@
 
 class QPushButton;
 
-namespace hostapi { class SuperGrid; }
+namespace hostapi {
+class SuperGrid;
+}
 
 namespace issuedesk {
 
@@ -20,8 +22,7 @@ class frmSysCheck : public QDialog {
   Q_OBJECT
  public:
   // `account` gives the number formats (may be null: values stay as they are).
-  frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hostapi::Account> account,
-              QWidget* parent = nullptr);
+  frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hostapi::Account> account, QWidget* parent = nullptr);
 
   // The answer: bGoOn is set by either button (none when the window was
   // closed otherwise), bOkOnly true when the document allows only

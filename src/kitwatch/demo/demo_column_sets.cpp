@@ -9,20 +9,14 @@ using Column = hostapi::DemoColumn;
 hostapi::DemoColumnSet productSet(const char* key, const char* name, const char* orderCaption) {
   Column bomVersion{"iBomVersion", "BOM版本", 75};
   bomVersion.editable = true;
-  return {QString::fromLatin1(key),
-          QString::fromUtf8(name),
-          {Column{"selcol", "选择", 40},
-           Column{"iPriority", "优先级", 55},
-           bomVersion,
-           Column{"cSOcode", orderCaption, 110},
-           Column{"cInvCode", "产品编码", 100},
-           Column{"cInvName", "产品名称", 140},
-           Column{"cInvStd", "规格型号", 90},
-           Column{"iQuantity", "需求数量", 85, true, true},
-           Column{"NetQty", "净需求", 85, true, true},
-           Column{"LPQty", "预留数量", 85, true, true},
-           Column{"FreeQty", "可用数量", 85, true, true},
-           Column{"BillDate", "需求日期", 95}}};
+  return {
+      QString::fromLatin1(key),
+      QString::fromUtf8(name),
+      {Column{"selcol", "选择", 40}, Column{"iPriority", "优先级", 55}, bomVersion,
+       Column{"cSOcode", orderCaption, 110}, Column{"cInvCode", "产品编码", 100}, Column{"cInvName", "产品名称", 140},
+       Column{"cInvStd", "规格型号", 90}, Column{"iQuantity", "需求数量", 85, true, true},
+       Column{"NetQty", "净需求", 85, true, true}, Column{"LPQty", "预留数量", 85, true, true},
+       Column{"FreeQty", "可用数量", 85, true, true}, Column{"BillDate", "需求日期", 95}}};
 }
 
 hostapi::DemoColumnSet componentSet() {

@@ -57,11 +57,12 @@ void addDemoBomLine(db::Connection& account, const QVariant& bom, const QVariant
   const QVariant seq = sql::scalar(
       account, QStringLiteral("select isnull(max(SortSeq), 0) + 10 from bom_opcomponent where BomId = @bom"),
       {{QStringLiteral("@bom"), bom}});
-  copyPurchasingDemoRow(account, QStringLiteral("bom_opcomponentopt"), QStringLiteral("OptionsId"),
-                        sql::scalar(account, QStringLiteral("select OptionsId from bom_opcomponent where OpComponentId = @id"),
-                                    {{QStringLiteral("@id"), line}})
-                            .toString(),
-                        {{QStringLiteral("@OptionsId"), option}});
+  copyPurchasingDemoRow(
+      account, QStringLiteral("bom_opcomponentopt"), QStringLiteral("OptionsId"),
+      sql::scalar(account, QStringLiteral("select OptionsId from bom_opcomponent where OpComponentId = @id"),
+                  {{QStringLiteral("@id"), line}})
+          .toString(),
+      {{QStringLiteral("@OptionsId"), option}});
   lineSet.push_back({QStringLiteral("@OpComponentId"), id});
   lineSet.push_back({QStringLiteral("@BomId"), bom});
   lineSet.push_back({QStringLiteral("@SortSeq"), seq});
@@ -94,9 +95,10 @@ QVariant addDemoItemCopy(db::Connection& account, const QString& model, const QS
 // The component lines of `model` on the BOMs of `product`: BOM and line.
 auto demoBomLinesOf(db::Connection& account, const QString& model, const QString& product) {
   const auto lines = sql::rows(
-      account, QStringLiteral("select c.BomId, c.OpComponentId from bom_opcomponent c inner join bas_part p on p.PartId = "
-                              "c.ComponentId inner join bom_parent bp on bp.BomId = c.BomId inner join bas_part f on "
-                              "f.PartId = bp.ParentId where p.InvCode = @model and f.InvCode = @product order by c.BomId"),
+      account,
+      QStringLiteral("select c.BomId, c.OpComponentId from bom_opcomponent c inner join bas_part p on p.PartId = "
+                     "c.ComponentId inner join bom_parent bp on bp.BomId = c.BomId inner join bas_part f on "
+                     "f.PartId = bp.ParentId where p.InvCode = @model and f.InvCode = @product order by c.BomId"),
       {{QStringLiteral("@model"), model}, {QStringLiteral("@product"), product}});
   if (lines.empty()) demo::lacking(QStringLiteral("a BOM of %1 with %2").arg(product, model));
   return lines;
@@ -109,16 +111,19 @@ void addDemoPurchasing(db::Connection& account) {
     using demo::u;
     // The label is a copy of the floor fan's PE packing part, without its
     // purchase unit, one a fan.
-    const QVariant label = addDemoItemCopy(account, QStringLiteral("PT030"), QStringLiteral("PT043"),
-                                           {{QStringLiteral("@cInvName"), u("落地扇铭牌标签")},
-                                            {QStringLiteral("@cPUComUnitCode"), QVariant()}});
+    const QVariant label = addDemoItemCopy(
+        account, QStringLiteral("PT030"), QStringLiteral("PT043"),
+        {{QStringLiteral("@cInvName"), u("落地扇铭牌标签")}, {QStringLiteral("@cPUComUnitCode"), QVariant()}});
     for (const auto& line : demoBomLinesOf(account, QStringLiteral("PT030"), QStringLiteral("FG001")))
       addDemoBomLine(account, line[0], line[1], label, {});
 
     // The factories: the motor workshop's line-side warehouse is the motor
     // plant's, every other warehouse the main plant's.
-    sql::exec(account, QStringLiteral("update Warehouse set cfactorycode = case when cWhCode = N'06' then N'02' else N'01' end"));
-    if (sql::scalar(account, QStringLiteral("select count(*) from AccInformation where cSysID = N'AA' and cName = N'MultiFactoryEnabled'"))
+    sql::exec(account, QStringLiteral(
+                           "update Warehouse set cfactorycode = case when cWhCode = N'06' then N'02' else N'01' end"));
+    if (sql::scalar(account,
+                    QStringLiteral(
+                        "select count(*) from AccInformation where cSysID = N'AA' and cName = N'MultiFactoryEnabled'"))
             .toInt() == 0)
       sql::exec(account, QStringLiteral("insert into AccInformation (cSysID, cID, cName, cValue) select N'AA', "
                                         "isnull(max(cID), 0) + 1, N'MultiFactoryEnabled', N'false' from AccInformation "
@@ -135,9 +140,9 @@ void addDemoShortageOrders(db::Connection& account, const QDate& today) {
     // out. The crate is bought for the sales-order line it goes with
     // (tracked by line), and some are free in the parts warehouse, received
     // there at its cost.
-    const QVariant crate = addDemoItemCopy(
-        account, QStringLiteral("PT003"), QString::fromLatin1(kDemoCrateItem),
-        {{QStringLiteral("@cInvName"), u("24寸工业扇出口木箱")}, {QStringLiteral("@cInvStd"), u("780×780×420 免熏蒸")}});
+    const QVariant crate = addDemoItemCopy(account, QStringLiteral("PT003"), QString::fromLatin1(kDemoCrateItem),
+                                           {{QStringLiteral("@cInvName"), u("24寸工业扇出口木箱")},
+                                            {QStringLiteral("@cInvStd"), u("780×780×420 免熏蒸")}});
     if (sql::exec(account, QStringLiteral("update inventory_sub set iRequireTrackStyle = 2 where cInvSubCode = @code"),
                   {{QStringLiteral("@code"), QString::fromLatin1(kDemoCrateItem)}}) != 1)
       demo::lacking(QStringLiteral("the stock details of %1").arg(QString::fromLatin1(kDemoCrateItem)));
@@ -151,18 +156,21 @@ void addDemoShortageOrders(db::Connection& account, const QDate& today) {
                {QStringLiteral("@qty"), kDemoCrateFreeStock}});
     const QString receipt = QStringLiteral("QTPU%1001").arg(today.year());
     const QDateTime received(today.addDays(-10), QTime(0, 0));
-    sql::exec(account,
-              QStringLiteral("insert into rdrecord08 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cRdCode, "
-                             "cMaker, cHandler, dVeriDate) values (@code, N'08', 1, N'库存', N'其他入库', @date, @wh, N'1', "
-                             "N'demo', N'demo', @date)"),
-              {{QStringLiteral("@code"), receipt}, {QStringLiteral("@date"), received}, {QStringLiteral("@wh"), parts}});
-    sql::exec(account,
-              QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, iQuantity, iUnitCost, iPrice) select h.ID, 1, "
-                             "i.cInvCode, @qty, i.iInvNCost, round(@qty * i.iInvNCost, 2) from rdrecord08 h cross join "
-                             "Inventory i where h.cCode = @code and i.cInvCode = @item"),
-              {{QStringLiteral("@qty"), kDemoCrateFreeStock},
-               {QStringLiteral("@code"), receipt},
-               {QStringLiteral("@item"), QString::fromLatin1(kDemoCrateItem)}});
+    sql::exec(
+        account,
+        QStringLiteral(
+            "insert into rdrecord08 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cRdCode, "
+            "cMaker, cHandler, dVeriDate) values (@code, N'08', 1, N'库存', N'其他入库', @date, @wh, N'1', "
+            "N'demo', N'demo', @date)"),
+        {{QStringLiteral("@code"), receipt}, {QStringLiteral("@date"), received}, {QStringLiteral("@wh"), parts}});
+    sql::exec(
+        account,
+        QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, iQuantity, iUnitCost, iPrice) select h.ID, 1, "
+                       "i.cInvCode, @qty, i.iInvNCost, round(@qty * i.iInvNCost, 2) from rdrecord08 h cross join "
+                       "Inventory i where h.cCode = @code and i.cInvCode = @item"),
+        {{QStringLiteral("@qty"), kDemoCrateFreeStock},
+         {QStringLiteral("@code"), receipt},
+         {QStringLiteral("@item"), QString::fromLatin1(kDemoCrateItem)}});
     const QString fan = QStringLiteral("FG004");
     const QString exportPacking = QString::fromLatin1(kDemoExportPacking);
     const QVariant exportPart = addDemoItemCopy(account, fan, exportPacking,
@@ -178,70 +186,83 @@ void addDemoShortageOrders(db::Connection& account, const QDate& today) {
     copyPurchasingDemoRow(account, QStringLiteral("bom_bom"), QStringLiteral("BomId"), fanBom.toString(),
                           {{QStringLiteral("@BomId"), exportBom}});
     copyPurchasingDemoRow(account, QStringLiteral("bom_parent"), QStringLiteral("BomId"), fanBom.toString(),
-                          {{QStringLiteral("@BomId"), exportBom}, {QStringLiteral("@ParentId"), exportPart},
+                          {{QStringLiteral("@BomId"), exportBom},
+                           {QStringLiteral("@ParentId"), exportPart},
                            {QStringLiteral("@ParentScrap"), 0}});
-    addDemoBomLine(account, exportBom, fanLines.back()[1], crate,
-                   {{QStringLiteral("@BaseQtyN"), 1}, {QStringLiteral("@BaseQtyD"), 1}, {QStringLiteral("@CompScrap"), 0}});
+    addDemoBomLine(
+        account, exportBom, fanLines.back()[1], crate,
+        {{QStringLiteral("@BaseQtyN"), 1}, {QStringLiteral("@BaseQtyD"), 1}, {QStringLiteral("@CompScrap"), 0}});
 
     // A verified sales order of export packings, like the fan's orders, the
     // last of the account's orders and due after all of them.
-    const auto model = sql::rows(account, QStringLiteral("select min(m.ID) from SO_SOMain m inner join SO_SODetails d on "
-                                                         "d.ID = m.ID where d.cInvCode = N'FG004' and isnull(m.cVerifier, N'') "
-                                                         "<> N'' and isnull(m.cCloser, N'') = N'' and isnull(d.cSCloser, N'') = N''"));
+    const auto model =
+        sql::rows(account, QStringLiteral("select min(m.ID) from SO_SOMain m inner join SO_SODetails d on "
+                                          "d.ID = m.ID where d.cInvCode = N'FG004' and isnull(m.cVerifier, N'') "
+                                          "<> N'' and isnull(m.cCloser, N'') = N'' and isnull(d.cSCloser, N'') = N''"));
     if (model.empty() || model[0][0].isNull()) demo::lacking(QStringLiteral("an open sales order of FG004"));
     const QVariant orderId = sql::scalar(account, QStringLiteral("select max(ID) + 1 from SO_SOMain"));
-    copyPurchasingDemoRow(account, QStringLiteral("SO_SOMain"), QStringLiteral("ID"), model[0][0].toString(),
-                          {{QStringLiteral("@ID"), orderId},
-                           {QStringLiteral("@cSOCode"), QString::fromLatin1(kDemoShortageSalesOrder)},
-                           {QStringLiteral("@dDate"), sql::scalar(account, QStringLiteral("select max(dDate) from SO_SOMain"))}});
-    sql::exec(account,
-              QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate, "
-                             "idemandtype) select @id, @code, 1, @fan, @qty, 0, dateadd(day, 1, max(d.dPreDate)), 1 from SO_SODetails d"),
-              {{QStringLiteral("@id"), orderId},
-               {QStringLiteral("@fan"), exportPacking},
-               {QStringLiteral("@code"), QString::fromLatin1(kDemoShortageSalesOrder)},
-               {QStringLiteral("@qty"), kDemoShortageSalesQuantity}});
+    copyPurchasingDemoRow(
+        account, QStringLiteral("SO_SOMain"), QStringLiteral("ID"), model[0][0].toString(),
+        {{QStringLiteral("@ID"), orderId},
+         {QStringLiteral("@cSOCode"), QString::fromLatin1(kDemoShortageSalesOrder)},
+         {QStringLiteral("@dDate"), sql::scalar(account, QStringLiteral("select max(dDate) from SO_SOMain"))}});
+    sql::exec(
+        account,
+        QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate, "
+                       "idemandtype) select @id, @code, 1, @fan, @qty, 0, dateadd(day, 1, max(d.dPreDate)), 1 from "
+                       "SO_SODetails d"),
+        {{QStringLiteral("@id"), orderId},
+         {QStringLiteral("@fan"), exportPacking},
+         {QStringLiteral("@code"), QString::fromLatin1(kDemoShortageSalesOrder)},
+         {QStringLiteral("@qty"), kDemoShortageSalesQuantity}});
 
     // A released production order of wall fans on their standard BOM, its
     // material lines from that BOM and nothing issued yet.
     const QString product = QStringLiteral("FG003");
     const QDate start = today;
     const QVariant bom = sql::scalar(
-        account, QStringLiteral("select max(b.BomId) from bom_bom b inner join bom_parent p on p.BomId = b.BomId inner join "
-                                "bas_part f on f.PartId = p.ParentId where f.InvCode = @product and b.bomtype = 1 and "
-                                "b.VersionEffDate <= @day and b.VersionEndDate > @day"),
+        account,
+        QStringLiteral("select max(b.BomId) from bom_bom b inner join bom_parent p on p.BomId = b.BomId inner join "
+                       "bas_part f on f.PartId = p.ParentId where f.InvCode = @product and b.bomtype = 1 and "
+                       "b.VersionEffDate <= @day and b.VersionEndDate > @day"),
         {{QStringLiteral("@product"), product}, {QStringLiteral("@day"), start}});
     if (bom.isNull()) demo::lacking(QStringLiteral("a standard BOM of %1").arg(product));
-    sql::exec(account, QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
+    sql::exec(account,
+              QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
               {{QStringLiteral("@code"), QString::fromLatin1(kDemoShortageProductionOrder)},
                {QStringLiteral("@day"), start.addDays(-2)}});
     const QVariant moId = sql::scalar(account, QStringLiteral("select MoId from mom_order where MoCode = @code"),
                                       {{QStringLiteral("@code"), QString::fromLatin1(kDemoShortageProductionOrder)}});
-    sql::exec(account,
-              QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, "
-                             "DeclaredQty, Status, MDeptCode, WhCode, MoLotCode, AuditDate, SoType, BomId) select @mo, 1, "
-                             "@product, @qty, @qty, 0, 0, 3, N'0202', N'04', @lot, @day, 0, @bom"),
-              {{QStringLiteral("@mo"), moId},
-               {QStringLiteral("@product"), product},
-               {QStringLiteral("@qty"), kDemoShortageProductionQuantity},
-               {QStringLiteral("@lot"), QString::fromLatin1(kDemoShortageProductionOrder) + QStringLiteral("-1")},
-               {QStringLiteral("@day"), start.addDays(-1)},
-               {QStringLiteral("@bom"), bom}});
+    sql::exec(
+        account,
+        QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, "
+                       "DeclaredQty, Status, MDeptCode, WhCode, MoLotCode, AuditDate, SoType, BomId) select @mo, 1, "
+                       "@product, @qty, @qty, 0, 0, 3, N'0202', N'04', @lot, @day, 0, @bom"),
+        {{QStringLiteral("@mo"), moId},
+         {QStringLiteral("@product"), product},
+         {QStringLiteral("@qty"), kDemoShortageProductionQuantity},
+         {QStringLiteral("@lot"), QString::fromLatin1(kDemoShortageProductionOrder) + QStringLiteral("-1")},
+         {QStringLiteral("@day"), start.addDays(-1)},
+         {QStringLiteral("@bom"), bom}});
     const QVariant moDId = sql::scalar(account, QStringLiteral("select MoDId from mom_orderdetail where MoId = @mo"),
                                        {{QStringLiteral("@mo"), moId}});
-    sql::exec(account, QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) values (@line, @start, @due)"),
-              {{QStringLiteral("@line"), moDId}, {QStringLiteral("@start"), start}, {QStringLiteral("@due"), start.addDays(10)}});
     sql::exec(account,
-              QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, OpSeq, ComponentId, InvCode, Free1, Free2, "
-                             "Free3, Free4, Free5, Free6, Free7, Free8, Free9, Free10, WIPType, WhCode, DeptCode, BaseQtyN, "
-                             "BaseQtyD, FVFlag, CompScrap, Qty, IssQty, DemDate, SoType) select @line, c.SortSeq, N'0010', "
-                             "c.ComponentId, p.InvCode, nullif(p.Free1, N''), nullif(p.Free2, N''), nullif(p.Free3, N''), "
-                             "nullif(p.Free4, N''), nullif(p.Free5, N''), nullif(p.Free6, N''), nullif(p.Free7, N''), "
-                             "nullif(p.Free8, N''), nullif(p.Free9, N''), nullif(p.Free10, N''), 3, (select min(w.cWhCode) "
-                             "from WhInvContrapose w "
-                             "where w.cInvCode = p.InvCode), N'0202', c.BaseQtyN, c.BaseQtyD, c.FVFlag, 0, @qty * c.BaseQtyN / "
-                             "c.BaseQtyD, 0, @start, 0 from bom_opcomponent c inner join bas_part p on p.PartId = c.ComponentId "
-                             "where c.BomId = @bom"),
+              QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) values (@line, @start, @due)"),
+              {{QStringLiteral("@line"), moDId},
+               {QStringLiteral("@start"), start},
+               {QStringLiteral("@due"), start.addDays(10)}});
+    sql::exec(account,
+              QStringLiteral(
+                  "insert into mom_moallocate (MoDId, SortSeq, OpSeq, ComponentId, InvCode, Free1, Free2, "
+                  "Free3, Free4, Free5, Free6, Free7, Free8, Free9, Free10, WIPType, WhCode, DeptCode, BaseQtyN, "
+                  "BaseQtyD, FVFlag, CompScrap, Qty, IssQty, DemDate, SoType) select @line, c.SortSeq, N'0010', "
+                  "c.ComponentId, p.InvCode, nullif(p.Free1, N''), nullif(p.Free2, N''), nullif(p.Free3, N''), "
+                  "nullif(p.Free4, N''), nullif(p.Free5, N''), nullif(p.Free6, N''), nullif(p.Free7, N''), "
+                  "nullif(p.Free8, N''), nullif(p.Free9, N''), nullif(p.Free10, N''), 3, (select min(w.cWhCode) "
+                  "from WhInvContrapose w "
+                  "where w.cInvCode = p.InvCode), N'0202', c.BaseQtyN, c.BaseQtyD, c.FVFlag, 0, @qty * c.BaseQtyN / "
+                  "c.BaseQtyD, 0, @start, 0 from bom_opcomponent c inner join bas_part p on p.PartId = c.ComponentId "
+                  "where c.BomId = @bom"),
               {{QStringLiteral("@line"), moDId},
                {QStringLiteral("@qty"), kDemoShortageProductionQuantity},
                {QStringLiteral("@start"), start},
@@ -251,7 +272,8 @@ void addDemoShortageOrders(db::Connection& account, const QDate& today) {
 
 void setDemoMultiFactory(db::Connection& account, bool on) {
   if (sql::exec(account,
-                QStringLiteral("update AccInformation set cValue = @on where cSysID = N'AA' and cName = N'MultiFactoryEnabled'"),
+                QStringLiteral(
+                    "update AccInformation set cValue = @on where cSysID = N'AA' and cName = N'MultiFactoryEnabled'"),
                 {{QStringLiteral("@on"), on ? QStringLiteral("true") : QStringLiteral("false")}}) != 1)
     demo::lacking(QStringLiteral("the option AA MultiFactoryEnabled"));
 }

@@ -8,6 +8,8 @@ QVariant clsUserControl::CallBack_FilterInit(hostapi::FilterSrv& objFilter) {
   return QVariant();
 }
 
-QVariant clsUserControl::CallBack_FilterClick(hostapi::FilterSrv& /*objFilter*/, bool& /*Cancel*/) { return QVariant(); }
+QVariant clsUserControl::CallBack_FilterClick(hostapi::FilterSrv& /*objFilter*/, bool& /*Cancel*/) {
+  return QVariant();
+}
 
 }  // namespace kitwatch

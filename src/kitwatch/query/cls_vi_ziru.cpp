@@ -1,7 +1,7 @@
 #include "kitwatch/query/cls_vi_ziru.h"
 
-#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/progress.h"
+#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/query/step_transaction.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
@@ -40,8 +40,8 @@ QString kitViewDate(const Session& s) {
 int kitProductsToExplode(Session& s, const QString& table) {
   db::Recordset rs = db::openText(
       kitConn(s), QStringLiteral("select distinct csocode,parentinvcode from %1 where bomid is not null order by "
-                                "csocode,parentinvcode")
-                     .arg(table));
+                                 "csocode,parentinvcode")
+                      .arg(table));
   int n = 0;
   for (; !rs.Eof(); rs.MoveNext()) ++n;
   return n;
@@ -74,8 +74,9 @@ void kitBuildLists(Session& s, const QString& table, QString& partIdList, QStrin
   QStringList parts;
   {
     db::Recordset rs = db::openText(
-        kitConn(s), QStringLiteral("select distinct CompoPartId from %1 where CompoPartId is not null order by CompoPartId")
-                       .arg(table));
+        kitConn(s),
+        QStringLiteral("select distinct CompoPartId from %1 where CompoPartId is not null order by CompoPartId")
+            .arg(table));
     for (; !rs.Eof(); rs.MoveNext()) parts << QStringLiteral("'%1'").arg(rs.Fields(0).Value().toLongLong());
   }
   QStringList codes;
@@ -91,7 +92,8 @@ void kitBuildLists(Session& s, const QString& table, QString& partIdList, QStrin
   if (type == 0 || type == 3) {
     QStringList ids;
     db::Recordset rs = db::openText(
-        kitConn(s), QStringLiteral("select distinct isodid from %1 where isodid is not null order by isodid").arg(table));
+        kitConn(s),
+        QStringLiteral("select distinct isodid from %1 where isodid is not null order by isodid").arg(table));
     for (; !rs.Eof(); rs.MoveNext()) ids << QString::number(rs.Fields(0).Value().toLongLong());
     s.sOrderLineIdList = ids.join(QLatin1Char(','));
   }
@@ -115,10 +117,11 @@ QString kitFailureText(Session& s, const std::exception& e, const char* member) 
 
 }  // namespace
 
-QString calPiecesSql(const Session& s, const QString& target, const QString& source, const char* step, int levelTo, int level) {
+QString calPiecesSql(const Session& s, const QString& target, const QString& source, const char* step, int levelTo,
+                     int level) {
   return QStringLiteral("exec proc_Cal_Pieces %1, %2, '%3', '%4', '%5', '%6', '%7', %8, %9, %10, %11, %12, '%13'")
-      .arg(values::sqlLiteral(kitViewDate(s)), values::sqlLiteral(s.g_sWhCondition), s.StockPoolTable(), s.StockUseTable(),
-           target, source, QLatin1String(step))
+      .arg(values::sqlLiteral(kitViewDate(s)), values::sqlLiteral(s.g_sWhCondition), s.StockPoolTable(),
+           s.StockUseTable(), target, source, QLatin1String(step))
       .arg(levelTo)
       .arg(level)
       .arg(orderKindCode(s.g_iOrderType))
@@ -194,28 +197,31 @@ void FillBomId(Session& s, const QString& table) {
   if (type == 1 || type == 4) return;
   if (s.g_frmView) s.g_frmView->GETBOMID(table);
   if (type == 0)
-    kitRun(s, QStringLiteral("update t set bomid = bom.bomid, parentScrap = p.ParentScrap from %1 t "
-                          "inner join bom_orderbom bom with (nolock) on bom.orderdid = t.isodid and bom.ordertype = 1 "
-                          "inner join bom_parent p with (nolock) on p.BomId = bom.bomid and p.ParentId = t.ParentPartId "
-                          "where t.bomid is null")
-               .arg(table));
+    kitRun(s, QStringLiteral(
+                  "update t set bomid = bom.bomid, parentScrap = p.ParentScrap from %1 t "
+                  "inner join bom_orderbom bom with (nolock) on bom.orderdid = t.isodid and bom.ordertype = 1 "
+                  "inner join bom_parent p with (nolock) on p.BomId = bom.bomid and p.ParentId = t.ParentPartId "
+                  "where t.bomid is null")
+                  .arg(table));
   // Of the versions valid at the bill date, the one effective last, then
   // the highest id: one BOM per row, whatever the order of the rows.
-  kitRun(s, QStringLiteral(
-             "declare @status as int\r\n"
-             "select @status=MoUseBomStatus  from mom_parameter\r\n"
-             "update t set bomid = bom.BomId, parentScrap = p.ParentScrap from %1 t "
-             "inner join bom_parent p with (nolock) on p.ParentId = t.ParentPartId "
-             "inner join bom_bom bom with (nolock) on bom.BomId = p.BomId and bom.bomtype = 1 "
-             "where (bom.VersionEffDate <= t.BillDate) AND (bom.VersionEndDate > t.BillDate) "
-             "and ((@status=2 and bom.status=3) or (@status=3 and bom.status<>4) or (@status=6 and bom.status<>1) or "
-             "@status=7) AND t.bomid is null "
-             "and not exists (select 1 from bom_parent p2 inner join bom_bom b2 on b2.BomId = p2.BomId and b2.bomtype = 1 "
-             "where p2.ParentId = t.ParentPartId and b2.VersionEffDate <= t.BillDate and b2.VersionEndDate > t.BillDate "
-             "and ((@status=2 and b2.status=3) or (@status=3 and b2.status<>4) or (@status=6 and b2.status<>1) or "
-             "@status=7) and (b2.VersionEffDate > bom.VersionEffDate or (b2.VersionEffDate = bom.VersionEffDate and "
-             "b2.BomId > bom.BomId)))")
-             .arg(table));
+  kitRun(
+      s,
+      QStringLiteral(
+          "declare @status as int\r\n"
+          "select @status=MoUseBomStatus  from mom_parameter\r\n"
+          "update t set bomid = bom.BomId, parentScrap = p.ParentScrap from %1 t "
+          "inner join bom_parent p with (nolock) on p.ParentId = t.ParentPartId "
+          "inner join bom_bom bom with (nolock) on bom.BomId = p.BomId and bom.bomtype = 1 "
+          "where (bom.VersionEffDate <= t.BillDate) AND (bom.VersionEndDate > t.BillDate) "
+          "and ((@status=2 and bom.status=3) or (@status=3 and bom.status<>4) or (@status=6 and bom.status<>1) or "
+          "@status=7) AND t.bomid is null "
+          "and not exists (select 1 from bom_parent p2 inner join bom_bom b2 on b2.BomId = p2.BomId and b2.bomtype = 1 "
+          "where p2.ParentId = t.ParentPartId and b2.VersionEffDate <= t.BillDate and b2.VersionEndDate > t.BillDate "
+          "and ((@status=2 and b2.status=3) or (@status=3 and b2.status<>4) or (@status=6 and b2.status<>1) or "
+          "@status=7) and (b2.VersionEffDate > bom.VersionEffDate or (b2.VersionEffDate = bom.VersionEffDate and "
+          "b2.BomId > bom.BomId)))")
+          .arg(table));
 }
 
 void ExplodeBomToLowest(Session& s, const QString& demandTable, const QString& targetTable, QString& partIdList,

@@ -104,6 +104,7 @@ QString trackingMatchSql();
 QString treeProductsSql(const QString& report, const QString& demand);
 QString treeLeafSql(const QString& report, const QString& source, int k);
 QString treeSemiFinishedSql(const QString& report, const QString& level, int k);
-QString calPiecesSql(const Session& s, const QString& target, const QString& source, const char* step, int levelTo, int level);
+QString calPiecesSql(const Session& s, const QString& target, const QString& source, const char* step, int levelTo,
+                     int level);
 
 }  // namespace kitwatch

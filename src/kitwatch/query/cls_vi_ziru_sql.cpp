@@ -6,12 +6,18 @@ namespace kitwatch {
 
 int orderKindCode(int orderType) {
   switch (orderType) {
-    case 0: return 1;
-    case 1: return 5;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return 5;
+    case 2:
+      return 2;
+    case 3:
+      return 3;
+    case 4:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -23,7 +29,8 @@ QString createComponentTableSql(const QString& table) {
              "PartId3 varchar(20) null, PartId4 varchar(20) null, PartId5 varchar(20) null, PartId6 varchar(20) null, "
              "PartId7 varchar(20) null, PartId8 varchar(20) null, PartId9 varchar(20) null, PartId10 varchar(20) null, "
              "cInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, CompoPartId int, BaseQtyN int, "
-             "BaseQtyD int, iCptDemandQty decimal(30,10) not null default 0, DDemandQty decimal(30,10) not null default 0, "
+             "BaseQtyD int, iCptDemandQty decimal(30,10) not null default 0, DDemandQty decimal(30,10) not null "
+             "default 0, "
              "Isnqty decimal(30,10) not null default 0, NetQty decimal(30,10) not null default 0, "
              "lpqty decimal(30,10) not null default 0, freeqty decimal(30,10) not null default 0, "
              "priority int not null default 100, lppe varchar(2), ParentPath nvarchar(240))")
@@ -35,7 +42,8 @@ QString createLevelTableSql(const QString& table) {
              "CREATE TABLE %1 (id int not null identity(1,1), cSoCode nvarchar(30), isodid int, sodid nvarchar(50), "
              "cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), sotype int, socode nvarchar(50), soseq int, "
              "modid int, ParentPartId int, ParentInvCode nvarchar(60), Superpartid int, iPrtDemandQty decimal(30,10), "
-             "BillDate datetime, DDemandQty decimal(30,10) not null default 0, Isnqty decimal(30,10) not null default 0, "
+             "BillDate datetime, DDemandQty decimal(30,10) not null default 0, Isnqty decimal(30,10) not null default "
+             "0, "
              "NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), BaseQtyN int, "
              "BaseQtyD int, CompoPartId int, cInvCode nvarchar(60), iCptDemandQty decimal(30,10) not null default 0, "
              "lpqty decimal(30,10) not null default 0, freeqty decimal(30,10) not null default 0, lppe varchar(2), "
@@ -44,20 +52,24 @@ QString createLevelTableSql(const QString& table) {
 }
 
 QString createStockPoolSql(const QString& table) {
-  return QStringLiteral("CREATE TABLE %1 (id int, Sotype int, sodid nvarchar(50), Partid int, lpPE varchar(2), "
-                        "LPQTY decimal(30,10) not null default 0, FREEQTY decimal(30,10) not null default 0)")
+  return QStringLiteral(
+             "CREATE TABLE %1 (id int, Sotype int, sodid nvarchar(50), Partid int, lpPE varchar(2), "
+             "LPQTY decimal(30,10) not null default 0, FREEQTY decimal(30,10) not null default 0)")
       .arg(table);
 }
 
 QString createStockUseSql(const QString& table) {
-  return QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, sodid nvarchar(50), "
-                        "invcode nvarchar(60), partid int, LPQTY decimal(30,10) not null default 0, "
-                        "FREEQTY decimal(30,10) not null default 0)")
+  return QStringLiteral(
+             "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, sodid nvarchar(50), "
+             "invcode nvarchar(60), partid int, LPQTY decimal(30,10) not null default 0, "
+             "FREEQTY decimal(30,10) not null default 0)")
       .arg(table);
 }
 
 QString existenceTestSql(const QString& source, int orderType) {
-  const QString key = orderType == 0 ? QStringLiteral("T.isodid,") : orderType == 3 ? QStringLiteral("t.sodid,") : QString();
+  const QString key = orderType == 0   ? QStringLiteral("T.isodid,")
+                      : orderType == 3 ? QStringLiteral("t.sodid,")
+                                       : QString();
   const QString qty = QStringLiteral(
       "(case bom_opcomponent.FVFlag when 1 then T.iPrtDemandQty * (100 + bom_opcomponent.CompScrap) / "
       "(100 - T.parentscrap) * sum(bom_opcomponent.BaseQtyN) / bom_opcomponent.BaseQtyD else T.iPrtDemandQty * "
@@ -88,7 +100,8 @@ QString freeStockTopUpSql(const QString& componentTable, const QString& poolTabl
              "update t0 set freeqty = t0.freeqty + t2.FREEQTY from %1 t0 inner join "
              "(select max(c1.ID) as ID, isnull(c1.sotype,0) as sotype, c1.sodid, c1.CompoPartId from %1 c1 "
              "where c1.sodid is not null and c1.priority = (select max(c2.priority) from %1 c2 "
-             "where isnull(c2.sotype,0) = isnull(c1.sotype,0) and c2.sodid = c1.sodid and c2.CompoPartId = c1.CompoPartId) "
+             "where isnull(c2.sotype,0) = isnull(c1.sotype,0) and c2.sodid = c1.sodid and c2.CompoPartId = "
+             "c1.CompoPartId) "
              "group by isnull(c1.sotype,0), c1.sodid, c1.CompoPartId) t1 on t1.ID = t0.ID "
              "inner join %2 t2 on t1.sotype = ISNULL(t2.Sotype,0) and t1.sodid = ISNULL(t2.sodid,'') "
              "and t1.CompoPartId = t2.Partid")

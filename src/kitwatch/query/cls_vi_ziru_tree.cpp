@@ -32,7 +32,8 @@ QString treeParentColumns(int k) {
 // names it: its demand rows are summed already. Children of one parent are
 // numbered by part, so that the tree reads the same on every engine.
 const char kTreeJoins[] =
-    " inner join (select distinct BomId, ComponentId from bom_opcomponent) bom_opcomponent on bom_opcomponent.BomId=T6.BomId"
+    " inner join (select distinct BomId, ComponentId from bom_opcomponent) bom_opcomponent on "
+    "bom_opcomponent.BomId=T6.BomId"
     " inner join bas_part on bas_part.partId=bom_opcomponent.componentId"
     " inner join Inventory_sub on Inventory_sub.cInvSubCode=bas_part.InvCode";
 
@@ -57,24 +58,25 @@ const char kTreeOwnParent[] = " And isnull(t.ParentPath,'')=t6.PartPath";
 QString treeChildSql(const QString& report, const QString& source, int k, bool semiFinished) {
   const QString g = treeParentColumns(k);
   const QString tail =
-      semiFinished
-          ? QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty),min(t.billdate),(Select top 1 d.bomid from %1 d "
-                           "where d.priority=min(t.priority) and d.CompoPartId=t.CompoPartId and "
-                           "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') and "
-                           "isnull(d.ParentPath,'')=t6.PartPath order by d.id) bomid")
-                .arg(source)
-          : QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty)");
+      semiFinished ? QStringLiteral(
+                         ",sum(t.netqty),sum(t.lpqty),sum(t.freeqty),min(t.billdate),(Select top 1 d.bomid from %1 d "
+                         "where d.priority=min(t.priority) and d.CompoPartId=t.CompoPartId and "
+                         "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') and "
+                         "isnull(d.ParentPath,'')=t6.PartPath order by d.id) bomid")
+                         .arg(source)
+                   : QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty)");
   // Each row carries the reserved and free stock its line was given, which
   // the report's available quantities are made of.
-  return QStringLiteral("Insert Into %1 (%2,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,"
-                        "soseq,icptdemandqty,netqty,lpqty,freeqty%3) Select %4,min(t.priority),t6.PartPath + '/' + "
-                        "cast(t.CompoPartId as nvarchar(20)),t.cSoCode,t.isodid,t.cdemandcode,t.CompoPartId,t.cInvCode,"
-                        "t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
-                        "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
-                        "null group by %4,t6.PartPath,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
-                        "t.sotype,t.sodid,t.socode,t.soseq "
-                        "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
-                        "partid%10 is not null")
+  return QStringLiteral(
+             "Insert Into %1 (%2,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,"
+             "soseq,icptdemandqty,netqty,lpqty,freeqty%3) Select %4,min(t.priority),t6.PartPath + '/' + "
+             "cast(t.CompoPartId as nvarchar(20)),t.cSoCode,t.isodid,t.cdemandcode,t.CompoPartId,t.cInvCode,"
+             "t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
+             "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
+             "null group by %4,t6.PartPath,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
+             "t.sotype,t.sodid,t.socode,t.soseq "
+             "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
+             "partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
            QLatin1String(kTreeJoins), source,
            trackingMatchSql() + QLatin1String(kTreeSameOrder) + QLatin1String(kTreeOwnParent))
@@ -109,16 +111,20 @@ QString ReportComponentTable(const Session& s) { return s.workTableName(QStringL
 QString trackingMatchSql() {
   return QStringLiteral(
       " And (case t6.sotype when 0 then 0"
-      "         when 1 then (case Inventory_sub.iRequireTrackStyle when 2 then 1 when 1 then 5 when 3 then 4 else 0 end)"
-      "         when 3 then (case Inventory_sub.iRequireTrackStyle when 2 then 3 when 1 then 6 when 3 then 4 else 0 end)"
+      "         when 1 then (case Inventory_sub.iRequireTrackStyle when 2 then 1 when 1 then 5 when 3 then 4 else 0 "
+      "end)"
+      "         when 3 then (case Inventory_sub.iRequireTrackStyle when 2 then 3 when 1 then 6 when 3 then 4 else 0 "
+      "end)"
       "         when 4 then (case Inventory_sub.iRequireTrackStyle when 3 then 4 else 0 end)"
       "         when 5 then (case Inventory_sub.iRequireTrackStyle when 1 then 5 when 3 then 4 else 0 end)"
       "         when 6 then (case Inventory_sub.iRequireTrackStyle when 1 then 6 when 3 then 4 else 0 end)"
       " end)=isnull(t.sotype,0)"
       " And (case t6.sotype when 0 then ''"
-      "         when 1 then (case Inventory_sub.iRequireTrackStyle when 2 then t6.sodid when 1 then t6.socode when 3 then "
+      "         when 1 then (case Inventory_sub.iRequireTrackStyle when 2 then t6.sodid when 1 then t6.socode when 3 "
+      "then "
       "isnull(t6.cdemandcode,'Systemdefault') else '' end)"
-      "         when 3 then (case Inventory_sub.iRequireTrackStyle when 2 then t6.sodid when 1 then t6.socode when 3 then "
+      "         when 3 then (case Inventory_sub.iRequireTrackStyle when 2 then t6.sodid when 1 then t6.socode when 3 "
+      "then "
       "isnull(t6.cdemandcode,'Systemdefault') else '' end)"
       "         when 4 then (case Inventory_sub.iRequireTrackStyle when 3 then isnull(t6.cdemandcode,'Systemdefault') "
       "else '' end)"
@@ -132,14 +138,15 @@ QString trackingMatchSql() {
 // One product row per demand key and order line it comes from, so that each
 // line's components find their own product.
 QString treeProductsSql(const QString& report, const QString& demand) {
-  return QStringLiteral("Insert Into %1 (partid1,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,"
-                        "socode,soseq,icptdemandqty,netqty,lpqty,freeqty,billdate,bomid) Select min(priority),'/' + "
-                        "cast(parentpartid as nvarchar(20)),cSoCode,isodid,"
-                        "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),"
-                        "sum(lpqty),sum(freeqty),min(billdate),(Select top 1 bomid from %2 t where "
-                        "t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,cdemandcode,parentpartid,"
-                        "parentinvcode,sotype,sodid,socode,soseq order by parentinvcode,cSoCode,isodid Update %1 Set "
-                        "partid1=ID Where partid1 is not null")
+  return QStringLiteral(
+             "Insert Into %1 (partid1,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,"
+             "socode,soseq,icptdemandqty,netqty,lpqty,freeqty,billdate,bomid) Select min(priority),'/' + "
+             "cast(parentpartid as nvarchar(20)),cSoCode,isodid,"
+             "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),"
+             "sum(lpqty),sum(freeqty),min(billdate),(Select top 1 bomid from %2 t where "
+             "t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,cdemandcode,parentpartid,"
+             "parentinvcode,sotype,sodid,socode,soseq order by parentinvcode,cSoCode,isodid Update %1 Set "
+             "partid1=ID Where partid1 is not null")
       .arg(report, demand);
 }
 
@@ -158,15 +165,18 @@ QString treeMergeTwinsSql(const QString& report, int k) {
       "and isnull(b.socode,'')=isnull(a.socode,'') and isnull(b.soseq,0)=isnull(a.soseq,0) and "
       "isnull(b.cdemandcode,'')=isnull(a.cdemandcode,'')");
   for (int d = 1; d <= k; ++d) twin += QStringLiteral(" and b.partid%1=a.partid%1").arg(d);
-  return QStringLiteral("update a set bomid=b.bomid, billdate=b.billdate from %1 a inner join %1 b on %2 and b.ID > a.ID "
-                        "and %3 where %4 and a.bomid is null and a.billdate is null "
-                        "delete from %1 where exists (select 1 from %1 a where %5 and a.ID < %1.ID and %4)")
+  return QStringLiteral(
+             "update a set bomid=b.bomid, billdate=b.billdate from %1 a inner join %1 b on %2 and b.ID > a.ID "
+             "and %3 where %4 and a.bomid is null and a.billdate is null "
+             "delete from %1 where exists (select 1 from %1 a where %5 and a.ID < %1.ID and %4)")
       .arg(report, twin, depth(QStringLiteral("b")), depth(QStringLiteral("a")),
            QString(twin).replace(QStringLiteral("b."), report + QLatin1Char('.')) + QStringLiteral(" and ") +
                depth(report));
 }
 
-QString treeLeafSql(const QString& report, const QString& source, int k) { return treeChildSql(report, source, k, false); }
+QString treeLeafSql(const QString& report, const QString& source, int k) {
+  return treeChildSql(report, source, k, false);
+}
 
 QString treeSemiFinishedSql(const QString& report, const QString& level, int k) {
   return treeChildSql(report, level, k, true);
@@ -182,7 +192,7 @@ bool clsViZiru::GetPartColsatLevel(QString& sError, int nlevel) {
     return true;
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls380") +
-                    QStringLiteral("GetPartColsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
+                      QStringLiteral("GetPartColsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
     return false;
   }
 }
@@ -197,7 +207,7 @@ bool clsViZiru::GetPartColReportsatLevel(QString& sError, int nlevel) {
     return true;
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls380") +
-                    QStringLiteral("GetPartColReportsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
+                      QStringLiteral("GetPartColReportsatLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls390"));
     return false;
   }
 }
@@ -208,19 +218,20 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
     if (!s.g_Conn) throw std::runtime_error("The kitting session has no connection.");
     StepTransaction transaction(*s.g_Conn);
     treeRun(s, dropTableSql(report));
-    treeRun(s, QStringLiteral(
-                "CREATE TABLE %1 ( ID int not null identity(1,1),cSoCode  nvarchar(30),isodid int,sodid nVARCHAR(50) ,"
-                "cdemandcode nVARCHAR(50),sotype int,socode nVARCHAR(50),soseq INT,modid int,ParentPartId int,"
-                "ParentInvCode nvarchar(60),Superpartid int,PartPath nvarchar(260),PartId1 varchar(20) null,"
-                "PartId2 varchar(20) null,"
-                "PartId3 varchar(20) null,PartId4 varchar(20) null,PartId5 varchar(20) null,PartId6 varchar(20) null,"
-                "PartId7 varchar(20) null,PartId8 varchar(20) null,PartId9 varchar(20) null,PartId10 varchar(20) null,"
-                "cInvCode  nvarchar(60),iPrtDemandQty decimal(30,10) not null default 0,CompoPartId int,  BaseQtyN int, "
-                "BaseQtyD int,iCptDemandQty decimal(30,10) not null default 0,DDemandQty decimal(30,10) not null "
-                "default 0,Isnqty decimal(30,10) not null default 0,NetQty decimal(30,10) not null default 0,lpqty "
-                "decimal(30,10) not null default 0,freeqty decimal(30,10) not null default 0,bomid INT,billdate "
-                "datetime,priority int not null default 100,lppe varchar(2) )")
-                .arg(report));
+    treeRun(
+        s, QStringLiteral(
+               "CREATE TABLE %1 ( ID int not null identity(1,1),cSoCode  nvarchar(30),isodid int,sodid nVARCHAR(50) ,"
+               "cdemandcode nVARCHAR(50),sotype int,socode nVARCHAR(50),soseq INT,modid int,ParentPartId int,"
+               "ParentInvCode nvarchar(60),Superpartid int,PartPath nvarchar(260),PartId1 varchar(20) null,"
+               "PartId2 varchar(20) null,"
+               "PartId3 varchar(20) null,PartId4 varchar(20) null,PartId5 varchar(20) null,PartId6 varchar(20) null,"
+               "PartId7 varchar(20) null,PartId8 varchar(20) null,PartId9 varchar(20) null,PartId10 varchar(20) null,"
+               "cInvCode  nvarchar(60),iPrtDemandQty decimal(30,10) not null default 0,CompoPartId int,  BaseQtyN int, "
+               "BaseQtyD int,iCptDemandQty decimal(30,10) not null default 0,DDemandQty decimal(30,10) not null "
+               "default 0,Isnqty decimal(30,10) not null default 0,NetQty decimal(30,10) not null default 0,lpqty "
+               "decimal(30,10) not null default 0,freeqty decimal(30,10) not null default 0,bomid INT,billdate "
+               "datetime,priority int not null default 100,lppe varchar(2) )")
+               .arg(report));
     treeRun(s, treeProductsSql(report, s.ProductDemandTable()));
     if (nlevel >= 1) {
       const int bound = nlevel;
@@ -247,7 +258,7 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
     return QString();
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()) + s.KitText("Vela.Rb.Zr_Kitwatch.cls040") +
-                    QStringLiteral("GetPartColToLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls050"));
+                      QStringLiteral("GetPartColToLevel") + s.KitText("Vela.Rb.Zr_Kitwatch.cls050"));
     invcol.clear();
     return QString();
   }

@@ -36,8 +36,8 @@ struct CollectorSql {
 struct CollectorDef {
   const char* name;
   int otherInCheck = -1;
-  int withQm = -1;        // dQMNatureDate not empty
-  int whareEmpty = -1;    // sWhare exactly the empty text
+  int withQm = -1;      // dQMNatureDate not empty
+  int whareEmpty = -1;  // sWhare exactly the empty text
   std::vector<CollectorSql> statements;
 };
 

@@ -14,17 +14,17 @@ namespace kitwatch {
 
 // What the load hands every collector.
 struct CollectorInputs {
-  QString sTable;        // SupplyDemandTable
-  QString ViewDate;      // any date text; written as 'yyyy-mm-dd'
-  QString sInvAuth;      // item ids the user may use, or ""
-  QString sInvCond;      // "" or " and ..."
-  QString sWhCond;       // quoted warehouse codes, or a rights text, or ""
-  QString sWhare;        // quoted chosen warehouse codes, or ""
-  QString sFactoryCond;  // quoted factory codes, or a rights text, or ""
-  QString dSTFirstDate;  // the stock system's first day, any date text
-  QString dQMNatureDate; // not empty: quality management is in use
-  QString sVouchTypes;   // stock-record type codes, comma-joined ("10,01,08")
-  QString sPeriodStart;  // first day of the stock start period, any date text
+  QString sTable;         // SupplyDemandTable
+  QString ViewDate;       // any date text; written as 'yyyy-mm-dd'
+  QString sInvAuth;       // item ids the user may use, or ""
+  QString sInvCond;       // "" or " and ..."
+  QString sWhCond;        // quoted warehouse codes, or a rights text, or ""
+  QString sWhare;         // quoted chosen warehouse codes, or ""
+  QString sFactoryCond;   // quoted factory codes, or a rights text, or ""
+  QString dSTFirstDate;   // the stock system's first day, any date text
+  QString dQMNatureDate;  // not empty: quality management is in use
+  QString sVouchTypes;    // stock-record type codes, comma-joined ("10,01,08")
+  QString sPeriodStart;   // first day of the stock start period, any date text
   bool bOtherInCheck = false;
 };
 

@@ -13,10 +13,11 @@ QByteArray stockRecordStatement(const char* column, const char* qty, const char*
       QStringLiteral("rdrecords{NN}.cInvCode"), column, QLatin1String(qty), QStringLiteral("dDate"),
       QStringLiteral("rdrecords{NN}"), QStringLiteral("isnull(rdrecords{NN}.isotype,0)"),
       QStringLiteral("isnull(rdrecords{NN}.isodid,'')"),
-      QStringLiteral("FROM rdrecord{NN} with (nolock) INNER JOIN rdrecords{NN} with (nolock) ON rdrecord{NN}.id = "
-                     "rdrecords{NN}.id INNER JOIN Inventory%1 ON rdrecords{NN}.cInvCode = Inventory.cInvCode LEFT JOIN "
-                     "WareHouse%1 ON rdrecord{NN}.cWhCode = WareHouse.cWhCode WHERE bInAvailCalcu = 1 and dDate <= '%2' AND "
-                     "dDate >='{P}' AND IsNull(rdrecord{NN}.cHandler ,N'') =N''")
+      QStringLiteral(
+          "FROM rdrecord{NN} with (nolock) INNER JOIN rdrecords{NN} with (nolock) ON rdrecord{NN}.id = "
+          "rdrecords{NN}.id INNER JOIN Inventory%1 ON rdrecords{NN}.cInvCode = Inventory.cInvCode LEFT JOIN "
+          "WareHouse%1 ON rdrecord{NN}.cWhCode = WareHouse.cWhCode WHERE bInAvailCalcu = 1 and dDate <= '%2' AND "
+          "dDate >='{P}' AND IsNull(rdrecord{NN}.cHandler ,N'') =N''")
               .replace(QLatin1String("%1"), QLatin1String(hints)) +
           QLatin1String(quantityTest) +
           // A record without a source or business type is no transfer and no
@@ -36,13 +37,14 @@ std::vector<CollectorDef> stockRecordCollectorDefs() {
     s.perVouchType = true;
     return s;
   };
-  return {{.name = "insertDFHLStockOut",
-           .statements = {perType(stockRecordStatement("DFHL", "(iQuantity)", "", " AND rdrecords{NN}.iQuantity > 0"))}},
-          {.name = "insertDHDJStockIn",
-           .statements = {perType(stockRecordStatement("DHDJ", "(iQuantity)", " with (nolock)", ""))}},
-          {.name = "insertDHDJStockOutReturn",
-           .statements = {perType(
-               stockRecordStatement("DHDJ", "(ABS(iQuantity))", " with (nolock)", " AND rdrecords{NN}.iQuantity < 0"))}}};
+  return {
+      {.name = "insertDFHLStockOut",
+       .statements = {perType(stockRecordStatement("DFHL", "(iQuantity)", "", " AND rdrecords{NN}.iQuantity > 0"))}},
+      {.name = "insertDHDJStockIn",
+       .statements = {perType(stockRecordStatement("DHDJ", "(iQuantity)", " with (nolock)", ""))}},
+      {.name = "insertDHDJStockOutReturn",
+       .statements = {perType(
+           stockRecordStatement("DHDJ", "(ABS(iQuantity))", " with (nolock)", " AND rdrecords{NN}.iQuantity < 0"))}}};
 }
 
 }  // namespace kitwatch::frame

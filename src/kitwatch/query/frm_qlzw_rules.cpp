@@ -19,7 +19,8 @@ namespace {
 // Where the clerk's "show net" choice is kept: the per-user settings of the
 // program, under the names the outlook has always used.
 const QString kShowNetRoot = QStringLiteral("HKEY_CURRENT_USER");
-const QString kShowNetKey = QStringLiteral("Software\\VB and VBA Program Settings\\Vela_Zr_Kitwatch_bShowNet\\bShowNet");
+const QString kShowNetKey =
+    QStringLiteral("Software\\VB and VBA Program Settings\\Vela_Zr_Kitwatch_bShowNet\\bShowNet");
 const QString kShowNetName = QStringLiteral("bShow");
 
 }  // namespace
@@ -39,8 +40,9 @@ QString warehouseListSql(const QString& rights, const QString& factoryBox) {
   const QStringList factories = factoryCodes(factoryBox);
   if (!factories.isEmpty())
     sql += QStringLiteral(" and factory.cfactorycode in ( ") + values::sqlLiteralList(factories) + QStringLiteral(" )");
-  return sql + QStringLiteral(" and bMRP=1 AND isnull(WareHouse.bInAvailCalcu,0) =1 "
-                              " order by factory.cfactorycode,Warehouse.cwhcode ");
+  return sql + QStringLiteral(
+                   " and bMRP=1 AND isnull(WareHouse.bInAvailCalcu,0) =1 "
+                   " order by factory.cfactorycode,Warehouse.cwhcode ");
 }
 
 std::vector<WarehouseListRow> LoadWarehouseRows(const Session& s, const QString& factoryBox) {
@@ -91,7 +93,8 @@ FactoryPick PickFactories(const Session& s, const QString& box) {
   const QString before = box.trimmed();
   if (chosen) {
     QStringList codes;
-    for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext()) codes << values::text(chosen->Fields(QStringLiteral("cfactorycode")).Value());
+    for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext())
+      codes << values::text(chosen->Fields(QStringLiteral("cfactorycode")).Value());
     const QString picked = codes.join(QLatin1Char(','));
     if (!picked.isEmpty()) out.box = picked;
   }

@@ -47,7 +47,7 @@ QString factoryPickFilter(const QString& rights);
 struct FactoryPick {
   bool shown = false;  // false: the picker failed, `error` says why
   QString error;
-  QString box;          // the factory box after the pick
+  QString box;           // the factory box after the pick
   bool changed = false;  // the factories differ from the box's (case and outer blanks aside)
 };
 // Shows the factory picker for the box's text `box`: the chosen codes,

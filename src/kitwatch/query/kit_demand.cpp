@@ -16,10 +16,10 @@ namespace {
 
 // What differs per order kind in the demand statement.
 struct DemandKind {
-  const char* head;       // the host's head table
-  const char* lines;      // the host's line table
-  const char* openTerm;   // lines not closed
-  const char* closedTerm; // closed lines
+  const char* head;        // the host's head table
+  const char* lines;       // the host's line table
+  const char* openTerm;    // lines not closed
+  const char* closedTerm;  // closed lines
 };
 
 const DemandKind kDemandKinds[] = {
@@ -31,8 +31,7 @@ const DemandKind kDemandKinds[] = {
 };
 
 const DemandKind& demandKind(int orderType) {
-  if (orderType < 0 || orderType > 4)
-    throw std::invalid_argument("not an order kind: " + std::to_string(orderType));
+  if (orderType < 0 || orderType > 4) throw std::invalid_argument("not an order kind: " + std::to_string(orderType));
   return kDemandKinds[orderType];
 }
 
@@ -40,7 +39,8 @@ const DemandKind& demandKind(int orderType) {
 // plus the variable lead for the quantity when the item has a base number.
 QString leadDateSql(const QString& qty, const QString& date) {
   return QStringLiteral(
-             " case isnull(inventory.fAlterBaseNum,0) when 0 then DateAdd(day,round(ISNULL(inventory.iInvAdvance,0),0),%2) "
+             " case isnull(inventory.fAlterBaseNum,0) when 0 then "
+             "DateAdd(day,round(ISNULL(inventory.iInvAdvance,0),0),%2) "
              " else DateAdd(day,Round(ISNULL(inventory.iInvAdvance,0) + %1 * ISNULL(inventory.iAlterAdvance,0) / "
              "inventory.fAlterBaseNum,0),%2) end ")
       .arg(qty, date);
@@ -73,8 +73,8 @@ QString standardValueCodes(const QString& condition) {
   // N'...' literals, quotes inside doubled; each one is compared whole.
   static const QRegularExpression literal(QStringLiteral("([Nn]?)'((?:[^']|'')*)'"));
   static const QList<QPair<QString, QString>> codes = {
-      {QString::fromUtf8("非标准"), QStringLiteral("2")}, {QString::fromUtf8("标准"), QStringLiteral("1")},
-      {QString::fromUtf8("非標準"), QStringLiteral("2")}, {QString::fromUtf8("標準"), QStringLiteral("1")},
+      {QString::fromUtf8("非标准"), QStringLiteral("2")},    {QString::fromUtf8("标准"), QStringLiteral("1")},
+      {QString::fromUtf8("非標準"), QStringLiteral("2")},    {QString::fromUtf8("標準"), QStringLiteral("1")},
       {QStringLiteral("Not Standard"), QStringLiteral("2")}, {QStringLiteral("Standard"), QStringLiteral("1")},
   };
   QString out;
@@ -102,8 +102,10 @@ QString demandOrderCondition(int orderType, CloseState state, const QString& fil
                                                           : QStringLiteral(" 1=1 ");
   QString condition = joinConditionTerms({closeTerm, standardValueCodes(filterWhere)});
   const bool forecast = orderType == 2;
-  condition.replace(QLatin1String(kind.head) + QLatin1Char('.'), forecast ? QStringLiteral("a.") : QStringLiteral("m."));
-  condition.replace(QLatin1String(kind.lines) + QLatin1Char('.'), forecast ? QStringLiteral("b.") : QStringLiteral("d."));
+  condition.replace(QLatin1String(kind.head) + QLatin1Char('.'),
+                    forecast ? QStringLiteral("a.") : QStringLiteral("m."));
+  condition.replace(QLatin1String(kind.lines) + QLatin1Char('.'),
+                    forecast ? QStringLiteral("b.") : QStringLiteral("d."));
   if (forecast) {
     // The forecast lines know the product by part; its code and name are the item's.
     condition.replace(QStringLiteral("b.invcode"), QStringLiteral("d.cinvcode"));
@@ -112,7 +114,9 @@ QString demandOrderCondition(int orderType, CloseState state, const QString& fil
   return QLatin1Char(' ') + condition + QLatin1Char(' ');
 }
 
-DemandTables sessionDemandTables(const Session& s) { return {s.ProductDemandTable(), s.PriorityTable(), s.StockPoolTable(), s.StockUseTable()}; }
+DemandTables sessionDemandTables(const Session& s) {
+  return {s.ProductDemandTable(), s.PriorityTable(), s.StockPoolTable(), s.StockUseTable()};
+}
 
 QString createDemandTableSql(const QString& table) {
   return QStringLiteral(
@@ -244,8 +248,9 @@ void CreateDemandTables(Session& s) {
   db::executeText(conn, dropTableSql(t.demand));
   db::executeText(conn, createDemandTableSql(t.demand));
   db::executeText(conn, dropTableSql(t.priority));
-  db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)")
-                            .arg(t.priority));
+  db::executeText(conn,
+                  QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)")
+                      .arg(t.priority));
   db::executeText(conn, dropTableSql(t.stockPool));
   db::executeText(conn, createStockPoolSql(t.stockPool));
   db::executeText(conn, dropTableSql(t.stockUse));
@@ -283,7 +288,8 @@ bool BuildDemand(Session& s, const DemandRequest& request) {
   for (std::size_t i = 0; i < request.picks.size(); ++i)
     pickRows.push_back({request.picks[i].soCode, request.picks[i].invCode, priorities[i]});
   db::insertRows(conn, t.priority,
-                 {QStringLiteral("csocode"), QStringLiteral("parentinvcode"), QStringLiteral("priority")}, pickRows, 100);
+                 {QStringLiteral("csocode"), QStringLiteral("parentinvcode"), QStringLiteral("priority")}, pickRows,
+                 100);
   s.g_sOrdersChosen = QStringLiteral("true");
 
   db::executeText(conn, demandInsertSql(s, request.orderType, t, condition));

@@ -46,10 +46,10 @@ QString demandOrderCondition(int orderType, CloseState state, const QString& fil
 
 // Names of the demand work tables of the session.
 struct DemandTables {
-  QString demand;    // _Temp7
-  QString priority;  // _priority
-  QString stockPool; // _curqty
-  QString stockUse;  // _curqty_actual
+  QString demand;     // _Temp7
+  QString priority;   // _priority
+  QString stockPool;  // _curqty
+  QString stockUse;   // _curqty_actual
 };
 DemandTables sessionDemandTables(const Session& s);
 

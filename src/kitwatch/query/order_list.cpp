@@ -28,11 +28,11 @@ const ListingKind kListings[] = {
      "iquantity-isnull(iFHQuantity,0)", "''", "", " where 1=1 and Isnull(cparentcode,N'')=N'' ",
      "ISNULL(SO_SODetailsQL.cSCloser,'')=''", "ISNULL(SO_SODetailsQL.cSCloser,'')<>''",
      "  group by so_somain.csocode,SO_SODetailsQL.cinvcode,inventory.cInvName,so_somain.dDate,Inventory.cInvStd",
-     "  order by so_somain.cSOCode ASC",
-     "ISNULL(SO_SODetailsQL.cSCloser,'')<>'' or ISNULL(SO_SOMain.cCloser,'')<>''"},
-    {"mom_order", "mom_orderdetail", ".MoId", ".InvCode", ".CreateDate", "mom_order.MoCode", "Qty-isnull(QualifiedInQty,0)",
-     "max(isnull(mom_orderdetail.socode,''))", " inner join mom_morder on mom_morder.modid=mom_orderdetail.modid ",
-     " where 1=1 ", "ISNULL(mom_orderdetail.CloseDate,'')=''", "ISNULL(mom_orderdetail.CloseDate,'')<>''",
+     "  order by so_somain.cSOCode ASC", "ISNULL(SO_SODetailsQL.cSCloser,'')<>'' or ISNULL(SO_SOMain.cCloser,'')<>''"},
+    {"mom_order", "mom_orderdetail", ".MoId", ".InvCode", ".CreateDate", "mom_order.MoCode",
+     "Qty-isnull(QualifiedInQty,0)", "max(isnull(mom_orderdetail.socode,''))",
+     " inner join mom_morder on mom_morder.modid=mom_orderdetail.modid ", " where 1=1 ",
+     "ISNULL(mom_orderdetail.CloseDate,'')=''", "ISNULL(mom_orderdetail.CloseDate,'')<>''",
      "  group by mom_order.MoCode,mom_orderdetail.InvCode,inventory.cInvName,mom_order.CreateDate,Inventory.cInvStd",
      "  order by mom_order.MoCode ASC",
      "ISNULL(mom_orderdetail.CloseDate,'')<>'' or ISNULL(mom_orderdetail.CloseUser,'')<>''"},
@@ -41,19 +41,18 @@ const ListingKind kListings[] = {
      "ISNULL(mps_forecastdetail_invcode.Status,0)=4",
      "  group by mps_forecast.FoCode,mps_forecastdetail_invcode.InvCode,inventory.cInvName,mps_forecast.CreateDate,"
      "Inventory.cInvStd",
-     "  order by mps_forecast.FoCode ASC",
-     "ISNULL(mps_forecastdetail_invcode.Status,0)=4"},
-    {"ex_order", "ex_orderdetailQL", ".id", ".cInvCode", ".dDate", "ex_order.ccode", "fquantity-isnull(fsaleqty,0)", "''",
-     "", " where 1=1 ", "ISNULL(ex_orderdetailQL.clinecloser,'')=''", "ISNULL(ex_orderdetailQL.clinecloser,'')<>''",
+     "  order by mps_forecast.FoCode ASC", "ISNULL(mps_forecastdetail_invcode.Status,0)=4"},
+    {"ex_order", "ex_orderdetailQL", ".id", ".cInvCode", ".dDate", "ex_order.ccode", "fquantity-isnull(fsaleqty,0)",
+     "''", "", " where 1=1 ", "ISNULL(ex_orderdetailQL.clinecloser,'')=''",
+     "ISNULL(ex_orderdetailQL.clinecloser,'')<>''",
      "  group by ex_order.ccode,ex_orderdetailQL.cinvcode,inventory.cInvName,ex_order.dDate,Inventory.cInvStd",
-     "  order by ex_order.ccode ASC",
-     "ISNULL(ex_orderdetailQL.clinecloser,'')<>'' or ISNULL(ex_order.cCloser,'')<>''"},
-    {"OM_MOMain", "OM_MODetailsQL", ".MOID", ".cInvCode", ".dDate", "OM_MOMain.ccode", "iQuantity-isnull(iReceivedQTY,0)",
-     "max(isnull(OM_MODetailsQL.socode,''))", "", " where 1=1 and isnull(iproducttype,0)=0 ",
-     "ISNULL(OM_MODetailsQL.cbCloser,'')=''", "ISNULL(OM_MODetailsQL.cbCloser,'')<>''",
+     "  order by ex_order.ccode ASC", "ISNULL(ex_orderdetailQL.clinecloser,'')<>'' or ISNULL(ex_order.cCloser,'')<>''"},
+    {"OM_MOMain", "OM_MODetailsQL", ".MOID", ".cInvCode", ".dDate", "OM_MOMain.ccode",
+     "iQuantity-isnull(iReceivedQTY,0)", "max(isnull(OM_MODetailsQL.socode,''))", "",
+     " where 1=1 and isnull(iproducttype,0)=0 ", "ISNULL(OM_MODetailsQL.cbCloser,'')=''",
+     "ISNULL(OM_MODetailsQL.cbCloser,'')<>''",
      "  group by OM_MOMain.cCode,OM_MODetailsQL.cInvCode,inventory.cInvName,OM_MOMain.dDate,Inventory.cInvStd",
-     "  order by OM_MOMain.cCode ASC",
-     "ISNULL(OM_MODetailsQL.cbCloser,'')<>'' or ISNULL(OM_MOMain.cCloser,'')<>''"},
+     "  order by OM_MOMain.cCode ASC", "ISNULL(OM_MODetailsQL.cbCloser,'')<>'' or ISNULL(OM_MOMain.cCloser,'')<>''"},
 };
 
 // The production plans of a sales order's product, under the names the
@@ -62,7 +61,8 @@ const ListingKind kListings[] = {
 // once for each of them.
 const char kSalesPlanSource[] =
     " and exists (select 1 from zr_rb_product_plan inner join (select id,min(zr_rb_product_plans.dplanstartdate) as "
-    "dplanstartdate,csocode,cinvcode from  zr_rb_product_plans group by id,csocode,cinvcode) Ps on zr_rb_product_plan.id=Ps.id "
+    "dplanstartdate,csocode,cinvcode from  zr_rb_product_plans group by id,csocode,cinvcode) Ps on "
+    "zr_rb_product_plan.id=Ps.id "
     "inner join zr_rb_product_plans on zr_rb_product_plans.id=zr_rb_product_plan.id where "
     "zr_rb_product_plan.csocode=so_somain.csocode and zr_rb_product_plan.cinvcode=SO_SODetailsQL.cinvcode and ";
 
@@ -82,17 +82,16 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
                     "select distinct %1 as cSoCode, LTRIM(STR(sum(%2),30,%3)) as Qty, %4 as socode, %5%6 as cInvCode, "
                     "inventory.cInvName, %7%8 as dDate, Inventory.cInvStd, max(case when %11 then 1 else 0 end) as "
                     "bClosed from %7 inner join %9 on %7%10=%5%10 left outer join inventory on %5%6=inventory.cinvcode")
-                    .arg(QLatin1String(k.code), QLatin1String(k.qty), QString::number(decimals), QLatin1String(k.socode),
-                         lines, QLatin1String(k.inv), head, QLatin1String(k.date), linesSource)
+                    .arg(QLatin1String(k.code), QLatin1String(k.qty), QString::number(decimals),
+                         QLatin1String(k.socode), lines, QLatin1String(k.inv), head, QLatin1String(k.date), linesSource)
                     .arg(QLatin1String(k.key), QLatin1String(k.closedMark));
   sql += QLatin1String(k.extra);
   sql += QLatin1String(k.fixed);
   QString w = filter;
   out.filterWhere = filter;
   if (!w.trimmed().isEmpty()) {
-    const std::pair<QString, QString> states[] = {{openText, QLatin1String(k.open)},
-                                                  {closedText, QLatin1String(k.closed)},
-                                                  {allText, QStringLiteral("1=1")}};
+    const std::pair<QString, QString> states[] = {
+        {openText, QLatin1String(k.open)}, {closedText, QLatin1String(k.closed)}, {allText, QStringLiteral("1=1")}};
     for (const auto& [text, condition] : states) {
       const QString item = QStringLiteral("bClose = N'") + text + QLatin1Char('\'');
       if (!w.contains(item)) continue;

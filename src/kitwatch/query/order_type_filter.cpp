@@ -1,14 +1,14 @@
 #include "kitwatch/query/order_type_filter.h"
 
-#include "kitwatch/query/kit_demand.h"
-#include "kitwatch/kit_module.h"
-#include "kitwatch/session.h"
 #include "common/module/language.h"
 #include "common/module/texts.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "kitwatch/kit_module.h"
+#include "kitwatch/query/kit_demand.h"
+#include "kitwatch/session.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {
@@ -16,7 +16,7 @@ namespace kitwatch {
 namespace {
 
 const char* const kFilterNames[] = {
-    "ST[__]生产齐料展望分析过滤条件", "ST[__]生产齐料展望分析过滤条件_生产订单",
+    "ST[__]生产齐料展望分析过滤条件",          "ST[__]生产齐料展望分析过滤条件_生产订单",
     "ST[__]生产齐料展望分析过滤条件_预测订单", "ST[__]生产齐料展望分析过滤条件_出口订单",
     "ST[__]生产齐料展望分析过滤条件_委外订单",
 };
@@ -33,10 +33,11 @@ const DemandTypeCode kDemandTypes[] = {
 
 // The items whose choices the account stores as the outlook's message keys
 // (older filters: their simplified Chinese texts), and the keys.
-const char* const kChoiceItems[] = {"bClose", "idemandtype", "idemandabout", "zr_rb_product_plan.borderstate", "MoClass"};
-const char* const kChoiceKeys[] = {"Res1120", "Res1130", "Res1140", "Res1160", "Res1170", "Res1180", "Res1185",
-                                   "Res1200", "Res1210", "Res1220", "Res1300", "Res1310", "Res1320", "Res1330",
-                                   "Res1340", "Res1350"};
+const char* const kChoiceItems[] = {"bClose", "idemandtype", "idemandabout", "zr_rb_product_plan.borderstate",
+                                    "MoClass"};
+const char* const kChoiceKeys[] = {"Res1120", "Res1130", "Res1140", "Res1160", "Res1170", "Res1180",
+                                   "Res1185", "Res1200", "Res1210", "Res1220", "Res1300", "Res1310",
+                                   "Res1320", "Res1330", "Res1340", "Res1350"};
 
 // A stored choice as the clerk saw it: the text of its key in the clerk's
 // language, the close states in English as the literals the order list
@@ -72,15 +73,18 @@ struct FilterRange {
   QString kept;     // what the run keeps instead
 };
 
-FilterRange filterRangeOf(const QString& column, const QString& keptColumn, const QString& a, const QString& b, bool spacedUpper) {
+FilterRange filterRangeOf(const QString& column, const QString& keptColumn, const QString& a, const QString& b,
+                          bool spacedUpper) {
   if (!a.isEmpty() && !b.isEmpty())
     return {QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(column, filterLiteral(a), filterLiteral(b)),
             QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(keptColumn, filterLiteral(a), filterLiteral(b))};
   if (!a.isEmpty())
-    return {QStringLiteral(" And (%1 >= %2)").arg(column, filterLiteral(a)), QStringLiteral(" And (%1 >= %2)").arg(keptColumn, filterLiteral(a))};
+    return {QStringLiteral(" And (%1 >= %2)").arg(column, filterLiteral(a)),
+            QStringLiteral(" And (%1 >= %2)").arg(keptColumn, filterLiteral(a))};
   if (!b.isEmpty()) {
     const QString and_ = spacedUpper ? QStringLiteral(" And (") : QStringLiteral(" And(");
-    return {and_ + QStringLiteral("%1 <= %2)").arg(column, filterLiteral(b)), and_ + QStringLiteral("%1 <= %2)").arg(keptColumn, filterLiteral(b))};
+    return {and_ + QStringLiteral("%1 <= %2)").arg(column, filterLiteral(b)),
+            and_ + QStringLiteral("%1 <= %2)").arg(keptColumn, filterLiteral(b))};
   }
   return {};
 }
@@ -122,7 +126,8 @@ QString filterNameOf(int position) {
   return position >= 0 && position <= 4 ? QString::fromUtf8(kFilterNames[position]) : QString();
 }
 
-FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText, const std::vector<FilterItem>& items) {
+FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText,
+                                const std::vector<FilterItem>& items) {
   FilterOutcome out;
   SelectionDraft& d = out.draft;
   d.orderType = position;
@@ -157,8 +162,9 @@ FilterOutcome okClickConditions(const Session& s, int position, const QString& f
       } else if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1170")) {
         // A plan without a state is not ordered yet either.
         if (w.contains(pattern))
-          planTerms << QStringLiteral("(zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
-                                      "zr_rb_product_plan.borderstate IS NULL)");
+          planTerms << QStringLiteral(
+              "(zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
+              "zr_rb_product_plan.borderstate IS NULL)");
         w.remove(pattern);
         out.lineMarker = QStringLiteral("state");
       }
@@ -169,7 +175,8 @@ FilterOutcome okClickConditions(const Session& s, int position, const QString& f
         w.replace(pattern, QStringLiteral(" And MoClass='1' "));
       else if (a == s.KitText("Vela.Rb.Zr_Kitwatch.Res1185"))
         w.replace(pattern, QStringLiteral(" And MoClass='2' "));
-    } else if (item.key == QStringLiteral("Ps.dplanstartdate") || item.key == QStringLiteral("zr_rb_product_plans.clinecode")) {
+    } else if (item.key == QStringLiteral("Ps.dplanstartdate") ||
+               item.key == QStringLiteral("zr_rb_product_plans.clinecode")) {
       if (a.isEmpty() && b.isEmpty()) continue;
       out.lineMarker = QStringLiteral("state");
       const QString term = QStringLiteral(" And ") + item.condition;
@@ -200,7 +207,8 @@ FilterOutcome okClickConditions(const Session& s, int position, const QString& f
       }
     } else if (!item.condition.isEmpty() && (item.key.startsWith(QStringLiteral("cFree"), Qt::CaseInsensitive) ||
                                              item.key.startsWith(QStringLiteral("cinvdefine"), Qt::CaseInsensitive))) {
-      QString& kept = item.key.startsWith(QStringLiteral("cFree"), Qt::CaseInsensitive) ? d.freeItemCond : d.invDefineCond;
+      QString& kept =
+          item.key.startsWith(QStringLiteral("cFree"), Qt::CaseInsensitive) ? d.freeItemCond : d.invDefineCond;
       kept += QStringLiteral(" And ") + item.condition;
       QString written = item.condition;
       w.replace(written.replace(QStringLiteral("and "), QStringLiteral("And ")), QStringLiteral("1=1"));

@@ -10,7 +10,9 @@
 #include <QString>
 #include <vector>
 
-namespace hostapi { class FilterSrv; }
+namespace hostapi {
+class FilterSrv;
+}
 
 namespace kitwatch {
 
@@ -56,7 +58,8 @@ QString filterNameOf(int position);
 // `position` (0 to 4): `filterText` is the whole filter text, `items` its
 // items in order. Every term of the order filter is joined with " And ";
 // the filter never begins with one.
-FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText, const std::vector<FilterItem>& items);
+FilterOutcome okClickConditions(const Session& s, int position, const QString& filterText,
+                                const std::vector<FilterItem>& items);
 // The same for a confirmed host filter: its text and items as
 // confirmedFilter writes them.
 FilterOutcome okClickConditions(const Session& s, int position, hostapi::FilterSrv& filter);

@@ -55,15 +55,15 @@ QString optionOrEmpty(const Session& s, const char* name, const char* system) {
 QString loadTable(const Session& s, const char* suffix) { return s.workTableName(QLatin1String(suffix)); }
 
 // The tables a load drops before it makes them afresh, in their order.
-const char* const kLoadTables[] = {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2",
-                                   "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP"};
+const char* const kLoadTables[] = {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP",
+                                   "_Temp3", "_Temp4",    "_Temp4_LP"};
 
 QString keyText(const Session& s, const QString& key) {
   return s.KitText(QStringLiteral("Vela.Rb.Zr_Kitwatch.%1").arg(key).toUtf8().constData());
 }
 
-bool runLoad(Session& s, bool report, const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
-             const QString& ViewDate, QString& sErrMsg, bool bExtInvType, const QString& sPart) {
+bool runLoad(Session& s, bool report, const QString& sWhare, const QString& sinv, const QString& sWhere,
+             QString& sLPcondition, const QString& ViewDate, QString& sErrMsg, bool bExtInvType, const QString& sPart) {
   if (!s.g_SysLogin || !s.g_Conn) return false;
   db::Connection conn;
   try {
@@ -135,9 +135,9 @@ bool runLoad(Session& s, bool report, const QString& sWhare, const QString& sinv
     in.bOtherInCheck = options.bOtherInCheck;
     for (const CollectorStep& step : collectorsToRun(s.availFlags, options, edition2)) {
       const QString id = QLatin1String(step.step);
-      in.sVouchTypes = id == QLatin1String("4c") ? inTypeList(options)
+      in.sVouchTypes = id == QLatin1String("4c")                                 ? inTypeList(options)
                        : id == QLatin1String("4d") || id == QLatin1String("10b") ? outTypeList(options)
-                                                                                  : QString();
+                                                                                 : QString();
       QString cause;
       if (!runCollector(conn, QLatin1String(step.name), in, &cause)) {
         // The purchase orders' collector also shows the clerk why.
@@ -167,10 +167,10 @@ bool runLoad(Session& s, bool report, const QString& sWhare, const QString& sinv
     r.sInvCodeTo = s.sInvCodeTo;
     r.sFreeItemFilter = s.sFreeItemFilter;
     r.sInvDefineFilter = s.sInvDefineFilter;
-    r.matchTrackedLevel = FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("TopLowSafeRefer"),
-                                           QStringLiteral("Free"));
-    r.matchSumPart =
-        FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"), QStringLiteral("Free"));
+    r.matchTrackedLevel = FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"),
+                                           QStringLiteral("TopLowSafeRefer"), QStringLiteral("Free"));
+    r.matchSumPart = FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
+                                      QStringLiteral("Free"));
     r.matchStockLevel =
         FreeItemMatchSql(s, QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
     for (int code = 0; const char* key = demandTypeNameKey(code); ++code) r.demandTypeNames << s.KitText(key);
@@ -238,14 +238,15 @@ QString ReportResultTable(const Session& s) {
   return name;
 }
 
-bool clsViZiru::ViZiruQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
-                                const QString& ViewDate, QString& sErrMsg, bool bExtInvType, const QString& sPart) {
+bool clsViZiru::ViZiruQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere,
+                                QString& sLPcondition, const QString& ViewDate, QString& sErrMsg, bool bExtInvType,
+                                const QString& sPart) {
   return runLoad(s, false, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
 }
 
 bool clsViZiru::ViZiruReportQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere,
-                                      QString& sLPcondition, const QString& ViewDate, QString& sErrMsg, bool bExtInvType,
-                                      const QString& sPart) {
+                                      QString& sLPcondition, const QString& ViewDate, QString& sErrMsg,
+                                      bool bExtInvType, const QString& sPart) {
   return runLoad(s, true, sWhare, sinv, sWhere, sLPcondition, ViewDate, sErrMsg, bExtInvType, sPart);
 }
 

@@ -4,8 +4,23 @@ namespace kitwatch {
 
 namespace {
 
-enum class LoadGuard { TransWay, Request, PurchaseWay, Check, CheckIn, CheckOut, MakeOrder, MakeNoUse, OMOrder, OmNoUse,
-                       Order, Dispatch, DispatchOut, TransOut, Planed };
+enum class LoadGuard {
+  TransWay,
+  Request,
+  PurchaseWay,
+  Check,
+  CheckIn,
+  CheckOut,
+  MakeOrder,
+  MakeNoUse,
+  OMOrder,
+  OmNoUse,
+  Order,
+  Dispatch,
+  DispatchOut,
+  TransOut,
+  Planed
+};
 
 struct PlannedStep {
   CollectorStep step;
@@ -76,21 +91,51 @@ std::vector<CollectorStep> collectorsToRun(const AvailFlags& f, const CheckOptio
   for (const PlannedStep& p : kLoadSteps) {
     bool runs = false;
     switch (p.guard) {
-      case LoadGuard::TransWay: runs = f.bOnTransWay; break;
-      case LoadGuard::Request: runs = f.bOnRequest; break;
-      case LoadGuard::PurchaseWay: runs = f.bOnPurchaseWay; break;
-      case LoadGuard::Check: runs = f.bOnCheck; break;
-      case LoadGuard::CheckIn: runs = f.bOnCheck && !inTypeList(o).isEmpty(); break;
-      case LoadGuard::CheckOut: runs = f.bOnCheck && !outTypeList(o).isEmpty(); break;
-      case LoadGuard::MakeOrder: runs = edition2 && f.bOnMakeOrder; break;
-      case LoadGuard::MakeNoUse: runs = edition2 && f.bMakeNoUse; break;
-      case LoadGuard::OMOrder: runs = edition2 && f.bOnOMOrder; break;
-      case LoadGuard::OmNoUse: runs = edition2 && f.bOmNoUse; break;
-      case LoadGuard::Order: runs = f.bOnOrder; break;
-      case LoadGuard::Dispatch: runs = f.bOnDispatch; break;
-      case LoadGuard::DispatchOut: runs = f.bOnDispatch && !outTypeList(o).isEmpty(); break;
-      case LoadGuard::TransOut: runs = f.bOnTransOut; break;
-      case LoadGuard::Planed: runs = edition2 && f.bOnPlaned; break;
+      case LoadGuard::TransWay:
+        runs = f.bOnTransWay;
+        break;
+      case LoadGuard::Request:
+        runs = f.bOnRequest;
+        break;
+      case LoadGuard::PurchaseWay:
+        runs = f.bOnPurchaseWay;
+        break;
+      case LoadGuard::Check:
+        runs = f.bOnCheck;
+        break;
+      case LoadGuard::CheckIn:
+        runs = f.bOnCheck && !inTypeList(o).isEmpty();
+        break;
+      case LoadGuard::CheckOut:
+        runs = f.bOnCheck && !outTypeList(o).isEmpty();
+        break;
+      case LoadGuard::MakeOrder:
+        runs = edition2 && f.bOnMakeOrder;
+        break;
+      case LoadGuard::MakeNoUse:
+        runs = edition2 && f.bMakeNoUse;
+        break;
+      case LoadGuard::OMOrder:
+        runs = edition2 && f.bOnOMOrder;
+        break;
+      case LoadGuard::OmNoUse:
+        runs = edition2 && f.bOmNoUse;
+        break;
+      case LoadGuard::Order:
+        runs = f.bOnOrder;
+        break;
+      case LoadGuard::Dispatch:
+        runs = f.bOnDispatch;
+        break;
+      case LoadGuard::DispatchOut:
+        runs = f.bOnDispatch && !outTypeList(o).isEmpty();
+        break;
+      case LoadGuard::TransOut:
+        runs = f.bOnTransOut;
+        break;
+      case LoadGuard::Planed:
+        runs = edition2 && f.bOnPlaned;
+        break;
     }
     if (runs) out.push_back(p.step);
   }
@@ -122,7 +167,8 @@ namespace {
 
 QString supplyDemandColumns() {
   return QStringLiteral(
-      "YQGL decimal(30,10), DDZT decimal(30,10), DHDJ decimal(30,10), SCDD decimal(30,10), SCWL decimal(30,10) default 0, "
+      "YQGL decimal(30,10), DDZT decimal(30,10), DHDJ decimal(30,10), SCDD decimal(30,10), SCWL decimal(30,10) default "
+      "0, "
       "WWDD decimal(30,10) default 0, WWWL decimal(30,10) default 0, DBZT decimal(30,10), YDGL decimal(30,10), "
       "DFHL decimal(30,10), DBDF decimal(30,10), BLJH decimal(30,10), dDate datetime, cFree1 varchar(100), "
       "cFree2 varchar(100), cFree3 varchar(100), cFree4 varchar(100), cFree5 varchar(100), cFree6 varchar(100), "
@@ -132,8 +178,9 @@ QString supplyDemandColumns() {
 }  // namespace
 
 QString createSupplyDemandSql(const QString& table) {
-  return QStringLiteral(" CREATE TABLE %1 ( cInvCode varchar(100), %2, isotype smallint default 0, "
-                        "isodid  nvarchar(40) default '' )")
+  return QStringLiteral(
+             " CREATE TABLE %1 ( cInvCode varchar(100), %2, isotype smallint default 0, "
+             "isodid  nvarchar(40) default '' )")
       .arg(table, supplyDemandColumns());
 }
 
@@ -144,8 +191,9 @@ QString createSupplyDemandLPSql(const QString& table, bool reportLoad) {
 }
 
 QString peTrackingResetSql(const QString& table) {
-  return QStringLiteral("update a set a.isotype = 0,a.isodid =N'' from %1 a inner join  inventory i  on "
-                        "a.cinvcode = i.cinvcode where i.csrpolicy=N'PE'")
+  return QStringLiteral(
+             "update a set a.isotype = 0,a.isodid =N'' from %1 a inner join  inventory i  on "
+             "a.cinvcode = i.cinvcode where i.csrpolicy=N'PE'")
       .arg(table);
 }
 

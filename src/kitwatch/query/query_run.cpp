@@ -2,12 +2,12 @@
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
-#include "hostapi/services.h"
 #include "hostapi/portal.h"
+#include "hostapi/services.h"
+#include "kitwatch/kit_module.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/frm_qlzw_rules.h"
 #include "kitwatch/query/step_transaction.h"
-#include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/text_command.h"
@@ -32,13 +32,15 @@ QString runDate(const Session& s, const QString& box, const QString& kept) {
     return (d.isValid() ? d : QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
   }
   const QDate d = values::dateOf(text);
-  if (!d.isValid()) throw std::runtime_error((s.KitText("Vela.Rb.Zr_Kitwatch.Msg040") + QStringLiteral(": ") + text).toStdString());
+  if (!d.isValid())
+    throw std::runtime_error((s.KitText("Vela.Rb.Zr_Kitwatch.Msg040") + QStringLiteral(": ") + text).toStdString());
   return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 bool checkQueryInput(const Session& s, const QueryInput& in, const QString& orderTypeName) {
   if (in.warehouses.empty()) {
-    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.Msg170") + s.KitText("Vela.Rb.Zr_Kitwatch.WarehouseWord") + QLatin1Char('!'));
+    s.ShowHostMessage(s.KitText("Vela.Rb.Zr_Kitwatch.Msg170") + s.KitText("Vela.Rb.Zr_Kitwatch.WarehouseWord") +
+                      QLatin1Char('!'));
     return false;
   }
   if (in.hasOrderRows && !in.picks.empty()) return true;
@@ -123,8 +125,9 @@ bool runQuery(Session& s, const QueryInput& in, const QueryHooks& hooks) {
   StepTransaction transaction(conn);
   hostapi::hostHelper().DropTableIfExists(conn, table);
   db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cwhcode nvarchar(10))").arg(table));
-  db::executeText(conn, warehouseFillSql(table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
-                                         rights, factoryCodes(in.factoryText)));
+  db::executeText(conn, warehouseFillSql(
+                            table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
+                            rights, factoryCodes(in.factoryText)));
   s.g_sWhCondition = QStringLiteral(" select cwhcode from %1 ").arg(table);
 
   const QString factoryRights =
@@ -204,7 +207,8 @@ QString warehouseFillSql(const QString& table, const QStringList& chosen, const 
                     .arg(table);
   const QString rightsList = rightsInList(rights);
   if (!rightsList.isEmpty()) sql += QStringLiteral(" and Warehouse.cWhCode in %1").arg(rightsList);
-  if (!factories.isEmpty()) sql += QStringLiteral(" and factory.cfactorycode in (%1)").arg(values::sqlLiteralList(factories));
+  if (!factories.isEmpty())
+    sql += QStringLiteral(" and factory.cfactorycode in (%1)").arg(values::sqlLiteralList(factories));
   return sql + QStringLiteral(" and isnull(Warehouse.bMRP,1)=1");
 }
 

@@ -22,20 +22,20 @@ struct ResultTables {
 
 struct ResultInputs {
   bool edition2 = false;
-  int decimals = 2;           // the account's quantity decimals
-  bool bExtInvType = true;    // false: the sums keep the document date apart
-  QString sinv;               // "" or "( T.cInvCode in (...))"
-  QString sWhere;             // the effective where text
-  QString sLPcondition;       // the reservation-tracking condition
-  QString sPart;              // the component-id list, or ""
-  QString sInvAuth;           // item ids, or ""
-  QString sWhCond;            // quoted warehouse codes, or the rights text, or ""
-  QString sFactoryCond;       // quoted factory codes, or the rights text, or ""
-  QString sAvailFormula;      // GetAvailFormula's expression
-  QString sInvCodeFrom;       // item code range, or ""
+  int decimals = 2;         // the account's quantity decimals
+  bool bExtInvType = true;  // false: the sums keep the document date apart
+  QString sinv;             // "" or "( T.cInvCode in (...))"
+  QString sWhere;           // the effective where text
+  QString sLPcondition;     // the reservation-tracking condition
+  QString sPart;            // the component-id list, or ""
+  QString sInvAuth;         // item ids, or ""
+  QString sWhCond;          // quoted warehouse codes, or the rights text, or ""
+  QString sFactoryCond;     // quoted factory codes, or the rights text, or ""
+  QString sAvailFormula;    // GetAvailFormula's expression
+  QString sInvCodeFrom;     // item code range, or ""
   QString sInvCodeTo;
-  QString sFreeItemFilter;    // " And ..." or ""
-  QString sInvDefineFilter;   // " And ..." or ""
+  QString sFreeItemFilter;   // " And ..." or ""
+  QString sInvDefineFilter;  // " And ..." or ""
   // FreeItemMatchSql of the pairs the statements join.
   QString matchTrackedLevel;  // (T, cFree; TopLowSafeRefer, Free)
   QString matchSumPart;       // (T, cFree; bas_part, Free)

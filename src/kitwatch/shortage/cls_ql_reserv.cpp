@@ -21,7 +21,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcQlReserv, "wareside.kitwatch.reserve")
 
-QString reservTableName(const Session& s, const QString& suffix) { return QStringLiteral("Rb") + s.workTableName(suffix); }
+QString reservTableName(const Session& s, const QString& suffix) {
+  return QStringLiteral("Rb") + s.workTableName(suffix);
+}
 
 }  // namespace
 

@@ -70,8 +70,9 @@ bool anyRow(db::Connection& c, const QString& sql, const QVariantList& values) {
 QString freeItems(const QString& a, const QString& aPrefix, const QString& b, const QString& bPrefix) {
   QStringList out;
   for (int i = 1; i <= 10; ++i)
-    out << QStringLiteral("isnull(") + a + QLatin1Char('.') + aPrefix + QString::number(i) + QStringLiteral(",'')=isnull(") +
-               b + QLatin1Char('.') + bPrefix + QString::number(i) + QStringLiteral(",'')");
+    out << QStringLiteral("isnull(") + a + QLatin1Char('.') + aPrefix + QString::number(i) +
+               QStringLiteral(",'')=isnull(") + b + QLatin1Char('.') + bPrefix + QString::number(i) +
+               QStringLiteral(",'')");
   return out.join(QStringLiteral(" and "));
 }
 
@@ -91,18 +92,18 @@ QString columnList(const QString& alias, const QString& prefix, const QString& a
 struct PeggedOrderKind {
   short demandType;
   QString lines, orderLines, heads;
-  QString lineJoin;       // order line to material line b
-  QString headJoin;       // head mom to order line mod
-  QString lineItem;       // b's item column
-  QString lineFree;       // b's free-item prefix
-  QString lineKey;        // b's key
-  QString openQuantity;   // b's open quantity
-  QString orderCode;      // mom's code column
-  QString lineSeq;        // mod's row number
-  QString productCode;    // mod's product column
-  QString lineLinks;      // b's columns that join its order line and the grid
-  QString gridJoin;       // grid body a to material line b, null-tolerant
-  QString orderLineKey;   // mod's key, which b names
+  QString lineJoin;      // order line to material line b
+  QString headJoin;      // head mom to order line mod
+  QString lineItem;      // b's item column
+  QString lineFree;      // b's free-item prefix
+  QString lineKey;       // b's key
+  QString openQuantity;  // b's open quantity
+  QString orderCode;     // mom's code column
+  QString lineSeq;       // mod's row number
+  QString productCode;   // mod's product column
+  QString lineLinks;     // b's columns that join its order line and the grid
+  QString gridJoin;      // grid body a to material line b, null-tolerant
+  QString orderLineKey;  // mod's key, which b names
 };
 
 // Stored quantities compared as the account keeps them.
@@ -142,8 +143,8 @@ PeggedOrderKind peggedKind(short kind) {
           QStringLiteral("iVouchRowNo"),
           QStringLiteral("cInvCode"),
           QStringLiteral("b.MODetailsID"),
-          QStringLiteral("a.cInvCode=b.cInvCode and ") + freeItems(QStringLiteral("a"), QStringLiteral("cfree"),
-                                                                   QStringLiteral("b"), QStringLiteral("cfree")) +
+          QStringLiteral("a.cInvCode=b.cInvCode and ") +
+              freeItems(QStringLiteral("a"), QStringLiteral("cfree"), QStringLiteral("b"), QStringLiteral("cfree")) +
               QStringLiteral(" and a.PegType=isnull(b.SoType,0) and a.PegLine=isnull(b.SoDId,'')"),
           QStringLiteral("MODetailsID")};
 }
@@ -177,8 +178,8 @@ class ReservationRun {
 };
 
 QString ReservationRun::noDemandName() {
-  db::Recordset rs = db::openText(
-      c_, QStringLiteral("select enumname from v_aa_enum where enumtype = N'ST.Sotype' and enumcode = 0"));
+  db::Recordset rs =
+      db::openText(c_, QStringLiteral("select enumname from v_aa_enum where enumtype = N'ST.Sotype' and enumcode = 0"));
   return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
 }
 
@@ -207,8 +208,8 @@ void ReservationRun::lp() {
     const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
     const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
     if (closedOrders.isEmpty()) {
-      db::Recordset policy =
-          db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"), db::positional({product}));
+      db::Recordset policy = db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"),
+                                          db::positional({product}));
       if (!policy.Eof() &&
           values::text(policy.Fields(0).Value()).trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0)
         refuse(s, kPeggedProductKey);
@@ -227,23 +228,24 @@ void ReservationRun::lp() {
   checkLineNeeds(idText);
 
   QStringList nulls;
-  for (const char* c : {"cvouchtype", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName", "cvenname", "cvmivencode",
-                        "cVmiVenName"})
+  for (const char* c : {"cvouchtype", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName", "cvenname",
+                        "cvmivencode", "cVmiVenName"})
     nulls << QStringLiteral("convert(nvarchar(60),null) as %1").arg(QLatin1String(c));
   for (int i = 1; i <= 10; ++i) nulls << QStringLiteral("convert(nvarchar(120),null) as cbatchproperty%1").arg(i);
   const QString sql =
-      QStringLiteral("select %1 as cWhCode, N'' as cWhName, b.cinvcode, b.cInvAddCode, b.cInvName, b.cInvStd, "
-                     "inv.cSTComUnitCode as cassunit, ComG.igrouptype, Com.cComUnitName as cinva_unit, "
-                     "Com.iChangRate as iinvexchrate, convert(nvarchar(60),null) as cbatch, convert(datetime,null) as "
-                     "dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, convert(nvarchar(10),null) as "
-                     "cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) as imassdate, "
-                     "convert(smallint,null) as cmassunit, %2, %3, b.isotype, b.isodid, b.csocode, b.rowno as isoseq, "
-                     "Convert(float,b.ZYKCZYL) as bcylqty, case when isnull(Com.iChangRate,0)=0 then null else "
-                     "Convert(float,b.ZYKCZYL)/Com.iChangRate end as bcylnum, N'0' as sisotype, N'' as sisodid, N'' as "
-                     "scsocode, N'' as sisoseq from [%4] b inner join Inventory inv on b.cInvCode=inv.cInvCode left join "
-                     "ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
-                     "ComG.cGroupCode=Com.cGroupCode where Convert(float,isnull(ZYKCZYL,0))>0 and autoid in(%5) and "
-                     "inv.cSRPolicy<>'PE'")
+      QStringLiteral(
+          "select %1 as cWhCode, N'' as cWhName, b.cinvcode, b.cInvAddCode, b.cInvName, b.cInvStd, "
+          "inv.cSTComUnitCode as cassunit, ComG.igrouptype, Com.cComUnitName as cinva_unit, "
+          "Com.iChangRate as iinvexchrate, convert(nvarchar(60),null) as cbatch, convert(datetime,null) as "
+          "dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, convert(nvarchar(10),null) as "
+          "cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) as imassdate, "
+          "convert(smallint,null) as cmassunit, %2, %3, b.isotype, b.isodid, b.csocode, b.rowno as isoseq, "
+          "Convert(float,b.ZYKCZYL) as bcylqty, case when isnull(Com.iChangRate,0)=0 then null else "
+          "Convert(float,b.ZYKCZYL)/Com.iChangRate end as bcylnum, N'0' as sisotype, N'' as sisodid, N'' as "
+          "scsocode, N'' as sisoseq from [%4] b inner join Inventory inv on b.cInvCode=inv.cInvCode left join "
+          "ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
+          "ComG.cGroupCode=Com.cGroupCode where Convert(float,isnull(ZYKCZYL,0))>0 and autoid in(%5) and "
+          "inv.cSRPolicy<>'PE'")
           .arg(values::sqlLiteral(s.g_SelWarehouse), columnList(QStringLiteral("b"), QStringLiteral("cFree")),
                nulls.join(QLatin1Char(',')), grid_, idText);
   db::Recordset source;
@@ -261,7 +263,8 @@ void ReservationRun::lp() {
 // demand class locks every line that makes it.
 void ReservationRun::lockOrderLines(bool sales, const QString& idText) {
   const QString demandLines =
-      QStringLiteral("%1 q inner join [%2] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid where g.autoid in(%3)")
+      QStringLiteral(
+          "%1 q inner join [%2] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid where g.autoid in(%3)")
           .arg(sales ? QStringLiteral("SO_SODetailsQL") : QStringLiteral("ex_orderdetailQL"), grid_, idText);
   db::Recordset rows;
   c_.Execute(QStringLiteral("select h.ID from %1 h with (updlock) where h.ID in (select q.id from %2) order by h.ID")
@@ -314,8 +317,9 @@ void ReservationRun::checkLineNeeds(const QString& idText) {
 // this save, so that neither waits for the other in turn.
 void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
   const QString orderLines =
-      QStringLiteral("select mod.%1 from %2 mod inner join %3 mom on %4 inner join %5 r on mom.%6=r.cCode and "
-                     "mod.%7=r.cInvCode")
+      QStringLiteral(
+          "select mod.%1 from %2 mod inner join %3 mom on %4 inner join %5 r on mom.%6=r.cCode and "
+          "mod.%7=r.cInvCode")
           .arg(k.orderLineKey, k.orderLines, k.heads, k.headJoin, ReservRowsTable(s), k.orderCode, k.productCode);
   db::Recordset rows;
   if (k.demandType == 8)
@@ -336,9 +340,10 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
 // The work tables are the run's own and live inside its transaction: one
 // statement drops them all, without a catalog query per table.
 void ReservationRun::dropScratch() {
-  c_.Execute(QStringLiteral("drop table if exists ") +
-             QStringList{ReservListTable(s), ReservSumTable(s), ReservModTable(s), ReservRowsTable(s), ReservGridTable(s)}.join(
-                 QStringLiteral(", ")));
+  c_.Execute(QStringLiteral("drop table if exists ") + QStringList{ReservListTable(s), ReservSumTable(s),
+                                                                   ReservModTable(s), ReservRowsTable(s),
+                                                                   ReservGridTable(s)}
+                                                           .join(QStringLiteral(", ")));
 }
 
 // The values bound, in batches of a hundred rows a statement.
@@ -351,7 +356,8 @@ void ReservationRun::insertRows(const QString& table, const QString& columns, co
       marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
       values << rows[i];
     }
-    db::executeText(c_, QStringLiteral("insert into %1 (%2) values %3").arg(table, columns, marks.join(QLatin1Char(','))),
+    db::executeText(c_,
+                    QStringLiteral("insert into %1 (%2) values %3").arg(table, columns, marks.join(QLatin1Char(','))),
                     db::positional(values));
   }
 }
@@ -377,21 +383,24 @@ void ReservationRun::pegged(short kind) {
   // Both work tables are made before anything reads the account's tables:
   // a table made later would have every statement after it read the
   // account's table descriptions again.
-  c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
-                 .arg(rowsTable));
+  c_.Execute(
+      QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
+          .arg(rowsTable));
   c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable(s)));
   insertRows(rowsTable, QStringLiteral("RowSeq, cCode, cInvCode"), orders);
   const QString closedOrder =
       kind == kReserveOutsourcing
           ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
-          : QStringLiteral("select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
-                           "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
+          : QStringLiteral(
+                "select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
+                "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
   // The closed orders ticked, in the list's order: a refusal names them.
   QStringList closedOrders;
   int closedRow = 0;
   {
-    db::Recordset closed = db::openText(
-        c_, QStringLiteral("select r.RowSeq, r.cCode from %1 r where exists (%2) order by r.RowSeq").arg(rowsTable, closedOrder));
+    db::Recordset closed =
+        db::openText(c_, QStringLiteral("select r.RowSeq, r.cCode from %1 r where exists (%2) order by r.RowSeq")
+                             .arg(rowsTable, closedOrder));
     for (; !closed.Eof(); closed.MoveNext()) {
       if (closedRow == 0) closedRow = static_cast<int>(values::wholeId(closed.Fields(0).Value()).value_or(0));
       const QString order = values::text(closed.Fields(1).Value());
@@ -448,32 +457,35 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
   // The locked total is read per line through the lock totals' demand index
   // (isotype, isodid); grouping the whole table first and joining on the
   // converted key read every lock of the kind for each spread.
-  const QString locked = QStringLiteral("isnull((select sum(isnull(pl.iquantity,0)) from ST_PELockedSum pl where "
-                                        "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
+  const QString locked = QStringLiteral(
+                             "isnull((select sum(isnull(pl.iquantity,0)) from ST_PELockedSum pl where "
+                             "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
                              .arg(k.demandType)
                              .arg(k.lineKey);
-  const QString unlocked =
-      QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
+  const QString unlocked = QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
   c_.Execute(
-      QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
-                     "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
-                     "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
+      QStringLiteral(
+          "select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
+          "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
+          "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
                ReservRowsTable(s), k.heads)
           .arg(k.orderLines, k.lines) +
-      QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
-                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
-                     "where "
-                     "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
-                     "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
+      QStringLiteral(
+          "inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
+          "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
+          "where "
+          "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
+          "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
           .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(s), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).
   c_.Execute(QStringLiteral("create index IX_%1_GridRow on %1 (GridRow, RowSeq)").arg(m));
-  c_.Execute(QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
-                            "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
-                 .arg(m, k.lineKey));
+  c_.Execute(
+      QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
+                     "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
+          .arg(m, k.lineKey));
   QStringList frees;
   for (int i = 1; i <= 10; ++i)
     frees << QStringLiteral("isnull(cur.cFree%1,'')=isnull(b.").arg(i) + k.lineFree + QString::number(i) +
@@ -481,13 +493,15 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
   // Each line takes its whole open quantity while the free stock left after
   // the earlier lines covers it, else what is left, never below 0.
   const QString free = QStringLiteral("b.GridFree");
-  const QString share = QStringLiteral("(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
-                                       "%1-b.LJQty end)")
+  const QString share = QStringLiteral(
+                            "(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
+                            "%1-b.LJQty end)")
                             .arg(free);
   // The warehouse is the session's, the same in every run: quoted into the text.
   c_.Execute(
       QStringLiteral(
-          "select %9 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%1 as cInvCode, convert(nvarchar(60),null) as cbatch, "
+          "select %9 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%1 as cInvCode, convert(nvarchar(60),null) as "
+          "cbatch, "
           "convert(datetime,null) as dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, "
           "convert(nvarchar(10),null) as cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) "
           "as imassdate, convert(smallint,null) as cmassunit, %2, convert(nvarchar(20),null) as cvmivencode, %3 as "
@@ -496,14 +510,14 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
           "inum, convert(datetime,null) as denddate into %7 from %8 b inner join Inventory inv on b.%1=inv.cInvCode "
           "left join ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
           "ComG.cGroupCode=Com.cGroupCode ")
-              .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
-                   QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
-                   values::sqlLiteral(s.g_SelWarehouse)) +
-          QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
-                         "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
-              .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
-                   columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")),
-                   k.lineItem, frees.join(QStringLiteral(" and ")), m));
+          .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
+               QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
+               values::sqlLiteral(s.g_SelWarehouse)) +
+      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
+                     "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
+          .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
+               columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
+               frees.join(QStringLiteral(" and ")), m));
   c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
   QStringList sumFrees, groupFrees;
   for (int i = 1; i <= 10; ++i) {
@@ -522,8 +536,8 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
 
 }  // namespace
 
-QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand, const QString& noDemandName,
-                               const char*& refusalKey) {
+QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand,
+                               const QString& noDemandName, const char*& refusalKey) {
   refusalKey = nullptr;
   QStringList out;
   const QString noDemandText = s.KitText(kNoDemandNameKey);
@@ -560,8 +574,10 @@ bool MakeReservation(Session& s, clsQlReserv& reserv, const ShortageLists& lists
     c.BeginTrans();
     begun = true;
     ReservationRun run(s, reserv, lists, c);
-    if (kind == kReserveProduction || kind == kReserveOutsourcing) run.pegged(kind);
-    else run.lp();
+    if (kind == kReserveProduction || kind == kReserveOutsourcing)
+      run.pegged(kind);
+    else
+      run.lp();
     c.CommitTrans();
     return true;
   } catch (const Refusal& r) {

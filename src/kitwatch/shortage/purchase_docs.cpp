@@ -62,9 +62,10 @@ PurchaseUnit purchaseUnit(Session& s, const QString& code, bool withTrackStyle) 
   db::Recordset rs = db::openText(
       kitConnection(s),
       withTrackStyle
-          ? QStringLiteral("select inventory.cGroupCode,cPUComUnitCode,iChangRate,irequiretrackstyle from inventory inner "
-                           "join inventory_sub on inventory.cinvcode=inventory_sub.cinvsubcode left join ComputationUnit "
-                           "on cPUComUnitCode=ComputationUnit.cComUnitCode where cInvCode=?")
+          ? QStringLiteral(
+                "select inventory.cGroupCode,cPUComUnitCode,iChangRate,irequiretrackstyle from inventory inner "
+                "join inventory_sub on inventory.cinvcode=inventory_sub.cinvsubcode left join ComputationUnit "
+                "on cPUComUnitCode=ComputationUnit.cComUnitCode where cInvCode=?")
           : QStringLiteral("select inventory.cGroupCode,cPUComUnitCode,iChangRate from inventory inner join "
                            "ComputationUnit on cPUComUnitCode=ComputationUnit.cComUnitCode where cInvCode=?"),
       db::positional({code}));
@@ -106,11 +107,12 @@ void lockOrderedItems(db::Connection& conn, const QStringList& items) {
       marks << QStringLiteral("?");
       args << item;
     }
-    db::Recordset rs = db::openText(conn,
-                                    QStringLiteral("select cInvCode from Inventory with (updlock) where cInvCode in (%1) "
-                                                   "order by cInvCode")
-                                        .arg(marks.join(QStringLiteral(", "))),
-                                    db::positional(args));
+    db::Recordset rs =
+        db::openText(conn,
+                     QStringLiteral("select cInvCode from Inventory with (updlock) where cInvCode in (%1) "
+                                    "order by cInvCode")
+                         .arg(marks.join(QStringLiteral(", "))),
+                     db::positional(args));
     rs.Close();
   }
 }
@@ -140,8 +142,9 @@ ShortRowOrder shortRowOrder(Session& s, const ViewListCells& components, int row
   const double left = values::roundStored(asRead - ordered);
   // A row the view already shows less by what was ordered.
   if (left >= o.quantity) return o;
-  const QString name = key.order.isEmpty() ? key.item
-                                           : s.KitText(kShortageOfOrderKey).arg(key.item, key.order, QString::number(key.line));
+  const QString name = key.order.isEmpty()
+                           ? key.item
+                           : s.KitText(kShortageOfOrderKey).arg(key.item, key.order, QString::number(key.line));
   if (left <= 0) {
     o.quantity = 0;
     o.quantityText.clear();
@@ -150,8 +153,9 @@ ShortRowOrder shortRowOrder(Session& s, const ViewListCells& components, int row
   }
   o.quantity = left;
   o.quantityText = orderedQuantityText(left);
-  o.note = s.KitText(kPartlyOrderedKey).arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines),
-                                          o.quantityText);
+  o.note =
+      s.KitText(kPartlyOrderedKey)
+          .arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines), o.quantityText);
   return o;
 }
 
@@ -201,8 +205,8 @@ xml::Node appendRow(xml::DomDocument& doc) {
 }
 
 xml::DomDocument emptyDocument(Session& s, const char* table) {
-  db::Recordset rs = db::openText(kitConnection(s), QStringLiteral("select *,'' as editprop from %1 where 1>2")
-                                                       .arg(QLatin1String(table)));
+  db::Recordset rs = db::openText(
+      kitConnection(s), QStringLiteral("select *,'' as editprop from %1 where 1>2").arg(QLatin1String(table)));
   xml::DomDocument doc;
   rs.Save(doc);
   return doc;
@@ -231,8 +235,9 @@ QString ShortageSodid(Session& s, short soType, const QString& code, int line) {
       sql = QStringLiteral("select ForecastDId from v_mps_forecast where FoCode=? and FoSeq=?");
       break;
     case 3:
-      sql = QStringLiteral("select a.autoid from ex_orderdetail a inner join ex_order b on a.id=b.id where b.ccode=? and "
-                           "a.iRowNo=?");
+      sql = QStringLiteral(
+          "select a.autoid from ex_orderdetail a inner join ex_order b on a.id=b.id where b.ccode=? and "
+          "a.iRowNo=?");
       break;
     case 4:
     case 5:
@@ -247,7 +252,8 @@ QString ShortageSodid(Session& s, short soType, const QString& code, int line) {
 
 bool IsPurchasedInv(Session& s, const QString& code) {
   db::Recordset rs = db::openText(
-      kitConnection(s), QStringLiteral("select cinvcode from inventory with (nolock) where cinvcode=? AND isnull(bPurchase,0)=1"),
+      kitConnection(s),
+      QStringLiteral("select cinvcode from inventory with (nolock) where cinvcode=? AND isnull(bPurchase,0)=1"),
       db::positional({code}));
   return !rs.Eof();
 }
@@ -257,7 +263,8 @@ bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sEr
   try {
     const std::shared_ptr<hostapi::VelaLogin> login = kitLogin(s);
     const QString day = login->CurDate();
-    const QMap<QString, QString> fields{{QStringLiteral("dPODate"), day}, {QStringLiteral("cMaker"), login->cUserName()}};
+    const QMap<QString, QString> fields{{QStringLiteral("dPODate"), day},
+                                        {QStringLiteral("cMaker"), login->cUserName()}};
     QString number, numberError;
     if (!GetVoucherNoOnConn(s, day, QStringLiteral("88"), numberError, number, nullptr, false, false, 0, fields) ||
         number.isEmpty()) {
@@ -299,7 +306,8 @@ bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sEr
       db::Recordset vendor =
           db::openText(conn, QStringLiteral("select top 1 cVenCode,cVenAbbName from vendor order by cVenCode"));
       head.setField(0, QStringLiteral("cvencode"), vendor.Eof() ? QString() : values::text(vendor.Fields(0).Value()));
-      head.setField(0, QStringLiteral("cvenabbname"), vendor.Eof() ? QString() : values::text(vendor.Fields(1).Value()));
+      head.setField(0, QStringLiteral("cvenabbname"),
+                    vendor.Eof() ? QString() : values::text(vendor.Fields(1).Value()));
     }
     head.setField(0, QStringLiteral("itaxrate"), PurchaseTaxRate(s));
     head.setField(0, QStringLiteral("ufts"), QString());
@@ -361,7 +369,8 @@ bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sEr
       // Every failed invoke is a failure, whatever its result code.
       sErr = broker->ErrorText();
       if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(s, kOrderLockTimeOutKey, items);
-      if (sErr.isEmpty()) sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
+      if (sErr.isEmpty())
+        sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
       return false;
     }
     const QString returned = values::text(broker->ReturnValue());
@@ -374,12 +383,14 @@ bool MakePurchaseOrder(Session& s, const ViewListCells& components, QString& sEr
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kOrderLockTimeOutKey, items)
+                                    : QString::fromStdString(e.what());
     return false;
   }
 }
 
-bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
+bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QString& sErr, QString* made,
+                             QString* notes) {
   const QStringList items = shortRowItems(components);
   std::optional<PurchasingSignIn> signIn;
   try {
@@ -418,11 +429,10 @@ bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QStrin
     xml::DomDocument body = emptyDocument(s, "pu_appbody");
     QString factory;
     const std::shared_ptr<hostapi::Account> account =
-        s.g_Account ? s.g_Account
-                            : (s.g_SysLogin ? s.g_SysLogin->GetAccount() : nullptr);
+        s.g_Account ? s.g_Account : (s.g_SysLogin ? s.g_SysLogin->GetAccount() : nullptr);
     // An account that does not say has one factory.
-    const QString multiFactory = account ? values::text(account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled")))
-                                         : QString();
+    const QString multiFactory =
+        account ? values::text(account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled"))) : QString();
     if (!multiFactory.isEmpty() && values::toBool(multiFactory)) {
       factory = chosenFactory(s);
       if (factory.isEmpty()) {
@@ -486,7 +496,8 @@ bool MakePurchaseRequisition(Session& s, const ViewListCells& components, QStrin
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(s, kRequisitionLockTimeOutKey, items)
+                                    : QString::fromStdString(e.what());
     return false;
   }
 }
@@ -505,7 +516,8 @@ void CreatePurchaseDoc(Session& s, const ViewListCells& components, short kind) 
   }
   // A requisition of no qualifying row fails without a reason; the clerk who
   // pressed the button is told why nothing was made.
-  else s.ShowHostMessage(error.isEmpty() ? s.KitText(kNoShortageKey) : error);
+  else
+    s.ShowHostMessage(error.isEmpty() ? s.KitText(kNoShortageKey) : error);
 }
 
 }  // namespace kitwatch

@@ -36,8 +36,8 @@ inline constexpr short kReserveOutsourcing = 8;
 // text of kNoDemandNameKey, or the account's name of "no demand") refuses
 // with kNoDemandTypeKey in `refusalKey`. A key that is not a whole number
 // throws.
-QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand, const QString& noDemandName,
-                               const char*& refusalKey);
+QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool checkDemand,
+                               const QString& noDemandName, const char*& refusalKey);
 
 // The reservation command on the session's module state: kind 1 (sales or
 // export orders: reservation stock-in vouchers), 7 (production orders) or 8

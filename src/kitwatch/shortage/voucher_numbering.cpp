@@ -30,9 +30,10 @@ bool truthOf(const QString& text) { return values::toBool(text); }
 
 }  // namespace
 
-bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
-                  QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, VoucherNoOutputs& out,
-                  const QString& sRemoteSeed, short requestFlag, const QMap<QString, QString>& fields) {
+bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType,
+                  QString& sErr, QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded,
+                  VoucherNoOutputs& out, const QString& sRemoteSeed, short requestFlag,
+                  const QMap<QString, QString>& fields) {
   xml::DomDocument own;
   xml::DomDocument& doc = rules ? *rules : own;
   sErr.clear();
@@ -84,8 +85,10 @@ bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sB
     const QString seed = firstPrefix ? attributeOf(firstPrefix, u"种子") : QString();
     numbering->SetNumberSource(sourceTable, QStringLiteral("ccode"), sVoucherNo, seed, QString());
     const QString proposed = numbering->GetNumber(doc.xml(), 0);
-    if (!sVoucherNo.isEmpty() && sVoucherNo != proposed) sVoucherNo = proposed;
-    else sVoucherNo = numbering->GetNumber(doc.xml(), requestFlag);
+    if (!sVoucherNo.isEmpty() && sVoucherNo != proposed)
+      sVoucherNo = proposed;
+    else
+      sVoucherNo = numbering->GetNumber(doc.xml(), requestFlag);
     return true;
   } catch (const std::exception& e) {
     sErr = s.KitText("Vela.Rb.Zr_Kitwatch.Numbering.Failed") + QString::fromStdString(e.what()) +
@@ -94,8 +97,8 @@ bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sB
   }
 }
 
-bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
-                        xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
+bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr,
+                        QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
                         const QMap<QString, QString>& fields) {
   if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
   if (s.g_Conn->ConnectionString().isEmpty() || s.g_Conn->State() == db::adStateClosed) {
@@ -121,10 +124,12 @@ QString GetMaxIds(Session& s, const QString& sVouchType, long& iMaxId) {
     cmd.setCommandText(QStringLiteral("sp_getID"));
     const auto in = db::ParameterDirection::Input;
     const auto output = db::ParameterDirection::Output;
-    cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("RemoteId"), db::DataType::VarChar, in, 2, QStringLiteral("00")));
     cmd.Parameters().Append(
-        cmd.CreateParameter(QStringLiteral("cAcc_Id"), db::DataType::VarChar, in, 3, login ? login->cAcc_Id() : QString()));
-    cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("VouchType"), db::DataType::VarChar, in, 50, sVouchType));
+        cmd.CreateParameter(QStringLiteral("RemoteId"), db::DataType::VarChar, in, 2, QStringLiteral("00")));
+    cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("cAcc_Id"), db::DataType::VarChar, in, 3,
+                                                login ? login->cAcc_Id() : QString()));
+    cmd.Parameters().Append(
+        cmd.CreateParameter(QStringLiteral("VouchType"), db::DataType::VarChar, in, 50, sVouchType));
     cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("iAmount"), db::DataType::Integer, in, 0, 1));
     cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("MaxID"), db::DataType::Integer, output));
     cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("MaxIDs"), db::DataType::Integer, output));

@@ -27,12 +27,13 @@ struct VoucherNoOutputs {
 // fields `fields` (by source field name). `rules` may be null or empty: the
 // component's rules are loaded into it unless `loaded`. With `bStop` only
 // the rules are read. False with the reason in `sErr`.
-bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType, QString& sErr,
-                  QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, VoucherNoOutputs& out,
-                  const QString& sRemoteSeed, short requestFlag, const QMap<QString, QString>& fields);
+bool GetVoucherNO(Session& s, const QString& connectionString, const QString& sBasis, const QString& sVouchType,
+                  QString& sErr, QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded,
+                  VoucherNoOutputs& out, const QString& sRemoteSeed, short requestFlag,
+                  const QMap<QString, QString>& fields);
 // The same on the session connection (opened on the login when it is not).
-bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr, QString& sVoucherNo,
-                        xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
+bool GetVoucherNoOnConn(Session& s, const QString& sBasis, const QString& sVouchType, QString& sErr,
+                        QString& sVoucherNo, xml::DomDocument* rules, bool bStop, bool loaded, short requestFlag,
                         const QMap<QString, QString>& fields);
 
 // Reserves one id of voucher kind `sVouchType` ("Pomain", "PuApp") through

@@ -3,8 +3,8 @@
 #include "hostapi/login.h"
 #include "hostapi/report.h"
 #include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/view/view_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -114,17 +114,15 @@ void registerReportClasses(ReportSessionOf opener) {
     const char* id;
     const char* title;
     const char* titleKey;
-  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock),
-                        "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "现存量明细表",
-                        "Wareside.Host.Report.Title.StockDetail"},
-                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
-                        "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表",
-                        "Wareside.Host.Report.Title.PurchaseDetail"},
-                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
-                        "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表",
-                        "Wareside.Host.Report.Title.ProductionDetail"},
-                       {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
-                        "Wareside.Host.Report.Title.LevelReport"}};
+  } const classes[] = {
+      {"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock), "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900",
+       "现存量明细表", "Wareside.Host.Report.Title.StockDetail"},
+      {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
+       "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表", "Wareside.Host.Report.Title.PurchaseDetail"},
+      {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
+       "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表", "Wareside.Host.Report.Title.ProductionDetail"},
+      {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
+       "Wareside.Host.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
@@ -133,8 +131,8 @@ void registerReportClasses(ReportSessionOf opener) {
       if (!session) throw std::runtime_error("No kitting view opens this report.");
       return std::make_shared<clsRpt_Detail>(report, std::move(session));
     });
-    hostapi::registerComponentReport({QString::fromLatin1(c.id), name, QString::fromUtf8(c.title),
-                                      QString::fromLatin1(c.titleKey)});
+    hostapi::registerComponentReport(
+        {QString::fromLatin1(c.id), name, QString::fromUtf8(c.title), QString::fromLatin1(c.titleKey)});
   }
 }
 

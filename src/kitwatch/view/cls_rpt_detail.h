@@ -33,7 +33,7 @@ class clsRpt_Detail : public hostapi::ReportDataClass {
   void GETSQL(hostapi::ReportContext& e) override;
 
  private:
-  int report_;   // DetailReport as int; 0 the level report
+  int report_;  // DetailReport as int; 0 the level report
   std::shared_ptr<Session> session_;
 };
 

@@ -21,10 +21,14 @@ std::array<DayButtonState, 4> dayButtonStates(const QDate& viewDate, const QDate
 
 QDate movedViewDate(DayMove move, const QDate& viewDate, const QDate& first, const QDate& last) {
   switch (move) {
-    case DayMove::First: return first;
-    case DayMove::Previous: return viewDate.addDays(-1);
-    case DayMove::Next: return viewDate.addDays(1);
-    case DayMove::Last: return last;
+    case DayMove::First:
+      return first;
+    case DayMove::Previous:
+      return viewDate.addDays(-1);
+    case DayMove::Next:
+      return viewDate.addDays(1);
+    case DayMove::Last:
+      return last;
   }
   return viewDate;
 }
@@ -78,14 +82,14 @@ struct KeyedViewCommand {
 };
 
 const KeyedViewCommand kViewButtonCommands[] = {
-    {"Reserv", ViewCommand::Reserve},          {"Print", ViewCommand::Print},
-    {"Preview", ViewCommand::Preview},         {"Output", ViewCommand::Export},
-    {"Query", ViewCommand::Query},             {"SetCatalog", ViewCommand::SetCatalog},
-    {"PageFirst", ViewCommand::PageFirst},     {"PageUp", ViewCommand::PageUp},
-    {"PageDown", ViewCommand::PageDown},       {"PageLast", ViewCommand::PageLast},
-    {"SltAll", ViewCommand::SelectAll},        {"SltNone", ViewCommand::SelectNone},
-    {"Detail", ViewCommand::Detail},           {"Outlook", ViewCommand::Outlook},
-    {"Help", ViewCommand::Help},               {"CreatePO", ViewCommand::PurchaseRequisition},
+    {"Reserv", ViewCommand::Reserve},      {"Print", ViewCommand::Print},
+    {"Preview", ViewCommand::Preview},     {"Output", ViewCommand::Export},
+    {"Query", ViewCommand::Query},         {"SetCatalog", ViewCommand::SetCatalog},
+    {"PageFirst", ViewCommand::PageFirst}, {"PageUp", ViewCommand::PageUp},
+    {"PageDown", ViewCommand::PageDown},   {"PageLast", ViewCommand::PageLast},
+    {"SltAll", ViewCommand::SelectAll},    {"SltNone", ViewCommand::SelectNone},
+    {"Detail", ViewCommand::Detail},       {"Outlook", ViewCommand::Outlook},
+    {"Help", ViewCommand::Help},           {"CreatePO", ViewCommand::PurchaseRequisition},
     {"AutoWrap", ViewCommand::AutoWrap},
 };
 
@@ -112,22 +116,32 @@ ViewCommand viewMenuCommand(const QString& key) { return findViewCommand(kViewMe
 
 QString printActionWord(ViewCommand command) {
   switch (command) {
-    case ViewCommand::Print: return QStringLiteral("print");
-    case ViewCommand::Preview: return QStringLiteral("preview");
-    case ViewCommand::Export: return QStringLiteral("export");
-    case ViewCommand::Export1: return QStringLiteral("export1");
-    case ViewCommand::Export2: return QStringLiteral("export2");
-    default: return {};
+    case ViewCommand::Print:
+      return QStringLiteral("print");
+    case ViewCommand::Preview:
+      return QStringLiteral("preview");
+    case ViewCommand::Export:
+      return QStringLiteral("export");
+    case ViewCommand::Export1:
+      return QStringLiteral("export1");
+    case ViewCommand::Export2:
+      return QStringLiteral("export2");
+    default:
+      return {};
   }
 }
 
 short reservationKind(int orderType) {
   switch (orderType) {
     case 0:
-    case 3: return 1;
-    case 1: return 7;
-    case 4: return 8;
-    default: return 0;
+    case 3:
+      return 1;
+    case 1:
+      return 7;
+    case 4:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -173,13 +187,20 @@ QString listSql(int slot, const QString& selectList, const QString& orderList, c
 
 const char* componentColumnGroupKey(const QString& field) {
   static const std::pair<const char*, const char*> kGroups[] = {
-      {"cstype", "Wareside.Kitwatch.View.GroupDemandDoc"}, {"csocode", "Wareside.Kitwatch.View.GroupDemandDoc"},
-      {"rowno", "Wareside.Kitwatch.View.GroupDemandDoc"},  {"cInvCode", "Wareside.Kitwatch.View.GroupMaterial"},
-      {"cInvName", "Wareside.Kitwatch.View.GroupMaterial"}, {"cInvStd", "Wareside.Kitwatch.View.GroupMaterial"},
-      {"cComUnitname", "Wareside.Kitwatch.View.GroupMaterial"}, {"YLKC", "Wareside.Kitwatch.View.GroupStock"},
-      {"ZYKC", "Wareside.Kitwatch.View.GroupStock"},        {"ZYKCZYL", "Wareside.Kitwatch.View.GroupStock"},
-      {"DDZT", "Wareside.Kitwatch.View.GroupSupply"},       {"DHDJ", "Wareside.Kitwatch.View.GroupSupply"},
-      {"RKHJ", "Wareside.Kitwatch.View.GroupSupply"},       {"KYL", "Wareside.Kitwatch.View.GroupAvailable"},
+      {"cstype", "Wareside.Kitwatch.View.GroupDemandDoc"},
+      {"csocode", "Wareside.Kitwatch.View.GroupDemandDoc"},
+      {"rowno", "Wareside.Kitwatch.View.GroupDemandDoc"},
+      {"cInvCode", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"cInvName", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"cInvStd", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"cComUnitname", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"YLKC", "Wareside.Kitwatch.View.GroupStock"},
+      {"ZYKC", "Wareside.Kitwatch.View.GroupStock"},
+      {"ZYKCZYL", "Wareside.Kitwatch.View.GroupStock"},
+      {"DDZT", "Wareside.Kitwatch.View.GroupSupply"},
+      {"DHDJ", "Wareside.Kitwatch.View.GroupSupply"},
+      {"RKHJ", "Wareside.Kitwatch.View.GroupSupply"},
+      {"KYL", "Wareside.Kitwatch.View.GroupAvailable"},
       {"SJKYL", "Wareside.Kitwatch.View.GroupAvailable"},
   };
   for (const auto& [name, key] : kGroups)
@@ -192,7 +213,8 @@ QString withColumnGroups(const QString& colSetXml, const std::function<QString(c
   if (!dom.loadXML(colSetXml)) return colSetXml;
   const xml::NodeList columns = dom.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"));
   if (columns.isEmpty()) return colSetXml;
-  for (xml::Node n : columns) n.setAttribute(QStringLiteral("cGroup"), groupOf(n.getAttribute(u"cFld").value_or(QString())));
+  for (xml::Node n : columns)
+    n.setAttribute(QStringLiteral("cGroup"), groupOf(n.getAttribute(u"cFld").value_or(QString())));
   return dom.documentElement().xml();
 }
 
@@ -319,7 +341,8 @@ void productSelectClick(ProductChoice& c, int row, int shiftState, int selection
       c.anchorTick.clear();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -338,10 +361,14 @@ void selectAllProducts(ProductChoice& c, int countCaption) {
 
 const char* detailReportId(DetailReport report) {
   switch (report) {
-    case DetailReport::Stock: return kStockDetailReport;
-    case DetailReport::PurchaseInTransit: return kPurchaseDetailReport;
-    case DetailReport::ProductionNotIssued: return kProductionDetailReport;
-    case DetailReport::None: break;
+    case DetailReport::Stock:
+      return kStockDetailReport;
+    case DetailReport::PurchaseInTransit:
+      return kPurchaseDetailReport;
+    case DetailReport::ProductionNotIssued:
+      return kProductionDetailReport;
+    case DetailReport::None:
+      break;
   }
   return "";
 }

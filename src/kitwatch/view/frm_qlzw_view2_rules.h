@@ -18,9 +18,9 @@ namespace kitwatch {
 // --- Day buttons -------------------------------------------------------
 
 struct DayButtonState {
-  const char* key;      // toolbar key
+  const char* key;  // toolbar key
   bool enabled;
-  const char* tipKey;   // message key of the tool tip
+  const char* tipKey;  // message key of the tool tip
 };
 
 // "PageFirst", "PageUp", "PageDown", "PageLast": back while the view date is
@@ -68,7 +68,7 @@ HeaderGeometry viewHeaderGeometry(const HeaderInput& in);
 // The resize layout, in pixels. The component list keeps its top under the
 // level row and reaches the bottom of the panel, never below 0 high.
 struct ResizeInput {
-  int width = 0, height = 0;   // the form's inner size
+  int width = 0, height = 0;  // the form's inner size
   int toolbarHeight = 0;
   int titleWidth = 0;
   int levelTop = 0, levelHeight = 0;
@@ -89,9 +89,9 @@ enum class ViewCommand {
   Reserve,
   Print,
   Preview,
-  Export,    // the drop-down button itself: documents loaded, nothing output
-  Export1,   // the product list to a file
-  Export2,   // the component list to a file
+  Export,   // the drop-down button itself: documents loaded, nothing output
+  Export1,  // the product list to a file
+  Export2,  // the component list to a file
   Query,
   SetCatalog,
   PageFirst,
@@ -127,7 +127,7 @@ struct ViewToolButton {
   const char* key;
   const char* captionKey;
   bool dropDown;
-  std::vector<std::pair<const char*, const char*>> menus;   // key, caption key
+  std::vector<std::pair<const char*, const char*>> menus;  // key, caption key
   const char* tagGroup;
   const char* tagName;
 };
@@ -178,11 +178,11 @@ QString componentFilter(const QString& compCodes);
 
 // The product list's tick and priority cells by row; row 0 is the header.
 struct ProductChoice {
-  std::vector<QString> tick;       // "Y" or ""
-  std::vector<QString> priority;   // whole-number text
-  int count = 0;                   // LblSelCount
-  int anchor = 1;                  // the row a Shift-click extends from
-  QString anchorTick;              // the anchor row's tick remembered before a Shift-click
+  std::vector<QString> tick;      // "Y" or ""
+  std::vector<QString> priority;  // whole-number text
+  int count = 0;                  // LblSelCount
+  int anchor = 1;                 // the row a Shift-click extends from
+  QString anchorTick;             // the anchor row's tick remembered before a Shift-click
 };
 
 // A click on a row's tick, raised after the grid switched it. shiftState 0
@@ -208,8 +208,8 @@ const char* detailReportId(DetailReport report);
 
 struct DrillDown {
   DetailReport report = DetailReport::None;
-  QString partList;   // "'id'"
-  QString filter;     // the condition, quotes doubled
+  QString partList;  // "'id'"
+  QString filter;    // the condition, quotes doubled
 };
 
 // The report a double click on a component cell opens: the stock columns

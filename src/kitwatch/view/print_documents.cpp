@@ -48,30 +48,53 @@ void appendListTask(xml::DomDocument& doc, xml::Node root, const PrintTask& task
 
 void appendPageHead(xml::DomDocument& doc, xml::Node parent) {
   printElement(doc, parent, "页眉", {},
-               {{"高", QStringLiteral("100")}, {"颜色", QStringLiteral("#000000")}, {"字体名", QStringLiteral("Tahoma")},
-                {"字体大小", QStringLiteral("9")}, {"粗体", kNo}, {"打印", QString()}, {"对齐方式", QString()},
-                {"图片", kNo}, {"缩放模式", QStringLiteral("原始大小")}, {"图片居右", kNo}, {"斜体", kNo}});
+               {{"高", QStringLiteral("100")},
+                {"颜色", QStringLiteral("#000000")},
+                {"字体名", QStringLiteral("Tahoma")},
+                {"字体大小", QStringLiteral("9")},
+                {"粗体", kNo},
+                {"打印", QString()},
+                {"对齐方式", QString()},
+                {"图片", kNo},
+                {"缩放模式", QStringLiteral("原始大小")},
+                {"图片居右", kNo},
+                {"斜体", kNo}});
 }
 
 void appendTitle(xml::DomDocument& doc, xml::Node parent) {
   printElement(doc, parent, "标题", {},
-               {{"左顶点", QStringLiteral("624,0")}, {"高", QStringLiteral("93")}, {"宽", QStringLiteral("0")},
-                {"对齐方式", QStringLiteral("中")}, {"字体名", QStringLiteral("Tahoma")}, {"字体大小", QStringLiteral("16")},
-                {"粗体", kNo}, {"斜体", kNo}, {"下划线", kNo}, {"颜色", QStringLiteral("#000000")}});
+               {{"左顶点", QStringLiteral("624,0")},
+                {"高", QStringLiteral("93")},
+                {"宽", QStringLiteral("0")},
+                {"对齐方式", QStringLiteral("中")},
+                {"字体名", QStringLiteral("Tahoma")},
+                {"字体大小", QStringLiteral("16")},
+                {"粗体", kNo},
+                {"斜体", kNo},
+                {"下划线", kNo},
+                {"颜色", QStringLiteral("#000000")}});
 }
 
 void appendPageFoot(xml::DomDocument& doc, xml::Node parent) {
   printElement(doc, parent, "页脚", {},
-               {{"高", QStringLiteral("170")}, {"字体名", QStringLiteral("Tahoma")}, {"字体大小", QStringLiteral("11")},
-                {"粗体", kNo}, {"斜体", kNo}, {"下划线", kNo}, {"打印", QString()}, {"对齐方式", QString()},
-                {"图片", kNo}, {"缩放模式", QStringLiteral("原始大小")}, {"图片居右", kNo},
+               {{"高", QStringLiteral("170")},
+                {"字体名", QStringLiteral("Tahoma")},
+                {"字体大小", QStringLiteral("11")},
+                {"粗体", kNo},
+                {"斜体", kNo},
+                {"下划线", kNo},
+                {"打印", QString()},
+                {"对齐方式", QString()},
+                {"图片", kNo},
+                {"缩放模式", QStringLiteral("原始大小")},
+                {"图片居右", kNo},
                 {"颜色", QStringLiteral("#000000")}});
 }
 
 xml::Node appendFontBlock(xml::DomDocument& doc, xml::Node parent, const char* name, const char* font) {
-  return printElement(doc, parent, name, {},
-                      {{"字体名", QString::fromUtf8(font)}, {"字体大小", QStringLiteral("9")},
-                       {"颜色", QStringLiteral("#800000")}});
+  return printElement(
+      doc, parent, name, {},
+      {{"字体名", QString::fromUtf8(font)}, {"字体大小", QStringLiteral("9")}, {"颜色", QStringLiteral("#800000")}});
 }
 
 void appendListStyle(xml::DomDocument& doc, xml::Node root, const PrintColumnLists& lists) {
@@ -80,17 +103,34 @@ void appendListStyle(xml::DomDocument& doc, xml::Node root, const PrintColumnLis
   appendTitle(doc, table);
   appendFontBlock(doc, table, "表头", "Tahoma");
   xml::Node body = printElement(doc, table, "表体", {},
-                                {{"左顶点", QStringLiteral("64,148")}, {"宽", QStringLiteral("0")}, {"高", QStringLiteral("0")},
-                                 {"固定行数", QStringLiteral("0")}, {"列宽", lists.widths}});
+                                {{"左顶点", QStringLiteral("64,148")},
+                                 {"宽", QStringLiteral("0")},
+                                 {"高", QStringLiteral("0")},
+                                 {"固定行数", QStringLiteral("0")},
+                                 {"列宽", lists.widths}});
   printElement(doc, body, "表体头", {},
-               {{"对齐方式", QStringLiteral("中")}, {"边框风格", QStringLiteral("783")}, {"边框宽度", QStringLiteral("1")},
-                {"行高", QStringLiteral("0")}, {"字体名", QStringLiteral("宋体")}, {"字体大小", QStringLiteral("9")},
-                {"粗体", kNo}, {"下划线", kNo}, {"斜体", kNo}, {"颜色", QStringLiteral("#000000")}});
+               {{"对齐方式", QStringLiteral("中")},
+                {"边框风格", QStringLiteral("783")},
+                {"边框宽度", QStringLiteral("1")},
+                {"行高", QStringLiteral("0")},
+                {"字体名", QStringLiteral("宋体")},
+                {"字体大小", QStringLiteral("9")},
+                {"粗体", kNo},
+                {"下划线", kNo},
+                {"斜体", kNo},
+                {"颜色", QStringLiteral("#000000")}});
   for (const char* name : {"表体行", "表体尾"})
     printElement(doc, body, name, {},
-                 {{"边框风格", QStringLiteral("783")}, {"边框宽度", QStringLiteral("1")}, {"行高", QStringLiteral("0")},
-                  {"字体名", QStringLiteral("宋体")}, {"对齐方式", lists.aligns}, {"字体大小", QStringLiteral("9")},
-                  {"粗体", kNo}, {"下划线", kNo}, {"斜体", kNo}, {"颜色", QStringLiteral("#000000")}});
+                 {{"边框风格", QStringLiteral("783")},
+                  {"边框宽度", QStringLiteral("1")},
+                  {"行高", QStringLiteral("0")},
+                  {"字体名", QStringLiteral("宋体")},
+                  {"对齐方式", lists.aligns},
+                  {"字体大小", QStringLiteral("9")},
+                  {"粗体", kNo},
+                  {"下划线", kNo},
+                  {"斜体", kNo},
+                  {"颜色", QStringLiteral("#000000")}});
   appendFontBlock(doc, table, "表尾", "宋体");
   appendPageFoot(doc, table);
 }
@@ -171,11 +211,17 @@ QString printStyleXml(const std::vector<PrintHeadField>& head, const PrintColumn
   xml::Node root = doc.appendChild(doc.createElement(QStringLiteral("格式")));
   root.setAttribute(QStringLiteral("版本"), QStringLiteral("2.0"));
   printElement(doc, root, "打印设置", {},
-               {{"打印范围", rangeText}, {"打印份数", QStringLiteral("1")}, {"压缩", kNo}, {"多任务强制分页", kNo},
-                {"分单小计转合计", kNo}, {"任务间距", QStringLiteral("10")}});
+               {{"打印范围", rangeText},
+                {"打印份数", QStringLiteral("1")},
+                {"压缩", kNo},
+                {"多任务强制分页", kNo},
+                {"分单小计转合计", kNo},
+                {"任务间距", QStringLiteral("10")}});
   printElement(doc, root, "纸张设置", {},
-               {{"纸张类型", QStringLiteral("9")}, {"纸张大小", QStringLiteral("2970,2100")},
-                {"打印方向", QStringLiteral("横向")}, {"页边距", QStringLiteral("100,100,100,100")}});
+               {{"纸张类型", QStringLiteral("9")},
+                {"纸张大小", QStringLiteral("2970,2100")},
+                {"打印方向", QStringLiteral("横向")},
+                {"页边距", QStringLiteral("100,100,100,100")}});
   xml::Node headTable = printElement(doc, root, "表格");
   appendPageHead(doc, headTable);
   appendTitle(doc, headTable);
@@ -184,10 +230,17 @@ QString printStyleXml(const std::vector<PrintHeadField>& head, const PrintColumn
   for (const PrintHeadField& f : head) {
     ++k;
     printElement(doc, fields, "字段", {},
-                 {{"关键字", f.caption + QLatin1Char('(') + f.fld + QLatin1Char(')')}, {"名字", f.caption},
-                  {"字体名", QStringLiteral("Tahoma")}, {"字体大小", QStringLiteral("11")}, {"粗体", kNo},
-                  {"下划线", kNo}, {"斜体", kNo}, {"左顶点", printHeadFieldPosition(k, fieldsPerLine)},
-                  {"宽", QStringLiteral("1000")}, {"高", QStringLiteral("53")}, {"颜色", QStringLiteral("#000000")},
+                 {{"关键字", f.caption + QLatin1Char('(') + f.fld + QLatin1Char(')')},
+                  {"名字", f.caption},
+                  {"字体名", QStringLiteral("Tahoma")},
+                  {"字体大小", QStringLiteral("11")},
+                  {"粗体", kNo},
+                  {"下划线", kNo},
+                  {"斜体", kNo},
+                  {"左顶点", printHeadFieldPosition(k, fieldsPerLine)},
+                  {"宽", QStringLiteral("1000")},
+                  {"高", QStringLiteral("53")},
+                  {"颜色", QStringLiteral("#000000")},
                   {"边框", QStringLiteral("0")}});
   }
   appendFontBlock(doc, headTable, "表尾", "宋体");

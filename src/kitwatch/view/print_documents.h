@@ -10,7 +10,9 @@
 
 #include <vector>
 
-namespace hostapi { class VouchList; }
+namespace hostapi {
+class VouchList;
+}
 
 namespace kitwatch {
 

@@ -4,8 +4,8 @@
 #include "hostapi/error_log.h"
 #include "hostapi/filter.h"
 #include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -53,8 +53,10 @@ QString GetSodid(db::Connection& conn, int type, const QString& orderCode, int r
                             {orderCode, rowNo});
     case 4:
     case 5:
-    case 6: return orderCode;
-    default: return {};
+    case 6:
+      return orderCode;
+    default:
+      return {};
   }
 }
 
@@ -67,8 +69,8 @@ double GetDefaultTaxRate(db::Connection& conn) {
   return rate;
 }
 
-void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version,
-                           const QString& product, const QString& order) {
+void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version, const QString& product,
+                           const QString& order) {
   const QString t = plainViewTableName(table);
   db::executeText(conn,
                   QStringLiteral(" update %1 set bomid =bom_bom.BomId ,parentScrap=bom_parent.parentScrap from %1 T "
@@ -84,11 +86,12 @@ QString bomVersionReferSql(const QString& demandTable, const QString& order, con
   const QString t = plainViewTableName(demandTable);
   const QString which = QStringLiteral(" T where csocode=%1 and parentinvcode=%2")
                             .arg(values::sqlLiteral(order), values::sqlLiteral(product));
-  return QStringLiteral("SELECT distinct bom_bom.version,versiondesc,createdate From BOM_PARENT inner join bom_bom on "
-                        "bom_bom.bomid=BOM_PARENT.bomid where parentid in (select parentpartid from %1%2) and bomtype=1 "
-                        "group by bom_bom.version,versiondesc,createdate having count(parentid)=(select count(distinct "
-                        "parentpartid) num from %1%2 )   union select  null as version ,' ' as versiondesc,null as  "
-                        "createdate ")
+  return QStringLiteral(
+             "SELECT distinct bom_bom.version,versiondesc,createdate From BOM_PARENT inner join bom_bom on "
+             "bom_bom.bomid=BOM_PARENT.bomid where parentid in (select parentpartid from %1%2) and bomtype=1 "
+             "group by bom_bom.version,versiondesc,createdate having count(parentid)=(select count(distinct "
+             "parentpartid) num from %1%2 )   union select  null as version ,' ' as versiondesc,null as  "
+             "createdate ")
       .arg(t, which);
 }
 
@@ -98,13 +101,15 @@ DetailTables detailTables(Session& s, int report) {
   const QString p = GetTempPrefix(s);
   switch (static_cast<DetailReport>(report)) {
     case DetailReport::Stock:
-      return {p + QStringLiteral("Zr_Rb_XCLDetail_"), p + QStringLiteral("ZrRb4_XCLDetail_"),
+      return {p + QStringLiteral("Zr_Rb_XCLDetail_"),
+              p + QStringLiteral("ZrRb4_XCLDetail_"),
               {p + QStringLiteral("ZrRb2_XCLDetail_"), p + QStringLiteral("ZrRb3_XCLDetail_")}};
     case DetailReport::PurchaseInTransit:
       return {p + QStringLiteral("Zr_Rb_PuZTDetail_"), p + QStringLiteral("Zr_Rb_PuZTDetail2_"), {}};
     case DetailReport::ProductionNotIssued:
       return {p + QStringLiteral("Zr_Rb_MOZTDetail_"), p + QStringLiteral("Zr_Rb_MOZTDetail2_"), {}};
-    case DetailReport::None: break;
+    case DetailReport::None:
+      break;
   }
   throw std::invalid_argument("No such detail report.");
 }
@@ -159,9 +164,9 @@ void prepareDetailReport(Session& s, db::Connection& conn, int report, const QSt
   const QString procedure = static_cast<DetailReport>(report) == DetailReport::PurchaseInTransit
                                 ? QStringLiteral("Proc_Zr_Rb_PuZTDetail")
                                 : QStringLiteral("Proc_Zr_Rb_MOZTDetail");
-  execReportProcedure(conn, procedure,
-                      {s.g_DetailFilter, factory, tempdbName(t.main), s.ComponentTable(), csocode, rowno, cstype,
-                       tempdbName(t.part)});
+  execReportProcedure(
+      conn, procedure,
+      {s.g_DetailFilter, factory, tempdbName(t.main), s.ComponentTable(), csocode, rowno, cstype, tempdbName(t.part)});
 }
 
 QString productionReportCondition(Session& s, hostapi::FilterSrv* filter) {
@@ -239,12 +244,13 @@ void NotePurchaseMark(Session& s, db::Connection& conn) {
   const qlonglong order = highestLineId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
   const qlonglong requisition = highestLineId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
   db::executeText(conn, dropTableSql(table));
-  db::executeText(conn,
-                  QStringLiteral("create table %1 (iOrderLine int not null, iRequisitionLine int not null)").arg(table));
+  db::executeText(
+      conn, QStringLiteral("create table %1 (iOrderLine int not null, iRequisitionLine int not null)").arg(table));
   db::executeText(conn, QStringLiteral("insert into %1 (iOrderLine, iRequisitionLine) values (?, ?)").arg(table),
                   db::positional({order, requisition}));
   db::executeText(conn, dropTableSql(uncounted));
-  db::executeText(conn, QStringLiteral("create table %1 (cKind nvarchar(1) not null, iLine int not null)").arg(uncounted));
+  db::executeText(conn,
+                  QStringLiteral("create table %1 (cKind nvarchar(1) not null, iLine int not null)").arg(uncounted));
   NoteUncountedPurchases(s, conn);
 }
 
@@ -263,24 +269,26 @@ void NoteUncountedPurchases(Session& s, db::Connection& conn) {
   const QString ofResult = viewTableExists(conn, result)
                                ? QStringLiteral(" and d.cInvCode in (select cInvCode from %1)").arg(result)
                                : QString();
-  db::executeText(conn,
-                  QStringLiteral("insert into %1 (cKind, iLine) select 'R', d.AutoID from PU_AppVouchs d inner join "
-                                 "PU_AppVouch h on h.ID = d.ID where d.AutoID <= ? and isnull(h.cVerifier,N'') = N'' and "
-                                 "isnull(d.cbCloser,N'') = N''%2 and d.AutoID not in (select iLine from %1 where cKind = "
-                                 "'R')")
-                      .arg(uncounted, ofResult),
-                  db::positional({mark->requisition}));
+  db::executeText(
+      conn,
+      QStringLiteral("insert into %1 (cKind, iLine) select 'R', d.AutoID from PU_AppVouchs d inner join "
+                     "PU_AppVouch h on h.ID = d.ID where d.AutoID <= ? and isnull(h.cVerifier,N'') = N'' and "
+                     "isnull(d.cbCloser,N'') = N''%2 and d.AutoID not in (select iLine from %1 where cKind = "
+                     "'R')")
+          .arg(uncounted, ofResult),
+      db::positional({mark->requisition}));
   // An order made of an audited requisition is that requisition, which the
   // result counts as supply until the order is audited.
-  db::executeText(conn,
-                  QStringLiteral("insert into %1 (cKind, iLine) select 'P', d.ID from Po_Podetails d inner join Po_Pomain "
-                                 "m on m.POID = d.POID where d.ID <= ? and isnull(m.cVerifier,N'') = N'' and "
-                                 "isnull(d.cbCloser,N'') = N''%2 and (d.iAppIds is null or not exists (select 1 from "
-                                 "PU_AppVouchs a inner join PU_AppVouch ah on ah.ID = a.ID where a.AutoID = d.iAppIds and "
-                                 "isnull(ah.cVerifier,N'') <> N'' and isnull(a.cbCloser,N'') = N'')) and d.ID not in "
-                                 "(select iLine from %1 where cKind = 'P')")
-                      .arg(uncounted, ofResult),
-                  db::positional({mark->order}));
+  db::executeText(
+      conn,
+      QStringLiteral("insert into %1 (cKind, iLine) select 'P', d.ID from Po_Podetails d inner join Po_Pomain "
+                     "m on m.POID = d.POID where d.ID <= ? and isnull(m.cVerifier,N'') = N'' and "
+                     "isnull(d.cbCloser,N'') = N''%2 and (d.iAppIds is null or not exists (select 1 from "
+                     "PU_AppVouchs a inner join PU_AppVouch ah on ah.ID = a.ID where a.AutoID = d.iAppIds and "
+                     "isnull(ah.cVerifier,N'') <> N'' and isnull(a.cbCloser,N'') = N'')) and d.ID not in "
+                     "(select iLine from %1 where cKind = 'P')")
+          .arg(uncounted, ofResult),
+      db::positional({mark->order}));
 }
 
 QString ShortageKey::text() const {
@@ -331,15 +339,17 @@ OrderedSince OrderedSinceRead(Session& s, db::Connection& conn) {
                              "where isnull(d.cbCloser,'') = '' and ")
                              .arg(lineFreeColumns("d."));
   collect(orders + QStringLiteral("d.ID in (%1) order by d.ID").arg(notedLines("P")), {});
-  collect(orders + QStringLiteral("d.ID > ? and (d.iAppIds is null or d.iAppIds > ? or d.iAppIds in (%1)) order by d.ID")
-                       .arg(notedLines("R")),
-          {orderMark, requisitionMark});
-  const QString requisitions = QStringLiteral(
-                                   "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), "
-                                   "isnull(d.irowno,0), h.cCode, d.AutoID, isnull(d.fQuantity,0) - "
-                                   "isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner join PU_AppVouch h on h.ID = d.ID "
-                                   "where isnull(d.cbCloser,'') = '' and ")
-                                   .arg(lineFreeColumns("d."));
+  collect(
+      orders + QStringLiteral("d.ID > ? and (d.iAppIds is null or d.iAppIds > ? or d.iAppIds in (%1)) order by d.ID")
+                   .arg(notedLines("R")),
+      {orderMark, requisitionMark});
+  const QString requisitions =
+      QStringLiteral(
+          "select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), "
+          "isnull(d.irowno,0), h.cCode, d.AutoID, isnull(d.fQuantity,0) - "
+          "isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner join PU_AppVouch h on h.ID = d.ID "
+          "where isnull(d.cbCloser,'') = '' and ")
+          .arg(lineFreeColumns("d."));
   collect(requisitions + QStringLiteral("d.AutoID in (%1) order by d.AutoID").arg(notedLines("R")), {});
   collect(requisitions + QStringLiteral("d.AutoID > ? order by d.AutoID"), {requisitionMark});
   return out;
@@ -404,8 +414,9 @@ void RefreshNetShortages(Session& s, db::Connection& conn, const ViewListCells& 
     ShortageKey key;
   };
   QHash<qlonglong, AsRead> rows;
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select AutoID, JXQL, cInvCode, %1, isotype, csocode, rowno from %2").arg(lineFreeColumns(""), result));
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select AutoID, JXQL, cInvCode, %1, isotype, csocode, rowno from %2")
+                             .arg(lineFreeColumns(""), result));
   for (; !rs.Eof(); rs.MoveNext()) {
     AsRead r;
     r.figure = values::text(rs.Fields(1).Value());
@@ -426,8 +437,8 @@ void RefreshNetShortages(Session& s, db::Connection& conn, const ViewListCells& 
     if (text != components.TextMatrix(row, QStringLiteral("JXQL"))) set(row, text);
     if (!setOrdered) continue;
     // The whole first, so that a narrow column still shows it.
-    const QString note = ordered > 0 ? QStringLiteral("%1 (%2)").arg(QString::number(ordered, 'g', 15), orderedText(lines))
-                                     : QString();
+    const QString note =
+        ordered > 0 ? QStringLiteral("%1 (%2)").arg(QString::number(ordered, 'g', 15), orderedText(lines)) : QString();
     if (note != components.TextMatrix(row, QLatin1String(kOrderedNotAuditedColumn))) setOrdered(row, note);
   }
 }

@@ -33,8 +33,8 @@ double GetDefaultTaxRate(db::Connection& conn);
 // Gives the demand rows of `product` in `order` the standard BOM (bill
 // type 1, the kind the version reference lists) of `version` (bomid and
 // parent scrap). `table` must be a plain work-table name.
-void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version,
-                           const QString& product, const QString& order);
+void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version, const QString& product,
+                           const QString& order);
 
 // The statement of the BOM version reference: the versions of bill type 1
 // that every parent part of the product in the order has, and one empty row.
@@ -48,9 +48,9 @@ QString GetTempPrefix(Session& s);
 struct DetailTables {
   QString main;
   QString part;
-  QStringList further;   // the stock report's second and third tables
+  QStringList further;  // the stock report's second and third tables
 };
-DetailTables detailTables(Session& s, int report);   // DetailReport as int
+DetailTables detailTables(Session& s, int report);  // DetailReport as int
 
 // Drop and create the report's tables, fill its part table from
 // g_DetailPartList and run its procedure with the session's hand-over values

@@ -12,8 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/error.h"
 #include <typeinfo>
+#include "platform/error.h"
 
 namespace com {
 

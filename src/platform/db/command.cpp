@@ -28,7 +28,9 @@ Parameter& ParameterCollection::Item(const QString& name) {
   errors::itemNotFound(name);
 }
 
-const Parameter& ParameterCollection::Item(int index) const { return const_cast<ParameterCollection*>(this)->Item(index); }
+const Parameter& ParameterCollection::Item(int index) const {
+  return const_cast<ParameterCollection*>(this)->Item(index);
+}
 
 const Parameter& ParameterCollection::Item(const QString& name) const {
   return const_cast<ParameterCollection*>(this)->Item(name);
@@ -56,8 +58,8 @@ Recordset Command::Execute(long long* recordsAffected) {
     params.push_back(std::move(value));
   }
 
-  BatchResult result = type_ == adCmdStoredProc ? driver.callProcedure(text_, params, true)
-                                                : driver.execute(text_, params);
+  BatchResult result =
+      type_ == adCmdStoredProc ? driver.callProcedure(text_, params, true) : driver.execute(text_, params);
 
   for (int i = 0; i < parameters_.Count(); ++i) {
     Parameter& p = parameters_.Item(i);

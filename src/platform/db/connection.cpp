@@ -133,7 +133,7 @@ class IdleConnections {
 
   static inline std::atomic<bool> gone_{false};
   std::mutex mutex_;
-  std::deque<Kept> kept_;  // oldest first
+  std::deque<Kept> kept_;     // oldest first
   QHash<QString, int> open_;  // open connections by connection string
 };
 
@@ -157,7 +157,8 @@ std::unique_ptr<Driver> openDriver(const QString& connectionString, ProcedureDis
   const qsizetype colon = connectionString.indexOf(u':');
   const QString scheme = colon > 0 ? connectionString.left(colon).trimmed().toLower() : QString();
   const QString rest = colon > 0 ? connectionString.mid(colon + 1) : QString();
-  if (scheme == QLatin1String("sqlite")) return openSqliteDriver(parseSqliteConnectionString(rest), std::move(dispatcher));
+  if (scheme == QLatin1String("sqlite"))
+    return openSqliteDriver(parseSqliteConnectionString(rest), std::move(dispatcher));
   throw Error(QStringLiteral("Unknown connection string \"%1\": expected \"sqlite:<database file>\" or "
                              "\"postgresql://user@host:port/database\".")
                   .arg(connectionString));

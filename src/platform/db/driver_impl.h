@@ -23,14 +23,14 @@ struct ChangeValue {
 struct RowChange {
   enum class Kind { Insert, Update, Delete };
   Kind kind = Kind::Insert;
-  std::vector<ChangeValue> values;   // insert: the columns given; update: SET
-  std::vector<ChangeValue> where;    // update and delete: what locates the row
-  std::vector<QString> fetchBack;    // insert: columns the database fills (identity), read back
-  std::vector<QVariant> fetched;     // out: their values, in fetchBack's order
+  std::vector<ChangeValue> values;  // insert: the columns given; update: SET
+  std::vector<ChangeValue> where;   // update and delete: what locates the row
+  std::vector<QString> fetchBack;   // insert: columns the database fills (identity), read back
+  std::vector<QVariant> fetched;    // out: their values, in fetchBack's order
 };
 
 struct TableChanges {
-  QString catalog;   // the base table's database, where the driver knows it
+  QString catalog;  // the base table's database, where the driver knows it
   QString table;
   std::vector<RowChange> rows;
 };

@@ -8,17 +8,17 @@
 
 namespace db::errors {
 
-constexpr long kArguments = static_cast<long>(0x800A0BB9L);         // adErrInvalidArgument (3001)
-constexpr long kNoCurrentRecord = static_cast<long>(0x800A0BCDL);   // adErrNoCurrentRecord (3021)
-constexpr long kItemNotFound = static_cast<long>(0x800A0CC1L);      // adErrItemNotFound (3265)
-constexpr long kObjectClosed = static_cast<long>(0x800A0E78L);      // adErrObjectClosed (3704)
-constexpr long kObjectOpen = static_cast<long>(0x800A0E79L);        // adErrObjectOpen (3705)
-constexpr long kTypeMismatch = static_cast<long>(0x80020005L);      // DISP_E_TYPEMISMATCH
-constexpr long kMultipleStep = static_cast<long>(0x80040E21L);      // DB_E_ERRORSOCCURRED
-constexpr long kRowNotLocated = static_cast<long>(0x80040E38L);     // DB_E_CHANGED / row cannot be located
-constexpr long kBadBookmark = static_cast<long>(0x80040E0EL);       // DB_E_BADBOOKMARK
-constexpr long kTransactionExists = static_cast<long>(0x8004D013L); // XACT_E_XTIONEXISTS
-constexpr long kNoTransaction = static_cast<long>(0x8004D00EL);     // XACT_E_NOTRANSACTION
+constexpr long kArguments = static_cast<long>(0x800A0BB9L);          // adErrInvalidArgument (3001)
+constexpr long kNoCurrentRecord = static_cast<long>(0x800A0BCDL);    // adErrNoCurrentRecord (3021)
+constexpr long kItemNotFound = static_cast<long>(0x800A0CC1L);       // adErrItemNotFound (3265)
+constexpr long kObjectClosed = static_cast<long>(0x800A0E78L);       // adErrObjectClosed (3704)
+constexpr long kObjectOpen = static_cast<long>(0x800A0E79L);         // adErrObjectOpen (3705)
+constexpr long kTypeMismatch = static_cast<long>(0x80020005L);       // DISP_E_TYPEMISMATCH
+constexpr long kMultipleStep = static_cast<long>(0x80040E21L);       // DB_E_ERRORSOCCURRED
+constexpr long kRowNotLocated = static_cast<long>(0x80040E38L);      // DB_E_CHANGED / row cannot be located
+constexpr long kBadBookmark = static_cast<long>(0x80040E0EL);        // DB_E_BADBOOKMARK
+constexpr long kTransactionExists = static_cast<long>(0x8004D013L);  // XACT_E_XTIONEXISTS
+constexpr long kNoTransaction = static_cast<long>(0x8004D00EL);      // XACT_E_NOTRANSACTION
 
 // A refusal by the database objects themselves, raised without the engine.
 inline Error usageRefusal(const QString& message, long number) {
@@ -58,9 +58,9 @@ inline Error usageRefusal(const QString& message, long number) {
 }
 
 [[noreturn]] inline void multipleStep(const QString& field, const QString& detail) {
-  throw usageRefusal(QStringLiteral("Multiple-step operation generated errors. Check each status value. (%1: %2)")
-                         .arg(field, detail),
-                     kMultipleStep);
+  throw usageRefusal(
+      QStringLiteral("Multiple-step operation generated errors. Check each status value. (%1: %2)").arg(field, detail),
+      kMultipleStep);
 }
 
 [[noreturn]] inline void badBookmark() { throw usageRefusal(QStringLiteral("Bookmark is invalid."), kBadBookmark); }

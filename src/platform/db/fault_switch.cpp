@@ -11,8 +11,8 @@ namespace db::testing {
 namespace {
 
 struct Plan {
-  int countdown = 0;     // fail the statement that brings it to 0; 0: by text
-  QString containing;    // else the first statement containing it (any case)
+  int countdown = 0;   // fail the statement that brings it to 0; 0: by text
+  QString containing;  // else the first statement containing it (any case)
   bool fired = false;
   QString failed;
 };

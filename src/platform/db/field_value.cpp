@@ -1,7 +1,7 @@
 #include "platform/db/field_value.h"
 
-#include "platform/dbcore/date_text.h"
 #include "platform/db/errors.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/values/values.h"
 
 #include <QDateTime>
@@ -184,8 +184,7 @@ bool convert(const ColumnInfo& column, const QVariant& value, bool strict, QVari
       const QString text = textOf(value);
       if (strict && column.definedSize > 0 && !column.isLong && text.size() > column.definedSize) {
         failure.tooLarge = true;
-        failure.detail =
-            QStringLiteral("%1 characters do not fit in %2").arg(text.size()).arg(column.definedSize);
+        failure.detail = QStringLiteral("%1 characters do not fit in %2").arg(text.size()).arg(column.definedSize);
         return false;
       }
       out = QVariant(text);

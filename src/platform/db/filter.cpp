@@ -1,7 +1,7 @@
 #include "platform/db/filter.h"
 
-#include "platform/dbcore/date_text.h"
 #include "platform/db/errors.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 
@@ -85,8 +85,9 @@ std::vector<Token> tokenize(const QString& text) {
       token.date = parseDateLiteral(token.text);
       if (!token.date.isValid()) syntaxError(text, i, QStringLiteral("invalid date"));
       i = close + 1;
-    } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && i + 1 < n &&
-                               (text[i + 1].isDigit() || (text[i + 1] == u'.' && i + 2 < n && text[i + 2].isDigit())))) {
+    } else if (c.isDigit() ||
+               ((c == u'-' || c == u'+' || c == u'.') && i + 1 < n &&
+                (text[i + 1].isDigit() || (text[i + 1] == u'.' && i + 2 < n && text[i + 2].isDigit())))) {
       token.type = Token::Number;
       qsizetype j = i;
       if (text[j] == u'-' || text[j] == u'+') ++j;
@@ -152,12 +153,18 @@ bool isKeyword(const Token& token, const char* word) {
 
 bool applyOp(Op op, int cmp) {
   switch (op) {
-    case Op::Eq: return cmp == 0;
-    case Op::Ne: return cmp != 0;
-    case Op::Lt: return cmp < 0;
-    case Op::Gt: return cmp > 0;
-    case Op::Le: return cmp <= 0;
-    case Op::Ge: return cmp >= 0;
+    case Op::Eq:
+      return cmp == 0;
+    case Op::Ne:
+      return cmp != 0;
+    case Op::Lt:
+      return cmp < 0;
+    case Op::Gt:
+      return cmp > 0;
+    case Op::Le:
+      return cmp <= 0;
+    case Op::Ge:
+      return cmp >= 0;
   }
   return false;
 }
@@ -321,10 +328,14 @@ class LikeMatch : public RowFilter {
     if (isNull(v)) return false;
     const QString value = v.toString();
     switch (mode_) {
-      case Mode::Whole: return QString::compare(value, text_, Qt::CaseInsensitive) == 0;
-      case Mode::Prefix: return value.startsWith(text_, Qt::CaseInsensitive);
-      case Mode::Suffix: return value.endsWith(text_, Qt::CaseInsensitive);
-      case Mode::Contains: return value.contains(text_, Qt::CaseInsensitive);
+      case Mode::Whole:
+        return QString::compare(value, text_, Qt::CaseInsensitive) == 0;
+      case Mode::Prefix:
+        return value.startsWith(text_, Qt::CaseInsensitive);
+      case Mode::Suffix:
+        return value.endsWith(text_, Qt::CaseInsensitive);
+      case Mode::Contains:
+        return value.contains(text_, Qt::CaseInsensitive);
     }
     return false;
   }
@@ -383,8 +394,7 @@ class Parser {
       // and in freeing the compiled filter; a bound keeps a pathological
       // text from overflowing the stack.
       if (depth_ >= kMaxFilterDepth)
-        syntaxError(text_, peek().pos,
-                    QStringLiteral("parentheses nested deeper than %1 levels").arg(kMaxFilterDepth));
+        syntaxError(text_, peek().pos, QStringLiteral("parentheses nested deeper than %1 levels").arg(kMaxFilterDepth));
       ++depth_;
       next();
       auto inner = parseOr();
@@ -416,15 +426,16 @@ class Parser {
     const ValueKind kind = valueKind(info.type);
     if (like) return makeLike(column, kind, value);
     if (isKeyword(value, "null")) {
-      if (op.op != Op::Eq && op.op != Op::Ne) syntaxError(text_, op.pos, QStringLiteral("Null compares with = or <> only"));
+      if (op.op != Op::Eq && op.op != Op::Ne)
+        syntaxError(text_, op.pos, QStringLiteral("Null compares with = or <> only"));
       return std::make_unique<NullTest>(column, op.op == Op::Eq);
     }
     return makeCompare(column, info, kind, op.op, value);
   }
 
   [[noreturn]] void wrongValue(const ColumnInfo& info, const Token& value) const {
-    errors::badArguments(QStringLiteral("filter \"%1\": the value %2 does not compare with field %3")
-                             .arg(text_, value.text, info.name));
+    errors::badArguments(
+        QStringLiteral("filter \"%1\": the value %2 does not compare with field %3").arg(text_, value.text, info.name));
   }
 
   std::unique_ptr<RowFilter> makeLike(int column, ValueKind kind, const Token& value) {
@@ -447,11 +458,15 @@ class Parser {
       if (isWild(c)) syntaxError(text_, value.pos, QStringLiteral("wildcards stand only at the start or the end"));
     }
     using Mode = LikeMatch::Mode;
-    const Mode mode = leading && trailing ? Mode::Contains : leading ? Mode::Suffix : trailing ? Mode::Prefix : Mode::Whole;
+    const Mode mode = leading && trailing ? Mode::Contains
+                      : leading           ? Mode::Suffix
+                      : trailing          ? Mode::Prefix
+                                          : Mode::Whole;
     return std::make_unique<LikeMatch>(column, mode, pattern);
   }
 
-  std::unique_ptr<RowFilter> makeCompare(int column, const ColumnInfo& info, ValueKind kind, Op op, const Token& value) {
+  std::unique_ptr<RowFilter> makeCompare(int column, const ColumnInfo& info, ValueKind kind, Op op,
+                                         const Token& value) {
     switch (kind) {
       case ValueKind::Integer:
       case ValueKind::Real: {
@@ -592,8 +607,8 @@ int compareValues(const QVariant& a, const QVariant& b, ValueKind kind) {
     case ValueKind::Text:
     case ValueKind::Guid:
       if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return QString::compare(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()),
-                                Qt::CaseInsensitive);
+        return QString::compare(*static_cast<const QString*>(a.constData()),
+                                *static_cast<const QString*>(b.constData()), Qt::CaseInsensitive);
       break;
   }
   const int cmp = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
@@ -618,13 +633,16 @@ struct PreparedKey {
   int compare(size_t a, size_t b) const {
     if (nulls[a] || nulls[b]) return nulls[a] == nulls[b] ? 0 : (nulls[a] ? -1 : 1);
     switch (form) {
-      case Form::Number: return threeWay(numbers[a], numbers[b]);
-      case Form::Date: return threeWay(dates[a], dates[b]);
+      case Form::Number:
+        return threeWay(numbers[a], numbers[b]);
+      case Form::Date:
+        return threeWay(dates[a], dates[b]);
       case Form::Text: {
         const int cmp = QString::compare(texts[a], texts[b], Qt::CaseSensitive);
         return cmp < 0 ? -1 : (cmp > 0 ? 1 : 0);
       }
-      case Form::Value: break;
+      case Form::Value:
+        break;
     }
     return compareValues(*values[a], *values[b], kind);
   }

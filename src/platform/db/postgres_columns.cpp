@@ -79,23 +79,29 @@ bool isNumberOid(unsigned oid) {
 
 QVariant plainValue(const char* data, int length, unsigned oid) {
   switch (oid) {
-    case kBool: return QVariant(length > 0 && data[0] == 't');
+    case kBool:
+      return QVariant(length > 0 && data[0] == 't');
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return QVariant(integerOf(data, length));
+    case kOid:
+      return QVariant(integerOf(data, length));
     case kFloat4:
     case kFloat8:
-    case kNumeric: return QVariant(realOf(data, length));
-    case kBytea: return QVariant(byteaOf(data, length));
+    case kNumeric:
+      return QVariant(realOf(data, length));
+    case kBytea:
+      return QVariant(byteaOf(data, length));
     case kDate:
     case kTimestamp:
     case kTimestampTz: {
       const QDateTime value = values::dateTimeFromUtf8(std::string_view(data, static_cast<size_t>(length)));
       return value.isValid() ? QVariant(value) : QVariant(text(data, length));
     }
-    case kUuid: return QVariant(QUuid(text(data, length)).toString(QUuid::WithBraces).toUpper());
-    default: return QVariant(text(data, length));
+    case kUuid:
+      return QVariant(QUuid(text(data, length)).toString(QUuid::WithBraces).toUpper());
+    default:
+      return QVariant(text(data, length));
   }
 }
 
@@ -103,40 +109,55 @@ QVariant plainValue(const char* data, int length, unsigned oid) {
 
 QString declaredTypeOf(unsigned oid, int typmod) {
   switch (oid) {
-    case kBool: return QStringLiteral("bit");
-    case kInt2: return QStringLiteral("smallint");
-    case kInt4: return QStringLiteral("int");
+    case kBool:
+      return QStringLiteral("bit");
+    case kInt2:
+      return QStringLiteral("smallint");
+    case kInt4:
+      return QStringLiteral("int");
     case kInt8:
-    case kOid: return QStringLiteral("bigint");
+    case kOid:
+      return QStringLiteral("bigint");
     case kFloat4:
-    case kFloat8: return QStringLiteral("float");
-    case kMoney: return QStringLiteral("money");
+    case kFloat8:
+      return QStringLiteral("float");
+    case kMoney:
+      return QStringLiteral("money");
     case kNumeric:
       // An unconstrained numeric (a sum, a product) reads as a real number,
       // as an undeclared SQLite result does.
       if (typmod < 4) return QStringLiteral("float");
       return QStringLiteral("decimal(%1,%2)").arg(((typmod - 4) >> 16) & 0xffff).arg((typmod - 4) & 0xffff);
-    case kVarchar: return sized("nvarchar", typmod);
-    case kBpchar: return sized("nchar", typmod);
-    case kChar: return QStringLiteral("nchar(1)");
-    case kName: return QStringLiteral("nvarchar(64)");
-    case kBytea: return QStringLiteral("varbinary(max)");
-    case kDate: return QStringLiteral("date");
+    case kVarchar:
+      return sized("nvarchar", typmod);
+    case kBpchar:
+      return sized("nchar", typmod);
+    case kChar:
+      return QStringLiteral("nchar(1)");
+    case kName:
+      return QStringLiteral("nvarchar(64)");
+    case kBytea:
+      return QStringLiteral("varbinary(max)");
+    case kDate:
+      return QStringLiteral("date");
     case kTimestamp:
-    case kTimestampTz: return QStringLiteral("datetime");
-    case kUuid: return QStringLiteral("uniqueidentifier");
-    default: return QStringLiteral("nvarchar(max)");
+    case kTimestampTz:
+      return QStringLiteral("datetime");
+    case kUuid:
+      return QStringLiteral("uniqueidentifier");
+    default:
+      return QStringLiteral("nvarchar(max)");
   }
 }
 
 QString declaredTypeOfDomain(const QString& domainName, unsigned oid, int typmod) {
   static const QSet<QString> tsqlNames = {
-      QStringLiteral("money"),     QStringLiteral("smallmoney"), QStringLiteral("bit"),
-      QStringLiteral("tinyint"),   QStringLiteral("rowversion"), QStringLiteral("timestamp"),
-      QStringLiteral("datetime"),  QStringLiteral("smalldatetime"), QStringLiteral("uniqueidentifier"),
-      QStringLiteral("ntext"),     QStringLiteral("text"),       QStringLiteral("image"),
-      QStringLiteral("varchar"),   QStringLiteral("char"),       QStringLiteral("nvarchar"),
-      QStringLiteral("nchar"),     QStringLiteral("varbinary"),  QStringLiteral("binary")};
+      QStringLiteral("money"),    QStringLiteral("smallmoney"),    QStringLiteral("bit"),
+      QStringLiteral("tinyint"),  QStringLiteral("rowversion"),    QStringLiteral("timestamp"),
+      QStringLiteral("datetime"), QStringLiteral("smalldatetime"), QStringLiteral("uniqueidentifier"),
+      QStringLiteral("ntext"),    QStringLiteral("text"),          QStringLiteral("image"),
+      QStringLiteral("varchar"),  QStringLiteral("char"),          QStringLiteral("nvarchar"),
+      QStringLiteral("nchar"),    QStringLiteral("varbinary"),     QStringLiteral("binary")};
   const QString name = domainName.toLower();
   if (!tsqlNames.contains(name)) return declaredTypeOf(oid, typmod);
   if (oid == kVarchar || oid == kBpchar) return sized(name.toLatin1().constData(), typmod);
@@ -184,23 +205,32 @@ QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo&
 CellRead cellReadOf(unsigned oid, const ColumnInfo& info) {
   // the cases readValue() answers without a QVariant of its own; the rest go through it
   switch (detail::valueKind(info.type)) {
-    case detail::ValueKind::Integer: return isIntegerOid(oid) ? CellRead::Integer : CellRead::AsValue;
-    case detail::ValueKind::Boolean: return oid == kBool ? CellRead::Boolean : CellRead::AsValue;
-    case detail::ValueKind::Real: return oid != kMoney && isNumberOid(oid) ? CellRead::Real : CellRead::AsValue;
+    case detail::ValueKind::Integer:
+      return isIntegerOid(oid) ? CellRead::Integer : CellRead::AsValue;
+    case detail::ValueKind::Boolean:
+      return oid == kBool ? CellRead::Boolean : CellRead::AsValue;
+    case detail::ValueKind::Real:
+      return oid != kMoney && isNumberOid(oid) ? CellRead::Real : CellRead::AsValue;
     case detail::ValueKind::Text:
       return oid == kFloat4 || oid == kFloat8 || oid == kBytea ? CellRead::AsValue : CellRead::Text;
-    default: return CellRead::AsValue;
+    default:
+      return CellRead::AsValue;
   }
 }
 
 detail::Cell readCell(CellRead how, const char* data, int length, unsigned oid, const ColumnInfo& info,
                       detail::CellValues& values) {
   switch (how) {
-    case CellRead::Text: return values.textUtf8(std::string_view(data, static_cast<std::size_t>(length)));
-    case CellRead::Integer: return detail::Cell::integer(integerOf(data, length));
-    case CellRead::Real: return detail::Cell::real(realOf(data, length));
-    case CellRead::Boolean: return detail::Cell::boolean(length > 0 && data[0] == 't');
-    case CellRead::AsValue: break;
+    case CellRead::Text:
+      return values.textUtf8(std::string_view(data, static_cast<std::size_t>(length)));
+    case CellRead::Integer:
+      return detail::Cell::integer(integerOf(data, length));
+    case CellRead::Real:
+      return detail::Cell::real(realOf(data, length));
+    case CellRead::Boolean:
+      return detail::Cell::boolean(length > 0 && data[0] == 't');
+    case CellRead::AsValue:
+      break;
   }
   return values.encode(readValue(data, length, oid, info));
 }
@@ -209,7 +239,8 @@ QByteArray parameterText(const QVariant& value, bool& binary) {
   binary = false;
   if (!value.isValid() || value.isNull()) return QByteArray();
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Bool:
+      return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -218,18 +249,25 @@ QByteArray parameterText(const QVariant& value, bool& binary) {
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: return QByteArray::number(value.toLongLong());
+    case QMetaType::UChar:
+      return QByteArray::number(value.toLongLong());
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return QByteArray::number(value.toULongLong());
+    case QMetaType::ULongLong:
+      return QByteArray::number(value.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float:
+      return QByteArray::number(value.toDouble(), 'g', 17);
     case QMetaType::QByteArray:
       binary = true;
       return value.toByteArray();
-    case QMetaType::QDateTime: return dateTimeText(value.toDateTime()).toUtf8();
-    case QMetaType::QDate: return dateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
-    case QMetaType::QUuid: return value.toUuid().toString(QUuid::WithoutBraces).toUtf8();
-    default: return values::toUtf8(value.toString());
+    case QMetaType::QDateTime:
+      return dateTimeText(value.toDateTime()).toUtf8();
+    case QMetaType::QDate:
+      return dateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
+    case QMetaType::QUuid:
+      return value.toUuid().toString(QUuid::WithoutBraces).toUtf8();
+    default:
+      return values::toUtf8(value.toString());
   }
 }
 

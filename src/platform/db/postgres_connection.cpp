@@ -50,7 +50,8 @@ const char* const kFeatureNotSupported = "0A000";
 // Whether a statement writes and answers nothing but its count of rows.
 bool answersNothing(const QString& sql) {
   const QStringView text = QStringView(sql).trimmed();
-  const bool write = text.startsWith(u"INSERT ", Qt::CaseInsensitive) || text.startsWith(u"UPDATE ", Qt::CaseInsensitive) ||
+  const bool write = text.startsWith(u"INSERT ", Qt::CaseInsensitive) ||
+                     text.startsWith(u"UPDATE ", Qt::CaseInsensitive) ||
                      text.startsWith(u"DELETE ", Qt::CaseInsensitive);
   return write && !text.contains(u"RETURNING", Qt::CaseInsensitive);
 }
@@ -58,8 +59,9 @@ bool answersNothing(const QString& sql) {
 QByteArray utf8(const QString& text, const QString& statement) {
   // libpq takes a statement as a C string: a NUL would cut it short.
   if (text.contains(QChar(0)))
-    throw Error(QStringLiteral("The statement holds a NUL character (U+0000), which the PostgreSQL server cannot take."),
-                statement);
+    throw Error(
+        QStringLiteral("The statement holds a NUL character (U+0000), which the PostgreSQL server cannot take."),
+        statement);
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -188,7 +190,8 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
     throw Error(message);
   }
   // Notices (a table that did not exist was not dropped, ...) are not errors.
-  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
   try {
     settingsAtStart_ = withSettings && settingsInForce();
     if (!settingsAtStart_) applySessionSettings();
@@ -300,8 +303,8 @@ void PgConnection::requireStandardStrings() {
   ResultGuard set{PQexec(conn_, "SET standard_conforming_strings = on")};
   if (!succeeded(set.result)) {
     const char* primary = PQresultErrorField(set.result, PG_DIAG_MESSAGE_PRIMARY);
-    throw Error(refused.arg(target(), QStringLiteral(": ") +
-                                          (primary ? fromUtf8(primary) : fromUtf8(PQerrorMessage(conn_)).trimmed())));
+    throw Error(refused.arg(
+        target(), QStringLiteral(": ") + (primary ? fromUtf8(primary) : fromUtf8(PQerrorMessage(conn_)).trimmed())));
   }
   ResultGuard shown{PQexec(conn_, "SHOW standard_conforming_strings")};
   const bool on = PQresultStatus(shown.result) == PGRES_TUPLES_OK && PQntuples(shown.result) == 1 &&
@@ -473,13 +476,15 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
 
   // Texts seen once are counted up to a bound: made of literals, most never come again.
   if (prepared_.size() >= kMaxCounted && !prepared_.contains(key)) {
-    for (auto it = prepared_.begin(); it != prepared_.end();) it = it->name.isEmpty() ? prepared_.erase(it) : std::next(it);
+    for (auto it = prepared_.begin(); it != prepared_.end();)
+      it = it->name.isEmpty() ? prepared_.erase(it) : std::next(it);
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
   entry.catalog = catalog;
   const auto keepByAddress = [&] {
-    if (byAddress && !entry.name.isEmpty()) preparedByAddress_.insert(quintptr(sql.constData()), {sql, count, entry.name});
+    if (byAddress && !entry.name.isEmpty())
+      preparedByAddress_.insert(quintptr(sql.constData()), {sql, count, entry.name});
   };
   if (!entry.name.isEmpty()) {
     keepByAddress();
@@ -521,8 +526,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   if (!entry.name.isEmpty())
     return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
-  return PQexecParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(), formats.data(),
-                      0);
+  return PQexecParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(), formats.data(), 0);
 }
 
 template <typename SendLeads, typename Send>
@@ -570,7 +574,9 @@ PGresult* PgConnection::afterCheck(const Check& check, const QString& statement,
   for (const QByteArray& v : check.values) pointers.push_back(v.constData());
   const Piped piped = pipelined(
       statement, 1,
-      [&] { return PQsendQueryPrepared(conn_, kCheckName, int(pointers.size()), pointers.data(), nullptr, nullptr, 0); },
+      [&] {
+        return PQsendQueryPrepared(conn_, kCheckName, int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+      },
       send);
   if (piped.leadFailed) {
     ResultGuard checkGuard{piped.failedLead};
@@ -630,8 +636,8 @@ void PgConnection::runCheckAlone(const QString& statement) {
   const Check check = *std::exchange(check_, std::nullopt);
   std::vector<const char*> pointers;
   for (const QByteArray& v : check.values) pointers.push_back(v.constData());
-  ResultGuard guard{PQexecParams(conn_, check.sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
-                                 nullptr, 0)};
+  ResultGuard guard{
+      PQexecParams(conn_, check.sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0)};
   if (succeeded(guard.result)) return;
   const char* message = PQresultErrorField(guard.result, PG_DIAG_MESSAGE_PRIMARY);
   if (message && qstrcmp(message, kCatalogMoved) == 0) {
@@ -708,8 +714,10 @@ std::vector<PgRows> PgConnection::exec(const QString& sql, const QString& statem
   PGresult* failed = nullptr;
   while (PGresult* result = PQgetResult(conn_)) {
     if (failed || !succeeded(result)) {
-      if (failed) PQclear(result);
-      else failed = result;
+      if (failed)
+        PQclear(result);
+      else
+        failed = result;
       continue;
     }
     results.push_back(collect(result, statement));
@@ -851,8 +859,7 @@ class SharedTableColumns {
 }  // namespace
 
 void PgConnection::keepDatabaseKey(const char* key) {
-  if (key && *key)
-    databaseKey_ = fromUtf8(key) + u'@' + fromUtf8(PQhost(conn_)) + u':' + fromUtf8(PQport(conn_));
+  if (key && *key) databaseKey_ = fromUtf8(key) + u'@' + fromUtf8(PQhost(conn_)) + u':' + fromUtf8(PQport(conn_));
 }
 
 const QString& PgConnection::databaseKey() {
@@ -867,9 +874,8 @@ const QString& PgConnection::databaseKey() {
 bool PgConnection::hasSchema(const QString& name) {
   // The database's key comes with the answer when the connection does not
   // know it yet: most connections need it soon after.
-  const QByteArray sql = databaseKey_.isEmpty()
-                             ? QByteArray("SELECT to_regnamespace($1) IS NOT NULL, ") + kDatabaseKey
-                             : QByteArray("SELECT to_regnamespace($1) IS NOT NULL");
+  const QByteArray sql = databaseKey_.isEmpty() ? QByteArray("SELECT to_regnamespace($1) IS NOT NULL, ") + kDatabaseKey
+                                                : QByteArray("SELECT to_regnamespace($1) IS NOT NULL");
   const QByteArray value = utf8(name, QString::fromUtf8(sql));
   const char* values[] = {value.constData()};
   flushPending(QString::fromUtf8(sql));

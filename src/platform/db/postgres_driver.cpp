@@ -49,7 +49,10 @@ std::unique_ptr<PgBatchRunner> makeRunner(PgDialect dialect) {
 class PostgresDriver final : public Driver {
  public:
   PostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher)
-      : connection_(options), options_(options), dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
+      : connection_(options),
+        options_(options),
+        dispatcher_(std::move(dispatcher)),
+        runner_(makeRunner(options.dialect)) {
     if (options.dialect == PgDialect::Tsql) ensureTempdb();
     runner_->connectionOpened(connection_);
   }
@@ -114,7 +117,9 @@ class PostgresDriver final : public Driver {
   }
 
   // Also takes a transaction that a failed statement spoiled back to the mark.
-  void rollbackToMark(const QString& name) override { connection_.command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
+  void rollbackToMark(const QString& name) override {
+    connection_.command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+  }
 
   // A clerk's task opens and closes the account's connections again and
   // again, and opening an account looks at its database in the server's own
@@ -322,8 +327,7 @@ class PostgresDriver final : public Driver {
         }
         tuples << u'(' + cells.join(u',') + u')';
       }
-      QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                         .arg(target, columns.join(u','), tuples.join(u','));
+      QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(target, columns.join(u','), tuples.join(u','));
       if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
       failWhenPicked(text);
       const PgRows inserted = connection_.query(text, params, text);
@@ -334,8 +338,8 @@ class PostgresDriver final : public Driver {
 
   // What the server read back of rows[from, to), inserted by one statement:
   // an INSERT returns its rows in the order it was given them.
-  static void takeInserted(std::vector<RowChange>& rows, std::size_t from, std::size_t to,
-                           const QStringList& returning, const PgRows& inserted, const QString& text) {
+  static void takeInserted(std::vector<RowChange>& rows, std::size_t from, std::size_t to, const QStringList& returning,
+                           const PgRows& inserted, const QString& text) {
     if (!returning.isEmpty() && inserted.rows.size() != to - from)
       throw Error(QStringLiteral("The inserted row cannot be read back."), text);
     for (std::size_t r = from; r < to; ++r) {
@@ -436,9 +440,10 @@ class PostgresDriver final : public Driver {
           params.push_back(value.value);
           markers << QStringLiteral("$%1").arg(params.size());
         }
-        QString text = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
-                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(target, columns.join(u','), markers.join(u','));
+        QString text =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, columns.join(u','), markers.join(u','));
         QStringList returning;
         for (const QString& column : change.fetchBack) returning << quoteIdentifier(column);
         if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
@@ -457,15 +462,14 @@ class PostgresDriver final : public Driver {
           params.push_back(value.value);
           sets << QStringLiteral("%1 = $%2").arg(quoteIdentifier(value.column)).arg(params.size());
         }
-        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                 .arg(target, sets.join(u','), whereClause(change.where, params));
+        const QString text =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(u','), whereClause(change.where, params));
         failWhenPicked(text);
         checkOneRow(connection_.query(text, params, text).affected, text);
         break;
       }
       case RowChange::Kind::Delete: {
-        const QString text =
-            QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where, params));
+        const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where, params));
         failWhenPicked(text);
         checkOneRow(connection_.query(text, params, text).affected, text);
         break;
@@ -479,7 +483,7 @@ class PostgresDriver final : public Driver {
   }
 
   pg::PgConnection connection_;
-  PgOpenOptions options_;  // as opened, in the dialect the session now speaks
+  PgOpenOptions options_;            // as opened, in the dialect the session now speaks
   QHash<QString, QString> schemas_;  // lower-case catalog -> the schema of that name
   // The primary key last read of each table (by its name in statements),
   // the lock span it was read in, and the span in which this connection

@@ -2,10 +2,10 @@
 
 #include "platform/dbcore/types.h"
 
+#include <libpq-fe.h>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
-#include <libpq-fe.h>
 
 namespace db {
 

@@ -123,8 +123,7 @@ class PlainPgRunner final : public PgBatchRunner {
       return result;
     }
     // Statement by statement, each prepared on the server when its text comes again.
-    for (Statement& statement : statements)
-      add(result, context.session->query(statement.sql, statement.values, text));
+    for (Statement& statement : statements) add(result, context.session->query(statement.sql, statement.values, text));
     return result;
   }
 };

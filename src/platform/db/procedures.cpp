@@ -114,8 +114,7 @@ BatchResult callRegisteredProcedure(Connection& connection, const QString& name,
       } else {
         bool declared = false;
         for (const QString& parameter : entry.parameterNames) declared = declared || sameParameter(parameter, arg.name);
-        if (!declared)
-          throw Error(QStringLiteral("%1 is not a parameter for procedure %2.").arg(arg.name, entry.name));
+        if (!declared) throw Error(QStringLiteral("%1 is not a parameter for procedure %2.").arg(arg.name, entry.name));
       }
     }
     args.push_back(std::move(arg));

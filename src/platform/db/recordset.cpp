@@ -2,11 +2,11 @@
 
 #include "platform/db/command.h"
 #include "platform/db/connection_impl.h"
-#include "platform/values/dates.h"
 #include "platform/db/errors.h"
 #include "platform/db/field_value.h"
 #include "platform/db/filter.h"
 #include "platform/db/rowset_xml.h"
+#include "platform/values/dates.h"
 
 #include <QHash>
 #include <QUuid>
@@ -41,7 +41,7 @@ struct RowStore {
   std::vector<Cell> originals;  // blocks of columns.size()
   std::vector<bool> assigned;   // per cell: an inserted row's fields given a value
   detail::CellValues values;
-  quint64 version = 0;          // rows added, deleted or restored
+  quint64 version = 0;  // rows added, deleted or restored
 
   size_t width() const { return columns.size(); }
   Cell* at(int row) { return cells.data() + static_cast<size_t>(row) * width(); }
@@ -358,7 +358,8 @@ QVariant Field::OriginalValue() const {
   const Row& r = store.rows[static_cast<size_t>(row)];
   if (r.state == RowState::Inserted) return QVariant();
   if (r.original >= 0) return store.value(store.originalOf(r)[index_]);
-  if (rs_->editMode == adEditInProgress && rs_->editRow == row) return store.value(rs_->backup[static_cast<size_t>(index_)]);
+  if (rs_->editMode == adEditInProgress && rs_->editRow == row)
+    return store.value(rs_->backup[static_cast<size_t>(index_)]);
   return store.value(store.at(row)[index_]);
 }
 
@@ -401,7 +402,8 @@ void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
     store->cells.resize(count * width);
     Cell* to = store->cells.data();
     for (size_t r = 0; r < count; ++r, to += width)
-      for (size_t c = 0; c < std::min(width, rows.rows.width()); ++c) to[c] = store->values.encode(rows.rows.value(r, c));
+      for (size_t c = 0; c < std::min(width, rows.rows.width()); ++c)
+        to[c] = store->values.encode(rows.rows.value(r, c));
   }
   if (connection)
     d_->connection = *connection;
@@ -452,16 +454,27 @@ void Recordset::Open(const xml::DomDocument& doc) {
   for (size_t c = 0; c < width; ++c) {
     const ColumnInfo& column = store->columns[c];
     switch (detail::valueKind(column.type)) {
-      case detail::ValueKind::Any: checked[c] = 0; break;  // kept as they are
-      case detail::ValueKind::Integer: native[c] = Cell::Tag::Integer; break;
+      case detail::ValueKind::Any:
+        checked[c] = 0;
+        break;  // kept as they are
+      case detail::ValueKind::Integer:
+        native[c] = Cell::Tag::Integer;
+        break;
       case detail::ValueKind::Real:
         if (column.type != DataType::Currency) native[c] = Cell::Tag::Real;
         break;
-      case detail::ValueKind::Boolean: native[c] = Cell::Tag::Boolean; break;
-      case detail::ValueKind::DateTime: native[c] = Cell::Tag::DateTime; break;
-      case detail::ValueKind::Text: native[c] = Cell::Tag::Text; break;
+      case detail::ValueKind::Boolean:
+        native[c] = Cell::Tag::Boolean;
+        break;
+      case detail::ValueKind::DateTime:
+        native[c] = Cell::Tag::DateTime;
+        break;
+      case detail::ValueKind::Text:
+        native[c] = Cell::Tag::Text;
+        break;
       case detail::ValueKind::Guid:
-      case detail::ValueKind::Binary: break;
+      case detail::ValueKind::Binary:
+        break;
     }
   }
   auto normalize = [&](std::vector<Cell>& cells) {
@@ -496,7 +509,8 @@ void Recordset::Save(xml::DomDocument& doc) {
   rows.reserve(d_->view.size());
   for (int id : d_->view) {
     const Row& row = store.rows[static_cast<size_t>(id)];
-    rows.push_back(CellRow{store.at(id), row.state == RowState::Modified && row.original >= 0 ? store.originalOf(row) : nullptr,
+    rows.push_back(CellRow{store.at(id),
+                           row.state == RowState::Modified && row.original >= 0 ? store.originalOf(row) : nullptr,
                            row.state});
   }
   for (int id = 0; id < static_cast<int>(store.rows.size()); ++id) {
@@ -695,8 +709,8 @@ void Recordset::Find(const QString& criteria, long long skip, int direction, con
   const long long count = d_->size();
 
   long long from;
-  const bool startIsConstant = !start.isValid() || start.isNull() || start.typeId() == QMetaType::Int ||
-                               start.typeId() == QMetaType::LongLong;
+  const bool startIsConstant =
+      !start.isValid() || start.isNull() || start.typeId() == QMetaType::Int || start.typeId() == QMetaType::LongLong;
   const int startConstant = startIsConstant && start.isValid() && !start.isNull() ? start.toInt() : adBookmarkCurrent;
   if (!startIsConstant) {
     const int index = d_->findViewIndex(d_->bookmarkRow(start));
@@ -766,7 +780,7 @@ Recordset Recordset::CopyRows(const std::vector<int>& positions) const {
   for (int position : positions) {
     if (position < 0 || position >= d_->size())
       errors::badArguments(QStringLiteral("there is no record at position %1 of %2").arg(position).arg(d_->size()));
-    for (const Cell* cell = from.at(d_->view[static_cast<size_t>(position)]), *end = cell + width; cell != end; ++cell)
+    for (const Cell *cell = from.at(d_->view[static_cast<size_t>(position)]), *end = cell + width; cell != end; ++cell)
       if (cell->tag == Cell::Tag::Text) text += cell->size;
   }
   store->values.reserveText(text);
@@ -775,9 +789,11 @@ Recordset Recordset::CopyRows(const std::vector<int>& positions) const {
   for (int position : positions) {
     const Cell* row = from.at(d_->view[static_cast<size_t>(position)]);
     std::copy(row, row + width, to);
-    for (Cell* cell = to, *end = to + width; cell != end; ++cell) {
-      if (cell->tag == Cell::Tag::Text) *cell = store->values.text(from.values.textOf(*cell));
-      else if (cell->tag == Cell::Tag::Other) *cell = store->values.other(from.values.otherOf(*cell));
+    for (Cell *cell = to, *end = to + width; cell != end; ++cell) {
+      if (cell->tag == Cell::Tag::Text)
+        *cell = store->values.text(from.values.textOf(*cell));
+      else if (cell->tag == Cell::Tag::Other)
+        *cell = store->values.other(from.values.otherOf(*cell));
     }
     to += width;
   }
@@ -900,9 +916,12 @@ int Recordset::Status() const {
   const Row& row = d_->store->rows[static_cast<size_t>(id)];
   if (row.gone || row.state == RowState::Deleted) return adRecDeleted;
   switch (row.state) {
-    case RowState::Inserted: return adRecNew;
-    case RowState::Modified: return adRecModified;
-    default: return adRecUnmodified;
+    case RowState::Inserted:
+      return adRecNew;
+    case RowState::Modified:
+      return adRecModified;
+    default:
+      return adRecUnmodified;
   }
 }
 
@@ -962,7 +981,9 @@ void Recordset::UpdateBatch() {
   }
   if (table.isEmpty()) errors::insufficientBaseTable();
 
-  auto baseName = [](const ColumnInfo& column) { return column.baseColumn.isEmpty() ? column.name : column.baseColumn; };
+  auto baseName = [](const ColumnInfo& column) {
+    return column.baseColumn.isEmpty() ? column.name : column.baseColumn;
+  };
   auto inTable = [](const ColumnInfo& column) { return !column.baseTable.isEmpty(); };
   auto writable = [&](const ColumnInfo& column) {
     return inTable(column) && column.updatable && !column.autoIncrement && !column.rowVersion;
@@ -1041,7 +1062,8 @@ void Recordset::UpdateBatch() {
       const Cell* cells = store.at(id);
       change.values.reserve(insertable.size());
       for (int c : insertable)
-        if (store.isAssigned(id, static_cast<size_t>(c))) change.values.push_back(changeValue(c, store.value(cells[c])));
+        if (store.isAssigned(id, static_cast<size_t>(c)))
+          change.values.push_back(changeValue(c, store.value(cells[c])));
       changes.rows.push_back(std::move(change));
       written.push_back(id);
       continue;
@@ -1053,8 +1075,7 @@ void Recordset::UpdateBatch() {
       std::vector<int> changed;
       for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         if (writable(columns[static_cast<size_t>(c)]) &&
-            (original.empty() ||
-             !detail::sameValue(values[static_cast<size_t>(c)], original[static_cast<size_t>(c)])))
+            (original.empty() || !detail::sameValue(values[static_cast<size_t>(c)], original[static_cast<size_t>(c)])))
           changed.push_back(c);
       }
       if (changed.empty()) continue;  // edited back to what it was

@@ -14,7 +14,9 @@
 #include <QVariantList>
 #include <memory>
 
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
 namespace db {
 
@@ -24,15 +26,21 @@ class RecordsetImpl;
 struct ResultSet;
 
 enum CursorTypeEnum : int {
-  adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3
+  adOpenUnspecified = -1,
+  adOpenForwardOnly = 0,
+  adOpenKeyset = 1,
+  adOpenDynamic = 2,
+  adOpenStatic = 3
 };
 enum LockTypeEnum : int {
-  adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4
+  adLockUnspecified = -1,
+  adLockReadOnly = 1,
+  adLockPessimistic = 2,
+  adLockOptimistic = 3,
+  adLockBatchOptimistic = 4
 };
 enum EditModeEnum : int { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
-enum RecordStatusEnum : int {
-  adRecOK = 0, adRecNew = 1, adRecModified = 2, adRecDeleted = 4, adRecUnmodified = 8
-};
+enum RecordStatusEnum : int { adRecOK = 0, adRecNew = 1, adRecModified = 2, adRecDeleted = 4, adRecUnmodified = 8 };
 enum PositionEnum : int { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
 enum SearchDirectionEnum : int { adSearchForward = 1, adSearchBackward = -1 };
 enum BookmarkEnum : int { adBookmarkCurrent = 0, adBookmarkFirst = 1, adBookmarkLast = 2 };

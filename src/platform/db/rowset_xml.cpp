@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -44,22 +44,34 @@ Kind kindOf(const ColumnInfo& c) {
     case DataType::Integer:
     case DataType::TinyInt:
     case DataType::UnsignedTinyInt:
-    case DataType::BigInt: return Kind::Integer;
-    case DataType::Double: return Kind::Double;
-    case DataType::Single: return Kind::Single;
-    case DataType::Currency: return Kind::Currency;
+    case DataType::BigInt:
+      return Kind::Integer;
+    case DataType::Double:
+      return Kind::Double;
+    case DataType::Single:
+      return Kind::Single;
+    case DataType::Currency:
+      return Kind::Currency;
     case DataType::Decimal:
-    case DataType::Numeric: return Kind::Decimal;
-    case DataType::Boolean: return Kind::Boolean;
+    case DataType::Numeric:
+      return Kind::Decimal;
+    case DataType::Boolean:
+      return Kind::Boolean;
     case DataType::Date:
-    case DataType::DBTimeStamp: return Kind::DateTime;
-    case DataType::DBDate: return Kind::Date;
-    case DataType::DBTime: return Kind::Time;
-    case DataType::GUID: return Kind::Guid;
+    case DataType::DBTimeStamp:
+      return Kind::DateTime;
+    case DataType::DBDate:
+      return Kind::Date;
+    case DataType::DBTime:
+      return Kind::Time;
+    case DataType::GUID:
+      return Kind::Guid;
     case DataType::Binary:
     case DataType::VarBinary:
-    case DataType::LongVarBinary: return Kind::BinHex;
-    default: return Kind::Text;
+    case DataType::LongVarBinary:
+      return Kind::BinHex;
+    default:
+      return Kind::Text;
   }
 }
 
@@ -79,9 +91,7 @@ struct Unwritable {
   QString reason;
 };
 
-bool isNarrowText(DataType t) {
-  return t == DataType::Char || t == DataType::VarChar || t == DataType::LongVarChar;
-}
+bool isNarrowText(DataType t) { return t == DataType::Char || t == DataType::VarChar || t == DataType::LongVarChar; }
 
 // ------------------------------------------------------------------ text output
 
@@ -96,16 +106,27 @@ void appendEscaped(std::string& out, std::string_view text) {
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default:
         if (xml::isForbiddenControl(c)) {
           // No reference can stand for it either (&#x0; and &#x1; are not XML): a reader refuses the
           // document, or one that takes it cuts the value at a NUL.
-          throw Unwritable{QStringLiteral("the text has %1, which XML cannot hold").arg(xml::describeForbiddenControl(c))};
+          throw Unwritable{
+              QStringLiteral("the text has %1, which XML cannot hold").arg(xml::describeForbiddenControl(c))};
         }
         if (c < 0x20) {
           // Line breaks and tabs survive attribute-value normalisation only as references.
@@ -184,7 +205,9 @@ char* trimZeros(char* begin, char* end) {
 std::string realText(double v, int digits) {
   if (!std::isfinite(v))
     throw Unwritable{QStringLiteral("the number %1 is not a finite number, which a number column cannot hold")
-                         .arg(std::isnan(v) ? QStringLiteral("NaN") : v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"))};
+                         .arg(std::isnan(v) ? QStringLiteral("NaN")
+                              : v > 0       ? QStringLiteral("INF")
+                                            : QStringLiteral("-INF"))};
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
   std::string s(buf, static_cast<size_t>(r.ptr - buf));
@@ -265,7 +288,8 @@ std::string valueText(const QVariant& v, Kind kind) {
       const qlonglong i = v.toLongLong(&ok);
       if (ok && type != QMetaType::Double && type != QMetaType::Float) return std::to_string(i);
       const double d = v.toDouble(&ok);
-      if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) return std::to_string(static_cast<long long>(d));
+      if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+        return std::to_string(static_cast<long long>(d));
       if (ok) return doubleText(d);
       return toStd(v.toString());
     }
@@ -290,7 +314,8 @@ std::string valueText(const QVariant& v, Kind kind) {
     case Kind::Boolean: {
       if (type == QMetaType::QString) {
         const QByteArray u = v.toString().trimmed().toUtf8();
-        if (const auto b = parseBoolean(std::string_view(u.constData(), static_cast<size_t>(u.size())))) return *b ? "True" : "False";
+        if (const auto b = parseBoolean(std::string_view(u.constData(), static_cast<size_t>(u.size()))))
+          return *b ? "True" : "False";
       }
       if (type == QMetaType::Double) return v.toDouble() != 0 ? "True" : "False";
       return v.toBool() ? "True" : "False";
@@ -326,7 +351,8 @@ std::string valueText(const QVariant& v, Kind kind) {
         return std::string(b.constData(), static_cast<size_t>(b.size()));
       }
       return toStd(v.toString());
-    case Kind::Text: break;
+    case Kind::Text:
+      break;
   }
   if (type == QMetaType::QDateTime) return dateTimeText(v.toDateTime());
   return toStd(v.toString());
@@ -389,35 +415,116 @@ void appendDataType(std::string& out, const ColumnInfo& c) {
     fixed = true;
   } else {
     switch (c.type) {
-      case DataType::Integer: type = "int"; maxLength = 4; precision = 10; fixed = true; break;
-      case DataType::SmallInt: type = "i2"; maxLength = 2; precision = 5; fixed = true; break;
+      case DataType::Integer:
+        type = "int";
+        maxLength = 4;
+        precision = 10;
+        fixed = true;
+        break;
+      case DataType::SmallInt:
+        type = "i2";
+        maxLength = 2;
+        precision = 5;
+        fixed = true;
+        break;
       case DataType::TinyInt:
-      case DataType::UnsignedTinyInt: type = "ui1"; maxLength = 1; precision = 3; fixed = true; break;
-      case DataType::BigInt: type = "i8"; maxLength = 8; precision = 19; fixed = true; break;
-      case DataType::Double: type = "float"; maxLength = 8; precision = 15; fixed = true; break;
-      case DataType::Single: type = "r4"; maxLength = 4; precision = 7; fixed = true; break;
-      case DataType::Currency: type = "i8"; dbtype = "currency"; maxLength = 8; precision = 19; fixed = true; break;
+      case DataType::UnsignedTinyInt:
+        type = "ui1";
+        maxLength = 1;
+        precision = 3;
+        fixed = true;
+        break;
+      case DataType::BigInt:
+        type = "i8";
+        maxLength = 8;
+        precision = 19;
+        fixed = true;
+        break;
+      case DataType::Double:
+        type = "float";
+        maxLength = 8;
+        precision = 15;
+        fixed = true;
+        break;
+      case DataType::Single:
+        type = "r4";
+        maxLength = 4;
+        precision = 7;
+        fixed = true;
+        break;
+      case DataType::Currency:
+        type = "i8";
+        dbtype = "currency";
+        maxLength = 8;
+        precision = 19;
+        fixed = true;
+        break;
       case DataType::Numeric:
-        type = "number"; dbtype = "numeric"; maxLength = 19; precision = c.precision; scale = c.scale; fixed = true;
+        type = "number";
+        dbtype = "numeric";
+        maxLength = 19;
+        precision = c.precision;
+        scale = c.scale;
+        fixed = true;
         break;
       case DataType::Decimal:
-        type = "number"; dbtype = "decimal"; maxLength = 16; precision = c.precision; scale = c.scale; fixed = true;
+        type = "number";
+        dbtype = "decimal";
+        maxLength = 16;
+        precision = c.precision;
+        scale = c.scale;
+        fixed = true;
         break;
-      case DataType::Boolean: type = "boolean"; maxLength = 2; fixed = true; break;
+      case DataType::Boolean:
+        type = "boolean";
+        maxLength = 2;
+        fixed = true;
+        break;
       case DataType::DBTimeStamp:
-        type = "dateTime"; dbtype = "timestamp"; maxLength = 16;
+        type = "dateTime";
+        dbtype = "timestamp";
+        maxLength = 16;
         precision = c.precision > 0 ? c.precision : 23;
         scale = c.precision > 0 ? c.scale : 3;
         fixed = true;
         break;
-      case DataType::Date: type = "dateTime"; dbtype = "variantdate"; maxLength = 16; fixed = true; break;
-      case DataType::DBDate: type = "date"; maxLength = 6; fixed = true; break;
-      case DataType::DBTime: type = "time"; maxLength = 6; fixed = true; break;
-      case DataType::GUID: type = "uuid"; maxLength = 16; fixed = true; break;
-      case DataType::Binary: type = "bin.hex"; fixed = true; break;
-      case DataType::VarBinary: type = "bin.hex"; break;
-      case DataType::LongVarBinary: type = "bin.hex"; maxLength = 2147483647; isLong = true; break;
-      case DataType::Variant: type = "string"; dbtype = "variant"; break;
+      case DataType::Date:
+        type = "dateTime";
+        dbtype = "variantdate";
+        maxLength = 16;
+        fixed = true;
+        break;
+      case DataType::DBDate:
+        type = "date";
+        maxLength = 6;
+        fixed = true;
+        break;
+      case DataType::DBTime:
+        type = "time";
+        maxLength = 6;
+        fixed = true;
+        break;
+      case DataType::GUID:
+        type = "uuid";
+        maxLength = 16;
+        fixed = true;
+        break;
+      case DataType::Binary:
+        type = "bin.hex";
+        fixed = true;
+        break;
+      case DataType::VarBinary:
+        type = "bin.hex";
+        break;
+      case DataType::LongVarBinary:
+        type = "bin.hex";
+        maxLength = 2147483647;
+        isLong = true;
+        break;
+      case DataType::Variant:
+        type = "string";
+        dbtype = "variant";
+        break;
       default:
         type = "string";
         if (isNarrowText(c.type)) dbtype = "str";
@@ -684,11 +791,11 @@ struct RowWriter {
   const std::vector<Kind>& kinds;
   const std::vector<int>& limits;  // a text column's size (0: none)
   const detail::CellValues& values;
-  size_t& column;                  // the column being written, for naming it when its value is refused
-  std::vector<size_t> longest;     // the longest value written of each column with a size, in UTF-16 units
+  size_t& column;               // the column being written, for naming it when its value is refused
+  std::vector<size_t> longest;  // the longest value written of each column with a size, in UTF-16 units
   std::string now;
   std::string then;
-  bool overLimit = false;          // whether a value is longer than its column's size
+  bool overLimit = false;  // whether a value is longer than its column's size
 
   void measure(size_t i, size_t length) {
     if (length <= static_cast<size_t>(limits[i])) return;
@@ -753,7 +860,7 @@ struct SchemaPart {
   std::vector<ColumnInfo> columns;
   std::vector<std::string> names;
   std::vector<Kind> kinds;
-  std::vector<int> limits;   // textLengthLimit of each column
+  std::vector<int> limits;  // textLengthLimit of each column
   std::string text;
 };
 
@@ -784,8 +891,8 @@ std::shared_ptr<const SchemaPart> schemaPartFor(const std::vector<ColumnInfo>& c
   return part;
 }
 
-void writeRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows, const detail::CellValues& values,
-               xml::DomDocument& doc, size_t& rowNumber, size_t& column) {
+void writeRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+               const detail::CellValues& values, xml::DomDocument& doc, size_t& rowNumber, size_t& column) {
   const std::shared_ptr<const SchemaPart> schema = schemaPartFor(columns);
   const std::vector<std::string>& names = schema->names;
   RowWriter writer{names, schema->kinds, schema->limits, values, column, std::vector<size_t>(columns.size()), {}, {}};
@@ -810,7 +917,9 @@ void writeRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow
     ++rowNumber;
     if (row.state != open || row.state == RowState::Modified) close();
     switch (row.state) {
-      case RowState::Unchanged: writer.full(out, row.values); break;
+      case RowState::Unchanged:
+        writer.full(out, row.values);
+        break;
       case RowState::Inserted:
         if (open != RowState::Inserted) out += "<rs:insert>";
         open = RowState::Inserted;
@@ -861,7 +970,8 @@ void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<Ce
     writeRows(columns, rows, values, doc, rowNumber, column);
   } catch (const Unwritable& e) {
     if (rowNumber == 0) throw Error(QStringLiteral("Rowset document: %1").arg(e.reason));
-    throw Error(QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
+    throw Error(
+        QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
   }
 }
 
@@ -912,8 +1022,10 @@ void ListRows::setEveryRow(std::string_view name, std::string_view value) {
   text += '\0';
   for (std::vector<Value>& row : rows) {
     auto it = std::find_if(row.begin(), row.end(), [&](const Value& v) { return v.name == index; });
-    if (it != row.end()) it->at = at;
-    else row.push_back({index, at});
+    if (it != row.end())
+      it->at = at;
+    else
+      row.push_back({index, at});
   }
 }
 
@@ -935,7 +1047,8 @@ bool writeListRows(const std::vector<ColumnInfo>& columns, const std::vector<Cel
       listRow(schema->kinds, row.values, values, scratch, column, out);
     }
   } catch (const Unwritable& e) {
-    throw Error(QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
+    throw Error(
+        QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
   }
   return true;
 }
@@ -953,8 +1066,9 @@ void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
   std::vector<std::pair<size_t, std::ptrdiff_t>> at;  // values, original (-1: none)
   for (const PersistedRow& row : rowset.rows) {
     const size_t v = block(row.values);
-    const std::ptrdiff_t o =
-        row.state == RowState::Modified && !row.original.empty() ? static_cast<std::ptrdiff_t>(block(row.original)) : -1;
+    const std::ptrdiff_t o = row.state == RowState::Modified && !row.original.empty()
+                                 ? static_cast<std::ptrdiff_t>(block(row.original))
+                                 : -1;
     at.emplace_back(v, o);
   }
   std::vector<CellRow> rows;

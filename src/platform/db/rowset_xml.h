@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
-namespace xml { class DomDocument; }
+namespace xml {
+class DomDocument;
+}
 
-namespace db { class Recordset; }
+namespace db {
+class Recordset;
+}
 
 namespace db {
 
@@ -23,9 +27,9 @@ namespace db {
 enum class RowState { Unchanged, Inserted, Modified, Deleted };
 
 struct PersistedRow {
-  std::vector<QVariant> values;     // one per column; a null QVariant is a null value
+  std::vector<QVariant> values;  // one per column; a null QVariant is a null value
   RowState state = RowState::Unchanged;
-  std::vector<QVariant> original;   // Modified rows: the values as read (same order)
+  std::vector<QVariant> original;  // Modified rows: the values as read (same order)
 };
 
 struct PersistedRowset {

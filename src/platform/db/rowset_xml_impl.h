@@ -11,7 +11,21 @@
 namespace db::rowset_xml {
 
 // How a column's values are written and read.
-enum class Kind { Text, Integer, Double, Single, Currency, Decimal, Boolean, DateTime, Date, Time, Guid, BinHex, Base64 };
+enum class Kind {
+  Text,
+  Integer,
+  Double,
+  Single,
+  Currency,
+  Decimal,
+  Boolean,
+  DateTime,
+  Date,
+  Time,
+  Guid,
+  BinHex,
+  Base64
+};
 
 Kind kindOf(const ColumnInfo& c);
 

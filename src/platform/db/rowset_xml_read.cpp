@@ -23,8 +23,10 @@ namespace db {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -71,9 +73,9 @@ using rowset_xml::parseBoolean;
 
 struct ReadColumn {
   ColumnInfo info;
-  QByteArray attrName;   // the attribute that holds the column's values
+  QByteArray attrName;  // the attribute that holds the column's values
   Kind kind = Kind::Text;
-  int maxLength = 0;     // text: the declared length its values keep to (0: none)
+  int maxLength = 0;  // text: the declared length its values keep to (0: none)
 };
 
 [[noreturn]] void refuse(const ReadColumn& c, int row, const QString& what) {
@@ -101,10 +103,12 @@ detail::Cell readText(const ReadColumn& c, int row, std::string_view text, detai
   const detail::Cell cell = values.textUtf8(text);
   if (c.maxLength > 0) {
     const qsizetype length = cell.tag == detail::Cell::Tag::Text ? static_cast<qsizetype>(cell.size)
-                                                                  : values.otherOf(cell).toString().size();
+                                                                 : values.otherOf(cell).toString().size();
     if (length > c.maxLength)
       refuse(c, row,
-             QStringLiteral("the value has %1 characters, more than the %2 the column declares").arg(length).arg(c.maxLength));
+             QStringLiteral("the value has %1 characters, more than the %2 the column declares")
+                 .arg(length)
+                 .arg(c.maxLength));
   }
   return cell;
 }
@@ -112,8 +116,10 @@ detail::Cell readText(const ReadColumn& c, int row, std::string_view text, detai
 // The value of column `c` in row `row` (from 1, for the error).
 detail::Cell readCell(const ReadColumn& c, int row, std::string_view text, detail::CellValues& values) {
   switch (c.kind) {
-    case Kind::Text: return readText(c, row, text, values);
-    case Kind::Guid: return values.textUtf8(trimmed(text));
+    case Kind::Text:
+      return readText(c, row, text, values);
+    case Kind::Guid:
+      return values.textUtf8(trimmed(text));
     case Kind::Integer: {
       std::string_view t = trimmed(text);
       if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -152,7 +158,8 @@ detail::Cell readCell(const ReadColumn& c, int row, std::string_view text, detai
     }
     case Kind::BinHex: {
       const std::string_view t = trimmed(text);
-      if (t.size() % 2 != 0 || !std::all_of(t.begin(), t.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
+      if (t.size() % 2 != 0 ||
+          !std::all_of(t.begin(), t.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
         badValue(c, row, text, "hexadecimal");
       return values.other(QByteArray::fromHex(QByteArray(t.data(), static_cast<qsizetype>(t.size()))));
     }
@@ -216,7 +223,7 @@ struct ColumnAttributes {
   explicit ColumnAttributes(const xml::Node& element) {
     if (!element) return;
     element.forEachAttributeUtf8([this](const char* key, const char* value) {
-      static constexpr std::pair<const char*, const char* ColumnAttributes::*> kNames[] = {
+      static constexpr std::pair<const char*, const char * ColumnAttributes::*> kNames[] = {
           {"name", &ColumnAttributes::name},
           {"rs:name", &ColumnAttributes::realName},
           {"dt:type", &ColumnAttributes::type},
@@ -240,14 +247,16 @@ struct ColumnAttributes {
       };
       for (const auto& [known, member] : kNames) {
         if (std::strcmp(key, known) != 0) continue;
-        if (!(this->*member)) this->*member = value;   // the first of a repeated name, as a lookup finds
+        if (!(this->*member)) this->*member = value;  // the first of a repeated name, as a lookup finds
         return;
       }
     });
   }
 };
 
-QString text(const char* utf8) { return values::fromUtf8(QByteArrayView(utf8, static_cast<qsizetype>(std::strlen(utf8)))); }
+QString text(const char* utf8) {
+  return values::fromUtf8(QByteArrayView(utf8, static_cast<qsizetype>(std::strlen(utf8))));
+}
 
 bool flagValue(const char* v) { return v && parseBoolean(v).value_or(false); }
 
@@ -306,29 +315,47 @@ ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable, int& number) {
     col.kind = Kind::BinHex;
     return col;
   }
-  if (type == "int" || type == "i4") info.type = DataType::Integer;
-  else if (type == "i2" || type == "ui2") info.type = type == "i2" ? DataType::SmallInt : DataType::Integer;
-  else if (type == "ui1" || type == "i1") info.type = DataType::TinyInt;
-  else if (type == "ui4") info.type = DataType::BigInt;
-  else if (type == "i8" || type == "ui8") info.type = dbtype == "currency" ? DataType::Currency : DataType::BigInt;
-  else if (type == "float" || type == "r8") info.type = DataType::Double;
-  else if (type == "r4") info.type = DataType::Single;
-  else if (type == "fixed.14.4") info.type = DataType::Currency;
-  else if (type == "number") info.type = dbtype == "decimal" ? DataType::Decimal : DataType::Numeric;
-  else if (type == "boolean") info.type = DataType::Boolean;
-  else if (type == "datetime" || type == "datetime.tz") info.type = dbtype == "variantdate" ? DataType::Date : DataType::DBTimeStamp;
-  else if (type == "date") info.type = DataType::DBDate;
-  else if (type == "time" || type == "time.tz") info.type = DataType::DBTime;
-  else if (type == "uuid") info.type = DataType::GUID;
+  if (type == "int" || type == "i4")
+    info.type = DataType::Integer;
+  else if (type == "i2" || type == "ui2")
+    info.type = type == "i2" ? DataType::SmallInt : DataType::Integer;
+  else if (type == "ui1" || type == "i1")
+    info.type = DataType::TinyInt;
+  else if (type == "ui4")
+    info.type = DataType::BigInt;
+  else if (type == "i8" || type == "ui8")
+    info.type = dbtype == "currency" ? DataType::Currency : DataType::BigInt;
+  else if (type == "float" || type == "r8")
+    info.type = DataType::Double;
+  else if (type == "r4")
+    info.type = DataType::Single;
+  else if (type == "fixed.14.4")
+    info.type = DataType::Currency;
+  else if (type == "number")
+    info.type = dbtype == "decimal" ? DataType::Decimal : DataType::Numeric;
+  else if (type == "boolean")
+    info.type = DataType::Boolean;
+  else if (type == "datetime" || type == "datetime.tz")
+    info.type = dbtype == "variantdate" ? DataType::Date : DataType::DBTimeStamp;
+  else if (type == "date")
+    info.type = DataType::DBDate;
+  else if (type == "time" || type == "time.tz")
+    info.type = DataType::DBTime;
+  else if (type == "uuid")
+    info.type = DataType::GUID;
   else if (type == "bin.hex" || type == "bin.base64")
     info.type = info.isLong ? DataType::LongVarBinary : info.fixedLength ? DataType::Binary : DataType::VarBinary;
-  else if (type == "string" && dbtype == "variant") info.type = DataType::Variant;
+  else if (type == "string" && dbtype == "variant")
+    info.type = DataType::Variant;
   else {
     // Text, and whatever type this reader does not know.
     const bool narrow = dbtype == "str";
-    if (info.isLong) info.type = narrow ? DataType::LongVarChar : DataType::LongVarWChar;
-    else if (info.fixedLength) info.type = narrow ? DataType::Char : DataType::WChar;
-    else info.type = narrow ? DataType::VarChar : DataType::VarWChar;
+    if (info.isLong)
+      info.type = narrow ? DataType::LongVarChar : DataType::LongVarWChar;
+    else if (info.fixedLength)
+      info.type = narrow ? DataType::Char : DataType::WChar;
+    else
+      info.type = narrow ? DataType::VarChar : DataType::VarWChar;
   }
   col.kind = type == "bin.base64" ? Kind::Base64 : kindOf(info);
   col.maxLength = rowset_xml::textLengthLimit(info);
@@ -530,7 +557,8 @@ PersistedRowset readRowsetXml(const xml::DomDocument& doc) {
     PersistedRow row;
     row.state = cells.rows[i].state;
     row.values = decode(cells.cells.data() + i * n);
-    if (cells.rows[i].original >= 0) row.original = decode(cells.originals.data() + static_cast<size_t>(cells.rows[i].original) * n);
+    if (cells.rows[i].original >= 0)
+      row.original = decode(cells.originals.data() + static_cast<size_t>(cells.rows[i].original) * n);
     out.rows.push_back(std::move(row));
   }
   return out;

@@ -8,13 +8,13 @@
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/tsql/tsql_runner.h"
 
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -118,8 +118,7 @@ class SqliteDriver final : public Driver {
     // A connection serves one thread at a time, as an ADO connection does:
     // SQLite's lock around every call on it would only cost (it is taken
     // hundreds of times for one statement's rows).
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create || memory ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create || memory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
       const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -368,9 +367,9 @@ class SqliteDriver final : public Driver {
       part.file = file ? QByteArray(file) : QByteArray();
       std::unique_ptr<Statement>& cookie = cookieStatements_[part.name];
       if (!cookie)
-        cookie = std::make_unique<Statement>(
-            db_, QStringLiteral("PRAGMA ") + quoteIdentifier(QString::fromUtf8(part.name)) +
-                     QStringLiteral(".schema_version"));
+        cookie =
+            std::make_unique<Statement>(db_, QStringLiteral("PRAGMA ") + quoteIdentifier(QString::fromUtf8(part.name)) +
+                                                 QStringLiteral(".schema_version"));
       const int rc = sqlite3_step(cookie->stmt);
       if (rc == SQLITE_ROW) part.cookie = sqlite3_column_int64(cookie->stmt, 0);
       sqlite3_reset(cookie->stmt);
@@ -396,7 +395,6 @@ class SqliteDriver final : public Driver {
     return result;
   }
 
-
   // Drops the triggers, views and tables of the database `schema` of this
   // connection (their indexes go with the tables).
   void dropSessionTables(const QString& schema) {
@@ -413,7 +411,8 @@ class SqliteDriver final : public Driver {
       if (rc != SQLITE_DONE) throwSqliteError(db_, rc, QStringLiteral("sqlite_master"));
     }
     for (const auto& [type, name] : objects)
-      execSqlite(db_, QStringLiteral("DROP %1 IF EXISTS %2.%3").arg(type, quoteIdentifier(schema), quoteIdentifier(name)));
+      execSqlite(db_,
+                 QStringLiteral("DROP %1 IF EXISTS %2.%3").arg(type, quoteIdentifier(schema), quoteIdentifier(name)));
   }
 
   qlonglong pragmaNumber(const QString& text) {
@@ -486,7 +485,8 @@ class SqliteDriver final : public Driver {
     Statement pragma(db_, text);
     const int rc = sqlite3_step(pragma.stmt);
     if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
-    const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0))).toLower();
+    const QString mode =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0))).toLower();
     if (mode != QLatin1String("wal") && mode != QLatin1String("memory"))
       throw Error(QStringLiteral("Cannot use write-ahead logging on the database \"%1\" (%2, journal mode %3).")
                       .arg(file, schema, mode));
@@ -710,8 +710,7 @@ class SqliteDriver final : public Driver {
           change.fetched.emplace_back(sqlite3_column_double(select, c));
           break;
         default:
-          change.fetched.emplace_back(
-              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c))));
+          change.fetched.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c))));
           break;
       }
     }
@@ -727,7 +726,7 @@ class SqliteDriver final : public Driver {
   std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name
   SchemaStamp committedStamp_;
   std::map<std::pair<QString, QString>, KnownKey> keys_;  // by catalog and table as asked
-  bool keepable_ = false;  // may serve another connection once closed
+  bool keepable_ = false;                                 // may serve another connection once closed
 };
 
 }  // namespace

@@ -67,13 +67,19 @@ SqliteOpenOptions parseSqliteConnectionString(const QString& text) {
     const QString key = field.left(eq).trimmed().toLower();
     const QString value = field.mid(eq + 1).trimmed();
     if (key == QLatin1String("dialect")) {
-      if (value.compare(QLatin1String("tsql"), Qt::CaseInsensitive) == 0) options.dialect = SqlDialect::Tsql;
-      else if (value.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0) options.dialect = SqlDialect::Sqlite;
-      else bad(text, QStringLiteral("the dialect \"%1\" is neither tsql nor sqlite").arg(value));
+      if (value.compare(QLatin1String("tsql"), Qt::CaseInsensitive) == 0)
+        options.dialect = SqlDialect::Tsql;
+      else if (value.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        options.dialect = SqlDialect::Sqlite;
+      else
+        bad(text, QStringLiteral("the dialect \"%1\" is neither tsql nor sqlite").arg(value));
     } else if (key == QLatin1String("mode")) {
-      if (value.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0) options.create = false;
-      else if (value.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0) options.create = true;
-      else bad(text, QStringLiteral("the mode \"%1\" is neither open nor create").arg(value));
+      if (value.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0)
+        options.create = false;
+      else if (value.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0)
+        options.create = true;
+      else
+        bad(text, QStringLiteral("the mode \"%1\" is neither open nor create").arg(value));
     } else if (key == QLatin1String("application_id")) {
       bool ok = false;
       const qint32 id = value.toInt(&ok, 0);
@@ -113,8 +119,7 @@ QString sqliteConnectionString(const SqliteOpenOptions& options) {
   if (options.create) text += QStringLiteral(";mode=create");
   if (options.applicationId) text += QStringLiteral(";application_id=%1").arg(*options.applicationId);
   if (!options.tempdb.isEmpty()) text += QStringLiteral(";tempdb=") + quoted(options.tempdb);
-  for (const auto& [schema, file] : options.attached)
-    text += QStringLiteral(";attach.%1=%2").arg(schema, quoted(file));
+  for (const auto& [schema, file] : options.attached) text += QStringLiteral(";attach.%1=%2").arg(schema, quoted(file));
   for (const auto& [schema, table] : options.unstamped)
     text += QStringLiteral(";unstamped.%1=%2").arg(schema, quoted(table));
   return text;

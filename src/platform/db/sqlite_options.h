@@ -38,7 +38,7 @@ struct SqliteOpenOptions {
   bool create = false;
   std::optional<qint32> applicationId;
   QString tempdb;
-  std::vector<std::pair<QString, QString>> attached;  // schema name, file
+  std::vector<std::pair<QString, QString>> attached;   // schema name, file
   std::vector<std::pair<QString, QString>> unstamped;  // schema name, marker table
 };
 

@@ -10,17 +10,23 @@ namespace db {
 
 DataType boundType(const QVariant& value) {
   switch (value.typeId()) {
-    case QMetaType::Bool: return DataType::Boolean;
+    case QMetaType::Bool:
+      return DataType::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::UShort: return DataType::Integer;
+    case QMetaType::UShort:
+      return DataType::Integer;
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return DataType::BigInt;
-    case QMetaType::Double: return DataType::Double;
+    case QMetaType::ULongLong:
+      return DataType::BigInt;
+    case QMetaType::Double:
+      return DataType::Double;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: return DataType::DBTimeStamp;
-    default: return DataType::VarWChar;
+    case QMetaType::QDate:
+      return DataType::DBTimeStamp;
+    default:
+      return DataType::VarWChar;
   }
 }
 
@@ -69,8 +75,8 @@ Command textCommand(const Connection& connection, const QString& text, const Bou
   command.setCommandType(adCmdText);
   command.setCommandText(text);
   for (const BoundValue& v : values)
-    command.Parameters().Append(
-        command.CreateParameter(v.name, v.type.value_or(boundType(v.value)), ParameterDirection::Input, v.size, v.value));
+    command.Parameters().Append(command.CreateParameter(v.name, v.type.value_or(boundType(v.value)),
+                                                        ParameterDirection::Input, v.size, v.value));
   return command;
 }
 
@@ -123,8 +129,9 @@ std::vector<Recordset> insertRowsReturning(const Connection& connection, const Q
   QStringList output;
   for (const QString& c : returned) output << QStringLiteral("inserted.") + c;
   std::vector<Recordset> out;
-  eachInsert(table, columns, QStringLiteral(" output ") + output.join(QLatin1Char(',')), rows, rowsPerStatement,
-             [&](const QString& text, const BoundValues& values) { out.push_back(openText(connection, text, values)); });
+  eachInsert(
+      table, columns, QStringLiteral(" output ") + output.join(QLatin1Char(',')), rows, rowsPerStatement,
+      [&](const QString& text, const BoundValues& values) { out.push_back(openText(connection, text, values)); });
   return out;
 }
 

@@ -17,7 +17,7 @@ enum class ParameterDirection : int { Input = 1, Output = 2, InputOutput = 3, Re
 // A command parameter as a runner or a procedure sees it. Output and
 // input-output values are written back into `value`.
 struct ParamValue {
-  QString name;                 // "@qty"; empty for a positional "?" marker
+  QString name;  // "@qty"; empty for a positional "?" marker
   DataType type = DataType::Variant;
   ParameterDirection direction = ParameterDirection::Input;
   int size = 0;

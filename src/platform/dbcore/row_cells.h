@@ -60,7 +60,8 @@ class CellValues {
 
   // UTF-8 text, widened in place when it is ASCII (as most is).
   Cell textUtf8(std::string_view s) {
-    if (s.size() > std::numeric_limits<std::uint32_t>::max()) return text(values::fromUtf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size()))));
+    if (s.size() > std::numeric_limits<std::uint32_t>::max())
+      return text(values::fromUtf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size()))));
     const std::size_t at = text_.size();
     text_.resize(at + s.size());
     char16_t* to = text_.data() + at;
@@ -86,9 +87,12 @@ class CellValues {
   Cell encode(const QVariant& v) {
     if (!v.isValid()) return Cell{};
     switch (v.typeId()) {
-      case QMetaType::LongLong: return Cell::integer(v.toLongLong());
-      case QMetaType::Double: return Cell::real(v.toDouble());
-      case QMetaType::Bool: return Cell::boolean(v.toBool());
+      case QMetaType::LongLong:
+        return Cell::integer(v.toLongLong());
+      case QMetaType::Double:
+        return Cell::real(v.toDouble());
+      case QMetaType::Bool:
+        return Cell::boolean(v.toBool());
       case QMetaType::QString: {
         const QString& s = *static_cast<const QString*>(v.constData());
         if (!s.isNull()) return text(s);
@@ -100,14 +104,13 @@ class CellValues {
           return Cell::dateTime(dt.date(), dt.time());
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return other(v);
   }
 
-  QStringView textOf(const Cell& c) const {
-    return QStringView(text_.data() + c.bits, static_cast<qsizetype>(c.size));
-  }
+  QStringView textOf(const Cell& c) const { return QStringView(text_.data() + c.bits, static_cast<qsizetype>(c.size)); }
   const QVariant& otherOf(const Cell& c) const { return others_[static_cast<std::size_t>(c.bits)]; }
 
   // The cell's value as the QVariant it was made from. Text is copied
@@ -115,17 +118,23 @@ class CellValues {
   // not outlive the next text added.
   QVariant decode(const Cell& c, bool borrowText = false) const {
     switch (c.tag) {
-      case Cell::Tag::Null: return QVariant();
-      case Cell::Tag::Integer: return QVariant(static_cast<qlonglong>(c.bits));
-      case Cell::Tag::Real: return QVariant(c.realValue());
-      case Cell::Tag::Boolean: return QVariant(c.bits != 0);
-      case Cell::Tag::DateTime: return QVariant(QDateTime(c.date(), c.time()));
+      case Cell::Tag::Null:
+        return QVariant();
+      case Cell::Tag::Integer:
+        return QVariant(static_cast<qlonglong>(c.bits));
+      case Cell::Tag::Real:
+        return QVariant(c.realValue());
+      case Cell::Tag::Boolean:
+        return QVariant(c.bits != 0);
+      case Cell::Tag::DateTime:
+        return QVariant(QDateTime(c.date(), c.time()));
       case Cell::Tag::Text: {
         if (c.size == 0) return QVariant(QString(QLatin1String("")));
         const QChar* data = reinterpret_cast<const QChar*>(text_.data() + c.bits);
         return QVariant(borrowText ? QString::fromRawData(data, c.size) : QString(data, c.size));
       }
-      case Cell::Tag::Other: return otherOf(c);
+      case Cell::Tag::Other:
+        return otherOf(c);
     }
     return QVariant();
   }

@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <stdexcept>
 
-#include "platform/error.h"
 #include <string>
 #include <vector>
+#include "platform/error.h"
 
 namespace db {
 
@@ -46,23 +46,23 @@ enum class DataType : int {
 
 // One column of a rowset, as a recordset and its persisted form describe it.
 struct ColumnInfo {
-  QString name;                 // field name, with the case the query gave it
+  QString name;  // field name, with the case the query gave it
   DataType type = DataType::VarWChar;
-  int definedSize = 0;          // characters for text, bytes for binary, 0 = unknown
-  int precision = 0;            // numeric precision (decimal, numeric, integers)
-  int scale = 0;                // numeric scale
-  bool nullable = true;         // the column accepts nulls (rs:nullable)
-  bool maybeNull = true;        // the column may hold nulls (rs:maybenull)
-  bool writeUnknown = false;    // rs:writeunknown
-  bool fixedLength = false;     // rs:fixedlength (char, nchar, binary)
-  bool isLong = false;          // dt:maxLength too large to hold in the row (text, image)
-  bool autoIncrement = false;   // rs:autoincrement (identity)
-  bool rowVersion = false;      // rs:rowver (timestamp / rowversion)
-  bool keyColumn = false;       // rs:keycolumn (part of the base table's primary key)
-  bool updatable = true;        // written back by UpdateBatch
-  QString baseTable;            // rs:basetable
-  QString baseColumn;           // rs:basecolumn
-  QString baseCatalog;          // rs:basecatalog
+  int definedSize = 0;         // characters for text, bytes for binary, 0 = unknown
+  int precision = 0;           // numeric precision (decimal, numeric, integers)
+  int scale = 0;               // numeric scale
+  bool nullable = true;        // the column accepts nulls (rs:nullable)
+  bool maybeNull = true;       // the column may hold nulls (rs:maybenull)
+  bool writeUnknown = false;   // rs:writeunknown
+  bool fixedLength = false;    // rs:fixedlength (char, nchar, binary)
+  bool isLong = false;         // dt:maxLength too large to hold in the row (text, image)
+  bool autoIncrement = false;  // rs:autoincrement (identity)
+  bool rowVersion = false;     // rs:rowver (timestamp / rowversion)
+  bool keyColumn = false;      // rs:keycolumn (part of the base table's primary key)
+  bool updatable = true;       // written back by UpdateBatch
+  QString baseTable;           // rs:basetable
+  QString baseColumn;          // rs:basecolumn
+  QString baseCatalog;         // rs:basecatalog
 
   bool operator==(const ColumnInfo&) const = default;
 };

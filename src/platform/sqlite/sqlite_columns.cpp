@@ -6,23 +6,23 @@
 #include "platform/values/dates.h"
 #include "platform/values/text.h"
 
+#include <sqlite3.h>
 #include <QByteArray>
 #include <QUuid>
 #include <algorithm>
 #include <iterator>
 #include <limits>
-#include <sqlite3.h>
 
 namespace db {
 
 namespace {
 
-constexpr int kLongTextSize = 2147483647;    // text, varchar(max)
-constexpr int kLongWTextSize = 1073741823;   // ntext, nvarchar(max)
+constexpr int kLongTextSize = 2147483647;   // text, varchar(max)
+constexpr int kLongWTextSize = 1073741823;  // ntext, nvarchar(max)
 
 struct DeclaredType {
-  QString name;        // lower-cased first word: "nvarchar", "decimal", ...
-  QStringList args;    // the parenthesised arguments right after it
+  QString name;      // lower-cased first word: "nvarchar", "decimal", ...
+  QStringList args;  // the parenthesised arguments right after it
 };
 
 DeclaredType splitDeclaredType(const QString& declared) {
@@ -35,7 +35,8 @@ DeclaredType splitDeclaredType(const QString& declared) {
   if (pos < text.size() && text[pos] == u'(') {
     const qsizetype close = text.indexOf(u')', pos);
     if (close > pos) {
-      for (const QString& part : text.mid(pos + 1, close - pos - 1).split(u',')) result.args << part.trimmed().toLower();
+      for (const QString& part : text.mid(pos + 1, close - pos - 1).split(u','))
+        result.args << part.trimmed().toLower();
     }
   }
   return result;
@@ -185,8 +186,7 @@ void applyDeclaredType(const QString& declaredType, ColumnInfo& info) {
     setNumber(info, DataType::Currency, 8, 19, 4);
   } else if (n == QLatin1String("decimal") || n == QLatin1String("numeric")) {
     setNumber(info, DataType::Numeric, 19, argAsInt(declared, 0, 18), argAsInt(declared, 1, 0));
-  } else if (n == QLatin1String("datetime") || n == QLatin1String("smalldatetime") ||
-             n == QLatin1String("datetime2")) {
+  } else if (n == QLatin1String("datetime") || n == QLatin1String("smalldatetime") || n == QLatin1String("datetime2")) {
     setNumber(info, DataType::DBTimeStamp, 16, 23, 3);
   } else if (n == QLatin1String("date")) {
     setNumber(info, DataType::DBDate, 6, 10);
@@ -371,7 +371,8 @@ detail::Cell readSqliteCell(sqlite3_stmt* stmt, int column, const ColumnInfo& in
       if (storage == SQLITE_INTEGER) return detail::Cell::boolean(sqlite3_column_int64(stmt, column) != 0);
       break;
     case detail::ValueKind::Real:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return detail::Cell::real(sqlite3_column_double(stmt, column));
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+        return detail::Cell::real(sqlite3_column_double(stmt, column));
       break;
     case detail::ValueKind::Text:
       if (storage == SQLITE_TEXT) {
@@ -380,7 +381,8 @@ detail::Cell readSqliteCell(sqlite3_stmt* stmt, int column, const ColumnInfo& in
         return values.textUtf8(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(bytes)));
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return values.encode(readSqliteValue(stmt, column, info));
 }

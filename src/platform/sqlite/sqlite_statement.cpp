@@ -5,6 +5,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <deque>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -51,11 +51,12 @@ QByteArray firstKeyword(const char* sql) {
 bool changesData(sqlite3_stmt* stmt) {
   if (sqlite3_stmt_readonly(stmt)) return false;
   const QByteArray keyword = firstKeyword(sqlite3_sql(stmt));
-  return keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" || keyword == "REPLACE" ||
-         keyword == "WITH";
+  return keyword == "INSERT" || keyword == "UPDATE" || keyword == "DELETE" || keyword == "REPLACE" || keyword == "WITH";
 }
 
-bool isTextColumnWithoutType(sqlite3_stmt* stmt, int column) { return sqlite3_column_decltype(stmt, column) == nullptr; }
+bool isTextColumnWithoutType(sqlite3_stmt* stmt, int column) {
+  return sqlite3_column_decltype(stmt, column) == nullptr;
+}
 
 }  // namespace
 
@@ -261,7 +262,8 @@ void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statemen
     }
     set.columns[c] = describeSqliteColumn(stmt, c, sample);
   }
-  if (changesData(stmt)) result.recordsAffected = std::max<long long>(result.recordsAffected, 0) + sqlite3_changes64(db);
+  if (changesData(stmt))
+    result.recordsAffected = std::max<long long>(result.recordsAffected, 0) + sqlite3_changes64(db);
   result.resultSets.push_back(std::move(set));
 }
 

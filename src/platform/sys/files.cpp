@@ -14,7 +14,15 @@ bool isPlainFileName(const QString& name) {
   for (QChar c : name) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
     switch (c.unicode()) {
-      case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+      case '/':
+      case '\\':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
         return false;
       default:
         break;
@@ -42,9 +50,9 @@ QString programFile(const QString& fileName) {
 }
 
 QString driveRootFile(const QString& windowsPath) {
-  const bool shape = windowsPath.size() > 3 && windowsPath[1] == u':' && windowsPath[2] == u'\\' &&
-                     ((windowsPath[0] >= u'a' && windowsPath[0] <= u'z') ||
-                      (windowsPath[0] >= u'A' && windowsPath[0] <= u'Z'));
+  const bool shape =
+      windowsPath.size() > 3 && windowsPath[1] == u':' && windowsPath[2] == u'\\' &&
+      ((windowsPath[0] >= u'a' && windowsPath[0] <= u'z') || (windowsPath[0] >= u'A' && windowsPath[0] <= u'Z'));
   const QString name = shape ? windowsPath.mid(3) : QString();
   if (!shape || !isPlainFileName(name))
     throw Error(QStringLiteral("Not a drive-root file path: \"%1\"").arg(windowsPath));
@@ -53,8 +61,7 @@ QString driveRootFile(const QString& windowsPath) {
 
 void appendText(const QString& filePath, const QString& text) {
   const QFileInfo info(filePath);
-  if (!QDir().mkpath(info.absolutePath()))
-    throw Error(QStringLiteral("Cannot create the folder of %1").arg(filePath));
+  if (!QDir().mkpath(info.absolutePath())) throw Error(QStringLiteral("Cannot create the folder of %1").arg(filePath));
   QFile file(filePath);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
     throw Error(QStringLiteral("Cannot open %1 for appending: %2").arg(filePath, file.errorString()));

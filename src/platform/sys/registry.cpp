@@ -92,8 +92,7 @@ QString registryGetString(const QString& root, const QString& keyPath, const QSt
   return store.value(iniKey(p.root, p.segments, valueName)).toString();
 }
 
-void registrySetString(const QString& root, const QString& keyPath, const QString& valueName,
-                       const QString& value) {
+void registrySetString(const QString& root, const QString& keyPath, const QString& valueName, const QString& value) {
   const Place p = checkedPlace(root, keyPath, valueName);
 #ifdef Q_OS_WIN
   if (p.overrideDir.isEmpty()) {

@@ -20,7 +20,6 @@ QString registryGetString(const QString& root, const QString& keyPath, const QSt
 
 // Writes the value, creating the key when needed. Throws sys::Error for an
 // unknown root, a malformed key path or name, or a store that cannot be written.
-void registrySetString(const QString& root, const QString& keyPath, const QString& valueName,
-                       const QString& value);
+void registrySetString(const QString& root, const QString& keyPath, const QString& valueName, const QString& value);
 
 }  // namespace sys

@@ -19,8 +19,8 @@ QString serialValueName(int portNumber) { return QStringLiteral("COM%1").arg(por
 
 QString serialPortDevice(int portNumber) {
   if (portNumber < 1) return QString();
-  const QString chosen = registryGetString(QString::fromLatin1(kSerialRoot), QString::fromLatin1(kSerialKey),
-                                           serialValueName(portNumber));
+  const QString chosen =
+      registryGetString(QString::fromLatin1(kSerialRoot), QString::fromLatin1(kSerialKey), serialValueName(portNumber));
   if (!chosen.isEmpty()) return chosen;
   QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
   std::sort(ports.begin(), ports.end(),

@@ -26,8 +26,8 @@ quint32 terminalSessionId() {
 }
 
 quint32 tickCount() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
   return static_cast<quint32>(static_cast<quint64>(ms.count()));
 }
 

@@ -59,26 +59,26 @@ struct SourcePos {
 
 enum class ExprKind : unsigned char {
   Literal,
-  Column,      // parts: ["a", "cinvcode"] or ["cinvcode"]
-  Variable,    // name: "@v"
-  Parameter,   // ordinal: the n-th "?" of the batch (0-based)
-  Unary,       // op "-", "+", "~"; args[0]
-  Binary,      // op "+", "-", "*", "/", "%", "&", "|", "^"; args[0], args[1]
-  Compare,     // op "=", "<>", "<", ">", "<=", ">="; args[0], args[1]
-  And,         // args (two or more)
-  Or,          // args (two or more)
-  Not,         // args[0]
-  IsNull,      // args[0]; negated: IS NOT NULL
-  Like,        // args[0] LIKE args[1] [ESCAPE args[2]]
-  Between,     // args[0] BETWEEN args[1] AND args[2]
-  InList,      // args[0] IN (args[1..])
-  InQuery,     // args[0] IN (query)
-  Exists,      // EXISTS (query)
-  Subquery,    // (query) as a value
-  Case,        // operand (simple case) or null; args = when, then, when, then...; elseExpr
-  Function,    // name (lower case); args; distinct; star (count(*)); datePart for dateadd & co;
-               // an aggregate may carry a window (OVER): partitionBy, windowOrder, frame
-  Convert,     // CONVERT(type, args[0] [, args[1] style]) and CAST(args[0] AS type)
+  Column,     // parts: ["a", "cinvcode"] or ["cinvcode"]
+  Variable,   // name: "@v"
+  Parameter,  // ordinal: the n-th "?" of the batch (0-based)
+  Unary,      // op "-", "+", "~"; args[0]
+  Binary,     // op "+", "-", "*", "/", "%", "&", "|", "^"; args[0], args[1]
+  Compare,    // op "=", "<>", "<", ">", "<=", ">="; args[0], args[1]
+  And,        // args (two or more)
+  Or,         // args (two or more)
+  Not,        // args[0]
+  IsNull,     // args[0]; negated: IS NOT NULL
+  Like,       // args[0] LIKE args[1] [ESCAPE args[2]]
+  Between,    // args[0] BETWEEN args[1] AND args[2]
+  InList,     // args[0] IN (args[1..])
+  InQuery,    // args[0] IN (query)
+  Exists,     // EXISTS (query)
+  Subquery,   // (query) as a value
+  Case,       // operand (simple case) or null; args = when, then, when, then...; elseExpr
+  Function,   // name (lower case); args; distinct; star (count(*)); datePart for dateadd & co;
+              // an aggregate may carry a window (OVER): partitionBy, windowOrder, frame
+  Convert,    // CONVERT(type, args[0] [, args[1] style]) and CAST(args[0] AS type)
 };
 
 enum class LiteralKind : unsigned char { Null, Integer, Decimal, Float, String, NString, Binary };
@@ -98,10 +98,10 @@ struct Expr {
   ExprKind kind = ExprKind::Literal;
   SourcePos pos;
   LiteralKind literal = LiteralKind::Null;
-  QString text;        // literal text (string value, number text, hex digits); function name; date part
-  QStringList parts;   // column name parts
-  QString name;        // variable name as written
-  int ordinal = -1;    // parameter ordinal
+  QString text;       // literal text (string value, number text, hex digits); function name; date part
+  QStringList parts;  // column name parts
+  QString name;       // variable name as written
+  int ordinal = -1;   // parameter ordinal
   QString op;
   bool negated = false;
   bool distinct = false;
@@ -110,7 +110,7 @@ struct Expr {
   QueryPtr query;
   ExprPtr operand;
   ExprPtr elseExpr;
-  TypeSpec type;       // Convert target
+  TypeSpec type;  // Convert target
   // OVER (PARTITION BY partitionBy ORDER BY windowOrder [ROWS|RANGE frame]):
   // `window` tells the clause was written; frame is its normalised text
   // ("ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING"), empty when none.
@@ -125,11 +125,11 @@ struct SelectItem {
   enum class Kind : unsigned char { Expression, Star, TableStar, Identity, Assign };
   Kind kind = Kind::Expression;
   ExprPtr expr;
-  QString alias;              // alias as written; empty when none
+  QString alias;  // alias as written; empty when none
   bool hasAlias = false;
-  QStringList qualifier;      // TableStar: the table or alias parts
-  QString variable;           // Assign: "@v"
-  TypeSpec identityType;      // Identity: identity(int, seed, increment)
+  QStringList qualifier;  // TableStar: the table or alias parts
+  QString variable;       // Assign: "@v"
+  TypeSpec identityType;  // Identity: identity(int, seed, increment)
   long long seed = 1;
   long long increment = 1;
   SourcePos pos;
@@ -169,7 +169,7 @@ struct SelectCore {
   ExprPtr where;
   std::vector<ExprPtr> groupBy;
   ExprPtr having;
-  QueryPtr parenthesized;       // "(select ...)" as a member of a compound select
+  QueryPtr parenthesized;  // "(select ...)" as a member of a compound select
   SourcePos pos;
 };
 
@@ -224,8 +224,8 @@ struct ReturnedColumn {
 };
 
 struct ExecArg {
-  QString name;  // "@p" for named arguments, else empty
-  ExprPtr value; // null for DEFAULT
+  QString name;   // "@p" for named arguments, else empty
+  ExprPtr value;  // null for DEFAULT
   bool output = false;
 };
 
@@ -264,38 +264,38 @@ struct Stmt {
   ~Stmt();
 
   StmtKind kind = StmtKind::Select;
-  int id = 0;            // unique within the batch, for per-statement caches
+  int id = 0;  // unique within the batch, for per-statement caches
   SourcePos pos;
-  int endOffset = 0;     // the statement's text is source.mid(pos.offset, endOffset - pos.offset)
-  QueryPtr query;        // Select; Insert ... select; CreateView
-  ObjectName target;     // Insert, Update, Delete, CreateTable, CreateIndex (table), CreateView, AlterTableAdd
-  QStringList columns;   // Insert column list; CreateIndex columns; CreateView column names
-  std::vector<bool> descending;           // CreateIndex
-  std::vector<std::vector<ExprPtr>> rows; // Insert VALUES
-  bool defaultValues = false;             // INSERT ... DEFAULT VALUES
-  std::vector<Assignment> sets;           // Update
-  std::vector<SourcePtr> from;            // Update/Delete FROM
-  std::vector<ReturnedColumn> returned;   // Insert/Update OUTPUT inserted.x
+  int endOffset = 0;             // the statement's text is source.mid(pos.offset, endOffset - pos.offset)
+  QueryPtr query;                // Select; Insert ... select; CreateView
+  ObjectName target;             // Insert, Update, Delete, CreateTable, CreateIndex (table), CreateView, AlterTableAdd
+  QStringList columns;           // Insert column list; CreateIndex columns; CreateView column names
+  std::vector<bool> descending;  // CreateIndex
+  std::vector<std::vector<ExprPtr>> rows;  // Insert VALUES
+  bool defaultValues = false;              // INSERT ... DEFAULT VALUES
+  std::vector<Assignment> sets;            // Update
+  std::vector<SourcePtr> from;             // Update/Delete FROM
+  std::vector<ReturnedColumn> returned;    // Insert/Update OUTPUT inserted.x
   ExprPtr where;
   // Delete: TRUNCATE TABLE, which also puts the table's identity back to its seed.
   bool truncate = false;
-  std::vector<ColumnDef> columnDefs;      // CreateTable, AlterTableAdd
+  std::vector<ColumnDef> columnDefs;  // CreateTable, AlterTableAdd
   std::vector<TableConstraint> constraints;
   QString indexName;
   bool unique = false;
-  QString dropKind;                       // "TABLE", "VIEW", "INDEX"
-  std::vector<ObjectName> names;          // Drop
-  bool ifExists = false;                  // DROP ... IF EXISTS
-  std::vector<VarDecl> decls;             // Declare
-  QString variable;                       // SetVariable; Exec return variable
-  ExprPtr value;                          // SetVariable; Return
-  QString option;                         // SetOption: "NOCOUNT", "LOCK_TIMEOUT"
-  QString optionValue;                    // "ON", "OFF", "300000"
-  ExprPtr condition;                      // If
+  QString dropKind;               // "TABLE", "VIEW", "INDEX"
+  std::vector<ObjectName> names;  // Drop
+  bool ifExists = false;          // DROP ... IF EXISTS
+  std::vector<VarDecl> decls;     // Declare
+  QString variable;               // SetVariable; Exec return variable
+  ExprPtr value;                  // SetVariable; Return
+  QString option;                 // SetOption: "NOCOUNT", "LOCK_TIMEOUT"
+  QString optionValue;            // "ON", "OFF", "300000"
+  ExprPtr condition;              // If
   StmtPtr thenStmt;
   StmtPtr elseStmt;
-  std::vector<StmtPtr> body;              // Block
-  ObjectName procedure;                   // Exec
+  std::vector<StmtPtr> body;  // Block
+  ObjectName procedure;       // Exec
   std::vector<ExecArg> args;
 };
 

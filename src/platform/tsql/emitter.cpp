@@ -51,22 +51,42 @@ StatementSql Emitter::statement(const Stmt& s) {
   StatementSql out;
   switch (s.kind) {
     case StmtKind::Select:
-      if (!s.query->cores[0].into.empty()) out.into = selectInto(*s.query);
-      else out.main = query(*s.query);
+      if (!s.query->cores[0].into.empty())
+        out.into = selectInto(*s.query);
+      else
+        out.main = query(*s.query);
       break;
-    case StmtKind::Insert: out.main = insert(s); break;
-    case StmtKind::Update: out.main = update(s); break;
+    case StmtKind::Insert:
+      out.main = insert(s);
+      break;
+    case StmtKind::Update:
+      out.main = update(s);
+      break;
     case StmtKind::Delete:
       out.main = remove(s);
       if (s.truncate) out.ddl = d->step(s.pos, [&] { return d->identityRestart(s); });
       break;
-    case StmtKind::CreateTable: out.ddl = createTable(s); break;
-    case StmtKind::CreateIndex: out.ddl = createIndex(s); break;
-    case StmtKind::CreateView: out.ddl = createView(s); break;
-    case StmtKind::Drop: out.ddl = drop(s); break;
-    case StmtKind::AlterTableAdd: out.ddl = alterTableAdd(s); break;
-    case StmtKind::Reindex: out.ddl = d->dialect.rebuildIndexes(); break;
-    case StmtKind::If: out.main = condition(*s.condition); break;
+    case StmtKind::CreateTable:
+      out.ddl = createTable(s);
+      break;
+    case StmtKind::CreateIndex:
+      out.ddl = createIndex(s);
+      break;
+    case StmtKind::CreateView:
+      out.ddl = createView(s);
+      break;
+    case StmtKind::Drop:
+      out.ddl = drop(s);
+      break;
+    case StmtKind::AlterTableAdd:
+      out.ddl = alterTableAdd(s);
+      break;
+    case StmtKind::Reindex:
+      out.ddl = d->dialect.rebuildIndexes();
+      break;
+    case StmtKind::If:
+      out.main = condition(*s.condition);
+      break;
     case StmtKind::SetVariable: {
       const SqlType* t = d->env.variableType ? d->env.variableType(s.variable.toLower()) : nullptr;
       if (!t) d->fail(QStringLiteral("Must declare the scalar variable \"%1\"").arg(s.variable), s.pos);
@@ -82,7 +102,8 @@ StatementSql Emitter::statement(const Stmt& s) {
     case StmtKind::Declare:
     case StmtKind::SetOption:
     case StmtKind::Block:
-    case StmtKind::Return: break;
+    case StmtKind::Return:
+      break;
   }
   return out;
 }

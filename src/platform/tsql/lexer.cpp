@@ -73,10 +73,17 @@ class Lexer {
     const QString code = values::characterCode(s_, at);
     if (c.isSurrogate() && !pair) return code + QStringLiteral(" (half of a surrogate pair)");
     switch (QChar::category(pair ? QChar::surrogateToUcs4(c, s_[at + 1]) : char32_t(c.unicode()))) {
-      case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
-      case QChar::Separator_Space: case QChar::Separator_Line: case QChar::Separator_Paragraph:
-      case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate:
-      case QChar::Other_PrivateUse: case QChar::Other_NotAssigned:
+      case QChar::Mark_NonSpacing:
+      case QChar::Mark_SpacingCombining:
+      case QChar::Mark_Enclosing:
+      case QChar::Separator_Space:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+      case QChar::Other_Control:
+      case QChar::Other_Format:
+      case QChar::Other_Surrogate:
+      case QChar::Other_PrivateUse:
+      case QChar::Other_NotAssigned:
         return code;  // nothing to see, or it would join the quote
       default:
         return QStringLiteral("'%1' (%2)").arg(s_.mid(at, pair ? 2 : 1), code);
@@ -224,8 +231,21 @@ class Lexer {
     t.kind = TokenKind::Operator;
     ++i_;
     switch (c.unicode()) {
-      case '(': case ')': case ',': case '.': case ';': case '=': case '+': case '-': case '*': case '/':
-      case '%': case '&': case '|': case '^': case '~':
+      case '(':
+      case ')':
+      case ',':
+      case '.':
+      case ';':
+      case '=':
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+      case '&':
+      case '|':
+      case '^':
+      case '~':
         t.text = QString(c);
         return;
       case '?':

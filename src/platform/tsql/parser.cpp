@@ -10,8 +10,10 @@ namespace tsql {
 
 QString ObjectName::text() const {
   QString out;
-  if (!database.isEmpty()) out = database + QLatin1Char('.') + schema + QLatin1Char('.');
-  else if (!schema.isEmpty()) out = schema + QLatin1Char('.');
+  if (!database.isEmpty())
+    out = database + QLatin1Char('.') + schema + QLatin1Char('.');
+  else if (!schema.isEmpty())
+    out = schema + QLatin1Char('.');
   return out + name;
 }
 
@@ -32,20 +34,18 @@ namespace {
 // never a procedure name at the start of a batch.
 const QSet<QString>& reservedWords() {
   static const QSet<QString> words = {
-      "add",      "all",       "alter",   "and",       "any",       "as",        "asc",      "begin",
-      "between",  "break",     "by",      "cascade",   "case",      "check",     "close",    "collate",
-      "commit",   "compute",   "constraint", "continue", "create",  "cross",     "cursor",   "deallocate",
-      "declare",  "default",   "delete",  "deny",      "desc",      "distinct",  "drop",     "else",
-      "end",      "escape",    "except",  "exec",      "execute",   "exists",    "fetch",    "for",
-      "foreign",  "from",      "full",    "function",  "go",        "goto",      "grant",    "group",
-      "having",   "if",        "in",      "inner",     "insert",    "intersect", "into",     "is",
-      "join",     "key",       "kill",    "left",      "like",      "merge",     "not",      "null",
-      "of",       "on",        "open",    "option",    "or",        "order",     "outer",    "over",
-      "pivot",    "primary",   "print",   "proc",      "procedure", "raiserror", "references", "return",
-      "revoke",   "right",     "rollback", "save",     "select",    "set",       "table",    "then",
-      "top",      "tran",      "transaction", "trigger", "truncate", "union",    "unique",   "unpivot",
-      "update",   "use",       "values",  "view",      "waitfor",   "when",      "where",    "while",
-      "with",     "dbcc",
+      "add",         "all",      "alter",    "and",    "any",       "as",         "asc",        "begin",    "between",
+      "break",       "by",       "cascade",  "case",   "check",     "close",      "collate",    "commit",   "compute",
+      "constraint",  "continue", "create",   "cross",  "cursor",    "deallocate", "declare",    "default",  "delete",
+      "deny",        "desc",     "distinct", "drop",   "else",      "end",        "escape",     "except",   "exec",
+      "execute",     "exists",   "fetch",    "for",    "foreign",   "from",       "full",       "function", "go",
+      "goto",        "grant",    "group",    "having", "if",        "in",         "inner",      "insert",   "intersect",
+      "into",        "is",       "join",     "key",    "kill",      "left",       "like",       "merge",    "not",
+      "null",        "of",       "on",       "open",   "option",    "or",         "order",      "outer",    "over",
+      "pivot",       "primary",  "print",    "proc",   "procedure", "raiserror",  "references", "return",   "revoke",
+      "right",       "rollback", "save",     "select", "set",       "table",      "then",       "top",      "tran",
+      "transaction", "trigger",  "truncate", "union",  "unique",    "unpivot",    "update",     "use",      "values",
+      "view",        "waitfor",  "when",     "where",  "while",     "with",       "dbcc",
   };
   return words;
 }
@@ -53,11 +53,10 @@ const QSet<QString>& reservedWords() {
 }  // namespace
 
 const QSet<QString>& tableHints() {
-  static const QSet<QString> hints = {"nolock",      "readuncommitted", "readcommitted", "repeatableread",
-                                      "serializable", "holdlock",       "updlock",       "xlock",
-                                      "rowlock",      "paglock",        "tablock",       "tablockx",
-                                      "readpast",     "nowait",         "forceseek",     "readcommittedlock",
-                                      "fastfirstrow", "noexpand"};
+  static const QSet<QString> hints = {
+      "nolock",   "readuncommitted", "readcommitted", "repeatableread",    "serializable", "holdlock",
+      "updlock",  "xlock",           "rowlock",       "paglock",           "tablock",      "tablockx",
+      "readpast", "nowait",          "forceseek",     "readcommittedlock", "fastfirstrow", "noexpand"};
   return hints;
 }
 
@@ -84,10 +83,13 @@ bool Parser::isReserved(const Token& t) {
 
 QString Parser::describe(const Token& t) {
   switch (t.kind) {
-    case TokenKind::End: return QStringLiteral("end of text");
+    case TokenKind::End:
+      return QStringLiteral("end of text");
     case TokenKind::String:
-    case TokenKind::NString: return QStringLiteral("string '%1'").arg(t.text.left(40));
-    default: return QStringLiteral("'%1'").arg(t.text.left(40));
+    case TokenKind::NString:
+      return QStringLiteral("string '%1'").arg(t.text.left(40));
+    default:
+      return QStringLiteral("'%1'").arg(t.text.left(40));
   }
 }
 
@@ -95,9 +97,7 @@ void Parser::fail(const QString& message, const Token& at) const {
   throw db::Error(QStringLiteral("%1 at %2").arg(message, positionText(at)), text_);
 }
 
-void Parser::unexpected() const {
-  fail(QStringLiteral("Incorrect syntax near %1").arg(describe(cur())), cur());
-}
+void Parser::unexpected() const { fail(QStringLiteral("Incorrect syntax near %1").arg(describe(cur())), cur()); }
 
 void Parser::unsupported(const QString& construct, const Token& at) const {
   fail(QStringLiteral("Unsupported T-SQL construct '%1'").arg(construct), at);
@@ -186,8 +186,10 @@ TypeSpec Parser::typeSpec() {
 
 long long Parser::signedInteger() {
   bool neg = false;
-  if (acceptOp("-")) neg = true;
-  else acceptOp("+");
+  if (acceptOp("-"))
+    neg = true;
+  else
+    acceptOp("+");
   if (cur().kind != TokenKind::Integer) unexpected();
   bool ok = false;
   const long long v = cur().text.toLongLong(&ok);

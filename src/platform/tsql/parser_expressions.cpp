@@ -65,7 +65,8 @@ ExprPtr Parser::parsePredicate() {
       (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<") ||
        t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
     advance();
-    if (isKw("all") || isKw("any") || isKw("some")) unsupported(cur().text.toUpper() + QStringLiteral(" (subquery)"), cur());
+    if (isKw("all") || isKw("any") || isKw("some"))
+      unsupported(cur().text.toUpper() + QStringLiteral(" (subquery)"), cur());
     auto e = make(ExprKind::Compare, p);
     e->op = t.text;
     e->args.push_back(left);
@@ -127,8 +128,7 @@ ExprPtr Parser::parsePredicate() {
 ExprPtr Parser::parseAdditive() {
   ExprPtr left = parseMultiplicative();
   ChainGuard chain(*this);
-  while (cur().kind == TokenKind::Operator &&
-         (isOp("+") || isOp("-") || isOp("&") || isOp("|") || isOp("^"))) {
+  while (cur().kind == TokenKind::Operator && (isOp("+") || isOp("-") || isOp("&") || isOp("|") || isOp("^"))) {
     chain.grow();
     const Token t = cur();
     advance();
@@ -217,9 +217,12 @@ ExprPtr Parser::parsePrimary() {
         return finishPostfix(inner);
       }
       unexpected();
-    case TokenKind::QuotedIdentifier: return columnRef();
-    case TokenKind::Identifier: break;
-    default: unexpected();
+    case TokenKind::QuotedIdentifier:
+      return columnRef();
+    case TokenKind::Identifier:
+      break;
+    default:
+      unexpected();
   }
   const QString word = t.text.toLower();
   if (word == QLatin1String("null")) {
@@ -230,8 +233,8 @@ ExprPtr Parser::parsePrimary() {
   if (isOp(peek(), "(")) {
     if (word == QLatin1String("convert") || word == QLatin1String("try_convert")) return parseConvert();
     if (word == QLatin1String("cast") || word == QLatin1String("try_cast")) return parseCast();
-    static const QSet<QString> notFunctions = {"in", "exists", "values", "select", "from", "where", "and",
-                                               "or", "not", "on", "when", "then", "else", "as", "is"};
+    static const QSet<QString> notFunctions = {"in",  "exists", "values", "select", "from", "where", "and", "or",
+                                               "not", "on",     "when",   "then",   "else", "as",    "is"};
     if (!notFunctions.contains(word)) return parseFunction();
   }
   if (isReserved(t)) unexpected();
@@ -323,8 +326,10 @@ ExprPtr Parser::parseFunction() {
     if (isKw("over")) parseWindow(*e);
     return finishPostfix(e);
   }
-  if (acceptKw("distinct")) e->distinct = true;
-  else acceptKw("all");
+  if (acceptKw("distinct"))
+    e->distinct = true;
+  else
+    acceptKw("all");
   if (!isOp(")")) {
     do {
       e->args.push_back(parseExpr());
@@ -356,8 +361,10 @@ void Parser::parseWindow(Expr& e) {
     do {
       e.windowOrder.push_back(parseExpr());
       bool descending = false;
-      if (acceptKw("desc")) descending = true;
-      else acceptKw("asc");
+      if (acceptKw("desc"))
+        descending = true;
+      else
+        acceptKw("asc");
       e.windowDescending.push_back(descending);
     } while (acceptOp(","));
   }
@@ -400,7 +407,8 @@ void Parser::parseWindow(Expr& e) {
     } else {
       start = bound();
     }
-    e.frame = QStringLiteral("%1 BETWEEN %2 AND %3").arg(rows ? QStringLiteral("ROWS") : QStringLiteral("RANGE"), start, end);
+    e.frame =
+        QStringLiteral("%1 BETWEEN %2 AND %3").arg(rows ? QStringLiteral("ROWS") : QStringLiteral("RANGE"), start, end);
   }
   expectOp(")");
 }

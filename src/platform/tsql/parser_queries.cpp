@@ -32,8 +32,10 @@ QueryPtr Parser::parseQuery() {
     do {
       OrderItem o;
       o.expr = parseExpr();
-      if (acceptKw("desc")) o.descending = true;
-      else acceptKw("asc");
+      if (acceptKw("desc"))
+        o.descending = true;
+      else
+        acceptKw("asc");
       q->orderBy.push_back(std::move(o));
     } while (acceptOp(","));
   }
@@ -59,8 +61,10 @@ SelectCore Parser::parseSelectCore() {
   SelectCore c;
   c.pos = here();
   expectKw("select");
-  if (acceptKw("distinct")) c.distinct = true;
-  else acceptKw("all");
+  if (acceptKw("distinct"))
+    c.distinct = true;
+  else
+    acceptKw("all");
   if (isKw("top")) {
     advance();
     if (acceptOp("(")) {
@@ -294,8 +298,7 @@ SourcePtr Parser::parseSourcePrimary() {
     return inner;
   }
   if (cur().kind == TokenKind::Variable) unsupported(QStringLiteral("table variable"), cur());
-  if (isKw("openquery") || isKw("openrowset") || isKw("opendatasource"))
-    unsupported(cur().text.toUpper(), cur());
+  if (isKw("openquery") || isKw("openrowset") || isKw("opendatasource")) unsupported(cur().text.toUpper(), cur());
   s->kind = TableSource::Kind::Table;
   s->name = objectName();
   if (isOp("(")) {

@@ -86,9 +86,9 @@ StmtPtr Parser::parseStatement(bool firstInBatch) {
 }
 
 bool Parser::startsStatement(const Token& t) {
-  static const QSet<QString> starters = {"select", "insert", "update", "delete", "create", "drop",
-                                         "alter",  "truncate", "declare", "set",  "if",     "begin", "dbcc",
-                                         "exec",   "execute", "return", "end",   "else"};
+  static const QSet<QString> starters = {"select", "insert",   "update",  "delete", "create", "drop",
+                                         "alter",  "truncate", "declare", "set",    "if",     "begin",
+                                         "dbcc",   "exec",     "execute", "return", "end",    "else"};
   return t.kind == TokenKind::Identifier && starters.contains(t.text.toLower());
 }
 
@@ -266,8 +266,10 @@ std::shared_ptr<Stmt> Parser::parseCreate() {
     do {
       s->columns << columnNameInList();
       bool desc = false;
-      if (acceptKw("desc")) desc = true;
-      else acceptKw("asc");
+      if (acceptKw("desc"))
+        desc = true;
+      else
+        acceptKw("asc");
       s->descending.push_back(desc);
     } while (acceptOp(","));
     expectOp(")");
@@ -394,10 +396,14 @@ std::shared_ptr<Stmt> Parser::parseDrop() {
   const Token start = cur();
   advance();
   auto s = newStmt(StmtKind::Drop, start);
-  if (acceptKw("table")) s->dropKind = QStringLiteral("TABLE");
-  else if (acceptKw("view")) s->dropKind = QStringLiteral("VIEW");
-  else if (acceptKw("index")) s->dropKind = QStringLiteral("INDEX");
-  else unsupported(QStringLiteral("DROP %1").arg(cur().text.toUpper()), cur());
+  if (acceptKw("table"))
+    s->dropKind = QStringLiteral("TABLE");
+  else if (acceptKw("view"))
+    s->dropKind = QStringLiteral("VIEW");
+  else if (acceptKw("index"))
+    s->dropKind = QStringLiteral("INDEX");
+  else
+    unsupported(QStringLiteral("DROP %1").arg(cur().text.toUpper()), cur());
   if (isKw("if") && isKw(peek(), "exists")) {
     advance();
     advance();
@@ -486,12 +492,15 @@ std::shared_ptr<Stmt> Parser::parseSet() {
     s->optionValue = QString::number(signedInteger());
     return s;
   }
-  static const QSet<QString> onOffDefaults = {"ANSI_NULLS", "QUOTED_IDENTIFIER", "ANSI_WARNINGS",
-                                              "ANSI_PADDING", "ARITHABORT", "CONCAT_NULL_YIELDS_NULL"};
+  static const QSet<QString> onOffDefaults = {"ANSI_NULLS",   "QUOTED_IDENTIFIER", "ANSI_WARNINGS",
+                                              "ANSI_PADDING", "ARITHABORT",        "CONCAT_NULL_YIELDS_NULL"};
   if (name == QLatin1String("NOCOUNT") || onOffDefaults.contains(name)) {
-    if (acceptKw("on")) s->optionValue = QStringLiteral("ON");
-    else if (acceptKw("off")) s->optionValue = QStringLiteral("OFF");
-    else unexpected();
+    if (acceptKw("on"))
+      s->optionValue = QStringLiteral("ON");
+    else if (acceptKw("off"))
+      s->optionValue = QStringLiteral("OFF");
+    else
+      unexpected();
     if (name != QLatin1String("NOCOUNT") && s->optionValue == QLatin1String("OFF"))
       unsupported(QStringLiteral("SET %1 OFF").arg(name), opt);
     return s;
@@ -507,8 +516,10 @@ std::shared_ptr<Stmt> Parser::parseIf() {
   s->thenStmt = parseStatement(false);
   const size_t save = i_;
   skipSemicolons();
-  if (acceptKw("else")) s->elseStmt = parseStatement(false);
-  else i_ = save;
+  if (acceptKw("else"))
+    s->elseStmt = parseStatement(false);
+  else
+    i_ = save;
   return s;
 }
 
@@ -559,10 +570,14 @@ bool Parser::isExecArgStart() const {
     case TokenKind::Float:
     case TokenKind::Binary:
     case TokenKind::Variable:
-    case TokenKind::Parameter: return true;
-    case TokenKind::Operator: return t.text == QLatin1String("-") || t.text == QLatin1String("+");
-    case TokenKind::Identifier: return isKw(t, "null") || isKw(t, "default");
-    default: return false;
+    case TokenKind::Parameter:
+      return true;
+    case TokenKind::Operator:
+      return t.text == QLatin1String("-") || t.text == QLatin1String("+");
+    case TokenKind::Identifier:
+      return isKw(t, "null") || isKw(t, "default");
+    default:
+      return false;
   }
 }
 

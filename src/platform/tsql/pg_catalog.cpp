@@ -111,7 +111,8 @@ class PgCatalog final : public SchemaSource {
   // The first read also tells which database the session is on (database()).
   std::vector<long long> versions() override {
     const bool withDatabase = database_.isEmpty();
-    const QString sql = QStringLiteral("SELECT ") + kVersions + (withDatabase ? QStringLiteral(", ") + kDatabase : QString()) +
+    const QString sql = QStringLiteral("SELECT ") + kVersions +
+                        (withDatabase ? QStringLiteral(", ") + kDatabase : QString()) +
                         QStringLiteral(" FROM pg_class WHERE ") + kRelations;
     const db::PgRows r = session_.catalogQuery(sql, {}, sql);
     stamp_.clear();
@@ -124,8 +125,9 @@ class PgCatalog final : public SchemaSource {
   // The message is the one the session knows a moved catalog by.
   QString unchangedCheck() const override {
     return QStringLiteral("SELECT CASE WHEN (") + kVersions +
-           QStringLiteral(") = ($1::bigint, $2::bigint) THEN 0 ELSE public.ws_raise('ws_catalog_moved') END "
-                          "FROM pg_class WHERE ") +
+           QStringLiteral(
+               ") = ($1::bigint, $2::bigint) THEN 0 ELSE public.ws_raise('ws_catalog_moved') END "
+               "FROM pg_class WHERE ") +
            kRelations;
   }
 
@@ -246,40 +248,56 @@ class PgCatalog final : public SchemaSource {
 
 QString declaredOf(unsigned oid, const db::ColumnInfo& info) {
   switch (oid) {
-    case kBool: return QStringLiteral("bit");
-    case kBytea: return QStringLiteral("varbinary(max)");
-    case kInt8: return QStringLiteral("bigint");
-    case kInt2: return QStringLiteral("smallint");
+    case kBool:
+      return QStringLiteral("bit");
+    case kBytea:
+      return QStringLiteral("varbinary(max)");
+    case kInt8:
+      return QStringLiteral("bigint");
+    case kInt2:
+      return QStringLiteral("smallint");
     case kInt4:
-    case kOid: return QStringLiteral("int");
-    case kText: return QStringLiteral("nvarchar(max)");
-    case kFloat4: return QStringLiteral("real");
-    case kFloat8: return QStringLiteral("float");
-    case kBpchar: return QStringLiteral("nchar(%1)").arg(info.definedSize > 0 ? info.definedSize : 1);
+    case kOid:
+      return QStringLiteral("int");
+    case kText:
+      return QStringLiteral("nvarchar(max)");
+    case kFloat4:
+      return QStringLiteral("real");
+    case kFloat8:
+      return QStringLiteral("float");
+    case kBpchar:
+      return QStringLiteral("nchar(%1)").arg(info.definedSize > 0 ? info.definedSize : 1);
     case kVarchar:
-      return info.definedSize > 0 && info.definedSize < 1073741823 ? QStringLiteral("nvarchar(%1)").arg(info.definedSize)
-                                                                   : QStringLiteral("nvarchar(max)");
-    case kDate: return QStringLiteral("date");
+      return info.definedSize > 0 && info.definedSize < 1073741823
+                 ? QStringLiteral("nvarchar(%1)").arg(info.definedSize)
+                 : QStringLiteral("nvarchar(max)");
+    case kDate:
+      return QStringLiteral("date");
     case kTimestamp:
-    case kTimestampTz: return QStringLiteral("datetime");
+    case kTimestampTz:
+      return QStringLiteral("datetime");
     case kNumeric:
       if (info.type != db::DataType::Numeric && info.type != db::DataType::Decimal) return QStringLiteral("float");
       if (info.precision <= 0) return QStringLiteral("float");
       return QStringLiteral("decimal(%1,%2)").arg(info.precision).arg(info.scale);
-    case kUuid: return QStringLiteral("uniqueidentifier");
-    default: return QString();
+    case kUuid:
+      return QStringLiteral("uniqueidentifier");
+    default:
+      return QString();
   }
 }
 
 QString declaredOfFormatted(const QString& formatted) {
   const QString f = formatted;
-  static const QRegularExpression sized(QStringLiteral("^(character varying|character|numeric)\\((\\d+)(?:,(\\d+))?\\)$"));
+  static const QRegularExpression sized(
+      QStringLiteral("^(character varying|character|numeric)\\((\\d+)(?:,(\\d+))?\\)$"));
   const auto m = sized.match(f);
   if (m.hasMatch()) {
     const QString base = m.captured(1);
     if (base == QLatin1String("character varying")) return QStringLiteral("nvarchar(%1)").arg(m.captured(2));
     if (base == QLatin1String("character")) return QStringLiteral("nchar(%1)").arg(m.captured(2));
-    return QStringLiteral("decimal(%1,%2)").arg(m.captured(2), m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3));
+    return QStringLiteral("decimal(%1,%2)")
+        .arg(m.captured(2), m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3));
   }
   if (f == QLatin1String("character varying") || f == QLatin1String("text")) return QStringLiteral("nvarchar(max)");
   if (f == QLatin1String("integer")) return QStringLiteral("int");
@@ -314,7 +332,8 @@ void prepareDatabase(db::PgSession& session) {
   if (helpersPresent(session)) return;
   session.query(kPrepareLock, {}, kPrepareLock);
   try {
-    if (!helpersPresent(session)) session.exec(QString::fromUtf8(kHelperScript), QStringLiteral("(T-SQL helper functions)"));
+    if (!helpersPresent(session))
+      session.exec(QString::fromUtf8(kHelperScript), QStringLiteral("(T-SQL helper functions)"));
   } catch (const db::Error& e) {
     session.query(kPrepareUnlock, {}, kPrepareUnlock);
     throw db::Error(QStringLiteral("Cannot prepare the database for T-SQL: %1").arg(e.message()));

@@ -54,7 +54,8 @@ db::ColumnInfo describe(const db::ColumnInfo& server, const OutputColumn* oc, bo
 QVariant cellVariant(const Value& v, const db::ColumnInfo& info) {
   if (v.isNull()) return QVariant();
   switch (info.type) {
-    case db::DataType::Boolean: return QVariant(v.kind == Value::Kind::Int ? v.i != 0 : v.asDouble() != 0);
+    case db::DataType::Boolean:
+      return QVariant(v.kind == Value::Kind::Int ? v.i != 0 : v.asDouble() != 0);
     case db::DataType::SmallInt:
     case db::DataType::Integer:
     case db::DataType::TinyInt:
@@ -87,7 +88,8 @@ QVariant cellVariant(const Value& v, const db::ColumnInfo& info) {
         return QVariant(b);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return plainVariant(v);
 }
@@ -99,24 +101,29 @@ bool alreadyCell(const db::detail::Cell& cell, const db::ColumnInfo& info) {
   using Tag = db::detail::Cell::Tag;
   if (cell.isNull()) return true;
   switch (info.type) {
-    case db::DataType::Boolean: return cell.tag == Tag::Boolean;
+    case db::DataType::Boolean:
+      return cell.tag == Tag::Boolean;
     case db::DataType::SmallInt:
     case db::DataType::Integer:
     case db::DataType::TinyInt:
     case db::DataType::UnsignedTinyInt:
-    case db::DataType::BigInt: return cell.tag == Tag::Integer;
+    case db::DataType::BigInt:
+      return cell.tag == Tag::Integer;
     case db::DataType::Double:
     case db::DataType::Single:
     case db::DataType::Currency:
     case db::DataType::Decimal:
-    case db::DataType::Numeric: return cell.tag == Tag::Real;
+    case db::DataType::Numeric:
+      return cell.tag == Tag::Real;
     case db::DataType::Date:
     case db::DataType::DBDate:
     case db::DataType::DBTimeStamp:
     case db::DataType::Binary:
     case db::DataType::VarBinary:
-    case db::DataType::LongVarBinary: return false;
-    default: return cell.tag == Tag::Text;
+    case db::DataType::LongVarBinary:
+      return false;
+    default:
+      return cell.tag == Tag::Text;
   }
 }
 
@@ -203,8 +210,8 @@ class PgEngine final : public RunEngine {
     } catch (const db::Error&) {
       try {
         exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
-                          .arg(dialect().quoteIdentifier(schema), dialect().quoteIdentifier(table)),
-                      statement);
+                 .arg(dialect().quoteIdentifier(schema), dialect().quoteIdentifier(table)),
+             statement);
       } catch (const db::Error&) {
         // the connection is gone: the first error tells what happened
       }
@@ -290,9 +297,9 @@ PgRunner::~PgRunner() = default;
 
 void PgRunner::connectionOpened(db::PgSession& session) {
   pgcatalog::prepareDatabase(session);
-  d->connections.open(&session, std::make_unique<RunnerConnection>(
-                                    std::make_unique<PgEngine>(session),
-                                    std::make_unique<SchemaCache>(pgcatalog::catalogSource(session))));
+  d->connections.open(
+      &session, std::make_unique<RunnerConnection>(std::make_unique<PgEngine>(session),
+                                                   std::make_unique<SchemaCache>(pgcatalog::catalogSource(session))));
 }
 
 db::BatchResult PgRunner::run(db::PgRunContext& context, const QString& text, std::vector<db::ParamValue>& params) {

@@ -6,8 +6,8 @@
 // regular expressions and substring searches under a nondeterministic
 // collation, so those compare under "C" with ILIKE or in the helpers.
 
-#include "platform/tsql/dialect.h"
 #include "platform/dbcore/types.h"
+#include "platform/tsql/dialect.h"
 #include "platform/values/text.h"
 
 #include <QCryptographicHash>
@@ -34,17 +34,22 @@ QString pgType(const SqlType& t) {
       if (t.name == QLatin1String("tinyint")) return QStringLiteral("public.tinyint");
       if (t.name == QLatin1String("smallint")) return QStringLiteral("smallint");
       return QStringLiteral("integer");
-    case TypeClass::Bit: return QStringLiteral("public.\"bit\"");
+    case TypeClass::Bit:
+      return QStringLiteral("public.\"bit\"");
     case TypeClass::Decimal:
       return QStringLiteral("numeric(%1,%2)").arg(t.precision > 0 ? t.precision : 18).arg(t.scale);
-    case TypeClass::Money: return QStringLiteral("public.\"money\"");
+    case TypeClass::Money:
+      return QStringLiteral("public.\"money\"");
     case TypeClass::Float:
       return t.name == QLatin1String("real") ? QStringLiteral("real") : QStringLiteral("double precision");
     case TypeClass::Date:
       return t.name == QLatin1String("date") ? QStringLiteral("date") : QStringLiteral("timestamp(3)");
-    case TypeClass::Binary: return t.rowVersion ? QStringLiteral("public.rowversion") : QStringLiteral("bytea");
-    case TypeClass::Guid: return QStringLiteral("public.uniqueidentifier");
-    default: return QStringLiteral("text");
+    case TypeClass::Binary:
+      return t.rowVersion ? QStringLiteral("public.rowversion") : QStringLiteral("bytea");
+    case TypeClass::Guid:
+      return QStringLiteral("public.uniqueidentifier");
+    default:
+      return QStringLiteral("text");
   }
 }
 
@@ -79,14 +84,17 @@ class PostgresDialect final : public TargetDialect {
 
   QString literal(const Value& v) const override {
     switch (v.kind) {
-      case Value::Kind::Null: return QStringLiteral("NULL");
-      case Value::Kind::Int: return v.i < 0 ? QStringLiteral("(%1)").arg(v.i) : QString::number(v.i);
+      case Value::Kind::Null:
+        return QStringLiteral("NULL");
+      case Value::Kind::Int:
+        return v.i < 0 ? QStringLiteral("(%1)").arg(v.i) : QString::number(v.i);
       case Value::Kind::Real: {
         const QString s = numberText(v.r);
         // a number with an exponent is read as numeric by the server as well
         return v.r < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
       }
-      case Value::Kind::Text: return textLiteral(v.s);
+      case Value::Kind::Text:
+        return textLiteral(v.s);
       case Value::Kind::Blob:
         return QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(v.b.toHex()));
     }
@@ -110,7 +118,8 @@ class PostgresDialect final : public TargetDialect {
       case TypeClass::Guid:
         if (v.kind == Value::Kind::Text) return QStringLiteral("CAST(%1 AS text)").arg(textLiteral(v.s));
         break;
-      default: break;
+      default:
+        break;
     }
     return literal(v);
   }
@@ -135,9 +144,12 @@ class PostgresDialect final : public TargetDialect {
 
   QString schemaName(Place place) const override {
     switch (place) {
-      case Place::Account: return QStringLiteral("public");
-      case Place::Temp: return QStringLiteral("pg_temp");
-      case Place::Tempdb: return QStringLiteral("tempdb");
+      case Place::Account:
+        return QStringLiteral("public");
+      case Place::Temp:
+        return QStringLiteral("pg_temp");
+      case Place::Tempdb:
+        return QStringLiteral("tempdb");
     }
     return QStringLiteral("public");
   }
@@ -159,7 +171,8 @@ class PostgresDialect final : public TargetDialect {
   // from a float: the cast keeps a NaN, which SQL Server cannot hold and
   // the helper refuses.
   QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const override {
-    if (from.isNumeric() && from.cls != TypeClass::Float && precision >= 1 && precision <= 38 && scale >= 0 && scale <= precision)
+    if (from.isNumeric() && from.cls != TypeClass::Float && precision >= 1 && precision <= 38 && scale >= 0 &&
+        scale <= precision)
       return QStringLiteral("CAST(%1 AS numeric(%2,%3))").arg(sql).arg(precision).arg(scale);
     return TargetDialect::decimalConversion(sql, from, precision, scale);
   }
@@ -168,7 +181,9 @@ class PostgresDialect final : public TargetDialect {
     return QStringLiteral("CAST(%1 AS double precision)").arg(sql);
   }
   // truncated, as SQL Server's integer results are
-  QString castToInteger(const QString& sql) const override { return QStringLiteral("CAST(trunc(%1) AS integer)").arg(sql); }
+  QString castToInteger(const QString& sql) const override {
+    return QStringLiteral("CAST(trunc(%1) AS integer)").arg(sql);
+  }
 
   QString integerDivision(const QString& a, const QString& b) const override {
     return QStringLiteral("ws_idiv(%1, %2)").arg(a, b);
@@ -203,8 +218,7 @@ class PostgresDialect final : public TargetDialect {
     const QString v = noCase(value);
     const QString above = QStringLiteral("(%1 || '!')").arg(v);
     const QString same = QStringLiteral("rtrim(%1) = %2").arg(text, v);
-    if (op == QLatin1String("="))
-      return QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)").arg(text, v, above, same);
+    if (op == QLatin1String("=")) return QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)").arg(text, v, above, same);
     if (op == QLatin1String("<>")) return QStringLiteral("(rtrim(%1) <> %2)").arg(text, v);
     if (op == QLatin1String("<=")) return QStringLiteral("(%1 < %3 AND (%1 < %2 OR %4))").arg(text, v, above, same);
     if (op == QLatin1String(">")) return QStringLiteral("(%1 >= %2 AND rtrim(%1) <> %2)").arg(text, v);
@@ -231,7 +245,8 @@ class PostgresDialect final : public TargetDialect {
 
   static QString namespaceOf(const QString& schema) {
     if (schema == QLatin1String("pg_temp")) return QStringLiteral("pg_my_temp_schema()");
-    return QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = '%1')").arg(QString(schema).replace(QLatin1Char('\''), QStringLiteral("''")));
+    return QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = '%1')")
+        .arg(QString(schema).replace(QLatin1Char('\''), QStringLiteral("''")));
   }
 
   QString catalogObjects(const QString& schema) const override {
@@ -245,10 +260,18 @@ class PostgresDialect final : public TargetDialect {
   QString objectIdLookup(const QString& schema, const QString& name, ObjectKind kind) const override {
     QString kinds;
     switch (kind) {
-      case ObjectKind::TableOrView: kinds = QStringLiteral("c.relkind IN ('r','v','p')"); break;
-      case ObjectKind::Table: kinds = QStringLiteral("c.relkind IN ('r','p')"); break;
-      case ObjectKind::View: kinds = QStringLiteral("c.relkind = 'v'"); break;
-      case ObjectKind::None: kinds = QStringLiteral("false"); break;
+      case ObjectKind::TableOrView:
+        kinds = QStringLiteral("c.relkind IN ('r','v','p')");
+        break;
+      case ObjectKind::Table:
+        kinds = QStringLiteral("c.relkind IN ('r','p')");
+        break;
+      case ObjectKind::View:
+        kinds = QStringLiteral("c.relkind = 'v'");
+        break;
+      case ObjectKind::None:
+        kinds = QStringLiteral("false");
+        break;
     }
     return QStringLiteral(
                "(SELECT c.oid::int4 FROM pg_class c WHERE c.relnamespace = %1 AND %2 AND "
@@ -284,8 +307,8 @@ class PostgresDialect final : public TargetDialect {
     constexpr int kLimit = 63;
     const QString lower = index.toLower();
     if (lower.toUtf8().size() <= kLimit) return quoteIdentifier(index);
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(lower.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(lower.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     QString head = lower;
     while (head.toUtf8().size() > kLimit - 1 - digest.size()) head.chop(1);
     if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
@@ -356,7 +379,8 @@ class PostgresDialect final : public TargetDialect {
     const QString trig = QStringLiteral("__ws_rv_%1").arg(table);
     return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %2.%3 FOR EACH ROW "
                            "EXECUTE FUNCTION public.ws_rowversion_stamp(%4)")
-                .arg(quoteIdentifier(trig), quoteIdentifier(schema), quoteIdentifier(table), textLiteral(column.toLower()))};
+                .arg(quoteIdentifier(trig), quoteIdentifier(schema), quoteIdentifier(table),
+                     textLiteral(column.toLower()))};
   }
 };
 

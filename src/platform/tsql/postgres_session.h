@@ -24,11 +24,11 @@ struct PgRows {
   // Described with the same ADO types as a SQLite column of the same declared
   // type; columns of a table carry its name, key and identity.
   std::vector<ColumnInfo> columns;
-  std::vector<unsigned> typeOids;          // the server's type of each column
-  Rows rows;                               // values as on SQLite (sqlite_columns.h)
-  bool returnsRows = false;                // the statement had a result description
-  long long affected = -1;                 // rows an INSERT, UPDATE, DELETE (...) changed; -1 otherwise
-  QString commandTag;                      // "INSERT 0 1", "CREATE TABLE", ...
+  std::vector<unsigned> typeOids;  // the server's type of each column
+  Rows rows;                       // values as on SQLite (sqlite_columns.h)
+  bool returnsRows = false;        // the statement had a result description
+  long long affected = -1;         // rows an INSERT, UPDATE, DELETE (...) changed; -1 otherwise
+  QString commandTag;              // "INSERT 0 1", "CREATE TABLE", ...
 };
 
 // Throws db::Error (with `statement`) when `text`, a text value bound to a

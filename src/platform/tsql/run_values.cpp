@@ -16,18 +16,24 @@ using value::Value;
 
 QVariant plainVariant(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Int: return QVariant(qlonglong(v.i));
-    case Value::Kind::Real: return QVariant(v.r);
-    case Value::Kind::Text: return QVariant(v.s);
-    case Value::Kind::Blob: return QVariant(v.b);
-    default: return QVariant();
+    case Value::Kind::Int:
+      return QVariant(qlonglong(v.i));
+    case Value::Kind::Real:
+      return QVariant(v.r);
+    case Value::Kind::Text:
+      return QVariant(v.s);
+    case Value::Kind::Blob:
+      return QVariant(v.b);
+    default:
+      return QVariant();
   }
 }
 
 Value fromVariant(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return Value::null();
   switch (v.metaType().id()) {
-    case QMetaType::Bool: return Value::integer(v.toBool() ? 1 : 0);
+    case QMetaType::Bool:
+      return Value::integer(v.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -36,24 +42,31 @@ Value fromVariant(const QVariant& v) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong: return Value::integer(v.toLongLong());
+    case QMetaType::LongLong:
+      return Value::integer(v.toLongLong());
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return Value::integer(qlonglong(v.toULongLong()));
+    case QMetaType::ULongLong:
+      return Value::integer(qlonglong(v.toULongLong()));
     case QMetaType::Double:
-    case QMetaType::Float: return Value::real(v.toDouble());
-    case QMetaType::QByteArray: return Value::blob(v.toByteArray());
+    case QMetaType::Float:
+      return Value::real(v.toDouble());
+    case QMetaType::QByteArray:
+      return Value::blob(v.toByteArray());
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
       const QDate d = dt.date();
       const QTime t = dt.time();
-      return Value::text(value::canonicalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()));
+      return Value::text(
+          value::canonicalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()));
     }
     case QMetaType::QDate: {
       const QDate d = v.toDate();
       return Value::text(value::canonicalDateTime(d.year(), d.month(), d.day(), 0, 0, 0, 0));
     }
-    case QMetaType::QUuid: return Value::text(v.toUuid().toString(QUuid::WithoutBraces).toUpper());
-    default: return Value::text(v.toString());
+    case QMetaType::QUuid:
+      return Value::text(v.toUuid().toString(QUuid::WithoutBraces).toUpper());
+    default:
+      return Value::text(v.toString());
   }
 }
 
@@ -67,30 +80,43 @@ SqlType declaredTypeOf(const db::ParamValue& p) {
     case DT::BSTR:
     case DT::WChar:
     case DT::VarWChar:
-    case DT::LongVarWChar: return SqlType::text(p.size > 0 ? p.size : -1, true);
+    case DT::LongVarWChar:
+      return SqlType::text(p.size > 0 ? p.size : -1, true);
     case DT::Char:
     case DT::VarChar:
-    case DT::LongVarChar: return SqlType::text(p.size > 0 ? p.size : -1, false);
-    case DT::SmallInt: return SqlType::integer("smallint");
+    case DT::LongVarChar:
+      return SqlType::text(p.size > 0 ? p.size : -1, false);
+    case DT::SmallInt:
+      return SqlType::integer("smallint");
     case DT::TinyInt:
-    case DT::UnsignedTinyInt: return SqlType::integer("tinyint");
-    case DT::Integer: return SqlType::integer();
-    case DT::BigInt: return SqlType::integer("bigint");
+    case DT::UnsignedTinyInt:
+      return SqlType::integer("tinyint");
+    case DT::Integer:
+      return SqlType::integer();
+    case DT::BigInt:
+      return SqlType::integer("bigint");
     case DT::Single:
     case DT::Double:
     case DT::Decimal:
-    case DT::Numeric: return SqlType::floating();
-    case DT::Currency: return SqlType::money();
+    case DT::Numeric:
+      return SqlType::floating();
+    case DT::Currency:
+      return SqlType::money();
     case DT::Date:
     case DT::DBDate:
     case DT::DBTime:
-    case DT::DBTimeStamp: return SqlType::dateTime();
-    case DT::Boolean: return SqlType::bit();
-    case DT::GUID: return SqlType::guid();
+    case DT::DBTimeStamp:
+      return SqlType::dateTime();
+    case DT::Boolean:
+      return SqlType::bit();
+    case DT::GUID:
+      return SqlType::guid();
     case DT::Binary:
     case DT::VarBinary:
-    case DT::LongVarBinary: return SqlType::binary(p.size > 0 ? p.size : -1);
-    default: return SqlType::unknown();
+    case DT::LongVarBinary:
+      return SqlType::binary(p.size > 0 ? p.size : -1);
+    default:
+      return SqlType::unknown();
   }
 }
 
@@ -103,28 +129,35 @@ SqlType typeOfParam(const db::ParamValue& p) {
   const QVariant& v = p.value;
   if (!v.isValid() || v.isNull()) return SqlType::unknown();
   switch (v.metaType().id()) {
-    case QMetaType::Bool: return SqlType::bit();
+    case QMetaType::Bool:
+      return SqlType::bit();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::UShort: return SqlType::integer();
+    case QMetaType::UShort:
+      return SqlType::integer();
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return SqlType::integer("bigint");
+    case QMetaType::ULongLong:
+      return SqlType::integer("bigint");
     case QMetaType::Double:
-    case QMetaType::Float: return SqlType::floating();
-    case QMetaType::QString: return SqlType::text(-1, true);
+    case QMetaType::Float:
+      return SqlType::floating();
+    case QMetaType::QString:
+      return SqlType::text(-1, true);
     case QMetaType::QDateTime:
-    case QMetaType::QDate: return SqlType::dateTime();
-    case QMetaType::QByteArray: return SqlType::binary(-1);
-    default: return SqlType::unknown();
+    case QMetaType::QDate:
+      return SqlType::dateTime();
+    case QMetaType::QByteArray:
+      return SqlType::binary(-1);
+    default:
+      return SqlType::unknown();
   }
 }
 
 quint64 paramTypeCode(const db::ParamValue& p) {
-  if (!typedByValue(p))
-    return 1u | (quint64(quint16(int(p.type))) << 8) | (quint64(quint32(p.size)) << 32);
+  if (!typedByValue(p)) return 1u | (quint64(quint16(int(p.type))) << 8) | (quint64(quint32(p.size)) << 32);
   const QVariant& v = p.value;
   if (!v.isValid() || v.isNull()) return kNullParamCode;
   return 2u | (quint64(quint32(v.metaType().id())) << 8);
@@ -133,7 +166,8 @@ quint64 paramTypeCode(const db::ParamValue& p) {
 QVariant toVariant(const Value& v, const SqlType& t) {
   if (v.isNull()) return QVariant();
   switch (t.cls) {
-    case TypeClass::Bit: return QVariant(v.kind == Value::Kind::Int ? v.i != 0 : v.asDouble() != 0);
+    case TypeClass::Bit:
+      return QVariant(v.kind == Value::Kind::Int ? v.i != 0 : v.asDouble() != 0);
     case TypeClass::Int:
       if (v.kind == Value::Kind::Int) {
         if (t.name == QLatin1String("bigint")) return QVariant(qlonglong(v.i));
@@ -152,27 +186,37 @@ QVariant toVariant(const Value& v, const SqlType& t) {
         if (dt.isValid()) return QVariant(dt);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return plainVariant(v);
 }
 
 db::DataType dataTypeOf(const SqlType& t) {
   switch (t.cls) {
-    case TypeClass::Text: return t.name.startsWith(QLatin1Char('n')) ? db::DataType::VarWChar : db::DataType::VarChar;
+    case TypeClass::Text:
+      return t.name.startsWith(QLatin1Char('n')) ? db::DataType::VarWChar : db::DataType::VarChar;
     case TypeClass::Int:
       if (t.name == QLatin1String("bigint")) return db::DataType::BigInt;
       if (t.name == QLatin1String("smallint")) return db::DataType::SmallInt;
       if (t.name == QLatin1String("tinyint")) return db::DataType::UnsignedTinyInt;
       return db::DataType::Integer;
-    case TypeClass::Bit: return db::DataType::Boolean;
-    case TypeClass::Decimal: return db::DataType::Numeric;
-    case TypeClass::Money: return db::DataType::Currency;
-    case TypeClass::Float: return db::DataType::Double;
-    case TypeClass::Date: return db::DataType::DBTimeStamp;
-    case TypeClass::Binary: return db::DataType::VarBinary;
-    case TypeClass::Guid: return db::DataType::GUID;
-    default: return db::DataType::Variant;
+    case TypeClass::Bit:
+      return db::DataType::Boolean;
+    case TypeClass::Decimal:
+      return db::DataType::Numeric;
+    case TypeClass::Money:
+      return db::DataType::Currency;
+    case TypeClass::Float:
+      return db::DataType::Double;
+    case TypeClass::Date:
+      return db::DataType::DBTimeStamp;
+    case TypeClass::Binary:
+      return db::DataType::VarBinary;
+    case TypeClass::Guid:
+      return db::DataType::GUID;
+    default:
+      return db::DataType::Variant;
   }
 }
 
@@ -197,8 +241,8 @@ db::Error inSqlServerWords(const db::Error& e, bool dropping) {
     return db::Error(QStringLiteral("Divide by zero error encountered."), e.statement(), e.number());
   // PostgreSQL: a number too large for a decimal column's precision
   if (m.startsWith(QLatin1String("numeric field overflow")))
-    return db::Error(QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."), e.statement(),
-                     e.number());
+    return db::Error(QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."),
+                     e.statement(), e.number());
   if (const auto c = column.match(m); c.hasMatch()) {
     const QString name = last(c.captured(1).isEmpty() ? c.captured(2) : c.captured(1));
     return db::Error(QStringLiteral("Invalid column name '%1'.").arg(name), e.statement(), e.number());

@@ -77,7 +77,7 @@ struct Plan {
   std::vector<SchemaCache::Lookup> tables;
   bool tablesNoted = false;
   unsigned long long lockSpan = 0;  // the engine's lock span it last ran under (0: none)
-  Signature signature;  // the types of the caller's parameters it was made for
+  Signature signature;              // the types of the caller's parameters it was made for
   EmittedSql main;
   SelectIntoPlan into;
   QStringList ddl;
@@ -378,8 +378,10 @@ class Execution {
   bool executeOne(const Stmt& s) {
     switch (s.kind) {
       case StmtKind::Select:
-        if (!s.query->cores[0].into.empty()) selectInto(s);
-        else select(s);
+        if (!s.query->cores[0].into.empty())
+          selectInto(s);
+        else
+          select(s);
         return true;
       case StmtKind::Insert:
       case StmtKind::Update:
@@ -401,13 +403,17 @@ class Execution {
       case StmtKind::CreateIndex:
       case StmtKind::CreateView:
       case StmtKind::Drop:
-      case StmtKind::AlterTableAdd: engine().define(plan(s).ddl, text(s)); return true;
+      case StmtKind::AlterTableAdd:
+        engine().define(plan(s).ddl, text(s));
+        return true;
       case StmtKind::Reindex: {
         const QStringList& ddl = plan(s).ddl;
         if (!ddl.isEmpty()) engine().define(ddl, text(s));
         return true;
       }
-      case StmtKind::Declare: declare(s); return true;
+      case StmtKind::Declare:
+        declare(s);
+        return true;
       case StmtKind::SetVariable: {
         Plan& p = plan(s);
         const std::vector<Value> v = row(p.main, s);
@@ -415,8 +421,10 @@ class Execution {
         return true;
       }
       case StmtKind::SetOption:
-        if (s.option == QLatin1String("NOCOUNT")) c_.nocount = s.optionValue == QLatin1String("ON");
-        else if (s.option == QLatin1String("LOCK_TIMEOUT")) engine().setLockTimeout(s.optionValue.toLongLong(), text(s));
+        if (s.option == QLatin1String("NOCOUNT"))
+          c_.nocount = s.optionValue == QLatin1String("ON");
+        else if (s.option == QLatin1String("LOCK_TIMEOUT"))
+          engine().setLockTimeout(s.optionValue.toLongLong(), text(s));
         return true;
       case StmtKind::If: {
         Plan& p = plan(s);
@@ -430,16 +438,19 @@ class Execution {
         for (const StmtPtr& b : s.body)
           if (!execute(*b)) return false;
         return true;
-      case StmtKind::Exec: execProcedure(s); return true;
-      case StmtKind::Return: return false;
+      case StmtKind::Exec:
+        execProcedure(s);
+        return true;
+      case StmtKind::Return:
+        return false;
     }
     return true;
   }
 
   void declare(const Stmt& s) {
     for (const VarDecl& d : s.decls) {
-      const SqlType t = typeFromName(d.type.name, d.type.arg1, d.type.arg2, d.type.hasArg1, d.type.hasArg2,
-                                     d.type.isMax, false);
+      const SqlType t =
+          typeFromName(d.type.name, d.type.arg1, d.type.arg2, d.type.hasArg1, d.type.hasArg2, d.type.isMax, false);
       if (t.cls == TypeClass::Unknown)
         throw db::Error(
             QStringLiteral("Unsupported T-SQL construct 'data type %1' at %2").arg(d.type.name, s.pos.text()),
@@ -501,10 +512,9 @@ class Execution {
     const TargetDialect& dialect = engine().dialect();
     QStringList cols;
     for (const QString& n : names) cols << dialect.quoteIdentifier(n);
-    const QString insert =
-        QStringLiteral("INSERT INTO %1.%2 (%3) %4")
-            .arg(dialect.quoteIdentifier(into.schema), dialect.quoteIdentifier(into.table),
-                 cols.join(QStringLiteral(", ")), into.select.sql);
+    const QString insert = QStringLiteral("INSERT INTO %1.%2 (%3) %4")
+                               .arg(dialect.quoteIdentifier(into.schema), dialect.quoteIdentifier(into.table),
+                                    cols.join(QStringLiteral(", ")), into.select.sql);
     addAffected(engine().createAndFill(Emitter::createTableForInto(dialect, into, declared), insert, values,
                                        into.schema, into.table, text(s)));
   }
@@ -539,7 +549,8 @@ class Execution {
       (at == 0 ? resource : at == 1 ? mode : owner) = v;
     }
     if (resource.isEmpty() || resource.size() > 255)
-      throw db::Error(QStringLiteral("sp_getapplock: @Resource must name the lock, in at most 255 characters."), text(s));
+      throw db::Error(QStringLiteral("sp_getapplock: @Resource must name the lock, in at most 255 characters."),
+                      text(s));
     mode = mode.trimmed().toLower();
     if (mode != QLatin1String("exclusive") && mode != QLatin1String("shared"))
       throw db::Error(QStringLiteral("sp_getapplock: @LockMode must be Exclusive or Shared here."), text(s));
@@ -567,7 +578,8 @@ class Execution {
       getAppLock(call, s);
       r.returnValue = 0;
     } else {
-      if (!call_) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(s.procedure.name), text(s));
+      if (!call_)
+        throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(s.procedure.name), text(s));
       r = call_(s.procedure.name, call);
     }
     for (size_t k = 0; k < s.args.size() && k < call.size(); ++k) {
@@ -594,14 +606,22 @@ class Execution {
   static Value convertTo(const SqlType& t, const Value& v) {
     try {
       switch (t.cls) {
-        case TypeClass::Text: return value::toText(v, t.length == 0 ? -1 : t.length, t.fixed, 0, 0, 0);
-        case TypeClass::Int: return value::toInt(v, t.name);
-        case TypeClass::Bit: return value::toBit(v);
-        case TypeClass::Decimal: return value::toDecimal(v, t.precision, t.scale);
-        case TypeClass::Money: return value::toMoney(v);
-        case TypeClass::Float: return value::toFloat(v);
-        case TypeClass::Date: return value::toDateTime(v, 0);
-        default: return v;
+        case TypeClass::Text:
+          return value::toText(v, t.length == 0 ? -1 : t.length, t.fixed, 0, 0, 0);
+        case TypeClass::Int:
+          return value::toInt(v, t.name);
+        case TypeClass::Bit:
+          return value::toBit(v);
+        case TypeClass::Decimal:
+          return value::toDecimal(v, t.precision, t.scale);
+        case TypeClass::Money:
+          return value::toMoney(v);
+        case TypeClass::Float:
+          return value::toFloat(v);
+        case TypeClass::Date:
+          return value::toDateTime(v, 0);
+        default:
+          return v;
       }
     } catch (const value::SqlError& e) {
       throw db::Error(e.message());
@@ -664,16 +684,20 @@ QStringList RunnerConnection::translate(const QString& text, Translation how) {
       const std::shared_ptr<Plan>* serving = cached->plans[size_t(s.id)].serving({});
       const std::shared_ptr<Plan> p = serving ? *serving : nullptr;
       if (p && (p->stamp == stamp || stillServes(*p, *d->schema))) {
-        if (!p->into.select.sql.isEmpty()) out << p->into.select.sql;
-        else if (!p->main.sql.isEmpty()) out << p->main.sql;
+        if (!p->into.select.sql.isEmpty())
+          out << p->into.select.sql;
+        else if (!p->main.sql.isEmpty())
+          out << p->main.sql;
         out << p->ddl;
         return;
       }
     }
     auto p = std::make_shared<Plan>();
     StatementSql sql = translateNoting(em, s, *d->schema, *p);
-    if (!sql.into.select.sql.isEmpty()) out << sql.into.select.sql;
-    else if (!sql.main.sql.isEmpty()) out << sql.main.sql;
+    if (!sql.into.select.sql.isEmpty())
+      out << sql.into.select.sql;
+    else if (!sql.main.sql.isEmpty())
+      out << sql.main.sql;
     out << sql.ddl;
     // DDL is translated again when it runs; a plan typed by declared variables
     // is the running batch's own
@@ -688,8 +712,8 @@ QStringList RunnerConnection::translate(const QString& text, Translation how) {
   std::function<void(const Stmt&)> visit = [&](const Stmt& s) {
     // variables a DECLARE introduces type the statements after it
     for (const VarDecl& v : s.decls)
-      vars.insert(v.name.toLower(), typeFromName(v.type.name, v.type.arg1, v.type.arg2, v.type.hasArg1,
-                                                 v.type.hasArg2, v.type.isMax, false));
+      vars.insert(v.name.toLower(), typeFromName(v.type.name, v.type.arg1, v.type.arg2, v.type.hasArg1, v.type.hasArg2,
+                                                 v.type.isMax, false));
     own(s);
     // statements nested in IF ... ELSE and BEGIN ... END
     if (s.thenStmt) visit(*s.thenStmt);

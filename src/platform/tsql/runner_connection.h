@@ -24,9 +24,9 @@ using ProcedureCall = std::function<db::BatchResult(const QString& name, std::ve
 
 // How translate() comes by its statements.
 enum class Translation : unsigned char {
-  Shared,       // the text's cached parse and plans; plans it makes serve later runs
-  ParsedOnce,   // the text's cached parse, every statement translated afresh
-  Fresh,        // parsed and translated afresh
+  Shared,      // the text's cached parse and plans; plans it makes serve later runs
+  ParsedOnce,  // the text's cached parse, every statement translated afresh
+  Fresh,       // parsed and translated afresh
 };
 
 class RunnerConnection {

@@ -1,8 +1,8 @@
 #include "platform/tsql/schema.h"
 
+#include <sqlite3.h>
 #include <QUrl>
 #include <utility>
-#include <sqlite3.h>
 
 namespace tsql {
 
@@ -164,15 +164,16 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
     const TableMeta& t = *it.value();
     const qsizetype k = schemas_.indexOf(t.schema);
     if (k < 0 || (t.isView && (k == kTempSchema || moved[size_t(k)]))) continue;
-    if (!moved[size_t(k)]) kept.insert(it.key(), it.value());
-    else if (t.exists && !t.definition.isEmpty()) toCheck[size_t(k)].insert(t.name.toLower(), it.key());
+    if (!moved[size_t(k)])
+      kept.insert(it.key(), it.value());
+    else if (t.exists && !t.definition.isEmpty())
+      toCheck[size_t(k)].insert(t.name.toLower(), it.key());
   }
   for (size_t k = 0; k < toCheck.size(); ++k) {
     if (toCheck[k].isEmpty()) continue;
-    sqlite3_stmt* st =
-        keptStatement(tableListStmts_, k,
-                      QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
-                          .arg(quoteIdent(schemas_[qsizetype(k)])));
+    sqlite3_stmt* st = keptStatement(tableListStmts_, k,
+                                     QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
+                                         .arg(quoteIdent(schemas_[qsizetype(k)])));
     if (st) {
       while (sqlite3_step(st) == SQLITE_ROW) {
         const QString name = columnText(st, 0);
@@ -256,8 +257,9 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
   QHash<QString, SqlType> noted;  // a view's computed columns, as its text notes them
   {
     const qsizetype k = schemas_.indexOf(schema);
-    const QString sql = QStringLiteral("SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
-                                       "lower(name) = lower(?1)")
+    const QString sql = QStringLiteral(
+                            "SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
+                            "lower(name) = lower(?1)")
                             .arg(quoteIdent(schema));
     sqlite3_stmt* st = k < 0 ? nullptr : keptStatement(catalogRowStmts_, size_t(k), sql);
     if (!st) return std::make_shared<const TableMeta>(std::move(meta));
@@ -267,8 +269,10 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
       meta.exists = true;
       meta.name = columnText(st, 0);
       meta.isView = columnText(st, 1) == QLatin1String("view");
-      if (meta.isView) noted = viewTypesNoted(columnText(st, 2));
-      else meta.definition = columnText(st, 2);
+      if (meta.isView)
+        noted = viewTypesNoted(columnText(st, 2));
+      else
+        meta.definition = columnText(st, 2);
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);

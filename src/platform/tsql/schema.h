@@ -21,7 +21,7 @@ struct ColumnMeta {
   QString name;
   QString declaredType;
   SqlType type;
-  bool nocase = false;    // text comparisons on the column use NOCASE
+  bool nocase = false;  // text comparisons on the column use NOCASE
   bool notNull = false;
   bool primaryKey = false;
   bool identity = false;  // INTEGER PRIMARY KEY AUTOINCREMENT
@@ -102,9 +102,7 @@ class SchemaCache {
   const SchemaStamp& stamp() const { return stamp_; }
   // The source's check that the catalog still has stamp(); empty when there
   // is none, or no stamp was read yet.
-  QString unchangedCheck() const {
-    return source_ && !stamp_.versions.empty() ? source_->unchangedCheck() : QString();
-  }
+  QString unchangedCheck() const { return source_ && !stamp_.versions.empty() ? source_->unchangedCheck() : QString(); }
 
   // Drops every table read so far, where the versions cannot tell every
   // change (a server's catalog stamp misses a column dropped or renamed in
@@ -146,7 +144,7 @@ class SchemaCache {
   QStringList schemas_;  // main, temp, then attached ones
   std::vector<sqlite3_stmt*> versionStmts_;
   // SQLite: per database, its catalog read, prepared once and kept.
-  std::vector<sqlite3_stmt*> tableListStmts_;  // every table's name and definition
+  std::vector<sqlite3_stmt*> tableListStmts_;   // every table's name and definition
   std::vector<sqlite3_stmt*> catalogRowStmts_;  // the table or view of a name
   // The statement of `statements`[k] (`sql` on first use), reset; null where it
   // cannot be prepared.

@@ -3,10 +3,10 @@
 #include "platform/tsql/values.h"
 #include "platform/values/text.h"
 
+#include <sqlite3.h>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace tsql {
 
@@ -17,8 +17,10 @@ namespace {
 
 Value fromSqlite(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_value_double(v));
     case SQLITE_TEXT: {
       const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
       return Value::text(values::fromUtf8(QByteArrayView(t, sqlite3_value_bytes(v))));
@@ -27,21 +29,30 @@ Value fromSqlite(sqlite3_value* v) {
       const void* b = sqlite3_value_blob(v);
       return Value::blob(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(v)));
     }
-    default: return Value::null();
+    default:
+      return Value::null();
   }
 }
 
 void toSqlite(sqlite3_context* ctx, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: sqlite3_result_null(ctx); return;
-    case Value::Kind::Int: sqlite3_result_int64(ctx, v.i); return;
-    case Value::Kind::Real: sqlite3_result_double(ctx, v.r); return;
+    case Value::Kind::Null:
+      sqlite3_result_null(ctx);
+      return;
+    case Value::Kind::Int:
+      sqlite3_result_int64(ctx, v.i);
+      return;
+    case Value::Kind::Real:
+      sqlite3_result_double(ctx, v.r);
+      return;
     case Value::Kind::Text: {
       const QByteArray u = v.s.toUtf8();
       sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
       return;
     }
-    case Value::Kind::Blob: sqlite3_result_blob(ctx, v.b.constData(), int(v.b.size()), SQLITE_TRANSIENT); return;
+    case Value::Kind::Blob:
+      sqlite3_result_blob(ctx, v.b.constData(), int(v.b.size()), SQLITE_TRANSIENT);
+      return;
   }
 }
 
@@ -155,8 +166,10 @@ void fnNullif(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_value(ctx, argv[0]);
   guarded(ctx, [&] {
-    if (value::compare(fromSqlite(argv[0]), fromSqlite(argv[1])) == 0) sqlite3_result_null(ctx);
-    else sqlite3_result_value(ctx, argv[0]);
+    if (value::compare(fromSqlite(argv[0]), fromSqlite(argv[1])) == 0)
+      sqlite3_result_null(ctx);
+    else
+      sqlite3_result_value(ctx, argv[0]);
   });
 }
 

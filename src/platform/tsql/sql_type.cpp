@@ -8,30 +8,38 @@ namespace tsql {
 
 int SqlType::exactScale() const {
   switch (cls) {
-    case TypeClass::Decimal: return scale;
-    case TypeClass::Money: return 4;
-    default: return 0;
+    case TypeClass::Decimal:
+      return scale;
+    case TypeClass::Money:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 int SqlType::exactPrecision() const {
   switch (cls) {
-    case TypeClass::Decimal: return precision > 0 ? precision : 18;
-    case TypeClass::Money: return 19;
-    case TypeClass::Bit: return 1;
+    case TypeClass::Decimal:
+      return precision > 0 ? precision : 18;
+    case TypeClass::Money:
+      return 19;
+    case TypeClass::Bit:
+      return 1;
     case TypeClass::Int:
       if (name == QLatin1String("bigint")) return 19;
       if (name == QLatin1String("smallint")) return 5;
       if (name == QLatin1String("tinyint")) return 3;
       return 10;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 QString SqlType::declared() const {
   switch (cls) {
     case TypeClass::Unknown:
-    case TypeClass::Null: return QString();
+    case TypeClass::Null:
+      return QString();
     case TypeClass::Text:
     case TypeClass::Binary:
       if (rowVersion) return QStringLiteral("timestamp");
@@ -41,7 +49,8 @@ QString SqlType::declared() const {
       return name + QStringLiteral("(%1)").arg(std::max(length, 1));
     case TypeClass::Decimal:
       return name + QStringLiteral("(%1,%2)").arg(precision > 0 ? precision : 18).arg(scale);
-    default: return name;
+    default:
+      return name;
   }
 }
 
@@ -173,10 +182,10 @@ const TypeRule kTypes[] = {
     {"smallint", [](const QString& n, const TypeArgs&) { return SqlType::integer(n); }},
     {"tinyint", [](const QString& n, const TypeArgs&) { return SqlType::integer(n); }},
     {"bit", [](const QString&, const TypeArgs&) { return SqlType::bit(); }},
-    {"decimal",
-     [](const QString&, const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
-    {"dec",
-     [](const QString&, const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
+    {"decimal", [](const QString&,
+                   const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
+    {"dec", [](const QString&,
+               const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
     {"numeric",
      [](const QString& n, const TypeArgs& a) {
        return named(SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0), n);
@@ -238,8 +247,8 @@ SqlType typeFromDeclared(const QString& declared) {
     return SqlType::floating();
   SqlType t = typeFromName(name, isMax ? 0 : a1.toInt(), a2.toInt(), !a1.isEmpty() && !isMax, !a2.isEmpty(), isMax,
                            /*inConvert=*/true);
-  if (t.cls == TypeClass::Text && a1.isEmpty() && !isMax &&
-      name != QLatin1String("text") && name != QLatin1String("ntext"))
+  if (t.cls == TypeClass::Text && a1.isEmpty() && !isMax && name != QLatin1String("text") &&
+      name != QLatin1String("ntext"))
     t.length = 0;  // a declared type without length: size not known
   return t;
 }
@@ -276,7 +285,8 @@ SqlType arithmeticType(char op, const SqlType& a, const SqlType& b) {
       const int s = std::max(s1, s2);
       return reduceDecimal(s + std::max(p1 - s1, p2 - s2) + 1, s);
     }
-    case '*': return reduceDecimal(p1 + p2 + 1, s1 + s2);
+    case '*':
+      return reduceDecimal(p1 + p2 + 1, s1 + s2);
     case '/': {
       const int s = std::max(6, s1 + p2 + 1);
       return reduceDecimal(p1 - s1 + s2 + s, s);
@@ -285,7 +295,8 @@ SqlType arithmeticType(char op, const SqlType& a, const SqlType& b) {
       const int s = std::max(s1, s2);
       return reduceDecimal(std::min(p1 - s1, p2 - s2) + s, s);
     }
-    default: return SqlType::unknown();
+    default:
+      return SqlType::unknown();
   }
 }
 
@@ -293,20 +304,29 @@ namespace {
 
 int precedenceRank(const SqlType& t) {
   switch (t.cls) {
-    case TypeClass::Date: return 10;
-    case TypeClass::Float: return 9;
-    case TypeClass::Decimal: return 8;
-    case TypeClass::Money: return 7;
+    case TypeClass::Date:
+      return 10;
+    case TypeClass::Float:
+      return 9;
+    case TypeClass::Decimal:
+      return 8;
+    case TypeClass::Money:
+      return 7;
     case TypeClass::Int:
       if (t.name == QLatin1String("bigint")) return 6;
       if (t.name == QLatin1String("smallint")) return 4;
       if (t.name == QLatin1String("tinyint")) return 3;
       return 5;
-    case TypeClass::Bit: return 2;
-    case TypeClass::Guid: return 1;
-    case TypeClass::Text: return 0;
-    case TypeClass::Binary: return -1;
-    default: return -10;
+    case TypeClass::Bit:
+      return 2;
+    case TypeClass::Guid:
+      return 1;
+    case TypeClass::Text:
+      return 0;
+    case TypeClass::Binary:
+      return -1;
+    default:
+      return -10;
   }
 }
 
@@ -318,8 +338,10 @@ SqlType higherPrecedence(const SqlType& a, const SqlType& b) {
   if (!a.known() || !b.known()) return SqlType::unknown();
   if (a.cls == TypeClass::Text && b.cls == TypeClass::Text) {
     SqlType t = a;
-    if (a.length < 0 || b.length < 0) t.length = -1;
-    else t.length = std::max(a.length, b.length);
+    if (a.length < 0 || b.length < 0)
+      t.length = -1;
+    else
+      t.length = std::max(a.length, b.length);
     if (b.name.startsWith(QLatin1Char('n')) && !a.name.startsWith(QLatin1Char('n')))
       t.name = b.fixed && a.fixed ? QStringLiteral("nchar") : QStringLiteral("nvarchar");
     if (a.fixed != b.fixed) {

@@ -23,11 +23,11 @@ enum class TypeClass : unsigned char {
 
 struct SqlType {
   TypeClass cls = TypeClass::Unknown;
-  QString name;       // lower-case T-SQL name: "nvarchar", "int", "decimal", ...
-  int length = 0;     // characters or bytes; -1 = max; 0 = not given
-  int precision = 0;  // decimal/numeric/int precision
-  int scale = 0;      // decimal/numeric scale
-  bool fixed = false; // char, nchar, binary: padded to length
+  QString name;        // lower-case T-SQL name: "nvarchar", "int", "decimal", ...
+  int length = 0;      // characters or bytes; -1 = max; 0 = not given
+  int precision = 0;   // decimal/numeric/int precision
+  int scale = 0;       // decimal/numeric scale
+  bool fixed = false;  // char, nchar, binary: padded to length
   bool rowVersion = false;
 
   bool operator==(const SqlType&) const = default;

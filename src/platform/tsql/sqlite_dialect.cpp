@@ -148,8 +148,7 @@ class SqliteDialect final : public TargetDialect {
              quoteIdentifier(table), columns.join(QStringLiteral(", ")));
   }
 
-  QStringList identitySeed(const QString& schema, const QString& table, const QString&,
-                           long long seed) const override {
+  QStringList identitySeed(const QString& schema, const QString& table, const QString&, long long seed) const override {
     return {QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (%2, %3)")
                 .arg(quoteIdentifier(schema), textLiteral(table))
                 .arg(seed - 1)};

@@ -110,7 +110,7 @@ class Translator {
   // The select (by scope id) that an aggregate inside one of its subqueries
   // belongs to, found on the way: that select is emitted again, hoisted.
   std::optional<int> pendingHoist;
-  int depth = 0;  // recursion depth of the passes over the tree
+  int depth = 0;                                        // recursion depth of the passes over the tree
   const QHash<QString, QString>* keyedTexts = nullptr;  // CoreResult::keyed of the select ORDER BY sorts
   bool textKeysOff = false;  // grouped and distinct columns are compared as the engine compares them
 

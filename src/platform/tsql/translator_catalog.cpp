@@ -69,13 +69,13 @@ ScopeSource Translator::catalogSource(const ObjectName& n, const QString& alias,
                    col(QStringLiteral("TABLE_NAME"), SqlType::text(128, true), true),
                    col(QStringLiteral("TABLE_TYPE"), SqlType::text(10, false), true)};
     const QString catalog = schema == dialect.schemaName(Place::Account) ? env.databaseName : schema;
-    src.sql = QStringLiteral("(SELECT %1 AS %7, %2 AS %8, %3 AS %9, %4 AS %10 FROM %5) AS %6")
-                  .arg(noCase(quoteText(catalog)), noCase(quoteText(QStringLiteral("dbo"))),
-                       noCase(QStringLiteral("name")),
-                       noCase(QStringLiteral("(CASE kind WHEN 'U' THEN 'BASE TABLE' ELSE 'VIEW' END)")), objects,
-                       quote(src.exposed), quote(QStringLiteral("TABLE_CATALOG")), quote(QStringLiteral("TABLE_SCHEMA")),
-                       quote(QStringLiteral("TABLE_NAME")))
-                  .arg(quote(QStringLiteral("TABLE_TYPE")));
+    src.sql =
+        QStringLiteral("(SELECT %1 AS %7, %2 AS %8, %3 AS %9, %4 AS %10 FROM %5) AS %6")
+            .arg(noCase(quoteText(catalog)), noCase(quoteText(QStringLiteral("dbo"))), noCase(QStringLiteral("name")),
+                 noCase(QStringLiteral("(CASE kind WHEN 'U' THEN 'BASE TABLE' ELSE 'VIEW' END)")), objects,
+                 quote(src.exposed), quote(QStringLiteral("TABLE_CATALOG")), quote(QStringLiteral("TABLE_SCHEMA")),
+                 quote(QStringLiteral("TABLE_NAME")))
+            .arg(quote(QStringLiteral("TABLE_TYPE")));
   }
   return src;
 }

@@ -109,8 +109,7 @@ E Translator::expr(const Expr& x, const Scope& sc) {
         list = QStringLiteral("SELECT %1 FROM (%2) AS \"__ws_in\"(\"k\")")
                    .arg(dialect.textKey(QStringLiteral("\"__ws_in\".\"k\""), false), sub.sql);
       }
-      return boolean(
-          QStringLiteral("(%1 %2IN (%3))").arg(left, x.negated ? QStringLiteral("NOT ") : QString(), list));
+      return boolean(QStringLiteral("(%1 %2IN (%3))").arg(left, x.negated ? QStringLiteral("NOT ") : QString(), list));
     }
     case ExprKind::Exists: {
       const EmittedSql sub = subquery(*x.query, sc);
@@ -366,10 +365,12 @@ E Translator::numeric(char op, const E& l, const E& r) {
     // 1: between integers; 0: real division, as soon as one side is a known
     // decimal, money or float (whatever the other holds, T-SQL divides in
     // that type); 2: both unknown, decided on the values at run time.
-    auto fractional = [](const SqlType& t) { return t.isNumeric() && t.cls != TypeClass::Int && t.cls != TypeClass::Bit; };
-    const int mode = (intL && intR) ? 1
+    auto fractional = [](const SqlType& t) {
+      return t.isNumeric() && t.cls != TypeClass::Int && t.cls != TypeClass::Bit;
+    };
+    const int mode = (intL && intR)                                                                             ? 1
                      : ((l.type.isNumeric() && r.type.isNumeric()) || fractional(l.type) || fractional(r.type)) ? 0
-                                                                                                                 : 2;
+                                                                                                                : 2;
     sql = mode == 1   ? dialect.integerDivision(l.sql, r.sql)
           : mode == 0 ? dialect.fractionalDivision(l.sql, r.sql)
                       : helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});

@@ -262,8 +262,10 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
         const QString collated = blanks ? dialect.textKey(e.sql, e.column && e.nocase) : noCase(e.sql);
         if (blanks) r.keyed.insert(e.sql, collated);
         for (QString& it : items) {
-          if (it == e.sql) it = collated;
-          else if (it.startsWith(e.sql + QStringLiteral(" AS "))) it = collated + it.mid(e.sql.size());
+          if (it == e.sql)
+            it = collated;
+          else if (it.startsWith(e.sql + QStringLiteral(" AS ")))
+            it = collated + it.mid(e.sql.size());
         }
         for (QString& it : bare)
           if (it == e.sql) it = collated;

@@ -12,6 +12,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 
+#include <sqlite3.h>
 #include <QHash>
 #include <algorithm>
 #include <climits>
@@ -21,7 +22,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include <sqlite3.h>
 
 namespace tsql {
 
@@ -35,16 +35,19 @@ namespace {
 
 Value columnValue(sqlite3_stmt* st, int col) {
   switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(st, col));
-    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(st, col));
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_column_double(st, col));
     case SQLITE_TEXT:
-      return Value::text(values::fromUtf8(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                                         sqlite3_column_bytes(st, col))));
+      return Value::text(values::fromUtf8(
+          QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col))));
     case SQLITE_BLOB: {
       const void* b = sqlite3_column_blob(st, col);
       return Value::blob(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, col)));
     }
-    default: return Value::null();
+    default:
+      return Value::null();
   }
 }
 
@@ -52,9 +55,15 @@ QVariant rawVariant(sqlite3_stmt* st, int col) { return plainVariant(columnValue
 
 void bindValue(sqlite3_stmt* st, int index, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: sqlite3_bind_null(st, index); break;
-    case Value::Kind::Int: sqlite3_bind_int64(st, index, v.i); break;
-    case Value::Kind::Real: sqlite3_bind_double(st, index, v.r); break;
+    case Value::Kind::Null:
+      sqlite3_bind_null(st, index);
+      break;
+    case Value::Kind::Int:
+      sqlite3_bind_int64(st, index, v.i);
+      break;
+    case Value::Kind::Real:
+      sqlite3_bind_double(st, index, v.r);
+      break;
     case Value::Kind::Text: {
       QByteArray u;
       try {
@@ -65,7 +74,9 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v) {
       sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
       break;
     }
-    case Value::Kind::Blob: sqlite3_bind_blob(st, index, v.b.constData(), int(v.b.size()), SQLITE_TRANSIENT); break;
+    case Value::Kind::Blob:
+      sqlite3_bind_blob(st, index, v.b.constData(), int(v.b.size()), SQLITE_TRANSIENT);
+      break;
   }
 }
 
@@ -194,8 +205,9 @@ class SqliteEngine final : public RunEngine {
       // A column of a declared type is described once; a computed one takes
       // its type from this run's first value.
       const DescribedColumn& known = described[size_t(k)];
-      db::ColumnInfo info =
-          known.declared ? known.info : db::describeSqliteColumn(st, k, rc == SQLITE_ROW ? rawVariant(st, k) : QVariant());
+      db::ColumnInfo info = known.declared
+                                ? known.info
+                                : db::describeSqliteColumn(st, k, rc == SQLITE_ROW ? rawVariant(st, k) : QVariant());
       if (aligned) {
         const OutputColumn& oc = e.columns[size_t(k)];
         info.name = oc.name;
@@ -227,7 +239,7 @@ class SqliteEngine final : public RunEngine {
 
   void define(const QStringList& ddl, const QString& statement) override {
     newSpan();
-    described_.clear();   // a table made again may key or null its columns otherwise
+    described_.clear();  // a table made again may key or null its columns otherwise
     if (ddl.size() == 1) {
       exec(ddl[0], statement);
       return;
@@ -255,8 +267,10 @@ class SqliteEngine final : public RunEngine {
     for (int k = 0; k < sqlite3_column_count(st); ++k) {
       const char* dt = sqlite3_column_decltype(st, k);
       QString decl = dt ? QString::fromUtf8(dt) : QString();
-      if (typeFromDeclared(decl).rowVersion) decl = QStringLiteral("binary(8)");
-      else if (decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) decl = QStringLiteral("int");
+      if (typeFromDeclared(decl).rowVersion)
+        decl = QStringLiteral("binary(8)");
+      else if (decl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        decl = QStringLiteral("int");
       out << decl;
     }
     sqlite3_finalize(st);
@@ -327,7 +341,7 @@ class SqliteEngine final : public RunEngine {
   struct DescribedColumn {
     QByteArray name, declared_type, table, origin, database;
     bool declared = false;
-    db::ColumnInfo info;   // when declared
+    db::ColumnInfo info;  // when declared
 
     static QByteArray text(const char* s) { return s ? QByteArray(s) : QByteArray(); }
     static bool same(const QByteArray& known, const char* now) {
@@ -504,7 +518,8 @@ void withoutBloomFilters(sqlite3* db) {
     return;
   }
   if (sqlite3_exec(db, "PRAGMA automatic_index = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-    throw db::Error(QStringLiteral("Cannot set the comparison of texts: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    throw db::Error(
+        QStringLiteral("Cannot set the comparison of texts: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 }  // namespace
@@ -515,7 +530,8 @@ void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (!registerSqlFunctions(db))
-    throw db::Error(QStringLiteral("Cannot register the T-SQL functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    throw db::Error(
+        QStringLiteral("Cannot register the T-SQL functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
   withoutBloomFilters(db);
   // T-SQL always has a tempdb; one that the connection was not given is its own.
   if (!attachedSchemas(db).contains(QLatin1String("tempdb")) &&

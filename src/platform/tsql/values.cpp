@@ -22,7 +22,9 @@ namespace tsql::value {
 
 int collateCompare(const QString& a, const QString& b) { return values::compareAccountText(a, b); }
 
-int collateCompare(const char* a, int na, const char* b, int nb) { return values::compareAccountTextUtf8(a, na, b, nb); }
+int collateCompare(const char* a, int na, const char* b, int nb) {
+  return values::compareAccountTextUtf8(a, na, b, nb);
+}
 
 // ---------------------------------------------------------------------------
 // Numbers
@@ -32,8 +34,8 @@ namespace {
 QString trimmed(const QString& s) { return s.trimmed(); }
 
 [[noreturn]] void conversionFailed(const QString& text, const QString& type) {
-  throw SqlError(QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
-                     .arg(text, type));
+  throw SqlError(
+      QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(text, type));
 }
 
 bool parseIntegerText(const QString& t, long long& out) {
@@ -112,9 +114,12 @@ QString formatShortest(double v) {
 // SQL Server's float to text, style 0: at most 6 significant digits.
 QString formatFloat(double v, int style) {
   char buf[64];
-  if (style == 1) std::snprintf(buf, sizeof buf, "%.7e", v);
-  else if (style == 2) std::snprintf(buf, sizeof buf, "%.15e", v);
-  else std::snprintf(buf, sizeof buf, "%.6g", v);
+  if (style == 1)
+    std::snprintf(buf, sizeof buf, "%.7e", v);
+  else if (style == 2)
+    std::snprintf(buf, sizeof buf, "%.15e", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.6g", v);
   QString s = QString::fromLatin1(buf);
   // exponent with three digits: 1e+06 -> 1e+006
   static const QRegularExpression exp(QStringLiteral("e([+-])(\\d+)$"));
@@ -160,9 +165,12 @@ Value toNumber(const Value& v, const char* targetType) {
   switch (v.kind) {
     case Value::Kind::Null:
     case Value::Kind::Int:
-    case Value::Kind::Real: return v;
-    case Value::Kind::Text: return numberFromText(v.s, targetType);
-    case Value::Kind::Blob: return Value::integer(blobToInteger(v.b));
+    case Value::Kind::Real:
+      return v;
+    case Value::Kind::Text:
+      return numberFromText(v.s, targetType);
+    case Value::Kind::Blob:
+      return Value::integer(blobToInteger(v.b));
   }
   return v;
 }
@@ -170,11 +178,15 @@ Value toNumber(const Value& v, const char* targetType) {
 Value toInt(const Value& v, const QString& typeName) {
   long long x = 0;
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Int: x = v.i; break;
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Int:
+      x = v.i;
+      break;
     case Value::Kind::Real:
       if (!std::isfinite(v.r) || std::fabs(v.r) >= 9.2e18)
-        throw SqlError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(typeName));
+        throw SqlError(
+            QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(typeName));
       x = static_cast<long long>(std::trunc(v.r));
       break;
     case Value::Kind::Text: {
@@ -183,7 +195,9 @@ Value toInt(const Value& v, const QString& typeName) {
       if (!parseIntegerText(t, x)) conversionFailed(v.s, typeName);
       break;
     }
-    case Value::Kind::Blob: x = blobToInteger(v.b); break;
+    case Value::Kind::Blob:
+      x = blobToInteger(v.b);
+      break;
   }
   long long lo = INT_MIN, hi = INT_MAX;
   if (typeName == QLatin1String("bigint")) {
@@ -203,9 +217,12 @@ Value toInt(const Value& v, const QString& typeName) {
 
 Value toBit(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Int: return Value::integer(v.i != 0 ? 1 : 0);
-    case Value::Kind::Real: return Value::integer(v.r != 0 ? 1 : 0);
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Int:
+      return Value::integer(v.i != 0 ? 1 : 0);
+    case Value::Kind::Real:
+      return Value::integer(v.r != 0 ? 1 : 0);
     case Value::Kind::Text: {
       const QString t = trimmed(v.s);
       if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return Value::integer(1);
@@ -215,7 +232,8 @@ Value toBit(const Value& v) {
       if (!parseDecimalText(t, true, d)) conversionFailed(v.s, QStringLiteral("bit"));
       return Value::integer(d != 0 ? 1 : 0);
     }
-    case Value::Kind::Blob: return Value::integer(blobToInteger(v.b) != 0 ? 1 : 0);
+    case Value::Kind::Blob:
+      return Value::integer(blobToInteger(v.b) != 0 ? 1 : 0);
   }
   return v;
 }
@@ -223,9 +241,14 @@ Value toBit(const Value& v) {
 Value toDecimal(const Value& v, int precision, int scale) {
   double d = 0;
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Int: d = double(v.i); break;
-    case Value::Kind::Real: d = v.r; break;
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Int:
+      d = double(v.i);
+      break;
+    case Value::Kind::Real:
+      d = v.r;
+      break;
     case Value::Kind::Text: {
       const QString t = trimmed(v.s);
       if (!parseDecimalText(t, false, d)) {
@@ -236,7 +259,9 @@ Value toDecimal(const Value& v, int precision, int scale) {
       }
       break;
     }
-    case Value::Kind::Blob: d = double(blobToInteger(v.b)); break;
+    case Value::Kind::Blob:
+      d = double(blobToInteger(v.b));
+      break;
   }
   if (v.kind == Value::Kind::Int && scale >= 0) {
     const double limit = std::pow(10.0, precision - scale);
@@ -244,7 +269,8 @@ Value toDecimal(const Value& v, int precision, int scale) {
       throw SqlError(QStringLiteral("Arithmetic overflow error converting int to data type numeric."));
     return v;
   }
-  if (!std::isfinite(d)) throw SqlError(QStringLiteral("Arithmetic overflow error converting float to data type numeric."));
+  if (!std::isfinite(d))
+    throw SqlError(QStringLiteral("Arithmetic overflow error converting float to data type numeric."));
   const double r = roundHalfAway(d, scale);
   if (std::fabs(r) >= std::pow(10.0, precision - scale))
     throw SqlError(QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."));
@@ -254,8 +280,10 @@ Value toDecimal(const Value& v, int precision, int scale) {
 
 Value toMoney(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Blob: return Value::real(double(blobToInteger(v.b)) / 10000.0);
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Blob:
+      return Value::real(double(blobToInteger(v.b)) / 10000.0);
     case Value::Kind::Text: {
       QString t = trimmed(v.s);
       if (t.startsWith(QLatin1Char('$'))) t.remove(0, 1);
@@ -266,17 +294,22 @@ Value toMoney(const Value& v) {
         throw SqlError(QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
       return Value::real(roundHalfAway(d, 4));
     }
-    case Value::Kind::Int: return Value::real(double(v.i));
-    case Value::Kind::Real: return Value::real(roundHalfAway(v.r, 4));
+    case Value::Kind::Int:
+      return Value::real(double(v.i));
+    case Value::Kind::Real:
+      return Value::real(roundHalfAway(v.r, 4));
   }
   return v;
 }
 
 Value toFloat(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Int: return Value::real(double(v.i));
-    case Value::Kind::Real: return v;
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Int:
+      return Value::real(double(v.i));
+    case Value::Kind::Real:
+      return v;
     case Value::Kind::Text: {
       const QString t = trimmed(v.s);
       if (t.isEmpty()) return Value::real(0);
@@ -284,7 +317,8 @@ Value toFloat(const Value& v) {
       if (!parseDecimalText(t, true, d)) throw SqlError(QStringLiteral("Error converting data type varchar to float."));
       return Value::real(d);
     }
-    case Value::Kind::Blob: return Value::real(double(blobToInteger(v.b)));
+    case Value::Kind::Blob:
+      return Value::real(double(blobToInteger(v.b)));
   }
   return v;
 }
@@ -399,21 +433,33 @@ QString formatDT(const DT& t, int style) {
       else
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.y, t.mo, t.d, t.h, t.mi, t.s);
       return QString::fromLatin1(buf);
-    default: break;
+    default:
+      break;
   }
   const QString mm = twoDigits(t.mo), dd = twoDigits(t.d);
   switch (base) {
-    case 1: return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yy;
-    case 2: return yy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
-    case 3: return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yy;
-    case 4: return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yy;
-    case 5: return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yy;
-    case 6: return dd + QLatin1Char(' ') + QLatin1String(kMonths[t.mo - 1]) + QLatin1Char(' ') + yy;
-    case 7: return QLatin1String(kMonths[t.mo - 1]) + QLatin1Char(' ') + dd + QStringLiteral(", ") + yy;
-    case 10: return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yy;
-    case 11: return yy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
-    case 12: return yy + mm + dd;
-    default: break;
+    case 1:
+      return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yy;
+    case 2:
+      return yy + QLatin1Char('.') + mm + QLatin1Char('.') + dd;
+    case 3:
+      return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yy;
+    case 4:
+      return dd + QLatin1Char('.') + mm + QLatin1Char('.') + yy;
+    case 5:
+      return dd + QLatin1Char('-') + mm + QLatin1Char('-') + yy;
+    case 6:
+      return dd + QLatin1Char(' ') + QLatin1String(kMonths[t.mo - 1]) + QLatin1Char(' ') + yy;
+    case 7:
+      return QLatin1String(kMonths[t.mo - 1]) + QLatin1Char(' ') + dd + QStringLiteral(", ") + yy;
+    case 10:
+      return mm + QLatin1Char('-') + dd + QLatin1Char('-') + yy;
+    case 11:
+      return yy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+    case 12:
+      return yy + mm + dd;
+    default:
+      break;
   }
   throw SqlError(
       QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.").arg(style));
@@ -452,24 +498,34 @@ DT dateOf(const Value& v) {
       if (!parseDT(v.s, 0, t)) dateConversionFailed();
       return t;
     }
-    case Value::Kind::Int: return fromDays(double(v.i));
-    case Value::Kind::Real: return fromDays(v.r);
-    default: dateConversionFailed();
+    case Value::Kind::Int:
+      return fromDays(double(v.i));
+    case Value::Kind::Real:
+      return fromDays(v.r);
+    default:
+      dateConversionFailed();
   }
 }
 
 QString canonicalPart(const QString& part) {
   const QString p = part.toLower();
-  if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) return QStringLiteral("year");
-  if (p == QLatin1String("quarter") || p == QLatin1String("qq") || p == QLatin1String("q")) return QStringLiteral("quarter");
-  if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m")) return QStringLiteral("month");
-  if (p == QLatin1String("dayofyear") || p == QLatin1String("dy") || p == QLatin1String("y")) return QStringLiteral("dayofyear");
+  if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy"))
+    return QStringLiteral("year");
+  if (p == QLatin1String("quarter") || p == QLatin1String("qq") || p == QLatin1String("q"))
+    return QStringLiteral("quarter");
+  if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m"))
+    return QStringLiteral("month");
+  if (p == QLatin1String("dayofyear") || p == QLatin1String("dy") || p == QLatin1String("y"))
+    return QStringLiteral("dayofyear");
   if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) return QStringLiteral("day");
   if (p == QLatin1String("week") || p == QLatin1String("wk") || p == QLatin1String("ww")) return QStringLiteral("week");
-  if (p == QLatin1String("weekday") || p == QLatin1String("dw") || p == QLatin1String("w")) return QStringLiteral("weekday");
+  if (p == QLatin1String("weekday") || p == QLatin1String("dw") || p == QLatin1String("w"))
+    return QStringLiteral("weekday");
   if (p == QLatin1String("hour") || p == QLatin1String("hh")) return QStringLiteral("hour");
-  if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) return QStringLiteral("minute");
-  if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) return QStringLiteral("second");
+  if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n"))
+    return QStringLiteral("minute");
+  if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s"))
+    return QStringLiteral("second");
   if (p == QLatin1String("millisecond") || p == QLatin1String("ms")) return QStringLiteral("millisecond");
   return QString();
 }
@@ -513,14 +569,17 @@ bool parseDateTime(const QString& text, int style, QString& out) {
 
 Value toDateTime(const Value& v, int style) {
   switch (v.kind) {
-    case Value::Kind::Null: return v;
+    case Value::Kind::Null:
+      return v;
     case Value::Kind::Text: {
       DT t;
       if (!parseDT(v.s, style, t)) dateConversionFailed();
       return Value::text(canonical(t));
     }
-    case Value::Kind::Int: return Value::text(canonical(fromDays(double(v.i))));
-    case Value::Kind::Real: return Value::text(canonical(fromDays(v.r)));
+    case Value::Kind::Int:
+      return Value::text(canonical(fromDays(double(v.i))));
+    case Value::Kind::Real:
+      return Value::text(canonical(fromDays(v.r)));
     case Value::Kind::Blob:
       throw SqlError(QStringLiteral("Explicit conversion from data type varbinary to datetime is not allowed."));
   }
@@ -535,19 +594,28 @@ Value dateAdd(const QString& rawPart, const Value& number, const Value& date) {
   DT t = dateOf(date);
   QDate d(t.y, t.mo, t.d);
   long long ms = msOfDay(t);
-  if (part == QLatin1String("year")) d = d.addYears(int(n));
-  else if (part == QLatin1String("quarter")) d = d.addMonths(int(n * 3));
-  else if (part == QLatin1String("month")) d = d.addMonths(int(n));
+  if (part == QLatin1String("year"))
+    d = d.addYears(int(n));
+  else if (part == QLatin1String("quarter"))
+    d = d.addMonths(int(n * 3));
+  else if (part == QLatin1String("month"))
+    d = d.addMonths(int(n));
   else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
     d = d.addDays(n);
-  else if (part == QLatin1String("week")) d = d.addDays(n * 7);
+  else if (part == QLatin1String("week"))
+    d = d.addDays(n * 7);
   else {
     long long unit = 0;
-    if (part == QLatin1String("hour")) unit = 3600000;
-    else if (part == QLatin1String("minute")) unit = 60000;
-    else if (part == QLatin1String("second")) unit = 1000;
-    else if (part == QLatin1String("millisecond")) unit = 1;
-    else throw SqlError(QStringLiteral("'%1' is not a recognized dateadd option.").arg(rawPart));
+    if (part == QLatin1String("hour"))
+      unit = 3600000;
+    else if (part == QLatin1String("minute"))
+      unit = 60000;
+    else if (part == QLatin1String("second"))
+      unit = 1000;
+    else if (part == QLatin1String("millisecond"))
+      unit = 1;
+    else
+      throw SqlError(QStringLiteral("'%1' is not a recognized dateadd option.").arg(rawPart));
     ms += n * unit;
     long long days = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
     ms -= days * 86400000;
@@ -565,21 +633,27 @@ Value dateDiff(const QString& rawPart, const Value& from, const Value& to) {
   const long long ja = QDate(a.y, a.mo, a.d).toJulianDay(), jb = QDate(b.y, b.mo, b.d).toJulianDay();
   const long long days = jb - ja;
   long long r = 0;
-  if (part == QLatin1String("year")) r = b.y - a.y;
-  else if (part == QLatin1String("quarter")) r = (b.y * 4LL + (b.mo - 1) / 3) - (a.y * 4LL + (a.mo - 1) / 3);
-  else if (part == QLatin1String("month")) r = (b.y * 12LL + b.mo) - (a.y * 12LL + a.mo);
+  if (part == QLatin1String("year"))
+    r = b.y - a.y;
+  else if (part == QLatin1String("quarter"))
+    r = (b.y * 4LL + (b.mo - 1) / 3) - (a.y * 4LL + (a.mo - 1) / 3);
+  else if (part == QLatin1String("month"))
+    r = (b.y * 12LL + b.mo) - (a.y * 12LL + a.mo);
   else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
     r = days;
   else if (part == QLatin1String("week")) {
     auto weekIndex = [](long long jd) { return (jd + 1) >= 0 ? (jd + 1) / 7 : -((-(jd + 1) + 6) / 7); };
     r = weekIndex(jb) - weekIndex(ja);
-  } else if (part == QLatin1String("hour")) r = days * 24 + (b.h - a.h);
-  else if (part == QLatin1String("minute")) r = (days * 24 + (b.h - a.h)) * 60 + (b.mi - a.mi);
+  } else if (part == QLatin1String("hour"))
+    r = days * 24 + (b.h - a.h);
+  else if (part == QLatin1String("minute"))
+    r = (days * 24 + (b.h - a.h)) * 60 + (b.mi - a.mi);
   else if (part == QLatin1String("second"))
     r = ((days * 24 + (b.h - a.h)) * 60 + (b.mi - a.mi)) * 60 + (b.s - a.s);
   else if (part == QLatin1String("millisecond"))
     r = (((days * 24 + (b.h - a.h)) * 60 + (b.mi - a.mi)) * 60 + (b.s - a.s)) * 1000 + (b.ms - a.ms);
-  else throw SqlError(QStringLiteral("'%1' is not a recognized datediff option.").arg(rawPart));
+  else
+    throw SqlError(QStringLiteral("'%1' is not a recognized datediff option.").arg(rawPart));
   return Value::integer(r);
 }
 
@@ -613,7 +687,8 @@ Value toText(const Value& v, int length, bool fixed, int style, int source, int 
   QString s;
   bool numeric = false;
   switch (v.kind) {
-    case Value::Kind::Null: return v;
+    case Value::Kind::Null:
+      return v;
     case Value::Kind::Text:
       if (source == SrcDate) {
         DT t;
@@ -625,19 +700,29 @@ Value toText(const Value& v, int length, bool fixed, int style, int source, int 
       break;
     case Value::Kind::Int:
       numeric = true;
-      if (source == SrcMoney) s = formatMoney(double(v.i), style);
-      else if (source == SrcDecimal && sourceScale > 0) s = formatFixed(double(v.i), sourceScale);
-      else if (source == SrcDate) s = formatDT(fromDays(double(v.i)), style);
-      else s = QString::number(v.i);
+      if (source == SrcMoney)
+        s = formatMoney(double(v.i), style);
+      else if (source == SrcDecimal && sourceScale > 0)
+        s = formatFixed(double(v.i), sourceScale);
+      else if (source == SrcDate)
+        s = formatDT(fromDays(double(v.i)), style);
+      else
+        s = QString::number(v.i);
       break;
     case Value::Kind::Real:
       numeric = true;
-      if (source == SrcMoney) s = formatMoney(v.r, style);
-      else if (source == SrcDecimal) s = formatFixed(v.r, sourceScale);
-      else if (source == SrcFloat) s = formatFloat(v.r, style);
-      else if (source == SrcInt || source == SrcBit) s = QString::number(static_cast<long long>(v.r));
-      else if (source == SrcDate) s = formatDT(fromDays(v.r), style);
-      else s = formatShortest(v.r);
+      if (source == SrcMoney)
+        s = formatMoney(v.r, style);
+      else if (source == SrcDecimal)
+        s = formatFixed(v.r, sourceScale);
+      else if (source == SrcFloat)
+        s = formatFloat(v.r, style);
+      else if (source == SrcInt || source == SrcBit)
+        s = QString::number(static_cast<long long>(v.r));
+      else if (source == SrcDate)
+        s = formatDT(fromDays(v.r), style);
+      else
+        s = formatShortest(v.r);
       break;
     case Value::Kind::Blob:
       if (style == 1 || style == 2) {
@@ -666,9 +751,14 @@ Value toText(const Value& v, int length, bool fixed, int style, int source, int 
 Value toBinary(const Value& v, int length, bool fixed) {
   QByteArray b;
   switch (v.kind) {
-    case Value::Kind::Null: return v;
-    case Value::Kind::Blob: b = v.b; break;
-    case Value::Kind::Text: b = v.s.toUtf8(); break;
+    case Value::Kind::Null:
+      return v;
+    case Value::Kind::Blob:
+      b = v.b;
+      break;
+    case Value::Kind::Text:
+      b = v.s.toUtf8();
+      break;
     case Value::Kind::Int: {
       const long long x = v.i;
       const bool wide = x < INT_MIN || x > INT_MAX;
@@ -688,8 +778,10 @@ Value toBinary(const Value& v, int length, bool fixed) {
   }
   if (fixed && length > 0 && b.size() < length) {
     // numbers are padded on the left (most significant bytes first), bytes and text on the right
-    if (v.kind == Value::Kind::Int || v.kind == Value::Kind::Real) b.prepend(QByteArray(length - b.size(), '\0'));
-    else b.append(QByteArray(length - b.size(), '\0'));
+    if (v.kind == Value::Kind::Int || v.kind == Value::Kind::Real)
+      b.prepend(QByteArray(length - b.size(), '\0'));
+    else
+      b.append(QByteArray(length - b.size(), '\0'));
   }
   return Value::blob(b);
 }
@@ -878,7 +970,8 @@ QString replaceText(const QString& in, const QString& from, const QString& to) {
 bool isNumeric(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Int:
-    case Value::Kind::Real: return true;
+    case Value::Kind::Real:
+      return true;
     case Value::Kind::Text: {
       static const QRegularExpression re(
           QStringLiteral("^\\s*[$]?\\s*[+-]?\\s*[$]?(\\d[\\d,]*\\.?\\d*|\\.\\d+|\\.?)([eEdD][+-]?\\d+)?\\s*$"));
@@ -887,11 +980,11 @@ bool isNumeric(const Value& v) {
       const auto m = re.match(t);
       if (!m.hasMatch()) return false;
       // an exponent needs digits before it
-      if (!m.captured(2).isEmpty() && !m.captured(1).contains(QRegularExpression(QStringLiteral("\\d"))))
-        return false;
+      if (!m.captured(2).isEmpty() && !m.captured(1).contains(QRegularExpression(QStringLiteral("\\d")))) return false;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -22,17 +22,20 @@ bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 // window's icon and its buttons.
 constexpr int kTitleBarRoom = 160;
 
-QString titleOr(const QString& title) {
-  return title.isEmpty() ? QCoreApplication::applicationName() : title;
-}
+QString titleOr(const QString& title) { return title.isEmpty() ? QCoreApplication::applicationName() : title; }
 
 QMessageBox::Icon qtIcon(Icon icon) {
   switch (icon) {
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Critical:
+      return QMessageBox::Critical;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -59,27 +62,43 @@ class StayOpen final : public QObject {
 
 int answerOfButton(int standardButton) {
   switch (standardButton) {
-    case QMessageBox::Ok: return Ok;
-    case QMessageBox::Cancel: return Cancel;
-    case QMessageBox::Abort: return Abort;
-    case QMessageBox::Retry: return Retry;
-    case QMessageBox::Ignore: return Ignore;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return NoAnswer;
+    case QMessageBox::Ok:
+      return Ok;
+    case QMessageBox::Cancel:
+      return Cancel;
+    case QMessageBox::Abort:
+      return Abort;
+    case QMessageBox::Retry:
+      return Retry;
+    case QMessageBox::Ignore:
+      return Ignore;
+    case QMessageBox::Yes:
+      return Yes;
+    case QMessageBox::No:
+      return No;
+    default:
+      return NoAnswer;
   }
 }
 
 int buttonOfAnswer(int answer) {
   switch (answer) {
-    case Ok: return QMessageBox::Ok;
-    case Cancel: return QMessageBox::Cancel;
-    case Abort: return QMessageBox::Abort;
-    case Retry: return QMessageBox::Retry;
-    case Ignore: return QMessageBox::Ignore;
-    case Yes: return QMessageBox::Yes;
-    case No: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
+    case Ok:
+      return QMessageBox::Ok;
+    case Cancel:
+      return QMessageBox::Cancel;
+    case Abort:
+      return QMessageBox::Abort;
+    case Retry:
+      return QMessageBox::Retry;
+    case Ignore:
+      return QMessageBox::Ignore;
+    case Yes:
+      return QMessageBox::Yes;
+    case No:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::NoButton;
   }
 }
 
@@ -125,8 +144,8 @@ std::optional<QString> DefaultServices::inputBox(const QString& prompt, const QS
                                                  const QString& defaultText) {
   if (!haveWidgets()) return std::nullopt;
   bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
+  const QString text =
+      QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
   if (!ok) return std::nullopt;
   return text;
 }

@@ -8,20 +8,26 @@ namespace {
 
 QString kindName(ScriptedUi::Call::Kind kind) {
   switch (kind) {
-    case ScriptedUi::Call::MsgBox: return QStringLiteral("message box");
-    case ScriptedUi::Call::InputBox: return QStringLiteral("input box");
-    case ScriptedUi::Call::ProgressBegin: return QStringLiteral("progress begin");
-    case ScriptedUi::Call::ProgressSet: return QStringLiteral("progress set");
-    case ScriptedUi::Call::ProgressEnd: return QStringLiteral("progress end");
-    case ScriptedUi::Call::ProgressStep: return QStringLiteral("progress step");
-    case ScriptedUi::Call::Dialog: return QStringLiteral("dialog");
+    case ScriptedUi::Call::MsgBox:
+      return QStringLiteral("message box");
+    case ScriptedUi::Call::InputBox:
+      return QStringLiteral("input box");
+    case ScriptedUi::Call::ProgressBegin:
+      return QStringLiteral("progress begin");
+    case ScriptedUi::Call::ProgressSet:
+      return QStringLiteral("progress set");
+    case ScriptedUi::Call::ProgressEnd:
+      return QStringLiteral("progress end");
+    case ScriptedUi::Call::ProgressStep:
+      return QStringLiteral("progress step");
+    case ScriptedUi::Call::Dialog:
+      return QStringLiteral("dialog");
   }
   return QString();
 }
 
 QString dialogName(const QDialog& dialog) {
-  return dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
-                                       : dialog.objectName();
+  return dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className()) : dialog.objectName();
 }
 
 }  // namespace
@@ -96,9 +102,14 @@ QString ScriptedUi::describe(const Answer& a) {
                              .arg(a.number)
                              .arg(a.unchecked ? QStringLiteral(" (unchecked)") : QString());
       break;
-    case Call::InputBox: out += a.cancelled ? QStringLiteral(" cancelled") : QStringLiteral(" text \"%1\"").arg(a.text); break;
-    case Call::Dialog: out += a.script ? QStringLiteral(" script") : QStringLiteral(" result %1").arg(a.number); break;
-    default: break;
+    case Call::InputBox:
+      out += a.cancelled ? QStringLiteral(" cancelled") : QStringLiteral(" text \"%1\"").arg(a.text);
+      break;
+    case Call::Dialog:
+      out += a.script ? QStringLiteral(" script") : QStringLiteral(" result %1").arg(a.number);
+      break;
+    default:
+      break;
   }
   if (!a.expect.isEmpty()) out += QStringLiteral(" (expecting \"%1\")").arg(a.expect);
   return out;
@@ -124,8 +135,7 @@ const ScriptedUi::Answer& ScriptedUi::take(Call::Kind kind, const QString& what,
   if (head.kind != kind)
     fail(QStringLiteral("Unscripted %1: %2 (next scripted: %3)").arg(kindName(kind), what, describe(head)));
   const bool matches = head.expect.isEmpty() || (dialogName ? subject == head.expect : subject.contains(head.expect));
-  if (!matches)
-    fail(QStringLiteral("Unexpected %1: %2 (next scripted: %3)").arg(kindName(kind), what, describe(head)));
+  if (!matches) fail(QStringLiteral("Unexpected %1: %2 (next scripted: %3)").arg(kindName(kind), what, describe(head)));
   current_ = head;
   answers_.pop_front();
   return current_;
@@ -156,8 +166,7 @@ int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title) {
   return a.number;
 }
 
-std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText) {
+std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   calls_.push_back(Call{Call::InputBox, prompt, 0, title, defaultText, 0});
   const Answer& a = take(Call::InputBox, QStringLiteral("\"%1\"").arg(prompt), prompt, false);
   if (a.cancelled) return std::nullopt;

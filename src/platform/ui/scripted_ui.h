@@ -107,13 +107,13 @@ class ScriptedUi : public Services {
  private:
   struct Answer {
     Call::Kind kind = Call::MsgBox;
-    int number = 0;            // message box answer or dialog result
+    int number = 0;                     // message box answer or dialog result
     std::optional<BoxFailure> failure;  // message box: how the service fails
     bool unchecked = false;             // message box: the answer is not checked against the buttons
-    bool cancelled = false;    // input box cancelled
-    QString text;              // input text
-    DialogScript script;       // dialog script, when given
-    QString expect;            // expected prompt part or dialog name
+    bool cancelled = false;             // input box cancelled
+    QString text;                       // input text
+    DialogScript script;                // dialog script, when given
+    QString expect;                     // expected prompt part or dialog name
   };
   Answer& queue(Call::Kind kind, const QString& expect);
   const Answer& take(Call::Kind kind, const QString& what, const QString& subject, bool dialogName);

@@ -17,19 +17,41 @@ Services& qtDialogs() {
 BoxStyle decodeStyle(int style) {
   BoxStyle s;
   switch (style & 0xF) {
-    case OkCancel: s.answers = {Ok, Cancel}; break;
-    case AbortRetryIgnore: s.answers = {Abort, Retry, Ignore}; break;
-    case YesNoCancel: s.answers = {Yes, No, Cancel}; break;
-    case YesNo: s.answers = {Yes, No}; break;
-    case RetryCancel: s.answers = {Retry, Cancel}; break;
-    default: s.answers = {Ok}; break;
+    case OkCancel:
+      s.answers = {Ok, Cancel};
+      break;
+    case AbortRetryIgnore:
+      s.answers = {Abort, Retry, Ignore};
+      break;
+    case YesNoCancel:
+      s.answers = {Yes, No, Cancel};
+      break;
+    case YesNo:
+      s.answers = {Yes, No};
+      break;
+    case RetryCancel:
+      s.answers = {Retry, Cancel};
+      break;
+    default:
+      s.answers = {Ok};
+      break;
   }
   switch (style & 0xF0) {
-    case Critical: s.icon = Icon::Critical; break;
-    case Question: s.icon = Icon::Question; break;
-    case Exclamation: s.icon = Icon::Exclamation; break;
-    case Information: s.icon = Icon::Information; break;
-    default: s.icon = Icon::None; break;
+    case Critical:
+      s.icon = Icon::Critical;
+      break;
+    case Question:
+      s.icon = Icon::Question;
+      break;
+    case Exclamation:
+      s.icon = Icon::Exclamation;
+      break;
+    case Information:
+      s.icon = Icon::Information;
+      break;
+    default:
+      s.icon = Icon::None;
+      break;
   }
   const std::size_t defaultIndex = static_cast<std::size_t>((style & 0xF00) >> 8);
   s.defaultAnswer = s.answers[defaultIndex < s.answers.size() ? defaultIndex : 0];

@@ -51,8 +51,7 @@ class Services {
   // The answer of the button pressed (Answer).
   virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
   // The text entered, or nullopt when cancelled.
-  virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                          const QString& defaultText) = 0;
+  virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
   // The progress form: shown by progressBegin, updated by progressSet (which
   // also lets the window repaint and respond, at most every so often, so
   // that a loop may call it for every line it does), closed by progressEnd.

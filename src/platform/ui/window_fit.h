@@ -24,7 +24,8 @@ struct WindowPlacement {
 // where that fits with the frame, centred; otherwise as large as the area
 // allows with the frame, and maximized so that the window manager fits the
 // frame in exactly.
-inline WindowPlacement placeWindow(const QSize& wanted, const QRect& available, const QMargins& frame = kFrameAllowance) {
+inline WindowPlacement placeWindow(const QSize& wanted, const QRect& available,
+                                   const QMargins& frame = kFrameAllowance) {
   const QRect inner = available.marginsRemoved(frame);
   const bool fits = wanted.width() <= inner.width() && wanted.height() <= inner.height();
   const QSize size = wanted.boundedTo(inner.size());

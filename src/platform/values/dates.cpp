@@ -266,9 +266,12 @@ QDateTime dateTimeFromUtf8(std::string_view utf8, DayOrder order) {
 QDate dateOf(const QVariant& value) {
   if (value.isNull()) return QDate();
   switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate();
-    case QMetaType::QDateTime: return value.toDateTime().date();
-    default: return dateTimeFromText(value.toString()).date();
+    case QMetaType::QDate:
+      return value.toDate();
+    case QMetaType::QDateTime:
+      return value.toDateTime().date();
+    default:
+      return dateTimeFromText(value.toString()).date();
   }
 }
 

@@ -34,9 +34,7 @@ struct NumberPicture {
 };
 
 NumberPicture parseNumberPicture(const QString& picture) {
-  auto unsupported = [&picture]() {
-    return Error(QStringLiteral("Unsupported number format: \"%1\"").arg(picture));
-  };
+  auto unsupported = [&picture]() { return Error(QStringLiteral("Unsupported number format: \"%1\"").arg(picture)); };
   NumberPicture p;
   bool afterPoint = false;
   bool seenPlace = false;
@@ -128,9 +126,7 @@ struct DateToken {
 };
 
 std::vector<DateToken> parseDatePicture(const QString& picture) {
-  auto unsupported = [&picture]() {
-    return Error(QStringLiteral("Unsupported date format: \"%1\"").arg(picture));
-  };
+  auto unsupported = [&picture]() { return Error(QStringLiteral("Unsupported date format: \"%1\"").arg(picture)); };
   std::vector<DateToken> tokens;
   qsizetype i = 0;
   while (i < picture.size()) {
@@ -195,24 +191,49 @@ QString formatDateTime(const QDate& date, const QTime& time, const QString& pict
   QString out;
   for (const DateToken& tok : parseDatePicture(picture)) {
     switch (tok.kind) {
-      case Tok::Literal: out += tok.literal; break;
-      case Tok::Year4: out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')); break;
-      case Tok::Year2: out += two(date.year() % 100); break;
-      case Tok::Month: out += QString::number(date.month()); break;
-      case Tok::Month2: out += two(date.month()); break;
-      case Tok::Day: out += QString::number(date.day()); break;
-      case Tok::Day2: out += two(date.day()); break;
-      case Tok::Hour: out += QString::number(t.hour()); break;
-      case Tok::Hour2: out += two(t.hour()); break;
-      case Tok::Minute: out += QString::number(t.minute()); break;
-      case Tok::Minute2: out += two(t.minute()); break;
-      case Tok::Second: out += QString::number(t.second()); break;
-      case Tok::Second2: out += two(t.second()); break;
+      case Tok::Literal:
+        out += tok.literal;
+        break;
+      case Tok::Year4:
+        out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        break;
+      case Tok::Year2:
+        out += two(date.year() % 100);
+        break;
+      case Tok::Month:
+        out += QString::number(date.month());
+        break;
+      case Tok::Month2:
+        out += two(date.month());
+        break;
+      case Tok::Day:
+        out += QString::number(date.day());
+        break;
+      case Tok::Day2:
+        out += two(date.day());
+        break;
+      case Tok::Hour:
+        out += QString::number(t.hour());
+        break;
+      case Tok::Hour2:
+        out += two(t.hour());
+        break;
+      case Tok::Minute:
+        out += QString::number(t.minute());
+        break;
+      case Tok::Minute2:
+        out += two(t.minute());
+        break;
+      case Tok::Second:
+        out += QString::number(t.second());
+        break;
+      case Tok::Second2:
+        out += two(t.second());
+        break;
     }
   }
   return out;
 }
-
 
 }  // namespace
 

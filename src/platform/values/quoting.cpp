@@ -103,19 +103,19 @@ bool isSqlNamePart(QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber
 
 bool isReservedSqlWord(QStringView word) {
   static const QStringList words = {
-      QStringLiteral("select"), QStringLiteral("from"),     QStringLiteral("where"),    QStringLiteral("union"),
-      QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),   QStringLiteral("drop"),
-      QStringLiteral("exec"),   QStringLiteral("execute"),  QStringLiteral("into"),     QStringLiteral("as"),
-      QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),      QStringLiteral("case"),
-      QStringLiteral("when"),   QStringLiteral("then"),     QStringLiteral("else"),     QStringLiteral("end"),
-      QStringLiteral("null"),   QStringLiteral("is"),       QStringLiteral("like"),     QStringLiteral("in"),
-      QStringLiteral("exists"), QStringLiteral("between"),  QStringLiteral("join"),     QStringLiteral("on"),
-      QStringLiteral("order"),  QStringLiteral("group"),    QStringLiteral("by"),       QStringLiteral("having"),
-      QStringLiteral("top"),    QStringLiteral("distinct"), QStringLiteral("create"),   QStringLiteral("alter"),
-      QStringLiteral("truncate"), QStringLiteral("declare"), QStringLiteral("set"),     QStringLiteral("begin"),
-      QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("grant"),    QStringLiteral("go"),
-      QStringLiteral("waitfor"), QStringLiteral("shutdown"), QStringLiteral("table"),   QStringLiteral("values"),
-      QStringLiteral("desc"),   QStringLiteral("asc"),      QStringLiteral("with"),     QStringLiteral("over")};
+      QStringLiteral("select"),   QStringLiteral("from"),     QStringLiteral("where"),  QStringLiteral("union"),
+      QStringLiteral("insert"),   QStringLiteral("update"),   QStringLiteral("delete"), QStringLiteral("drop"),
+      QStringLiteral("exec"),     QStringLiteral("execute"),  QStringLiteral("into"),   QStringLiteral("as"),
+      QStringLiteral("and"),      QStringLiteral("or"),       QStringLiteral("not"),    QStringLiteral("case"),
+      QStringLiteral("when"),     QStringLiteral("then"),     QStringLiteral("else"),   QStringLiteral("end"),
+      QStringLiteral("null"),     QStringLiteral("is"),       QStringLiteral("like"),   QStringLiteral("in"),
+      QStringLiteral("exists"),   QStringLiteral("between"),  QStringLiteral("join"),   QStringLiteral("on"),
+      QStringLiteral("order"),    QStringLiteral("group"),    QStringLiteral("by"),     QStringLiteral("having"),
+      QStringLiteral("top"),      QStringLiteral("distinct"), QStringLiteral("create"), QStringLiteral("alter"),
+      QStringLiteral("truncate"), QStringLiteral("declare"),  QStringLiteral("set"),    QStringLiteral("begin"),
+      QStringLiteral("commit"),   QStringLiteral("rollback"), QStringLiteral("grant"),  QStringLiteral("go"),
+      QStringLiteral("waitfor"),  QStringLiteral("shutdown"), QStringLiteral("table"),  QStringLiteral("values"),
+      QStringLiteral("desc"),     QStringLiteral("asc"),      QStringLiteral("with"),   QStringLiteral("over")};
   return words.contains(word, Qt::CaseInsensitive);
 }
 

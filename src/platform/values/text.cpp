@@ -60,12 +60,14 @@ std::optional<QString> serverTextProblem(QStringView text) {
     if (c >= 0x20 && (c < 0x7F || c > 0x9F)) continue;
     if (c == u'\t' || c == u'\n' || c == u'\r') continue;
     if (c == 0)
-      return QStringLiteral("A text value holds a NUL character (U+0000) at position %1, which the PostgreSQL "
-                            "server cannot store.")
+      return QStringLiteral(
+                 "A text value holds a NUL character (U+0000) at position %1, which the PostgreSQL "
+                 "server cannot store.")
           .arg(i + 1);
-    return QStringLiteral("A text value holds the control character %1 at position %2: text on the PostgreSQL "
-                          "server may hold no control character but tab, line feed and carriage return, since its "
-                          "case-insensitive comparisons ignore them.")
+    return QStringLiteral(
+               "A text value holds the control character %1 at position %2: text on the PostgreSQL "
+               "server may hold no control character but tab, line feed and carriage return, since its "
+               "case-insensitive comparisons ignore them.")
         .arg(characterCode(text, i))
         .arg(i + 1);
   }

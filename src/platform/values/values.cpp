@@ -48,8 +48,8 @@ std::optional<std::string> numericCore(const QString& text) {
   // between groups of three digits, after a first group of one to three
   // ("1,234", "12,345,678"). A comma anywhere else ("1,5", "12,34",
   // "1234,567") makes the text no number: read as nothing, "1,5" would be 15.
-  int group = 0;        // digits since the last comma
-  bool grouped = false; // whether a comma was read
+  int group = 0;         // digits since the last comma
+  bool grouped = false;  // whether a comma was read
   while (i < n) {
     if (isDigit(text[i])) {
       out.push_back(static_cast<char>(text[i].unicode()));

@@ -53,9 +53,14 @@ void appendText(const Tree& t, pugi::xml_node n, std::string& out) {
     if (t.isHolder(c)) continue;
     switch (c.type()) {
       case pugi::node_pcdata:
-      case pugi::node_cdata: out += c.value(); break;
-      case pugi::node_element: appendText(t, c, out); break;
-      default: break;
+      case pugi::node_cdata:
+        out += c.value();
+        break;
+      case pugi::node_element:
+        appendText(t, c, out);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -111,7 +116,8 @@ void Tree::bump() {
 
 void requireValidName(const Utf8Name& name, const char* what) {
   if (!validName(name.view()))
-    throw Error(QStringLiteral("%1: \"%2\" is not a valid XML name").arg(QLatin1String(what), QString::fromUtf8(name.view())));
+    throw Error(
+        QStringLiteral("%1: \"%2\" is not a valid XML name").arg(QLatin1String(what), QString::fromUtf8(name.view())));
 }
 
 // Text going into the tree: what XML cannot hold is refused rather than
@@ -167,15 +173,24 @@ QString describeForbiddenControl(char32_t c) {
 NodeType Node::nodeType() const {
   if (!node_) return NodeType::Null;
   switch (pugi::xml_node(node_).type()) {
-    case pugi::node_document: return NodeType::Document;
-    case pugi::node_element: return NodeType::Element;
-    case pugi::node_pcdata: return NodeType::Text;
-    case pugi::node_cdata: return NodeType::CData;
-    case pugi::node_comment: return NodeType::Comment;
-    case pugi::node_pi: return NodeType::ProcessingInstruction;
-    case pugi::node_declaration: return NodeType::Declaration;
-    case pugi::node_doctype: return NodeType::DocumentType;
-    default: return NodeType::Null;
+    case pugi::node_document:
+      return NodeType::Document;
+    case pugi::node_element:
+      return NodeType::Element;
+    case pugi::node_pcdata:
+      return NodeType::Text;
+    case pugi::node_cdata:
+      return NodeType::CData;
+    case pugi::node_comment:
+      return NodeType::Comment;
+    case pugi::node_pi:
+      return NodeType::ProcessingInstruction;
+    case pugi::node_declaration:
+      return NodeType::Declaration;
+    case pugi::node_doctype:
+      return NodeType::DocumentType;
+    default:
+      return NodeType::Null;
   }
 }
 
@@ -183,11 +198,16 @@ QString Node::nodeName() const {
   if (!node_) return {};
   const pugi::xml_node n(node_);
   switch (n.type()) {
-    case pugi::node_document: return QStringLiteral("#document");
-    case pugi::node_pcdata: return QStringLiteral("#text");
-    case pugi::node_cdata: return QStringLiteral("#cdata-section");
-    case pugi::node_comment: return QStringLiteral("#comment");
-    default: return fromUtf8(n.name());
+    case pugi::node_document:
+      return QStringLiteral("#document");
+    case pugi::node_pcdata:
+      return QStringLiteral("#text");
+    case pugi::node_cdata:
+      return QStringLiteral("#cdata-section");
+    case pugi::node_comment:
+      return QStringLiteral("#comment");
+    default:
+      return fromUtf8(n.name());
   }
 }
 
@@ -197,8 +217,10 @@ bool Node::hasName(QAnyStringView name) const {
   switch (n.type()) {
     case pugi::node_element:
     case pugi::node_pi:
-    case pugi::node_declaration: return sameName(n.name(), Utf8Name(name));
-    default: return QAnyStringView::equal(nodeName(), name);
+    case pugi::node_declaration:
+      return sameName(n.name(), Utf8Name(name));
+    default:
+      return QAnyStringView::equal(nodeName(), name);
   }
 }
 
@@ -221,8 +243,7 @@ void Node::setText(const QString& text) {
     // The old children go outside the tree rather than being freed: someone may hold them.
     while (pugi::xml_node c = n.first_child()) tree_->ensureHolder().append_move(c);
     if (!value.isEmpty()) n.append_child(pugi::node_pcdata).set_value(value.constData());
-  } else if (n.type() == pugi::node_document || n.type() == pugi::node_declaration ||
-             n.type() == pugi::node_doctype) {
+  } else if (n.type() == pugi::node_document || n.type() == pugi::node_declaration || n.type() == pugi::node_doctype) {
     throw Error(QStringLiteral("setText: the node cannot hold text"));
   } else {
     n.set_value(value.constData());
@@ -369,8 +390,7 @@ Node Node::insertBefore(const Node& child, const Node& refChild) {
       if (e.type() == pugi::node_element && !tree_->isHolder(e) && e != c)
         throw Error(QStringLiteral("Only one top level element is allowed in an XML document."));
   }
-  if (parent.type() == pugi::node_element &&
-      (c.type() == pugi::node_declaration || c.type() == pugi::node_doctype))
+  if (parent.type() == pugi::node_element && (c.type() == pugi::node_declaration || c.type() == pugi::node_doctype))
     throw Error(QStringLiteral("insertBefore: the node can only sit at the top of a document"));
 
   pugi::xml_node placed;
@@ -400,10 +420,13 @@ Node Node::cloneNode(bool deep) const {
   if (!node_) return {};
   const pugi::xml_node n(node_);
   switch (n.type()) {
-    case pugi::node_document: throw Error(QStringLiteral("cloneNode: clone a document with cloneDocument"));
+    case pugi::node_document:
+      throw Error(QStringLiteral("cloneNode: clone a document with cloneDocument"));
     case pugi::node_declaration:
-    case pugi::node_doctype: throw Error(QStringLiteral("cloneNode: this node cannot be cloned"));
-    default: break;
+    case pugi::node_doctype:
+      throw Error(QStringLiteral("cloneNode: this node cannot be cloned"));
+    default:
+      break;
   }
   pugi::xml_node holder = tree_->ensureHolder();
   pugi::xml_node copy;

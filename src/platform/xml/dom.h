@@ -32,15 +32,17 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 
-#include "platform/error.h"
 #include <string_view>
 #include <type_traits>
 #include <vector>
+#include "platform/error.h"
 
-namespace pugi { struct xml_node_struct; }
+namespace pugi {
+struct xml_node_struct;
+}
 
 namespace xml {
 
@@ -51,7 +53,10 @@ class Error : public platform::Error {
   explicit Error(const QString& message) : platform::Error(message) {}
 };
 
-namespace detail { struct Tree; struct Doc; }
+namespace detail {
+struct Tree;
+struct Doc;
+}  // namespace detail
 
 // Whether a text can be an element or attribute name (qualified names allowed).
 bool isValidName(QAnyStringView name);
@@ -96,13 +101,13 @@ class Node {
   bool operator==(const Node& other) const { return node_ == other.node_; }
 
   NodeType nodeType() const;
-  QString nodeName() const;            // qualified name of an element, "#text", "#document", ...
-  bool hasName(QAnyStringView name) const;   // nodeName() == name, without a copy
-  QString text() const;                // the text of the node and its descendants
-  void setText(const QString& text);   // an element's children are replaced by one text node
-  QString xml() const;                 // the node as XML text
+  QString nodeName() const;                 // qualified name of an element, "#text", "#document", ...
+  bool hasName(QAnyStringView name) const;  // nodeName() == name, without a copy
+  QString text() const;                     // the text of the node and its descendants
+  void setText(const QString& text);        // an element's children are replaced by one text node
+  QString xml() const;                      // the node as XML text
 
-  Node parentNode() const;             // null for a document and for a node outside the tree
+  Node parentNode() const;  // null for a document and for a node outside the tree
   Node firstChild() const;
   Node lastChild() const;
   Node nextSibling() const;
@@ -120,8 +125,8 @@ class Node {
   // attribute or its element changes.
   const char* attributeUtf8(QAnyStringView name) const;
   void setAttribute(QAnyStringView name, const QString& value);
-  bool removeAttribute(QAnyStringView name);   // false when there was none
-  std::vector<Attribute> attributes() const;   // in document order
+  bool removeAttribute(QAnyStringView name);  // false when there was none
+  std::vector<Attribute> attributes() const;  // in document order
   int attributeCount() const;
   // Visits the attributes in document order as raw UTF-8 (name, value), without copies.
   template <typename F>
@@ -131,15 +136,15 @@ class Node {
 
   // Tree changes (MSXML semantics). Each returns the node as now placed.
   Node appendChild(const Node& child);
-  Node insertBefore(const Node& child, const Node& refChild);   // null refChild appends
+  Node insertBefore(const Node& child, const Node& refChild);  // null refChild appends
   Node removeChild(const Node& child);
-  Node cloneNode(bool deep) const;   // the copy is outside the tree until inserted
+  Node cloneNode(bool deep) const;  // the copy is outside the tree until inserted
 
   // XPath; the context is this node. Results come in document order.
   // Expressions that select attributes or give no node set are refused
   // (xml::Error), as are syntax errors.
   NodeList selectNodes(const QString& xpath) const;
-  Node selectSingleNode(const QString& xpath) const;   // null when nothing matches
+  Node selectSingleNode(const QString& xpath) const;  // null when nothing matches
   // The descendant elements of that qualified name ("*": all), in document
   // order, found by a plain walk (cheaper than "//name").
   NodeList getElementsByTagName(QAnyStringView name) const;
@@ -165,7 +170,7 @@ class NodeList {
   NodeList() = default;
   int length() const { return items_ ? static_cast<int>(items_->size()) : 0; }
   bool isEmpty() const { return length() == 0; }
-  Node item(int index) const;   // null outside 0..length()-1
+  Node item(int index) const;  // null outside 0..length()-1
 
   class const_iterator {
    public:
@@ -176,8 +181,15 @@ class NodeList {
     using reference = Node;
     const_iterator() = default;
     Node operator*() const { return list_->item(index_); }
-    const_iterator& operator++() { ++index_; return *this; }
-    const_iterator operator++(int) { auto copy = *this; ++index_; return copy; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto copy = *this;
+      ++index_;
+      return copy;
+    }
     bool operator==(const const_iterator& other) const { return index_ == other.index_; }
 
    private:
@@ -220,7 +232,7 @@ class AttributeIndex {
   AttributeIndex& operator=(const AttributeIndex&) = delete;
   ~AttributeIndex();
 
-  Node find(QAnyStringView value) const;   // null when no node has the value
+  Node find(QAnyStringView value) const;  // null when no node has the value
   // Indexes a node under its current value. False when another node already
   // holds that value (the index is then unchanged); true when the node was
   // indexed or has no such attribute.
@@ -236,13 +248,13 @@ class AttributeIndex {
   // touches one cache line. Short values are held in the slot's word;
   // longer ones are told by their hash there and compared through the node.
   struct Slot {
-    pugi::xml_node_struct* node = nullptr;   // null: empty or erased
+    pugi::xml_node_struct* node = nullptr;  // null: empty or erased
     std::uint64_t word = 0;
   };
   template <typename Source>
   void build(std::size_t expected, Source source);
   const char* valueOf(pugi::xml_node_struct* node) const;
-  std::size_t probe(std::uint64_t hash, std::string_view key) const;   // slot holding the key, or npos
+  std::size_t probe(std::uint64_t hash, std::string_view key) const;  // slot holding the key, or npos
   void place(std::uint64_t hash, std::string_view key, pugi::xml_node_struct* node);
   void grow();
 
@@ -250,27 +262,27 @@ class AttributeIndex {
   std::string attribute_;
   std::vector<Slot> slots_;
   std::size_t size_ = 0;
-  std::size_t used_ = 0;   // slots ever filled (entries and erased ones)
+  std::size_t used_ = 0;  // slots ever filled (entries and erased ones)
   bool duplicates_ = false;
 };
 
 struct ParseError {
-  long errorCode = 0;      // 0 when the last load succeeded
-  QString reason;          // what went wrong, with line and position
-  qint64 filepos = -1;     // offset in the text (UTF-8 bytes)
+  long errorCode = 0;   // 0 when the last load succeeded
+  QString reason;       // what went wrong, with line and position
+  qint64 filepos = -1;  // offset in the text (UTF-8 bytes)
   int line = 0;
   int linepos = 0;
 };
 
 class DomDocument {
  public:
-  DomDocument();   // a new, empty document
+  DomDocument();  // a new, empty document
 
   // Replaces the content with the parsed text. On a parse error the document
   // is left empty, false is returned and parseError() says why.
   bool loadXML(const QString& text);
-  bool loadUtf8(QByteArray text);   // the same for UTF-8 text
-  bool load(const QString& path);   // a file; its declared encoding is honoured
+  bool loadUtf8(QByteArray text);  // the same for UTF-8 text
+  bool load(const QString& path);  // a file; its declared encoding is honoured
   // Writes the document to a file (UTF-8 unless the declaration names another
   // encoding Qt can write). Throws xml::Error when the file cannot be written.
   void save(const QString& path) const;
@@ -279,15 +291,15 @@ class DomDocument {
   QString xml() const;
   QByteArray xmlUtf8() const;
 
-  Node documentElement() const;   // null when the document is empty
-  Node documentNode() const;      // the document itself as a node
+  Node documentElement() const;  // null when the document is empty
+  Node documentNode() const;     // the document itself as a node
   NodeList childNodes() const;
   Node appendChild(const Node& child);
   Node createElement(QAnyStringView qualifiedName);
   NodeList selectNodes(const QString& xpath) const;
   Node selectSingleNode(const QString& xpath) const;
   NodeList getElementsByTagName(QAnyStringView name) const;
-  DomDocument cloneDocument() const;   // a deep, independent copy
+  DomDocument cloneDocument() const;  // a deep, independent copy
 
   // Bumped by every change made through this API (content loaded, nodes
   // inserted or removed, attributes or text set), so that indexes built over
@@ -300,7 +312,7 @@ class DomDocument {
  private:
   friend class Node;
   explicit DomDocument(std::shared_ptr<detail::Doc> doc) : doc_(std::move(doc)) {}
-  detail::Doc& d() const;   // throws on a null document
+  detail::Doc& d() const;  // throws on a null document
   std::shared_ptr<detail::Doc> doc_;
 };
 

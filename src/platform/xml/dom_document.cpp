@@ -70,10 +70,18 @@ void appendElementText(std::string& out, const char* text) {
   for (p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\r': appendReference(out, c); break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\r':
+        appendReference(out, c);
+        break;
       default:
         if ((blank && isXmlBlank(static_cast<char>(c))) || (c < 0x20 && c != '\t' && c != '\n'))
           appendReference(out, c);
@@ -88,9 +96,15 @@ void appendAttributeValue(std::string& out, const char* value) {
   for (const char* p = value; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default:
         if (c < 0x20)
           appendReference(out, c);
@@ -126,7 +140,9 @@ void printSubtree(pugi::xml_node top, std::string& out) {
           out += "/>";
         }
         break;
-      case pugi::node_pcdata: appendElementText(out, cur.value()); break;
+      case pugi::node_pcdata:
+        appendElementText(out, cur.value());
+        break;
       default: {
         StdStringWriter w(out);
         cur.print(w, PUGIXML_TEXT(""), kPrintFlags);
@@ -285,7 +301,9 @@ class Locator {
     const void* at = std::memchr(d_ + from, c, n_ - from);
     return at ? static_cast<size_t>(static_cast<const char*>(at) - d_) : n_;
   }
-  bool starts(size_t at, std::string_view s) const { return n_ - at >= s.size() && std::string_view(d_ + at, s.size()) == s; }
+  bool starts(size_t at, std::string_view s) const {
+    return n_ - at >= s.size() && std::string_view(d_ + at, s.size()) == s;
+  }
   // Just past the first `s` from `from` on (the end of the text when there is none).
   size_t after(size_t from, std::string_view s) const {
     const size_t at = std::string_view(d_, n_).find(s, std::min(from, n_));
@@ -388,9 +406,12 @@ bool readReference(const char* p, const char* end, char32_t& code, size_t& lengt
     const char c = *q;
     const char lower = static_cast<char>(c | 0x20);
     std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-    else if (hex && lower >= 'a' && lower <= 'f') digit = static_cast<std::uint32_t>(lower - 'a' + 10);
-    else break;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<std::uint32_t>(c - '0');
+    else if (hex && lower >= 'a' && lower <= 'f')
+      digit = static_cast<std::uint32_t>(lower - 'a' + 10);
+    else
+      break;
     v = std::min<std::uint32_t>(v * (hex ? 16 : 10) + digit, 0x110000);
   }
   if (q == digits || q == end || *q != ';') return false;
@@ -459,31 +480,49 @@ std::optional<ParseError> characterError(const QByteArray& buffer) {
       using Kind = Locator::Kind;
       const bool reference = c == '&';
       if (reference && (place.kind == Kind::Comment || place.kind == Kind::CData || place.kind == Kind::Instruction)) {
-        noReferencesUntil = place.end;   // text there is not read for references
+        noReferencesUntil = place.end;  // text there is not read for references
         continue;
       }
       const QString character =
-          code > 0x10FFFF ? QStringLiteral("a character beyond U+10FFFF")
-                          : QStringLiteral("U+%1").arg(QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-      QString what = reference ? QStringLiteral("The character reference \"%1\" stands for %2, which XML does not allow")
-                                     .arg(QString::fromUtf8(d + i, static_cast<qsizetype>(std::min<size_t>(length, 24))), character)
-                               : QStringLiteral("The character %1 is not allowed in XML").arg(character);
+          code > 0x10FFFF
+              ? QStringLiteral("a character beyond U+10FFFF")
+              : QStringLiteral("U+%1").arg(
+                    QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+      QString what =
+          reference
+              ? QStringLiteral("The character reference \"%1\" stands for %2, which XML does not allow")
+                    .arg(QString::fromUtf8(d + i, static_cast<qsizetype>(std::min<size_t>(length, 24))), character)
+              : QStringLiteral("The character %1 is not allowed in XML").arg(character);
       const auto element = [&] {
-        return QStringLiteral("<%1> number %2").arg(QString::fromUtf8(place.element.data(), static_cast<qsizetype>(place.element.size()))).arg(place.number);
+        return QStringLiteral("<%1> number %2")
+            .arg(QString::fromUtf8(place.element.data(), static_cast<qsizetype>(place.element.size())))
+            .arg(place.number);
       };
       switch (place.kind) {
         case Kind::Attribute:
           what += QStringLiteral(", in attribute \"%1\" of %2")
-                      .arg(QString::fromUtf8(place.attribute.data(), static_cast<qsizetype>(place.attribute.size())), element());
+                      .arg(QString::fromUtf8(place.attribute.data(), static_cast<qsizetype>(place.attribute.size())),
+                           element());
           break;
         case Kind::Text:
-          what += place.element.empty() ? QStringLiteral(", outside the document element") : QStringLiteral(", in the text of ") + element();
+          what += place.element.empty() ? QStringLiteral(", outside the document element")
+                                        : QStringLiteral(", in the text of ") + element();
           break;
-        case Kind::Tag: what += QStringLiteral(", in the tag of ") + element(); break;
-        case Kind::Comment: what += QStringLiteral(", in a comment"); break;
-        case Kind::CData: what += QStringLiteral(", in a CDATA section"); break;
-        case Kind::Instruction: what += QStringLiteral(", in a processing instruction"); break;
-        case Kind::Declaration: what += QStringLiteral(", in the document type declaration"); break;
+        case Kind::Tag:
+          what += QStringLiteral(", in the tag of ") + element();
+          break;
+        case Kind::Comment:
+          what += QStringLiteral(", in a comment");
+          break;
+        case Kind::CData:
+          what += QStringLiteral(", in a CDATA section");
+          break;
+        case Kind::Instruction:
+          what += QStringLiteral(", in a processing instruction");
+          break;
+        case Kind::Declaration:
+          what += QStringLiteral(", in the document type declaration");
+          break;
       }
       return parseErrorAt(place.kind == Kind::Attribute ? pugi::status_bad_attribute : pugi::status_bad_pcdata, what,
                           buffer, static_cast<qsizetype>(i));

@@ -24,7 +24,7 @@ struct Tree {
   pugi::xml_document doc;
   QByteArray buffer;
   pugi::xml_node holder;
-  Doc* owner = nullptr;   // the document whose content this is; null once replaced
+  Doc* owner = nullptr;  // the document whose content this is; null once replaced
 
   void bump();
 
@@ -129,7 +129,9 @@ inline bool sameName(const char* a, const Utf8Name& b) {
 void requireValidName(const Utf8Name& name, const char* what);
 
 // Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
-inline QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
+inline QString fromUtf8(const char* s) {
+  return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s))));
+}
 
 // Text going into the tree (Document), or an XPath to run (Query), as UTF-8;
 // throws xml::Error for what XML cannot hold.

@@ -245,8 +245,10 @@ void AttributeIndex::build(std::size_t expected, Source source) {
   for (std::size_t i = 0; i < pending.size(); ++i) {
     if (i + kAhead < pending.size()) __builtin_prefetch(&slots_[pending[i + kAhead].hash & mask]);
     const Pending& p = pending[i];
-    if (probe(p.hash, p.key) != kNoSlot) duplicates_ = true;
-    else place(p.hash, p.key, p.node);
+    if (probe(p.hash, p.key) != kNoSlot)
+      duplicates_ = true;
+    else
+      place(p.hash, p.key, p.node);
   }
 }
 
@@ -269,7 +271,7 @@ std::size_t AttributeIndex::probe(std::uint64_t hash, std::string_view key) cons
     const Slot& s = slots_[i];
     if (!s.node) {
       if (s.word == 0) return kNoSlot;
-      continue;   // erased
+      continue;  // erased
     }
     if (s.word != word) continue;
     if (inlined) return i;

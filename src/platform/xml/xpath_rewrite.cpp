@@ -22,11 +22,11 @@ const FoldTable& foldTable() {
   static const FoldTable table = [] {
     FoldTable t;
     addRange(t, u'A', u'Z', u'a');
-    addRange(t, 0x00C0, 0x00DE, 0x00E0, 0x00D7);   // Latin-1 letters, not the multiplication sign
-    addRange(t, 0x0391, 0x03A9, 0x03B1, 0x03A2);   // Greek, no capital final sigma exists
-    addRange(t, 0x0410, 0x042F, 0x0430);           // Cyrillic basic
-    addRange(t, 0x0400, 0x040F, 0x0450);           // Cyrillic with marks
-    addRange(t, 0xFF21, 0xFF3A, 0xFF41);           // full-width Latin
+    addRange(t, 0x00C0, 0x00DE, 0x00E0, 0x00D7);  // Latin-1 letters, not the multiplication sign
+    addRange(t, 0x0391, 0x03A9, 0x03B1, 0x03A2);  // Greek, no capital final sigma exists
+    addRange(t, 0x0410, 0x042F, 0x0430);          // Cyrillic basic
+    addRange(t, 0x0400, 0x040F, 0x0450);          // Cyrillic with marks
+    addRange(t, 0xFF21, 0xFF3A, 0xFF41);          // full-width Latin
     return t;
   }();
   return table;
@@ -53,7 +53,7 @@ constexpr QStringView kOperator = u"$ieq$";
 
 struct Operand {
   qsizetype begin = 0;
-  qsizetype end = 0;   // one past the last character
+  qsizetype end = 0;  // one past the last character
   bool literal = false;
 };
 

@@ -62,7 +62,8 @@ void addDemoWeighing(db::Connection& c, const QDate& today) {
   int dlid = sql::scalar(c, QStringLiteral("select isnull(max(DLID), 0) from DispatchList")).toInt() + 1;
   int n = 1;
   for (const DemoTrade& t : kTrades) {
-    const QString dlCode = QStringLiteral("EB%1-%2").arg(today.toString(QStringLiteral("yyMMdd"))).arg(n, 3, 10, QLatin1Char('0'));
+    const QString dlCode =
+        QStringLiteral("EB%1-%2").arg(today.toString(QStringLiteral("yyMMdd"))).arg(n, 3, 10, QLatin1Char('0'));
     const QString waybill = QString::fromLatin1(t.waybill);
     const QVariant weighed = t.weighedBefore > 0 ? QVariant(t.weighedBefore) : QVariant();
     const QVariant weighedAt = t.weighedBefore > 0 ? QVariant(today) : QVariant();
@@ -79,24 +80,25 @@ void addDemoWeighing(db::Connection& c, const QDate& today) {
                      {QStringLiteral("@weigher"), weigher},
                      {QStringLiteral("@at"), weighedAt},
                      {QStringLiteral("@company"), t.company}});
-    db::executeText(c,
-                    QStringLiteral("insert into EB_Trade (tid, cshipid, cShopID, ctradecode, cExpressCode, cExpressCoID, "
-                                   "isPickSelf, cShipMode, receiver_name, buyer_nick, receiver_address, receiver_mobile, "
-                                   "cshipaddress, cProvinceID, cCityID, post_fee, bCreatePost, isHold) values (@tid, @id, "
-                                   "N'SHOP01', @tradecode, @waybill, @company, @pickself, @mode, @receiver, @nick, "
-                                   "N'杭州市西湖区文三路 90 号', N'13800000000', N'杭州市西湖区文三路 90 号', N'330000', "
-                                   "N'330100', 10, @posted, @hold)"),
-                    {{QStringLiteral("@tid"), QString::fromLatin1(t.tid)},
-                     {QStringLiteral("@id"), dlid},
-                     {QStringLiteral("@tradecode"), QStringLiteral("TC") + QString::fromLatin1(t.tid)},
-                     {QStringLiteral("@waybill"), waybill},
-                     {QStringLiteral("@company"), t.company},
-                     {QStringLiteral("@pickself"), t.pickSelf},
-                     {QStringLiteral("@mode"), QString::fromLatin1(t.shipMode)},
-                     {QStringLiteral("@receiver"), QString::fromUtf8(t.receiver)},
-                     {QStringLiteral("@nick"), QStringLiteral("buyer%1").arg(n)},
-                     {QStringLiteral("@posted"), t.weighedBefore > 0 ? 1 : 0},
-                     {QStringLiteral("@hold"), t.hold}});
+    db::executeText(
+        c,
+        QStringLiteral("insert into EB_Trade (tid, cshipid, cShopID, ctradecode, cExpressCode, cExpressCoID, "
+                       "isPickSelf, cShipMode, receiver_name, buyer_nick, receiver_address, receiver_mobile, "
+                       "cshipaddress, cProvinceID, cCityID, post_fee, bCreatePost, isHold) values (@tid, @id, "
+                       "N'SHOP01', @tradecode, @waybill, @company, @pickself, @mode, @receiver, @nick, "
+                       "N'杭州市西湖区文三路 90 号', N'13800000000', N'杭州市西湖区文三路 90 号', N'330000', "
+                       "N'330100', 10, @posted, @hold)"),
+        {{QStringLiteral("@tid"), QString::fromLatin1(t.tid)},
+         {QStringLiteral("@id"), dlid},
+         {QStringLiteral("@tradecode"), QStringLiteral("TC") + QString::fromLatin1(t.tid)},
+         {QStringLiteral("@waybill"), waybill},
+         {QStringLiteral("@company"), t.company},
+         {QStringLiteral("@pickself"), t.pickSelf},
+         {QStringLiteral("@mode"), QString::fromLatin1(t.shipMode)},
+         {QStringLiteral("@receiver"), QString::fromUtf8(t.receiver)},
+         {QStringLiteral("@nick"), QStringLiteral("buyer%1").arg(n)},
+         {QStringLiteral("@posted"), t.weighedBefore > 0 ? 1 : 0},
+         {QStringLiteral("@hold"), t.hold}});
     if (t.weighedBefore > 0)
       db::executeText(c,
                       QStringLiteral("insert into EB_ExpressWeighing (cExpressCoID, cshipid, cExpressCode, ctradecode, "
@@ -108,22 +110,22 @@ void addDemoWeighing(db::Connection& c, const QDate& today) {
                        {QStringLiteral("@tid"), QString::fromLatin1(t.tid)},
                        {QStringLiteral("@weight"), t.weighedBefore}});
     // The sales out-voucher that ships it.
-    db::executeText(c,
-                    QStringLiteral("insert into rdrecord32 (cCode, cVouchType, bRdFlag, cSource, dDate, cWhCode, cDLCode, "
-                                   "cMaker, cEBExpressCode, fEBweight, cweighter, dweighttime) values (@code, N'32', 0, "
-                                   "N'发货单', @day, @wh, @dl, N'demo', @waybill, @weight, @weigher, @at)"),
-                    {{QStringLiteral("@code"), QStringLiteral("XC%1").arg(dlCode)},
-                     {QStringLiteral("@day"), today},
-                     {QStringLiteral("@wh"), warehouse},
-                     {QStringLiteral("@dl"), dlCode},
-                     {QStringLiteral("@waybill"), waybill},
-                     {QStringLiteral("@weight"), weighed},
-                     {QStringLiteral("@weigher"), weigher},
-                     {QStringLiteral("@at"), weighedAt}});
-    const int voucher =
-        sql::scalar(c, QStringLiteral("select ID from rdrecord32 where cCode = @code"),
-                    {{QStringLiteral("@code"), QStringLiteral("XC%1").arg(dlCode)}})
-            .toInt();
+    db::executeText(
+        c,
+        QStringLiteral("insert into rdrecord32 (cCode, cVouchType, bRdFlag, cSource, dDate, cWhCode, cDLCode, "
+                       "cMaker, cEBExpressCode, fEBweight, cweighter, dweighttime) values (@code, N'32', 0, "
+                       "N'发货单', @day, @wh, @dl, N'demo', @waybill, @weight, @weigher, @at)"),
+        {{QStringLiteral("@code"), QStringLiteral("XC%1").arg(dlCode)},
+         {QStringLiteral("@day"), today},
+         {QStringLiteral("@wh"), warehouse},
+         {QStringLiteral("@dl"), dlCode},
+         {QStringLiteral("@waybill"), waybill},
+         {QStringLiteral("@weight"), weighed},
+         {QStringLiteral("@weigher"), weigher},
+         {QStringLiteral("@at"), weighedAt}});
+    const int voucher = sql::scalar(c, QStringLiteral("select ID from rdrecord32 where cCode = @code"),
+                                    {{QStringLiteral("@code"), QStringLiteral("XC%1").arg(dlCode)}})
+                            .toInt();
     db::executeText(c,
                     QStringLiteral("insert into rdrecords32 (ID, iRowNo, cInvCode, iQuantity, iNum, iinvexchrate) "
                                    "values (@id, 1, @item, @qty, null, null)"),

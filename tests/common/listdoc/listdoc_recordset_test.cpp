@@ -41,7 +41,7 @@ TEST(ListDocRecordset, RowsAddedToATemplateRecordsetBecomePlainRows) {
   const xml::Node second = saved.rowByKey("autoid", QStringLiteral("2"));
   ASSERT_FALSE(second.isNull());
   EXPECT_EQ(ListDoc::value(second, "editprop"), QStringLiteral("A"));
-  EXPECT_EQ(ListDoc::value(second, "cInvCode"), std::nullopt);   // null stays null
+  EXPECT_EQ(ListDoc::value(second, "cInvCode"), std::nullopt);  // null stays null
 
   // Opened again, the rows are ordinary (not pending) rows.
   db::Recordset again;

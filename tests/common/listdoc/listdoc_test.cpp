@@ -24,14 +24,17 @@ const char* const kHeader =
     "<s:datatype dt:type='string' dt:maxLength='1'/></s:AttributeType>"
     "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema>";
 
-QString document(const char* rows) { return QString::fromUtf8(kHeader) + QString::fromUtf8(rows) + QStringLiteral("</xml>"); }
+QString document(const char* rows) {
+  return QString::fromUtf8(kHeader) + QString::fromUtf8(rows) + QStringLiteral("</xml>");
+}
 
 ListDoc threeRows() {
-  return ListDoc::fromXml(document("<rs:data>"
-                                   "<z:row selcol='Y' modid='1' cInvCode='A01'/>"
-                                   "<z:row selcol='' modid='2'/>"
-                                   "<z:row selcol='Y' modid='3' cInvCode=''/>"
-                                   "</rs:data>"));
+  return ListDoc::fromXml(
+      document("<rs:data>"
+               "<z:row selcol='Y' modid='1' cInvCode='A01'/>"
+               "<z:row selcol='' modid='2'/>"
+               "<z:row selcol='Y' modid='3' cInvCode=''/>"
+               "</rs:data>"));
 }
 
 QStringList keys(const xml::NodeList& rows, const char* column = "modid") {
@@ -65,7 +68,7 @@ TEST(ListDocRows, ChosenDocument) {
   const ListDoc chosen = list.chosenDocument();
   EXPECT_EQ(keys(chosen.rows()), (QStringList{"1", "3"}));
   EXPECT_EQ(chosen.columnNames(), list.columnNames());
-  EXPECT_EQ(list.rowCount(), 3);   // the source is untouched
+  EXPECT_EQ(list.rowCount(), 3);  // the source is untouched
   EXPECT_FALSE(chosen.xml().contains(QStringLiteral("modid=\"2\"")));
 
   // Nothing chosen: a document with its schema and no z:row at all.
@@ -101,21 +104,24 @@ TEST(ListDocRows, ColumnsAreCaseSensitiveAndFoundUnderSpellings) {
 
 TEST(ListDocRows, OnlyTextColumnsHoldTheEmptyText) {
   const ListDoc list = ListDoc::fromXml(
-      QString::fromUtf8(kHeader)
-          .replace(QStringLiteral("<s:extends"),
-                   QStringLiteral("<s:AttributeType name='inum' rs:number='5' dt:type='number'/>"
-                                  "<s:AttributeType name='dvdate' rs:number='6'><s:datatype dt:type='dateTime'/></s:AttributeType>"
-                                  "<s:AttributeType name='cmemo' rs:number='7'/><s:extends")) +
+      QString::fromUtf8(kHeader).replace(
+          QStringLiteral("<s:extends"),
+          QStringLiteral(
+              "<s:AttributeType name='inum' rs:number='5' dt:type='number'/>"
+              "<s:AttributeType name='dvdate' rs:number='6'><s:datatype dt:type='dateTime'/></s:AttributeType>"
+              "<s:AttributeType name='cmemo' rs:number='7'/><s:extends")) +
       QStringLiteral("<rs:data/></xml>"));
   const struct {
     const char16_t* column;
     bool text;
-  } cases[] = {{u"selcol", true}, {u"cInvCode", true}, {u"cmemo", true},  {u"absent", true},
+  } cases[] = {{u"selcol", true}, {u"cInvCode", true}, {u"cmemo", true},   {u"absent", true},
                {u"modid", false}, {u"inum", false},    {u"dvdate", false}, {u"cinvcode", true}};
-  for (const auto& c : cases) EXPECT_EQ(list.holdsText(QStringView(c.column)), c.text) << QString::fromUtf16(c.column).toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(list.holdsText(QStringView(c.column)), c.text) << QString::fromUtf16(c.column).toStdString();
 }
 
-// ------------------------------------------------------------------ voucher documents: editprop, pending inserts, default row
+// ------------------------------------------------------------------ voucher documents: editprop, pending inserts,
+// default row
 
 // An empty voucher document as "Select *,'A' as editprop From t where 1=2" gives it.
 xml::DomDocument emptyTemplate() {
@@ -150,7 +156,9 @@ TEST(ListDocConventions, EditPropMadeWritable) {
   EXPECT_TRUE(rs.columns[2].writeUnknown);
 
   ListDoc without = threeRows();
-  without.document().selectSingleNode(QStringLiteral("//s:AttributeType[@name='editprop']")).setAttribute("name", QStringLiteral("other"));
+  without.document()
+      .selectSingleNode(QStringLiteral("//s:AttributeType[@name='editprop']"))
+      .setAttribute("name", QStringLiteral("other"));
   EXPECT_FALSE(without.makeEditPropWritable());
 }
 
@@ -163,7 +171,7 @@ TEST(ListDocConventions, RowsAddedToATemplateSitInsideRsInsertUntilUnwrapped) {
   EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:data/rs:insert/z:row")).length(), 2);
   EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:insert")).length(), 1);
   EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:data/z:row")).length(), 0);
-  EXPECT_EQ(list.rowCount(), 2);   // "//z:row" sees them
+  EXPECT_EQ(list.rowCount(), 2);  // "//z:row" sees them
   // ADO reads them as pending inserts.
   const db::PersistedRowset pending = db::readRowsetXml(doc);
   ASSERT_EQ(pending.rows.size(), 2u);
@@ -257,7 +265,8 @@ TEST(ListDocConventions, OtherHostDocumentsUseTheSameVocabulary) {
                      "<toplow><z:row cinvcode='C'/></toplow></rs:data></xml>"));
   EXPECT_EQ(keys(check.rows(), "cinvcode"), (QStringList{"A", "B", "C"}));
   EXPECT_EQ(check.document().selectNodes(QStringLiteral("//rs:data/zeroout/z:row")).length(), 2);
-  EXPECT_EQ(check.document().selectSingleNode(QStringLiteral("//rs:data/zeroout/zerocaption")).text(), QStringLiteral("c"));
+  EXPECT_EQ(check.document().selectSingleNode(QStringLiteral("//rs:data/zeroout/zerocaption")).text(),
+            QStringLiteral("c"));
   EXPECT_EQ(check.rowByKey("cinvcode", QStringLiteral("C")).parentNode().nodeName(), QStringLiteral("toplow"));
 }
 
@@ -271,8 +280,9 @@ TEST(ListDocConventions, MalformedTextIsRefused) {
 // default row with such a character is refused too, the document kept.
 TEST(ListDocConventions, CharactersXmlDoesNotHaveAreRefused) {
   for (const char* reference : {"&#0;", "&#xD800;", "&#x110000;", "&#x1F;"}) {
-    const QString text = document("<rs:data><z:row selcol='Y' modid='1' cInvCode='A01'/>"
-                                  "<z:row selcol='' modid='2' cInvCode='B%1C'/></rs:data>")
+    const QString text = document(
+                             "<rs:data><z:row selcol='Y' modid='1' cInvCode='A01'/>"
+                             "<z:row selcol='' modid='2' cInvCode='B%1C'/></rs:data>")
                              .arg(QLatin1String(reference));
     try {
       ListDoc::fromXml(text);
@@ -326,8 +336,9 @@ TEST(ListDocIndex, FollowsChangesMadeThroughListDoc) {
 }
 
 TEST(ListDocIndex, DuplicateKeysGiveTheFirstRowInDocumentOrder) {
-  ListDoc list = ListDoc::fromXml(document("<rs:data><z:row modid='1' n='a'/><z:row modid='1' n='b'/>"
-                                           "<z:row modid='2' n='c'/></rs:data>"));
+  ListDoc list =
+      ListDoc::fromXml(document("<rs:data><z:row modid='1' n='a'/><z:row modid='1' n='b'/>"
+                                "<z:row modid='2' n='c'/></rs:data>"));
   EXPECT_EQ(ListDoc::value(list.rowByKey("modid", QStringLiteral("1")), "n"), QStringLiteral("a"));
   list.removeRow(list.rowByKey("modid", QStringLiteral("1")));
   EXPECT_EQ(ListDoc::value(list.rowByKey("modid", QStringLiteral("1")), "n"), QStringLiteral("b"));
@@ -341,10 +352,13 @@ TEST(ListDocIndex, DuplicateKeysGiveTheFirstRowInDocumentOrder) {
 TEST(ListDocIndex, RebuiltAfterChangesMadeOutsideListDoc) {
   ListDoc list = threeRows();
   xml::DomDocument doc = list.document();
-  ASSERT_FALSE(list.rowByKey("modid", QStringLiteral("1")).isNull());   // index built
+  ASSERT_FALSE(list.rowByKey("modid", QStringLiteral("1")).isNull());  // index built
 
   const std::vector<std::pair<const char*, std::function<void()>>> edits = {
-      {"re-key", [&] { doc.selectSingleNode(QStringLiteral("//z:row[@modid='1']")).setAttribute("modid", QStringLiteral("11")); }},
+      {"re-key",
+       [&] {
+         doc.selectSingleNode(QStringLiteral("//z:row[@modid='1']")).setAttribute("modid", QStringLiteral("11"));
+       }},
       {"remove",
        [&] {
          xml::Node r = doc.selectSingleNode(QStringLiteral("//z:row[@modid='2']"));
@@ -356,11 +370,13 @@ TEST(ListDocIndex, RebuiltAfterChangesMadeOutsideListDoc) {
          r.setAttribute("modid", QStringLiteral("5"));
          doc.selectSingleNode(QStringLiteral("//rs:data")).appendChild(r);
        }},
-      {"remove key attribute", [&] { doc.selectSingleNode(QStringLiteral("//z:row[@modid='3']")).removeAttribute("modid"); }},
+      {"remove key attribute",
+       [&] { doc.selectSingleNode(QStringLiteral("//z:row[@modid='3']")).removeAttribute("modid"); }},
       {"reload", [&] { doc.loadXML(threeRows().xml()); }},
-      {"wrapper removal", [&] {
+      {"wrapper removal",
+       [&] {
          list.addRow({{"modid", "7"}});
-         ListDoc other(doc);   // a second wrapper changes the same document
+         ListDoc other(doc);  // a second wrapper changes the same document
          other.removeInsertWrappers();
        }},
   };
@@ -379,7 +395,9 @@ TEST(ListDocIndex, RandomChangesAgreeWithXPath) {
     const xml::Node row = list.rowByKey("modid", key);
     switch (rng() % 5) {
       case 0:
-      case 1: list.addRow({{"modid", key}, {"n", QString::number(i)}}); break;
+      case 1:
+        list.addRow({{"modid", key}, {"n", QString::number(i)}});
+        break;
       case 2:
         if (row) list.removeRow(row);
         break;
@@ -388,7 +406,7 @@ TEST(ListDocIndex, RandomChangesAgreeWithXPath) {
         break;
       default:
         if (row) {
-          xml::Node r = row;   // outside ListDoc
+          xml::Node r = row;  // outside ListDoc
           r.setAttribute("modid", QString::number(rng() % 30));
         }
         break;

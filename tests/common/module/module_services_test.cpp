@@ -46,9 +46,9 @@ int registeredTasks(const QString& taskCode) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
   db::Recordset rs;
-  rs.Open(QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode +
-              QLatin1Char('\''),
-          conn);
+  rs.Open(
+      QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode + QLatin1Char('\''),
+      conn);
   return rs.Fields(QStringLiteral("n")).Value().toInt();
 }
 
@@ -277,7 +277,8 @@ TEST(GuidTextTest, RegistryFormStrippedAndPlain) {
   const QRegularExpression registry(
       QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
   EXPECT_TRUE(registry.match(modsvc::newGuidText()).hasMatch()) << modsvc::newGuidText().toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(modsvc::newGuidText(QString(), true)).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(modsvc::newGuidText(QString(), true)).hasMatch());
   const QString stripped = modsvc::newGuidText(QStringLiteral("{}"));
   EXPECT_EQ(stripped.size(), 36);
   EXPECT_FALSE(stripped.contains(QLatin1Char('{')));
@@ -334,7 +335,8 @@ TEST(ErrorLogTest, RecordNamesTheProgramAndIsCappedAtTwoMebibytes) {
   const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
   f.close();
   ASSERT_EQ(lines.size(), 10);
-  EXPECT_TRUE(lines[1].contains(QRegularExpression(QStringLiteral("^Time             : \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))));
+  EXPECT_TRUE(lines[1].contains(
+      QRegularExpression(QStringLiteral("^Time             : \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))));
   EXPECT_EQ(lines[3], QStringLiteral("  Name           : Pickgrid"));
   EXPECT_EQ(lines[4], QStringLiteral("  Function       : SelectAll"));
   EXPECT_EQ(lines[6], QStringLiteral("  Source         : Pickgrid.Grid"));
@@ -364,7 +366,8 @@ TEST(InstanceIdTest, PrefixGuidWithUnderscoresAndTheTerminalSession) {
   }
   {
     const com::ScopedClass none(terminal);
-    EXPECT_EQ(modsvc::instanceId(QStringLiteral("P_"), guid), QStringLiteral("P_1b4e28ba_2fa1_11d2_883f_0016d3cca427_"));
+    EXPECT_EQ(modsvc::instanceId(QStringLiteral("P_"), guid),
+              QStringLiteral("P_1b4e28ba_2fa1_11d2_883f_0016d3cca427_"));
   }
   QString kept;
   const QString made = modsvc::sessionGuid(kept);
@@ -405,9 +408,10 @@ TEST(AccountOptionTest, AValueItsNullAndAMissingRowAreToldApart) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
   conn.BeginTrans();
-  conn.Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
-                              "(N'zz', 1, N'wsSet', N'false', N'd'), (N'zz', 2, N'wsNull', null, N'd'), "
-                              "(N'zz', 3, N'wsEmpty', N'', N'd')"));
+  conn.Execute(
+      QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
+                     "(N'zz', 1, N'wsSet', N'false', N'd'), (N'zz', 2, N'wsNull', null, N'd'), "
+                     "(N'zz', 3, N'wsEmpty', N'', N'd')"));
   const QString zz = QStringLiteral("zz");
   const struct {
     const char* name;

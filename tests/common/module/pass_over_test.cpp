@@ -27,10 +27,9 @@ TEST(PassOverTest, AnOrdinaryFailureIsPassedOverADatabaseFaultIsNot) {
   EXPECT_EQ(after, 1);
   EXPECT_THROW(modsvc::passOver([] { throw db::Error(QStringLiteral("lock request time out period exceeded")); }),
                db::Error);
-  EXPECT_THROW(modsvc::passOver([] {
-                 modsvc::onDatabase([]() -> int { throw db::Error(QStringLiteral("connection lost")); });
-               }),
-               modsvc::DatabaseFault);
+  EXPECT_THROW(
+      modsvc::passOver([] { modsvc::onDatabase([]() -> int { throw db::Error(QStringLiteral("connection lost")); }); }),
+      modsvc::DatabaseFault);
 }
 
 TEST(PassOverTest, TheDatabaseObjectsOwnRefusalsArePassedOverTheEnginesFaultsAreNot) {
@@ -51,9 +50,8 @@ TEST(PassOverTest, TheDatabaseObjectsOwnRefusalsArePassedOverTheEnginesFaultsAre
   // A write the engine would not make is a fault, as is any error the engine raised.
   EXPECT_THROW(modsvc::passOver([] { db::errors::rowNotLocated(QStringLiteral("UPDATE t SET a = 1")); }), db::Error);
   EXPECT_THROW(modsvc::passOver([] { db::errors::insufficientKey(QString()); }), db::Error);
-  EXPECT_THROW(modsvc::passOver([] {
-                 throw db::Error(QStringLiteral("UNIQUE constraint failed"), QStringLiteral("INSERT"), 19);
-               }),
+  EXPECT_THROW(modsvc::passOver(
+                   [] { throw db::Error(QStringLiteral("UNIQUE constraint failed"), QStringLiteral("INSERT"), 19); }),
                db::Error);
 }
 
@@ -87,8 +85,9 @@ TEST(PassOverTest, AFailingTestTakesTheGuardedBranch) {
   EXPECT_TRUE(modsvc::test([]() -> bool { throw std::runtime_error("cannot evaluate"); }));
   EXPECT_FALSE(modsvc::test([] { return false; }));
   EXPECT_THROW(modsvc::test<Unsound>([]() -> bool { throw Unsound("x"); }), Unsound);
-  EXPECT_THROW(modsvc::test([]() -> bool { return modsvc::onDatabase([]() -> bool { throw db::Error(QStringLiteral("x")); }); }),
-               modsvc::DatabaseFault);
+  EXPECT_THROW(
+      modsvc::test([]() -> bool { return modsvc::onDatabase([]() -> bool { throw db::Error(QStringLiteral("x")); }); }),
+      modsvc::DatabaseFault);
 }
 
 }  // namespace

@@ -51,18 +51,27 @@ StockRow lockWriterRow() {
 }
 
 const TextCase kTexts[] = {
-    {"none", 0, {}, "convert(decimal(38,6),(isnull(a.fcurqty,0)-IsNull(a.fStopQuantity,0)))",
+    {"none",
+     0,
+     {},
+     "convert(decimal(38,6),(isnull(a.fcurqty,0)-IsNull(a.fStopQuantity,0)))",
      "convert(decimal(38,6),(isnull(a.fcurnum,0)-IsNull(a.fStopNum,0)))"},
-    {"receipts_and_dispatches", 1 | 2, {},
+    {"receipts_and_dispatches",
+     1 | 2,
+     {},
      "convert(decimal(38,6),(isnull(a.fcurqty,0)+IsNull(a.fInQuantity,0)-IsNull(a.fOutQuantity,0)"
      "-IsNull(a.fStopQuantity,0)))",
      "convert(decimal(38,6),(isnull(a.fcurnum,0)+IsNull(a.fInNum,0)-IsNull(a.fOutNum,0)-IsNull(a.fStopNum,0)))"},
-    {"all_in_fixed_order", 15, {},
+    {"all_in_fixed_order",
+     15,
+     {},
      "convert(decimal(38,6),(isnull(a.fcurqty,0)+IsNull(a.fInQuantity,0)+IsNull(a.fTransInQuantity,0)"
      "-IsNull(a.fOutQuantity,0)-IsNull(a.fTransOutQuantity,0)-IsNull(a.fStopQuantity,0)))",
      "convert(decimal(38,6),(isnull(a.fcurnum,0)+IsNull(a.fInNum,0)+IsNull(a.fTransInNum,0)-IsNull(a.fOutNum,0)"
      "-IsNull(a.fTransOutNum,0)-IsNull(a.fStopNum,0)))"},
-    {"transfers_only", 4 | 8, {},
+    {"transfers_only",
+     4 | 8,
+     {},
      "convert(decimal(38,6),(isnull(a.fcurqty,0)+IsNull(a.fTransInQuantity,0)-IsNull(a.fTransOutQuantity,0)"
      "-IsNull(a.fStopQuantity,0)))",
      "convert(decimal(38,6),(isnull(a.fcurnum,0)+IsNull(a.fTransInNum,0)-IsNull(a.fTransOutNum,0)"
@@ -93,7 +102,8 @@ TEST(AvailabilityText, ChoosesTheRuleByItemOrByBatch) {
             QStringLiteral("case when isnull(inv.binvbatch,0) = 0 then %1 else %2 end").arg(normal, batch));
   EXPECT_EQ(reservation::availableQuantityByBatch(f, row),
             QStringLiteral("case when isnull(s.cbatch,'') = '' then %1 else %2 end").arg(normal, batch));
-  EXPECT_EQ(reservation::availabilityAssignments(f, true, row), QStringLiteral("favaqty = s.fcurqty,favanum = s.fcurnum"));
+  EXPECT_EQ(reservation::availabilityAssignments(f, true, row),
+            QStringLiteral("favaqty = s.fcurqty,favanum = s.fcurnum"));
 }
 
 // ---- the account's document --------------------------------------------------
@@ -147,19 +157,18 @@ double sum(const AvailabilityRule& r, const Movements& m) {
 
 struct Item {
   const char* code;
-  int batch;   // inventory.binvbatch
-  int group;   // inventory.igrouptype
+  int batch;  // inventory.binvbatch
+  int group;  // inventory.igrouptype
   double rate;
   const char* cbatch;  // the stock row's batch
 };
 
 const Item kItems[] = {
-    {"N0", 0, 0, 4, ""},  // no auxiliary unit: number null
-    {"N1", 0, 1, 4, ""},  // fixed rate: quantity / rate
-    {"N2", 0, 2, 4, ""},  // floating rate: the number expression
-    {"B2", 1, 2, 4, "L1"},  // batch-managed
-    {"B1", 1, 1, 8, "L2"},
-    {"Z1", 0, 1, 0, ""},  // a fixed rate of 0 leaves the number unknown
+    {"N0", 0, 0, 4, ""},                         // no auxiliary unit: number null
+    {"N1", 0, 1, 4, ""},                         // fixed rate: quantity / rate
+    {"N2", 0, 2, 4, ""},                         // floating rate: the number expression
+    {"B2", 1, 2, 4, "L1"},                       // batch-managed
+    {"B1", 1, 1, 8, "L2"}, {"Z1", 0, 1, 0, ""},  // a fixed rate of 0 leaves the number unknown
 };
 
 class AvailabilityOnEngine : public ::testing::Test {
@@ -179,14 +188,28 @@ class AvailabilityOnEngine : public ::testing::Test {
     int key = 0;
     for (const Item& it : kItems) {
       conn_.Execute(QStringLiteral("insert into inventory values (N'%1', %2, %3, 0)")
-                        .arg(QLatin1String(it.code)).arg(it.batch).arg(it.group));
+                        .arg(QLatin1String(it.code))
+                        .arg(it.batch)
+                        .arg(it.group));
       conn_.Execute(QStringLiteral("insert into stock (keyid, cinvcode, cbatch, iinvexchrate1, fcurqty, fInQuantity, "
                                    "fTransInQuantity, fOutQuantity, fTransOutQuantity, fStopQuantity, fcurnum, fInNum, "
                                    "fTransInNum, fOutNum, fTransOutNum, fStopNum) values (%1, N'%2', N'%3', %4, "
                                    "%5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16)")
-                        .arg(++key).arg(QLatin1String(it.code), QLatin1String(it.cbatch)).arg(it.rate)
-                        .arg(kQty.cur).arg(kQty.in).arg(kQty.transIn).arg(kQty.out).arg(kQty.transOut).arg(kQty.stop)
-                        .arg(kNum.cur).arg(kNum.in).arg(kNum.transIn).arg(kNum.out).arg(kNum.transOut).arg(kNum.stop));
+                        .arg(++key)
+                        .arg(QLatin1String(it.code), QLatin1String(it.cbatch))
+                        .arg(it.rate)
+                        .arg(kQty.cur)
+                        .arg(kQty.in)
+                        .arg(kQty.transIn)
+                        .arg(kQty.out)
+                        .arg(kQty.transOut)
+                        .arg(kQty.stop)
+                        .arg(kNum.cur)
+                        .arg(kNum.in)
+                        .arg(kNum.transIn)
+                        .arg(kNum.out)
+                        .arg(kNum.transOut)
+                        .arg(kNum.stop));
     }
   }
 
@@ -197,7 +220,8 @@ class AvailabilityOnEngine : public ::testing::Test {
     std::vector<std::pair<double, std::optional<double>>> out;
     for (; !rs.Eof(); rs.MoveNext()) {
       const QVariant n = rs.Fields(2).Value();
-      out.emplace_back(rs.Fields(1).Value().toDouble(), n.isNull() ? std::nullopt : std::optional<double>(n.toDouble()));
+      out.emplace_back(rs.Fields(1).Value().toDouble(),
+                       n.isNull() ? std::nullopt : std::optional<double>(n.toDouble()));
     }
     return out;
   }
@@ -226,8 +250,9 @@ TEST_F(AvailabilityOnEngine, GivesTheRuleSumsForEveryRule) {
     const auto byItem = read(QStringLiteral("select a.keyid, %1, %2 from stock a inner join inventory i on "
                                             "a.cinvcode = i.cinvcode order by a.keyid")
                                  .arg(reservation::availableQuantityByItem(f), reservation::availableNumberByItem(f)));
-    const auto byBatch = read(QStringLiteral("select a.keyid, %1, %2 from stock a order by a.keyid")
-                                  .arg(reservation::availableQuantityByBatch(f), reservation::availableNumberByBatch(f)));
+    const auto byBatch =
+        read(QStringLiteral("select a.keyid, %1, %2 from stock a order by a.keyid")
+                 .arg(reservation::availableQuantityByBatch(f), reservation::availableNumberByBatch(f)));
     conn_.Execute(QStringLiteral("update a set %1 from stock a inner join inventory i on a.cinvcode = i.cinvcode "
                                  "where isnull(i.btrack,0) = 0")
                       .arg(reservation::availabilityAssignments(f, false)));
@@ -251,12 +276,13 @@ TEST_F(AvailabilityOnEngine, GivesTheRuleSumsForEveryRule) {
 }
 
 TEST_F(AvailabilityOnEngine, MissingMovementsCountAsZeroAndSumsRoundToThePlaces) {
-  conn_.Execute(QStringLiteral("update stock set fInQuantity = null, fStopQuantity = 0.4, fcurqty = 2.1 where keyid = 1"));
+  conn_.Execute(
+      QStringLiteral("update stock set fInQuantity = null, fStopQuantity = 0.4, fcurqty = 2.1 where keyid = 1"));
   StockRow row;
   row.quantityScale = 0;
-  const auto got = read(QStringLiteral("select keyid, %1, %2 from stock a where keyid = 1")
-                            .arg(reservation::availableQuantity(ruleOf(1), row),
-                                 reservation::availableQuantity(ruleOf(1), StockRow{})));
+  const auto got = read(
+      QStringLiteral("select keyid, %1, %2 from stock a where keyid = 1")
+          .arg(reservation::availableQuantity(ruleOf(1), row), reservation::availableQuantity(ruleOf(1), StockRow{})));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].first, 2.0);  // 2.1 - 0.4 = 1.7, rounded to no places
   EXPECT_EQ(got[0].second, std::optional<double>(1.7));
@@ -272,11 +298,12 @@ TEST_F(AvailabilityOnEngine, TrackedItemsKeepTheirCurrentStock) {
                                  "where isnull(i.btrack,0) = %2")
                       .arg(reservation::availabilityAssignments(f, tracked))
                       .arg(tracked ? 1 : 0));
-  const auto got = read(QStringLiteral("select a.keyid, favaqty, favanum from stock a where a.cinvcode in (N'N2', N'N1') "
-                                       "order by a.keyid"));
+  const auto got =
+      read(QStringLiteral("select a.keyid, favaqty, favanum from stock a where a.cinvcode in (N'N2', N'N1') "
+                          "order by a.keyid"));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], std::make_pair(sum(f.normal, kQty), std::optional<double>(sum(f.normal, kQty) / 4)));  // N1
-  EXPECT_EQ(got[1], std::make_pair(kQty.cur, std::optional<double>(kNum.cur)));                          // N2
+  EXPECT_EQ(got[1], std::make_pair(kQty.cur, std::optional<double>(kNum.cur)));                            // N2
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "common/reservation/lp_voucher_maker.h"
 
+#include "host/db/account/sql_util.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
-#include "host/db/account/sql_util.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/voucher/voucher_objects.h"
@@ -49,8 +49,8 @@ TEST(LPVoucherRules, TheConversionRateFollowsTheItemsUnitGroup) {
     double quantity, number;
     std::optional<QVariant> rate;
   };
-  const Case cases[] = {{1, 10, 4, QVariant(3.0)}, {2, 10, 4, QVariant(2.5)}, {2, 10, 0, QVariant()},
-                        {0, 10, 4, std::nullopt}};
+  const Case cases[] = {
+      {1, 10, 4, QVariant(3.0)}, {2, 10, 4, QVariant(2.5)}, {2, 10, 0, QVariant()}, {0, 10, 4, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
     const std::optional<QVariant> rate = reservation::exchangeRateOf(c.group, QVariant(3.0), c.quantity, c.number);
@@ -124,17 +124,20 @@ class LPVoucherMakerTest : public ::testing::Test {
     run_.Open(account_);
     run_.BeginTrans();
 
-    batch_ = scalar(run_, QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @inv and cWhCode = N'02' "
-                                         "and isotype = 0 and iQuantity = 40"),
+    batch_ = scalar(run_,
+                    QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @inv and cWhCode = N'02' "
+                                   "and isotype = 0 and iQuantity = 40"),
                     {{QStringLiteral("@inv"), kGuard}})
                  .toString();
     ASSERT_FALSE(batch_.isEmpty());
-    demandId_ = scalar(run_, QStringLiteral("select min(cdemandid) from SA_SaleOrderPreKeep_Batch where idemandtype = 1"))
-                    .toString();
+    demandId_ =
+        scalar(run_, QStringLiteral("select min(cdemandid) from SA_SaleOrderPreKeep_Batch where idemandtype = 1"))
+            .toString();
     ASSERT_FALSE(demandId_.isEmpty());
-    const auto record = rows(run_, QStringLiteral("select l.AutoID, l.cBatch from rdrecords08 l where l.cInvCode = @inv "
-                                                  "and isnull(l.isotype, 0) = 0 and isnull(l.iOriTrackID, 0) = 0 and "
-                                                  "l.iQuantity - isnull(l.iSOutQuantity, 0) >= 10 order by l.AutoID"),
+    const auto record = rows(run_,
+                             QStringLiteral("select l.AutoID, l.cBatch from rdrecords08 l where l.cInvCode = @inv "
+                                            "and isnull(l.isotype, 0) = 0 and isnull(l.iOriTrackID, 0) = 0 and "
+                                            "l.iQuantity - isnull(l.iSOutQuantity, 0) >= 10 order by l.AutoID"),
                              {{QStringLiteral("@inv"), kWire}});
     ASSERT_FALSE(record.empty());
     recordId_ = record[0][0].toLongLong();
@@ -167,11 +170,13 @@ class LPVoucherMakerTest : public ::testing::Test {
         "cWhCode, cInvCode, cFree1 as cfree1, cFree2 as cfree2, cFree3 as cfree3, cFree4 as cfree4, cFree5 as cfree5, "
         "cFree6 as cfree6, cFree7 as cfree7, cFree8 as cfree8, cFree9 as cfree9, cFree10 as cfree10, cBatch, "
         "cvmivencode as cassunit, dMdate as dmdate, cMassUnit as cmassunit, iMassDate, dVDate as dvDate, "
-        "dExpirationdate as dexpirationdate, iExpiratDateCalcu as iexpiratdatecalcu, cExpirationdate as cexpirationdate, "
+        "dExpirationdate as dexpirationdate, iExpiratDateCalcu as iexpiratdatecalcu, cExpirationdate as "
+        "cexpirationdate, "
         "cBatchProperty1 as cbatchproperty1, cBatchProperty2 as cbatchproperty2, cBatchProperty3 as cbatchproperty3, "
         "cBatchProperty4 as cbatchproperty4, cBatchProperty5 as cbatchproperty5, cBatchProperty6 as cbatchproperty6, "
         "cBatchProperty7 as cbatchproperty7, cBatchProperty8 as cbatchproperty8, cBatchProperty9 as cbatchproperty9, "
-        "cBatchProperty10 as cbatchproperty10, iNum as iinvexchrate, cvmivencode as cVencode, cvmivencode as cVmiVencode, "
+        "cBatchProperty10 as cbatchproperty10, iNum as iinvexchrate, cvmivencode as cVencode, cvmivencode as "
+        "cVmiVencode, "
         "csocode as cVouchCode, cvmivencode as cVouchType, csocode as cInVouchCode, iQuantity as bcylqty, "
         "iNum as bcylnum, isotype, isodid");
     if (withSourceKey) columns += QStringLiteral(", isotype as sisotype, isodid as sisodid");
@@ -182,8 +187,8 @@ class LPVoucherMakerTest : public ::testing::Test {
     return rs;
   }
   // A source row: `quantity` of the key (warehouse, item, batch) for the demand.
-  void add(db::Recordset& rs, const QString& wh, const QString& item, const QString& batch, double quantity,
-           int type, const QString& id, const QString& record = QString(), bool sourceKey = true) {
+  void add(db::Recordset& rs, const QString& wh, const QString& item, const QString& batch, double quantity, int type,
+           const QString& id, const QString& record = QString(), bool sourceKey = true) {
     rs.AddNew();
     rs.Fields(QStringLiteral("cWhCode")).setValue(wh);
     rs.Fields(QStringLiteral("cInvCode")).setValue(item);
@@ -212,18 +217,23 @@ class LPVoucherMakerTest : public ::testing::Test {
   }
 
   double stock(const QString& wh, const QString& item, const QString& batch, int type, const QString& id) {
-    return scalar(run_, QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
-                                       "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
-                  {{QStringLiteral("@wh"), wh}, {QStringLiteral("@inv"), item}, {QStringLiteral("@b"), batch},
-                   {QStringLiteral("@t"), type}, {QStringLiteral("@d"), id}})
+    return scalar(run_,
+                  QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
+                                 "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
+                  {{QStringLiteral("@wh"), wh},
+                   {QStringLiteral("@inv"), item},
+                   {QStringLiteral("@b"), batch},
+                   {QStringLiteral("@t"), type},
+                   {QStringLiteral("@d"), id}})
         .toDouble();
   }
   // What a run changes: vouchers, lines, numbers, stock, the records' out quantities.
   QString snapshot() {
-    const auto r = rows(run_, QStringLiteral(
-        "select (select count(*) from rdrecord08), (select count(*) from rdrecords08), "
-        "(select count(*) from VoucherCodeSeed), (select count(*) from CurrentStock), "
-        "(select sum(iQuantity * (isotype + 1)) from CurrentStock), (select sum(isnull(iSOutQuantity, 0)) from rdrecords08)"));
+    const auto r =
+        rows(run_, QStringLiteral("select (select count(*) from rdrecord08), (select count(*) from rdrecords08), "
+                                  "(select count(*) from VoucherCodeSeed), (select count(*) from CurrentStock), "
+                                  "(select sum(iQuantity * (isotype + 1)) from CurrentStock), (select "
+                                  "sum(isnull(iSOutQuantity, 0)) from rdrecords08)"));
     QStringList parts;
     for (const QVariant& v : r[0]) parts << QString::number(v.toDouble(), 'f', 4);
     return parts.join(u' ');
@@ -258,8 +268,9 @@ TEST_F(LPVoucherMakerTest, AReservationOverTwoWarehousesMakesOneVoucherEachInCod
   EXPECT_TRUE(error.isEmpty());
   EXPECT_TRUE(rs.Filter().isEmpty());
 
-  const auto heads = rows(run_, QStringLiteral("select ID, cWhCode, cCode, cVouchType, cSource, cMaker, cRdCode, cRdName, "
-                                               "bRdFlag, dDate from rdrecord08 where cBusType = N'预留入库' order by ID"));
+  const auto heads =
+      rows(run_, QStringLiteral("select ID, cWhCode, cCode, cVouchType, cSource, cMaker, cRdCode, cRdName, "
+                                "bRdFlag, dDate from rdrecord08 where cBusType = N'预留入库' order by ID"));
   ASSERT_EQ(heads.size(), 2u);
   EXPECT_EQ(heads[0][1].toString(), QStringLiteral("01"));
   EXPECT_EQ(heads[1][1].toString(), QStringLiteral("02"));
@@ -280,9 +291,11 @@ TEST_F(LPVoucherMakerTest, AReservationOverTwoWarehousesMakesOneVoucherEachInCod
                   .toString());
   }
   const auto lines = [&](const QVariant& id) {
-    return rows(run_, QStringLiteral("select iRowNo, iQuantity, iNQuantity, isotype, isodid, iRSRowNO, iOriTrackID, "
-                                     "cOriTrackType, cVouchCode, cInVouchType from rdrecords08 where ID = @id order by iRowNo"),
-                {{QStringLiteral("@id"), id}});
+    return rows(
+        run_,
+        QStringLiteral("select iRowNo, iQuantity, iNQuantity, isotype, isodid, iRSRowNO, iOriTrackID, "
+                       "cOriTrackType, cVouchCode, cInVouchType from rdrecords08 where ID = @id order by iRowNo"),
+        {{QStringLiteral("@id"), id}});
   };
   // The guards: line 1 in under the demand, line 2 out of free stock.
   const auto guards = lines(heads[1][0]);
@@ -323,8 +336,9 @@ TEST_F(LPVoucherMakerTest, AReleaseWithoutTheStocksOwnKeyMovesTheStockBack) {
   ASSERT_TRUE(maker().MakeOtherVouch(run_, false, release, error)) << error.toStdString();
   EXPECT_DOUBLE_EQ(stock(QStringLiteral("02"), kGuard, batch_, 0, QString()), 40);
   EXPECT_DOUBLE_EQ(stock(QStringLiteral("02"), kGuard, batch_, 1, demandId_), 0);
-  const auto lines = rows(run_, QStringLiteral("select l.isotype, l.isodid, l.iQuantity from rdrecords08 l where l.ID = "
-                                               "(select max(ID) from rdrecord08) order by l.iRowNo"));
+  const auto lines =
+      rows(run_, QStringLiteral("select l.isotype, l.isodid, l.iQuantity from rdrecords08 l where l.ID = "
+                                "(select max(ID) from rdrecord08) order by l.iRowNo"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0][0].toInt(), 0);
   EXPECT_EQ(lines[0][1].toString(), QString());
@@ -350,7 +364,9 @@ class SilentRefusal final : public hostapi::VoucherCO {
  public:
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin>, QString&) override { return true; }
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
-  bool GetVoucherTemplates(const QString&, db::Recordset&, QVariant&, long&, const QString&, int) override { return false; }
+  bool GetVoucherTemplates(const QString&, db::Recordset&, QVariant&, long&, const QString&, int) override {
+    return false;
+  }
   bool Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString&, db::Connection&, QString&,
             xml::DomDocument&, bool&, bool&, bool, const QString&, long) override {
     return false;
@@ -377,7 +393,8 @@ TEST_F(LPVoucherMakerTest, FailuresGiveTheirTextsAndWriteNothing) {
          add(rs, QStringLiteral("02"), QStringLiteral("NO-SUCH"), batch_, 1, 1, demandId_);
          return rs;
        },
-       {}, "\"NO-SUCH\" does not exist"},
+       {},
+       "\"NO-SUCH\" does not exist"},
       {"an empty source", [&] { return source(true); }, {}, "Vela.SCM.ST.DataManager.lprefsource.00013"},
       {"a refusal without a text", [&] { return twoWarehouses(); }, [] { return std::make_shared<SilentRefusal>(); },
        "Vela.SCM.ST.DataManager.eqrefsource.00008"},
@@ -387,14 +404,16 @@ TEST_F(LPVoucherMakerTest, FailuresGiveTheirTextsAndWriteNothing) {
          add(rs, QStringLiteral("02"), kGuard, batch_, 41, 1, demandId_);
          return rs;
        },
-       {}, "Vela.SCM.ST.STReference.frmlpreference.00102"},
+       {},
+       "Vela.SCM.ST.STReference.frmlpreference.00102"},
       {"stock that is gone",
        [&] {
          db::Recordset rs = source(true);
          add(rs, QStringLiteral("02"), kGuard, QStringLiteral("NO-BATCH"), 1, 1, demandId_);
          return rs;
        },
-       {}, "Vela.SCM.ST.STReference.frmlpreference.00102"},
+       {},
+       "Vela.SCM.ST.STReference.frmlpreference.00102"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -491,8 +510,10 @@ TEST_F(LPVoucherMakerTest, TwoClerksMovingTheSameStockNeverTakeItTwice) {
   std::thread t([&] {
     other.BeginTrans();
     secondOk = makerOn(other, otherCo).MakeOtherVouch(other, true, theirs, secondError);
-    if (secondOk) other.CommitTrans();
-    else other.RollbackTrans();
+    if (secondOk)
+      other.CommitTrans();
+    else
+      other.RollbackTrans();
     done = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -512,10 +533,13 @@ TEST_F(LPVoucherMakerTest, TwoClerksMovingTheSameStockNeverTakeItTwice) {
   db::Recordset back = source(false);
   add(back, QStringLiteral("02"), kGuard, batch_, 30, 1, demandId_, QString(), false);
   EXPECT_TRUE(maker().MakeOtherVouch(run_, false, back, error)) << error.toStdString();
-  host::sql::exec(run_, QStringLiteral("delete from rdrecords08 where ID in (select ID from rdrecord08 where cBusType = N'预留入库')"));
+  host::sql::exec(
+      run_,
+      QStringLiteral("delete from rdrecords08 where ID in (select ID from rdrecord08 where cBusType = N'预留入库')"));
   host::sql::exec(run_, QStringLiteral("delete from rdrecord08 where cBusType = N'预留入库'"));
-  host::sql::exec(run_, QStringLiteral("delete from CurrentStock where isotype = 1 and isodid = @d and cInvCode = @inv "
-                                      "and iQuantity = 0"),
+  host::sql::exec(run_,
+                  QStringLiteral("delete from CurrentStock where isotype = 1 and isodid = @d and cInvCode = @inv "
+                                 "and iQuantity = 0"),
                   {{QStringLiteral("@d"), demandId_}, {QStringLiteral("@inv"), kGuard}});
   host::sql::exec(run_, QStringLiteral("delete from VoucherCodeSeed where cCardNumber = N'0301'"));
   run_.CommitTrans();

@@ -79,9 +79,10 @@ struct Case {
   int journalRows;
 };
 
-const char kBatchRules[] = "<formula><batch boncheck=\"false\" bondispatch=\"true\" bontransout=\"false\" "
-                           "bontransway=\"false\"/><normal boncheck=\"true\" bondispatch=\"false\" "
-                           "bontransout=\"false\" bontransway=\"false\"/></formula>";
+const char kBatchRules[] =
+    "<formula><batch boncheck=\"false\" bondispatch=\"true\" bontransout=\"false\" "
+    "bontransway=\"false\"/><normal boncheck=\"true\" bondispatch=\"false\" "
+    "bontransout=\"false\" bontransway=\"false\"/></formula>";
 
 class PELockWriterTest : public ::testing::Test {
  protected:
@@ -100,7 +101,8 @@ class PELockWriterTest : public ::testing::Test {
     ASSERT_EQ(lines_.size(), 2);
   }
   void TearDown() override {
-    exec(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bPEResverUnCheckNum'"));
+    exec(QStringLiteral(
+        "update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bPEResverUnCheckNum'"));
     conn_.Close();
   }
 
@@ -121,9 +123,10 @@ class PELockWriterTest : public ::testing::Test {
     for (const Stock& s : rows) {
       // A demand's own stock shares the key of the row before it.
       const int id = s.isotype && !ids_.empty() ? ids_.back() : nextItemId();
-      exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, isotype, isodid, iQuantity, iNum, "
-                          "ipeqty, ipenum, fInQuantity, fOutQuantity, fStopQuantity) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                          "?, ?)"),
+      exec(QStringLiteral(
+               "insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, isotype, isodid, iQuantity, iNum, "
+               "ipeqty, ipenum, fInQuantity, fOutQuantity, fStopQuantity) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "?, ?)"),
            {id, c("W"), c(s.item), QString::fromLatin1(s.batch), s.isotype, s.isotype ? lines_[0] : QString(), s.qty,
             s.num, s.locked, s.lockedNum, s.in, s.out, s.stop});
       ids_.push_back(id);
@@ -131,8 +134,9 @@ class PELockWriterTest : public ::testing::Test {
     }
   }
   void writeTotal(int row, int line, double qty) {
-    exec(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
-                        "values (?, ?, ?, ?, 1, ?, ?, 0)"),
+    exec(QStringLiteral(
+             "insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
+             "values (?, ?, ?, ?, 1, ?, ?, 0)"),
          {ids_[row], c("W"), c(rows_[row].item), QString::fromLatin1(rows_[row].batch), demand(line), qty});
   }
 
@@ -145,12 +149,13 @@ class PELockWriterTest : public ::testing::Test {
       exec(QStringLiteral("if object_id('%1') is not null drop table %1").arg(t), {}, &cn);
     QString frees;
     for (int k = 1; k <= 10; ++k) frees += QStringLiteral("cFree%1 nvarchar(20) null, ").arg(k);
-    exec(QStringLiteral("create table %1 (itype smallint, itemid int, cwhcode nvarchar(10), cinvcode nvarchar(60), "
-                        "cbatch nvarchar(60) null, dvdate datetime null, dmdate datetime null, iexpiratdatecalcu smallint "
-                        "null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null, imassdate int null, "
-                        "cmassunit smallint null, %2 cvmivencode nvarchar(20) null, isotype smallint null, isodid "
-                        "nvarchar(40) null, csocode nvarchar(30) null, isoseq int null, iquantity decimal(28,6) null, inum "
-                        "decimal(28,6) null, denddate datetime null)")
+    exec(QStringLiteral(
+             "create table %1 (itype smallint, itemid int, cwhcode nvarchar(10), cinvcode nvarchar(60), "
+             "cbatch nvarchar(60) null, dvdate datetime null, dmdate datetime null, iexpiratdatecalcu smallint "
+             "null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null, imassdate int null, "
+             "cmassunit smallint null, %2 cvmivencode nvarchar(20) null, isotype smallint null, isodid "
+             "nvarchar(40) null, csocode nvarchar(30) null, isoseq int null, iquantity decimal(28,6) null, inum "
+             "decimal(28,6) null, denddate datetime null)")
              .arg(list(clerk), frees),
          {}, &cn);
     for (const Move& m : moves) {
@@ -159,8 +164,8 @@ class PELockWriterTest : public ::testing::Test {
       exec(QStringLiteral("insert into %1 (itype, itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
                           "iquantity, inum, denddate) values (?, ?, ?, ?, ?, null, 1, ?, ?, ?, %2)")
                .arg(list(clerk), reserve ? QStringLiteral("'2026-12-31'") : QStringLiteral("null")),
-           {reserve ? 0 : 1, ids_[m.row], c("W"), c(s.item), *s.batch ? QVariant(QString::fromLatin1(s.batch)) : QVariant(),
-            demand(m.line), sign * m.qty, sign * m.num},
+           {reserve ? 0 : 1, ids_[m.row], c("W"), c(s.item),
+            *s.batch ? QVariant(QString::fromLatin1(s.batch)) : QVariant(), demand(m.line), sign * m.qty, sign * m.num},
            &cn);
     }
     const QString key = keepNulls ? QStringLiteral("cbatch") : QStringLiteral("isnull(cbatch,'')");
@@ -170,12 +175,13 @@ class PELockWriterTest : public ::testing::Test {
       freeSums += QStringLiteral(", isnull(cfree%1,'') as cfree%1").arg(k);
       freeGroups += QStringLiteral(", isnull(cfree%1,'')").arg(k);
     }
-    exec(QStringLiteral("select cwhcode, cinvcode, itemid, %1 as cbatch, %2 as cvmivencode, isnull(iSotype,0) as isotype, "
-                        "isnull(iSoDID,'') as isodid%3, max(dvdate) as dvdate, max(dmdate) as dmdate, max(imassdate) as "
-                        "imassdate, max(cmassunit) as cmassunit, max(iExpiratDateCalcu) as iExpiratDateCalcu, "
-                        "max(cExpirationdate) as cExpirationdate, max(dexpirationdate) as dexpirationdate, "
-                        "sum(isnull(iquantity,0)) as iquantity, sum(isnull(inum,0)) as inum into %4 from %5 group by "
-                        "cwhcode, cinvcode, itemid, %1, %2, isnull(iSotype,0), isnull(iSoDID,'')%6")
+    exec(QStringLiteral(
+             "select cwhcode, cinvcode, itemid, %1 as cbatch, %2 as cvmivencode, isnull(iSotype,0) as isotype, "
+             "isnull(iSoDID,'') as isodid%3, max(dvdate) as dvdate, max(dmdate) as dmdate, max(imassdate) as "
+             "imassdate, max(cmassunit) as cmassunit, max(iExpiratDateCalcu) as iExpiratDateCalcu, "
+             "max(cExpirationdate) as cExpirationdate, max(dexpirationdate) as dexpirationdate, "
+             "sum(isnull(iquantity,0)) as iquantity, sum(isnull(inum,0)) as inum into %4 from %5 group by "
+             "cwhcode, cinvcode, itemid, %1, %2, isnull(iSotype,0), isnull(iSoDID,'')%6")
              .arg(key, vendor, freeSums, sum(clerk), list(clerk), freeGroups),
          {}, &cn);
   }
@@ -227,7 +233,8 @@ class PELockWriterTest : public ::testing::Test {
                   {ids_[row], demand(line)});
   }
   int journalRows() {
-    return int(number(QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like ?"), {p_ + QLatin1Char('%')}));
+    return int(number(QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like ?"),
+                      {p_ + QLatin1Char('%')}));
   }
   // Everything the writer may change, of this test's items.
   QString snapshot() {
@@ -235,7 +242,8 @@ class PELockWriterTest : public ::testing::Test {
     cells.null = QString();
     QStringList out;
     for (const QString& sql :
-         {QStringLiteral("select ItemId, iQuantity, iNum, ipeqty, ipenum from CurrentStock where cInvCode like ? order by ItemId"),
+         {QStringLiteral(
+              "select ItemId, iQuantity, iNum, ipeqty, ipenum from CurrentStock where cInvCode like ? order by ItemId"),
           QStringLiteral("select itemid, isotype, isodid, iquantity, inum from ST_PELockedSum where cinvcode like ? "
                          "order by itemid, isodid"),
           QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like ?")})
@@ -268,12 +276,44 @@ const Case kCases[] = {
     {"release_without_a_total", {{.qty = 2, .locked = 20}}, {}, {{0, 0, 5}}, false, false, "total-", {}, 0},
     {"release_more_than_its_total", {{.qty = 2, .locked = 20}}, {3, 17}, {{0, 0, 5}}, false, false, "total-", {}, 0},
     {"pieces_short", {{.item = "B", .qty = 10, .num = 2}}, {}, {{0, 0, 5, 3}}, true, false, "stock+", {}, 0},
-    {"pieces_short_unchecked", {{.item = "B", .qty = 10, .num = 2}}, {}, {{0, 0, 5, 3}}, true, true, "", {5, 5, {5, 0}}, 1},
-    {"normal_row_counts_receipts", {{.qty = 10, .in = 5, .stop = 3}}, {}, {{0, 0, 9}}, true, false, "", {1, 9, {9, 0}}, 1},
+    {"pieces_short_unchecked",
+     {{.item = "B", .qty = 10, .num = 2}},
+     {},
+     {{0, 0, 5, 3}},
+     true,
+     true,
+     "",
+     {5, 5, {5, 0}},
+     1},
+    {"normal_row_counts_receipts",
+     {{.qty = 10, .in = 5, .stop = 3}},
+     {},
+     {{0, 0, 9}},
+     true,
+     false,
+     "",
+     {1, 9, {9, 0}},
+     1},
     {"normal_row_ignores_dispatches", {{.qty = 10, .out = 5}}, {}, {{0, 0, 8}}, true, false, "", {2, 8, {8, 0}}, 1},
-    {"batch_row_counts_dispatches", {{.batch = "L1", .qty = 10, .out = 5}}, {}, {{0, 0, 8}}, true, false, "stock+", {}, 0},
+    {"batch_row_counts_dispatches",
+     {{.batch = "L1", .qty = 10, .out = 5}},
+     {},
+     {{0, 0, 8}},
+     true,
+     false,
+     "stock+",
+     {},
+     0},
     {"stop_always_counts", {{.qty = 10, .stop = 3}}, {}, {{0, 0, 8}}, true, false, "stock+", {}, 0},
-    {"other_demands_stock_untouched", {{}, {.qty = 1, .isotype = 1}}, {}, {{0, 0, 8}}, true, false, "", {2, 8, {8, 0}}, 1},
+    {"other_demands_stock_untouched",
+     {{}, {.qty = 1, .isotype = 1}},
+     {},
+     {{0, 0, 8}},
+     true,
+     false,
+     "",
+     {2, 8, {8, 0}},
+     1},
 };
 
 class PELockCases : public PELockWriterTest, public ::testing::WithParamInterface<Case> {
@@ -292,18 +332,19 @@ void PELockCases::storesOrRefusesWhole(bool grouped) {
   writeStock(k.stock);
   for (size_t line = 0; line < k.totalsBefore.size(); ++line) writeTotal(0, int(line), k.totalsBefore[line]);
   if (k.uncheckNumbers)
-    exec(QStringLiteral("update Accinformation set cValue = N'TRUE' where cSysID = N'ST' and cName = N'bPEResverUnCheckNum'"));
+    exec(QStringLiteral(
+        "update Accinformation set cValue = N'TRUE' where cSysID = N'ST' and cName = N'bPEResverUnCheckNum'"));
   writeWorkTables(k.moves, k.reserve);
   const QString before = snapshot();
   const int journal = journalRows();
   PELockSetup s = setup();
   s.sumsGrouped = grouped;
   const QString error = save(k.reserve, s);
-  const QString expected = k.error.isEmpty()                  ? QString()
+  const QString expected = k.error.isEmpty()                    ? QString()
                            : k.error == QLatin1String("stock+") ? itemText(c(k.stock[0].item), kStockReserve)
                            : k.error == QLatin1String("stock-") ? itemText(c(k.stock[0].item), kStockRelease)
                            : k.error == QLatin1String("total+") ? kTotalReserve
-                                                                 : kTotalRelease;
+                                                                : kTotalRelease;
   EXPECT_EQ(error, expected);
   if (!expected.isEmpty()) {
     EXPECT_EQ(snapshot(), before);
@@ -319,10 +360,11 @@ void PELockCases::storesOrRefusesWhole(bool grouped) {
   }
   if (!k.moves.empty()) {
     // One journal row per movement, as the movement stands.
-    db::Recordset j = db::openText(conn_,
-                                   QStringLiteral("select itype, iQuantity, denddate, cmaker from ST_PELockedDetail where "
-                                                  "ItemId = ? order by autoid desc"),
-                                   db::positional({ids_[0]}));
+    db::Recordset j =
+        db::openText(conn_,
+                     QStringLiteral("select itype, iQuantity, denddate, cmaker from ST_PELockedDetail where "
+                                    "ItemId = ? order by autoid desc"),
+                     db::positional({ids_[0]}));
     ASSERT_FALSE(j.Eof());
     EXPECT_EQ(j.Fields(0).Value().toInt(), k.reserve ? 0 : 1);
     EXPECT_DOUBLE_EQ(j.Fields(1).Value().toDouble(), (k.reserve ? 1 : -1) * k.moves.back().qty);
@@ -339,8 +381,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, PELockCases, ::testing::ValuesIn(kCases),
 TEST_F(PELockWriterTest, RecalculatesTotalsOnlyBeforeAReservationWithMovements) {
   writeStock({{.qty = 10, .locked = 4}, {.qty = 10, .locked = 5}});
   writeTotal(0, 0, 9);  // its journal says 4
-  exec(QStringLiteral("insert into ST_PELockedDetail (cWhCode, cInvCode, ItemId, cBatch, iSoType, isodid, iQuantity, iNum, "
-                      "itype) values (?, ?, ?, '', 1, ?, 4, 0, 0)"),
+  exec(QStringLiteral(
+           "insert into ST_PELockedDetail (cWhCode, cInvCode, ItemId, cBatch, iSoType, isodid, iQuantity, iNum, "
+           "itype) values (?, ?, ?, '', 1, ?, 4, 0, 0)"),
        {c("W"), c("A"), ids_[0], lines_[0]});
   writeWorkTables({}, true);
   EXPECT_EQ(save(true, setup()), QString());
@@ -396,11 +439,13 @@ TEST_F(PELockWriterTest, GroupedSumsWriteTheSameNewTotals) {
       testsupport::RowText cells;
       cells.null = QStringLiteral("<null>");
       written << testsupport::recordsetRows(
-          db::openText(conn_,
-                       QStringLiteral("select %1 from ST_PELockedSum where cinvcode like ? order by itemid, isodid")
-                           .arg(columns),
-                       db::positional({p_ + QLatin1Char('%')})),
-          cells).join(QLatin1Char('\n'));
+                     db::openText(
+                         conn_,
+                         QStringLiteral("select %1 from ST_PELockedSum where cinvcode like ? order by itemid, isodid")
+                             .arg(columns),
+                         db::positional({p_ + QLatin1Char('%')})),
+                     cells)
+                     .join(QLatin1Char('\n'));
       conn_.RollbackTrans();
     }
     EXPECT_EQ(written[1], written[0]) << (keepNulls ? "null keys" : "empty keys");
@@ -448,8 +493,7 @@ TEST_F(PELockWriterTest, ADemandThatIsNoOrderLineIsRefused) {
 // Fails each statement in turn inside the caller's transaction: the write
 // reports the failure and the rollback leaves everything as it was; then
 // the write goes through. The number of statements.
-int failEveryStatement(bool reserve, const std::function<QString()>& snapshot,
-                       const std::function<QString()>& save) {
+int failEveryStatement(bool reserve, const std::function<QString()>& snapshot, const std::function<QString()>& save) {
   const QString before = snapshot();
   for (int n = 1; n < 100; ++n) {
     QString error;
@@ -475,7 +519,9 @@ TEST_F(PELockWriterTest, EveryFailingStatementOfAReservationLeavesNothing) {
   writeStock({{.qty = 10, .locked = 2}, {.item = "B", .qty = 10, .num = 4}});
   writeTotal(0, 0, 2);
   writeWorkTables({{0, 0, 3}, {0, 1, 1}, {1, 0, 5, 2}}, true);
-  EXPECT_GT(failEveryStatement(true, [&] { return snapshot(); }, [&] { return save(true, setup()); }), 10);
+  EXPECT_GT(failEveryStatement(
+                true, [&] { return snapshot(); }, [&] { return save(true, setup()); }),
+            10);
   EXPECT_DOUBLE_EQ(freeOf(0), 6);
   EXPECT_DOUBLE_EQ(totalOf(0, 0), 5);
   EXPECT_DOUBLE_EQ(totalOf(0, 1), 1);
@@ -487,7 +533,9 @@ TEST_F(PELockWriterTest, EveryFailingStatementOfAReleaseLeavesNothing) {
   writeTotal(0, 1, 2);
   writeTotal(1, 0, 5);
   writeWorkTables({{0, 0, 3}, {0, 1, 2}, {1, 0, 5}}, false);
-  EXPECT_GT(failEveryStatement(false, [&] { return snapshot(); }, [&] { return save(false, setup()); }), 10);
+  EXPECT_GT(failEveryStatement(
+                false, [&] { return snapshot(); }, [&] { return save(false, setup()); }),
+            10);
   EXPECT_DOUBLE_EQ(freeOf(0), 7);
   EXPECT_DOUBLE_EQ(lockedOf(0), 3);
   EXPECT_DOUBLE_EQ(totalOf(0, 0), 3);
@@ -516,14 +564,17 @@ TEST_F(PELockWriterTest, TwoClerksNeverLockTheSameStockTwice) {
   std::thread other([&] {
     second.BeginTrans();
     secondDone = PELockWriter(second, setup(1)).SavePELockInfo(true, secondError);
-    if (secondDone) second.CommitTrans();
-    else second.RollbackTrans();
+    if (secondDone)
+      second.CommitTrans();
+    else
+      second.RollbackTrans();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   conn_.CommitTrans();
   other.join();
   EXPECT_FALSE(secondDone);
-  EXPECT_TRUE(secondError == itemText(c("A"), kStockReserve) || secondError == kLockTimeOut) << secondError.toStdString();
+  EXPECT_TRUE(secondError == itemText(c("A"), kStockReserve) || secondError == kLockTimeOut)
+      << secondError.toStdString();
   EXPECT_DOUBLE_EQ(freeOf(0), 2);
   EXPECT_DOUBLE_EQ(lockedOf(0), 8);
   EXPECT_EQ(number(QStringLiteral("select count(*) from ST_PELockedSum where itemid = ?"), {ids_[0]}), 1);

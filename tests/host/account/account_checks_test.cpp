@@ -16,7 +16,8 @@ namespace {
 using AccountChecksTest = AccountTest;
 
 TEST_F(AccountChecksTest, TheRightsChecksFollowTheKindsControlSwitches) {
-  conn().Execute(QStringLiteral("update AA_DataAuthKind set bControl = 1 where cAuthKind in (N'warehouse', N'rd_style')"));
+  conn().Execute(
+      QStringLiteral("update AA_DataAuthKind set bControl = 1 where cAuthKind in (N'warehouse', N'rd_style')"));
   auto login = logIn(QStringLiteral("demo"));
   ASSERT_NE(login, nullptr);
   host::QsLogin qs;
@@ -38,8 +39,8 @@ TEST_F(AccountChecksTest, TypeFiftyHasTheMaterialOutHeadColumnsAndNoRows) {
                                    QString()));
   EXPECT_FALSE(error.isEmpty()) << "not logged in";
   ASSERT_TRUE(co->IniLogin(logIn(QStringLiteral("demo")), error)) << error.toStdString();
-  ASSERT_TRUE(co->LoadVoucherDoms(QStringLiteral("50"), QStringLiteral(" (1=2) "), head, body, nullptr, error, true,
-                                  QString()))
+  ASSERT_TRUE(
+      co->LoadVoucherDoms(QStringLiteral("50"), QStringLiteral(" (1=2) "), head, body, nullptr, error, true, QString()))
       << error.toStdString();
   EXPECT_FALSE(head.selectSingleNode(QStringLiteral("//rs:data")).isNull());
   EXPECT_TRUE(head.selectNodes(QStringLiteral("//z:row")).isEmpty());

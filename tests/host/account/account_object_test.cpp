@@ -23,10 +23,11 @@ class AccountObjectTest : public AccountTest {
     return ok ? qs.GetAccount() : nullptr;
   }
   void setOption(int id, const QString& value, const QString& fallback) {
-    conn().Execute(QStringLiteral("update accinformation set cValue = %1, cDefault = %2 where cSysID = 'AA' and cID = %3")
-                       .arg(value.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + value + QLatin1Char('\''),
-                            QLatin1Char('\'') + fallback + QLatin1Char('\''))
-                       .arg(id));
+    conn().Execute(
+        QStringLiteral("update accinformation set cValue = %1, cDefault = %2 where cSysID = 'AA' and cID = %3")
+            .arg(value.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + value + QLatin1Char('\''),
+                 QLatin1Char('\'') + fallback + QLatin1Char('\''))
+            .arg(id));
   }
 };
 
@@ -40,9 +41,12 @@ TEST_F(AccountObjectTest, DecimalsAndFormatsComeFromTheOptions) {
     const char* exchFormat;
   };
   const Case cases[] = {
-      {"as created", QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), 2, 2, 2, "#,##0.00", "#,##0.00", "#,##0.00"},
-      {"set", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("4"), 3, 0, 4, "#,##0.000", "#,##0", "#,##0.0000"},
-      {"defaults", QString(), QStringLiteral(""), QStringLiteral("6"), 5, 5, 6, "#,##0.00000", "#,##0.00000", "#,##0.000000"},
+      {"as created", QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), 2, 2, 2, "#,##0.00", "#,##0.00",
+       "#,##0.00"},
+      {"set", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("4"), 3, 0, 4, "#,##0.000", "#,##0",
+       "#,##0.0000"},
+      {"defaults", QString(), QStringLiteral(""), QStringLiteral("6"), 5, 5, 6, "#,##0.00000", "#,##0.00000",
+       "#,##0.000000"},
   };
   for (const Case& c : cases) {
     setOption(19, c.quan, QStringLiteral("5"));
@@ -71,7 +75,8 @@ TEST_F(AccountObjectTest, AMissingOrBrokenDecimalOptionFailsTheLoad) {
 }
 
 TEST_F(AccountObjectTest, OptionsByNameOrBySystemAndName) {
-  conn().Execute(QStringLiteral("update accinformation set cValue = null, cDefault = 'y' where cName = 'IsRedComplement'"));
+  conn().Execute(
+      QStringLiteral("update accinformation set cValue = null, cDefault = 'y' where cName = 'IsRedComplement'"));
   conn().Execute(QStringLiteral("update accinformation set cValue = 'true' where cName = 'bComplementMustApply'"));
   auto account = loadAccount();
   ASSERT_NE(account, nullptr);
@@ -89,12 +94,16 @@ TEST_F(AccountObjectTest, OptionsByNameOrBySystemAndName) {
 // the same for batch-managed and other items; the issue rules are the
 // options' texts and the floating-rate rule a truth value.
 TEST_F(AccountObjectTest, StockRulesComeFromTheStockOptions) {
-  conn().Execute(QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName in ('bOnCheck', 'bOnTransOut')"));
-  conn().Execute(QStringLiteral("update accinformation set cValue = 'true' where cSysID = 'ST' and cName = 'FloatRateRule'"));
+  conn().Execute(QStringLiteral(
+      "update accinformation set cValue = 'false' where cSysID = 'ST' and cName in ('bOnCheck', 'bOnTransOut')"));
+  conn().Execute(
+      QStringLiteral("update accinformation set cValue = 'true' where cSysID = 'ST' and cName = 'FloatRateRule'"));
   // the account has both options, empty: this test gives them its own values
-  conn().Execute(QStringLiteral("delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace')"));
-  conn().Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
-                                "(N'ST', 901, N'BatchOut', N'近效期先出', N''), (N'ST', 902, N'InOutTrace', null, N'后进先出')"));
+  conn().Execute(
+      QStringLiteral("delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace')"));
+  conn().Execute(
+      QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
+                     "(N'ST', 901, N'BatchOut', N'近效期先出', N''), (N'ST', 902, N'InOutTrace', null, N'后进先出')"));
   auto account = loadAccount();
   ASSERT_NE(account, nullptr);
   const auto formula = account->ControlFormula();
@@ -111,15 +120,18 @@ TEST_F(AccountObjectTest, StockRulesComeFromTheStockOptions) {
   EXPECT_EQ(account->InOutTrace(), QString::fromUtf8("后进先出"));  // cDefault
   EXPECT_TRUE(account->FloatRateRule());
 
-  conn().Execute(QStringLiteral("delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace', 'bOnDispatch')"));
-  conn().Execute(QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName = 'FloatRateRule'"));
+  conn().Execute(QStringLiteral(
+      "delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace', 'bOnDispatch')"));
+  conn().Execute(
+      QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName = 'FloatRateRule'"));
   account = loadAccount();
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(account->BatchOut(), QString());
   EXPECT_EQ(account->InOutTrace(), QString());
   EXPECT_FALSE(account->FloatRateRule());
   // An option the account lacks counts the movement.
-  EXPECT_EQ(account->ControlFormula()->selectSingleNode(QStringLiteral("//normal")).getAttribute(u"bondispatch"), QStringLiteral("true"));
+  EXPECT_EQ(account->ControlFormula()->selectSingleNode(QStringLiteral("//normal")).getAttribute(u"bondispatch"),
+            QStringLiteral("true"));
 }
 
 TEST_F(AccountObjectTest, TheWrapperKeepsOneOpenConnectionWithoutTimeOut) {

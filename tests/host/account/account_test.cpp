@@ -3,10 +3,13 @@
 #include "fixture.h"
 #include "support/sqlite_file.h"
 
-#include "host/services/account/account.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/recordset.h"
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,9 +17,6 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace accounttest {
 namespace {
@@ -56,8 +56,8 @@ QStringList objectsOfScripts(const QString& folder, bool systemPrefix) {
 }
 
 TEST(SchemaScript, ForeachLineRepeatsTheScriptForEachName) {
-  const QString script = QStringLiteral(
-      "-- lines\n-- foreach T: a1 b2\ncreate table $(T) (x int);\ncreate index IX_$(T) on $(T) (x);\n");
+  const QString script =
+      QStringLiteral("-- lines\n-- foreach T: a1 b2\ncreate table $(T) (x int);\ncreate index IX_$(T) on $(T) (x);\n");
   const QString expanded = host::sql::expandScript(script);
   EXPECT_EQ(expanded.count(QStringLiteral("create table")), 2);
   EXPECT_TRUE(expanded.contains(QStringLiteral("create table a1 (x int);")));
@@ -69,13 +69,14 @@ TEST(SchemaScript, ForeachLineRepeatsTheScriptForEachName) {
   EXPECT_EQ(host::sql::expandScript(plain), plain);
   EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T: ok x;drop\ncreate table $(T) (x int);")),
                std::runtime_error);
-  EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T:\ncreate table $(T) (x int);")), std::runtime_error);
+  EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T:\ncreate table $(T) (x int);")),
+               std::runtime_error);
 }
 
 TEST_F(AccountTest, CreatesTheFilesTheTsqlLayerNames) {
   account_->connection.Close();
-  EXPECT_EQ(filesUnder(dir_.path()),
-            (QStringList{QStringLiteral("demo.wsa"), QStringLiteral("demo.wsa-kosystem"), QStringLiteral("demo.wsa-tempdb")}));
+  EXPECT_EQ(filesUnder(dir_.path()), (QStringList{QStringLiteral("demo.wsa"), QStringLiteral("demo.wsa-kosystem"),
+                                                  QStringLiteral("demo.wsa-tempdb")}));
   EXPECT_EQ(account_->record.accountId, QStringLiteral("001"));
   EXPECT_EQ(account_->record.accountName, QStringLiteral("Demo works"));
   EXPECT_EQ(account_->record.year, 2024);
@@ -96,9 +97,12 @@ TEST_F(AccountTest, EveryTableAndViewOfTheScriptsExists) {
 TEST_F(AccountTest, RegistersTheAccountItsYearAndFirstUser) {
   EXPECT_EQ(scalar(QStringLiteral("select cDbName from KoSystem..Ua_Account where cAcc_Id = '001'")).toString(),
             QStringLiteral("demo.wsa"));
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_Period where cAcc_Id = '001' and iYear = 2024")).toInt(), 12);
-  EXPECT_EQ(scalar(QStringLiteral("select convert(char(10), dEnd, 120) from KoSystem..Ua_Period where iId = 2")).toString(),
-            QStringLiteral("2024-02-29"));
+  EXPECT_EQ(
+      scalar(QStringLiteral("select count(*) from KoSystem..Ua_Period where cAcc_Id = '001' and iYear = 2024")).toInt(),
+      12);
+  EXPECT_EQ(
+      scalar(QStringLiteral("select convert(char(10), dEnd, 120) from KoSystem..Ua_Period where iId = 2")).toString(),
+      QStringLiteral("2024-02-29"));
   EXPECT_EQ(scalar(QStringLiteral("select bAdmin from KoSystem..Ua_User where cUser_Id = 'demo'")).toInt(), 1);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cUser_Id = 'demo'")).toInt(), 1);
   // fixed rows: the rights catalogue and the data-right kinds
@@ -225,11 +229,11 @@ TEST(AccountCreation, AFailureAtAnyStepLeavesNoFileBehind) {
     int action;
     const char* object;
   } steps[] = {
-      {SQLITE_CREATE_TABLE, "Ua_Account"},        // the system database's first script
-      {SQLITE_CREATE_TABLE, "ua_auth"},           // a later system script
-      {SQLITE_CREATE_VIEW, "V_CurrentStock"},     // an account script
-      {SQLITE_CREATE_TABLE, "Ua_LoginSession"},   // the host's own scripts
-      {SQLITE_INSERT, "Ua_AccountUser"},          // the last registration step
+      {SQLITE_CREATE_TABLE, "Ua_Account"},       // the system database's first script
+      {SQLITE_CREATE_TABLE, "ua_auth"},          // a later system script
+      {SQLITE_CREATE_VIEW, "V_CurrentStock"},    // an account script
+      {SQLITE_CREATE_TABLE, "Ua_LoginSession"},  // the host's own scripts
+      {SQLITE_INSERT, "Ua_AccountUser"},         // the last registration step
   };
   for (const auto& step : steps) {
     QTemporaryDir dir;
@@ -376,7 +380,8 @@ TEST_F(OpenAccount, AConnectionToAVanishedAccountIsNotMadeAgain) {
   connection.Close();
   closeAccount();
   for (const QString& f : filesUnder(dir_.path())) {
-    if (f.startsWith(QLatin1String("demo.wsa")) && !f.contains(QLatin1String("kosystem"))) QFile::remove(dir_.filePath(f));
+    if (f.startsWith(QLatin1String("demo.wsa")) && !f.contains(QLatin1String("kosystem")))
+      QFile::remove(dir_.filePath(f));
   }
   EXPECT_THROW(connection.Open(), db::Error);
   EXPECT_FALSE(QFileInfo::exists(path_));

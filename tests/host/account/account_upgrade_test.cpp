@@ -4,10 +4,10 @@
 // a later build is refused unchanged; a step that fails leaves the account as
 // it was. On both engines.
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
-#include "host/services/account/login.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
 #include "host/services/core/text_service.h"
 #include "platform/db/fault_switch.h"
 
@@ -15,8 +15,8 @@
 #include "support/print_qstring.h"
 #include "support/sweep_share.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -66,19 +66,21 @@ class AccountUpgradeTest : public ::testing::Test {
     db::Connection native = testsupport::openAccountNative(target);
     const QString text =
         testsupport::onPostgres()
-            ? QStringLiteral("SELECT lower(replace(c.table_schema, 'public', 'main') || '.' || c.table_name || '.' || "
-                             "c.column_name) FROM information_schema.columns c JOIN information_schema.tables t "
-                             "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                             "WHERE t.table_type = 'BASE TABLE' AND c.table_schema IN ('public', 'kosystem') "
-                             "UNION ALL SELECT lower(replace(table_schema, 'public', 'main') || '.' || table_name) "
-                             "FROM information_schema.views WHERE table_schema IN ('public', 'kosystem') ORDER BY 1")
-            : QStringLiteral("SELECT lower(m.db || '.' || m.name || '.' || p.name) FROM "
-                             "(SELECT 'main' AS db, name, type FROM main.sqlite_master UNION ALL "
-                             " SELECT 'kosystem', name, type FROM kosystem.sqlite_master) m "
-                             "JOIN pragma_table_info(m.name, m.db) p WHERE m.type = 'table' "
-                             "UNION ALL SELECT lower('main.' || name) FROM main.sqlite_master WHERE type = 'view' "
-                             "UNION ALL SELECT lower('kosystem.' || name) FROM kosystem.sqlite_master WHERE type = 'view' "
-                             "ORDER BY 1");
+            ? QStringLiteral(
+                  "SELECT lower(replace(c.table_schema, 'public', 'main') || '.' || c.table_name || '.' || "
+                  "c.column_name) FROM information_schema.columns c JOIN information_schema.tables t "
+                  "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                  "WHERE t.table_type = 'BASE TABLE' AND c.table_schema IN ('public', 'kosystem') "
+                  "UNION ALL SELECT lower(replace(table_schema, 'public', 'main') || '.' || table_name) "
+                  "FROM information_schema.views WHERE table_schema IN ('public', 'kosystem') ORDER BY 1")
+            : QStringLiteral(
+                  "SELECT lower(m.db || '.' || m.name || '.' || p.name) FROM "
+                  "(SELECT 'main' AS db, name, type FROM main.sqlite_master UNION ALL "
+                  " SELECT 'kosystem', name, type FROM kosystem.sqlite_master) m "
+                  "JOIN pragma_table_info(m.name, m.db) p WHERE m.type = 'table' "
+                  "UNION ALL SELECT lower('main.' || name) FROM main.sqlite_master WHERE type = 'view' "
+                  "UNION ALL SELECT lower('kosystem.' || name) FROM kosystem.sqlite_master WHERE type = 'view' "
+                  "ORDER BY 1");
     QStringList out;
     for (const auto& row : host::sql::rows(native, text)) out << row[0].toString();
     native.Close();
@@ -100,8 +102,9 @@ host::SchemaStep laterStep(int version) {
   return {version, QStringLiteral("later"), [](db::Connection& c) {
             c.Execute(QStringLiteral("create table WS_LaterThing (iId int not null, cName nvarchar(20) null)"));
             c.Execute(QStringLiteral("alter table Warehouse add cLaterNote nvarchar(40) null"));
-            c.Execute(QStringLiteral("insert into KoSystem..ua_auth (cAuth_Id, cAuth_Name, cSub_Id, cSupAuth_Id, iGrade, "
-                                     "bEndFlag, bExclusive) values (N'ST990001', N'later', N'ST', N'ST', 1, 1, 0)"));
+            c.Execute(
+                QStringLiteral("insert into KoSystem..ua_auth (cAuth_Id, cAuth_Name, cSub_Id, cSupAuth_Id, iGrade, "
+                               "bEndFlag, bExclusive) values (N'ST990001', N'later', N'ST', N'ST', 1, 1, 0)"));
           }};
 }
 
@@ -147,11 +150,14 @@ TEST_F(AccountUpgradeTest, LaterStepsAreTakenOnceInOrderAndRecorded) {
   EXPECT_EQ(first.to, later);
   EXPECT_FALSE(first.newer);
   EXPECT_EQ(host::accountSchemaVersion(c), later);
-  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep where cName = N'later'")).toInt(), 1);
+  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep where cName = N'later'")).toInt(),
+            1);
   EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_LaterThing")).toInt(), 0);
   EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from Warehouse where cLaterNote is null")),
             host::sql::scalar(c, QStringLiteral("select count(*) from Warehouse")));
-  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id = N'ST990001'")).toInt(), 1);
+  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id = N'ST990001'"))
+                .toInt(),
+            1);
 
   // a second opening finds nothing to do
   const host::SchemaUpgrade second = host::upgradeAccount(c, QStringLiteral("001"), steps);
@@ -236,11 +242,13 @@ TEST_F(AccountUpgradeTest, AFailingStepLeavesTheAccountAsItWas) {
   };
   const Case cases[] = {
       {"the step after a good one fails",
-       withLaterSteps({laterStep(later), {later + 1, QStringLiteral("bad"), [](db::Connection& c) {
-                                            c.Execute(QStringLiteral("insert into WS_NoSuchTable (iId) values (1)"));
-                                          }}})},
+       withLaterSteps(
+           {laterStep(later),
+            {later + 1, QStringLiteral("bad"),
+             [](db::Connection& c) { c.Execute(QStringLiteral("insert into WS_NoSuchTable (iId) values (1)")); }}})},
       {"a step fails after its own first statements",
-       withLaterSteps({{later, QStringLiteral("half"), [](db::Connection& c) {
+       withLaterSteps({{later, QStringLiteral("half"),
+                        [](db::Connection& c) {
                           c.Execute(QStringLiteral("create table WS_LaterThing (iId int not null)"));
                           throw std::runtime_error("the step's own check failed");
                         }}})},
@@ -256,7 +264,8 @@ TEST_F(AccountUpgradeTest, AFailingStepLeavesTheAccountAsItWas) {
       host::upgradeAccount(c, QStringLiteral("001"), k.steps);
       ADD_FAILURE() << "the upgrade went through";
     } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("The schema step %1").arg(k.steps.back().version)))
+      EXPECT_TRUE(
+          QString::fromUtf8(e.what()).contains(QStringLiteral("The schema step %1").arg(k.steps.back().version)))
           << e.what();
     }
     c.Close();
@@ -322,7 +331,8 @@ TEST_F(AccountUpgradeTest, AnAccountOfALaterVersionIsRefusedUnchangedInTheLogins
                                  .arg(host::programSchemaVersion());
     EXPECT_FALSE(expected.startsWith(QLatin1String("Wareside.")));
     QString refusal;
-    EXPECT_FALSE(host::Login::logIn(text, QStringLiteral("demo"), QString(), QStringLiteral("2024-05-20"), lang, &refusal));
+    EXPECT_FALSE(
+        host::Login::logIn(text, QStringLiteral("demo"), QString(), QStringLiteral("2024-05-20"), lang, &refusal));
     EXPECT_EQ(refusal, expected);
   }
   EXPECT_EQ(versionOf(target), newer);
@@ -371,12 +381,14 @@ TEST(SchemaSteps, AreNumberedInRunsWithoutGaps) {
   gap.push_back({host::programSchemaVersion() + 2, QStringLiteral("gap"), [](db::Connection&) {}});
   EXPECT_THROW(host::applySchemaSteps(unused, 0, -1, gap), std::logic_error);
   std::vector<host::SchemaStep> blockGap = host::schemaSteps();
-  blockGap.push_back({host::kFirstStepBlock + 90 * host::kStepBlockSize + 1, QStringLiteral("block"), [](db::Connection&) {}});
+  blockGap.push_back(
+      {host::kFirstStepBlock + 90 * host::kStepBlockSize + 1, QStringLiteral("block"), [](db::Connection&) {}});
   EXPECT_THROW(host::applySchemaSteps(unused, 0, -1, blockGap), std::logic_error);
 }
 
 TEST(SchemaSteps, AreTheStepFilesInTheOrderOfTheirNumbers) {
-  const QStringList good = {QStringLiteral("0003_c.sql"), QStringLiteral("0001_a.sql"), QStringLiteral("0002_b_two.sql")};
+  const QStringList good = {QStringLiteral("0003_c.sql"), QStringLiteral("0001_a.sql"),
+                            QStringLiteral("0002_b_two.sql")};
   const std::vector<host::StepScript> ordered = host::orderStepScripts(good);
   ASSERT_EQ(ordered.size(), 3u);
   EXPECT_EQ(ordered[0].version, 1);
@@ -392,12 +404,16 @@ TEST(SchemaSteps, AreTheHostsAndTheComponentsStepsInTheOrderOfTheirNumbers) {
   const QStringList files = {QStringLiteral("weighout/1100_w.sql"), QStringLiteral("host/0002_b.sql"),
                              QStringLiteral("kitwatch/1001_l.sql"), QStringLiteral("serialbook/0003_shared.sql"),
                              QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("host/0001_a.sql"),
-                             QStringLiteral("host/0004_d.sql"), QStringLiteral("kitwatch/1200_second_block.sql")};
+                             QStringLiteral("host/0004_d.sql"),     QStringLiteral("kitwatch/1200_second_block.sql")};
   const std::vector<host::StepScript> ordered = host::orderStepScripts(files);
-  const std::vector<std::tuple<int, QString, QString>> expected = {
-      {1, "host", "0001_a.sql"},        {2, "host", "0002_b.sql"},        {3, "serialbook", "0003_shared.sql"},
-      {4, "host", "0004_d.sql"},        {1000, "kitwatch", "1000_k.sql"}, {1001, "kitwatch", "1001_l.sql"},
-      {1100, "weighout", "1100_w.sql"}, {1200, "kitwatch", "1200_second_block.sql"}};
+  const std::vector<std::tuple<int, QString, QString>> expected = {{1, "host", "0001_a.sql"},
+                                                                   {2, "host", "0002_b.sql"},
+                                                                   {3, "serialbook", "0003_shared.sql"},
+                                                                   {4, "host", "0004_d.sql"},
+                                                                   {1000, "kitwatch", "1000_k.sql"},
+                                                                   {1001, "kitwatch", "1001_l.sql"},
+                                                                   {1100, "weighout", "1100_w.sql"},
+                                                                   {1200, "kitwatch", "1200_second_block.sql"}};
   ASSERT_EQ(ordered.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -420,7 +436,9 @@ TEST(SchemaSteps, AGapADuplicateOrABadlyNamedFileIsRefused) {
   const Case cases[] = {
       {"a gap", {QStringLiteral("0001_a.sql"), QStringLiteral("0003_c.sql")}, gap, "0003_c.sql"},
       {"not from one", {QStringLiteral("0002_b.sql")}, gap, "0002_b.sql"},
-      {"a duplicate", {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.sql"), QStringLiteral("0002_c.sql")}, twice,
+      {"a duplicate",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.sql"), QStringLiteral("0002_c.sql")},
+       twice,
        "0002_b.sql and 0002_c.sql"},
       {"number zero", {QStringLiteral("0000_a.sql"), QStringLiteral("0001_b.sql")}, badName, "0000_a.sql"},
       {"three digits", {QStringLiteral("0001_a.sql"), QStringLiteral("002_b.sql")}, badName, "002_b.sql"},
@@ -428,21 +446,32 @@ TEST(SchemaSteps, AGapADuplicateOrABadlyNamedFileIsRefused) {
       {"not a script", {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.txt")}, badName, "0002_b.txt"},
       {"a stray file", {QStringLiteral("0001_a.sql"), QStringLiteral("notes.md")}, badName, "notes.md"},
       {"a gap in a block",
-       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("kitwatch/1002_m.sql")}, gap,
+       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("kitwatch/1002_m.sql")},
+       gap,
        "kitwatch/1002_m.sql"},
-      {"a block not from its first", {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1101_k.sql")}, gap,
+      {"a block not from its first",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1101_k.sql")},
+       gap,
        "kitwatch/1101_k.sql"},
       {"one number in two folders",
        {QStringLiteral("0001_a.sql"), QStringLiteral("host/1000_h.sql"), QStringLiteral("kitwatch/1000_k.sql")},
-       "one folder's block", "host/1000_h.sql and kitwatch/1000_k.sql"},
+       "one folder's block",
+       "host/1000_h.sql and kitwatch/1000_k.sql"},
       {"two folders in one block",
        {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("weighout/1001_w.sql")},
-       "one folder's block", "kitwatch/1000_k.sql and weighout/1001_w.sql"},
-      {"a component in the host's numbers", {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/0026_k.sql")},
-       "a block of its own", "kitwatch/0026_k.sql"},
-      {"a gap before a shared step", {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0003_s.sql")}, gap,
+       "one folder's block",
+       "kitwatch/1000_k.sql and weighout/1001_w.sql"},
+      {"a component in the host's numbers",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/0026_k.sql")},
+       "a block of its own",
+       "kitwatch/0026_k.sql"},
+      {"a gap before a shared step",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0003_s.sql")},
+       gap,
        "serialbook/0003_s.sql"},
-      {"a duplicate of a shared step", {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0001_s.sql")}, twice,
+      {"a duplicate of a shared step",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0001_s.sql")},
+       twice,
        "0001_a.sql and serialbook/0001_s.sql"},
   };
   for (const Case& k : cases) {

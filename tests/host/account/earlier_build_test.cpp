@@ -17,14 +17,14 @@
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -66,10 +66,11 @@ Catalog catalogOf(const QString& target) {
                                     "WHERE p.prokind = 'f' AND n.nspname IN ('public', 'kosystem', 'tempdb')")))
       put(out, QStringLiteral("function ") + r[0].toString(), r[1].toString());
     for (const auto& r : host::sql::rows(
-             native, QStringLiteral("SELECT c.relname, t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t "
-                                    "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                    "WHERE NOT t.tgisinternal AND n.nspname IN ") +
-                         schemas))
+             native,
+             QStringLiteral("SELECT c.relname, t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t "
+                            "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                            "WHERE NOT t.tgisinternal AND n.nspname IN ") +
+                 schemas))
       put(out, QStringLiteral("trigger %1.%2").arg(r[0].toString(), r[1].toString()), r[2].toString());
   } else {
     const QString objects = QStringLiteral(
@@ -81,9 +82,8 @@ Catalog catalogOf(const QString& target) {
                                         "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
       put(out, QStringLiteral("column %1.%2.%3").arg(r[0].toString(), r[1].toString(), r[2].toString()),
           r[3].toString() + QStringLiteral(" notnull=") + r[4].toString());
-    for (const auto& r : host::sql::rows(
-             native, QStringLiteral("SELECT m.db, m.type, m.name, m.sql FROM ") + objects +
-                         QStringLiteral(" WHERE m.type IN ('view', 'trigger')")))
+    for (const auto& r : host::sql::rows(native, QStringLiteral("SELECT m.db, m.type, m.name, m.sql FROM ") + objects +
+                                                     QStringLiteral(" WHERE m.type IN ('view', 'trigger')")))
       put(out, QStringLiteral("%1 %2.%3").arg(r[1].toString(), r[0].toString(), r[2].toString()), r[3].toString());
   }
   native.Close();
@@ -106,14 +106,18 @@ QStringList differences(const Catalog& fresh, const Catalog& upgraded, int shown
   int more = 0;
   const auto note = [&](const QString& key, const QString& a, const QString& b) {
     if (translatedApart(key)) return;
-    if (out.size() < shown) out << QStringLiteral("%1:\n  fresh:    %2\n  upgraded: %3").arg(key, a.left(400), b.left(400));
-    else ++more;
+    if (out.size() < shown)
+      out << QStringLiteral("%1:\n  fresh:    %2\n  upgraded: %3").arg(key, a.left(400), b.left(400));
+    else
+      ++more;
   };
   const QString none = QStringLiteral("(none)");
   for (const auto& [key, value] : fresh) {
     const auto found = upgraded.find(key);
-    if (found == upgraded.end()) note(key, value, none);
-    else if (found->second != value) note(key, value, found->second);
+    if (found == upgraded.end())
+      note(key, value, none);
+    else if (found->second != value)
+      note(key, value, found->second);
   }
   for (const auto& [key, value] : upgraded) {
     if (!fresh.count(key)) note(key, none, value);
@@ -133,16 +137,18 @@ Tables tablesOf(const QString& target) {
   db::Connection native = testsupport::openAccountNative(target);
   const QString text =
       testsupport::onPostgres()
-          ? QStringLiteral("SELECT n.nspname, c.relname, a.attname FROM pg_class c "
-                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                           "WHERE c.relkind IN ('r', 'p') AND n.nspname IN ('public', 'kosystem') "
-                           "ORDER BY 1, 2, a.attnum")
-          : QStringLiteral("SELECT m.db, m.name, p.name FROM "
-                           "(SELECT 'main' AS db, type, name FROM main.sqlite_master UNION ALL "
-                           " SELECT 'kosystem', type, name FROM kosystem.sqlite_master) m "
-                           "JOIN pragma_table_info(m.name, m.db) p "
-                           "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1, 2, p.cid");
+          ? QStringLiteral(
+                "SELECT n.nspname, c.relname, a.attname FROM pg_class c "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "WHERE c.relkind IN ('r', 'p') AND n.nspname IN ('public', 'kosystem') "
+                "ORDER BY 1, 2, a.attnum")
+          : QStringLiteral(
+                "SELECT m.db, m.name, p.name FROM "
+                "(SELECT 'main' AS db, type, name FROM main.sqlite_master UNION ALL "
+                " SELECT 'kosystem', type, name FROM kosystem.sqlite_master) m "
+                "JOIN pragma_table_info(m.name, m.db) p "
+                "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1, 2, p.cid");
   for (const auto& r : host::sql::rows(native, text))
     out[quoted(r[0].toString()) + u'.' + quoted(r[1].toString())] << quoted(r[2].toString());
   native.Close();
@@ -156,12 +162,13 @@ std::map<QString, QStringList> rowsOf(const QString& target, const Tables& table
   db::Connection native = testsupport::openAccountNative(target);
   for (const auto& [table, columns] : tables) {
     QStringList rows;
-    for (const auto& row : host::sql::rows(native, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table))) {
+    for (const auto& row :
+         host::sql::rows(native, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), table))) {
       QStringList cells;
       for (const QVariant& v : row)
-        cells << (v.isNull() ? QStringLiteral("<null>")
-                             : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
-                                                                   : v.toString());
+        cells << (v.isNull()                            ? QStringLiteral("<null>")
+                  : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                        : v.toString());
       rows << cells.join(u'|');
     }
     rows.sort();
@@ -350,7 +357,6 @@ TEST_F(EarlierBuildTest, TheViewsAreWrittenAfterTheViewsTheyRead) {
   }
 }
 
-
 // The text order of an earlier build: ASCII letters folded, bytes otherwise,
 // trailing blanks cut.
 int earlierNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
@@ -377,7 +383,8 @@ TEST_F(EarlierBuildTest, IndexesOfAnEarlierTextOrderAreBuiltAgain) {
     c.Open(testsupport::accountConnectionText(target));
     host::sql::exec(c, QStringLiteral("create table WT_Ordered (cCode nvarchar(20) not null) "
                                       "create index ix_WT_Ordered on WT_Ordered (cCode)"));
-    host::sql::exec(c, QStringLiteral("delete from WS_TranslatorVersion insert into WS_TranslatorVersion (iVersion) values (1)"));
+    host::sql::exec(
+        c, QStringLiteral("delete from WS_TranslatorVersion insert into WS_TranslatorVersion (iVersion) values (1)"));
     c.Close();
   }
   // full-width and accented codes, which the earlier order put after every ASCII one

@@ -6,9 +6,9 @@
 // the release copy takes each line once; a customer BOM with zero divisors.
 // On both engines.
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -45,7 +45,10 @@ class ExportReservationSchemaTest : public testsupport::SchemaStepTest {
   // EX2 closed at the head; EX3 a drop shipment (its type with a trailing
   // blank); EX4 locked, without customer or department.
   void writeOrders() {
-    exec(c_, QStringLiteral("insert into Customer (cCusCode, cCusName, cCusAbbName, iId) values (N'C1', N'customer one', N'c1', 101)"));
+    exec(
+        c_,
+        QStringLiteral(
+            "insert into Customer (cCusCode, cCusName, cCusAbbName, iId) values (N'C1', N'customer one', N'c1', 101)"));
     exec(c_, QStringLiteral("insert into Department (cDepCode, cDepName) values (N'D1', N'dep')"));
     exec(c_, QStringLiteral("insert into Person (cPersonCode, cPersonName) values (N'P1', N'person')"));
     exec(c_, QStringLiteral("insert into SaleType (cSTCode, cSTName) values (N'01', N'st')"));
@@ -97,9 +100,10 @@ class ExportReservationSchemaTest : public testsupport::SchemaStepTest {
     };
     for (const auto& l : lines)
       exec(c_,
-           QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, cFree1, iQuantity, iFHQuantity, idemandtype, "
-                          "cdemandcode, cdemandmemo, clinecloser, iCusBomID) select id, @row, @item, @free1, @qty, "
-                          "@fh, @type, @class, @memo, @closer, @bom from ex_order where cCode = @order"),
+           QStringLiteral(
+               "insert into ex_orderdetail (id, iRowNo, cInvCode, cFree1, iQuantity, iFHQuantity, idemandtype, "
+               "cdemandcode, cdemandmemo, clinecloser, iCusBomID) select id, @row, @item, @free1, @qty, "
+               "@fh, @type, @class, @memo, @closer, @bom from ex_order where cCode = @order"),
            {{QStringLiteral("@row"), l.row},
             {QStringLiteral("@item"), u(l.item)},
             {QStringLiteral("@free1"), l.free1 ? QVariant(u(l.free1)) : QVariant()},
@@ -114,8 +118,9 @@ class ExportReservationSchemaTest : public testsupport::SchemaStepTest {
   }
 
   QString lineId(const char* order, int row) {
-    return scalar(c_, QStringLiteral("select d.autoid from ex_orderdetail d inner join ex_order m on m.id = d.id "
-                                     "where m.cCode = @order and d.iRowNo = @row"),
+    return scalar(c_,
+                  QStringLiteral("select d.autoid from ex_orderdetail d inner join ex_order m on m.id = d.id "
+                                 "where m.cCode = @order and d.iRowNo = @row"),
                   {{QStringLiteral("@order"), u(order)}, {QStringLiteral("@row"), row}})
         .toString();
   }
@@ -141,8 +146,9 @@ TEST_F(ExportReservationSchemaTest, TheOrderFilterHasTheSalesFiltersItemsOverThe
   const auto items = rows(c_, QStringLiteral("select i.cKey, i.cValues from FilterItems i inner join FilterDefs d on "
                                              "d.cFilterID = i.cFilterID where d.cFilterName = N'出口订单预留过滤条件' "
                                              "and d.cSubSysID = N'ST' order by i.iOrder"));
-  const auto sales = rows(c_, QStringLiteral("select i.cKey from FilterItems i inner join FilterDefs d on d.cFilterID = "
-                                             "i.cFilterID where d.cFilterName = N'订单预留过滤条件' order by i.iOrder"));
+  const auto sales =
+      rows(c_, QStringLiteral("select i.cKey from FilterItems i inner join FilterDefs d on d.cFilterID = "
+                              "i.cFilterID where d.cFilterName = N'订单预留过滤条件' order by i.iOrder"));
   ASSERT_EQ(items.size(), sales.size());
   QStringList keys;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -169,17 +175,23 @@ TEST_F(ExportReservationSchemaTest, EveryObjectAnswersWithTheColumnsItsReadersNa
   };
   const Case cases[] = {
       {"ex_order", {"id", "ccode", "cbustype", "cverifier", "clocker", "ccloser", "cmemo", "cdefine16", "kots"}, {}},
-      {"ex_orderdetail", {"autoid", "ifhquantity", "dpredate", "idemandtype", "cdemandcode", "cdemandmemo", "icusbomid"}, {}},
+      {"ex_orderdetail",
+       {"autoid", "ifhquantity", "dpredate", "idemandtype", "cdemandcode", "cdemandmemo", "icusbomid"},
+       {}},
       {"v_ex_order",
-       {"id", "ccode", "ddate", "ccuscode", "ccusabbname", "ccusname", "ccusdefine1", "ccusdefine16", "cdepcode",
-        "cdepname", "cpersoncode", "cpersonname", "cstcode", "cstname", "cbustype", "cmaker", "cverifier", "clocker",
-        "ccloser", "cmemos", "cdefine1", "cdefine16", "kots"},
+       {"id",          "ccode",        "ddate",    "ccuscode",  "ccusabbname", "ccusname",
+        "ccusdefine1", "ccusdefine16", "cdepcode", "cdepname",  "cpersoncode", "cpersonname",
+        "cstcode",     "cstname",      "cbustype", "cmaker",    "cverifier",   "clocker",
+        "ccloser",     "cmemos",       "cdefine1", "cdefine16", "kots"},
        {}},
       {"EX_SaleOrderPreKeep_Batch",
-       {"id", "autoid", "iid", "cusiid", "ccuscode", "cdepcode", "idemandtype", "cdemandid", "cdemandcode",
-        "cdemandtypecode", "idemandseq", "csocode", "selcol", "cinvcode", "cfree1", "cfree10", "partid", "iquantity",
-        "ifhquantity", "iprekeepquantity", "csrpolicy", "batomodel", "dpredate", "isosid", "cdemandmemo", "irowno",
-        "icusbomid", "quantity", "cverifier", "clocker", "cscloser", "ddate"},
+       {"id",         "autoid",      "iid",       "cusiid",      "ccuscode",
+        "cdepcode",   "idemandtype", "cdemandid", "cdemandcode", "cdemandtypecode",
+        "idemandseq", "csocode",     "selcol",    "cinvcode",    "cfree1",
+        "cfree10",    "partid",      "iquantity", "ifhquantity", "iprekeepquantity",
+        "csrpolicy",  "batomodel",   "dpredate",  "isosid",      "cdemandmemo",
+        "irowno",     "icusbomid",   "quantity",  "cverifier",   "clocker",
+        "cscloser",   "ddate"},
        {"keyid", "mocode", "modid", "moseq", "autoid1"}},
       {"v_ST_PELockedSum", {"itemid", "csocode", "isoseq", "partid", "viid", "iquantity"}, {}},
   };
@@ -191,17 +203,19 @@ TEST_F(ExportReservationSchemaTest, EveryObjectAnswersWithTheColumnsItsReadersNa
   }
   // The reservation copies the heads by name and the lines whole, with its
   // own columns added.
-  exec(c_, QStringLiteral(
-               "select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,ddate,ccode as csocode,id,ccuscode,"
-               "ccusabbname,ccusname,ccusdefine1,ccusdefine2,ccusdefine3,ccusdefine4,ccusdefine5,ccusdefine6,ccusdefine7,"
-               "ccusdefine8,ccusdefine9,ccusdefine10,ccusdefine11,ccusdefine12,ccusdefine13,ccusdefine14,ccusdefine15,"
-               "ccusdefine16,cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,clocker,"
-               "ccloser,cmemos as cmemo,cDefine1,cDefine2,cDefine3,cDefine4,cDefine5,cDefine6,cDefine7,cDefine8,cDefine9,"
-               "cDefine10,cDefine11,cDefine12,cDefine13,cDefine14,cDefine15,cDefine16,kots into #heads from v_ex_order "
-               "where id  in (select id from EX_SaleOrderPreKeep_Batch   where (1=1)  and (1=1 ) ) "));
-  exec(c_, QStringLiteral("select  identity(int,1,1) as keyid , * ,convert(nvarchar(30),null) as mocode,convert(int,null) "
-                          "as modid,convert(int,null) as moseq into #lines from EX_SaleOrderPreKeep_Batch  where (1=1)  "
-                          "and (1=1 ) "));
+  exec(c_,
+       QStringLiteral(
+           "select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,ddate,ccode as csocode,id,ccuscode,"
+           "ccusabbname,ccusname,ccusdefine1,ccusdefine2,ccusdefine3,ccusdefine4,ccusdefine5,ccusdefine6,ccusdefine7,"
+           "ccusdefine8,ccusdefine9,ccusdefine10,ccusdefine11,ccusdefine12,ccusdefine13,ccusdefine14,ccusdefine15,"
+           "ccusdefine16,cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,clocker,"
+           "ccloser,cmemos as cmemo,cDefine1,cDefine2,cDefine3,cDefine4,cDefine5,cDefine6,cDefine7,cDefine8,cDefine9,"
+           "cDefine10,cDefine11,cDefine12,cDefine13,cDefine14,cDefine15,cDefine16,kots into #heads from v_ex_order "
+           "where id  in (select id from EX_SaleOrderPreKeep_Batch   where (1=1)  and (1=1 ) ) "));
+  exec(c_,
+       QStringLiteral("select  identity(int,1,1) as keyid , * ,convert(nvarchar(30),null) as mocode,convert(int,null) "
+                      "as modid,convert(int,null) as moseq into #lines from EX_SaleOrderPreKeep_Batch  where (1=1)  "
+                      "and (1=1 ) "));
   // The order of the step before has a line of an item the account lacks.
   EXPECT_EQ(scalar(c_, QStringLiteral("select count(*) from #heads")).toInt(), 0);
   EXPECT_EQ(scalar(c_, QStringLiteral("select count(*) from #lines")).toInt(), 0);
@@ -217,19 +231,25 @@ TEST_F(ExportReservationSchemaTest, ALinesDemandKeptQuantityAndClosingFollowItsO
   const QString r4 = lineId("EX1", 4);
   const QString r8 = lineId("EX1", 8);
   const auto stock = [&](int part, const QString& free1, int type, const QString& demand, double qty) {
-    exec(c_, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, isotype, isodid, csocode, iQuantity) "
-                            "values (@part, N'01', N'LPX', @free1, @type, @demand, N'EX1', @qty)"),
-         {{QStringLiteral("@part"), part}, {QStringLiteral("@free1"), free1}, {QStringLiteral("@type"), type},
-          {QStringLiteral("@demand"), demand}, {QStringLiteral("@qty"), qty}});
+    exec(c_,
+         QStringLiteral(
+             "insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, isotype, isodid, csocode, iQuantity) "
+             "values (@part, N'01', N'LPX', @free1, @type, @demand, N'EX1', @qty)"),
+         {{QStringLiteral("@part"), part},
+          {QStringLiteral("@free1"), free1},
+          {QStringLiteral("@type"), type},
+          {QStringLiteral("@demand"), demand},
+          {QStringLiteral("@qty"), qty}});
   };
-  stock(11, QString(), 3, r1, 4);                 // kept by line 1 on its part
-  stock(12, QStringLiteral("red"), 3, r1, 5);     // on another part of the item
-  stock(11, QString(), 1, r1, 7);                 // a sales-order line's of the same id
+  stock(11, QString(), 3, r1, 4);                     // kept by line 1 on its part
+  stock(12, QStringLiteral("red"), 3, r1, 5);         // on another part of the item
+  stock(11, QString(), 1, r1, 7);                     // a sales-order line's of the same id
   stock(11, QString(), 6, QStringLiteral("EX1"), 9);  // the whole order's
-  stock(11, QString(), 0, QString(), 20);         // free
+  stock(11, QString(), 0, QString(), 20);             // free
   const auto lock = [&](int type, const QString& demand, double qty) {
-    exec(c_, QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, isotype, isodid, iquantity) "
-                            "values (21, N'01', N'PEX', @type, @demand, @qty)"),
+    exec(c_,
+         QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, isotype, isodid, iquantity) "
+                        "values (21, N'01', N'PEX', @type, @demand, @qty)"),
          {{QStringLiteral("@type"), type}, {QStringLiteral("@demand"), demand}, {QStringLiteral("@qty"), qty}});
   };
   lock(3, r4, 6);
@@ -261,11 +281,11 @@ TEST_F(ExportReservationSchemaTest, ALinesDemandKeptQuantityAndClosingFollowItsO
       {"EX2", 1, 3, lineId("EX2", 1), "EX2", "", 1, 11, 3, 0, 101, "h", 7},
       {"EX4", 1, 3, lineId("EX4", 1), "EX4", "", 1, 21, 2, 1.5, QVariant(), "", 0},
   };
-  const auto got = rows(c_, QStringLiteral(
-                                "select cSOCode, irowno, idemandtype, cdemandid, cdemandcode, isnull(cdemandtypecode, N''), "
-                                "idemandseq, partid, quantity, iPreKeepQuantity, cusiid, isnull(cscloser, N''), iCusBomID, "
-                                "autoid, iSOsID, selcol from EX_SaleOrderPreKeep_Batch where cSOCode <> N'EX0' "
-                                "order by cSOCode, irowno"));
+  const auto got = rows(
+      c_, QStringLiteral("select cSOCode, irowno, idemandtype, cdemandid, cdemandcode, isnull(cdemandtypecode, N''), "
+                         "idemandseq, partid, quantity, iPreKeepQuantity, cusiid, isnull(cscloser, N''), iCusBomID, "
+                         "autoid, iSOsID, selcol from EX_SaleOrderPreKeep_Batch where cSOCode <> N'EX0' "
+                         "order by cSOCode, irowno"));
   ASSERT_EQ(got.size(), std::size(expected));
   for (std::size_t i = 0; i < got.size(); ++i) {
     const Row& e = expected[i];
@@ -295,9 +315,11 @@ TEST_F(ExportReservationSchemaTest, ALinesDemandKeptQuantityAndClosingFollowItsO
   }
   // The rights and filter columns of two lines: the verified order's and the
   // locked one without customer or department.
-  const auto first = rows(c_, QStringLiteral("select iID, ccuscode, cdepcode, cverifier, clocker, ccloser, csrpolicy, ddate "
-                                             "from EX_SaleOrderPreKeep_Batch where autoid = @line"),
-                          {{QStringLiteral("@line"), r1}});
+  const auto first =
+      rows(c_,
+           QStringLiteral("select iID, ccuscode, cdepcode, cverifier, clocker, ccloser, csrpolicy, ddate "
+                          "from EX_SaleOrderPreKeep_Batch where autoid = @line"),
+           {{QStringLiteral("@line"), r1}});
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0][0].toInt(), 1);
   EXPECT_EQ(first[0][1].toString(), QStringLiteral("C1"));
@@ -318,8 +340,9 @@ TEST_F(ExportReservationSchemaTest, ALinesDemandKeptQuantityAndClosingFollowItsO
   EXPECT_TRUE(locked[0][5].isNull());
 
   // The lock totals name the export order and line of a type-3 lock only.
-  const auto locks = rows(c_, QStringLiteral("select isotype, isnull(csocode, N''), isoseq from v_ST_PELockedSum "
-                                             "where isodid = @line order by isotype"),
+  const auto locks = rows(c_,
+                          QStringLiteral("select isotype, isnull(csocode, N''), isoseq from v_ST_PELockedSum "
+                                         "where isodid = @line order by isotype"),
                           {{QStringLiteral("@line"), r4}});
   ASSERT_EQ(locks.size(), 2u);
   EXPECT_EQ(locks[0][0].toInt(), 1);
@@ -334,8 +357,9 @@ TEST_F(ExportReservationSchemaTest, ALinesDemandKeptQuantityAndClosingFollowItsO
 // what the change check finds: its row version differs from the copy's.
 TEST_F(ExportReservationSchemaTest, TheHeadsCarryTheirNamesAndARowVersionThatAChangeMoves) {
   writeOrders();
-  const auto one = rows(c_, QStringLiteral("select ccusabbname, ccusname, cdepname, cpersonname, cstname, cbustype, cmaker, "
-                                           "cverifier, cmemos, ddate from v_ex_order where ccode = N'EX1'"));
+  const auto one =
+      rows(c_, QStringLiteral("select ccusabbname, ccusname, cdepname, cpersonname, cstname, cbustype, cmaker, "
+                              "cverifier, cmemos, ddate from v_ex_order where ccode = N'EX1'"));
   ASSERT_EQ(one.size(), 1u);
   const QStringList texts{"c1", "customer one", "dep", "person", "st", u("普通销售"), "m", "v", "memo one"};
   for (int k = 0; k < texts.size(); ++k) EXPECT_EQ(one[0][k].toString(), texts[k]) << k;
@@ -346,8 +370,9 @@ TEST_F(ExportReservationSchemaTest, TheHeadsCarryTheirNamesAndARowVersionThatACh
   exec(c_, QStringLiteral("select id, ccode, kots into #heads from v_ex_order"));
   exec(c_, QStringLiteral("update ex_order set cMemo = N'changed' where cCode = N'EX2'"));
   exec(c_, QStringLiteral("delete from ex_orderdetail where id = (select id from ex_order where cCode = N'EX4')"));
-  const auto changed = rows(c_, QStringLiteral("select distinct a.ccode from v_ex_order a inner join #heads b on a.id = b.id "
-                                               "where isnull(b.kots,'')<> '' and isnull(a.kots,'') <> isnull(b.kots,'')"));
+  const auto changed =
+      rows(c_, QStringLiteral("select distinct a.ccode from v_ex_order a inner join #heads b on a.id = b.id "
+                              "where isnull(b.kots,'')<> '' and isnull(a.kots,'') <> isnull(b.kots,'')"));
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0][0].toString(), QStringLiteral("EX2"));
 }
@@ -364,13 +389,15 @@ TEST_F(ExportReservationSchemaTest, TheReleaseCopyTakesEachLineOnce) {
   exec(c_, QStringLiteral("insert into #releasedid (releasetype, releasedid) values (4, N'DC1')"));
   exec(c_, QStringLiteral("insert into #releasedid (releasetype, releasedid) values (4, N'DC9')"));
   exec(c_, QStringLiteral("insert into #releasedid (releasetype, releasedid) values (6, N'EX2')"));
-  exec(c_, QStringLiteral(
-               "select  identity(int,1,1) as keyid , * ,convert(nvarchar(30),null) as mocode,convert(int,null) as modid,"
-               "convert(int,null) as moseq into #lines from EX_SaleOrderPreKeep_Batch  inner join  (select distinct autoid  "
-               "as autoid1 from EX_SaleOrderPreKeep_Batch                    inner join #releasedid  on (idemandtype = "
-               "releasetype and cdemandid = releasedid)                              or (releasetype =6 and releasedid "
-               "=cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)              ) k  on   k.autoid1 = autoid   "
-               "where (1=1) "));
+  exec(
+      c_,
+      QStringLiteral(
+          "select  identity(int,1,1) as keyid , * ,convert(nvarchar(30),null) as mocode,convert(int,null) as modid,"
+          "convert(int,null) as moseq into #lines from EX_SaleOrderPreKeep_Batch  inner join  (select distinct autoid  "
+          "as autoid1 from EX_SaleOrderPreKeep_Batch                    inner join #releasedid  on (idemandtype = "
+          "releasetype and cdemandid = releasedid)                              or (releasetype =6 and releasedid "
+          "=cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)              ) k  on   k.autoid1 = autoid   "
+          "where (1=1) "));
   // EX1's line 1 by its own demand (twice held), line 3 by its own demand
   // and its class, line 8 by its class; EX2's line by its order.
   const auto got = rows(c_, QStringLiteral("select cSOCode, irowno from #lines order by keyid"));
@@ -394,9 +421,13 @@ TEST_F(ExportReservationSchemaTest, ACustomerBomLineWithAZeroDivisorGivesNoQuant
     QVariant quantity;  // of 10 parents, null: none
   } lines[] = {{1, 2, 0, 5}, {2, 0, 0, QVariant()}, {3, 1, 100, QVariant()}, {4, 4, 50, 5}};
   for (const auto& l : lines)
-    exec(c_, QStringLiteral("insert into bom_cbomcomponent (CustBomId, Sequence, psequence, ComponentId, BaseQtyN, BaseQtyD, "
-                            "CompScrap, ParentScrap, FVFlag) values (1, @seq, 0, 12, 1, @base, 0, @scrap, 1)"),
-         {{QStringLiteral("@seq"), l.sequence}, {QStringLiteral("@base"), l.base}, {QStringLiteral("@scrap"), l.parentScrap}});
+    exec(c_,
+         QStringLiteral(
+             "insert into bom_cbomcomponent (CustBomId, Sequence, psequence, ComponentId, BaseQtyN, BaseQtyD, "
+             "CompScrap, ParentScrap, FVFlag) values (1, @seq, 0, 12, 1, @base, 0, @scrap, 1)"),
+         {{QStringLiteral("@seq"), l.sequence},
+          {QStringLiteral("@base"), l.base},
+          {QStringLiteral("@scrap"), l.parentScrap}});
   const QString guarded = QStringLiteral(
       "round(d.BaseQtyN / nullif(d.BaseQtyD, 0) * (1 + d.CompScrap/100) / (case when d.FVFlag = 1 then "
       "nullif(1 - d.ParentScrap/100, 0) else 1 end) * (case when d.FVFlag = 1 then 10 else 1 end), 2)");
@@ -412,8 +443,9 @@ TEST_F(ExportReservationSchemaTest, ACustomerBomLineWithAZeroDivisorGivesNoQuant
   }
   EXPECT_THROW(rows(c_, QStringLiteral("select d.BaseQtyN / d.BaseQtyD from bom_cbomcomponent d where d.Sequence = 2")),
                std::exception);
-  EXPECT_THROW(rows(c_, QStringLiteral("select 1 / (1 - d.ParentScrap/100) from bom_cbomcomponent d where d.Sequence = 3")),
-               std::exception);
+  EXPECT_THROW(
+      rows(c_, QStringLiteral("select 1 / (1 - d.ParentScrap/100) from bom_cbomcomponent d where d.Sequence = 3")),
+      std::exception);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // Account files are their owner's alone.
 
+#include "host/services/account/file_access.h"
 #include "host/services/account/account.h"
 #include "host/services/account/account_admin.h"
-#include "host/services/account/file_access.h"
 #include "support/print_qstring.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 

@@ -9,14 +9,15 @@ void AccountTest::SetUp() {
   host::Login::setFailureWait([this](std::chrono::milliseconds wait) { waits_.push_back(wait); });
   ASSERT_TRUE(dir_.isValid());
   QString error;
-  path_ = testsupport::newAccount(dir_.path(), QStringLiteral("demo.wsa"), QStringLiteral("account 2024"),
-                                  [](const QString& target, QString* why) {
-                                    host::AccountOptions options;
-                                    options.accountName = QStringLiteral("Demo works");
-                                    options.year = 2024;
-                                    return host::createAccount(target, options, why);
-                                  },
-                                  &error);
+  path_ = testsupport::newAccount(
+      dir_.path(), QStringLiteral("demo.wsa"), QStringLiteral("account 2024"),
+      [](const QString& target, QString* why) {
+        host::AccountOptions options;
+        options.accountName = QStringLiteral("Demo works");
+        options.year = 2024;
+        return host::createAccount(target, options, why);
+      },
+      &error);
   ASSERT_FALSE(path_.isEmpty()) << error.toStdString();
   account_ = host::openAccount(connectionText(), &error);
   ASSERT_TRUE(account_.has_value()) << error.toStdString();

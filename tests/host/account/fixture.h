@@ -9,8 +9,8 @@
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <optional>

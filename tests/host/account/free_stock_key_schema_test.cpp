@@ -26,12 +26,12 @@ constexpr int kBeforeFreeKey = 27;
 // One item in one warehouse with a free row, a row for each of three
 // demands and two batch rows, made at the step before.
 void stockBeforeFreeKey(db::Connection& c) {
-  exec(c, QStringLiteral(
-              "insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, isotype, isodid, iQuantity) values "
-              "(21, N'01', N'PEX', N'', 0, N'', 7), (21, N'01', N'PEX', N'', 1, N'101', 1), "
-              "(21, N'01', N'PEX', N'', 1, N'102', 2), (21, N'01', N'PEX', N'', 5, N'SO1', 3), "
-              "(21, N'01', N'PEX', N'B1', 0, N'', 4), (21, N'01', N'PEX', N'B2', 0, N'', 5), "
-              "(21, N'02', N'PEX', N'', 0, N'', 6)"));
+  exec(c,
+       QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, isotype, isodid, iQuantity) values "
+                      "(21, N'01', N'PEX', N'', 0, N'', 7), (21, N'01', N'PEX', N'', 1, N'101', 1), "
+                      "(21, N'01', N'PEX', N'', 1, N'102', 2), (21, N'01', N'PEX', N'', 5, N'SO1', 3), "
+                      "(21, N'01', N'PEX', N'B1', 0, N'', 4), (21, N'01', N'PEX', N'B2', 0, N'', 5), "
+                      "(21, N'02', N'PEX', N'', 0, N'', 6)"));
 }
 
 class FreeStockKeySchemaTest : public testsupport::SchemaStepTest {
@@ -94,17 +94,17 @@ class FreeKeyLookup : public FreeStockKeySchemaTest, public ::testing::WithParam
 
 TEST_P(FreeKeyLookup, TheKeyFindsItsOwnRowOnly) {
   const FreeKeyCase& l = GetParam();
-  const auto found = rows(
-      c_,
-      QStringLiteral("select iQuantity from CurrentStock where cWhCode = @wh and cInvCode = @inv and cFree1 = N'' "
-                     "and cFree2 = N'' and cFree3 = N'' and cFree4 = N'' and cFree5 = N'' and cFree6 = N'' "
-                     "and cFree7 = N'' and cFree8 = N'' and cFree9 = N'' and cFree10 = N'' and cBatch = @batch "
-                     "and cvmivencode = N'' and isotype = @type and isodid = @demand"),
-      {{QStringLiteral("@wh"), QString::fromLatin1(l.warehouse)},
-       {QStringLiteral("@inv"), QString::fromLatin1(l.item)},
-       {QStringLiteral("@batch"), QString::fromLatin1(l.batch)},
-       {QStringLiteral("@type"), l.type},
-       {QStringLiteral("@demand"), QString::fromLatin1(l.demand)}});
+  const auto found =
+      rows(c_,
+           QStringLiteral("select iQuantity from CurrentStock where cWhCode = @wh and cInvCode = @inv and cFree1 = N'' "
+                          "and cFree2 = N'' and cFree3 = N'' and cFree4 = N'' and cFree5 = N'' and cFree6 = N'' "
+                          "and cFree7 = N'' and cFree8 = N'' and cFree9 = N'' and cFree10 = N'' and cBatch = @batch "
+                          "and cvmivencode = N'' and isotype = @type and isodid = @demand"),
+           {{QStringLiteral("@wh"), QString::fromLatin1(l.warehouse)},
+            {QStringLiteral("@inv"), QString::fromLatin1(l.item)},
+            {QStringLiteral("@batch"), QString::fromLatin1(l.batch)},
+            {QStringLiteral("@type"), l.type},
+            {QStringLiteral("@demand"), QString::fromLatin1(l.demand)}});
   if (l.quantity == 0) {
     EXPECT_TRUE(found.empty());
     return;

@@ -83,7 +83,8 @@ TEST_F(LoginSecurityTest, RepeatedFailuresOfAUserWaitLongerEachTimeUntilALoginSu
   EXPECT_TRUE(refused(QStringLiteral("ghost"), QStringLiteral("guess")));
   EXPECT_EQ(waits_, (std::vector<milliseconds>{milliseconds(500)}));
   // Other programs see the count: it is kept with the account.
-  EXPECT_EQ(scalar(QStringLiteral("select iFailures from KoSystem..Ua_LoginFailure where cUser_Id = 'wang'")).toInt(), 6);
+  EXPECT_EQ(scalar(QStringLiteral("select iFailures from KoSystem..Ua_LoginFailure where cUser_Id = 'wang'")).toInt(),
+            6);
 
   // A successful login starts the count afresh.
   waits_.clear();
@@ -95,7 +96,8 @@ TEST_F(LoginSecurityTest, RepeatedFailuresOfAUserWaitLongerEachTimeUntilALoginSu
 
   // So does a quiet spell; and the counts it ended are dropped.
   waits_.clear();
-  conn().Execute(QStringLiteral("update KoSystem..Ua_LoginFailure set dLastFailure = dateadd(minute, -20, getutcdate())"));
+  conn().Execute(
+      QStringLiteral("update KoSystem..Ua_LoginFailure set dLastFailure = dateadd(minute, -20, getutcdate())"));
   EXPECT_TRUE(refused(QStringLiteral("wang"), QStringLiteral("guess")));
   EXPECT_TRUE(waits_.empty());
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginFailure")).toInt(), 1);

@@ -65,8 +65,8 @@ TEST_F(LoginTest, RefusalsSayWhy) {
 
 TEST_F(LoginTest, AnAccountThatCannotBeOpenedIsRefused) {
   QString error;
-  auto login = host::Login::logIn(QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("none.wsa")), QStringLiteral("li"),
-                                  QString(), QString(), QStringLiteral("en-us"), &error);
+  auto login = host::Login::logIn(QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("none.wsa")),
+                                  QStringLiteral("li"), QString(), QString(), QStringLiteral("en-us"), &error);
   EXPECT_EQ(login, nullptr);
   EXPECT_TRUE(error.startsWith(QStringLiteral("The account cannot be used:"))) << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
@@ -110,8 +110,10 @@ TEST_F(LoginTest, WithoutALanguageTheUsersOwnIsTaken) {
 
 TEST_F(LoginTest, PasswordsAreStoredAsSaltedHashesOnly) {
   addUser(QStringLiteral("qian"), QStringLiteral("Qian Hao"), QStringLiteral("Lager#2024"));
-  const QString wang = scalar(QStringLiteral("select cPassword from KoSystem..Ua_User where cUser_Id = 'wang'")).toString();
-  const QString qian = scalar(QStringLiteral("select cPassword from KoSystem..Ua_User where cUser_Id = 'qian'")).toString();
+  const QString wang =
+      scalar(QStringLiteral("select cPassword from KoSystem..Ua_User where cUser_Id = 'wang'")).toString();
+  const QString qian =
+      scalar(QStringLiteral("select cPassword from KoSystem..Ua_User where cUser_Id = 'qian'")).toString();
   EXPECT_FALSE(wang.contains(QStringLiteral("Lager#2024")));
   EXPECT_FALSE(wang.contains(QStringLiteral("Lager")));
   EXPECT_TRUE(wang.startsWith(QStringLiteral("pbkdf2-sha256$")));

@@ -6,9 +6,9 @@
 // totals naming a material line's order, the change check over the row
 // versions and the order filters' items. On both engines.
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -24,7 +24,6 @@ using host::sql::exec;
 using host::sql::rows;
 using host::sql::scalar;
 
-
 // An outsourcing order written before the step: the step must keep it and
 // give it a row version.
 void outsourcingOrderOfTheStepBefore(db::Connection& c) {
@@ -38,9 +37,11 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
                    outsourcingOrderOfTheStepBefore);
   }
 
-  void lock(int item, const char* code, int type, const QString& demand, const char* warehouse, double qty, double num) {
-    exec(c_, QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, isotype, isodid, iquantity, inum) "
-                            "values (@item, @wh, @code, @type, @demand, @qty, @num)"),
+  void lock(int item, const char* code, int type, const QString& demand, const char* warehouse, double qty,
+            double num) {
+    exec(c_,
+         QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, isotype, isodid, iquantity, inum) "
+                        "values (@item, @wh, @code, @type, @demand, @qty, @num)"),
          {{QStringLiteral("@item"), item},
           {QStringLiteral("@wh"), u(warehouse)},
           {QStringLiteral("@code"), u(code)},
@@ -72,8 +73,9 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
       const char* policy;
     } items[] = {{"MA", 1, 0, "PE"}, {"MB", 2, 2, "PE"}, {"ML", 3, 0, "LP"}, {"PR", 9, 0, nullptr}};
     for (const auto& i : items)
-      exec(c_, QStringLiteral("insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) "
-                              "values (@c, @c, @id, @g, @p)"),
+      exec(c_,
+           QStringLiteral("insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) "
+                          "values (@c, @c, @id, @g, @p)"),
            {{QStringLiteral("@c"), u(i.code)},
             {QStringLiteral("@id"), i.iId},
             {QStringLiteral("@g"), i.group},
@@ -86,14 +88,16 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
       int byProduct;
     } lines[] = {{1, 3, 1, 0}, {2, 2, 0, 0}, {3, 3, 0, 1}};
     for (const auto& l : lines)
-      exec(c_, QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, Status, SoType, ByproductFlag, "
-                              "MDeptCode) select MoId, @seq, N'PR', 10, @status, @so, @bp, N'D1' from mom_order"),
+      exec(c_,
+           QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, Status, SoType, ByproductFlag, "
+                          "MDeptCode) select MoId, @seq, N'PR', 10, @status, @so, @bp, N'D1' from mom_order"),
            {{QStringLiteral("@seq"), l.seq},
             {QStringLiteral("@status"), l.status},
             {QStringLiteral("@so"), l.soType},
             {QStringLiteral("@bp"), l.byProduct}});
-    exec(c_, QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) select MoDId, '2024-05-03', '2024-05-20' "
-                            "from mom_orderdetail where SortSeq = 1"));
+    exec(c_,
+         QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) select MoDId, '2024-05-03', '2024-05-20' "
+                        "from mom_orderdetail where SortSeq = 1"));
     const struct {
       const char* name;
       int seq;
@@ -104,15 +108,19 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
       const char* service;
       int byProduct;
     } materials[] = {
-        {"a1", 1, "MA", 10, 3, 1, nullptr, 0},     {"a2", 1, "MB", 4, 0, 0, nullptr, 0},
-        {"a3", 1, "ML", 2, 0, 0, "SV1", 0},        {"a4", 1, "MA", -1, 0, 0, nullptr, 1},
-        {"a5", 2, "MA", 5, QVariant(), QVariant(), nullptr, 0}, {"a6", 1, "MA", 1, 0, 0, " ", 0},
+        {"a1", 1, "MA", 10, 3, 1, nullptr, 0},
+        {"a2", 1, "MB", 4, 0, 0, nullptr, 0},
+        {"a3", 1, "ML", 2, 0, 0, "SV1", 0},
+        {"a4", 1, "MA", -1, 0, 0, nullptr, 1},
+        {"a5", 2, "MA", 5, QVariant(), QVariant(), nullptr, 0},
+        {"a6", 1, "MA", 1, 0, 0, " ", 0},
         {"a7", 3, "MA", 1, 0, 0, nullptr, 0},
     };
     for (const auto& m : materials)
-      exec(c_, QStringLiteral("insert into mom_moallocate (MoDId, OpDesc, InvCode, Qty, IssQty, ReplenishQty, "
-                              "cServiceCode, ByproductFlag, WhCode) select MoDId, @name, @item, @qty, @iss, @rep, "
-                              "@service, @bp, N'01' from mom_orderdetail where SortSeq = @seq"),
+      exec(c_,
+           QStringLiteral("insert into mom_moallocate (MoDId, OpDesc, InvCode, Qty, IssQty, ReplenishQty, "
+                          "cServiceCode, ByproductFlag, WhCode) select MoDId, @name, @item, @qty, @iss, @rep, "
+                          "@service, @bp, N'01' from mom_orderdetail where SortSeq = @seq"),
            {{QStringLiteral("@name"), u(m.name)},
             {QStringLiteral("@item"), u(m.item)},
             {QStringLiteral("@qty"), m.qty},
@@ -134,12 +142,15 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
   // locked; OM3 audited and closed at the head. Material lines are named by
   // their cDefine22.
   void writeOutsourcingOrders() {
-    exec(c_, QStringLiteral("insert into Vendor (cVenCode, cVenName, cVenAbbName, iId) values (N'V1', N'vendor one', N'v1', 5)"));
+    exec(c_, QStringLiteral(
+                 "insert into Vendor (cVenCode, cVenName, cVenAbbName, iId) values (N'V1', N'vendor one', N'v1', 5)"));
     // The items of the production orders, when they are not there yet.
-    exec(c_, QStringLiteral("insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) select N'MA', N'MA', 1, "
-                            "0, N'PE' where not exists (select 1 from Inventory where cInvCode = N'MA')"));
-    exec(c_, QStringLiteral("insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) select N'MB', N'MB', 2, "
-                            "2, N'PE' where not exists (select 1 from Inventory where cInvCode = N'MB')"));
+    exec(c_, QStringLiteral(
+                 "insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) select N'MA', N'MA', 1, "
+                 "0, N'PE' where not exists (select 1 from Inventory where cInvCode = N'MA')"));
+    exec(c_, QStringLiteral(
+                 "insert into Inventory (cInvCode, cInvName, iId, igrouptype, cSRPolicy) select N'MB', N'MB', 2, "
+                 "2, N'PE' where not exists (select 1 from Inventory where cInvCode = N'MB')"));
     exec(c_, QStringLiteral("insert into OM_MOMain (cCode, dDate, cVenCode, cDepCode, cVerifier) "
                             "values (N'OM1', '2024-05-04', N'V1', N'D1', N'v')"));
     exec(c_, QStringLiteral("insert into OM_MOMain (cCode, cLocker) values (N'OM2', N'l')"));
@@ -150,8 +161,9 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
       const char* closer;
     } lines[] = {{"OM1", 1, nullptr}, {"OM1", 2, "x"}, {"OM2", 1, " "}, {"OM3", 1, nullptr}};
     for (const auto& l : lines)
-      exec(c_, QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, cbCloser, SoType) "
-                              "select MOID, @row, N'PR', 3, @closer, 0 from OM_MOMain where cCode = @order"),
+      exec(c_,
+           QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, cbCloser, SoType) "
+                          "select MOID, @row, N'PR', 3, @closer, 0 from OM_MOMain where cCode = @order"),
            {{QStringLiteral("@row"), l.row},
             {QStringLiteral("@closer"), l.closer ? QVariant(u(l.closer)) : QVariant()},
             {QStringLiteral("@order"), u(l.order)}});
@@ -168,10 +180,12 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
                      {"m3", "OM2", 1, "MA", 2, QVariant(), QVariant()},
                      {"m4", "OM3", 1, "MA", 1, 1, 0}};
     for (const auto& m : materials)
-      exec(c_, QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, iComplementQty, "
-                              "cDefine22, cWhCode) select d.MODetailsID, d.MOID, @item, @qty, @sent, @comp, @name, N'01' "
-                              "from OM_MODetails d inner join OM_MOMain h on h.MOID = d.MOID "
-                              "where h.cCode = @order and d.iVouchRowNo = @row"),
+      exec(c_,
+           QStringLiteral(
+               "insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, iComplementQty, "
+               "cDefine22, cWhCode) select d.MODetailsID, d.MOID, @item, @qty, @sent, @comp, @name, N'01' "
+               "from OM_MODetails d inner join OM_MOMain h on h.MOID = d.MOID "
+               "where h.cCode = @order and d.iVouchRowNo = @row"),
            {{QStringLiteral("@item"), u(m.item)},
             {QStringLiteral("@qty"), m.qty},
             {QStringLiteral("@sent"), m.sent},
@@ -189,18 +203,20 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
   // The production material lines (by name) whose rows satisfy `where`.
   QStringList productionLines(const QString& where) {
     QStringList names;
-    for (const auto& r : rows(c_, QStringLiteral("select a.OpDesc from (select allocateid from V_ST_ReservMoOrder where %1) v "
-                                                 "inner join mom_moallocate a on a.AllocateId = v.allocateid order by a.OpDesc")
-                                      .arg(where)))
+    for (const auto& r :
+         rows(c_, QStringLiteral("select a.OpDesc from (select allocateid from V_ST_ReservMoOrder where %1) v "
+                                 "inner join mom_moallocate a on a.AllocateId = v.allocateid order by a.OpDesc")
+                      .arg(where)))
       names << r[0].toString();
     return names;
   }
   QStringList outsourcingLines(const QString& where) {
     QStringList names;
-    for (const auto& r : rows(c_, QStringLiteral("select m.cDefine22 from (select momaterialsid from V_ST_ReservOMOrder where %1) v "
-                                                 "inner join OM_MOMaterials m on m.MOMaterialsID = v.momaterialsid order by "
-                                                 "m.cDefine22")
-                                      .arg(where)))
+    for (const auto& r :
+         rows(c_, QStringLiteral("select m.cDefine22 from (select momaterialsid from V_ST_ReservOMOrder where %1) v "
+                                 "inner join OM_MOMaterials m on m.MOMaterialsID = v.momaterialsid order by "
+                                 "m.cDefine22")
+                      .arg(where)))
       names << r[0].toString();
     return names;
   }
@@ -227,19 +243,23 @@ TEST_F(OrderMaterialReservationSchemaTest, EveryObjectAnswersWithTheColumnsItsRe
       {"mom_moallocate", {"cservicecode"}, {}},
       {"OM_MOMain", {"clocker", "kots"}, {}},
       {"V_ST_ReservMoOrder",
-       {"mocode", "moseq", "modid", "allocateid", "zjkots", "czjservicecode", "yylqty", "yylnum", "igrouptype", "zjiid",
-        "funqty", "status", "sotype", "invcode", "zjinvcode", "zjwhcode", "mdept", "startdate", "duedate", "demdate"},
+       {"mocode",    "moseq",      "modid", "allocateid", "zjkots",  "czjservicecode", "yylqty",
+        "yylnum",    "igrouptype", "zjiid", "funqty",     "status",  "sotype",         "invcode",
+        "zjinvcode", "zjwhcode",   "mdept", "startdate",  "duedate", "demdate"},
        {}},
       {"V_ST_ReservOMOrder",
-       {"moid", "ccode", "modetailsid", "momaterialsid", "hkots", "yylqty", "yylnum", "zjigrouptype", "zjiid", "funqty",
-        "cverifier", "clocker", "cbcloser", "sotype", "cvencode", "cdepcode", "cinvcode", "zjinvcode", "zjwhcode", "ddate",
-        "darrivedate"},
+       {"moid",         "ccode",    "modetailsid", "momaterialsid", "hkots",    "yylqty",   "yylnum",
+        "zjigrouptype", "zjiid",    "funqty",      "cverifier",     "clocker",  "cbcloser", "sotype",
+        "cvencode",     "cdepcode", "cinvcode",    "zjinvcode",     "zjwhcode", "ddate",    "darrivedate"},
        {}},
       // Joined with the head table (selcol, mid): neither name here.
-      {"v_st_mom_orderdetail", {"modid", "byproductflag", "mocode", "moseq", "invcode", "qty", "status"}, {"selcol", "mid"}},
+      {"v_st_mom_orderdetail",
+       {"modid", "byproductflag", "mocode", "moseq", "invcode", "qty", "status"},
+       {"selcol", "mid"}},
       // Joined with om_mobody, om_momaterialsbody and the head table (selcol,
       // mid, hid, kots): only moid and kots shared.
-      {"om_mohead", {"moid", "ccode", "kots", "cvenabbname", "cverifier", "clocker", "ccloser", "cdefine16"},
+      {"om_mohead",
+       {"moid", "ccode", "kots", "cvenabbname", "cverifier", "clocker", "ccloser", "cdefine16"},
        {"selcol", "mid", "hid", "modetailsid", "cinvcode", "iquantity", "sotype"}},
       {"v_ST_PELockedSum", {"isotype", "isodid", "csocode", "isoseq", "cvmivenname"}, {}},
   };
@@ -269,15 +289,15 @@ TEST_F(OrderMaterialReservationSchemaTest, AProductionMaterialLineHoldsItsOwnLoc
     double pieces;
   };
   const Row expected[] = {
-      {"a1", 1, 3, "MA", 1, 0, "", 8, 3.5, 0}, {"a2", 1, 3, "MB", 2, 2, "", 4, 0, 3},
+      {"a1", 1, 3, "MA", 1, 0, "", 8, 3.5, 0},  {"a2", 1, 3, "MB", 2, 2, "", 4, 0, 3},
       {"a3", 1, 3, "ML", 3, 0, "SV1", 2, 0, 0}, {"a5", 2, 2, "MA", 1, 0, "", 5, 0, 0},
-      {"a6", 1, 3, "MA", 1, 0, " ", 1, 0, 0}, {"a7", 3, 3, "MA", 1, 0, "", 1, 0, 0},
+      {"a6", 1, 3, "MA", 1, 0, " ", 1, 0, 0},   {"a7", 3, 3, "MA", 1, 0, "", 1, 0, 0},
   };
-  const auto got = rows(c_, QStringLiteral(
-                                "select a.OpDesc, v.mocode, v.moseq, v.modid, v.status, v.zjinvcode, v.zjiid, v.igrouptype, "
-                                "isnull(v.czjservicecode, N''), v.funqty, v.yylqty, v.yylnum, v.zjkots, v.invcode, "
-                                "v.sotype, v.mdept, v.zjwhcode from V_ST_ReservMoOrder v inner join mom_moallocate a "
-                                "on a.AllocateId = v.allocateid order by a.OpDesc"));
+  const auto got = rows(
+      c_, QStringLiteral("select a.OpDesc, v.mocode, v.moseq, v.modid, v.status, v.zjinvcode, v.zjiid, v.igrouptype, "
+                         "isnull(v.czjservicecode, N''), v.funqty, v.yylqty, v.yylnum, v.zjkots, v.invcode, "
+                         "v.sotype, v.mdept, v.zjwhcode from V_ST_ReservMoOrder v inner join mom_moallocate a "
+                         "on a.AllocateId = v.allocateid order by a.OpDesc"));
   ASSERT_EQ(got.size(), std::size(expected));
   for (std::size_t i = 0; i < got.size(); ++i) {
     const Row& e = expected[i];
@@ -286,9 +306,9 @@ TEST_F(OrderMaterialReservationSchemaTest, AProductionMaterialLineHoldsItsOwnLoc
     EXPECT_EQ(g[0].toString(), u(e.name));
     EXPECT_EQ(g[1].toString(), QStringLiteral("MO1"));
     EXPECT_EQ(g[2].toInt(), e.seq);
-    EXPECT_EQ(g[3].toInt(),
-              scalar(c_, QStringLiteral("select MoDId from mom_orderdetail where SortSeq = @s"), {{QStringLiteral("@s"), e.seq}})
-                  .toInt());
+    EXPECT_EQ(g[3].toInt(), scalar(c_, QStringLiteral("select MoDId from mom_orderdetail where SortSeq = @s"),
+                                   {{QStringLiteral("@s"), e.seq}})
+                                .toInt());
     EXPECT_EQ(g[4].toInt(), e.status);
     EXPECT_EQ(g[5].toString(), u(e.item));
     EXPECT_EQ(g[6].toInt(), e.iid);
@@ -334,9 +354,10 @@ TEST_F(OrderMaterialReservationSchemaTest, TheReservationsConditionsPickTheProdu
   exec(c_, QStringLiteral("select mocode as ccode, moseq as isoseq, modid as mid, allocateid as zid, zjkots as kots "
                           "into #filter from V_ST_ReservMoOrder where ( isnull(czjservicecode,'') ='' )\r\n"));
   QStringList copied;
-  for (const auto& r : rows(c_, QStringLiteral("select a.OpDesc from #filter f inner join mom_moallocate a on a.AllocateId = "
-                                               "f.zid and a.MoDId = f.mid where f.kots is not null and f.ccode = N'MO1' "
-                                               "order by a.OpDesc")))
+  for (const auto& r :
+       rows(c_, QStringLiteral("select a.OpDesc from #filter f inner join mom_moallocate a on a.AllocateId = "
+                               "f.zid and a.MoDId = f.mid where f.kots is not null and f.ccode = N'MO1' "
+                               "order by a.OpDesc")))
     copied << r[0].toString();
   EXPECT_EQ(copied, (QStringList{"a1", "a2", "a5", "a6", "a7"}));
 }
@@ -363,11 +384,12 @@ TEST_F(OrderMaterialReservationSchemaTest, AnOutsourcingMaterialLineCarriesItsHe
       {"m3", "OM2", 1, "", "l", "", 2, 0, 0, 0},
       {"m4", "OM3", 1, "v", "", "c", 0, 0, 0, 0},
   };
-  const auto got = rows(c_, QStringLiteral(
-                                "select m.cDefine22, v.ccode, v.ivouchrowno, isnull(v.cverifier, N''), isnull(v.clocker, N''), "
-                                "isnull(v.cbcloser, N''), v.funqty, v.yylqty, v.yylnum, v.zjigrouptype, v.hkots, v.moid, "
-                                "v.modetailsid, v.zjinvcode, v.cinvcode from V_ST_ReservOMOrder v inner join OM_MOMaterials m "
-                                "on m.MOMaterialsID = v.momaterialsid order by m.cDefine22"));
+  const auto got = rows(
+      c_,
+      QStringLiteral("select m.cDefine22, v.ccode, v.ivouchrowno, isnull(v.cverifier, N''), isnull(v.clocker, N''), "
+                     "isnull(v.cbcloser, N''), v.funqty, v.yylqty, v.yylnum, v.zjigrouptype, v.hkots, v.moid, "
+                     "v.modetailsid, v.zjinvcode, v.cinvcode from V_ST_ReservOMOrder v inner join OM_MOMaterials m "
+                     "on m.MOMaterialsID = v.momaterialsid order by m.cDefine22"));
   ASSERT_EQ(got.size(), std::size(expected));
   for (std::size_t i = 0; i < got.size(); ++i) {
     const Row& e = expected[i];
@@ -401,7 +423,8 @@ TEST_F(OrderMaterialReservationSchemaTest, TheReservationsConditionsPickTheOutso
   } cases[] = {
       {" (1=1)  and (isnull(cverifier,'') <>'' and isnull(cbcloser,'')='' ) ", {"m1"}},
       {" (1=1)  and (isnull(cverifier,'') =''  and isnull(clocker,'')<>'' ) ", {"m3"}},
-      {" (1=1)  and ((isnull(cverifier,'') <>'' or isnull(clocker,'')<>'')  and isnull(cbcloser,'')='') ", {"m1", "m3"}},
+      {" (1=1)  and ((isnull(cverifier,'') <>'' or isnull(clocker,'')<>'')  and isnull(cbcloser,'')='') ",
+       {"m1", "m3"}},
       {" (1=1)  and convert(decimal(38,2),isnull(funqty,0)) > 0 ", {"m1", "m2", "m3"}},
       {"(convert(decimal(38,2),yylqty)>0 or (zjigrouptype = 2 and convert(decimal(38,2),yylnum)>0))", {"m1", "m2"}},
       {"cvencode = N'V1' and ddate >= N'2024-05-01' and ddate <= N'2024-05-31'", {"m1", "m2"}},
@@ -424,7 +447,9 @@ TEST_F(OrderMaterialReservationSchemaTest, TheHeadGridsListTheOrderLinesOfTheHea
                                           "where (1=1) and isnull(a.ByproductFlag,0) = 0 order by a.modid"));
   // line 3, a by-product, is in the head table but not listed
   ASSERT_EQ(scalar(c_, QStringLiteral("select mid from #moheads where mid = (select MoDId from mom_orderdetail where "
-                                      "SortSeq = 3)")).isNull(), false);
+                                      "SortSeq = 3)"))
+                .isNull(),
+            false);
   ASSERT_EQ(mo.size(), 2u);
   EXPECT_EQ(mo[0][2].toString(), QStringLiteral("MO1"));
   EXPECT_EQ(mo[0][3].toInt(), 1);
@@ -436,23 +461,25 @@ TEST_F(OrderMaterialReservationSchemaTest, TheHeadGridsListTheOrderLinesOfTheHea
 
   exec(c_, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modetailsid as mid, moid as hid, "
                           "hkots as kots into #omheads from V_ST_ReservOMOrder"));
-  const auto om = rows(c_, QStringLiteral("select b.selcol, om_mohead.moid, ccode, ivouchrowno, cvenabbname, om_mohead.kots, "
-                                          "modetailsid from om_mohead inner join om_mobody on om_mohead.moid = om_mobody.moid "
-                                          "inner join #omheads b on om_mobody.modetailsid = b.mid where (1=1) and "
-                                          "isnull(om_mobody.iproducttype,0) = 0 order by modetailsid"));
+  const auto om =
+      rows(c_, QStringLiteral("select b.selcol, om_mohead.moid, ccode, ivouchrowno, cvenabbname, om_mohead.kots, "
+                              "modetailsid from om_mohead inner join om_mobody on om_mohead.moid = om_mobody.moid "
+                              "inner join #omheads b on om_mobody.modetailsid = b.mid where (1=1) and "
+                              "isnull(om_mobody.iproducttype,0) = 0 order by modetailsid"));
   QStringList heads;
   for (const auto& r : om) heads << QStringLiteral("%1/%2").arg(r[2].toString()).arg(r[3].toInt());
   EXPECT_EQ(heads, (QStringList{"OM1/1", "OM1/2", "OM2/1", "OM3/1"}));
   EXPECT_EQ(om[0][4].toString(), QStringLiteral("v1"));
   // The outsourcing line query names the head's columns beside the line's.
-  const auto lines = rows(c_, QStringLiteral(
-                                  "select om_momaterialsbody.moid, cinvcode, ccode, yylqty from om_momaterialsbody inner join "
-                                  "om_mohead on om_momaterialsbody.moid=om_mohead.moid   left join (select isodid as zid,"
-                                  "sum(isnull(iquantity,0)) as yylqty from ST_PELockedSum where isotype =8 group by isodid ) "
-                                  "pesum on convert(nvarchar(40),MOMaterialsID) = pesum.zid   where MOMaterialsID in  (select "
-                                  "distinct zid from  (select modetailsid as mid, momaterialsid as zid from V_ST_ReservOMOrder) b) "
-                                  " and modetailsid  in (%1) order by momaterialsid")
-                                  .arg(om[0][6].toInt()));
+  const auto lines = rows(
+      c_,
+      QStringLiteral("select om_momaterialsbody.moid, cinvcode, ccode, yylqty from om_momaterialsbody inner join "
+                     "om_mohead on om_momaterialsbody.moid=om_mohead.moid   left join (select isodid as zid,"
+                     "sum(isnull(iquantity,0)) as yylqty from ST_PELockedSum where isotype =8 group by isodid ) "
+                     "pesum on convert(nvarchar(40),MOMaterialsID) = pesum.zid   where MOMaterialsID in  (select "
+                     "distinct zid from  (select modetailsid as mid, momaterialsid as zid from V_ST_ReservOMOrder) b) "
+                     " and modetailsid  in (%1) order by momaterialsid")
+          .arg(om[0][6].toInt()));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0][2].toString(), QStringLiteral("OM1"));
   // m1's kind-8 locks: its own 2 and the 5 the production fixture locks
@@ -470,16 +497,14 @@ TEST_F(OrderMaterialReservationSchemaTest, TheLockTotalsNameTheOrderAndLineOfAMa
     const char* order;
     int seq;
   } cases[] = {
-      {7, allocation("a1"), "MO1", 1},
-      {7, allocation("a2"), "MO1", 1},
-      {8, material("m1"), "OM1", 1},
-      {8, material("m2"), "OM1", 2},
-      {1, allocation("a1"), nullptr, 0},  // no such sales-order line: none named
+      {7, allocation("a1"), "MO1", 1}, {7, allocation("a2"), "MO1", 1},   {8, material("m1"), "OM1", 1},
+      {8, material("m2"), "OM1", 2},   {1, allocation("a1"), nullptr, 0},  // no such sales-order line: none named
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.type).arg(k.demand).toStdString());
-    const auto got = rows(c_, QStringLiteral("select distinct csocode, isoseq from v_ST_PELockedSum where isotype = @t and "
-                                             "isodid = @d"),
+    const auto got = rows(c_,
+                          QStringLiteral("select distinct csocode, isoseq from v_ST_PELockedSum where isotype = @t and "
+                                         "isodid = @d"),
                           {{QStringLiteral("@t"), k.type}, {QStringLiteral("@d"), k.demand}});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0][0].isNull(), k.order == nullptr);
@@ -498,29 +523,33 @@ TEST_F(OrderMaterialReservationSchemaTest, AChangeMovesTheRowVersionTheChangeChe
   writeOutsourcingOrders();
   exec(c_, QStringLiteral("select N'Y' as selcol, modid as mid, allocateid as zid, mocode as ccode, zjkots as kots "
                           "into #molines from V_ST_ReservMoOrder"));
-  exec(c_, QStringLiteral("update #molines set selcol = N'' where zid = @z"), {{QStringLiteral("@z"), allocation("a5")}});
+  exec(c_, QStringLiteral("update #molines set selcol = N'' where zid = @z"),
+       {{QStringLiteral("@z"), allocation("a5")}});
   exec(c_, QStringLiteral("update mom_moallocate set Qty = Qty + 1 where OpDesc in (N'a1', N'a2', N'a5')"));
-  const auto mo = rows(c_, QStringLiteral(
-                               " select distinct h.mocode as ccode from mom_order h inner join mom_orderdetail a on "
-                               "a.moid = h.moid   inner join v_st_moallocate b on b.modid = a.modid      inner  join "
-                               "#molines c  on b.allocateid= c.zid   where isnull(c.kots,'') <> isnull(b.kots,'') and "
-                               "isnull(c.kots,'')<> '' and isnull(c.selcol ,'') =N'Y' "));
+  const auto mo =
+      rows(c_, QStringLiteral(" select distinct h.mocode as ccode from mom_order h inner join mom_orderdetail a on "
+                              "a.moid = h.moid   inner join v_st_moallocate b on b.modid = a.modid      inner  join "
+                              "#molines c  on b.allocateid= c.zid   where isnull(c.kots,'') <> isnull(b.kots,'') and "
+                              "isnull(c.kots,'')<> '' and isnull(c.selcol ,'') =N'Y' "));
   ASSERT_EQ(mo.size(), 1u);
   EXPECT_EQ(mo[0][0].toString(), QStringLiteral("MO1"));
   exec(c_, QStringLiteral("update #molines set selcol = N'' where zid in (@a, @b)"),
        {{QStringLiteral("@a"), allocation("a1")}, {QStringLiteral("@b"), allocation("a2")}});
-  EXPECT_TRUE(rows(c_, QStringLiteral("select c.zid from mom_moallocate b inner join #molines c on b.AllocateId = c.zid "
-                                      "where isnull(c.kots,'') <> isnull(b.Kots,'') and isnull(c.selcol ,'') =N'Y'"))
-                  .empty());
+  EXPECT_TRUE(
+      rows(c_, QStringLiteral("select c.zid from mom_moallocate b inner join #molines c on b.AllocateId = c.zid "
+                              "where isnull(c.kots,'') <> isnull(b.Kots,'') and isnull(c.selcol ,'') =N'Y'"))
+          .empty());
 
   exec(c_, QStringLiteral("select distinct N'Y' as selcol, modetailsid as mid, moid as hid, hkots as kots "
                           "into #omheads from V_ST_ReservOMOrder"));
   exec(c_, QStringLiteral("update OM_MOMaterials set iQuantity = 7 where cDefine22 = N'm3'"));
   exec(c_, QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode in (N'OM1', N'OM3')"));
-  exec(c_, QStringLiteral("update #omheads set selcol = N'' where hid = (select MOID from OM_MOMain where cCode = N'OM3')"));
-  const auto om = rows(c_, QStringLiteral(" select distinct a.ccode from om_mohead a  left join #omheads b  on a.moid= b.hid  "
-                                          "where isnull(a.kots,'') <> isnull(b.kots,'') and isnull(b.kots,'')<> '' and "
-                                          "isnull(b.selcol ,'') =N'Y' "));
+  exec(c_, QStringLiteral(
+               "update #omheads set selcol = N'' where hid = (select MOID from OM_MOMain where cCode = N'OM3')"));
+  const auto om =
+      rows(c_, QStringLiteral(" select distinct a.ccode from om_mohead a  left join #omheads b  on a.moid= b.hid  "
+                              "where isnull(a.kots,'') <> isnull(b.kots,'') and isnull(b.kots,'')<> '' and "
+                              "isnull(b.selcol ,'') =N'Y' "));
   ASSERT_EQ(om.size(), 1u);
   EXPECT_EQ(om[0][0].toString(), QStringLiteral("OM1"));
 }
@@ -532,10 +561,12 @@ TEST_F(OrderMaterialReservationSchemaTest, TheOrderFiltersOfferTheItemsTheReserv
   } cases[] = {{"生产订单预留过滤条件", "V_ST_ReservMoOrder"}, {"委外订单预留过滤条件", "V_ST_ReservOMOrder"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.view);
-    const auto items = rows(c_, QStringLiteral("select i.cKey, i.cValues, i.cKind from FilterItems i inner join FilterDefs d "
-                                               "on d.cFilterID = i.cFilterID where d.cFilterName = @name and "
-                                               "d.cSubSysID = N'ST' order by i.iOrder"),
-                            {{QStringLiteral("@name"), u(k.filter)}});
+    const auto items =
+        rows(c_,
+             QStringLiteral("select i.cKey, i.cValues, i.cKind from FilterItems i inner join FilterDefs d "
+                            "on d.cFilterID = i.cFilterID where d.cFilterName = @name and "
+                            "d.cSubSysID = N'ST' order by i.iOrder"),
+             {{QStringLiteral("@name"), u(k.filter)}});
     ASSERT_GT(items.size(), 3u);
     // The three items the reservation reads itself, with their choices.
     EXPECT_EQ(items[0][0].toString(), QStringLiteral("ball"));

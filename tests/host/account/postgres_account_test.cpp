@@ -4,8 +4,8 @@
 
 #include "platform/db/db_fixture.h"
 
-#include "host/services/account/account.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/fault_switch.h"
 #include "platform/tsql/pg_catalog.h"
 #include "platform/values/quoting.h"
@@ -40,8 +40,12 @@ TEST_F(PostgresAccountTest, ADatabaseWithoutTheAccountSchemaIsRefusedUnchanged) 
   EXPECT_TRUE(error.contains(QLatin1String("is not a Wareside account"))) << error.toStdString();
   EXPECT_TRUE(error.contains(QLatin1String("left unchanged"))) << error.toStdString();
   // nothing was made in it: no tempdb schema, and only its own table
-  EXPECT_EQ(host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'tempdb'")).toInt(), 0);
-  EXPECT_EQ(host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")).toInt(), 1);
+  EXPECT_EQ(
+      host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'tempdb'")).toInt(),
+      0);
+  EXPECT_EQ(
+      host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")).toInt(),
+      1);
 }
 
 TEST_F(PostgresAccountTest, UnreachableServersAndBadTextsAreClearErrors) {
@@ -50,7 +54,8 @@ TEST_F(PostgresAccountTest, UnreachableServersAndBadTextsAreClearErrors) {
     QString fragment;
   };
   const Case cases[] = {
-      {QStringLiteral("postgresql://wareside@127.0.0.1:1/account"), QStringLiteral("Cannot connect to the PostgreSQL server")},
+      {QStringLiteral("postgresql://wareside@127.0.0.1:1/account"),
+       QStringLiteral("Cannot connect to the PostgreSQL server")},
       {dbtest::postgresConnectionString(QStringLiteral("no_such_account"), QStringLiteral("tsql")),
        QStringLiteral("Cannot connect to the PostgreSQL server")},
       {QStringLiteral("postgresql://wareside:secret@127.0.0.1/account"), QStringLiteral("must not hold a password")},
@@ -134,7 +139,8 @@ TEST_F(PostgresAccountTest, AnAccountMadeOnTheServerOpensWithItsRecord) {
             1)
       << "user ids compare without case, as on SQL Server";
   const QStringList made = relations(plain);
-  EXPECT_TRUE(made.contains(QStringLiteral("kosystem.ua_account")) || made.contains(QStringLiteral("kosystem.Ua_Account")))
+  EXPECT_TRUE(made.contains(QStringLiteral("kosystem.ua_account")) ||
+              made.contains(QStringLiteral("kosystem.Ua_Account")))
       << made.join(u' ').toStdString();
 }
 
@@ -163,7 +169,9 @@ TEST(ItemCodeLookupTest, ACodeWithAControlCharacterDoesNotFindTheItem) {
          {QStringLiteral("SA001") + QChar(control), QStringLiteral("SA") + QChar(control) + QStringLiteral("001")}) {
       const std::function<QVariant()> ways[] = {
           [&] { return host::sql::scalar(c, lookup + values::sqlLiteral(code)); },
-          [&] { return host::sql::scalar(c, lookup + QStringLiteral("@code"), {{QStringLiteral("@code"), code}}); },
+          [&] {
+            return host::sql::scalar(c, lookup + QStringLiteral("@code"), {{QStringLiteral("@code"), code}});
+          },
       };
       for (const auto& way : ways) {
         SCOPED_TRACE(name.toStdString() + " at " + std::to_string(code.indexOf(QChar(control))));
@@ -216,11 +224,12 @@ TEST_F(PostgresAccountTest, HelperFunctionsReplaceOlderOnesAndLeaveNewerOnes) {
           << marker;
 
     // the database as the other build left it
-    plain.Execute(QStringLiteral("CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric "
-                                 "LANGUAGE sql IMMUTABLE AS '%1'; "
-                                 "CREATE FUNCTION public.ws_to_decimal(x integer, p int, s int) RETURNS numeric "
-                                 "LANGUAGE sql IMMUTABLE AS '%1'")
-                      .arg(earlierBody));
+    plain.Execute(
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric "
+                       "LANGUAGE sql IMMUTABLE AS '%1'; "
+                       "CREATE FUNCTION public.ws_to_decimal(x integer, p int, s int) RETURNS numeric "
+                       "LANGUAGE sql IMMUTABLE AS '%1'")
+            .arg(earlierBody));
     plain.Execute(k.version.isEmpty()
                       ? QStringLiteral("DROP FUNCTION public.ws_helpers_version()")
                       : QStringLiteral("CREATE OR REPLACE FUNCTION public.ws_helpers_version() RETURNS int "

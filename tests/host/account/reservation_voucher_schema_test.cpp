@@ -4,17 +4,17 @@
 // type's name; a clerk's warehouse lists are kept per user and order kind.
 // On both engines.
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/connection.h"
 
 #include "schema_step_fixture.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -30,10 +30,11 @@ class ReservationVoucherSchemaTest : public testsupport::SchemaStepTest {
 TEST_F(ReservationVoucherSchemaTest, TheStepIsRecordedAndTheBusinessTypeGivesBothTypes) {
   EXPECT_EQ(scalar(c_, QStringLiteral("select cName from WS_SchemaStep where iVersion = 3")).toString(),
             QStringLiteral("0003_reservation_vouchers.sql"));
-  const auto types = rows(c_, QStringLiteral("select r.cRdCode, r.bRdFlag, s.cRdCode, s.bRdFlag from VouchRdContrapose c "
-                                             "inner join Rd_Style r on r.cRdCode = c.cVRRCode "
-                                             "inner join Rd_Style s on s.cRdCode = c.cVRSCode "
-                                             "where c.cVBTName = N'预留入库'"));
+  const auto types =
+      rows(c_, QStringLiteral("select r.cRdCode, r.bRdFlag, s.cRdCode, s.bRdFlag from VouchRdContrapose c "
+                              "inner join Rd_Style r on r.cRdCode = c.cVRRCode "
+                              "inner join Rd_Style s on s.cRdCode = c.cVRSCode "
+                              "where c.cVBTName = N'预留入库'"));
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0][0].toString(), QStringLiteral("12"));
   EXPECT_EQ(types[0][1].toInt(), 1);

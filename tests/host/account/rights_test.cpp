@@ -26,10 +26,10 @@ class RightsTest : public AccountTest {
     grantDataRight(conn(), clerk, QStringLiteral("inventory"), QStringLiteral("12"), QStringLiteral("R"));
     grantDataRight(conn(), clerk, QStringLiteral("inventory"), QStringLiteral("7"), QStringLiteral("R"));
     grantDataRight(conn(), clerk, QStringLiteral("saletype"), QStringLiteral("O'K"), QStringLiteral("W"));
-    conn().Execute(QStringLiteral(
-        "insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('01', N'Raw', 'F1');"
-        "insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('03', N'Parts', 'F2');"
-        "insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('05', N'Finished', 'F1');"));
+    conn().Execute(
+        QStringLiteral("insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('01', N'Raw', 'F1');"
+                       "insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('03', N'Parts', 'F2');"
+                       "insert into Warehouse (cWhCode, cWhName, cfactorycode) values ('05', N'Finished', 'F1');"));
   }
 };
 
@@ -44,13 +44,13 @@ TEST_F(RightsTest, ConditionTextsOfARestrictedAndAnUnrestrictedUser) {
       {"clerk", "warehouse", "W", "'01','03'"},
       {"clerk", "warehouse", "R", "'01','03','05'"},  // writing includes reading
       {"clerk", "Warehouse", "r", "'01','03','05'"},
-      {"clerk", "inventory", "R", "7,12"},             // item ids, in number order
-      {"clerk", "Inventory", "W", "NULL"},             // controlled, nothing granted: matches no id
-      {"clerk", "department", "W", "''"},              // controlled, nothing granted: matches no code
+      {"clerk", "inventory", "R", "7,12"},  // item ids, in number order
+      {"clerk", "Inventory", "W", "NULL"},  // controlled, nothing granted: matches no id
+      {"clerk", "department", "W", "''"},   // controlled, nothing granted: matches no code
       {"clerk", "saletype", "R", "'O''K'"},
-      {"clerk", "vendor", "W", ""},                    // not controlled
+      {"clerk", "vendor", "W", ""},  // not controlled
       {"clerk", "rd_style", "R", ""},
-      {"clerk", "factory", "W", ""},                   // no such kind in the account
+      {"clerk", "factory", "W", ""},  // no such kind in the account
       {"boss", "warehouse", "W", ""},
       {"boss", "inventory", "R", ""},
       {"boss", "department", "W", ""},
@@ -95,7 +95,8 @@ TEST_F(RightsTest, SwitchingAKindOffForOneLogin) {
   // another login of the same user is not affected
   auto other = logIn(QStringLiteral("clerk"));
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(other->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QStringLiteral("'01','03'"));
+  EXPECT_EQ(other->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")),
+            QStringLiteral("'01','03'"));
 }
 
 TEST_F(RightsTest, TheServerSideWrapperGivesTheSameRightsAndWarehousesByFactory) {
@@ -106,12 +107,8 @@ TEST_F(RightsTest, TheServerSideWrapperGivesTheSameRightsAndWarehousesByFactory)
     const char* expected;
   };
   const Case cases[] = {
-      {"clerk", "", "W", "'01','03'"},
-      {"clerk", "F1", "W", "'01'"},
-      {"clerk", "F1", "R", "'01','05'"},
-      {"clerk", "F9", "W", "''"},
-      {"boss", "", "W", ""},
-      {"boss", "F1", "W", "'01','05'"},
+      {"clerk", "", "W", "'01','03'"}, {"clerk", "F1", "W", "'01'"}, {"clerk", "F1", "R", "'01','05'"},
+      {"clerk", "F9", "W", "''"},      {"boss", "", "W", ""},        {"boss", "F1", "W", "'01','05'"},
   };
   for (const Case& c : cases) {
     auto login = logIn(QString::fromUtf8(c.user));
@@ -129,11 +126,11 @@ TEST_F(RightsTest, TheServerSideWrapperGivesTheSameRightsAndWarehousesByFactory)
 }
 
 TEST_F(RightsTest, ARecordIdRightMustBeANumber) {
-  EXPECT_THROW(host::admin::grantDataRight(conn(), QStringLiteral("clerk"), QStringLiteral("inventory"), QStringLiteral("A01"),
-                                           QStringLiteral("R")),
+  EXPECT_THROW(host::admin::grantDataRight(conn(), QStringLiteral("clerk"), QStringLiteral("inventory"),
+                                           QStringLiteral("A01"), QStringLiteral("R")),
                std::runtime_error);
-  EXPECT_THROW(host::admin::grantDataRight(conn(), QStringLiteral("clerk"), QStringLiteral("warehouse"), QStringLiteral("01"),
-                                           QStringLiteral("X")),
+  EXPECT_THROW(host::admin::grantDataRight(conn(), QStringLiteral("clerk"), QStringLiteral("warehouse"),
+                                           QStringLiteral("01"), QStringLiteral("X")),
                std::runtime_error);
   EXPECT_THROW(host::admin::setDataRightControl(conn(), QStringLiteral("planet"), true), std::runtime_error);
 }

@@ -19,7 +19,9 @@ using host::sql::scalar;
 
 class SalesDocumentsSchemaTest : public testsupport::SchemaStepTest {
  protected:
-  void SetUp() override { makeAndUpgrade(11, QStringLiteral("documents.wsa"), QStringLiteral("sales documents schema")); }
+  void SetUp() override {
+    makeAndUpgrade(11, QStringLiteral("documents.wsa"), QStringLiteral("sales documents schema"));
+  }
 };
 
 TEST_F(SalesDocumentsSchemaTest, EveryDocumentAnswersWithTheColumnsItsReadersName) {
@@ -62,7 +64,8 @@ TEST_F(SalesDocumentsSchemaTest, AHeadsRowVersionMovesWithEveryChange) {
   exec(c_, QStringLiteral("insert into SaleBillVouch (SBVID, csbvcode) values (1, N'S1')"));
   for (const char* head : {"DispatchList", "SaleBillVouch"}) {
     SCOPED_TRACE(head);
-    const QString read = QStringLiteral("select Convert(char,Convert(money,Kots),2) from %1").arg(QString::fromLatin1(head));
+    const QString read =
+        QStringLiteral("select Convert(char,Convert(money,Kots),2) from %1").arg(QString::fromLatin1(head));
     const QString before = scalar(c_, read).toString().trimmed();
     EXPECT_FALSE(before.isEmpty());
     exec(c_, QStringLiteral("update %1 set iverifystate = 1").arg(QString::fromLatin1(head)));

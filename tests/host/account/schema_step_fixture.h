@@ -3,16 +3,16 @@
 // the step and opened, so that the upgrade brings the step in. On both
 // engines (the PostgreSQL run skips without a server).
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
+#include "host/services/account/account.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include "support/account_engine.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace testsupport {
 

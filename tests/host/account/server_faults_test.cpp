@@ -1,10 +1,10 @@
 // A PostgreSQL account whose server goes away, or refuses the clerk: a clear
 // error, the transaction rolled back, nothing half-written.
 
+#include "host/db/account/sql_util.h"
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
-#include "host/db/account/sql_util.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/db_fixture.h"
@@ -48,13 +48,13 @@ TEST_F(ServerFaults, AConnectionLostInTheMiddleOfARunIsAClearErrorAndWritesNothi
   host::registerAccountClasses();
   db::Connection run;
   run.Open(account_);
-  const double before =
-      scalar(run, QStringLiteral("select sum(iQuantity) from CurrentStock")).toDouble();
+  const double before = scalar(run, QStringLiteral("select sum(iQuantity) from CurrentStock")).toDouble();
   const long long vouchers = scalar(run, QStringLiteral("select count(*) from rdrecord11")).toLongLong();
   run.BeginTrans();
   run.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03'"));
-  run.Execute(QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
-                             "values (N'LOST0001', N'11', N'03', '2030-03-15')"));
+  run.Execute(
+      QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
+                     "values (N'LOST0001', N'11', N'03', '2030-03-15')"));
   ASSERT_EQ(endBackendsHolding(admin_, databaseOf(account_)), 1);
 
   QString error;
@@ -83,8 +83,10 @@ TEST_F(ServerFaults, AWrongPasswordIsAClearErrorThatNeverShowsThePassword) {
   qputenv("PGPASSWORD", "wrong-one");
   QString error;
   const bool opened = host::openAccount(url.toString(), &error).has_value();
-  if (had.isEmpty()) qunsetenv("PGPASSWORD");
-  else qputenv("PGPASSWORD", had);
+  if (had.isEmpty())
+    qunsetenv("PGPASSWORD");
+  else
+    qputenv("PGPASSWORD", had);
   admin_.Execute(QStringLiteral("DROP ROLE %1").arg(role));
   EXPECT_FALSE(opened);
   EXPECT_TRUE(error.contains(QLatin1String("Cannot connect to the PostgreSQL server"))) << error.toStdString();

@@ -93,7 +93,8 @@ TEST_F(ServerSessionTest, TheRegistrationOfAClientWhoseConnectionEndedIsCleared)
   ASSERT_EQ(endSessionConnection(gone), 1);
   EXPECT_TRUE(li->TaskExec(kEdit, hostapi::TaskBegin)) << li->ShareString().toStdString();
   EXPECT_EQ(sessionRows(gone), 0);
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = '%1'").arg(kEdit)).toInt(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = '%1'").arg(kEdit)).toInt(),
+            1);
   // the client that lost its session is told so, and does not take the task back
   wang->refreshHeartbeat();
   EXPECT_FALSE(wang->TaskExec(kEdit, hostapi::TaskBegin));

@@ -100,8 +100,9 @@ TEST_P(ServerStopped, TheClerkIsToldTheRunIsRolledBackAndNothingIsHalfWritten) {
 
   run.BeginTrans();
   run.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03'"));
-  run.Execute(QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
-                             "values (N'STOP0001', N'11', N'03', '2030-03-15')"));
+  run.Execute(
+      QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
+                     "values (N'STOP0001', N'11', N'03', '2030-03-15')"));
 
   const QString next = QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'01'");
   auto attempt = [&run, next]() -> QString {
@@ -124,7 +125,8 @@ TEST_P(ServerStopped, TheClerkIsToldTheRunIsRolledBackAndNothingIsHalfWritten) {
     std::future<QString> waiting = std::async(std::launch::async, attempt);
     QElapsedTimer clock;
     clock.start();
-    while (!someoneWaits(watcher) && clock.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!someoneWaits(watcher) && clock.elapsed() < 20000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(someoneWaits(watcher)) << "the run's statement did not wait for the other clerk";
     server(QStringLiteral("stop"), QString::fromLatin1(c.stopMode));
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(60)), std::future_status::ready)
@@ -162,8 +164,9 @@ TEST_P(ServerStopped, TheClerkIsToldTheRunIsRolledBackAndNothingIsHalfWritten) {
   // The clerk works again on a new connection, and the run's rows can be written whole.
   run.Open(account_);
   run.BeginTrans();
-  run.Execute(QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
-                             "values (N'STOP0001', N'11', N'03', '2030-03-15')"));
+  run.Execute(
+      QStringLiteral("insert into rdrecord11 (cCode, cVouchType, cWhCode, dDate) "
+                     "values (N'STOP0001', N'11', N'03', '2030-03-15')"));
   run.RollbackTrans();
   EXPECT_EQ(snapshot(check), before);
 }

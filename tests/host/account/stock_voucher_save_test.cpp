@@ -10,9 +10,9 @@
 
 namespace {
 
+using host::sql::rows;
 using vouchertest::Row;
 using vouchertest::Written;
-using host::sql::rows;
 
 // The documents of these kinds carry lower-case column names, as the scan
 // form writes them; a document read from the tables is turned so.
@@ -67,9 +67,9 @@ TEST_F(StockVoucherSave, EachKindAndRedFlagMovesTheStockItsWay) {
     const Result r = save(type, stockHead(type), stockBody(type, c.red ? -2 : 2), true, false, c.red);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), before + c.stockChange);
-    const auto head = rows(run_,
-                           QStringLiteral("select cVouchType, bRdFlag, cWhCode, cCode from rdrecord%1 where ID = @id").arg(type),
-                           {{QStringLiteral("@id"), r.id.toInt()}});
+    const auto head = rows(
+        run_, QStringLiteral("select cVouchType, bRdFlag, cWhCode, cCode from rdrecord%1 where ID = @id").arg(type),
+        {{QStringLiteral("@id"), r.id.toInt()}});
     ASSERT_EQ(head.size(), 1u);
     EXPECT_EQ(head[0][0].toString(), type);
     EXPECT_EQ(head[0][1].toInt(), c.rdFlag);
@@ -94,10 +94,16 @@ TEST_F(StockVoucherSave, RefusalsWriteNothing) {
   const QString noWarehouse = english("Wareside.Host.Voucher.Refused.NoWarehouse");
   const Case cases[] = {
       {"no warehouse", {{QStringLiteral("cwhcode"), QString()}}, 2, {}, noWarehouse},
-      {"unknown warehouse", {{QStringLiteral("cwhcode"), QStringLiteral("Z'9")}}, 2, {},
+      {"unknown warehouse",
+       {{QStringLiteral("cwhcode"), QStringLiteral("Z'9")}},
+       2,
+       {},
        english("Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(QStringLiteral("Z'9"))},
       {"zero quantity", {}, 0, {}, english("Wareside.Host.Voucher.Refused.ZeroQuantity").arg(1)},
-      {"unknown item", {}, 2, {{QStringLiteral("cinvcode"), QStringLiteral("NO'ITEM")}},
+      {"unknown item",
+       {},
+       2,
+       {{QStringLiteral("cinvcode"), QStringLiteral("NO'ITEM")}},
        english("Wareside.Host.Voucher.Refused.NoSuchItem").arg(1).arg(QStringLiteral("NO'ITEM"))},
   };
   for (const char* type : {"32", "08"}) {
@@ -133,13 +139,15 @@ TEST_F(StockVoucherSave, ASalesOutBeyondTheStockIsReported) {
 }
 
 TEST_F(StockVoucherSave, ASalesOutCountsWhatItShipsOnItsDispatchNoteLines) {
-  host::sql::exec(run_, QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype) values "
-                                       "(99001, N'DL-T-SHIP', @d, N'05')"),
+  host::sql::exec(run_,
+                  QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype) values "
+                                 "(99001, N'DL-T-SHIP', @d, N'05')"),
                   {{QStringLiteral("@d"), QDate(2030, 3, 15)}});
   // A line to ship 5, a returning line of 3, a line of another note.
   for (const auto& [line, quantity] : {std::pair{99011, 5}, std::pair{99012, -3}, std::pair{99013, 4}})
-    host::sql::exec(run_, QStringLiteral("insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, "
-                                         "fOutQuantity) values (@l, 99001, N'SA001', N'03', @q, 0)"),
+    host::sql::exec(run_,
+                    QStringLiteral("insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, "
+                                   "fOutQuantity) values (@l, 99001, N'SA001', N'03', @q, 0)"),
                     {{QStringLiteral("@l"), line}, {QStringLiteral("@q"), quantity}});
   const auto shipped = [&] {
     QStringList out;
@@ -150,9 +158,9 @@ TEST_F(StockVoucherSave, ASalesOutCountsWhatItShipsOnItsDispatchNoteLines) {
   };
   struct Case {
     const char* what;
-    std::vector<std::pair<int, double>> lines;   // dispatch-note line (0: none), quantity
+    std::vector<std::pair<int, double>> lines;  // dispatch-note line (0: none), quantity
     bool red;
-    QStringList saved;     // each line's shipped quantity after the save
+    QStringList saved;  // each line's shipped quantity after the save
   };
   const Case cases[] = {
       {"two lines of one note", {{99011, 2}, {99013, 1}}, false, {"99011=2", "99012=0", "99013=1"}},
@@ -183,14 +191,14 @@ TEST_F(StockVoucherSave, ASalesOutCountsWhatItShipsOnItsDispatchNoteLines) {
     SCOPED_TRACE(link.toString().toStdString());
     const Written before = written(QStringLiteral("rdrecord32"), QStringLiteral("rdrecords32"));
     const double stockBefore = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-    const Result r = save(QStringLiteral("32"), stockHead(QStringLiteral("32")),
-                          lowerCased(document(QStringLiteral("rdrecords32"),
-                                              {{{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-                                                {QStringLiteral("iquantity"), 1}},
-                                               {{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-                                                {QStringLiteral("iquantity"), 1},
-                                                {QStringLiteral("iDLsID"), link}}})),
-                          false, false, false);
+    const Result r = save(
+        QStringLiteral("32"), stockHead(QStringLiteral("32")),
+        lowerCased(document(QStringLiteral("rdrecords32"),
+                            {{{QStringLiteral("cinvcode"), QStringLiteral("SA001")}, {QStringLiteral("iquantity"), 1}},
+                             {{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                              {QStringLiteral("iquantity"), 1},
+                              {QStringLiteral("iDLsID"), link}}})),
+        false, false, false);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, english("Wareside.Host.Voucher.Refused.NoDispatchLine").arg(2).arg(link.toString()));
     EXPECT_EQ(written(QStringLiteral("rdrecord32"), QStringLiteral("rdrecords32")), before);
@@ -200,4 +208,3 @@ TEST_F(StockVoucherSave, ASalesOutCountsWhatItShipsOnItsDispatchNoteLines) {
 }
 
 }  // namespace
-

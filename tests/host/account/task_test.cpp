@@ -9,14 +9,14 @@
 #include "platform/db/text_command.h"
 #include "platform/sys/system.h"
 
-#include <QDateTime>
-#include <atomic>
-#include <ctime>
-#include <chrono>
 #include <sys/types.h>
-#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDateTime>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
 
 namespace accounttest {
 namespace {
@@ -50,7 +50,8 @@ class TaskTest : public AccountTest {
     addUser(QStringLiteral("li"), QStringLiteral("Li Lei"));
     addUser(QStringLiteral("zhou"), QStringLiteral("Zhou Jie"));
     for (const char* user : {"wang", "li"}) {
-      for (const QString& right : {kEdit, kIssue}) host::admin::grantRight(conn(), accountId(), QString::fromUtf8(user), right);
+      for (const QString& right : {kEdit, kIssue})
+        host::admin::grantRight(conn(), accountId(), QString::fromUtf8(user), right);
     }
     wang = logIn(QStringLiteral("wang"));
     li = logIn(QStringLiteral("li"));
@@ -58,7 +59,8 @@ class TaskTest : public AccountTest {
     ASSERT_NE(li, nullptr);
   }
   int tasks(const QString& code) {
-    return scalar(QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = '") + code + QLatin1Char('\''))
+    return scalar(QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = '") + code +
+                  QLatin1Char('\''))
         .toInt();
   }
   int sessionRows(int sessionId) {
@@ -69,14 +71,16 @@ class TaskTest : public AccountTest {
   // kEdit; its last heartbeat reads `minutesSilent` old by this clock. Its id.
   int addForeignSession(const QString& station, qint64 pid, int minutesSilent) {
     const QString key = sys::newGuidText();
-    conn().Execute(QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, "
-                                  "iProcessId, dLogin, dHeartbeat) values ('%1', '001', 'zhou', '%2', %3, getutcdate(), "
-                                  "dateadd(minute, -%4, getutcdate()))")
-                       .arg(key, station)
-                       .arg(pid)
-                       .arg(minutesSilent));
-    const int id = scalar(QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = '%1'").arg(key))
-                       .toInt();
+    conn().Execute(
+        QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, "
+                       "iProcessId, dLogin, dHeartbeat) values ('%1', '001', 'zhou', '%2', %3, getutcdate(), "
+                       "dateadd(minute, -%4, getutcdate()))")
+            .arg(key, station)
+            .arg(pid)
+            .arg(minutesSilent));
+    const int id =
+        scalar(QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = '%1'").arg(key))
+            .toInt();
     conn().Execute(QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId) "
                                   "values ('001', 'zhou', '%1', '%2', %3)")
                        .arg(kEdit, station)
@@ -103,7 +107,8 @@ TEST_F(TaskTest, AnExclusiveTaskIsRefusedToTheSecondSessionNamingTheHolder) {
   EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
   const QString refusal = li->ShareString();
   EXPECT_TRUE(refusal.contains(QStringLiteral("wang Wang Fang"))) << refusal.toStdString();
-  EXPECT_TRUE(refusal.contains(QStringLiteral("[") + sys::computerName() + QStringLiteral("]"))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("[") + sys::computerName() + QStringLiteral("]")))
+      << refusal.toStdString();
   EXPECT_TRUE(refusal.contains(QStringLiteral("ST070202"))) << refusal.toStdString();
   // checking the right alone is not refused
   EXPECT_TRUE(li->TaskExec(kEdit, hostapi::TaskCheck));
@@ -175,9 +180,11 @@ TEST_F(TaskTest, AUserWithoutTheRightIsRefusedAndAnAdministratorHoldsEveryRight)
 // catalogue has its name in each language (English without a Chinese
 // character); one an administrator added goes by its catalogue name.
 TEST_F(TaskTest, ARightIsNamedInTheLanguageOfTheLogin) {
-  host::admin::addRight(conn(), QStringLiteral("ZZ0001"), QStringLiteral("自定义"), QStringLiteral("ST"), false, QString());
+  host::admin::addRight(conn(), QStringLiteral("ZZ0001"), QStringLiteral("自定义"), QStringLiteral("ST"), false,
+                        QString());
   QStringList ids;
-  for (db::Recordset rs = db::openText(conn(), QStringLiteral("select cAuth_Id from KoSystem..ua_auth order by cAuth_Id"));
+  for (db::Recordset rs =
+           db::openText(conn(), QStringLiteral("select cAuth_Id from KoSystem..ua_auth order by cAuth_Id"));
        !rs.Eof(); rs.MoveNext())
     ids << rs.Fields(0).Value().toString();
   ASSERT_TRUE(ids.contains(QStringLiteral("SA990102")));
@@ -236,7 +243,8 @@ TEST_F(TaskTest, RowsOfSessionsThatEndedWithoutLoggingOffAreCleared) {
       {"this process, watched for three stale periods", here, qint64(getpid()), 3 * kStale, false, true},
   };
   for (const Case& c : cases) {
-    conn().Execute(QStringLiteral("delete from KoSystem..Ua_Task; delete from KoSystem..Ua_LoginSession where cUser_Id = 'zhou'"));
+    conn().Execute(
+        QStringLiteral("delete from KoSystem..Ua_Task; delete from KoSystem..Ua_LoginSession where cUser_Id = 'zhou'"));
     const int id = addForeignSession(c.station, c.pid, 30);
     li->ClearError();
     bool taken = li->TaskExec(kEdit, hostapi::TaskBegin);
@@ -277,7 +285,8 @@ TEST_F(TaskTest, ALoginClearsStaleSessionsOfTheAccount) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(sessionRows(gone), 0);
   EXPECT_EQ(tasks(kEdit), 0);
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt(), 4);  // wang, li, first, fresh
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt(),
+            4);  // wang, li, first, fresh
 }
 
 TEST_F(TaskTest, AHeartbeatKeepsASilentSessionFromBeingTakenForStale) {
@@ -336,9 +345,11 @@ TEST_F(TaskTest, AClockFarAheadDoesNotClearTheLiveSessionsOfThisStation) {
                      .arg(wang->sessionId()));
   auto zhou = logIn(QStringLiteral("zhou"));
   ASSERT_NE(zhou, nullptr);
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession where iSessionId = %1").arg(wang->sessionId()))
-                .toInt(),
-            1);
+  EXPECT_EQ(
+      scalar(
+          QStringLiteral("select count(*) from KoSystem..Ua_LoginSession where iSessionId = %1").arg(wang->sessionId()))
+          .toInt(),
+      1);
   EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
   EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
   EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
@@ -390,7 +401,8 @@ class TimeZone {
  public:
   explicit TimeZone(const char* tz) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) { set(tz); }
   ~TimeZone() {
-    if (had_) set(old_.constData());
+    if (had_)
+      set(old_.constData());
     else {
       qunsetenv("TZ");
       tzset();

@@ -4,18 +4,18 @@
 // lines fully issued offer nothing and take nothing; receipts of another
 // stock key never count. On both engines.
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/connection.h"
 
 #include "schema_step_fixture.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,16 +42,18 @@ class TrackedReceiptLinesTest : public testsupport::SchemaStepTest {
   void receipt(const QString& type, const QString& code, const QString& date, const QString& wh, const QString& inv,
                const QString& batch, double qty, double issued) {
     if (date.isEmpty())
-      exec(c_, QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, cWhCode) values (@code, @type, @wh)").arg(type),
+      exec(c_,
+           QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, cWhCode) values (@code, @type, @wh)").arg(type),
            {{QStringLiteral("@code"), code}, {QStringLiteral("@type"), type}, {QStringLiteral("@wh"), wh}});
     else
-      exec(c_,
-           QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, dDate, cWhCode) values (@code, @type, @date, @wh)")
-               .arg(type),
-           {{QStringLiteral("@code"), code},
-            {QStringLiteral("@type"), type},
-            {QStringLiteral("@date"), QDate::fromString(date, Qt::ISODate)},
-            {QStringLiteral("@wh"), wh}});
+      exec(
+          c_,
+          QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, dDate, cWhCode) values (@code, @type, @date, @wh)")
+              .arg(type),
+          {{QStringLiteral("@code"), code},
+           {QStringLiteral("@type"), type},
+           {QStringLiteral("@date"), QDate::fromString(date, Qt::ISODate)},
+           {QStringLiteral("@wh"), wh}});
     exec(c_,
          QStringLiteral("insert into rdrecords%1 (ID, iRowNo, cInvCode, cBatch, iQuantity, iSOutQuantity) "
                         "select ID, 1, @inv, @batch, @qty, @issued from rdrecord%1 where cCode = @code")
@@ -119,8 +121,8 @@ TEST_F(TrackedReceiptLinesTest, EachOpenLineOffersWhatItsStockRowHoldsBeyondTheL
     double num;
   };
   const Want want[] = {
-      {"M1", "10", "W1", "B1", 5, 10}, {"N1", "08", "W2", "B3", 4, 8},  {"P1", "01", "W1", "B1", 10, 20},
-      {"P2", "01", "W1", "B1", 0, 0},  {"P3", "01", "W1", "B2", 4, 0},  {"P5", "01", "W2", "B3", 5, 10},
+      {"M1", "10", "W1", "B1", 5, 10}, {"N1", "08", "W2", "B3", 4, 8}, {"P1", "01", "W1", "B1", 10, 20},
+      {"P2", "01", "W1", "B1", 0, 0},  {"P3", "01", "W1", "B2", 4, 0}, {"P5", "01", "W2", "B3", 5, 10},
       {"Q2", "08", "W1", "B1", 6, 12}, {"Q3", "08", "W1", "B1", 4, 8},
   };
   const auto got = rows(c_, QStringLiteral("select t.cinvouchcode, t.cVouchType, t.cwhcode, t.cbatch, t.iquantity, "
@@ -141,7 +143,8 @@ TEST_F(TrackedReceiptLinesTest, EachOpenLineOffersWhatItsStockRowHoldsBeyondTheL
     // the line it names is the receipt's line
     const QVariant line = host::sql::scalar(
         c_,
-        QStringLiteral("select l.AutoID from rdrecords%1 l inner join rdrecord%1 h on h.ID = l.ID where h.cCode = @code")
+        QStringLiteral(
+            "select l.AutoID from rdrecords%1 l inner join rdrecord%1 h on h.ID = l.ID where h.cCode = @code")
             .arg(QString::fromLatin1(w.type)),
         {{QStringLiteral("@code"), QString::fromLatin1(w.code)}});
     EXPECT_EQ(got[i][8].toInt(), line.toInt());

@@ -10,11 +10,11 @@
 
 namespace {
 
-using vouchertest::Row;
-using vouchertest::Written;
-using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
+using vouchertest::Row;
+using vouchertest::with;
+using vouchertest::Written;
 
 using vouchertest::kAllocation;
 using vouchertest::kBatch;
@@ -127,9 +127,8 @@ TEST_F(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) 
 // Stock kept for a demand leaves the line's sending demand and enters its
 // receiving demand; free stock is not touched.
 TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
-  const auto kept = rows(run_,
-                         QStringLiteral("select cWhCode, isodid, iQuantity, cBatch from CurrentStock where "
-                                        "cInvCode = N'PT003' and isotype = 3"));
+  const auto kept = rows(run_, QStringLiteral("select cWhCode, isodid, iQuantity, cBatch from CurrentStock where "
+                                              "cInvCode = N'PT003' and isotype = 3"));
   ASSERT_EQ(kept.size(), 1u) << "the demo keeps the part for an export-order line";
   const QString wh = kept[0][0].toString();
   const QString line = kept[0][1].toString();
@@ -152,8 +151,9 @@ TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
 }
 
 TEST_F(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndReported) {
-  exec(QStringLiteral("update CurrentStock set fStopQuantity = iQuantity - 3 where cWhCode = N'03' and cInvCode = N'SA001' "
-                      "and isotype = 0"));
+  exec(QStringLiteral(
+      "update CurrentStock set fStopQuantity = iQuantity - 3 where cWhCode = N'03' and cInvCode = N'SA001' "
+      "and isotype = 0"));
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));
   const Result r = save(head(), body({productionLine(2), productionLine(2.5)}));
   EXPECT_FALSE(r.ok);
@@ -193,7 +193,8 @@ TEST_F(TransferSave, ARolledBackRunConsumesNoNumber) {
     return scalar(run_, QStringLiteral("select iNextNumber from VoucherCodeSeed where cPrefix = N'DB203003'"));
   };
   const auto code = [&](const QString& id) {
-    return scalar(run_, QStringLiteral("select cTVCode from TransVouch where ID = @id"), {{QStringLiteral("@id"), id.toInt()}})
+    return scalar(run_, QStringLiteral("select cTVCode from TransVouch where ID = @id"),
+                  {{QStringLiteral("@id"), id.toInt()}})
         .toString();
   };
   const QVariant before = seed();
@@ -230,51 +231,64 @@ TEST_F(TransferSave, TheDemoHoldsTheTransferCases) {
   // a vendor-held proxy warehouse that open outsourcing material lines go to.
   for (const char* wh : {host::kDemoLineSideWarehouseMotor, host::kDemoLineSideWarehouseAssembly}) {
     SCOPED_TRACE(wh);
-    EXPECT_GT(value(QStringLiteral("select count(*) from mom_moallocate where WhCode = N'%1' and Qty > isnull(IssQty, 0)")
+    EXPECT_GT(
+        value(QStringLiteral("select count(*) from mom_moallocate where WhCode = N'%1' and Qty > isnull(IssQty, 0)")
+                  .arg(QLatin1String(wh))),
+        0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Warehouse where cWhCode = N'%1' and bProxyWh = 0")
                         .arg(QLatin1String(wh))),
-              0);
-    EXPECT_EQ(value(QStringLiteral("select count(*) from Warehouse where cWhCode = N'%1' and bProxyWh = 0").arg(QLatin1String(wh))), 1);
+              1);
   }
-  EXPECT_GT(value(QStringLiteral("select count(*) from OM_MOMaterials m inner join Warehouse w on w.cWhCode = m.cWhCode "
-                                 "where w.bProxyWh = 1 and m.iQuantity > isnull(m.iSendQTY, 0)")),
-            0);
+  EXPECT_GT(
+      value(QStringLiteral("select count(*) from OM_MOMaterials m inner join Warehouse w on w.cWhCode = m.cWhCode "
+                           "where w.bProxyWh = 1 and m.iQuantity > isnull(m.iSendQTY, 0)")),
+      0);
   // Rules for both users in both transfer modes, on a transfer template;
   // each user has one without the receiving-warehouse position.
   for (const char* user : {"demo", "clerk"}) {
     SCOPED_TRACE(user);
-    const auto rules = rows(run_,
-                            QStringLiteral("select s.flag, s.iGroup from Tblselvtid s inner join vouchertemplates t on "
-                                           "t.vt_id = s.vt_id where s.loginuser = (select cUser_Name from KoSystem..Ua_User "
-                                           "where cUser_Id = @u) and s.flag in (N'2', N'3') and "
-                                           "t.vt_cardnumber = N'0304' order by s.flag"),
-                            {{QStringLiteral("@u"), QLatin1String(user)}});
+    const auto rules =
+        rows(run_,
+             QStringLiteral("select s.flag, s.iGroup from Tblselvtid s inner join vouchertemplates t on "
+                            "t.vt_id = s.vt_id where s.loginuser = (select cUser_Name from KoSystem..Ua_User "
+                            "where cUser_Id = @u) and s.flag in (N'2', N'3') and "
+                            "t.vt_cardnumber = N'0304' order by s.flag"),
+             {{QStringLiteral("@u"), QLatin1String(user)}});
     ASSERT_EQ(rules.size(), 2u);
-    EXPECT_NE(rules[0][1].toString().mid(6, 1) == QLatin1String("1"), rules[1][1].toString().mid(6, 1) == QLatin1String("1"));
+    EXPECT_NE(rules[0][1].toString().mid(6, 1) == QLatin1String("1"),
+              rules[1][1].toString().mid(6, 1) == QLatin1String("1"));
   }
   // Stock kept for a sales-order line, an export-order line and a demand
   // class, every export line known to its order.
   for (int type : {1, 3, 4})
-    EXPECT_GT(value(QStringLiteral("select count(*) from CurrentStock where isotype = %1 and iQuantity > 0").arg(type)), 0) << type;
+    EXPECT_GT(value(QStringLiteral("select count(*) from CurrentStock where isotype = %1 and iQuantity > 0").arg(type)),
+              0)
+        << type;
   EXPECT_EQ(value(QStringLiteral("select count(*) from CurrentStock s inner join ex_orderdetail l on "
                                  "convert(nvarchar(40), l.autoid) = s.isodid inner join ex_order o on o.id = l.id "
                                  "where s.isotype = 3")),
             value(QStringLiteral("select count(*) from CurrentStock where isotype = 3")));
   // Batch stock without dates, batch items with shelf life by month and by day.
-  EXPECT_GT(value(QStringLiteral("select count(*) from CurrentStock where cBatch <> N'' and dMdate is null and dVDate is null")), 0);
+  EXPECT_GT(value(QStringLiteral(
+                "select count(*) from CurrentStock where cBatch <> N'' and dMdate is null and dVDate is null")),
+            0);
   for (int rule : {1, 2})
     EXPECT_GT(value(QStringLiteral("select count(*) from Inventory i inner join Inventory_sub s on s.cInvSubCode = "
-                                   "i.cInvCode where i.bInvBatch = 1 and s.iexpiratdatecalcu = %1").arg(rule)),
+                                   "i.cInvCode where i.bInvBatch = 1 and s.iexpiratdatecalcu = %1")
+                        .arg(rule)),
               0)
         << rule;
   // Automatic transfer prices; the clerk's send and receive types.
-  EXPECT_EQ(scalar(run_, QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceTrans'"))
+  EXPECT_EQ(scalar(run_, QStringLiteral(
+                             "select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceTrans'"))
                 .toString(),
             QStringLiteral("true"));
   // The clerk's send and receive types, for when their control is turned on.
-  EXPECT_EQ(rows(run_, QStringLiteral("select cValue from AA_DataAuth where cUser_Id = N'clerk' and cAuthKind = N'rd_style' "
-                                      "and cAuthType = N'W' order by cValue")),
-            (std::vector<std::vector<QVariant>>{{QStringLiteral("11")}, {QStringLiteral("21")}, {QStringLiteral("22")},
-                                                {QStringLiteral("23")}}));
+  EXPECT_EQ(
+      rows(run_, QStringLiteral("select cValue from AA_DataAuth where cUser_Id = N'clerk' and cAuthKind = N'rd_style' "
+                                "and cAuthType = N'W' order by cValue")),
+      (std::vector<std::vector<QVariant>>{
+          {QStringLiteral("11")}, {QStringLiteral("21")}, {QStringLiteral("22")}, {QStringLiteral("23")}}));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 // both engines.
 
 #include "common/listdoc/listdoc.h"
+#include "host/db/account/sql_util.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
-#include "host/db/account/sql_util.h"
 #include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
@@ -79,11 +79,11 @@ struct Clerk {
 
   // The same with several lines.
   QString saveLines(const QString& code, std::vector<std::map<QString, QVariant>> lines, bool checkStock) {
-    const xml::DomDocument head = document(QStringLiteral("RecordOutQ"),
-                                           {{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
-                                            {QStringLiteral("cwhcode"), QStringLiteral("03")},
-                                            {QStringLiteral("cmaker"), QStringLiteral("demo")},
-                                            {QStringLiteral("ccode"), code}});
+    const xml::DomDocument head =
+        document(QStringLiteral("RecordOutQ"), {{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
+                                                {QStringLiteral("cwhcode"), QStringLiteral("03")},
+                                                {QStringLiteral("cmaker"), QStringLiteral("demo")},
+                                                {QStringLiteral("ccode"), code}});
     for (auto& row : lines) row[QStringLiteral("editprop")] = QStringLiteral("A");
     const xml::DomDocument body = documentOf(QStringLiteral("recordoutsq"), lines);
     QString id;
@@ -100,9 +100,9 @@ struct Clerk {
   QString saveVoucher(const QString& code, double quantity) {
     try {
       run.BeginTrans();
-      const QString id = save(code,
-                              {{QStringLiteral("cinvcode"), QStringLiteral("SA001")}, {QStringLiteral("iquantity"), quantity}},
-                              false);
+      const QString id =
+          save(code, {{QStringLiteral("cinvcode"), QStringLiteral("SA001")}, {QStringLiteral("iquantity"), quantity}},
+               false);
       if (id.isEmpty()) {
         run.RollbackTrans();
         return QString();
@@ -151,7 +151,8 @@ class TwoClerks : public ::testing::Test {
     admin_.Open(account_);
   }
   double stock() {
-    return scalar(admin_, QStringLiteral("select sum(iQuantity) from CurrentStock where cWhCode = N'03' and cInvCode = N'SA001'"))
+    return scalar(admin_, QStringLiteral(
+                              "select sum(iQuantity) from CurrentStock where cWhCode = N'03' and cInvCode = N'SA001'"))
         .toDouble();
   }
 
@@ -179,7 +180,8 @@ TEST_F(TwoClerks, VouchersSavedTogetherGetDistinctNumbersAndMoveTheStockByBoth) 
   a.join();
   b.join();
   const QStringList all = ids[0] + ids[1];
-  for (const QString& id : all) EXPECT_FALSE(id.isEmpty()) << first.error.toStdString() << " / " << second.error.toStdString();
+  for (const QString& id : all)
+    EXPECT_FALSE(id.isEmpty()) << first.error.toStdString() << " / " << second.error.toStdString();
   const int saved = int(all.size() - all.count(QString()));
 
   EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong(), vouchers + saved);
@@ -205,11 +207,14 @@ Line issue(const char* item, double quantity, const Line& more = {}) {
 // The free stock of `item` in warehouse 03 (no batch, vendor or demand) made
 // `quantity`, all of it available, on an account that forbids negative stock.
 void setFreeStock(db::Connection& admin, const char* item, double quantity) {
-  host::sql::exec(admin, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bAllowZeroOut'"));
-  host::sql::exec(admin,
-                  QStringLiteral("update CurrentStock set iQuantity = 0, ipeqty = 0, fStopQuantity = 0, fOutQuantity = 0, "
-                                 "fTransOutQuantity = 0 where cWhCode = N'03' and cInvCode = @inv"),
-                  {{QStringLiteral("@inv"), QLatin1String(item)}});
+  host::sql::exec(
+      admin,
+      QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bAllowZeroOut'"));
+  host::sql::exec(
+      admin,
+      QStringLiteral("update CurrentStock set iQuantity = 0, ipeqty = 0, fStopQuantity = 0, fOutQuantity = 0, "
+                     "fTransOutQuantity = 0 where cWhCode = N'03' and cInvCode = @inv"),
+      {{QStringLiteral("@inv"), QLatin1String(item)}});
   const long long changed = host::sql::exec(
       admin,
       QStringLiteral("update CurrentStock set iQuantity = @qty where cWhCode = N'03' and cInvCode = @inv and "
@@ -248,9 +253,14 @@ TEST_F(TwoClerks, ASaveWhileTheOtherClerksIsOpenChecksWhatTheOtherWrote) {
   const Line componentLine{{QStringLiteral("impoids"), kAllocation}, {QStringLiteral("corkots"), version}};
   const Case cases[] = {
       {"both take 8 of 10", {issue("SA001", 8)}, {issue("SA001", 8)}, ""},
-      {"both issue on one component line as it was listed", {issue("SA001", 5, componentLine)},
-       {issue("SA001", 5, componentLine)}, "changed by someone else"},
-      {"whole runs of two vouchers", {issue("SA001", 6), issue("SA002", 6)}, {issue("SA002", 6), issue("SA003", 1)}, ""},
+      {"both issue on one component line as it was listed",
+       {issue("SA001", 5, componentLine)},
+       {issue("SA001", 5, componentLine)},
+       "changed by someone else"},
+      {"whole runs of two vouchers",
+       {issue("SA001", 6), issue("SA002", 6)},
+       {issue("SA002", 6), issue("SA003", 1)},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,7 +272,8 @@ TEST_F(TwoClerks, ASaveWhileTheOtherClerksIsOpenChecksWhatTheOtherWrote) {
     Clerk first(account_), second(account_);
     ASSERT_TRUE(first.co && second.co);
     first.run.BeginTrans();
-    for (const Line& line : c.first) ASSERT_FALSE(first.save(QString(), line, true).isEmpty()) << first.error.toStdString();
+    for (const Line& line : c.first)
+      ASSERT_FALSE(first.save(QString(), line, true).isEmpty()) << first.error.toStdString();
 
     std::atomic<bool> done{false};
     QStringList secondIds;
@@ -275,8 +286,10 @@ TEST_F(TwoClerks, ASaveWhileTheOtherClerksIsOpenChecksWhatTheOtherWrote) {
     other.join();
 
     EXPECT_TRUE(secondIds.isEmpty()) << "the second clerk's run was saved on top of the first's";
-    if (*c.says) EXPECT_TRUE(second.error.contains(QLatin1String(c.says))) << second.error.toStdString();
-    else EXPECT_EQ(second.error, QStringLiteral("refused by the stock check"));
+    if (*c.says)
+      EXPECT_TRUE(second.error.contains(QLatin1String(c.says))) << second.error.toStdString();
+    else
+      EXPECT_EQ(second.error, QStringLiteral("refused by the stock check"));
     EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong(),
               vouchersBefore + static_cast<long long>(c.first.size()))
         << "nothing of the second run is written";
@@ -308,8 +321,10 @@ TEST_F(TwoClerks, AVoucherAuditedByBothAtOnceIsAuditedOnce) {
     try {
       second.run.BeginTrans();
       secondAudited = second.co->Audit(QStringLiteral("11"), id, secondError, second.run);
-      if (secondAudited) second.run.CommitTrans();
-      else second.run.RollbackTrans();
+      if (secondAudited)
+        second.run.CommitTrans();
+      else
+        second.run.RollbackTrans();
     } catch (const std::exception& e) {
       secondError = QString::fromUtf8(e.what());
       secondAudited = false;
@@ -369,7 +384,8 @@ TEST_F(TwoClerks, ALockTimeOutOnTheStockNamesTheStockRowWaitedOn) {
   db::Connection holder;
   holder.Open(account_);
   holder.BeginTrans();
-  holder.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity where cWhCode = N'03' and cInvCode = N'SA002'"));
+  holder.Execute(
+      QStringLiteral("update CurrentStock set iQuantity = iQuantity where cWhCode = N'03' and cInvCode = N'SA002'"));
 
   QString message;
   try {
@@ -401,7 +417,8 @@ TEST_F(TwoClerks, ALockTimeOutReachesTheClerkAndTheTimeOutOutlivesARollback) {
   waiter.RollbackTrans();
 
   holder.BeginTrans();
-  holder.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
+  holder.Execute(QStringLiteral(
+      "update CurrentStock set iQuantity = iQuantity + 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
 
   for (const bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction);
@@ -410,7 +427,8 @@ TEST_F(TwoClerks, ALockTimeOutReachesTheClerkAndTheTimeOutOutlivesARollback) {
     try {
       // (an embedded account's transaction waits for the writer as it begins)
       if (inTransaction) waiter.BeginTrans();
-      waiter.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
+      waiter.Execute(QStringLiteral(
+          "update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
       ADD_FAILURE() << "the update did not wait for the other clerk's lock";
     } catch (const std::exception& e) {
       EXPECT_EQ(QString::fromUtf8(e.what()), kLockTimeOut);
@@ -421,9 +439,16 @@ TEST_F(TwoClerks, ALockTimeOutReachesTheClerkAndTheTimeOutOutlivesARollback) {
   holder.RollbackTrans();
   // the lock gone, the same statement runs, and nothing of the failed ones stayed
   const double before = stock();
-  waiter.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
-  EXPECT_DOUBLE_EQ(stock(), before - 1 * scalar(admin_, QStringLiteral("select count(*) from CurrentStock where cWhCode = N'03' and cInvCode = N'SA001'")).toDouble());
-  waiter.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
+  waiter.Execute(QStringLiteral(
+      "update CurrentStock set iQuantity = iQuantity - 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
+  EXPECT_DOUBLE_EQ(
+      stock(),
+      before -
+          1 * scalar(admin_,
+                     QStringLiteral("select count(*) from CurrentStock where cWhCode = N'03' and cInvCode = N'SA001'"))
+                  .toDouble());
+  waiter.Execute(QStringLiteral(
+      "update CurrentStock set iQuantity = iQuantity + 1 where cWhCode = N'03' and cInvCode = N'SA001'"));
 }
 
 }  // namespace

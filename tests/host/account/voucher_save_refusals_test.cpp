@@ -7,11 +7,11 @@
 
 namespace {
 
+using vouchertest::kMaterialOut;
+using vouchertest::kTransfer;
 using vouchertest::Row;
 using vouchertest::VoucherKind;
 using vouchertest::Written;
-using vouchertest::kMaterialOut;
-using vouchertest::kTransfer;
 
 // The type a refused save is made as.
 enum class SavedAs { Own, OtherKind, Unknown };
@@ -47,10 +47,20 @@ TEST_F(VoucherSaveRefusals, RefusesWithATextAndWritesNothing) {
       {"date that is no date", "is not a date", {}, {}, {true, "date", "2030-13-45"}},
       {"no warehouse", "has no warehouse", {{warehouse, QVariant()}}, {}, {}, SavedAs::Own, &kMaterialOut},
       {"no issuing warehouse", "no issuing warehouse", {{warehouse, QString()}}, {}, {}, SavedAs::Own, &kTransfer},
-      {"no receiving warehouse", "no receiving warehouse", {{QStringLiteral("ciwhcode"), QString()}}, {}, {},
-       SavedAs::Own, &kTransfer},
-      {"unknown warehouse", "warehouse \"X'1\" does not exist", {{QStringLiteral("ciwhcode"), QStringLiteral("X'1")}},
-       {}, {}, SavedAs::Own, &kTransfer},
+      {"no receiving warehouse",
+       "no receiving warehouse",
+       {{QStringLiteral("ciwhcode"), QString()}},
+       {},
+       {},
+       SavedAs::Own,
+       &kTransfer},
+      {"unknown warehouse",
+       "warehouse \"X'1\" does not exist",
+       {{QStringLiteral("ciwhcode"), QStringLiteral("X'1")}},
+       {},
+       {},
+       SavedAs::Own,
+       &kTransfer},
       {"unknown item", "item \"NO-SUCH\" does not exist", {}, {{item, QStringLiteral("NO-SUCH")}}},
       {"item with a quote", "does not exist", {}, {{item, QStringLiteral("SA001' or '1'='1")}}},
       {"no item", "has no item", {}, {{item, QString()}}},

@@ -7,10 +7,10 @@
 // kinds the tests save (material out, transfer), which differ as data.
 
 #include "common/listdoc/listdoc.h"
-#include "host/services/account/login.h"
-#include "host/services/account/register.h"
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_transfers.h"
+#include "host/services/account/login.h"
+#include "host/services/account/register.h"
 #include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace vouchertest {
@@ -39,8 +39,10 @@ inline Row with(Row row, const Row& overrides) {
 // `column` without a value takes the line out.
 inline void setRaw(xml::DomDocument& body, const char* column, const char* value) {
   xml::Node line = body.selectSingleNode(QStringLiteral("//z:row"));
-  if (value) line.setAttribute(QLatin1String(column), QString::fromUtf8(value));
-  else line.parentNode().removeChild(line);
+  if (value)
+    line.setAttribute(QLatin1String(column), QString::fromUtf8(value));
+  else
+    line.parentNode().removeChild(line);
 }
 
 // What the demo account holds for the builders' lines. Production:
@@ -62,7 +64,7 @@ struct VoucherKind {
   QString headView, bodyView;
   QString heads, lines;  // the tables written
   std::map<QString, QString> roles;
-  Row head;  // by role: a head that saves, out of 03 on 2030-03-15
+  Row head;                // by role: a head that saves, out of 03 on 2030-03-15
   QString componentMoved;  // the component line's quantity a save moves
   QString receiving;       // the warehouse a transfer goes into, else empty
 
@@ -78,30 +80,29 @@ struct VoucherKind {
   }
 };
 
-inline const VoucherKind kMaterialOut{
-    "material out",
-    QStringLiteral("11"),
-    QStringLiteral("12"),
-    QStringLiteral("RecordOutQ"),
-    QStringLiteral("recordoutsq"),
-    QStringLiteral("rdrecord11"),
-    QStringLiteral("rdrecords11"),
-    {{QStringLiteral("date"), QStringLiteral("ddate")},
-     {QStringLiteral("warehouse"), QStringLiteral("cwhcode")},
-     {QStringLiteral("code"), QStringLiteral("ccode")},
-     {QStringLiteral("quantity"), QStringLiteral("iquantity")},
-     {QStringLiteral("pieces"), QStringLiteral("inum")},
-     {QStringLiteral("batch"), QStringLiteral("cbatch")},
-     {QStringLiteral("component"), QStringLiteral("impoids")},
-     {QStringLiteral("material"), QStringLiteral("iomomid")}},
-    {{QStringLiteral("date"), QStringLiteral("2030-03-15")},
-     {QStringLiteral("warehouse"), QStringLiteral("03")},
-     {QStringLiteral("cmaker"), QStringLiteral("demo")},
-     {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
-     {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
-     {QStringLiteral("code"), QStringLiteral("CK2030030001")}},
-    QStringLiteral("IssQty"),
-    QString()};
+inline const VoucherKind kMaterialOut{"material out",
+                                      QStringLiteral("11"),
+                                      QStringLiteral("12"),
+                                      QStringLiteral("RecordOutQ"),
+                                      QStringLiteral("recordoutsq"),
+                                      QStringLiteral("rdrecord11"),
+                                      QStringLiteral("rdrecords11"),
+                                      {{QStringLiteral("date"), QStringLiteral("ddate")},
+                                       {QStringLiteral("warehouse"), QStringLiteral("cwhcode")},
+                                       {QStringLiteral("code"), QStringLiteral("ccode")},
+                                       {QStringLiteral("quantity"), QStringLiteral("iquantity")},
+                                       {QStringLiteral("pieces"), QStringLiteral("inum")},
+                                       {QStringLiteral("batch"), QStringLiteral("cbatch")},
+                                       {QStringLiteral("component"), QStringLiteral("impoids")},
+                                       {QStringLiteral("material"), QStringLiteral("iomomid")}},
+                                      {{QStringLiteral("date"), QStringLiteral("2030-03-15")},
+                                       {QStringLiteral("warehouse"), QStringLiteral("03")},
+                                       {QStringLiteral("cmaker"), QStringLiteral("demo")},
+                                       {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
+                                       {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
+                                       {QStringLiteral("code"), QStringLiteral("CK2030030001")}},
+                                      QStringLiteral("IssQty"),
+                                      QString()};
 
 inline const VoucherKind kTransfer{
     "transfer",
@@ -245,8 +246,9 @@ class VoucherSaveFixture : public ::testing::Test {
   }
   // The quantity the kind's saves moved on the production component line kAllocation.
   double componentMoved(const VoucherKind& kind) {
-    return host::sql::scalar(run_, QStringLiteral("select isnull(%1, 0) from mom_moallocate where AllocateId = @id")
-                                       .arg(kind.componentMoved),
+    return host::sql::scalar(run_,
+                             QStringLiteral("select isnull(%1, 0) from mom_moallocate where AllocateId = @id")
+                                 .arg(kind.componentMoved),
                              {{QStringLiteral("@id"), kAllocation}})
         .toDouble();
   }
@@ -254,14 +256,15 @@ class VoucherSaveFixture : public ::testing::Test {
   // Stock of a key in a warehouse: free stock (no demand), or a demand's.
   double stock(const QString& wh, const QString& item, const QString& batch = QString(), int soType = 0,
                const QString& soDid = QString()) {
-    return host::sql::scalar(run_,
-                             QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
-                                            "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
-                             {{QStringLiteral("@wh"), wh},
-                              {QStringLiteral("@inv"), item},
-                              {QStringLiteral("@b"), batch.isNull() ? QStringLiteral("") : batch},
-                              {QStringLiteral("@t"), soType},
-                              {QStringLiteral("@d"), soDid.isNull() ? QStringLiteral("") : soDid}})
+    return host::sql::scalar(
+               run_,
+               QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
+                              "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
+               {{QStringLiteral("@wh"), wh},
+                {QStringLiteral("@inv"), item},
+                {QStringLiteral("@b"), batch.isNull() ? QStringLiteral("") : batch},
+                {QStringLiteral("@t"), soType},
+                {QStringLiteral("@d"), soDid.isNull() ? QStringLiteral("") : soDid}})
         .toDouble();
   }
   // Sets the account's bAllowZeroOut option ("true", "false").

@@ -13,11 +13,11 @@
 
 namespace {
 
-using vouchertest::Row;
-using vouchertest::Written;
-using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
+using vouchertest::Row;
+using vouchertest::with;
+using vouchertest::Written;
 
 using vouchertest::kAllocation;
 using vouchertest::kBatch;
@@ -62,11 +62,10 @@ class VoucherSave : public vouchertest::VoucherSaveFixture {
 };
 
 TEST_F(VoucherSave, WritesTheHeadAndNumberedLines) {
-  const Result r =
-      save(head(), body({productionLine(5), Row{{QStringLiteral("cinvcode"), QStringLiteral("SA002")},
-                                                {QStringLiteral("iquantity"), 2},
-                                                {QStringLiteral("cbatch"), QString()},
-                                                {QStringLiteral("editprop"), QStringLiteral("A")}}}));
+  const Result r = save(head(), body({productionLine(5), Row{{QStringLiteral("cinvcode"), QStringLiteral("SA002")},
+                                                             {QStringLiteral("iquantity"), 2},
+                                                             {QStringLiteral("cbatch"), QString()},
+                                                             {QStringLiteral("editprop"), QStringLiteral("A")}}}));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_TRUE(r.error.isEmpty()) << "the error text is cleared";
   ASSERT_FALSE(r.id.isEmpty());
@@ -225,7 +224,8 @@ TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
     const Result noDate = save(head({{QStringLiteral("ddate"), QVariant()}}), body({productionLine(5)}));
     EXPECT_FALSE(noDate.ok);
     EXPECT_EQ(noDate.error, QString::fromUtf16(c.noDate));
-    const Result noItem = save(head(), body({productionLine(5, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}})}));
+    const Result noItem =
+        save(head(), body({productionLine(5, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}})}));
     EXPECT_FALSE(noItem.ok);
     EXPECT_EQ(noItem.error, QString::fromUtf16(c.noItem));
     // Written short of available stock: reported, not refused.
@@ -279,9 +279,9 @@ TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   const xml::NodeList short_ = check_.selectNodes(QStringLiteral("//rs:data/zeroout/z:row"));
   ASSERT_EQ(short_.length(), 2) << "one row per line of the short key";
   // The cap matches rows to lines by these attributes: every one is there.
-  for (const char* name : {"cinvcode", "cinvname", "cinvouchcode", "cvmivencode", "cbatch", "cfree1", "cfree10",
-                           "iquantity", "icurquantity", "iavaquantity", "iforquantity", "inum", "icurnum", "iavanum",
-                           "ifornum", "iinvexchrate"})
+  for (const char* name :
+       {"cinvcode", "cinvname", "cinvouchcode", "cvmivencode", "cbatch", "cfree1", "cfree10", "iquantity",
+        "icurquantity", "iavaquantity", "iforquantity", "inum", "icurnum", "iavanum", "ifornum", "iinvexchrate"})
     EXPECT_TRUE(short_.item(0).hasAttribute(QLatin1String(name))) << name;
   EXPECT_EQ(short_.item(0).getAttribute(u"cinvcode"), QStringLiteral("SA001"));
   EXPECT_EQ(short_.item(0).getAttribute(u"iquantity"), QStringLiteral("2"));
@@ -398,7 +398,8 @@ TEST_F(VoucherSave, KeepsAFreeProposalAndTakesTheNextNumberOtherwise) {
     return scalar(run_, QStringLiteral("select cCode from rdrecord11 where ID = @id"), {{QStringLiteral("@id"), id}})
         .toString();
   };
-  const Result first = save(head({{QStringLiteral("ccode"), QStringLiteral("CK2030030007")}}), body({productionLine(1)}));
+  const Result first =
+      save(head({{QStringLiteral("ccode"), QStringLiteral("CK2030030007")}}), body({productionLine(1)}));
   ASSERT_TRUE(first.ok) << first.error.toStdString();
   EXPECT_EQ(code(first.id), QStringLiteral("CK2030030007")) << "a free proposal is kept";
   const Result second =
@@ -420,13 +421,15 @@ TEST_F(VoucherSave, ARolledBackRunConsumesNoNumber) {
   EXPECT_NE(seed(), before) << "the save moved the seed";
   run_.RollbackTrans();
   EXPECT_EQ(seed(), before);
-  EXPECT_EQ(scalar(run_, QStringLiteral("select count(*) from rdrecord11 where cCode = N'CK2030030001'")).toLongLong(), 0);
+  EXPECT_EQ(scalar(run_, QStringLiteral("select count(*) from rdrecord11 where cCode = N'CK2030030001'")).toLongLong(),
+            0);
   run_.BeginTrans();
   const Result again = save(head(), body({productionLine(1)}));
   ASSERT_TRUE(again.ok) << again.error.toStdString();
-  EXPECT_EQ(scalar(run_, QStringLiteral("select cCode from rdrecord11 where ID = @id"), {{QStringLiteral("@id"), again.id}})
-                .toString(),
-            QStringLiteral("CK2030030001"));
+  EXPECT_EQ(
+      scalar(run_, QStringLiteral("select cCode from rdrecord11 where ID = @id"), {{QStringLiteral("@id"), again.id}})
+          .toString(),
+      QStringLiteral("CK2030030001"));
 }
 
 TEST_F(VoucherSave, AcceptsTheRowVersionTheListRead) {
@@ -438,17 +441,17 @@ TEST_F(VoucherSave, AcceptsTheRowVersionTheListRead) {
     int id;
     const char* warehouse;
     Row line;
-  } cases[] = {{"production", "select kots from v_st_moallocate where allocateid = @id", kAllocation, "03",
-                productionLine(1)},
-               {"outsourcing", "select kots from om_momaterialsbody_fl where momaterialsid = @id", kMaterial, "01",
-                outsourcingLine(1)}};
+  } cases[] = {
+      {"production", "select kots from v_st_moallocate where allocateid = @id", kAllocation, "03", productionLine(1)},
+      {"outsourcing", "select kots from om_momaterialsbody_fl where momaterialsid = @id", kMaterial, "01",
+       outsourcingLine(1)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     db::Command query;
     query.setActiveConnection(run_);
     query.setCommandText(QLatin1String(c.list));
-    query.Parameters().Append(query.CreateParameter(QStringLiteral("@id"), db::DataType::Integer,
-                                                    db::ParameterDirection::Input, 0, c.id));
+    query.Parameters().Append(
+        query.CreateParameter(QStringLiteral("@id"), db::DataType::Integer, db::ParameterDirection::Input, 0, c.id));
     db::Recordset list;
     list.Open(query);
     const listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(list);
@@ -470,7 +473,8 @@ TEST_F(VoucherSave, AcceptsTheRowVersionTheListRead) {
 
 TEST_F(VoucherSave, QuotesInValuesAreDataNotStatements) {
   const QString code = QStringLiteral("Q'1\"; drop table rdrecords11; --");
-  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName) values (@c, N'quoted')"), {{QStringLiteral("@c"), code}});
+  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName) values (@c, N'quoted')"),
+       {{QStringLiteral("@c"), code}});
   exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity) values (99999, N'03', @c, 10)"),
        {{QStringLiteral("@c"), code}});
   const QString type = QStringLiteral("0'; delete from rdrecord11; --");
@@ -489,7 +493,8 @@ TEST_F(VoucherSave, QuotesInValuesAreDataNotStatements) {
 }
 
 TEST_F(VoucherSave, WorkflowOptionMarksTheVoucher) {
-  exec(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName = N'bMaterialOutWorkflow'"));
+  exec(QStringLiteral(
+      "update accinformation set cValue = N'true' where cSysID = N'ST' and cName = N'bMaterialOutWorkflow'"));
   const Result r = save(head(), body({productionLine(1)}));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(scalar(run_, QStringLiteral("select iswfcontrolled from rdrecord11 where ID = @id"),
@@ -572,7 +577,8 @@ TEST_F(VoucherSave, AuditAndTypeRefusalsComeInTheClerksLanguage) {
     EXPECT_EQ(error, QString::fromUtf16(c.transfer));
     QString id;
     bool on = true;
-    EXPECT_FALSE(co_->Save(QStringLiteral("99"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
+    EXPECT_FALSE(
+        co_->Save(QStringLiteral("99"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
     EXPECT_EQ(error, QString::fromUtf16(c.noType));
     EXPECT_TRUE(id.isEmpty());
   }
@@ -584,7 +590,8 @@ TEST_F(VoucherSave, RefusesBeforeALogIn) {
   QString error;
   QString id;
   bool on = true;
-  EXPECT_FALSE(fresh->Save(QStringLiteral("11"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
+  EXPECT_FALSE(
+      fresh->Save(QStringLiteral("11"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(id.isEmpty());
   error.clear();
@@ -594,8 +601,9 @@ TEST_F(VoucherSave, RefusesBeforeALogIn) {
 
 TEST_F(VoucherSave, StockHeldPerDemandIsTakenFromTheLinesDemand) {
   // Warehouse 03 gets SA001 held for demand 1/"77" beside its free stock.
-  exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) "
-                      "select max(ItemId), N'03', N'SA001', 1, N'77', 10 from CurrentStock where cInvCode = N'SA001'"));
+  exec(
+      QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) "
+                     "select max(ItemId), N'03', N'SA001', 1, N'77', 10 from CurrentStock where cInvCode = N'SA001'"));
   const auto held = [&] {
     return scalar(run_, QStringLiteral("select iQuantity from CurrentStock where cInvCode = N'SA001' and isotype = 1 "
                                        "and isodid = N'77'"))
@@ -613,9 +621,10 @@ TEST_F(VoucherSave, StockHeldPerDemandIsTakenFromTheLinesDemand) {
     exec(QStringLiteral("update Inventory set cSRPolicy = @p, bspecialorder = @s where cInvCode = N'SA001'"),
          {{QStringLiteral("@p"), QLatin1String(c.policy)}, {QStringLiteral("@s"), c.special}});
     const double free = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-    const Result r = save(head({{QStringLiteral("ccode"), QString()}}),
-                          body({productionLine(4, {{QStringLiteral("isotype"), 1}, {QStringLiteral("isodid"), QStringLiteral("77")}})}),
-                          false, false);
+    const Result r = save(
+        head({{QStringLiteral("ccode"), QString()}}),
+        body({productionLine(4, {{QStringLiteral("isotype"), 1}, {QStringLiteral("isodid"), QStringLiteral("77")}})}),
+        false, false);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_DOUBLE_EQ(held(), c.heldAfter);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), free + c.freeMove);
@@ -623,8 +632,8 @@ TEST_F(VoucherSave, StockHeldPerDemandIsTakenFromTheLinesDemand) {
 }
 
 TEST_F(VoucherSave, AFailingStatementPropagatesItsError) {
-  for (const char* statement : {"rdrecords11\" (", "rdrecord11\" (", "update CurrentStock", "update mom_moallocate",
-                                "VoucherCodeSeed"}) {
+  for (const char* statement :
+       {"rdrecords11\" (", "rdrecord11\" (", "update CurrentStock", "update mom_moallocate", "VoucherCodeSeed"}) {
     SCOPED_TRACE(statement);
     QString error;
     QString id;
@@ -641,8 +650,8 @@ TEST_F(VoucherSave, StockComingBackToANewKeyGetsAStockRow) {
   const QVariant itemId = scalar(run_, QStringLiteral("select max(ItemId) from CurrentStock where cInvCode = N'SA001' "
                                                       "and cFree1 = N'' and cFree2 = N''"));
   ASSERT_FALSE(itemId.isNull());
-  const Result r = save(head(), body({productionLine(3, {{QStringLiteral("cbatch"), QStringLiteral("R-NEW")}})}), true,
-                        true, true);
+  const Result r =
+      save(head(), body({productionLine(3, {{QStringLiteral("cbatch"), QStringLiteral("R-NEW")}})}), true, true, true);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   const auto row = rows(run_, QStringLiteral("select ItemId, iQuantity, isotype, isodid from CurrentStock "
                                              "where cWhCode = N'03' and cInvCode = N'SA001' and cBatch = N'R-NEW'"));
@@ -689,7 +698,7 @@ TEST(KeptColumns, FindsADocumentColumnWhateverTheCaseOfItsName) {
   kept.insert(longName, QStringLiteral("cLong"));
   kept.insert(QStringLiteral("key"), QStringLiteral("cKey"));
   const struct {
-    const char* name;  // as a document row spells it (UTF-8)
+    const char* name;    // as a document row spells it (UTF-8)
     const char* column;  // nullptr: not kept
     QString lower;
   } cases[] = {
@@ -697,9 +706,15 @@ TEST(KeptColumns, FindsADocumentColumnWhateverTheCaseOfItsName) {
       {"CWHCODE", "cWhCode", QStringLiteral("cwhcode")},
       {"cWhCode", "cWhCode", QStringLiteral("cwhcode")},
       {"IQuantity", "iQuantity", QStringLiteral("iquantity")},
-      {"GR\xC3\x96\xC3\x9F" "E", "cSize", QString::fromUtf16(u"größe")},
-      {"gr\xC3\xB6\xC3\x9F" "e", "cSize", QString::fromUtf16(u"größe")},
-      {"\xE2\x84\xAA" "EY", "cKey", QStringLiteral("key")},  // the Kelvin sign lower-cases to k
+      {"GR\xC3\x96\xC3\x9F"
+       "E",
+       "cSize", QString::fromUtf16(u"größe")},
+      {"gr\xC3\xB6\xC3\x9F"
+       "e",
+       "cSize", QString::fromUtf16(u"größe")},
+      {"\xE2\x84\xAA"
+       "EY",
+       "cKey", QStringLiteral("key")},  // the Kelvin sign lower-cases to k
       {"CAVERYLONGCOLUMNNAMETHATRUNSPASTSIXTYFOURCHARACTERSOFTHEDOCUMENTROW", "cLong", longName.toLower()},
       {"cwhcod", nullptr, QString()},
       {"cwhcodes", nullptr, QString()},

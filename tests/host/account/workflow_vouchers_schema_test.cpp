@@ -17,7 +17,9 @@ namespace {
 
 class WorkflowVouchersSchemaTest : public testsupport::SchemaStepTest {
  protected:
-  void SetUp() override { makeAndUpgrade(12, QStringLiteral("workflow.wsa"), QStringLiteral("workflow vouchers schema")); }
+  void SetUp() override {
+    makeAndUpgrade(12, QStringLiteral("workflow.wsa"), QStringLiteral("workflow vouchers schema"));
+  }
 };
 
 TEST_F(WorkflowVouchersSchemaTest, EveryVoucherTypeNamesAHeadWithTheWorkflowColumnsAndAView) {
@@ -28,10 +30,20 @@ TEST_F(WorkflowVouchersSchemaTest, EveryVoucherTypeNamesAHeadWithTheWorkflowColu
     const QString type = values::text(t[0]);
     SCOPED_TRACE(type.toStdString());
     const QStringList columns = columnsOf(values::text(t[1]));
-    QStringList wanted{values::text(t[2]).toLower(), values::text(t[3]).toLower(), "iverifystate", "ireturncount",
-                       "iswfcontrolled", "kots", "chandler", "chandledate"};
-    if (type.startsWith(QLatin1String("ZrJCGH"))) wanted << "istatus" << "dveridate" << "bconfirmed";
-    else wanted << "cstate";
+    QStringList wanted{values::text(t[2]).toLower(),
+                       values::text(t[3]).toLower(),
+                       "iverifystate",
+                       "ireturncount",
+                       "iswfcontrolled",
+                       "kots",
+                       "chandler",
+                       "chandledate"};
+    if (type.startsWith(QLatin1String("ZrJCGH")))
+      wanted << "istatus"
+             << "dveridate"
+             << "bconfirmed";
+    else
+      wanted << "cstate";
     if (!type.startsWith(QLatin1String("ZrJCGH"))) wanted << "cverfier";
     for (const QString& c : wanted) EXPECT_TRUE(columns.contains(c)) << c.toStdString();
   }
@@ -59,8 +71,9 @@ TEST(SchemaScriptSections, ForeachBlocksRepeatAndTheTextBetweenThemStandsOnce) {
   EXPECT_TRUE(expanded.contains(QStringLiteral("create view v_e5 as")));
   EXPECT_FALSE(expanded.contains(QStringLiteral("$(")));
   EXPECT_FALSE(expanded.contains(QStringLiteral("foreach")));
-  EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T: a\nx $(T);\n-- end foreach\n-- foreach U: b\ny;\n")),
-               std::runtime_error);
+  EXPECT_THROW(
+      host::sql::expandScript(QStringLiteral("-- foreach T: a\nx $(T);\n-- end foreach\n-- foreach U: b\ny;\n")),
+      std::runtime_error);
 }
 
 }  // namespace

@@ -125,12 +125,13 @@ class BomAccount : public ::testing::Test {
   void makeTempTables(int rootPart, double qty, const QString& date) {
     exec(QStringLiteral("if object_id('tempdb..#tmp_bomparent') is not null drop table #tmp_bomparent"));
     exec(QStringLiteral("if object_id('tempdb..#tmp_result') is not null drop table #tmp_result"));
-    exec(QStringLiteral("create table #tmp_bomparent (invcode nvarchar(60), free1 nvarchar(20), free2 nvarchar(20), "
-                        "free3 nvarchar(20), free4 nvarchar(20), free5 nvarchar(20), free6 nvarchar(20), "
-                        "free7 nvarchar(20), free8 nvarchar(20), free9 nvarchar(20), free10 nvarchar(20), "
-                        "VersionEffDate nvarchar(30), qty decimal(28,6), ordertype int, orderdid int, sotype int, "
-                        "sodid nvarchar(40), socode nvarchar(30), cdetailsdemandcode nvarchar(30), "
-                        "cdetailsdemandmemo nvarchar(255), partid int, bomid int)"));
+    exec(
+        QStringLiteral("create table #tmp_bomparent (invcode nvarchar(60), free1 nvarchar(20), free2 nvarchar(20), "
+                       "free3 nvarchar(20), free4 nvarchar(20), free5 nvarchar(20), free6 nvarchar(20), "
+                       "free7 nvarchar(20), free8 nvarchar(20), free9 nvarchar(20), free10 nvarchar(20), "
+                       "VersionEffDate nvarchar(30), qty decimal(28,6), ordertype int, orderdid int, sotype int, "
+                       "sodid nvarchar(40), socode nvarchar(30), cdetailsdemandcode nvarchar(30), "
+                       "cdetailsdemandmemo nvarchar(255), partid int, bomid int)"));
     exec(QStringLiteral("insert into #tmp_bomparent (invcode, free1, free2, free3, free4, free5, free6, free7, free8, "
                         "free9, free10, VersionEffDate, qty, ordertype, orderdid, sotype, sodid, socode, "
                         "cdetailsdemandcode, cdetailsdemandmemo, partid, bomid) values (?, '', '', '', '', '', '', '', "
@@ -150,8 +151,9 @@ TEST_F(BomAccount, TheProcedureFillsTheWholeTreeOfTheVersionValidAtTheDate) {
     makeTempTables(rootPart, 4, QStringLiteral("2026-12-01"));
     exec(QStringLiteral("exec Usp_BO_GetCompQtyEx"));
     db::Recordset rs = db::openText(
-        conn_, QStringLiteral("select autoid, parentautoid, level, CompId, InvCode, Free1, Cqty, UseQty, FVQty, SoType, "
-                              "SoDId, SoCode, Policy from #tmp_result order by autoid"));
+        conn_,
+        QStringLiteral("select autoid, parentautoid, level, CompId, InvCode, Free1, Cqty, UseQty, FVQty, SoType, "
+                       "SoDId, SoCode, Policy from #tmp_result order by autoid"));
     const struct {
       int autoId, parent, level, part;
       const char* item;
@@ -210,8 +212,8 @@ TEST_F(BomAccount, ABillThatContainsItselfDeeperDownFailsTheProcedureAndTheServi
     ADD_FAILURE() << "no error";
   } catch (const db::Error& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("contains itself"))) << e.what();
-    EXPECT_TRUE(e.message().contains(code("T") + QStringLiteral(" > ") + code("B") + QStringLiteral(" > ") +
-                                     code("D") + QStringLiteral(" > ") + code("T")))
+    EXPECT_TRUE(e.message().contains(code("T") + QStringLiteral(" > ") + code("B") + QStringLiteral(" > ") + code("D") +
+                                     QStringLiteral(" > ") + code("T")))
         << e.what();
   }
   EXPECT_EQ(db::openText(conn_, QStringLiteral("select count(*) from #tmp_result")).Fields(0).Value().toInt(), 0);
@@ -226,8 +228,8 @@ TEST_F(BomAccount, ABillThatContainsItselfDeeperDownFailsTheProcedureAndTheServi
   int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = 1, lineId = 4711, demandType = 1, r33 = 0;
   QDate date(2026, 12, 1);
   db::Recordset rs;
-  service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
-                           qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+  service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error, qty,
+                           r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
                            demandCode, demandClass, memo, r33, r34, success);
   EXPECT_FALSE(success);
   EXPECT_TRUE(error.contains(QStringLiteral("contains itself"))) << error.toStdString();
@@ -239,7 +241,7 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelForTheItemWithItsFreeItems) {
   ASSERT_TRUE(service);
   std::shared_ptr<hostapi::VelaLogin> login;
   QString f[10], error, demandId = QStringLiteral("4711"), demandCode = QStringLiteral("SO-9"),
-                     demandClass = QStringLiteral("DC-1"), memo, r34;
+                        demandClass = QStringLiteral("DC-1"), memo, r34;
   bool r13 = false, r20 = true, success = false;
   double r22 = 0;
   int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = 1, lineId = 4711, demandType = 1, r33 = 0;
@@ -279,8 +281,8 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelForTheItemWithItsFreeItems) {
   f[0].clear();
   double qty = 4;
   db::Recordset rs;
-  service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
-                           qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+  service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error, qty,
+                           r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
                            demandCode, demandClass, memo, r33, r34, success);
   ASSERT_TRUE(success) << error.toStdString();
   EXPECT_EQ(rs.Fields(QStringLiteral("invcode")).Value().toString(), code("A"));
@@ -315,7 +317,10 @@ TEST_F(BomAccount, TheServiceChargesAnExportLinesComponentsToItsDemand) {
       {"A", "red", 3, "4711", "EX-9", {{id(5), 4, "DC-1", "DC-1"}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1/%2 demand %3").arg(code(c.item), QString::fromLatin1(c.free1)).arg(c.demandType).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1/%2 demand %3")
+                     .arg(code(c.item), QString::fromLatin1(c.free1))
+                     .arg(c.demandType)
+                     .toStdString());
     QString inv = code(c.item), f[10], error, memo, r34;
     f[0] = QString::fromLatin1(c.free1);
     QString demandId = QString::fromLatin1(c.demandId), demandCode = QString::fromLatin1(c.demandCode),
@@ -362,10 +367,10 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelOfAChosenBill) {
     bool success;
     std::vector<int> parts;  // CompId in order
   } cases[] = {
-      {"T", 10, true, {id(6)}},          // ended before the day: chosen all the same
+      {"T", 10, true, {id(6)}},  // ended before the day: chosen all the same
       {"T", 11, true, {id(2), id(4)}},
-      {"T", 12, false, {}},              // A/red's bill
-      {"X", 11, false, {}},              // no such item
+      {"T", 12, false, {}},  // A/red's bill
+      {"X", 11, false, {}},  // no such item
   };
   for (const auto& c : cases) {
     db::Recordset rs;
@@ -375,7 +380,8 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelOfAChosenBill) {
     EXPECT_EQ(success, c.success) << c.item << "/" << c.bom << ": " << error.toStdString();
     EXPECT_EQ(error.isEmpty(), c.success) << c.item << "/" << c.bom;
     std::vector<int> parts;
-    for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) parts.push_back(rs.Fields(QStringLiteral("CompId")).Value().toInt());
+    for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext())
+      parts.push_back(rs.Fields(QStringLiteral("CompId")).Value().toInt());
     EXPECT_EQ(parts, c.parts) << c.item << "/" << c.bom;
   }
 }
@@ -403,8 +409,8 @@ TEST_F(BomAccount, OneServiceReadsAnItemsBillOnceAndAnswersEachRequestForItself)
     int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = 1, lineId = a.lineId, demandType = 1, r33 = 0;
     QDate date = a.date;
     db::Recordset rs;
-    service.GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
-                            qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+    service.GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error, qty,
+                            r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
                             demandCode, demandClass, memo, r33, r34, success);
     EXPECT_TRUE(success) << error.toStdString();
     // CompId, Cqty, SoDId, SoCode per component.
@@ -492,8 +498,8 @@ TEST_F(BomAccount, TheServiceGivesTheRowsOfItsRecordset) {
     for (const QString& x : f) free << x;
     std::vector<hostapi::BomComponent> rows{hostapi::BomComponent{}};
     QString rowsError;
-    EXPECT_EQ(service->BomComponents(inv, free, c.qty, date, conn_, c.kind, lineId, c.demandType, demandId,
-                                     demandCode, demandClass, rows, rowsError),
+    EXPECT_EQ(service->BomComponents(inv, free, c.qty, date, conn_, c.kind, lineId, c.demandType, demandId, demandCode,
+                                     demandClass, rows, rowsError),
               c.succeeds)
         << rowsError.toStdString();
     EXPECT_EQ(rowsError, error);

@@ -83,13 +83,13 @@ TEST(BomExplosion, QuantitiesFollowScrapFixedAndVariableLinesAndRounding) {
     int places;
     double useQty, cqty;
   } cases[] = {
-      {2, 1, 0, 1, 10, 2, 2, 20},            // variable: times the parent quantity
-      {2, 1, 0, 0, 10, 2, 2, 2},             // fixed: once, whatever the parent quantity
-      {1, 4, 10, 1, 3, 2, 0.28, 0.83},       // 0.275 per unit; 0.825 for 3 (half away from zero)
-      {1, 3, 0, 1, 1, 3, 0.333, 0.333},      // a third, to three places
-      {1, 3, 0, 1, 3, 2, 0.33, 1},           // the whole is rounded, not the rounded unit times 3
-      {5, 2, 50, 0, 1000, 0, 4, 4},          // fixed with scrap, no places
-      {1, 8, 0, 1, 1, 2, 0.13, 0.13},        // 0.125 -> 0.13
+      {2, 1, 0, 1, 10, 2, 2, 20},        // variable: times the parent quantity
+      {2, 1, 0, 0, 10, 2, 2, 2},         // fixed: once, whatever the parent quantity
+      {1, 4, 10, 1, 3, 2, 0.28, 0.83},   // 0.275 per unit; 0.825 for 3 (half away from zero)
+      {1, 3, 0, 1, 1, 3, 0.333, 0.333},  // a third, to three places
+      {1, 3, 0, 1, 3, 2, 0.33, 1},       // the whole is rounded, not the rounded unit times 3
+      {5, 2, 50, 0, 1000, 0, 4, 4},      // fixed with scrap, no places
+      {1, 8, 0, 1, 1, 2, 0.13, 0.13},    // 0.125 -> 0.13
   };
   for (const auto& c : cases) {
     RowSource s;
@@ -142,8 +142,8 @@ TEST(BomExplosion, TheVersionAndLinesValidAtTheDateAndTheLatestVersionOfThose) {
   const struct {
     QDate date;
     int part;  // 0: no valid version
-  } cases[] = {{QDate(2025, 12, 31), 0},   {QDate(2026, 1, 1), 201}, {QDate(2026, 3, 1), 203},
-               {QDate(2026, 6, 30), 203},  {QDate(2026, 7, 1), 202}, {QDate(2026, 12, 31), 202},
+  } cases[] = {{QDate(2025, 12, 31), 0},  {QDate(2026, 1, 1), 201}, {QDate(2026, 3, 1), 203},
+               {QDate(2026, 6, 30), 203}, {QDate(2026, 7, 1), 202}, {QDate(2026, 12, 31), 202},
                {QDate(2027, 1, 1), 204}};
   for (const auto& c : cases) {
     const std::vector<BomNode> nodes = explode(request(100, 1, 2, c.date), s);

@@ -10,8 +10,8 @@ namespace {
 using host::ColumnItem;
 using host::ColumnSet;
 
-ColumnItem column(const char* field, const char* expression = "", bool visible = true, bool sum = false,
-                  int width = 80, const char* caption = "") {
+ColumnItem column(const char* field, const char* expression = "", bool visible = true, bool sum = false, int width = 80,
+                  const char* caption = "") {
   ColumnItem c;
   c.field = QString::fromUtf8(field);
   c.expression = QString::fromUtf8(expression);
@@ -42,12 +42,12 @@ TEST(ColumnSetTexts, SelectListItems) {
     const char* expression;
     const char* expected;
   } cases[] = {
-      {"cinvcode", "", "cinvcode"},                                  // no expression: the field
-      {"cinvcode", "cinvcode", "cinvcode"},                          // the same text: no alias
-      {"invcode", "InvCode", "InvCode as invcode"},                  // other spelling: aliased to the field
-      {"selcol", "''", "'' as selcol"},                              // a literal
-      {"startdate", "  Startdate ", "Startdate as startdate"},       // blanks around the expression
-      {"qty2", "isnull(a.Qty,0)*2", "isnull(a.Qty,0)*2 as qty2"},    // any expression
+      {"cinvcode", "", "cinvcode"},                                // no expression: the field
+      {"cinvcode", "cinvcode", "cinvcode"},                        // the same text: no alias
+      {"invcode", "InvCode", "InvCode as invcode"},                // other spelling: aliased to the field
+      {"selcol", "''", "'' as selcol"},                            // a literal
+      {"startdate", "  Startdate ", "Startdate as startdate"},     // blanks around the expression
+      {"qty2", "isnull(a.Qty,0)*2", "isnull(a.Qty,0)*2 as qty2"},  // any expression
   };
   for (const Case& c : cases) {
     ColumnSet set;
@@ -57,7 +57,8 @@ TEST(ColumnSetTexts, SelectListItems) {
 }
 
 TEST(ColumnSetTexts, SelectListTakesEveryColumnInGridOrderHiddenOnesToo) {
-  EXPECT_EQ(host::selectList(sample()), QStringLiteral("'' as selcol,InvCode as invcode,Qty as qty,allocateid,qty_cksl"));
+  EXPECT_EQ(host::selectList(sample()),
+            QStringLiteral("'' as selcol,InvCode as invcode,Qty as qty,allocateid,qty_cksl"));
 }
 
 TEST(ColumnSetTexts, OrderListFollowsOrderPositionsNotGridOrder) {
@@ -169,11 +170,11 @@ TEST(UserCopy, KeepsTheClerksLayoutOverTheDefaultsColumns) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(result.items[static_cast<size_t>(i)].field, QLatin1String(order[i]));
   const ColumnItem& qty = result.items[1];
   EXPECT_EQ(qty.width, 60);
-  EXPECT_EQ(qty.expression, QStringLiteral("Qty"));       // the default's expression
-  EXPECT_EQ(qty.caption, QStringLiteral("应领数量"));     // and caption
+  EXPECT_EQ(qty.expression, QStringLiteral("Qty"));    // the default's expression
+  EXPECT_EQ(qty.caption, QStringLiteral("应领数量"));  // and caption
   EXPECT_FALSE(result.items[2].visible);
   EXPECT_FALSE(result.items[3].needSum);
-  EXPECT_FALSE(result.items[4].visible);                   // the default's settings for a new column
+  EXPECT_FALSE(result.items[4].visible);  // the default's settings for a new column
   EXPECT_EQ(host::orderList(result), QStringLiteral("allocateid desc,InvCode"));
 
   copy.name = QStringLiteral("我的");

@@ -50,39 +50,39 @@ const TextCase kAccepted[] = {
 };
 
 const TextCase kRefused[] = {
-    {"", ""},                                   // no field
-    {"a b", ""},                                 // field not a name
-    {"1abc", ""},                                // field starts with a digit
-    {"x;drop table t", ""},                      // statement in the field
-    {"[x]", ""},                                 // brackets
-    {"select", ""},                              // reserved word as field
-    {"x", "a; drop table AA_ColumnSet"},         // second statement
-    {"x", "a from t union select cPassword"},    // another clause
-    {"x", "a -- rest of the query"},             // comment
-    {"x", "a--b"},                               // minus minus is a comment when pasted
-    {"x", "a /* */"},                            // block comment
-    {"x", "'abc"},                               // open literal
-    {"x", "'a''"},                               // open literal after a doubled quote
-    {"x", "(a"},                                 // open parenthesis
-    {"x", "a)"},                                 // stray parenthesis
-    {"x", "a +"},                                // missing operand
-    {"x", "a b"},                                // two operands
-    {"x", "exec('x')"},                          // a call of anything else
-    {"x", "char(39)"},                           // a function not in the list
-    {"x", "(select max(q) from t)"},             // subquery
-    {"x", "convert(sql_variant, a)"},            // type not in the list
-    {"x", "cast(a as int"},                      // open call
-    {"x", "isnull(a)"},                          // wrong argument count
-    {"x", "case when a then 1 end"},             // condition without a comparison
-    {"x", "case when a = 1 then 1"},             // case without end
-    {"x", "a.select"},                           // reserved word after the dot
-    {"x", "\"a\""},                              // double-quoted name
-    {"x", "a\nunion"},                           // control character
-    {"x", "N'a\x01'"},                           // control character in a literal
-    {"x", "@@version"},                          // variables
-    {"x", "a % 2"},                              // operator not in the grammar
-    {"x", "1e5"},                                // number glued to a letter
-    {"x", "a = 1"},                              // comparison outside case
+    {"", ""},                                  // no field
+    {"a b", ""},                               // field not a name
+    {"1abc", ""},                              // field starts with a digit
+    {"x;drop table t", ""},                    // statement in the field
+    {"[x]", ""},                               // brackets
+    {"select", ""},                            // reserved word as field
+    {"x", "a; drop table AA_ColumnSet"},       // second statement
+    {"x", "a from t union select cPassword"},  // another clause
+    {"x", "a -- rest of the query"},           // comment
+    {"x", "a--b"},                             // minus minus is a comment when pasted
+    {"x", "a /* */"},                          // block comment
+    {"x", "'abc"},                             // open literal
+    {"x", "'a''"},                             // open literal after a doubled quote
+    {"x", "(a"},                               // open parenthesis
+    {"x", "a)"},                               // stray parenthesis
+    {"x", "a +"},                              // missing operand
+    {"x", "a b"},                              // two operands
+    {"x", "exec('x')"},                        // a call of anything else
+    {"x", "char(39)"},                         // a function not in the list
+    {"x", "(select max(q) from t)"},           // subquery
+    {"x", "convert(sql_variant, a)"},          // type not in the list
+    {"x", "cast(a as int"},                    // open call
+    {"x", "isnull(a)"},                        // wrong argument count
+    {"x", "case when a then 1 end"},           // condition without a comparison
+    {"x", "case when a = 1 then 1"},           // case without end
+    {"x", "a.select"},                         // reserved word after the dot
+    {"x", "\"a\""},                            // double-quoted name
+    {"x", "a\nunion"},                         // control character
+    {"x", "N'a\x01'"},                         // control character in a literal
+    {"x", "@@version"},                        // variables
+    {"x", "a % 2"},                            // operator not in the grammar
+    {"x", "1e5"},                              // number glued to a letter
+    {"x", "a = 1"},                            // comparison outside case
 };
 
 TEST(ColumnTexts, TableOfAcceptedTexts) {
@@ -128,8 +128,7 @@ TEST(ColumnTexts, ErrorNamesTheSetAndTheColumn) {
 ColumnSet twoColumns(const QString& expression) {
   ColumnSet set;
   set.key = QStringLiteral("ST_Test");
-  set.items = {column(QStringLiteral("invcode"), QStringLiteral("InvCode")),
-               column(QStringLiteral("qty"), expression)};
+  set.items = {column(QStringLiteral("invcode"), QStringLiteral("InvCode")), column(QStringLiteral("qty"), expression)};
   return set;
 }
 
@@ -149,13 +148,15 @@ TEST(ColumnTexts, StoreRefusesRowsWrittenPastItWhenReading) {
   ColumnSetStore store(account.connection());
   store.write(twoColumns(QStringLiteral("Qty")), QString());
   for (const char* injected : {"0 from AA_ColumnSet; delete from AA_ColumnSet --", "Qty) x"}) {
-    account.connection().Execute(QStringLiteral("update AA_ColumnSetItem set cExpression = '%1' where cFld = 'qty'")
-                                     .arg(QString::fromUtf8(injected).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    account.connection().Execute(
+        QStringLiteral("update AA_ColumnSetItem set cExpression = '%1' where cFld = 'qty'")
+            .arg(QString::fromUtf8(injected).replace(QLatin1Char('\''), QStringLiteral("''"))));
     EXPECT_THROW(store.read(QStringLiteral("ST_Test"), QString()), std::runtime_error) << injected;
     EXPECT_THROW(store.lookup(QStringLiteral("ST_Test"), QStringLiteral("demo")), std::runtime_error) << injected;
   }
-  account.connection().Execute(QStringLiteral("update AA_ColumnSetItem set cExpression = null, cFld = 'q;x' "
-                                               "where cFld = 'qty'"));
+  account.connection().Execute(
+      QStringLiteral("update AA_ColumnSetItem set cExpression = null, cFld = 'q;x' "
+                     "where cFld = 'qty'"));
   EXPECT_THROW(store.read(QStringLiteral("ST_Test"), QString()), std::runtime_error);
 }
 

@@ -6,10 +6,10 @@
 
 #include "platform/db/recordset.h"
 
-#include <QRegularExpression>
-#include <algorithm>
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -34,29 +34,34 @@ QStringList words(const char* text) { return QString::fromLatin1(text).split(QLa
 const std::map<QString, QStringList>& requiredColumns() {
   static const std::map<QString, QStringList> required = [] {
     const QStringList result =
-        words("selcol editprop cinvcode cinvname invcode invname citemcname cinva_unit iinvexchrate iquantity inum "
-              "cwhcode cwhname cwhcode1 cwhname1 cdepcode cdepname crdcode crdname crdcode1 crdname1 cwhpersoncode "
-              "cwhpersonname cbvencode cvenname cvmivencode cvenabbname cbatch dmadedate dvdate imassdate cmassunit "
-              "iexpiratdatecalcu cexpirationdate cinvouchcode cinvouchtype cvouchcode coutvouchtype coutvouchid "
-              "cmocode imoseq iopseq isotype isodid isocode isoseq") +
+        words(
+            "selcol editprop cinvcode cinvname invcode invname citemcname cinva_unit iinvexchrate iquantity inum "
+            "cwhcode cwhname cwhcode1 cwhname1 cdepcode cdepname crdcode crdname crdcode1 crdname1 cwhpersoncode "
+            "cwhpersonname cbvencode cvenname cvmivencode cvenabbname cbatch dmadedate dvdate imassdate cmassunit "
+            "iexpiratdatecalcu cexpirationdate cinvouchcode cinvouchtype cvouchcode coutvouchtype coutvouchid "
+            "cmocode imoseq iopseq isotype isodid isocode isoseq") +
         range("cbatchproperty", 1, 10) + range("cfree", 1, 10);
     std::map<QString, QStringList> m;
     m[QStringLiteral("ST_MOHead")] =
-        words("selcol modid mocode moseq invcode invname invaddcode molotcode lplancode qty impqty iqty deptname mdept") +
+        words(
+            "selcol modid mocode moseq invcode invname invaddcode molotcode lplancode qty impqty iqty deptname mdept") +
         range("define", 1, 16);
     m[QStringLiteral("ST_OMHead")] =
-        words("selcol modetailsid ccode cinvcode cinvname cinvaddcode iquantity iqty cvencode cvenabbname cdepcode "
-              "cdepname isourcemocode isourcemodetailsid cplanlotnumber") +
+        words(
+            "selcol modetailsid ccode cinvcode cinvname cinvaddcode iquantity iqty cvencode cvenabbname cdepcode "
+            "cdepname isourcemocode isourcemodetailsid cplanlotnumber") +
         range("cdefine", 1, 16);
     m[QStringLiteral("ST_MOBody")] =
-        words("selcol allocateid modid invcode invaddcode invname invstd unitname cassunit cinva_unit qty qty_xy "
-              "qty_xyjs qty_cksl qty_ckjs qty_sub js_sub opseq opdecs wccode wcname fvflag isnqty issqty replenishqty "
-              "iinvexchrate kots dept deptname whcode whname lotno isotype isodid isocode isoseq") +
+        words(
+            "selcol allocateid modid invcode invaddcode invname invstd unitname cassunit cinva_unit qty qty_xy "
+            "qty_xyjs qty_cksl qty_ckjs qty_sub js_sub opseq opdecs wccode wcname fvflag isnqty issqty replenishqty "
+            "iinvexchrate kots dept deptname whcode whname lotno isotype isodid isocode isoseq") +
         range("free", 1, 10) + range("define", 22, 37) + range("invdefine", 1, 16);
     m[QStringLiteral("ST_OMBody")] =
-        words("selcol momaterialsid modetailsid cinvcode cinvaddcode cinvstd cassunit cinva_unit iquantity qty_xy "
-              "qty_xyjs qty_cksl qty_ckjs qty_sub js_sub isendqty icomplementqty bfvqty iinvexchrate iqty kots cbatch "
-              "cwhcode cwhname isotype isodid isocode isoseq") +
+        words(
+            "selcol momaterialsid modetailsid cinvcode cinvaddcode cinvstd cassunit cinva_unit iquantity qty_xy "
+            "qty_xyjs qty_cksl qty_ckjs qty_sub js_sub isendqty icomplementqty bfvqty iinvexchrate iqty kots cbatch "
+            "cwhcode cwhname isotype isodid isocode isoseq") +
         range("cfree", 1, 10) + range("cdefine", 22, 37) + range("cinvdefine", 1, 16);
     for (const char* key : {"ST_MOResultOut", "ST_MOResultTrans"})
       m[QString::fromLatin1(key)] = result + words("allocateid iomodid");
@@ -81,10 +86,11 @@ const std::map<QString, QStringList>& requiredColumns() {
         words("selcol keyid partid cinvcode csocode isoseq bcylqty xylqty yylqty yfpqty reservdvdate csrpolicy");
     m[QStringLiteral("StStockReservedList_order")] = words("selcol keyid partid cinvcode yfpqty yfpnum igrouptype");
     m[QStringLiteral("StStockReservedListFP_order")] = words("selcol keyid invkeyid stockkeyid bcylqty bcylnum");
-    m[QStringLiteral("ReleaseList_Order")] = words("selcol keyid cinvcode iquantity inum yfpqty yfpnum igrouptype csrpolicy");
+    m[QStringLiteral("ReleaseList_Order")] =
+        words("selcol keyid cinvcode iquantity inum yfpqty yfpnum igrouptype csrpolicy");
     m[QStringLiteral("flkST10")] = words("selcol id qty_cksl qty_ckjs qty_sub js_sub cinvcode");
-    m[QStringLiteral("flkST11")] =
-        words("selcol id leftid autoid dsource cinvcode favaquantity qty_kyjs qty_yzsl qty_yzjs qty_cksl qty_ckjs demrate");
+    m[QStringLiteral("flkST11")] = words(
+        "selcol id leftid autoid dsource cinvcode favaquantity qty_kyjs qty_yzsl qty_yzjs qty_cksl qty_ckjs demrate");
     return m;
   }();
   return required;
@@ -113,22 +119,26 @@ TEST(DemoColumnSets, EveryListHasTheColumnsItsCodeReads) {
 }
 
 TEST(DemoColumnSets, SumsAreOnQuantityAndPiecesColumnsOnly) {
-  const QRegularExpression quantity(QStringLiteral("^(qty.*|iqty|js_sub|i?quantity|inum|isnqty|issqty|isendqty|"
-                                                   "ireceivedqty|qualifiedinqty|replenishqty|icomplementqty|"
-                                                   "favaquantity|"
-                                                   // the reservation workbench's quantities and pieces
-                                                   "[a-z]*qty|ifhquantity|quantity|iprekeepquantity|"
-                                                   "(yfp|jyyl|bcyl|fava)num)$"));
+  const QRegularExpression quantity(
+      QStringLiteral("^(qty.*|iqty|js_sub|i?quantity|inum|isnqty|issqty|isendqty|"
+                     "ireceivedqty|qualifiedinqty|replenishqty|icomplementqty|"
+                     "favaquantity|"
+                     // the reservation workbench's quantities and pieces
+                     "[a-z]*qty|ifhquantity|quantity|iprekeepquantity|"
+                     "(yfp|jyyl|bcyl|fava)num)$"));
   for (const ColumnSet& set : colsettest::workbenchColumnSets()) {
     int sums = 0;
     for (const auto& item : set.items) {
       if (!item.needSum) continue;
       ++sums;
-      EXPECT_TRUE(quantity.match(item.field).hasMatch()) << set.key.toStdString() << " sums " << item.field.toStdString();
+      EXPECT_TRUE(quantity.match(item.field).hasMatch())
+          << set.key.toStdString() << " sums " << item.field.toStdString();
     }
     // The order heads carry no quantity; every other list sums some.
-    if (set.key == QLatin1String("StStockReservHead")) EXPECT_EQ(sums, 0);
-    else EXPECT_GT(sums, 0) << set.key.toStdString();
+    if (set.key == QLatin1String("StStockReservHead"))
+      EXPECT_EQ(sums, 0);
+    else
+      EXPECT_GT(sums, 0) << set.key.toStdString();
   }
 }
 
@@ -184,7 +194,8 @@ TEST(DemoColumnSets, InstallIsIdempotentAndLeavesExistingSetsAlone) {
   EXPECT_FALSE(first.contains(own.key));
   EXPECT_EQ(store.read(own.key, QString())->items.size(), 3u);  // the administrator's set stays
 
-  const QStringList count = colsettest::rows(account.connection(), QStringLiteral("select count(*) from AA_ColumnSetItem"));
+  const QStringList count =
+      colsettest::rows(account.connection(), QStringLiteral("select count(*) from AA_ColumnSetItem"));
   EXPECT_TRUE(colsettest::installWorkbenchColumnSets(account.connection()).isEmpty());
   EXPECT_EQ(colsettest::rows(account.connection(), QStringLiteral("select count(*) from AA_ColumnSetItem")), count);
   EXPECT_FALSE(account.connection().InTransaction());
@@ -203,11 +214,16 @@ TEST(DemoColumnSets, InstallIsIdempotentAndLeavesExistingSetsAlone) {
 class DemoOnSchema : public ::testing::Test {
  protected:
   static QStringList scripts() {
-    return {QStringLiteral("010_units.sql"),          QStringLiteral("020_inventory.sql"),
-            QStringLiteral("030_warehouses.sql"),     QStringLiteral("040_reference.sql"),
-            QStringLiteral("050_production_orders.sql"), QStringLiteral("060_outsourcing_orders.sql"),
-            QStringLiteral("150_issue_workbench.sql"), QStringLiteral("910_views_production.sql"),
-            QStringLiteral("920_views_outsourcing.sql"), QStringLiteral("940_views_workbench.sql")};
+    return {QStringLiteral("010_units.sql"),
+            QStringLiteral("020_inventory.sql"),
+            QStringLiteral("030_warehouses.sql"),
+            QStringLiteral("040_reference.sql"),
+            QStringLiteral("050_production_orders.sql"),
+            QStringLiteral("060_outsourcing_orders.sql"),
+            QStringLiteral("150_issue_workbench.sql"),
+            QStringLiteral("910_views_production.sql"),
+            QStringLiteral("920_views_outsourcing.sql"),
+            QStringLiteral("940_views_workbench.sql")};
   }
   colsettest::Account account{colsettest::Dialect::Tsql};
 };
@@ -251,7 +267,8 @@ TEST_F(DemoOnSchema, SelectListsRunOverTheirSourcesAndNameTheColumnsAsTheSetDoes
     for (const auto& item : set->items) {
       const QString taken = item.expression.isEmpty() ? item.field : item.expression;
       if (!identifier.match(taken).hasMatch()) continue;  // a literal or an expression
-      if (outsourcingResult && (item.field == QLatin1String("momaterialsid") || item.field == QLatin1String("modetailsid")))
+      if (outsourcingResult &&
+          (item.field == QLatin1String("momaterialsid") || item.field == QLatin1String("modetailsid")))
         continue;  // mapped by the refer form, below
       const auto at = std::find_if(declared.begin(), declared.end(),
                                    [&](const QString& d) { return d.compare(taken, Qt::CaseInsensitive) == 0; });

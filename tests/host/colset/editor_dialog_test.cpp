@@ -1,12 +1,12 @@
 // What the clerk may do in the settings dialog: the editor's rules, and the
 // same rules through the dialog's table model and buttons.
-#include "host/ui/colset/column_set_dialog.h"
 #include "host/services/colset/column_set_editor.h"
+#include "host/ui/colset/column_set_dialog.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QPushButton>
 #include <QTableView>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -80,8 +80,8 @@ TEST(ColumnSetEditorTest, ShowHideSumAndWidth) {
   struct WidthCase {
     int width;
     bool taken;
-  } widths[] = {{host::kMinColumnWidth - 1, false}, {host::kMinColumnWidth, true}, {150, true}, {150, false},
-                {host::kMaxColumnWidth, true}, {host::kMaxColumnWidth + 1, false}, {-5, false}};
+  } widths[] = {{host::kMinColumnWidth - 1, false}, {host::kMinColumnWidth, true},      {150, true}, {150, false},
+                {host::kMaxColumnWidth, true},      {host::kMaxColumnWidth + 1, false}, {-5, false}};
   for (const WidthCase& c : widths) {
     const int before = editor.item(2).width;
     EXPECT_EQ(editor.setWidth(2, c.width), c.taken) << c.width;

@@ -11,13 +11,13 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/xml/dom.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModel>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QDialog>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -54,8 +54,8 @@ class ServiceTest : public ::testing::Test {
 
 TEST_F(ServiceTest, LoadsTheTextsOfAKey) {
   auto service = open(QStringLiteral("demo"));
-  EXPECT_TRUE(service->GetSqlString().startsWith(
-      QStringLiteral("'' as selcol,InvCode as invcode,InvName as invname,InvStd as invstd,UnitName as unitname,Qty as qty,")));
+  EXPECT_TRUE(service->GetSqlString().startsWith(QStringLiteral(
+      "'' as selcol,InvCode as invcode,InvName as invname,InvStd as invstd,UnitName as unitname,Qty as qty,")));
   EXPECT_EQ(service->GetOrderString(), QStringLiteral("MoDId,AllocateId"));
 
   xml::DomDocument doc;
@@ -95,7 +95,8 @@ TEST_F(ServiceTest, OneObjectLoadsSeveralKeysInTurnAndKeysIgnoreCase) {
 TEST_F(ServiceTest, Errors) {
   auto service = open(QStringLiteral("demo"), QStringLiteral("ST_OMHead"));
   const QString before = service->GetSqlString();
-  EXPECT_TRUE(errorOf([&] { service->setColMode(QStringLiteral("NoSuchList")); }).contains(QStringLiteral("NoSuchList")));
+  EXPECT_TRUE(
+      errorOf([&] { service->setColMode(QStringLiteral("NoSuchList")); }).contains(QStringLiteral("NoSuchList")));
   EXPECT_EQ(service->GetSqlString(), before);  // the loaded set stays
 
   ColSetService fresh;
@@ -136,8 +137,12 @@ TEST_F(ServiceTest, AUsersCopyOverridesTheDefaultOnlyForHim) {
   std::swap(mine.items[1], mine.items[2]);  // invname before invcode
   store.write(mine, QStringLiteral("demo"));
 
-  EXPECT_TRUE(open(QStringLiteral("DEMO"))->GetSqlString().startsWith(QStringLiteral("'' as selcol,InvName as invname,InvCode")));
-  EXPECT_TRUE(open(QStringLiteral("other"))->GetSqlString().startsWith(QStringLiteral("'' as selcol,InvCode as invcode,InvName")));
+  EXPECT_TRUE(open(QStringLiteral("DEMO"))
+                  ->GetSqlString()
+                  .startsWith(QStringLiteral("'' as selcol,InvName as invname,InvCode")));
+  EXPECT_TRUE(open(QStringLiteral("other"))
+                  ->GetSqlString()
+                  .startsWith(QStringLiteral("'' as selcol,InvCode as invcode,InvName")));
 }
 
 TEST_F(ServiceTest, RefreshReadsWhatAnotherObjectSaved) {

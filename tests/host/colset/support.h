@@ -24,7 +24,8 @@ class Account {
   Account& operator=(const Account&) = delete;
 
   QString database() const {
-    return QStringLiteral("sqlite:") + path_ + (dialect_ == Dialect::Sqlite ? QStringLiteral(";dialect=sqlite") : QString());
+    return QStringLiteral("sqlite:") + path_ +
+           (dialect_ == Dialect::Sqlite ? QStringLiteral(";dialect=sqlite") : QString());
   }
   db::Connection& connection() { return connection_; }
 

@@ -1,8 +1,8 @@
 // A form's hidden button strip bound to the host toolbar: the host toolbar
 // shows its buttons (a drop-down with its menu entries among them) and every
 // command comes back to the strip's clicks by button key.
-#include "host/ui/controls/toolbar_widget.h"
 #include "host/services/core/host_helper_service.h"
+#include "host/ui/controls/toolbar_widget.h"
 #include "hostapi/toolbar.h"
 #include "support/fake_system.h"
 
@@ -37,8 +37,8 @@ void design(hostapi::CommonToolbar& toolbar) {
   ToolButton stock = button("tlbStock", QStringLiteral("库存"), hostapi::tbrDropdown);
   stock.menus = {ButtonMenu{QStringLiteral("tlbRow"), QStringLiteral("按行查询")},
                  ButtonMenu{QStringLiteral("tlbbatch"), QStringLiteral("批量查询")}};
-  toolbar.Buttons.buttons = {button("tlbPrint", QStringLiteral("打印")), stock, button("", QString(), hostapi::tbrSeparator),
-                             button("tlbExit", QStringLiteral("退出"))};
+  toolbar.Buttons.buttons = {button("tlbPrint", QStringLiteral("打印")), stock,
+                             button("", QString(), hostapi::tbrSeparator), button("tlbExit", QStringLiteral("退出"))};
 }
 
 // The host toolbar's side as the binding sees it: what it was given to show,
@@ -80,17 +80,17 @@ TEST(CommonToolbar, HostCommandsComeBackToTheStripByTypeAndKey) {
     int type;
     const char* button;
     const char* menu;
-    const char* heard;   // "" for nothing
+    const char* heard;  // "" for nothing
   };
   const Case cases[] = {
       {0, "tlbPrint", "", "ButtonClick tlbPrint"},
-      {0, "TLBEXIT", "", "ButtonClick tlbExit"},   // the strip's own button, found without regard to case
+      {0, "TLBEXIT", "", "ButtonClick tlbExit"},  // the strip's own button, found without regard to case
       {1, "tlbStock", "tlbRow", "ButtonMenuClick tlbStock tlbRow"},
       {1, "tlbstock", "TLBBATCH", "ButtonMenuClick tlbStock tlbbatch"},
-      {1, "tlbStock", "tlbNone", ""},   // no such entry
+      {1, "tlbStock", "tlbNone", ""},  // no such entry
       {1, "tlbStock", "", ""},
-      {0, "tlbNone", "", ""},           // no such button
-      {2, "tlbPrint", "", ""},          // another type: nothing
+      {0, "tlbNone", "", ""},   // no such button
+      {2, "tlbPrint", "", ""},  // another type: nothing
       {-1, "tlbStock", "tlbRow", ""},
   };
   for (const Case& c : cases) {
@@ -152,7 +152,7 @@ TEST(CommonToolbar, TheHostToolbarWidgetShowsTheDropDownAndItsClicksReachTheDisp
 
     toolbar1.Buttons.button(QStringLiteral("tlbPrint"))->visible = false;
     toolbar1.RefreshHost();
-    ctbCtrl1.clickButton(QStringLiteral("tlbPrint"));   // hidden: no click
+    ctbCtrl1.clickButton(QStringLiteral("tlbPrint"));  // hidden: no click
     EXPECT_EQ(dispatcher.log.size(), 2);
   }
   // The strip is gone: the host toolbar reports to no one.

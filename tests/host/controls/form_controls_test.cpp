@@ -33,7 +33,7 @@ TEST(KoCheckBox, EveryChangeOfItsValueClicksAlsoByCodeAndNested) {
   struct Case {
     int set;
     int value;
-    int clicks;   // in all, so far
+    int clicks;  // in all, so far
   };
   const Case cases[] = {{1, 1, 1}, {1, 1, 1}, {0, 0, 2}, {0, 0, 2}, {5, 1, 3}, {1, 1, 3}};
   for (const Case& c : cases) {
@@ -42,7 +42,7 @@ TEST(KoCheckBox, EveryChangeOfItsValueClicksAlsoByCodeAndNested) {
     EXPECT_EQ(box.Value(), c.value);
     EXPECT_EQ(clicks.count, c.clicks);
   }
-  box.click();   // the clerk
+  box.click();  // the clerk
   EXPECT_EQ(box.Value(), 0);
   EXPECT_EQ(clicks.count, 4);
 
@@ -76,8 +76,7 @@ TEST(KoRadio, OnlyBecomingChosenClicks) {
       {&reserve, true, true, false, 1, 0},    // already chosen: nothing
       {&release, true, false, true, 1, 1},    // the other gives way without a click
       {&release, false, false, false, 1, 1},  // unchosen by code: nothing, none chosen
-      {&reserve, false, false, false, 1, 1},
-      {&reserve, true, true, false, 2, 1},
+      {&reserve, false, false, false, 1, 1}, {&reserve, true, true, false, 2, 1},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -88,7 +87,7 @@ TEST(KoRadio, OnlyBecomingChosenClicks) {
     EXPECT_EQ(reserveClicks.count, c.reserveCount);
     EXPECT_EQ(releaseClicks.count, c.releaseCount);
   }
-  release.click();   // the clerk
+  release.click();  // the clerk
   EXPECT_EQ(releaseClicks.count, 2);
   EXPECT_EQ(reserveClicks.count, 2);
 }
@@ -118,13 +117,13 @@ TEST(RefEdit, RefusesTheCharactersThatBreakTextsTypedOrPastedAndTellsTheEndOfEnt
   struct Case {
     bool pasted;
     QString input;
-    QString text;   // afterwards, from an empty box
+    QString text;  // afterwards, from an empty box
   };
   const Case cases[] = {
       {false, QStringLiteral("A01"), QStringLiteral("A01")},
-      {false, QStringLiteral("A<B>C'D\"E|F&G,H"), QStringLiteral("ABCDEFGH")},   // each refused character dropped
+      {false, QStringLiteral("A<B>C'D\"E|F&G,H"), QStringLiteral("ABCDEFGH")},  // each refused character dropped
       {true, QStringLiteral("W 01"), QStringLiteral("W 01")},
-      {true, QStringLiteral("01','02"), QString()},   // a paste holding one: refused whole
+      {true, QStringLiteral("01','02"), QString()},  // a paste holding one: refused whole
       {true, QStringLiteral("a&b"), QString()},
   };
   for (const Case& c : cases) {
@@ -140,7 +139,7 @@ TEST(RefEdit, RefusesTheCharactersThatBreakTextsTypedOrPastedAndTellsTheEndOfEnt
   edit.setText(QStringLiteral("01,02"));
   EXPECT_EQ(edit.Text(), "01,02");
   type(edit, QStringLiteral("3"));
-  EXPECT_EQ(edit.Text(), "01,023");   // the clerk goes on typing in it
+  EXPECT_EQ(edit.Text(), "01,023");  // the clerk goes on typing in it
 
   EXPECT_EQ(ends.count, 0);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -156,7 +155,7 @@ TEST(RefEdit, RefusesTheCharactersThatBreakTextsTypedOrPastedAndTellsTheEndOfEnt
 }
 
 TEST(HostWindowHelper, WindowsTakeThePortalsLookAndKeepTheirOwnBackground) {
-  EXPECT_NO_THROW(hostapi::hostWindowHelper().SetHostLook(nullptr, true));   // the plain helper, or the host's
+  EXPECT_NO_THROW(hostapi::hostWindowHelper().SetHostLook(nullptr, true));  // the plain helper, or the host's
   host::registerControls();
   hostapi::HostWindowHelper& helper = hostapi::hostWindowHelper();
   ASSERT_NE(dynamic_cast<host::HostWindowLook*>(&helper), nullptr);

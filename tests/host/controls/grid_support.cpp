@@ -10,11 +10,16 @@ QString listDocument(const QString& rows) {
              "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly' rs:updatable='true'>"
              "<s:AttributeType name='selcol' rs:number='1' rs:writeunknown='true'>"
              "<s:datatype dt:type='string' dt:maxLength='1'/></s:AttributeType>"
-             "<s:AttributeType name='modid' rs:number='2'><s:datatype dt:type='int' dt:maxLength='4'/></s:AttributeType>"
-             "<s:AttributeType name='cInvCode' rs:number='3'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>"
-             "<s:AttributeType name='cInvName' rs:number='4'><s:datatype dt:type='string' dt:maxLength='60'/></s:AttributeType>"
-             "<s:AttributeType name='iQty' rs:number='5'><s:datatype dt:type='number' dt:maxLength='8'/></s:AttributeType>"
-             "<s:AttributeType name='dDate' rs:number='6'><s:datatype dt:type='dateTime' dt:maxLength='16'/></s:AttributeType>"
+             "<s:AttributeType name='modid' rs:number='2'><s:datatype dt:type='int' "
+             "dt:maxLength='4'/></s:AttributeType>"
+             "<s:AttributeType name='cInvCode' rs:number='3'><s:datatype dt:type='string' "
+             "dt:maxLength='20'/></s:AttributeType>"
+             "<s:AttributeType name='cInvName' rs:number='4'><s:datatype dt:type='string' "
+             "dt:maxLength='60'/></s:AttributeType>"
+             "<s:AttributeType name='iQty' rs:number='5'><s:datatype dt:type='number' "
+             "dt:maxLength='8'/></s:AttributeType>"
+             "<s:AttributeType name='dDate' rs:number='6'><s:datatype dt:type='dateTime' "
+             "dt:maxLength='16'/></s:AttributeType>"
              "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>") +
          rows + QStringLiteral("</rs:data></xml>");
 }

@@ -67,8 +67,8 @@ TEST(QtPrintControl, ReadsLaysOutAndExports) {
   ASSERT_TRUE(prt.ExportToFile(1, {}, {}, xlsx, {}, nullptr));
   QFile book(xlsx);
   ASSERT_TRUE(book.open(QIODevice::ReadOnly));
-  EXPECT_EQ(book.read(2), QByteArray("PK"));   // a zip package
-  EXPECT_FALSE(prt.ExportToFile(2, {}, {}, csv, {}, nullptr));   // no second table task
+  EXPECT_EQ(book.read(2), QByteArray("PK"));                    // a zip package
+  EXPECT_FALSE(prt.ExportToFile(2, {}, {}, csv, {}, nullptr));  // no second table task
 }
 
 // The export file dialog's title and the usual page footer are in the

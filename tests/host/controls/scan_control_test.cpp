@@ -2,9 +2,9 @@
 // behind it when the call returns, shows the owner's answer (message, error
 // look, progress of the task), clears its message on the clearing token and
 // reads progress texts without ever failing on one.
+#include "host/services/core/text_service.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/ui/controls/scan_control_widget.h"
-#include "host/services/core/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "support/print_qstring.h"
@@ -28,11 +28,11 @@ void useHostTexts() {
 
 // The owner's side: records the events and answers as a test says.
 struct ScanOwner : hostapi::ScanControlEvents {
-  QStringList seen;   // "arrived <code> <type>", "scanned <code> <type>", "lists"
+  QStringList seen;  // "arrived <code> <type>", "scanned <code> <type>", "lists"
   short answerResult = 0;
   QString answerMessage;
   QString answerProgress;
-  std::function<void(const QString&)> during;   // runs inside the code event
+  std::function<void(const QString&)> during;  // runs inside the code event
   bool sparesUntouched = true;
 
   void CodeArrived(const QString& code, const QString& scanType) override {
@@ -42,7 +42,8 @@ struct ScanOwner : hostapi::ScanControlEvents {
   void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1, QVariant& spare2,
                    QVariant& spare3, short& result, QString& message, QString& progress) override {
     seen << QStringLiteral("scanned %1 %2").arg(code, scanType);
-    sparesUntouched = sparesUntouched && source.isEmpty() && !spare1.isValid() && !spare2.isValid() && !spare3.isValid();
+    sparesUntouched =
+        sparesUntouched && source.isEmpty() && !spare1.isValid() && !spare2.isValid() && !spare3.isValid();
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(progress.isEmpty());
@@ -71,7 +72,7 @@ TEST(ScanControl, EveryCodeReachesTheOwnerWithoutItsLineBreaksAndOnlyOnce) {
   control.setScanType(QStringLiteral("01"));
   struct Case {
     QString typed;
-    QStringList seen;   // empty: nothing raised
+    QStringList seen;  // empty: nothing raised
   };
   const Case cases[] = {
       {QStringLiteral("A001"), {QStringLiteral("arrived A001 01"), QStringLiteral("scanned A001 01")}},
@@ -135,11 +136,12 @@ TEST(ScanControl, ShowsTheOwnersAnswer) {
     bool progressShown;
     QString progressText;
   };
-  const QString refused = host::textService().GetResString(QStringLiteral("Wareside.Host.ScanControl.Refused"),
-                                                           QStringLiteral("en-us"));
+  const QString refused =
+      host::textService().GetResString(QStringLiteral("Wareside.Host.ScanControl.Refused"), QStringLiteral("en-us"));
   const Case cases[] = {
       {0, QStringLiteral("Scanned."), QString(), QStringLiteral("Scanned."), false, false, QString()},
-      {0, QString(), kScanProgressText, QString(), false, true, QStringLiteral("Bolt A001 3pcs/10pcs 7pcs to go Task 12/30")},
+      {0, QString(), kScanProgressText, QString(), false, true,
+       QStringLiteral("Bolt A001 3pcs/10pcs 7pcs to go Task 12/30")},
       {1, QStringLiteral("Barcode unknown"), QString(), QStringLiteral("Barcode unknown"), true, false, QString()},
       // A refusal shows its message even when the owner also handed progress.
       {1, QString(), kScanProgressText, refused, true, false, QString()},
@@ -192,15 +194,17 @@ TEST(ScanControl, ProgressTextsAreReadWithoutFailing) {
   };
   const Case cases[] = {
       {kScanProgressText, true, QStringLiteral("Bolt"), 400},
-      {QStringLiteral("<Scan><ScanDetail cinvname='O&apos;Brien &amp; Co &lt;1&gt;' fsumtaskqty='3' fsumqty='3'/></Scan>"),
+      {QStringLiteral(
+           "<Scan><ScanDetail cinvname='O&apos;Brien &amp; Co &lt;1&gt;' fsumtaskqty='3' fsumqty='3'/></Scan>"),
        true, QStringLiteral("O'Brien & Co <1>"), 1000},
-      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='5' fsumqty='0'/></Scan>"), true, QStringLiteral("x"), 0},
-      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='45' fsumqty='30'/></Scan>"), true, QStringLiteral("x"),
-       1000},
-      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='-2' fsumqty='30'/></Scan>"), true, QStringLiteral("x"),
+      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='5' fsumqty='0'/></Scan>"), true, QStringLiteral("x"),
        0},
-      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='abc' fsumqty=''/></Scan>"), true, QStringLiteral("x"),
-       0},
+      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='45' fsumqty='30'/></Scan>"), true,
+       QStringLiteral("x"), 1000},
+      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='-2' fsumqty='30'/></Scan>"), true,
+       QStringLiteral("x"), 0},
+      {QStringLiteral("<Scan><ScanDetail cinvname='x' fsumtaskqty='abc' fsumqty=''/></Scan>"), true,
+       QStringLiteral("x"), 0},
       // Item names as the old progress text wrote them, unescaped: unreadable.
       {QStringLiteral("<Scan><ScanDetail cinvname ='O'Brien' fsumqty='1'/></Scan>"), false, QString(), 0},
       {QStringLiteral("<Other/>"), false, QString(), 0},

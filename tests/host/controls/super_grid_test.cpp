@@ -2,16 +2,16 @@
 // counts that grow and shrink, the heading from its header rows or a format
 // string, widths, colours, and the click, scroll and key notifications.
 
+#include "hostapi/super_grid.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/ui/controls/super_grid_model.h"
 #include "host/ui/controls/super_grid_widget.h"
-#include "hostapi/super_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QKeyEvent>
-#include <QApplication>
 
 #include <memory>
 #include <vector>
@@ -59,14 +59,14 @@ TEST(SuperGridModel, CountsGrowAndShrink) {
   struct Case {
     int rows, cols, fixedRows;
     int wantRows, wantFixed, wantCols;
-    const char* kept;   // text of cell (1, 0) afterwards
+    const char* kept;  // text of cell (1, 0) afterwards
   };
   const Case cases[] = {
-      {1, 2, 1, 1, 1, 2, ""},          // back to the header row only
-      {6, 2, 1, 6, 1, 2, "A"},         // empty rows added
-      {0, 2, 1, 0, 0, 2, ""},          // no rows: no header rows either
-      {4, 1, 1, 4, 1, 1, "A"},         // a column dropped, the first kept
-      {4, 3, 1, 4, 1, 3, "A"},         // a column added
+      {1, 2, 1, 1, 1, 2, ""},   // back to the header row only
+      {6, 2, 1, 6, 1, 2, "A"},  // empty rows added
+      {0, 2, 1, 0, 0, 2, ""},   // no rows: no header rows either
+      {4, 1, 1, 4, 1, 1, "A"},  // a column dropped, the first kept
+      {4, 3, 1, 4, 1, 3, "A"},  // a column added
   };
   for (const Case& c : cases) {
     SuperGridModel m;
@@ -145,7 +145,7 @@ TEST(SuperGridWidget, ClicksScrollAndKeysReachTheForm) {
   grid->clickCell(5, 0, 2);
   EXPECT_EQ(grid->Row(), 5);
   EXPECT_EQ(grid->Col(), 0);
-  grid->clickCell(300, 0, 0);   // outside: nothing
+  grid->clickCell(300, 0, 0);  // outside: nothing
   EXPECT_EQ(grid->Row(), 5);
 
   grid->widget()->resize(300, 200);
@@ -154,7 +154,7 @@ TEST(SuperGridWidget, ClicksScrollAndKeysReachTheForm) {
   EXPECT_EQ(grid->TopRow(), 1);
   grid->scrollRowToTop(40);
   EXPECT_EQ(grid->TopRow(), 40);
-  grid->scrollRowToTop(40);   // no change: no second report
+  grid->scrollRowToTop(40);  // no change: no second report
 
   events.swallow = true;
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
@@ -37,7 +37,13 @@ ButtonStrip sampleStrip() {
   ButtonStrip strip;
   strip.buttons.push_back({"tlbPrint", "打印", "", "printer", hostapi::tbrDropdown, true, true, {}});
   strip.buttons.push_back({"", "", "", "", hostapi::tbrSeparator, true, true, {}});
-  strip.buttons.push_back({"tlbSel", "全选", "", "tblsel", hostapi::tbrDropdown, true, true,
+  strip.buttons.push_back({"tlbSel",
+                           "全选",
+                           "",
+                           "tblsel",
+                           hostapi::tbrDropdown,
+                           true,
+                           true,
                            {{"tlbHead", "父件选择", true, true}, {"tlbBody", "所属子件", false, true}}});
   strip.buttons.push_back({"tlbNext", "下页", "", "tlbnext", hostapi::tbrDefault, true, true, {}});
   return strip;
@@ -61,7 +67,7 @@ TEST(KoToolbar, ClicksBecomeCommandsWithButtonAndMenuKeys) {
 
   bar.clickButton("tlbprint");
   bar.clickMenu("tlbSel", "TLBHEAD");
-  bar.clickMenu("tlbSel", "tlbBody");   // a disabled item: the menu opens, nothing is chosen
+  bar.clickMenu("tlbSel", "tlbBody");  // a disabled item: the menu opens, nothing is chosen
   bar.clickButton("missing");
   EXPECT_EQ(events.log, QStringList({"cmd 0 tlbPrint ", "pre 0 tlbSel ", "cmd 1 tlbSel tlbHead", "pre 0 tlbSel "}));
 }
@@ -118,7 +124,7 @@ TEST(KoToolbar, APreCommandHandlerMayTakeTheDropDownsPlace) {
 }
 
 TEST(HostPictures, EveryNumberTheComponentsUseHasAPictureAndOthersNone) {
-  const int used[] = {1, 111, 144, 154, 160, 214, 215, 216, 217, 218, 307, 309, 312, 314, 347,
+  const int used[] = {1,   111, 144, 154, 160, 214, 215,  216,  217,  218,  307,  309,  312,  314, 347,
                       323, 324, 326, 331, 375, 396, 1100, 1102, 1117, 1118, 1126, 1133, 1139, 1174};
   for (const int number : used) {
     SCOPED_TRACE(number);
@@ -129,7 +135,7 @@ TEST(HostPictures, EveryNumberTheComponentsUseHasAPictureAndOthersNone) {
       int inked = 0;
       for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-      EXPECT_GT(inked, 10);   // something is drawn
+      EXPECT_GT(inked, 10);  // something is drawn
     }
   }
   for (const int number : {0, -1, 2, 999, 100000}) {
@@ -143,7 +149,7 @@ TEST(KoToolbar, ButtonsTakeTheirPicturesFromTheImageListAndAPathWins) {
   host::KoToolbarWidget bar;
   hostapi::ImageList images;
   images.add(1, "printer", 314, 1);
-  images.add(1, "TBLSEL", 216, 0);   // before printer
+  images.add(1, "TBLSEL", 216, 0);    // before printer
   images.add(9, "tlbnext", 1133, 1);  // past the end: appended
   ASSERT_EQ(images.ListImages.size(), 3u);
   EXPECT_EQ(images.ListImages[0].key, "TBLSEL");
@@ -172,7 +178,7 @@ TEST(KoToolbar, ButtonEnableGoesByPosition) {
   bar.setEvents(&events);
   bar.SetToolbar(sampleStrip());
   bar.SetButtonEnable(4, false);
-  bar.SetButtonEnable(99, false);   // outside the strip: ignored
+  bar.SetButtonEnable(99, false);  // outside the strip: ignored
   EXPECT_FALSE(bar.buttonEnabled(4));
   EXPECT_TRUE(bar.buttonEnabled(3));
   bar.clickButton("tlbNext");
@@ -218,9 +224,7 @@ struct HeadLog : hostapi::VoucherHeadEvents {
   }
 };
 
-QString headTemplate() {
-  return gridtest::listDocument("");
-}
+QString headTemplate() { return gridtest::listDocument(""); }
 
 TEST(VoucherHead, ItemsFromAFormatRecordsetAndValuesFromAddNew) {
   // A format recordset: one row an item.
@@ -264,7 +268,8 @@ TEST(VoucherHead, ItemsFromAFormatRecordsetAndValuesFromAddNew) {
 // that height no caption or box covers another, at any width.
 TEST(VoucherHead, PreferredHeightHoldsAllItemsApart) {
   QString rows;
-  for (int i = 1; i <= 21; ++i) rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
+  for (int i = 1; i <= 21; ++i)
+    rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
   const QString formatXml =
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
@@ -284,7 +289,7 @@ TEST(VoucherHead, PreferredHeightHoldsAllItemsApart) {
   for (const int width : {900, 600, 400, 250}) {
     SCOPED_TRACE(width);
     const int height = head->preferredHeight(width);
-    EXPECT_GE(height, previous);   // narrower: as many lines or more
+    EXPECT_GE(height, previous);  // narrower: as many lines or more
     previous = height;
     head->setGeometry(0, 0, width, height);
     QApplication::processEvents();
@@ -295,7 +300,7 @@ TEST(VoucherHead, PreferredHeightHoldsAllItemsApart) {
       for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " / " << j;
     }
   }
-  EXPECT_GT(head->preferredHeight(250), head->preferredHeight(900));   // one item a line against three
+  EXPECT_GT(head->preferredHeight(250), head->preferredHeight(900));  // one item a line against three
   EXPECT_EQ(head->heightForWidth(600), head->preferredHeight(600));
 }
 
@@ -312,18 +317,18 @@ TEST(VoucherHead, CellCheckRefusesAndBrowUserAnswers) {
   HeadLog events;
   head.setEvents(&events);
   head.AddNew(0, listdoc::ListDoc::fromXml(headTemplate()).document());
-  const int code = 2;   // cInvCode
+  const int code = 2;  // cInvCode
   ASSERT_EQ(head.ItemState(code).sFieldname, "cInvCode");
 
   head.enterText(code, "A01");
   EXPECT_EQ(head.headerText("cInvCode"), "A01");
   head.enterText(code, "bad code");
   EXPECT_EQ(head.headerText("cInvCode"), "A01");
-  head.enterText(code, "A01");   // unchanged: no check
+  head.enterText(code, "A01");  // unchanged: no check
   EXPECT_EQ(events.log, QStringList({"CellCheck 2 A01", "CellCheck 2 bad code"}));
 
   events.log.clear();
-  head.browse(code);   // nothing picked
+  head.browse(code);  // nothing picked
   EXPECT_EQ(head.headerText("cInvCode"), "A01");
   events.browseAnswer = "B02";
   head.browse(code);
@@ -361,7 +366,9 @@ TEST(HostControlsPicture, ToolbarAndHeadRender) {
   bar->SetToolbar(sampleStrip());
   bar->SetDisplayStyle(1);
   auto* head = new host::VoucherHeadWidget(&window);
-  head->AddNew(0, listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row cInvCode='01019' cInvName='齿轮箱体' iQty='12'/>")).document());
+  head->AddNew(
+      0, listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row cInvCode='01019' cInvName='齿轮箱体' iQty='12'/>"))
+             .document());
   bar->setGeometry(0, 0, 560, 48);
   head->setGeometry(0, 50, 560, 90);
   window.resize(560, 140);

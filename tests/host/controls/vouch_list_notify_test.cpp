@@ -30,7 +30,7 @@ struct Form : hostapi::VouchListEvents {
   QStringList log;
   VouchListWidget* grid = nullptr;
   QString browseAnswer;
-  int browseToRow = 0;   // when set, the answer goes to this row
+  int browseToRow = 0;  // when set, the answer goes to this row
   QStringList choices;
   QObject* replaceSource = nullptr;
 
@@ -47,7 +47,10 @@ struct Form : hostapi::VouchListEvents {
     list = choices;
   }
   void DragDrop(QObject*& source, int x, int y) override {
-    log << QStringLiteral("DragDrop %1 %2 %3").arg(source == nullptr ? QStringLiteral("outside") : source->objectName()).arg(x).arg(y);
+    log << QStringLiteral("DragDrop %1 %2 %3")
+               .arg(source == nullptr ? QStringLiteral("outside") : source->objectName())
+               .arg(x)
+               .arg(y);
     source = replaceSource;
   }
   void PrintSettingsChanged(const QString& local, const QString& module) override {
@@ -59,9 +62,9 @@ class GridNotifyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     grid.InitHead(gridtest::columnSet());
-    grid.SetListDom(listdoc::ListDoc::fromXml(gridtest::listDocument(
-                                                  "<z:row selcol='' modid='1' cInvCode='A01' cInvName='Bolt' iQty='2'/>"
-                                                  "<z:row selcol='' modid='2' cInvCode='A02' cInvName='Nut' iQty='4'/>"))
+    grid.SetListDom(listdoc::ListDoc::fromXml(
+                        gridtest::listDocument("<z:row selcol='' modid='1' cInvCode='A01' cInvName='Bolt' iQty='2'/>"
+                                               "<z:row selcol='' modid='2' cInvCode='A02' cInvName='Nut' iQty='4'/>"))
                         .document());
     form.grid = &grid;
     grid.setEvents(&form);
@@ -85,7 +88,8 @@ TEST_F(GridNotifyTest, F4AsksForAReferenceAndANonEmptyAnswerIsCommittedLikeAnEdi
   grid.setCol(name);
   form.browseAnswer = "Hex nut";
   key(Qt::Key_F4);
-  EXPECT_EQ(form.log, QStringList({QStringLiteral("Browse 2,%1 []").arg(name), QStringLiteral("CellValueChanged 2,%1 Nut->Hex nut").arg(name)}));
+  EXPECT_EQ(form.log, QStringList({QStringLiteral("Browse 2,%1 []").arg(name),
+                                   QStringLiteral("CellValueChanged 2,%1 Nut->Hex nut").arg(name)}));
   EXPECT_EQ(grid.TextMatrix(2, "cInvName"), "Hex nut");
 
   // An empty answer leaves the cell; an answer for another row goes there.
@@ -134,7 +138,8 @@ TEST_F(GridNotifyTest, TheEditorsReferenceButtonDropsTheTypedTextForTheAnswer) {
   QApplication::processEvents();
   EXPECT_FALSE(grid.isEditing());
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Rivet");
-  EXPECT_EQ(form.log.filter("CellValueChanged"), QStringList({QStringLiteral("CellValueChanged 1,%1 Bolt->Rivet").arg(cell.column())}));
+  EXPECT_EQ(form.log.filter("CellValueChanged"),
+            QStringList({QStringLiteral("CellValueChanged 1,%1 Bolt->Rivet").arg(cell.column())}));
 }
 
 TEST_F(GridNotifyTest, ChoicesTheFormFillsMakeTheEditorADropDownList) {
@@ -148,7 +153,7 @@ TEST_F(GridNotifyTest, ChoicesTheFormFillsMakeTheEditorADropDownList) {
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->count(), 3);
   EXPECT_EQ(box->itemText(2), "B07");
-  EXPECT_EQ(box->currentText(), "A02");   // the cell's text
+  EXPECT_EQ(box->currentText(), "A02");  // the cell's text
   box->setCurrentIndex(2);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(box, &enter);
@@ -194,7 +199,8 @@ TEST_F(GridNotifyTest, PrintSettingsTheClerkChangesAreReportedOnceAndKept) {
   };
   printAs(QPageLayout::Landscape);
   ASSERT_EQ(form.log.size(), 1);
-  EXPECT_TRUE(form.log[0].startsWith("PrintSettingsChanged T01 orientation=landscape;paper=")) << form.log[0].toStdString();
+  EXPECT_TRUE(form.log[0].startsWith("PrintSettingsChanged T01 orientation=landscape;paper="))
+      << form.log[0].toStdString();
   EXPECT_EQ(grid.PrintSettings(), form.log[0].section(' ', 2));
   EXPECT_TRUE(QFile::exists(pdf));
 
@@ -204,7 +210,8 @@ TEST_F(GridNotifyTest, PrintSettingsTheClerkChangesAreReportedOnceAndKept) {
   printAs(QPageLayout::Portrait);
   ASSERT_EQ(form.log.size(), 2);
   EXPECT_TRUE(form.log[1].startsWith("PrintSettingsChanged T01 orientation=portrait;"));
-  EXPECT_EQ(seen, (std::vector<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Landscape, QPageLayout::Landscape}));
+  EXPECT_EQ(seen, (std::vector<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Landscape,
+                                                         QPageLayout::Landscape}));
   EXPECT_TRUE(script.faults().isEmpty());
 }
 

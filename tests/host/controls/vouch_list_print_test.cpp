@@ -1,8 +1,8 @@
 // The grid's print layout: the title and the columns it names, in its order,
 // with its captions and widths; the footer under the rows.
+#include "common/listdoc/listdoc.h"
 #include "host/controls/grid_support.h"
 #include "host/ui/controls/vouch_list_widget.h"
-#include "common/listdoc/listdoc.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ class VouchListPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     grid.InitHead(gridtest::columnSet());
-    grid.SetListDom(listdoc::ListDoc::fromXml(gridtest::listDocument(
-                        "<z:row selcol='' modid='1' cInvCode='A01' cInvName='Bolt' iQty='2'/>"
-                        "<z:row selcol='' modid='2' cInvCode='A02' cInvName='Nut' iQty='4'/>"))
+    grid.SetListDom(listdoc::ListDoc::fromXml(
+                        gridtest::listDocument("<z:row selcol='' modid='1' cInvCode='A01' cInvName='Bolt' iQty='2'/>"
+                                               "<z:row selcol='' modid='2' cInvCode='A02' cInvName='Nut' iQty='4'/>"))
                         .document());
   }
   VouchListWidget grid;

@@ -74,7 +74,7 @@ TEST_F(GridRowsTest, OneCellLocksAndUnlocksByColumnKeyAndNothingElse) {
     bool lock;
     const char* key;
     int row;
-    int lockedRow;   // the one cell of cInvName (column 2) that refuses edits afterwards; 0: none
+    int lockedRow;  // the one cell of cInvName (column 2) that refuses edits afterwards; 0: none
   };
   const Case cases[] = {
       {true, "cInvName", 2, 2},   // the cell locks
@@ -89,17 +89,17 @@ TEST_F(GridRowsTest, OneCellLocksAndUnlocksByColumnKeyAndNothingElse) {
     SCOPED_TRACE(c.key + std::string(" row ") + std::to_string(c.row));
     grid.LockCell(c.lock, QString::fromLatin1(c.key), c.row);
     for (int r = 1; r < grid.rows(); ++r) EXPECT_EQ(grid.isCellEditable(r, 2), r != c.lockedRow) << "row " << r;
-    EXPECT_TRUE(grid.isCellEditable(c.lockedRow == 0 ? 1 : c.lockedRow, 3));   // the row's other cells stay open
+    EXPECT_TRUE(grid.isCellEditable(c.lockedRow == 0 ? 1 : c.lockedRow, 3));  // the row's other cells stay open
     grid.LockCell(false, QStringLiteral("cInvName"), c.row);
   }
   EXPECT_TRUE(grid.isTicked(1) == false);
-  grid.setTicked(1, true);   // ticking is no edit of a cell
+  grid.setTicked(1, true);  // ticking is no edit of a cell
   EXPECT_TRUE(grid.isTicked(1));
 }
 
 TEST_F(GridRowsTest, TheSortSettingIsTextAHeadingClickSetsItALoadForgetsItAndWritingItBackSorts) {
   EXPECT_EQ(grid.SortString(), "");
-  grid.horizontalHeader()->sectionClicked(2);   // cInvName ascending
+  grid.horizontalHeader()->sectionClicked(2);  // cInvName ascending
   EXPECT_EQ(grid.SortString(), "cInvName asc");
   EXPECT_EQ(column(grid, "cInvName"), QStringList({"a", "b", "c", "d", "e"}));
   grid.horizontalHeader()->sectionClicked(2);
@@ -122,11 +122,11 @@ TEST_F(GridRowsTest, TheSortSettingIsTextAHeadingClickSetsItALoadForgetsItAndWri
     const char* modidOrder;  // rows afterwards, from the order "e d c b a" by name
   };
   const Case cases[] = {
-      {"iqty ASC", "iQty asc", "5 4 3 2 1"},         // key and word without regard to case
+      {"iqty ASC", "iQty asc", "5 4 3 2 1"},  // key and word without regard to case
       {"  cInvCode   desc ", "cInvCode desc", "5 4 3 2 1"},
-      {"cInvName", "cInvName asc", "3 5 2 4 1"},      // no word: ascending
-      {"", "", "3 5 2 4 1"},                          // none: rows stay, unsorted
-      {"nosuch desc", "", "3 5 2 4 1"},               // a key the grid lacks: the same
+      {"cInvName", "cInvName asc", "3 5 2 4 1"},  // no word: ascending
+      {"", "", "3 5 2 4 1"},                      // none: rows stay, unsorted
+      {"nosuch desc", "", "3 5 2 4 1"},           // a key the grid lacks: the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -150,8 +150,9 @@ TEST_F(GridRowsTest, TheSortSettingIsTextAHeadingClickSetsItALoadForgetsItAndWri
 
 TEST_F(GridRowsTest, RowLoadModeOneReplacesZeroAddsAfterTheRowsThere) {
   EXPECT_EQ(grid.LoadMode(), 1);
-  const auto more = recordset("<z:row selcol='' modid='6' cInvCode='K6' cInvName='f' iQty='6'/>"
-                              "<z:row selcol='' modid='7' cInvCode='K7' cInvName='g' iQty='7'/>");
+  const auto more = recordset(
+      "<z:row selcol='' modid='6' cInvCode='K6' cInvName='f' iQty='6'/>"
+      "<z:row selcol='' modid='7' cInvCode='K7' cInvName='g' iQty='7'/>");
   grid.SetVchLstRst(more.get());
   EXPECT_EQ(column(grid, "modid"), QStringList({"6", "7"}));
 
@@ -160,14 +161,14 @@ TEST_F(GridRowsTest, RowLoadModeOneReplacesZeroAddsAfterTheRowsThere) {
   const auto again = recordset("<z:row selcol='' modid='8' cInvCode='K8' cInvName='h' iQty='8'/>");
   grid.SetVchLstRst(again.get());
   EXPECT_EQ(column(grid, "modid"), QStringList({"6", "7", "8"}));
-  EXPECT_TRUE(grid.isTicked(1));   // the rows there keep their state
+  EXPECT_TRUE(grid.isTicked(1));  // the rows there keep their state
   EXPECT_EQ(grid.RecordCount(), 3);
   EXPECT_EQ(ListDoc(grid.GetListDom(false)).rowCount(), 3);
 
-  grid.setRows(1);   // empty
-  grid.SetVchLstRst(again.get());   // into an empty grid, mode 0 loads
+  grid.setRows(1);                 // empty
+  grid.SetVchLstRst(again.get());  // into an empty grid, mode 0 loads
   EXPECT_EQ(column(grid, "modid"), QStringList({"8"}));
-  grid.SetVchLstRst(nullptr);   // no recordset empties, whatever the mode
+  grid.SetVchLstRst(nullptr);  // no recordset empties, whatever the mode
   EXPECT_EQ(grid.rows(), 1);
 }
 
@@ -185,7 +186,7 @@ TEST_F(GridRowsTest, SettingTheRowCountEmptiesCutsOrAddsRows) {
     EXPECT_EQ(column(grid, "modid").join(' '), QString::fromLatin1(c.modids));
     EXPECT_EQ(ListDoc(grid.GetListDom(false)).rowCount(), c.rowsAfter - 1);
   }
-  EXPECT_EQ(grid.cols(), 6);   // the columns stay
+  EXPECT_EQ(grid.cols(), 6);  // the columns stay
   EXPECT_EQ(grid.Row(), 0);
 }
 
@@ -195,7 +196,7 @@ TEST_F(GridRowsTest, EndInputCommitsTheOpenEditorAndProtectUnloadDoesTheSame) {
   for (const bool protect : {false, true}) {
     SCOPED_TRACE(protect ? "ProtectUnload" : "EndInput");
     events.log.clear();
-    const QModelIndex cell = grid.model().index(2, 2);   // row 3, cInvName
+    const QModelIndex cell = grid.model().index(2, 2);  // row 3, cInvName
     grid.setCurrentIndex(cell);
     grid.edit(cell);
     QApplication::processEvents();
@@ -211,26 +212,26 @@ TEST_F(GridRowsTest, EndInputCommitsTheOpenEditorAndProtectUnloadDoesTheSame) {
     EXPECT_FALSE(grid.isEditing());
     EXPECT_EQ(grid.TextMatrix(3, "cInvName"), typed);
     EXPECT_EQ(events.log.filter("CellValueChanged").size(), 1) << events.log.join(" / ").toStdString();
-    EXPECT_EQ(grid.rows(), 6);   // the rows stay
+    EXPECT_EQ(grid.rows(), 6);  // the rows stay
   }
   events.log.clear();
-  grid.EndInput();   // no editor: nothing
+  grid.EndInput();  // no editor: nothing
   EXPECT_TRUE(events.log.isEmpty());
 }
 
 TEST_F(GridRowsTest, TheClerksMovesToAnotherRowRaiseCurrentRowChangedTheFormsDoNot) {
   grid.resize(600, 240);
   grid.show();
-  grid.setRow(2);   // the form's own move
+  grid.setRow(2);  // the form's own move
   EXPECT_TRUE(events.log.isEmpty());
   grid.setFocus();
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(&grid, &down);
   EXPECT_EQ(events.log, QStringList({"CurrentRowChanged 3"}));
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(&grid, &right);   // another column of the same row
+  QApplication::sendEvent(&grid, &right);  // another column of the same row
   EXPECT_EQ(events.log.size(), 1);
-  EXPECT_TRUE(grid.Locate(false, QStringLiteral("K5")));   // the clerk's search
+  EXPECT_TRUE(grid.Locate(false, QStringLiteral("K5")));  // the clerk's search
   EXPECT_EQ(events.log.last(), "CurrentRowChanged 5");
 }
 
@@ -246,8 +247,7 @@ TEST(GridEditableColumns, AColumnSetThatMarksEditableColumnsOpensOnlyThose) {
     bool code, name, qty;
   };
   const Case cases[] = {
-      {marked, false, false, true},
-      {gridtest::columnSet(), true, true, true},   // no marks: every column as before
+      {marked, false, false, true}, {gridtest::columnSet(), true, true, true},  // no marks: every column as before
   };
   for (const Case& c : cases) {
     VouchListWidget grid;
@@ -266,8 +266,8 @@ TEST_F(GridRowsTest, RowsRemovedWrittenAndFoundManyAtATime) {
   // Removed in any order, repeats and rows outside passed over.
   EXPECT_EQ(grid.RemoveRows({5, 1, 3, 3, 0, 9}), 3);
   EXPECT_EQ(column(grid, "modid"), QStringList({"2", "4"}));
-  EXPECT_EQ(grid.Row(), 2);                       // the current row stays on its row (modid 4)
-  EXPECT_FALSE(grid.isCellEditable(2, 2));        // and its lock follows it
+  EXPECT_EQ(grid.Row(), 2);                 // the current row stays on its row (modid 4)
+  EXPECT_FALSE(grid.isCellEditable(2, 2));  // and its lock follows it
   EXPECT_TRUE(grid.isCellEditable(1, 2));
   EXPECT_DOUBLE_EQ(grid.columnSum(3), 6.0);
   EXPECT_EQ(ListDoc(grid.GetListDom(false)).rowCount(), 2);
@@ -277,17 +277,17 @@ TEST_F(GridRowsTest, RowsRemovedWrittenAndFoundManyAtATime) {
   grid.SetColumnText(QStringLiteral("iqty"), QStringLiteral("7"));
   EXPECT_EQ(column(grid, "iQty"), QStringList({"7", "7", "7", "7", "7"}));
   EXPECT_DOUBLE_EQ(grid.columnSum(3), 35.0);
-  grid.SetColumnText(QStringLiteral("iQty"), QString());   // emptied number cells are null
+  grid.SetColumnText(QStringLiteral("iQty"), QString());  // emptied number cells are null
   EXPECT_FALSE(ListDoc(grid.GetListDom(false)).rows().item(0).hasAttribute(u"iQty"));
   grid.SetCellTexts(QStringLiteral("cInvName"), {5, 2, 9}, {"five", "two", "none"});
   EXPECT_EQ(column(grid, "cInvName"), QStringList({"e", "two", "a", "d", "five"}));
-  EXPECT_TRUE(events.log.isEmpty());   // writes by the form raise nothing
+  EXPECT_TRUE(events.log.isEmpty());  // writes by the form raise nothing
 
   grid.SetCellTexts(QStringLiteral("cInvCode"), {4}, {"K2"});
   EXPECT_EQ(grid.RowsWhere(QStringLiteral("CINVCODE"), {"K2", "K5"}), std::vector<int>({2, 4, 5}));
   EXPECT_TRUE(grid.RowsWhere(QStringLiteral("nosuch"), {"K2"}).empty());
   const QHash<QString, int> byCode = grid.RowsByKey(QStringLiteral("cInvCode"));
-  EXPECT_EQ(byCode.value("K2"), 2);   // the first row that holds the key
+  EXPECT_EQ(byCode.value("K2"), 2);  // the first row that holds the key
   EXPECT_EQ(byCode.value("K5"), 5);
   EXPECT_FALSE(byCode.contains("K4"));
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr int kRows = 100000;
 
 TEST(VouchListScale, HundredThousandRows) {
-  const xml::DomDocument document = listdoc::ListDoc::fromXml(gridtest::listDocument(gridtest::numberedRows(kRows))).document();
+  const xml::DomDocument document =
+      listdoc::ListDoc::fromXml(gridtest::listDocument(gridtest::numberedRows(kRows))).document();
   host::VouchListWidget grid;
   grid.InitHead(gridtest::columnSet());
   grid.resize(800, 600);

@@ -144,7 +144,7 @@ TEST_F(VouchListTest, AnEmptiedNumberOrDateCellIsNullAndTheListStillReads) {
   const xml::DomDocument out = grid.GetListDom(false);
   EXPECT_EQ(attr(out, 0, "iQty"), "<null>");
   EXPECT_EQ(attr(out, 0, "dDate"), "<null>");
-  EXPECT_EQ(attr(out, 0, "cInvName"), "");   // a text's empty cell is a value
+  EXPECT_EQ(attr(out, 0, "cInvName"), "");  // a text's empty cell is a value
   EXPECT_EQ(attr(out, 1, "iQty"), "<null>");
   db::Recordset rs;
   ASSERT_NO_THROW(ListDoc(out).toRecordset(rs));
@@ -165,8 +165,8 @@ TEST_F(VouchListTest, AnEmptiedNumberOrDateCellIsNullAndTheListStillReads) {
 TEST_F(VouchListTest, AddUpdateRemoveAndBodyLineKeepTheDocumentInGridOrder) {
   const xml::DomDocument two =
       dom(gridtest::listDocument("<z:row modid='8' cInvCode='N8'/><z:row modid='9' cInvCode='N9'/>"));
-  EXPECT_EQ(grid.AddLine(2, two).toInt(), 2);   // before data row 2
-  EXPECT_EQ(grid.AddLine(99, dom(gridtest::listDocument("<z:row modid='10'/>"))).toInt(), 1);   // appended
+  EXPECT_EQ(grid.AddLine(2, two).toInt(), 2);                                                  // before data row 2
+  EXPECT_EQ(grid.AddLine(99, dom(gridtest::listDocument("<z:row modid='10'/>"))).toInt(), 1);  // appended
   QStringList ids;
   for (int r = 1; r < grid.rows(); ++r) ids << grid.TextMatrix(r, "modid");
   EXPECT_EQ(ids, QStringList({"1", "8", "9", "2", "3", "10"}));
@@ -176,7 +176,7 @@ TEST_F(VouchListTest, AddUpdateRemoveAndBodyLineKeepTheDocumentInGridOrder) {
 
   EXPECT_TRUE(grid.UpdateLine(3, dom(gridtest::listDocument("<z:row cInvName='Nine' iQty='7'/>"))).toBool());
   EXPECT_EQ(grid.TextMatrix(3, "cInvName"), "Nine");
-  EXPECT_EQ(grid.TextMatrix(3, "cInvCode"), "N9");   // attributes not in the line stay
+  EXPECT_EQ(grid.TextMatrix(3, "cInvCode"), "N9");  // attributes not in the line stay
   EXPECT_FALSE(grid.UpdateLine(0, two).toBool());
   EXPECT_FALSE(grid.UpdateLine(grid.rows(), two).toBool());
 
@@ -188,8 +188,8 @@ TEST_F(VouchListTest, AddUpdateRemoveAndBodyLineKeepTheDocumentInGridOrder) {
   EXPECT_THROW(grid.GetBodyLine(grid.rows()), std::out_of_range);
 
   grid.RemoveItem(2);
-  grid.RemoveItem(0);              // the header is no data row
-  grid.RemoveItem(grid.rows());    // nor is anything past the last row
+  grid.RemoveItem(0);            // the header is no data row
+  grid.RemoveItem(grid.rows());  // nor is anything past the last row
   ids.clear();
   for (const xml::Node& r : ListDoc(grid.GetListDom(false)).rows()) ids << *r.getAttribute(u"modid");
   EXPECT_EQ(ids, QStringList({"1", "9", "2", "3", "10"}));
@@ -227,7 +227,7 @@ TEST_F(VouchListTest, TickColumnWritesSelcolAndRaisesSelectClickAfterTheMark) {
 TEST_F(VouchListTest, SelectAllAsksTheFormFirst) {
   events.overwrite = false;
   grid.selectAll(true);
-  EXPECT_EQ(ListDoc(grid.GetListDom(true)).rowCount(), 1);   // left as it was
+  EXPECT_EQ(ListDoc(grid.GetListDom(true)).rowCount(), 1);  // left as it was
   events.overwrite = true;
   grid.selectAll(true);
   EXPECT_EQ(ListDoc(grid.GetListDom(true)).rowCount(), 3);
@@ -239,7 +239,7 @@ TEST_F(VouchListTest, SelectAllAsksTheFormFirst) {
 TEST_F(VouchListTest, SumLineShowsTheSummedColumnsAndIsNoDataRow) {
   grid.setSumStyle(2);
   EXPECT_EQ(grid.rows(), 4);
-  EXPECT_EQ(grid.model().rowCount(), 4);   // three data rows and the sum line
+  EXPECT_EQ(grid.model().rowCount(), 4);  // three data rows and the sum line
   EXPECT_DOUBLE_EQ(grid.columnSum(3), 16.5);
   const QModelIndex sum = grid.model().index(3, 3);
   EXPECT_EQ(grid.model().data(sum, Qt::DisplayRole).toString(), "16.5");
@@ -251,7 +251,7 @@ TEST_F(VouchListTest, SumLineShowsTheSummedColumnsAndIsNoDataRow) {
   EXPECT_DOUBLE_EQ(grid.columnSum(3), 26.5);
   grid.RemoveItem(1);
   EXPECT_DOUBLE_EQ(grid.columnSum(3), 24);
-  grid.RemoveItem(grid.rows());   // where the sum line is shown: nothing is removed
+  grid.RemoveItem(grid.rows());  // where the sum line is shown: nothing is removed
   EXPECT_EQ(grid.rows(), 3);
   EXPECT_EQ(ListDoc(grid.GetListDom(false)).rowCount(), 2);
   grid.setColPoint("iQty", 2);
@@ -282,7 +282,12 @@ TEST_F(VouchListTest, EditIsInTheRowBeforeCellValueChangedAndTheAnswerIsStored) 
   const Case cases[] = {
       {"accepted", nullptr, "7", false},
       {"changed by the form", [](QString& n, QString&, bool&) { n = "7.000"; }, "7.000", false},
-      {"refused", [](QString& n, QString& o, bool& keep) { n = o; keep = true; }, "2.5", true},
+      {"refused",
+       [](QString& n, QString& o, bool& keep) {
+         n = o;
+         keep = true;
+       },
+       "2.5", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,10 +311,10 @@ TEST_F(VouchListTest, DisabledCellsAndFieldsRefuseEditsWithoutAnEvent) {
   grid.DisableTextMatrix(false, 2, 1);
   EXPECT_TRUE(grid.isCellEditable(1, 2));
 
-  grid.SetFieldRevisable(4, false);   // field 4 is column 3, iQty
+  grid.SetFieldRevisable(4, false);  // field 4 is column 3, iQty
   EXPECT_FALSE(grid.isCellEditable(2, 3));
   EXPECT_FALSE(grid.model().commitEdit(1, 3, "1"));
-  grid.DisableTextMatrix(true, 1, 0);   // a whole column
+  grid.DisableTextMatrix(true, 1, 0);  // a whole column
   EXPECT_FALSE(grid.isCellEditable(3, 1));
   EXPECT_TRUE(events.log.isEmpty());
   EXPECT_EQ(grid.TextMatrix(2, "iQty"), "4");
@@ -407,12 +412,14 @@ TEST(VouchListWidths, LoadedAndAddedValuesAndCaptionsFitTheirColumns) {
       "<ColSet cFld='selcol' iColPos='0' cCaption='Select lines' iWidth='36' bVisible='True' bNeedSum='False'/>"
       "<ColSet cFld='cInvCode' iColPos='1' cCaption='批号' iWidth='60' bVisible='True' bNeedSum='False'/>"
       "<ColSet cFld='cInvName' iColPos='2' cCaption='存货名称' iWidth='60' bVisible='True' bNeedSum='False'/>"
-      "<ColSet cFld='iQty' iColPos='3' cCaption='本次领料数量（主计量单位）' iWidth='40' bVisible='True' bNeedSum='True'/>"
+      "<ColSet cFld='iQty' iColPos='3' cCaption='本次领料数量（主计量单位）' iWidth='40' bVisible='True' "
+      "bNeedSum='True'/>"
       "</Data></VelaColSet>"));
   grid.setSumStyle(2);
-  grid.SetListDom(dom(gridtest::listDocument(
-      "<z:row modid='1' cInvCode='LOT-2026-12-000123456789' cInvName='精密不锈钢六角头螺栓 M12×80 镀锌' iQty='123456789.125'/>"
-      "<z:row modid='2' cInvCode='L2' cInvName='Nut' iQty='4'/>")));
+  grid.SetListDom(
+      dom(gridtest::listDocument("<z:row modid='1' cInvCode='LOT-2026-12-000123456789' cInvName='精密不锈钢六角头螺栓 "
+                                 "M12×80 镀锌' iQty='123456789.125'/>"
+                                 "<z:row modid='2' cInvCode='L2' cInvName='Nut' iQty='4'/>")));
   grid.SetFormatString("iQty", "#,##0.000");
   grid.DoFormat();
   const QFontMetrics cells = grid.fontMetrics();
@@ -423,22 +430,27 @@ TEST(VouchListWidths, LoadedAndAddedValuesAndCaptionsFitTheirColumns) {
   const auto widest = [&](int col) {
     int need = captions.horizontalAdvance(grid.TextMatrix(0, col)) + captionMargin;
     for (int r = 0; r < grid.model().rowCount(); ++r)
-      need = std::max(need, cells.horizontalAdvance(grid.model().data(grid.model().index(r, col), Qt::DisplayRole).toString()) +
-                                cellMargin);
+      need = std::max(
+          need, cells.horizontalAdvance(grid.model().data(grid.model().index(r, col), Qt::DisplayRole).toString()) +
+                    cellMargin);
     return need;
   };
   ASSERT_EQ(grid.model().displayText(0, 3), "123,456,789.125");
-  for (int col = 1; col <= 3; ++col) EXPECT_GE(grid.columnWidth(col), widest(col)) << grid.GetColName(col).toStdString();
+  for (int col = 1; col <= 3; ++col)
+    EXPECT_GE(grid.columnWidth(col), widest(col)) << grid.GetColName(col).toStdString();
   // The tick column holds no text, but its caption fits too.
   EXPECT_EQ(grid.TextMatrix(0, 0), "Select lines");
   EXPECT_GE(grid.columnWidth(0), captions.horizontalAdvance(grid.TextMatrix(0, 0)) + captionMargin);
 
   // A line added later widens its column too.
-  grid.AddLine(3, dom(gridtest::listDocument("<z:row modid='3' cInvCode='LOT-2026-12-000123456789-RETURNED-01' iQty='1'/>")));
+  grid.AddLine(
+      3, dom(gridtest::listDocument("<z:row modid='3' cInvCode='LOT-2026-12-000123456789-RETURNED-01' iQty='1'/>")));
   EXPECT_GE(grid.columnWidth(1), widest(1));
 
   // A name longer than the view takes two fifths of it; narrowing the view narrows it.
-  grid.UpdateLine(2, dom(gridtest::listDocument(QStringLiteral("<z:row modid='2' cInvName='%1'/>").arg(QString(300, QChar(u'螺'))))));
+  grid.UpdateLine(
+      2,
+      dom(gridtest::listDocument(QStringLiteral("<z:row modid='2' cInvName='%1'/>").arg(QString(300, QChar(u'螺'))))));
   EXPECT_EQ(grid.columnWidth(2), grid.viewport()->width() * 2 / 5);
   grid.resize(900, 400);
   QApplication::processEvents();
@@ -650,7 +662,8 @@ TEST(VouchListPicture, GridRendersItsRows) {
       "<z:row selcol='Y' modid='1' cInvCode='01019' cInvName='齿轮箱体' iQty='12' dDate='2026-12-01T00:00:00'/>"
       "<z:row selcol='' modid='2' cInvCode='02003' cInvName='轴承 6204' iQty='48.5' dDate='2026-12-03T00:00:00'/>"
       "<z:row selcol='Y' modid='3' cInvCode='02117' cInvName='密封圈 35×52' iQty='96' dDate='2026-12-05T00:00:00'/>"
-      "<z:row selcol='' modid='4' cInvCode='03050' cInvName='六角螺栓 M8×30' iQty='240' dDate='2026-12-07T00:00:00'/>")));
+      "<z:row selcol='' modid='4' cInvCode='03050' cInvName='六角螺栓 M8×30' iQty='240' "
+      "dDate='2026-12-07T00:00:00'/>")));
   grid.SetFormatString("dDate", "YYYY-MM-DD");
   grid.setColPoint("iQty", 2);
   grid.setSumStyle(2);
@@ -690,18 +703,17 @@ QStringList column(const host::VouchListWidget& grid, const char* key) {
 TEST(VouchListSort, HeadingClicksOrderRowsAndDocumentWithTheirState) {
   host::VouchListWidget grid;
   grid.InitHead(gridtest::columnSet());
-  grid.SetListDom(listdoc::ListDoc::fromXml(gridtest::listDocument(
-                                                "<z:row modid='1' cInvName='b' iQty='10'/>"
-                                                "<z:row modid='2' cInvName='a' iQty='9'/>"
-                                                "<z:row modid='3' cInvName='c' iQty='100'/>"
-                                                "<z:row modid='4' cInvName='d'/>"))
+  grid.SetListDom(listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row modid='1' cInvName='b' iQty='10'/>"
+                                                                   "<z:row modid='2' cInvName='a' iQty='9'/>"
+                                                                   "<z:row modid='3' cInvName='c' iQty='100'/>"
+                                                                   "<z:row modid='4' cInvName='d'/>"))
                       .document());
   SortLog events;
   events.grid = &grid;
   grid.setEvents(&events);
-  grid.DisableTextMatrix(true, 2, 3);   // the row of modid 3
+  grid.DisableTextMatrix(true, 2, 3);  // the row of modid 3
 
-  grid.horizontalHeader()->sectionClicked(3);   // iQty ascending: numbers by value, the empty one last
+  grid.horizontalHeader()->sectionClicked(3);  // iQty ascending: numbers by value, the empty one last
   EXPECT_EQ(column(grid, "modid"), QStringList({"2", "1", "3", "4"}));
   QStringList docOrder;
   for (const xml::Node& r : listdoc::ListDoc(grid.GetListDom(false)).rows()) docOrder << *r.getAttribute(u"modid");
@@ -709,7 +721,7 @@ TEST(VouchListSort, HeadingClicksOrderRowsAndDocumentWithTheirState) {
   EXPECT_FALSE(grid.isCellEditable(3, 2));
   EXPECT_TRUE(grid.isCellEditable(2, 2));
 
-  grid.horizontalHeader()->sectionClicked(3);   // the same heading again: descending
+  grid.horizontalHeader()->sectionClicked(3);  // the same heading again: descending
   EXPECT_EQ(column(grid, "modid"), QStringList({"4", "3", "1", "2"}));
   EXPECT_FALSE(grid.isCellEditable(2, 2));
   EXPECT_EQ(events.log, QStringList({"BeforeSort 3 1 first=1", "AfterSort 3 1 first=2", "BeforeSort 3 0 first=2",
@@ -726,7 +738,7 @@ namespace {
 TEST_F(VouchListTest, EditorCommitsIntoTheRowThenRaisesAndKeepsTheCellWhenAsked) {
   grid.resize(600, 200);
   grid.show();
-  const QModelIndex cell = grid.model().index(1, 2);   // row 2, cInvName
+  const QModelIndex cell = grid.model().index(1, 2);  // row 2, cInvName
   grid.setCurrentIndex(cell);
   events.onCellChanged = [](QString& n, QString& o, bool& keep) {
     if (n.isEmpty()) {

@@ -1,26 +1,26 @@
 // The demo account: made whole or not at all, its users log in, the clerk's
 // rights are restricted.
-#include "host/services/account/login.h"
+#include "earmarkorder/demo/demo_column_sets.h"
+#include "host/db/account/sql_util.h"
+#include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
+#include "host/services/colset/column_set.h"
 #include "hostapi/demo_builder.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
-#include "host/services/account/account.h"
-#include "host/db/account/sql_util.h"
-#include "host/services/colset/column_set.h"
-#include "host/demo/demo_column_sets.h"
-#include "earmarkorder/demo/demo_column_sets.h"
 #include "support.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,9 +41,10 @@ class DemoAccount : public ::testing::Test {
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
-  static std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, QString* error = nullptr) {
-    return host::ClientLogin::logIn(testsupport::accountConnectionText(path_), user, password, QStringLiteral("2024-06-03"),
-                                    QStringLiteral("en-us"), error);
+  static std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password,
+                                                  QString* error = nullptr) {
+    return host::ClientLogin::logIn(testsupport::accountConnectionText(path_), user, password,
+                                    QStringLiteral("2024-06-03"), QStringLiteral("en-us"), error);
   }
 
   static std::unique_ptr<QTemporaryDir> dir_;
@@ -73,8 +74,10 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
             40);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain where cCode not like N'OMYL%'")), 40);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")), 1);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id in (N'demo', N'clerk')")), 2);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")),
+            1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id in (N'demo', N'clerk')")),
+            2);
   c.Close();
 
   ASSERT_FALSE(progress_.empty());
@@ -103,9 +106,11 @@ TEST_F(DemoAccount, HoldsTheColumnSetsTheComponentsRegister) {
                                       "cName = N'%2'")
                            .arg(set.key, set.name)),
               1);
-    EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem where cKey = N'%1' and cUser_Id = N''")
-                           .arg(set.key)),
-              qsizetype(set.columns.size()));
+    EXPECT_EQ(
+        count(
+            c,
+            QStringLiteral("select count(*) from AA_ColumnSetItem where cKey = N'%1' and cUser_Id = N''").arg(set.key)),
+        qsizetype(set.columns.size()));
   }
   // The kitting view's BOM version is the one column the clerk edits in its
   // product lists.
@@ -147,11 +152,12 @@ TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
 
   // Captions of every kind the lists format by, for each mode, and one of no kind.
   for (const char* key : {"0", "1", "2", "3"}) {
-    const QString where = QStringLiteral("select count(*) from aa_columndic_base where LocaleID = N'zh-CN' and ckey = N'%1' and ")
-                              .arg(QString::fromLatin1(key));
-    for (const char* kind : {"ccaption like N'%数量%'", "ccaption like N'%件数%'", "ccaption like N'%单价%'",
-                             "ccaption like N'%率'", "ccaption like N'%额'", "ccaption like N'%费'",
-                             "ccaption like N'%日期%'"})
+    const QString where =
+        QStringLiteral("select count(*) from aa_columndic_base where LocaleID = N'zh-CN' and ckey = N'%1' and ")
+            .arg(QString::fromLatin1(key));
+    for (const char* kind :
+         {"ccaption like N'%数量%'", "ccaption like N'%件数%'", "ccaption like N'%单价%'", "ccaption like N'%率'",
+          "ccaption like N'%额'", "ccaption like N'%费'", "ccaption like N'%日期%'"})
       EXPECT_GE(count(c, where + QString::fromUtf8(kind)), 1) << key << " " << kind;
     EXPECT_GE(count(c, where + QStringLiteral("ccaption not like N'%数量%' and ccaption not like N'%件数%' and "
                                               "ccaption not like N'%单价%' and ccaption not like N'%率' and "
@@ -177,9 +183,15 @@ TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
   EXPECT_GT(count(c, QStringLiteral("select count(*) from Inventory where iDrawBatch > 0 and bKCCutMantissa = 1")), 0);
 
   // User-defined items: a numeric one with places, one without, and a text.
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine7' and idecimaldigits > 0")), 1);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine5' and idecimaldigits = 0")), 1);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine1' and idecimaldigits is null")), 1);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine7' and idecimaldigits > 0")),
+      1);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine5' and idecimaldigits = 0")),
+      1);
+  EXPECT_EQ(count(c, QStringLiteral(
+                         "select count(*) from UserDef where cdicdbname = N'cdefine1' and idecimaldigits is null")),
+            1);
   c.Close();
 }
 
@@ -200,15 +212,17 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from rdrecord01 where cVouchType = N'01' and bRdFlag = 1 and "
                                     "isnull(cHandler, N'') <> N'' and isnull(cCode, N'') <> N''")),
             count(c, QStringLiteral("select count(*) from rdrecord01")));
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from (select s.cWhCode, s.cInvCode, sum(s.iQuantity) q from CurrentStock s "
-                                    "inner join Inventory i on i.cInvCode = s.cInvCode where i.iInvNCost is not null "
-                                    "and s.iQuantity > 0 group by s.cWhCode, s.cInvCode) s where abs(s.q - (select "
-                                    "sum(l.iQuantity) from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID where "
-                                    "h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode)) > 0.000001")),
+  EXPECT_EQ(count(c, QStringLiteral(
+                         "select count(*) from (select s.cWhCode, s.cInvCode, sum(s.iQuantity) q from CurrentStock s "
+                         "inner join Inventory i on i.cInvCode = s.cInvCode where i.iInvNCost is not null "
+                         "and s.iQuantity > 0 group by s.cWhCode, s.cInvCode) s where abs(s.q - (select "
+                         "sum(l.iQuantity) from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID where "
+                         "h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode)) > 0.000001")),
             0);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from rdrecords01 l inner join Inventory i on i.cInvCode = l.cInvCode "
-                                    "where l.cInvCode <> N'RM001' and abs(l.iUnitCost - i.iInvNCost) > 0.000001")),
-            0);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from rdrecords01 l inner join Inventory i on i.cInvCode = l.cInvCode "
+                              "where l.cInvCode <> N'RM001' and abs(l.iUnitCost - i.iInvNCost) > 0.000001")),
+      0);
 
   // The tracked item's receipt lines: a result line names one by the
   // receipt's code, its type and the line's id, and finds its own cost.
@@ -224,40 +238,54 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
                                  .arg(line.toInt()))
                            .toString();
   EXPECT_FALSE(code.isEmpty());
-  EXPECT_GT(value(QStringLiteral("select iunitcost from rdrecords01 where autoid = %1").arg(line.toInt())).toDouble(), 13.05);
+  EXPECT_GT(value(QStringLiteral("select iunitcost from rdrecords01 where autoid = %1").arg(line.toInt())).toDouble(),
+            13.05);
 
   // A rework line issuing rejects, open.
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail b on a.MoDId = b.MoDId "
-                                    "where a.qmflag = 1 and b.SourceQCVouchType = 2 and b.SourceQCCode = N'QC-REWORK-0001' "
-                                    "and a.Qty > a.IssQty and b.Status = 3")),
-            1);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail b on a.MoDId = b.MoDId "
+                              "where a.qmflag = 1 and b.SourceQCVouchType = 2 and b.SourceQCCode = N'QC-REWORK-0001' "
+                              "and a.Qty > a.IssQty and b.Status = 3")),
+      1);
 
   // Shortage below available stock: one item whose stock is partly on its
   // way out, and less than an open requirement of a released order.
   EXPECT_EQ(count(c, QStringLiteral("select count(distinct cInvCode) from CurrentStock where fOutQuantity > 0")), 1);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.fOutQuantity > 0 and s.iQuantity > s.fOutQuantity "
-                                    "and exists (select 1 from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
-                                    "where d.Status = 3 and a.InvCode = s.cInvCode and a.WhCode = s.cWhCode and "
-                                    "a.Qty - a.IssQty > (select sum(t.iQuantity) from CurrentStock t where "
-                                    "t.cInvCode = s.cInvCode and t.cWhCode = s.cWhCode))")),
-            1);
+  EXPECT_EQ(
+      count(c, QStringLiteral(
+                   "select count(*) from CurrentStock s where s.fOutQuantity > 0 and s.iQuantity > s.fOutQuantity "
+                   "and exists (select 1 from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                   "where d.Status = 3 and a.InvCode = s.cInvCode and a.WhCode = s.cWhCode and "
+                   "a.Qty - a.IssQty > (select sum(t.iQuantity) from CurrentStock t where "
+                   "t.cInvCode = s.cInvCode and t.cWhCode = s.cWhCode))")),
+      1);
   // Shortage with nothing on hand, zero issues not allowed.
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock where cInvCode = N'PT019'")), 0);
-  EXPECT_GT(count(c, QStringLiteral("select count(*) from OM_MOMaterials where cInvCode = N'PT019' and iQuantity > isnull(iSendQTY, 0)")),
-            0);
-  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAllowZeroOut'")).toString(),
+  EXPECT_GT(
+      count(c,
+            QStringLiteral(
+                "select count(*) from OM_MOMaterials where cInvCode = N'PT019' and iQuantity > isnull(iSendQTY, 0)")),
+      0);
+  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAllowZeroOut'"))
+                .toString(),
             QStringLiteral("false"));
 
   // Stock limits on one item, its stock at the low limit.
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from Inventory where iLowSum > 0 or iTopSum > 0")), 1);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from Inventory i where i.cInvCode = N'PT004' and i.iTopSum > i.iLowSum and "
-                                    "abs(i.iLowSum - (select sum(iQuantity) from CurrentStock s where s.cInvCode = i.cInvCode)) < 0.01")),
-            1);
+  EXPECT_EQ(
+      count(c,
+            QStringLiteral(
+                "select count(*) from Inventory i where i.cInvCode = N'PT004' and i.iTopSum > i.iLowSum and "
+                "abs(i.iLowSum - (select sum(iQuantity) from CurrentStock s where s.cInvCode = i.cInvCode)) < 0.01")),
+      1);
 
   // Automatic out prices by valuation method.
-  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceMatout'")).toString(),
-            QStringLiteral("true"));
-  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'cOutPrice'")).toString(),
+  EXPECT_EQ(
+      value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceMatout'"))
+          .toString(),
+      QStringLiteral("true"));
+  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'cOutPrice'"))
+                .toString(),
             QStringLiteral("按计价方式取单价"));
 
   // Grouping rules of both users in both issue modes, under the users' names.
@@ -271,12 +299,14 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
 
   // The demo clerk's stored warehouses for reserving sales orders, under his
   // name, each a warehouse of the account.
-  const QString stored = value(QStringLiteral("select top 1 cWhInfo from ST_ReserveWhInfo where cMaker = (select cUser_Name from "
-                                              "KoSystem..Ua_User where cUser_Id = N'demo') and ctype = N'SO' order by autoid desc"))
-                             .toString();
+  const QString stored =
+      value(QStringLiteral("select top 1 cWhInfo from ST_ReserveWhInfo where cMaker = (select cUser_Name from "
+                           "KoSystem..Ua_User where cUser_Id = N'demo') and ctype = N'SO' order by autoid desc"))
+          .toString();
   EXPECT_FALSE(stored.isEmpty());
   for (const QString& warehouse : stored.split(QLatin1Char(',')))
-    EXPECT_EQ(count(c, QStringLiteral("select count(*) from Warehouse where cWhCode = N'%1'").arg(warehouse)), 1) << warehouse.toStdString();
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from Warehouse where cWhCode = N'%1'").arg(warehouse)), 1)
+        << warehouse.toStdString();
   c.Close();
 }
 
@@ -285,7 +315,8 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
 TEST_F(DemoAccount, TheReservationScaleAccountListsItsExtraLines) {
   ASSERT_TRUE(created_);
   const char* const listed =
-      "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''";
+      "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = "
+      "N''";
   QString error;
   auto plain = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(plain.has_value()) << error.toStdString();
@@ -306,13 +337,8 @@ TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
     const char* password;
     bool ok;
   } cases[] = {
-      {"demo", "", true},
-      {"clerk", "clerk", true},
-      {"clerk", "", false},
-      {"clerk", "Clerk", false},
-      {"demo", "clerk", false},
-      {"sales", "sales", true},
-      {"sales", "clerk", false},
+      {"demo", "", true},       {"clerk", "clerk", true}, {"clerk", "", false},      {"clerk", "Clerk", false},
+      {"demo", "clerk", false}, {"sales", "sales", true}, {"sales", "clerk", false},
   };
   for (const auto& c : cases) {
     QString error;
@@ -329,7 +355,8 @@ TEST_F(DemoAccount, TheClerksWarehousesAreRestrictedAndTheAdministratorsAreNot) 
   auto demo = logIn(QStringLiteral("demo"), QString());
   auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
   ASSERT_TRUE(demo && clerk);
-  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QStringLiteral("'01','02'"));
+  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")),
+            QStringLiteral("'01','02'"));
   EXPECT_EQ(clerk->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("R")),
             QStringLiteral("'01','02','05'"));
   EXPECT_EQ(clerk->GetAuthString(QStringLiteral("inventory"), QString(), QStringLiteral("R")), QString());
@@ -344,7 +371,8 @@ TEST_F(DemoAccount, TheSalesClerksRightsAreLimited) {
   auto sales = logIn(QStringLiteral("sales"), QStringLiteral("sales"));
   ASSERT_TRUE(sales);
   EXPECT_FALSE(sales->isAdmin());
-  EXPECT_EQ(sales->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QStringLiteral("'02','04'"));
+  EXPECT_EQ(sales->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")),
+            QStringLiteral("'02','04'"));
   QString error;
   auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
@@ -387,11 +415,10 @@ TEST_F(DemoAccount, FunctionRightsOfTheComponents) {
     const char* code;
     bool clerkHolds;
   } cases[] = {
-      {"ASM0402", true},    {"ASM0411", true},    {"ST010102", true},   {"ST021099", true},
-      {"ST070201", true},   {"ST070202", true},   {"ST070203", true},   {"ST070204", true},
-      {"ST030803", true},   {"ST030804", true},   {"ST040599", true},   {"ST03080101", true},
-      {"ST03080102", true}, {"ST03080201", true}, {"ST03080202", true}, {"SA03012501", false},
-      {"SA03012502", false}, {"EX051401", false}, {"EX051402", false},
+      {"ASM0402", true},     {"ASM0411", true},     {"ST010102", true},   {"ST021099", true},   {"ST070201", true},
+      {"ST070202", true},    {"ST070203", true},    {"ST070204", true},   {"ST030803", true},   {"ST030804", true},
+      {"ST040599", true},    {"ST03080101", true},  {"ST03080102", true}, {"ST03080201", true}, {"ST03080202", true},
+      {"SA03012501", false}, {"SA03012502", false}, {"EX051401", false},  {"EX051402", false},
   };
   for (const auto& c : cases) {
     const QString code = QString::fromLatin1(c.code);
@@ -509,13 +536,16 @@ TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole)
     // cases (besides the material-line reservation's own, "MOYL...", and the
     // kitting outlook's closed one, "MOKT...", and the kitting view's
     // purchasing case, "MOPU...").
-    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOYL%' and "
-                                                       "MoCode not like N'MOKT%' and MoCode not like N'MOPU%'")),
-              45)
+    EXPECT_EQ(
+        count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOYL%' and "
+                                                 "MoCode not like N'MOKT%' and MoCode not like N'MOPU%'")),
+        45)
         << c.what;
     EXPECT_GT(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode like N'MOYL%'")), 0)
         << c.what;
-    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")), 1)
+    EXPECT_EQ(
+        count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")),
+        1)
         << c.what;
     opened->connection.Close();
     for (const QString& name : filesIn(dir.path()))
@@ -578,17 +608,18 @@ TEST_F(DemoAccount, HoldsTheExportOrdersAndTheirReservableLines) {
     bool closed;
   };
   const Line expected[] = {
-      {1, 1, "FG008", "", 3, "lp", 6, 0, true, false},  {1, 2, "FG009", "", 3, "lp", 20, 5, true, false},
-      {2, 1, "FG009", "", 6, "lp", 12, 0, true, false}, {3, 1, "FG009", "", 4, "lp", 30, 0, true, false},
+      {1, 1, "FG008", "", 3, "lp", 6, 0, true, false},       {1, 2, "FG009", "", 3, "lp", 20, 5, true, false},
+      {2, 1, "FG009", "", 6, "lp", 12, 0, true, false},      {3, 1, "FG009", "", 4, "lp", 30, 0, true, false},
       {4, 1, "FG010", "白色", 3, "pe", 32, 10, true, false}, {4, 2, "FG010", "黑色", 3, "pe", 24, 0, true, false},
-      {5, 1, "FG009", "", 3, "lp", 10, 0, false, false}, {6, 1, "FG009", "", 3, "lp", 8, 8, true, true},
+      {5, 1, "FG009", "", 3, "lp", 10, 0, false, false},     {6, 1, "FG009", "", 3, "lp", 8, 8, true, true},
   };
   db::Recordset rs;
-  rs.Open(QStringLiteral("select cSOCode, irowno, cinvcode, isnull(cfree1, N''), idemandtype, lower(csrpolicy), quantity, "
-                         "iPreKeepQuantity, isnull(cverifier, N''), isnull(cscloser, N''), partid from "
-                         "EX_SaleOrderPreKeep_Batch where cSOCode like N'EX%1%' order by cSOCode, irowno")
-              .arg(year),
-          c);
+  rs.Open(
+      QStringLiteral("select cSOCode, irowno, cinvcode, isnull(cfree1, N''), idemandtype, lower(csrpolicy), quantity, "
+                     "iPreKeepQuantity, isnull(cverifier, N''), isnull(cscloser, N''), partid from "
+                     "EX_SaleOrderPreKeep_Batch where cSOCode like N'EX%1%' order by cSOCode, irowno")
+          .arg(year),
+      c);
   for (const Line& e : expected) {
     SCOPED_TRACE(QStringLiteral("%1/%2").arg(e.order).arg(e.row).toStdString());
     ASSERT_FALSE(rs.Eof());
@@ -610,22 +641,25 @@ TEST_F(DemoAccount, HoldsTheExportOrdersAndTheirReservableLines) {
 
   // The assemble-to-order line's customer BOM is two levels deep: under a
   // component that is itself assembled to order hang components of its own.
-  EXPECT_EQ(count(c, QStringLiteral(
-                         "select count(*) from EX_SaleOrderPreKeep_Batch l inner join bom_cbom h on h.CustBomId = l.iCusBomID "
-                         "and h.ParentId = l.partid inner join bom_cbomcomponent d on d.CustBomId = h.CustBomId "
-                         "inner join bom_cbomcomponent s on s.CustBomId = d.CustBomId and s.psequence = d.Sequence "
-                         "inner join bas_part p on p.PartId = d.ComponentId inner join Inventory i on i.cInvCode = p.InvCode "
-                         "where l.cSOCode = N'%1' and l.bATOModel = 1 and d.psequence = 0 and i.bATOModel = 1 "
-                         "and i.binvmodel = 1")
-                         .arg(code(1))),
-            2);
+  EXPECT_EQ(
+      count(c,
+            QStringLiteral(
+                "select count(*) from EX_SaleOrderPreKeep_Batch l inner join bom_cbom h on h.CustBomId = l.iCusBomID "
+                "and h.ParentId = l.partid inner join bom_cbomcomponent d on d.CustBomId = h.CustBomId "
+                "inner join bom_cbomcomponent s on s.CustBomId = d.CustBomId and s.psequence = d.Sequence "
+                "inner join bas_part p on p.PartId = d.ComponentId inner join Inventory i on i.cInvCode = p.InvCode "
+                "where l.cSOCode = N'%1' and l.bATOModel = 1 and d.psequence = 0 and i.bATOModel = 1 "
+                "and i.binvmodel = 1")
+                .arg(code(1))),
+      2);
   // The wall fan's standard BOM reserves components per order, per line,
   // per demand class and not at all.
-  EXPECT_EQ(count(c, QStringLiteral("select count(distinct isnull(vi.DemandMergeType, 0)) from bom_opcomponent d "
-                                    "inner join bom_parent h on h.BomId = d.BomId inner join bas_part p on p.PartId = "
-                                    "h.ParentId inner join bas_part k on k.PartId = d.ComponentId inner join v_bas_Inventory "
-                                    "vi on vi.InvCode = k.InvCode where p.InvCode = N'FG009'")),
-            4);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(distinct isnull(vi.DemandMergeType, 0)) from bom_opcomponent d "
+                              "inner join bom_parent h on h.BomId = d.BomId inner join bas_part p on p.PartId = "
+                              "h.ParentId inner join bas_part k on k.PartId = d.ComponentId inner join v_bas_Inventory "
+                              "vi on vi.InvCode = k.InvCode where p.InvCode = N'FG009'")),
+      4);
 
   // Stock kept for an export-order line, an export order and a demand
   // class; of a traced item by its receipts, of batches, held by a vendor;
@@ -634,25 +668,42 @@ TEST_F(DemoAccount, HoldsTheExportOrdersAndTheirReservableLines) {
     const char* what;
     const char* query;
   } present[] = {
-      {"lot stock kept for an export-order line", "select count(*) from v_reservStock_batch where isotype = 3 and csrpolicy = N'lp' and fcurqty > 0 and cinvcode like N'FG%'"},
-      {"lot stock kept for an export order", "select count(*) from v_reservStock_batch where isotype = 6 and isodid = csocode and fcurqty > 0"},
-      {"lot stock kept for a demand class", "select count(*) from v_reservStock_batch s inner join EX_SaleOrderPreKeep_Batch l on l.idemandtype = 4 and l.cdemandid = s.isodid where s.isotype = 4 and s.fcurqty > 0"},
-      {"a traced component kept for the assembled line", "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 3 and iquantity > 0"},
-      {"free traced stock by receipt", "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 0 and iquantity > 0"},
-      {"batches of the export blades", "select count(distinct cbatch) from v_reservStock_batch where cinvcode = N'PT032' and binvbatch = 1 and isotype = 0"},
-      {"bearings held by their vendor", "select count(*) from v_reservStock_batch where cinvcode = N'PT035' and cvmivencode <> N'' and cVmiVenName is not null"},
-      {"a pegged lock of an export-order line", "select count(*) from v_ST_PELockedSum where isotype = 3 and csocode is not null and isoseq = 1 and iquantity > 0"},
-      {"the issue rules", "select count(*) from accinformation where cSysID = N'ST' and cName in (N'BatchOut', N'InOutTrace') and cValue <> N''"},
+      {"lot stock kept for an export-order line",
+       "select count(*) from v_reservStock_batch where isotype = 3 and csrpolicy = N'lp' and fcurqty > 0 and cinvcode "
+       "like N'FG%'"},
+      {"lot stock kept for an export order",
+       "select count(*) from v_reservStock_batch where isotype = 6 and isodid = csocode and fcurqty > 0"},
+      {"lot stock kept for a demand class",
+       "select count(*) from v_reservStock_batch s inner join EX_SaleOrderPreKeep_Batch l on l.idemandtype = 4 and "
+       "l.cdemandid = s.isodid where s.isotype = 4 and s.fcurqty > 0"},
+      {"a traced component kept for the assembled line",
+       "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 3 and iquantity > 0"},
+      {"free traced stock by receipt",
+       "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 0 and iquantity > 0"},
+      {"batches of the export blades",
+       "select count(distinct cbatch) from v_reservStock_batch where cinvcode = N'PT032' and binvbatch = 1 and isotype "
+       "= 0"},
+      {"bearings held by their vendor",
+       "select count(*) from v_reservStock_batch where cinvcode = N'PT035' and cvmivencode <> N'' and cVmiVenName is "
+       "not null"},
+      {"a pegged lock of an export-order line",
+       "select count(*) from v_ST_PELockedSum where isotype = 3 and csocode is not null and isoseq = 1 and iquantity > "
+       "0"},
+      {"the issue rules",
+       "select count(*) from accinformation where cSysID = N'ST' and cName in (N'BatchOut', N'InOutTrace') and cValue "
+       "<> N''"},
   };
   for (const auto& p : present) EXPECT_GT(count(c, QString::fromUtf8(p.query)), 0) << p.what;
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype = 3 and abs(l.iquantity - "
-                                    "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = 3 and d.isodid = "
-                                    "l.isodid and d.ItemId = l.itemid)) > 0.000001")),
-            0);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode = N'FG010' and s.isotype = 0 and "
-                                    "abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from ST_PELockedSum l where "
-                                    "l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
-            0);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype = 3 and abs(l.iquantity - "
+                              "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = 3 and d.isodid = "
+                              "l.isodid and d.ItemId = l.itemid)) > 0.000001")),
+      0);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode = N'FG010' and s.isotype = 0 and "
+                              "abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from ST_PELockedSum l where "
+                              "l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
+      0);
   c.Close();
 }
 
@@ -685,18 +736,19 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
     double locked;
   };
   const MoLine production[] = {
-      {1, "PT036", "", 0, "pe", false, 3, 30, 0},  {1, "PT037", "", 1, "pe", false, 3, 80, 0},
-      {1, "RM013", "", 2, "pe", false, 3, 30, 0},  {1, "PT038", "白色", 1, "pe", false, 3, 60, 0},
-      {1, "PT039", "", 0, "lp", false, 3, 20, 0},  {1, "SV011", "", 0, "pe", true, 3, 20, 0},
-      {2, "PT036", "", 0, "pe", false, 3, 20, 8},  {2, "PT038", "黑色", 1, "pe", false, 3, 30, 0},
-      {3, "PT036", "", 0, "pe", false, 2, 30, 0},  {3, "RM013", "", 2, "pe", false, 2, 22.5, 0},
+      {1, "PT036", "", 0, "pe", false, 3, 30, 0}, {1, "PT037", "", 1, "pe", false, 3, 80, 0},
+      {1, "RM013", "", 2, "pe", false, 3, 30, 0}, {1, "PT038", "白色", 1, "pe", false, 3, 60, 0},
+      {1, "PT039", "", 0, "lp", false, 3, 20, 0}, {1, "SV011", "", 0, "pe", true, 3, 20, 0},
+      {2, "PT036", "", 0, "pe", false, 3, 20, 8}, {2, "PT038", "黑色", 1, "pe", false, 3, 30, 0},
+      {3, "PT036", "", 0, "pe", false, 2, 30, 0}, {3, "RM013", "", 2, "pe", false, 2, 22.5, 0},
   };
   db::Recordset rs;
-  rs.Open(QStringLiteral("select v.mocode, v.zjinvcode, isnull(a.Free1, N''), v.igrouptype, lower(v.csrpolicy), "
-                         "isnull(v.czjservicecode, N''), v.status, v.funqty, v.yylqty, v.zjkots from V_ST_ReservMoOrder v "
-                         "inner join mom_moallocate a on a.AllocateId = v.allocateid where v.mocode like N'MOYL%' "
-                         "order by v.mocode, v.allocateid"),
-          c);
+  rs.Open(
+      QStringLiteral("select v.mocode, v.zjinvcode, isnull(a.Free1, N''), v.igrouptype, lower(v.csrpolicy), "
+                     "isnull(v.czjservicecode, N''), v.status, v.funqty, v.yylqty, v.zjkots from V_ST_ReservMoOrder v "
+                     "inner join mom_moallocate a on a.AllocateId = v.allocateid where v.mocode like N'MOYL%' "
+                     "order by v.mocode, v.allocateid"),
+      c);
   for (const MoLine& e : production) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.order).arg(QString::fromLatin1(e.item)).toStdString());
     ASSERT_FALSE(rs.Eof());
@@ -714,10 +766,11 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
   }
   EXPECT_TRUE(rs.Eof()) << "the by-products are not offered";
   rs.Close();
-  EXPECT_GT(count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
-                                    "inner join mom_order m on m.MoId = d.MoId where m.MoCode like N'MOYL%' and "
-                                    "a.ByproductFlag = 1")),
-            0);
+  EXPECT_GT(
+      count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                              "inner join mom_order m on m.MoId = d.MoId where m.MoCode like N'MOYL%' and "
+                              "a.ByproductFlag = 1")),
+      0);
 
   struct OmLine {
     int order;
@@ -735,10 +788,11 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
       {2, "RM013", 2, false, true, false, 10, 0, 0},   {2, "PT037", 1, false, true, false, 40, 0, 0},
       {3, "RM013", 2, true, false, true, 0, 0, 0},
   };
-  rs.Open(QStringLiteral("select ccode, zjinvcode, zjigrouptype, isnull(cverifier, N''), isnull(clocker, N''), "
-                         "isnull(cbcloser, N''), funqty, yylqty, yylnum, hkots from V_ST_ReservOMOrder where ccode like "
-                         "N'OMYL%' order by ccode, momaterialsid"),
-          c);
+  rs.Open(
+      QStringLiteral("select ccode, zjinvcode, zjigrouptype, isnull(cverifier, N''), isnull(clocker, N''), "
+                     "isnull(cbcloser, N''), funqty, yylqty, yylnum, hkots from V_ST_ReservOMOrder where ccode like "
+                     "N'OMYL%' order by ccode, momaterialsid"),
+      c);
   for (const OmLine& e : outsourcing) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.order).arg(QString::fromLatin1(e.item)).toStdString());
     ASSERT_FALSE(rs.Eof());
@@ -774,55 +828,65 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
             (QStringList{"01/", "02/", "05/V001"}));
   EXPECT_EQ(list(QStringLiteral("select cbatch from v_reservStock_batch where cinvcode = N'PT037' and isotype = 0 "
                                 "order by cbatch")),
-            (QStringList{QStringLiteral("ZCY") + year + QStringLiteral("01"), QStringLiteral("ZCY") + year + QStringLiteral("02")}));
+            (QStringList{QStringLiteral("ZCY") + year + QStringLiteral("01"),
+                         QStringLiteral("ZCY") + year + QStringLiteral("02")}));
   EXPECT_EQ(list(QStringLiteral("select cfree1 from v_reservStock_batch where cinvcode = N'PT038' and isotype = 0 "
                                 "order by cfree1")),
             (QStringList{QString::fromUtf8("白色"), QString::fromUtf8("黑色")}));
-  EXPECT_EQ(list(QStringLiteral("select convert(nvarchar(10), isotype), csocode from v_ST_PELockedSum where isotype in (7, 8) "
-                                "and csocode like N'%YL%' order by isotype")),
+  EXPECT_EQ(list(QStringLiteral(
+                "select convert(nvarchar(10), isotype), csocode from v_ST_PELockedSum where isotype in (7, 8) "
+                "and csocode like N'%YL%' order by isotype")),
             (QStringList{QStringLiteral("7/") + code("MOYL", 2), QStringLiteral("8/") + code("OMYL", 1)}));
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype in (7, 8) and abs(l.iquantity - "
-                                    "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = l.isotype and "
-                                    "d.isodid = l.isodid and d.ItemId = l.itemid)) > 0.000001")),
-            0);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode in (N'PT036', N'RM013') and "
-                                    "s.isotype = 0 and abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from "
-                                    "ST_PELockedSum l where l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
-            0);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype in (7, 8) and abs(l.iquantity - "
+                              "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = l.isotype and "
+                              "d.isodid = l.isodid and d.ItemId = l.itemid)) > 0.000001")),
+      0);
+  EXPECT_EQ(
+      count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode in (N'PT036', N'RM013') and "
+                              "s.isotype = 0 and abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from "
+                              "ST_PELockedSum l where l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
+      0);
 
   // The workbench's head and line lists through its column sets, for the
   // lines of the filter as the reservation copies them.
   std::map<QString, host::ColumnSet> sets;
   for (host::ColumnSet& set : host::columnSetsOf(earmarkorder::demoColumnSets())) sets.emplace(set.key, std::move(set));
   const auto columns = [&](const char* key) { return host::selectList(sets.at(QString::fromLatin1(key))); };
-  host::sql::exec(c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modid as mid into #moheads from "
-                                   "V_ST_ReservMoOrder where ( isnull(czjservicecode,'') ='' ) and (mocode like N'MOYL%')"));
-  const auto moHeads = host::sql::rows(c, QStringLiteral("select %1 from v_st_mom_orderdetail a inner join #moheads b on "
-                                                        "a.modid = b.mid where (1=1) and isnull(a.ByproductFlag,0) = 0 "
-                                                        "order by a.modid")
-                                             .arg(columns("reservscddfx")));
+  host::sql::exec(
+      c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modid as mid into #moheads from "
+                        "V_ST_ReservMoOrder where ( isnull(czjservicecode,'') ='' ) and (mocode like N'MOYL%')"));
+  const auto moHeads =
+      host::sql::rows(c, QStringLiteral("select %1 from v_st_mom_orderdetail a inner join #moheads b on "
+                                        "a.modid = b.mid where (1=1) and isnull(a.ByproductFlag,0) = 0 "
+                                        "order by a.modid")
+                             .arg(columns("reservscddfx")));
   ASSERT_EQ(moHeads.size(), 3u);
   const auto moLines = host::sql::rows(
-      c, QStringLiteral("select %1 from v_st_moallocate  left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty "
-                        "from ST_PELockedSum where isotype =7 group by isodid ) pesum on convert(nvarchar(40),allocateid) = "
-                        "pesum.zid   where allocateid in  (select allocateid from V_ST_ReservMoOrder where mocode = "
-                        "N'%2') order by allocateid")
+      c, QStringLiteral(
+             "select %1 from v_st_moallocate  left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty "
+             "from ST_PELockedSum where isotype =7 group by isodid ) pesum on convert(nvarchar(40),allocateid) = "
+             "pesum.zid   where allocateid in  (select allocateid from V_ST_ReservMoOrder where mocode = "
+             "N'%2') order by allocateid")
              .arg(columns("reservscddzx"), code("MOYL", 2)));
   ASSERT_EQ(moLines.size(), 2u);
-  host::sql::exec(c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modetailsid as mid, moid as hid, "
-                                   "hkots as kots into #omheads from V_ST_ReservOMOrder where ccode like N'OMYL%'"));
-  const auto omHeads = host::sql::rows(c, QStringLiteral("select %1 from om_mohead inner join om_mobody on om_mohead.moid = "
-                                                        "om_mobody.moid inner join #omheads b on om_mobody.modetailsid = "
-                                                        "b.mid where (1=1) and isnull(om_mobody.iproducttype,0) = 0 "
-                                                        "order by modetailsid")
-                                             .arg(columns("reservwwddfx")));
+  host::sql::exec(
+      c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modetailsid as mid, moid as hid, "
+                        "hkots as kots into #omheads from V_ST_ReservOMOrder where ccode like N'OMYL%'"));
+  const auto omHeads =
+      host::sql::rows(c, QStringLiteral("select %1 from om_mohead inner join om_mobody on om_mohead.moid = "
+                                        "om_mobody.moid inner join #omheads b on om_mobody.modetailsid = "
+                                        "b.mid where (1=1) and isnull(om_mobody.iproducttype,0) = 0 "
+                                        "order by modetailsid")
+                             .arg(columns("reservwwddfx")));
   ASSERT_EQ(omHeads.size(), 3u);
   const auto omLines = host::sql::rows(
-      c, QStringLiteral("select %1 from om_momaterialsbody inner join om_mohead on om_momaterialsbody.moid=om_mohead.moid  "
-                        " left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty from ST_PELockedSum where "
-                        "isotype =8 group by isodid ) pesum on convert(nvarchar(40),MOMaterialsID) = pesum.zid   where "
-                        "MOMaterialsID in  (select momaterialsid from V_ST_ReservOMOrder where ccode = N'%2') "
-                        "order by momaterialsid")
+      c, QStringLiteral(
+             "select %1 from om_momaterialsbody inner join om_mohead on om_momaterialsbody.moid=om_mohead.moid  "
+             " left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty from ST_PELockedSum where "
+             "isotype =8 group by isodid ) pesum on convert(nvarchar(40),MOMaterialsID) = pesum.zid   where "
+             "MOMaterialsID in  (select momaterialsid from V_ST_ReservOMOrder where ccode = N'%2') "
+             "order by momaterialsid")
              .arg(columns("reservwwddzx"), code("OMYL", 1)));
   ASSERT_EQ(omLines.size(), 2u);
   // The locked quantity of the wire line shows in its row.
@@ -841,4 +905,3 @@ TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
 }
 
 }  // namespace
-

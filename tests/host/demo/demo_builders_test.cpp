@@ -20,7 +20,8 @@ QStringList namesOf(const std::vector<DemoBuilder>& builders) {
 
 std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStringList>> rows) {
   std::vector<DemoBuilder> builders;
-  for (const auto& [name, after] : rows) builders.push_back({QString::fromUtf8(name), after, [](const host::DemoBuildContext&) {}});
+  for (const auto& [name, after] : rows)
+    builders.push_back({QString::fromUtf8(name), after, [](const host::DemoBuildContext&) {}});
   return builders;
 }
 
@@ -45,11 +46,28 @@ TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMa
   QStringList order;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (!name.startsWith(QLatin1String("test"))) order << name;  // a test's own builders left out
-  EXPECT_EQ(order, (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
-                                "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references",
-                                "exportOrders", "orderReservation", "workflowVouchers", "kitting", "kittingDocuments",
-                                "kittingSelection", "purchasing", "barcodes", "weighing", "scanVouchers",
-                                "shortageOrders", "scanFiles"}));
+  EXPECT_EQ(order, (QStringList{"columnSets",
+                                "captions",
+                                "users",
+                                "stockSearch",
+                                "transfers",
+                                "voucherSetup",
+                                "reservationWarehouses",
+                                "workbenchPrintLayout",
+                                "resultLines",
+                                "references",
+                                "exportOrders",
+                                "orderReservation",
+                                "workflowVouchers",
+                                "kitting",
+                                "kittingDocuments",
+                                "kittingSelection",
+                                "purchasing",
+                                "barcodes",
+                                "weighing",
+                                "scanVouchers",
+                                "shortageOrders",
+                                "scanFiles"}));
   for (const DemoBuilder& b : host::demoBuilders()) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
 }
 
@@ -67,7 +85,8 @@ TEST(DemoBuilders, ARegisteredBuilderIsPlacedRightAfterTheLastItNames) {
       {"after one", table({{"a", {"h1"}}}), {"h1", "a", "h2", "h3"}},
       {"after the last of two", table({{"a", {"h2", "h1"}}}), {"h1", "h2", "a", "h3"}},
       {"behind one placed there before", table({{"a", {"h1"}}, {"b", {"h1"}}}), {"h1", "a", "b", "h2", "h3"}},
-      {"after a registered one", table({{"a", {"h1"}}, {"b", {"a"}}, {"c", {"h1"}}}),
+      {"after a registered one",
+       table({{"a", {"h1"}}, {"b", {"a"}}, {"c", {"h1"}}}),
        {"h1", "a", "b", "c", "h2", "h3"}},
       {"after the host's last", table({{"a", {"h3"}}}), {"h1", "h2", "h3", "a"}},
       {"naming none", table({{"a", {}}, {"b", {"h2"}}}), {"h1", "h2", "b", "h3", "a"}},
@@ -89,7 +108,8 @@ TEST(DemoBuilders, RunEachAfterThoseItNamesAndOtherwiseInTheOrderGiven) {
       {"no names", table({{"a", {}}, {"b", {}}, {"c", {}}}), {"a", "b", "c"}},
       {"one named later", table({{"a", {"c"}}, {"b", {}}, {"c", {}}}), {"b", "c", "a"}},
       {"a chain backwards", table({{"a", {"b"}}, {"b", {"c"}}, {"c", {}}}), {"c", "b", "a"}},
-      {"a component's before the host's last", table({{"host1", {}}, {"host2", {"comp"}}, {"comp", {"host1"}}}),
+      {"a component's before the host's last",
+       table({{"host1", {}}, {"host2", {"comp"}}, {"comp", {"host1"}}}),
        {"host1", "comp", "host2"}},
       {"two names", table({{"a", {"b", "c"}}, {"b", {}}, {"c", {}}, {"d", {}}}), {"b", "c", "a", "d"}},
   };

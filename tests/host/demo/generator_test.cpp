@@ -57,7 +57,9 @@ TEST_F(DemoData, MasterDataHasTheCompanysRecords) {
       {"select count(*) from Warehouse where bProxyWh = 1", 1},
       {"select count(*) from Department", 10},
       {"select count(*) from Person", 13},
-      {"select count(*) from hr_hi_person p inner join Person q on q.cPersonCode = p.cpsn_num and q.cPersonName = p.cpsn_name", 13},
+      {"select count(*) from hr_hi_person p inner join Person q on q.cPersonCode = p.cpsn_num and q.cPersonName = "
+       "p.cpsn_name",
+       13},
       {"select count(*) from Vendor", 10},
       {"select count(*) from Customer", 6},
       {"select count(*) from sfc_workcenter", 3},
@@ -86,7 +88,8 @@ TEST_F(DemoData, ItemsCoverEveryCaseTheComponentsBranchOn) {
       "select count(*) from Inventory_sub where iexpiratdatecalcu = 1",
       "select count(*) from Inventory_sub where iexpiratdatecalcu = 2",
       "select count(*) from Inventory where iDrawBatch > 0 and bKCCutMantissa = 1",
-      "select count(*) from CurrentStock c inner join Warehouse w on w.cWhCode = c.cWhCode where w.bProxyWh = 1 and c.cvmivencode <> N''",
+      "select count(*) from CurrentStock c inner join Warehouse w on w.cWhCode = c.cWhCode where w.bProxyWh = 1 and "
+      "c.cvmivencode <> N''",
       "select count(*) from CurrentStock where isotype = 1 and isodid <> N''",
       "select count(*) from CurrentStock where cBatch <> N'' and dVDate is not null",
       "select count(*) from UserDefine where cId = (select cID from UserDef where cClass + cItem = N'存货自由项1')",
@@ -114,9 +117,10 @@ TEST_F(DemoData, OrdersAreOpenPartlyAndFullyIssued) {
   EXPECT_EQ(count(one(), QStringLiteral("select count(*) from mom_orderdetail d inner join mom_moallocate a on "
                                         "a.MoDId = d.MoDId where d.Status <> 3 and a.IssQty <> 0")),
             0);
-  EXPECT_EQ(count(one(), QStringLiteral("select count(*) from OM_MOMain h inner join OM_MOMaterials m on m.MoID = h.MOID "
-                                        "where h.cVerifier is null and m.iSendQTY <> 0")),
-            0);
+  EXPECT_EQ(
+      count(one(), QStringLiteral("select count(*) from OM_MOMain h inner join OM_MOMaterials m on m.MoID = h.MOID "
+                                  "where h.cVerifier is null and m.iSendQTY <> 0")),
+      0);
 }
 
 // Finished fan -> motor assembly -> stator (made by a vendor) -> its
@@ -133,9 +137,10 @@ TEST_F(DemoData, BillsOfMaterialsGoThreeLevelsDeep) {
       "inner join Inventory i3 on i3.cInvCode = a3.cInvCode and i3.cInvCCode = N'04'");
   EXPECT_GT(count(one(), q), 0);
   // The same product always has the same components.
-  EXPECT_EQ(count(one(), QStringLiteral("select count(*) from (select d.InvCode from mom_orderdetail d inner join "
-                                        "(select MoDId, count(*) as n from mom_moallocate group by MoDId) a on a.MoDId = d.MoDId "
-                                        "group by d.InvCode having min(a.n) <> max(a.n)) x")),
+  EXPECT_EQ(count(one(), QStringLiteral(
+                             "select count(*) from (select d.InvCode from mom_orderdetail d inner join "
+                             "(select MoDId, count(*) as n from mom_moallocate group by MoDId) a on a.MoDId = d.MoDId "
+                             "group by d.InvCode having min(a.n) <> max(a.n)) x")),
             0);
 }
 
@@ -143,8 +148,9 @@ TEST_F(DemoData, BillsOfMaterialsGoThreeLevelsDeep) {
 TEST_F(DemoData, ScaleAddsSalesOrderLines) {
   const QString lines = QStringLiteral("select count(*) from SO_SODetails");
   EXPECT_EQ(count(three(), lines) - count(one(), lines),
-            2 * host::kSalesLinesPerScaleStep + (count(three(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1")) -
-                                                 count(one(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1"))));
+            2 * host::kSalesLinesPerScaleStep +
+                (count(three(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1")) -
+                 count(one(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1"))));
 }
 
 TEST_F(DemoData, ScaleMultipliesOrdersLinesAndStock) {
@@ -193,13 +199,16 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
   const char* violations[] = {
       // Orders and their lines.
       "select count(*) from mom_orderdetail d where not exists (select 1 from mom_order m where m.MoId = d.MoId)",
-      "select count(*) from mom_orderdetail d where not exists (select 1 from Inventory i where i.cInvCode = d.InvCode)",
+      "select count(*) from mom_orderdetail d where not exists (select 1 from Inventory i where i.cInvCode = "
+      "d.InvCode)",
       "select count(*) from mom_orderdetail d where not exists (select 1 from mom_morder r where r.MoDId = d.MoDId)",
-      "select count(*) from mom_orderdetail d where not exists (select 1 from mom_moallocate a where a.MoDId = d.MoDId)",
+      "select count(*) from mom_orderdetail d where not exists (select 1 from mom_moallocate a where a.MoDId = "
+      "d.MoDId)",
       "select count(*) from mom_order m where not exists (select 1 from mom_orderdetail d where d.MoId = m.MoId)",
       "select count(*) from mom_morder r where not exists (select 1 from mom_orderdetail d where d.MoDId = r.MoDId)",
       "select count(*) from mom_morder where DueDate < StartDate",
-      "select count(*) from mom_moallocate a where not exists (select 1 from mom_orderdetail d where d.MoDId = a.MoDId)",
+      "select count(*) from mom_moallocate a where not exists (select 1 from mom_orderdetail d where d.MoDId = "
+      "a.MoDId)",
       "select count(*) from mom_moallocate a where not exists (select 1 from Inventory i where i.cInvCode = a.InvCode)",
       "select count(*) from mom_moallocate a where not exists (select 1 from Warehouse w where w.cWhCode = a.WhCode)",
       "select count(*) from mom_moallocate a where not exists (select 1 from sfc_workcenter w where w.WcId = a.WcId)",
@@ -207,10 +216,13 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
       "select count(*) from mom_orderdetail where QualifiedInQty < 0 or QualifiedInQty > Qty",
       "select count(*) from OM_MODetails d where not exists (select 1 from OM_MOMain m where m.MOID = d.MOID)",
       "select count(*) from OM_MODetails d where not exists (select 1 from Inventory i where i.cInvCode = d.cInvCode)",
-      "select count(*) from OM_MODetails d where not exists (select 1 from OM_MOMaterials m where m.MoDetailsID = d.MODetailsID)",
+      "select count(*) from OM_MODetails d where not exists (select 1 from OM_MOMaterials m where m.MoDetailsID = "
+      "d.MODetailsID)",
       "select count(*) from OM_MOMain m where not exists (select 1 from Vendor v where v.cVenCode = m.cVenCode)",
-      "select count(*) from OM_MOMaterials m where not exists (select 1 from OM_MODetails d where d.MODetailsID = m.MoDetailsID and d.MOID = m.MoID)",
-      "select count(*) from OM_MOMaterials m where not exists (select 1 from Inventory i where i.cInvCode = m.cInvCode)",
+      "select count(*) from OM_MOMaterials m where not exists (select 1 from OM_MODetails d where d.MODetailsID = "
+      "m.MoDetailsID and d.MOID = m.MoID)",
+      "select count(*) from OM_MOMaterials m where not exists (select 1 from Inventory i where i.cInvCode = "
+      "m.cInvCode)",
       "select count(*) from OM_MOMaterials where iSendQTY < 0 or iSendQTY > iQuantity or iQuantity <= 0",
       "select count(*) from OM_MODetails where iReceivedQty < 0 or iReceivedQty > iQuantity",
       // Demands of special-order items point at their sales-order line.
@@ -239,11 +251,13 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
       "where i.cMassUnit is not null and (c.dVDate is null or c.dVDate <= c.dMdate or c.cExpirationdate is null)",
       "select count(*) from CurrentStock c inner join Warehouse w on w.cWhCode = c.cWhCode "
       "where (c.cvmivencode <> N'' and w.bProxyWh = 0) or (c.cvmivencode = N'' and w.bProxyWh = 1)",
-      "select count(*) from CurrentStock c where c.cvmivencode <> N'' and not exists (select 1 from Vendor v where v.cVenCode = c.cvmivencode)",
+      "select count(*) from CurrentStock c where c.cvmivencode <> N'' and not exists (select 1 from Vendor v where "
+      "v.cVenCode = c.cvmivencode)",
       "select count(*) from CurrentStock c inner join Inventory i on i.cInvCode = c.cInvCode "
       "where (i.bfree1 = 1 and c.cFree1 = N'') or (i.bfree1 = 0 and c.cFree1 <> N'') "
       "or (i.bfree2 = 1 and c.cFree2 = N'') or (i.bfree2 = 0 and c.cFree2 <> N'')",
-      "select count(*) from CurrentStock c inner join Inventory i on i.cInvCode = c.cInvCode inner join ComputationGroup g "
+      "select count(*) from CurrentStock c inner join Inventory i on i.cInvCode = c.cInvCode inner join "
+      "ComputationGroup g "
       "on g.cGroupCode = i.cGroupCode where (g.igrouptype = 0 and c.iNum <> 0) or (g.igrouptype > 0 and c.iNum <= 0)",
       // One stock item id per item and free items, the same in stock and material lines.
       "select count(*) from (select ItemId from CurrentStock group by ItemId "
@@ -255,18 +269,25 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
       "select count(*) from mom_moallocate a inner join Inventory i on i.cInvCode = a.InvCode "
       "where (i.bfree1 = 1 and isnull(a.Free1, N'') = N'') or (i.bfree1 = 0 and isnull(a.Free1, N'') <> N'')",
       // Units and groups agree.
-      "select count(*) from Inventory i inner join ComputationGroup g on g.cGroupCode = i.cGroupCode where g.igrouptype <> i.igrouptype",
-      "select count(*) from Inventory i where not exists (select 1 from ComputationUnit u where u.cComUnitCode = i.cComUnitCode "
+      "select count(*) from Inventory i inner join ComputationGroup g on g.cGroupCode = i.cGroupCode where "
+      "g.igrouptype <> i.igrouptype",
+      "select count(*) from Inventory i where not exists (select 1 from ComputationUnit u where u.cComUnitCode = "
+      "i.cComUnitCode "
       "and u.cGroupCode = i.cGroupCode and u.bMainUnit = 1)",
       "select count(*) from Inventory i where (i.igrouptype = 0 and i.cAssComUnitCode is not null) "
       "or (i.igrouptype > 0 and i.cAssComUnitCode is null)",
-      "select count(*) from Inventory i where i.cAssComUnitCode is not null and not exists (select 1 from ComputationUnit u "
+      "select count(*) from Inventory i where i.cAssComUnitCode is not null and not exists (select 1 from "
+      "ComputationUnit u "
       "where u.cComUnitCode = i.cAssComUnitCode and u.cGroupCode = i.cGroupCode and u.iChangRate > 1)",
       // People and places.
-      "select count(*) from WhInvContrapose r where not exists (select 1 from Person p where p.cPersonCode = r.cWhPersonCode)",
-      "select count(*) from WhInvContrapose r where not exists (select 1 from Inventory i where i.cInvCode = r.cInvCode)",
-      "select count(*) from Person p where not exists (select 1 from Department d where d.cDepCode = p.cDepCode and d.bDepEnd = 1)",
-      "select count(*) from CurrentStock c where not exists (select 1 from WhInvContrapose r where r.cWhCode = c.cWhCode "
+      "select count(*) from WhInvContrapose r where not exists (select 1 from Person p where p.cPersonCode = "
+      "r.cWhPersonCode)",
+      "select count(*) from WhInvContrapose r where not exists (select 1 from Inventory i where i.cInvCode = "
+      "r.cInvCode)",
+      "select count(*) from Person p where not exists (select 1 from Department d where d.cDepCode = p.cDepCode and "
+      "d.bDepEnd = 1)",
+      "select count(*) from CurrentStock c where not exists (select 1 from WhInvContrapose r where r.cWhCode = "
+      "c.cWhCode "
       "and r.cInvCode = c.cInvCode)",
   };
   for (db::Connection* c : {&one(), &three()}) {
@@ -275,13 +296,20 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
 }
 
 TEST_F(DemoData, QuantitiesKeepTheAccountsTwoDecimals) {
-  EXPECT_EQ(demotest::scalar(one(), QStringLiteral("select cValue from accinformation where cSysID = N'AA' and cName = N'iStrsQuanDecDgt'")).toString(),
+  EXPECT_EQ(demotest::scalar(
+                one(),
+                QStringLiteral("select cValue from accinformation where cSysID = N'AA' and cName = N'iStrsQuanDecDgt'"))
+                .toString(),
             QStringLiteral("2"));
-  EXPECT_EQ(demotest::scalar(one(), QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'dSTFirstDate'")).toString(),
-            QStringLiteral("2024-01-01"));
-  const char* columns[][2] = {{"mom_moallocate", "Qty"},      {"mom_moallocate", "IssQty"},     {"OM_MOMaterials", "iQuantity"},
-                              {"OM_MOMaterials", "iSendQTY"}, {"CurrentStock", "iQuantity"},    {"CurrentStock", "iNum"},
-                              {"mom_orderdetail", "Qty"},     {"SO_SODetails", "iQuantity"}};
+  EXPECT_EQ(
+      demotest::scalar(
+          one(), QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'dSTFirstDate'"))
+          .toString(),
+      QStringLiteral("2024-01-01"));
+  const char* columns[][2] = {{"mom_moallocate", "Qty"},       {"mom_moallocate", "IssQty"},
+                              {"OM_MOMaterials", "iQuantity"}, {"OM_MOMaterials", "iSendQTY"},
+                              {"CurrentStock", "iQuantity"},   {"CurrentStock", "iNum"},
+                              {"mom_orderdetail", "Qty"},      {"SO_SODetails", "iQuantity"}};
   for (const auto& col : columns) {
     const QString q = QStringLiteral("select count(*) from %1 where abs(%2 * 100 - round(%2 * 100, 0)) > 0.0001")
                           .arg(QString::fromLatin1(col[0]), QString::fromLatin1(col[1]));
@@ -291,15 +319,32 @@ TEST_F(DemoData, QuantitiesKeepTheAccountsTwoDecimals) {
 
 // The tables the generator fills, each with an order that fixes its rows.
 const std::pair<const char*, const char*> kFilledTables[] = {
-    {"ComputationGroup", "cGroupCode"}, {"ComputationUnit", "cComUnitCode"}, {"InventoryClass", "cInvCCode"},
-    {"Inventory", "cInvCode"},          {"Inventory_sub", "cInvSubCode"},    {"UserDef", "cID"},
-    {"UserDefine", "cId, cValue"},      {"Warehouse", "cWhCode"},            {"WhInvContrapose", "cWhCode, cInvCode"},
-    {"Department", "cDepCode"},         {"Person", "cPersonCode"},           {"hr_hi_person", "cpsn_num"},
-    {"Vendor", "cVenCode"},             {"Customer", "cCusCode"},            {"SaleType", "cSTCode"},
-    {"sfc_workcenter", "WcId"},         {"accinformation", "cSysID, cID"},   {"SO_SODetails", "iSOsID"},
-    {"mom_order", "MoId"},              {"mom_orderdetail", "MoDId"},        {"mom_morder", "MoDId"},
-    {"mom_moallocate", "AllocateId"},   {"OM_MOMain", "MOID"},               {"OM_MODetails", "MODetailsID"},
-    {"OM_MOMaterials", "MOMaterialsID"}, {"CurrentStock", "AutoID"},
+    {"ComputationGroup", "cGroupCode"},
+    {"ComputationUnit", "cComUnitCode"},
+    {"InventoryClass", "cInvCCode"},
+    {"Inventory", "cInvCode"},
+    {"Inventory_sub", "cInvSubCode"},
+    {"UserDef", "cID"},
+    {"UserDefine", "cId, cValue"},
+    {"Warehouse", "cWhCode"},
+    {"WhInvContrapose", "cWhCode, cInvCode"},
+    {"Department", "cDepCode"},
+    {"Person", "cPersonCode"},
+    {"hr_hi_person", "cpsn_num"},
+    {"Vendor", "cVenCode"},
+    {"Customer", "cCusCode"},
+    {"SaleType", "cSTCode"},
+    {"sfc_workcenter", "WcId"},
+    {"accinformation", "cSysID, cID"},
+    {"SO_SODetails", "iSOsID"},
+    {"mom_order", "MoId"},
+    {"mom_orderdetail", "MoDId"},
+    {"mom_morder", "MoDId"},
+    {"mom_moallocate", "AllocateId"},
+    {"OM_MOMain", "MOID"},
+    {"OM_MODetails", "MODetailsID"},
+    {"OM_MOMaterials", "MOMaterialsID"},
+    {"CurrentStock", "AutoID"},
 };
 
 TEST_F(DemoData, TwoGenerationsAreIdentical) {
@@ -327,7 +372,7 @@ TEST(DemoDataDates, TodayIsTheDayItIsMadeInTheAccountsYear) {
       {QDate(), year, QDate::currentDate()},
       {QDate(2024, 10, 15), 2024, QDate(2024, 10, 15)},
       {QDate(2024, 1, 2), 2024, QDate(2024, 1, 2)},
-      {QDate(2031, 3, 3), 2024, QDate(2024, 6, 1)},   // outside the account's year
+      {QDate(2031, 3, 3), 2024, QDate(2024, 6, 1)},  // outside the account's year
   };
   for (const Case& c : cases)
     EXPECT_EQ(host::demo::demoDay(c.wanted, c.accountYear).toString(Qt::ISODate), c.today.toString(Qt::ISODate))
@@ -348,8 +393,11 @@ TEST(DemoDataDates, OrdersAndBatchesLieAroundTheDemosToday) {
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where CreateDate < %1 or CreateDate > %2")
                          .arg(twoMonthsBefore, today)),
             0);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain where dDate < %1 or dDate > %2").arg(twoMonthsBefore, today)),
-            0);
+  EXPECT_EQ(
+      count(
+          c,
+          QStringLiteral("select count(*) from OM_MOMain where dDate < %1 or dDate > %2").arg(twoMonthsBefore, today)),
+      0);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from mom_order where CreateDate >= '2024-10-01'")), 0);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock where dMdate > %1").arg(today)), 0);
   const long long expired = count(c, QStringLiteral("select count(*) from CurrentStock where dVDate < %1").arg(today));
@@ -383,16 +431,20 @@ TEST(DemoDataRefusal, ScaleOutsideItsRangeIsRefused) {
 TEST(DemoDataRefusal, AFailureHalfWayLeavesTheAccountAsItWas) {
   EmptyAccount account;
   ASSERT_TRUE(account.ok());
-  const QByteArray options = demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID"));
+  const QByteArray options =
+      demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID"));
   host::DemoOptions failing;
   failing.progress = [](int percent, const QString&) {
     if (percent >= 60) throw std::runtime_error("stopped");
   };
   EXPECT_THROW(host::generateDemoData(account.conn(), failing), std::runtime_error);
   EXPECT_FALSE(account.conn().InTransaction());
-  for (const char* table : {"Inventory", "Warehouse", "mom_order", "mom_moallocate", "OM_MOMain", "CurrentStock", "SO_SODetails"})
-    EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), 0) << table;
-  EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID")), options);
+  for (const char* table :
+       {"Inventory", "Warehouse", "mom_order", "mom_moallocate", "OM_MOMain", "CurrentStock", "SO_SODetails"})
+    EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), 0)
+        << table;
+  EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID")),
+            options);
   // And the account takes demo data afterwards.
   host::generateDemoData(account.conn(), host::DemoOptions{});
   // The generator's 40 production orders and the 5 of the reservation cases.
@@ -428,7 +480,8 @@ TEST(DemoDataBenchmark, DISABLED_ScaleOneHundredTakesUnderAMinute) {
   std::printf("scale 100: %lld ms, %lld material lines, %lld stock rows\n", (long long)ms,
               count(account.conn(), QStringLiteral("select count(*) from mom_moallocate")),
               count(account.conn(), QStringLiteral("select count(*) from CurrentStock")));
-  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%'")), 4000);
+  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%'")),
+            4000);
   EXPECT_LT(ms, 60000);
 }
 

@@ -19,13 +19,14 @@ namespace {
 
 EmptyAccount::EmptyAccount(const QString& name) {
   QString error;
-  path_ = testsupport::newAccount(dir_.path(), name, QStringLiteral("empty 2024"),
-                                  [](const QString& target, QString* why) {
-                                    host::AccountOptions options;
-                                    options.year = 2024;
-                                    return host::createAccount(target, options, why);
-                                  },
-                                  &error);
+  path_ = testsupport::newAccount(
+      dir_.path(), name, QStringLiteral("empty 2024"),
+      [](const QString& target, QString* why) {
+        host::AccountOptions options;
+        options.year = 2024;
+        return host::createAccount(target, options, why);
+      },
+      &error);
   if (path_.isEmpty()) {
     ADD_FAILURE() << error.toStdString();
     return;
@@ -52,10 +53,14 @@ QByteArray tableDigest(db::Connection& c, const QString& table, const QString& o
     for (int i = 0; i < columns; ++i) {
       const QVariant v = rs.Fields(i).Value();
       QString text;
-      if (v.isNull()) text = QStringLiteral("<null>");
-      else if (v.typeId() == QMetaType::QDateTime) text = v.toDateTime().toString(Qt::ISODateWithMs);
-      else if (v.typeId() == QMetaType::QByteArray) text = QString::fromLatin1(v.toByteArray().toHex());
-      else text = v.toString();
+      if (v.isNull())
+        text = QStringLiteral("<null>");
+      else if (v.typeId() == QMetaType::QDateTime)
+        text = v.toDateTime().toString(Qt::ISODateWithMs);
+      else if (v.typeId() == QMetaType::QByteArray)
+        text = QString::fromLatin1(v.toByteArray().toHex());
+      else
+        text = v.toString();
       hash.addData(text.toUtf8());
       hash.addData(QByteArrayView("\x1f", 1));
     }

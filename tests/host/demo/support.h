@@ -7,10 +7,10 @@
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace demotest {

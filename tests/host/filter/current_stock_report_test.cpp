@@ -62,8 +62,9 @@ class CurrentStockReportTest : public ::testing::Test {
     db::Connection c;
     c.Open(hosttest::demoConnectionText());
     db::Recordset rs = db::openText(
-        c, QStringLiteral("select top 1 cInvCode, isotype, csocode, isoseq from CurrentStock where isotype = ? and "
-                          "csocode is not null order by AutoID"),
+        c,
+        QStringLiteral("select top 1 cInvCode, isotype, csocode, isoseq from CurrentStock where isotype = ? and "
+                       "csocode is not null order by AutoID"),
         {{QString(), type, db::DataType::Integer}});
     if (rs.Eof()) return {};
     auto f = [&](const char* n) {
@@ -76,8 +77,10 @@ class CurrentStockReportTest : public ::testing::Test {
     db::Connection c;
     c.Open(hosttest::demoConnectionText());
     db::Recordset rs = db::openText(
-        c, QStringLiteral("select count(*) from CurrentStock CS inner join Inventory I on I.cInvCode = CS.cInvCode where ") +
-               where,
+        c,
+        QStringLiteral(
+            "select count(*) from CurrentStock CS inner join Inventory I on I.cInvCode = CS.cInvCode where ") +
+            where,
         values);
     return rs.Fields(0).Value().toInt();
   }
@@ -175,7 +178,9 @@ TEST_F(CurrentStockReportTest, TheWindowComesInTheClerksLanguage) {
     const char* language;
     const char* title;
     const char* firstColumn;
-  } cases[] = {{"zh-cn", "现存量查询", "存货编码"}, {"zh-tw", "現存量查詢", "存貨編碼"}, {"en-us", "Current stock", "Item code"}};
+  } cases[] = {{"zh-cn", "现存量查询", "存货编码"},
+               {"zh-tw", "現存量查詢", "存貨編碼"},
+               {"en-us", "Current stock", "Item code"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     testsupport::ClerkLanguage language(c.language);

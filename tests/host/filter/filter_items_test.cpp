@@ -42,8 +42,7 @@ const SqlCase kSqlCases[] = {
     {"EqualTrimmed", ItemKind::Text, "", nullptr, "  0101 ", "0101", "col = N'0101'"},
     {"EqualWide", ItemKind::Text, "是,否", nullptr, "是", "是", "col = N'是'"},
     {"QuoteDoubled", ItemKind::Text, "", nullptr, "O'Neil", "O'Neil", "col = N'O''Neil'"},
-    {"QuoteCannotEndTheLiteral", ItemKind::Text, "", nullptr, "x' or 1=1 --", "x' or 1=1 --",
-     "col = N'x'' or 1=1 --'"},
+    {"QuoteCannotEndTheLiteral", ItemKind::Text, "", nullptr, "x' or 1=1 --", "x' or 1=1 --", "col = N'x'' or 1=1 --'"},
     {"EmptyText", ItemKind::Text, "", nullptr, "   ", "", ""},
     {"InList", ItemKind::ValueList, "0,1,3", nullptr, "0,3", "0,3", "col in ('0','3')"},
     {"InListOne", ItemKind::ValueList, "0,1,10", nullptr, "10", "10", "col in ('10')"},
@@ -156,13 +155,13 @@ std::vector<KeyCase> keyCases() {
       {u("cinvcode."), false},
       {u("(cinvcode)"), false},
       {QString(101, QLatin1Char('a')), false},
-      {u("cinvcode；"), false},        // full-width semicolon
-      {u("０cinvcode"), false},        // full-width digit first
-      {u("cinv\u00A0code"), false},   // no-break space
-      {u("cinv\u200Bcode"), false},   // zero-width space
-      {u("cinvcode\uFEFF"), false},   // byte-order mark
-      {u("cinvcode\u0301"), false},   // combining mark
-      {u("cinvcode😀"), false},        // a character outside the BMP
+      {u("cinvcode；"), false},      // full-width semicolon
+      {u("０cinvcode"), false},      // full-width digit first
+      {u("cinv\u00A0code"), false},  // no-break space
+      {u("cinv\u200Bcode"), false},  // zero-width space
+      {u("cinvcode\uFEFF"), false},  // byte-order mark
+      {u("cinvcode\u0301"), false},  // combining mark
+      {u("cinvcode😀"), false},       // a character outside the BMP
       {u("cinvcode") + QChar(0xD800), false},
   };
 }

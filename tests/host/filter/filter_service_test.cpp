@@ -13,9 +13,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST_F(FilterServiceTest, FindsTheThreeFiltersByNameAndTheBodyFilterById) {
       }
     }
     EXPECT_TRUE(body);
-    for (const char* key : {"sotype", "ball", "creatvouchstyle"}) EXPECT_GT(indexOf(filter, QLatin1String(key)), 0) << key;
+    for (const char* key : {"sotype", "ball", "creatvouchstyle"})
+      EXPECT_GT(indexOf(filter, QLatin1String(key)), 0) << key;
   }
   // The title of the dialog is the filter's name.
   ASSERT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 6u);
@@ -171,7 +172,8 @@ TEST_F(FilterServiceTest, OkGivesTheSqlOfWhatTheClerkTyped) {
   EXPECT_EQ(filter.Item(due).ValueText(), QStringLiteral("2024-06-01,2024-06-30"));
   // The caller takes the body item out of the head text by marking it.
   filter.Item(component).Mark(1);
-  EXPECT_EQ(filter.SqlText(), QStringLiteral("mocode = N'MO''7' and DueDate >= N'2024-06-01' and DueDate <= N'2024-06-30'"));
+  EXPECT_EQ(filter.SqlText(),
+            QStringLiteral("mocode = N'MO''7' and DueDate >= N'2024-06-01' and DueDate <= N'2024-06-30'"));
   EXPECT_EQ(filter.Item(component).SqlCondition(), QStringLiteral("v_st_moallocate.invcode = N'C01'"));
 }
 
@@ -335,10 +337,18 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
       if (key == QLatin1String("sotype")) item.SetValueList(QStringLiteral("0,1,3,4,5,6,10"));
       switch (item.kind()) {
         case host::filter::ItemKind::Text:
-        case host::filter::ItemKind::Pattern: item.SetValue(QStringLiteral("x'1")); break;
-        case host::filter::ItemKind::DateRange: item.SetValue(QStringLiteral("2024-01-01,2024-12-31")); break;
-        case host::filter::ItemKind::ValueList: item.SetValue(QStringLiteral("0,10")); break;
-        case host::filter::ItemKind::TextRange: item.SetValue(QStringLiteral("a,x'1")); break;
+        case host::filter::ItemKind::Pattern:
+          item.SetValue(QStringLiteral("x'1"));
+          break;
+        case host::filter::ItemKind::DateRange:
+          item.SetValue(QStringLiteral("2024-01-01,2024-12-31"));
+          break;
+        case host::filter::ItemKind::ValueList:
+          item.SetValue(QStringLiteral("0,10"));
+          break;
+        case host::filter::ItemKind::TextRange:
+          item.SetValue(QStringLiteral("a,x'1"));
+          break;
       }
       QString condition = item.SqlCondition();
       ASSERT_FALSE(condition.isEmpty());
@@ -350,9 +360,9 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
         EXPECT_FALSE(key.contains(QLatin1Char('.')));
       }
       db::Recordset rs;
-      EXPECT_NO_THROW(rs.Open(QStringLiteral("select count(*) as n from ") + view + QStringLiteral(" where ") +
-                                  condition.toUpper(),
-                              connection))
+      EXPECT_NO_THROW(
+          rs.Open(QStringLiteral("select count(*) as n from ") + view + QStringLiteral(" where ") + condition.toUpper(),
+                  connection))
           << condition.toStdString();
     }
   }
@@ -383,7 +393,10 @@ TEST_F(FilterServiceTest, OkAsksTheCallBackARefusalKeepsTheDialogOpenOnTheClerks
   };
   const Case cases[] = {
       {"accepted", {QStringLiteral("MO1")}, true, {QStringLiteral("MO1")}},
-      {"refused, then changed", {QStringLiteral("no"), QStringLiteral("MO2")}, true, {QStringLiteral("no"), QStringLiteral("MO2")}},
+      {"refused, then changed",
+       {QStringLiteral("no"), QStringLiteral("MO2")},
+       true,
+       {QStringLiteral("no"), QStringLiteral("MO2")}},
       {"refused, then cancelled", {QStringLiteral("no"), QString()}, false, {QStringLiteral("no")}},
   };
   for (const Case& c : cases) {

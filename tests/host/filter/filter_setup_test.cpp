@@ -1,8 +1,8 @@
 // The filter's set-up: each user's item defaults saved through the set-up
 // dialog (answered by script), read back, and the filter starting from them.
+#include "host/services/filter/filter_setup.h"
 #include "host/services/account/account_admin.h"
 #include "host/services/filter/filter_service.h"
-#include "host/services/filter/filter_setup.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -51,8 +51,9 @@ std::map<QString, QString> savedRows(const QString& filterId, const QString& use
   db::Command command;
   command.setActiveConnection(connection);
   command.setCommandType(db::adCmdText);
-  command.setCommandText(QStringLiteral("select cKey, cValue, bShow from FilterUserDefaults "
-                                        "where cFilterID = ? and cUser_Id = ?"));
+  command.setCommandText(
+      QStringLiteral("select cKey, cValue, bShow from FilterUserDefaults "
+                     "where cFilterID = ? and cUser_Id = ?"));
   for (const QString& arg : {filterId, user})
     command.Parameters().Append(
         command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, arg));
@@ -383,9 +384,10 @@ TEST_F(FilterSetupTest, TheCommonFilterHasTheOutsourcingHeadsCommonItems) {
   EXPECT_EQ(subsys, QStringLiteral("ST"));
   db::Connection connection;
   connection.Open(hosttest::demoConnectionText());
-  const host::filter::Items common = host::filter::Items::load(connection, QString(), kCommonName, QStringLiteral("ST"));
-  const host::filter::Items om =
-      host::filter::Items::load(connection, QString(), QStringLiteral("ST[__]按单发料委外父项过滤条件"), QStringLiteral("ST"));
+  const host::filter::Items common =
+      host::filter::Items::load(connection, QString(), kCommonName, QStringLiteral("ST"));
+  const host::filter::Items om = host::filter::Items::load(
+      connection, QString(), QStringLiteral("ST[__]按单发料委外父项过滤条件"), QStringLiteral("ST"));
   EXPECT_EQ(keys.size(), common.count());
   ASSERT_GT(common.count(), 0);
   for (int i = 1; i <= common.count(); ++i) {

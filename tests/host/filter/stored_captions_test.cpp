@@ -26,10 +26,11 @@ TEST(FilterStoredCaptions, EveryLanguageHasTheArchivesAndTheWeighingDesksCaption
   const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
   for (const auto& f : filters) {
     const QString name = QString::fromUtf8(f.filter);
-    db::Recordset rs = db::openText(conn,
-                                    QStringLiteral("select i.cCaption from FilterItems i inner join FilterDefs d on "
-                                                   "d.cFilterID = i.cFilterID where d.cFilterName = ? order by i.iOrder"),
-                                    db::positional({name}));
+    db::Recordset rs =
+        db::openText(conn,
+                     QStringLiteral("select i.cCaption from FilterItems i inner join FilterDefs d on "
+                                    "d.cFilterID = i.cFilterID where d.cFilterName = ? order by i.iOrder"),
+                     db::positional({name}));
     QStringList stored{name};
     for (; !rs.Eof(); rs.MoveNext()) stored << rs.Fields(0).Value().toString();
     ASSERT_EQ(stored.size(), f.items + 1) << f.filter;
@@ -51,8 +52,9 @@ TEST(FilterStoredCaptions, EveryLanguageHasTheArchivesAndTheWeighingDesksCaption
 TEST(FilterStoredCaptions, TheKittingFiltersShowTheOutlooksTexts) {
   db::Connection conn;
   conn.Open(hosttest::demoConnectionText());
-  db::Recordset rs = db::openText(conn, QStringLiteral("select cKey, cCaption, cValues from FilterItems where cFilterID "
-                                                       "like N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A20%' order by cFilterID, iOrder"));
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select cKey, cCaption, cValues from FilterItems where cFilterID "
+                                        "like N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A20%' order by cFilterID, iOrder"));
   const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
   int items = 0;
   for (; !rs.Eof(); rs.MoveNext(), ++items) {

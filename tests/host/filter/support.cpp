@@ -2,9 +2,9 @@
 
 #include "support/demo_environment.h"
 
+#include "host/demo/demo_data.h"
 #include "host/services/account/account.h"
 #include "host/services/account/register.h"
-#include "host/demo/demo_data.h"
 #include "host/services/core/service_classes.h"
 #include "host/ui/filter/install_filter_dialogs.h"
 #include "host/ui/referclient/install_picker_dialogs.h"
@@ -36,8 +36,8 @@ QString demoPath() { return testsupport::DemoEnvironment::path(); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(),
-                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(), QStringLiteral("2024-06-03"),
+                                        QStringLiteral("zh-cn"), &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;
 }

@@ -7,8 +7,8 @@
 #include "host/services/account/login.h"
 #include "support/print_qstring.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <memory>
 
 namespace hosttest {

@@ -35,11 +35,11 @@ TEST(HelpPagePath, TheBookByTheFileNameAndThePageByTheContext) {
       {"/opt/wareside/Help/ST_en-us.chm", 15031505, ":/help/st_en-us/15031505.html"},
       {"C:\\Program Files\\Wareside\\Help\\ST_EN-US.chm", 15031515, ":/help/st_en-us/15031515.html"},
       {"Help/ST_en-us", 15031520, ":/help/st_en-us/15031520.html"},
-      {"/opt/wareside/Help/ST_en-us.chm", 0, ":/help/st_en-us/index.html"},          // no page: the contents
+      {"/opt/wareside/Help/ST_en-us.chm", 0, ":/help/st_en-us/index.html"},  // no page: the contents
       {"/opt/wareside/Help/ST_en-us.chm", 99, ":/help/st_en-us/index.html"},
-      {"/opt/wareside/Help/ST_fr-fr.chm", 15031500, ":/help/st_zh-cn/15031500.html"},   // no such language
+      {"/opt/wareside/Help/ST_fr-fr.chm", 15031500, ":/help/st_zh-cn/15031500.html"},  // no such language
       {"/opt/wareside/Help/ST_.chm", 15031500, ":/help/st_zh-cn/15031500.html"},
-      {"/opt/wareside/Help/XX_zh-cn.chm", 15031500, ""},                                // no such book
+      {"/opt/wareside/Help/XX_zh-cn.chm", 15031500, ""},  // no such book
       {"/opt/wareside/Help/zh-cn.chm", 15031500, ""},
       {"", 15031500, ""},
   };
@@ -55,8 +55,8 @@ QStringList pagesOf(const QString& book) {
 }
 
 TEST(HelpBooks, EveryLanguageHasThePagesOfEveryModeWithWorkingLinks) {
-  const QStringList expected{"15031500.html", "15031505.html", "15031510.html", "15031515.html", "15031520.html",
-                             "index.html"};
+  const QStringList expected{"15031500.html", "15031505.html", "15031510.html",
+                             "15031515.html", "15031520.html", "index.html"};
   for (const QString& book : kBooks) {
     SCOPED_TRACE(book.toStdString());
     EXPECT_EQ(pagesOf(book), expected);

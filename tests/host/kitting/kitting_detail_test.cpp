@@ -54,15 +54,16 @@ class KittingDetailTest : public ::testing::Test {
                     const QVariant& factory = QVariant(), const QString& busType = QStringLiteral("普通采购")) {
     static int id = 980000;
     ++id;
-    db::executeText(conn_,
-                    QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (?, ?, ?, ?, ?)"),
-                    db::positional({id, item(code), orderDate, busType, verified ? QVariant(QStringLiteral("demo")) : QVariant()}));
-    db::executeText(conn_,
-                    QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, "
-                                   "dArriveDate, cbCloser, cfactorycode) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    db::positional({id, id, item(invName), qty, arrived, received,
-                                    arrive.isValid() ? QVariant(arrive) : QVariant(), closer.isEmpty() ? QVariant() : closer,
-                                    factory}));
+    db::executeText(
+        conn_,
+        QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (?, ?, ?, ?, ?)"),
+        db::positional({id, item(code), orderDate, busType, verified ? QVariant(QStringLiteral("demo")) : QVariant()}));
+    db::executeText(
+        conn_,
+        QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, "
+                       "dArriveDate, cbCloser, cfactorycode) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        db::positional({id, id, item(invName), qty, arrived, received, arrive.isValid() ? QVariant(arrive) : QVariant(),
+                        closer.isEmpty() ? QVariant() : closer, factory}));
   }
 
   // One production order of one line with one material line of `invName`.
@@ -73,17 +74,20 @@ class KittingDetailTest : public ::testing::Test {
                     QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, Status, factorycode) "
                                    "values ((select max(MoId) from mom_order), 1, ?, 1, ?, ?)"),
                     db::positional({item(QStringLiteral("C")), status, factory}));
-    db::executeText(conn_,
-                    QStringLiteral("insert into mom_moallocate (MoDId, ComponentId, InvCode, DemDate, Qty, IssQty, "
-                                   "ByproductFlag) values ((select max(MoDId) from mom_orderdetail), ?, ?, ?, ?, ?, ?)"),
-                    db::positional({partOf(invName), item(invName), needed, qty, issued, byproduct ? 1 : 0}));
+    db::executeText(
+        conn_,
+        QStringLiteral("insert into mom_moallocate (MoDId, ComponentId, InvCode, DemDate, Qty, IssQty, "
+                       "ByproductFlag) values ((select max(MoDId) from mom_orderdetail), ?, ?, ?, ?, ?, ?)"),
+        db::positional({partOf(invName), item(invName), needed, qty, issued, byproduct ? 1 : 0}));
   }
 
   // Runs a procedure as the view does: quoted text arguments, the part
   // table made first with the given parts.
   void run(const char* procedure, const QStringList& args, const QList<int>& parts) {
-    db::executeText(conn_, QStringLiteral("if object_id('tempdb..%1') is not null drop table tempdb..%1").arg(partTable()));
-    db::executeText(conn_, QStringLiteral("create table tempdb..%1 (tmppartid nvarchar(20) not null)").arg(partTable()));
+    db::executeText(conn_,
+                    QStringLiteral("if object_id('tempdb..%1') is not null drop table tempdb..%1").arg(partTable()));
+    db::executeText(conn_,
+                    QStringLiteral("create table tempdb..%1 (tmppartid nvarchar(20) not null)").arg(partTable()));
     for (int p : parts)
       db::executeText(conn_, QStringLiteral("insert into tempdb..%1 (tmppartid) values (?)").arg(partTable()),
                       db::positional({QString::number(p)}));
@@ -96,21 +100,24 @@ class KittingDetailTest : public ::testing::Test {
   static QString bracketed(const QString& name) { return QStringLiteral("TEMPDB..[") + name + QLatin1Char(']'); }
   // The filter as the view hands it over: date and part term, quotes doubled.
   QString filter(const QString& date) const {
-    return QStringLiteral(" dpodate=''%1''  and  partid=''%2'',''%3''").arg(date).arg(partOf(QStringLiteral("A"))).arg(
-        partOf(QStringLiteral("B")));
+    return QStringLiteral(" dpodate=''%1''  and  partid=''%2'',''%3''")
+        .arg(date)
+        .arg(partOf(QStringLiteral("A")))
+        .arg(partOf(QStringLiteral("B")));
   }
 
   // The main table's rows as "order|item|open quantity", sorted.
   QStringList mainRows(const QString& codeColumn, const QString& itemColumn) {
     db::Recordset rs = db::openText(
-        conn_, QStringLiteral("select %1, %2, iOpenQty, partid from tempdb..%3").arg(codeColumn, itemColumn, mainTable()));
+        conn_,
+        QStringLiteral("select %1, %2, iOpenQty, partid from tempdb..%3").arg(codeColumn, itemColumn, mainTable()));
     QStringList out;
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString code = rs.Fields(0).Value().toString();
       out << code.mid(prefix_.size()) + QLatin1Char('|') + rs.Fields(1).Value().toString().mid(prefix_.size()) +
                  QLatin1Char('|') + QString::number(rs.Fields(2).Value().toDouble()) + QLatin1Char('|') +
                  (rs.Fields(3).Value().toInt() == parts_.at(rs.Fields(1).Value().toString()) ? QStringLiteral("part")
-                                                                                              : QStringLiteral("other"));
+                                                                                             : QStringLiteral("other"));
     }
     out.sort();
     return out;
@@ -125,17 +132,18 @@ const QDate kViewDate(2026, 6, 1);
 
 TEST_F(KittingDetailTest, OpenPurchaseLinesDueByTheDateOfTheListedPartsAndFactories) {
   const QDate before = kViewDate.addDays(-12), after = kViewDate.addDays(1);
-  purchaseLine(QStringLiteral("P01"), QStringLiteral("A"), before, kViewDate, 10, 2, 3);          // due on the day
-  purchaseLine(QStringLiteral("P02"), QStringLiteral("A"), before, QDate(), 4, 0, 0);             // by its order date
-  purchaseLine(QStringLiteral("P03"), QStringLiteral("A"), before, after, 7, 0, 0);               // due after
-  purchaseLine(QStringLiteral("P04"), QStringLiteral("A"), after, QDate(), 7, 0, 0);              // ordered after
-  purchaseLine(QStringLiteral("P05"), QStringLiteral("A"), before, before, 6, 0, 0, true, QStringLiteral("demo"));  // closed
-  purchaseLine(QStringLiteral("P06"), QStringLiteral("A"), before, before, 10, 4, 6);             // all in
-  purchaseLine(QStringLiteral("P07"), QStringLiteral("A"), before, before, 5, 0, 0, false);       // not audited
-  purchaseLine(QStringLiteral("P08"), QStringLiteral("C"), before, before, 5, 0, 0);              // not a listed part
+  purchaseLine(QStringLiteral("P01"), QStringLiteral("A"), before, kViewDate, 10, 2, 3);  // due on the day
+  purchaseLine(QStringLiteral("P02"), QStringLiteral("A"), before, QDate(), 4, 0, 0);     // by its order date
+  purchaseLine(QStringLiteral("P03"), QStringLiteral("A"), before, after, 7, 0, 0);       // due after
+  purchaseLine(QStringLiteral("P04"), QStringLiteral("A"), after, QDate(), 7, 0, 0);      // ordered after
+  purchaseLine(QStringLiteral("P05"), QStringLiteral("A"), before, before, 6, 0, 0, true,
+               QStringLiteral("demo"));                                                      // closed
+  purchaseLine(QStringLiteral("P06"), QStringLiteral("A"), before, before, 10, 4, 6);        // all in
+  purchaseLine(QStringLiteral("P07"), QStringLiteral("A"), before, before, 5, 0, 0, false);  // not audited
+  purchaseLine(QStringLiteral("P08"), QStringLiteral("C"), before, before, 5, 0, 0);         // not a listed part
   purchaseLine(QStringLiteral("P09"), QStringLiteral("B"), before, before, 3, 0, 0, true, {}, QStringLiteral("F2"));
   purchaseLine(QStringLiteral("P10"), QStringLiteral("B"), before, before, 2, 1, 0, true, {}, QStringLiteral("F'1"));
-  purchaseLine(QStringLiteral("P11"), QStringLiteral("B"), before, before, 9, 0, 0);              // no factory
+  purchaseLine(QStringLiteral("P11"), QStringLiteral("B"), before, before, 9, 0, 0);  // no factory
   purchaseLine(QStringLiteral("P12"), QStringLiteral("Q'X"), before, before, 1.5, 0, 0);
   // Shipped straight to the customer: never in stock, so never in transit.
   purchaseLine(QStringLiteral("P13"), QStringLiteral("A"), before, before, 8, 0, 0, true, {}, QVariant(),
@@ -152,10 +160,12 @@ TEST_F(KittingDetailTest, OpenPurchaseLinesDueByTheDateOfTheListedPartsAndFactor
                                  QStringLiteral("P11|B|9|part"), QStringLiteral("P12|Q'X|1.5|part")};
   const Case cases[] = {
       {"every factory", QString(), everyFactory},
-      {"factory F'1 and lines without one", QStringLiteral("N''F''''1''"),
+      {"factory F'1 and lines without one",
+       QStringLiteral("N''F''''1''"),
        {QStringLiteral("P01|A|5|part"), QStringLiteral("P02|A|4|part"), QStringLiteral("P10|B|1|part"),
         QStringLiteral("P11|B|9|part"), QStringLiteral("P12|Q'X|1.5|part")}},
-      {"factories F2 and F3", QStringLiteral("N''F2'',N''F3''"),
+      {"factories F2 and F3",
+       QStringLiteral("N''F2'',N''F3''"),
        {QStringLiteral("P01|A|5|part"), QStringLiteral("P02|A|4|part"), QStringLiteral("P09|B|3|part"),
         QStringLiteral("P11|B|9|part"), QStringLiteral("P12|Q'X|1.5|part")}},
   };
@@ -171,11 +181,12 @@ TEST_F(KittingDetailTest, OpenPurchaseLinesDueByTheDateOfTheListedPartsAndFactor
   // demand: none of these parts is reserved by lot for special orders, so
   // their lines stand under no order, and a sales-order row lists none.
   const QString components = prefix_ + QStringLiteral("_comp");
-  db::executeText(conn_, QStringLiteral("create table %1 (socode nvarchar(40), soseq int, sotype int)").arg(components));
+  db::executeText(conn_,
+                  QStringLiteral("create table %1 (socode nvarchar(40), soseq int, sotype int)").arg(components));
   db::executeText(conn_, QStringLiteral("insert into %1 values (N'SO''1', 3, 1)").arg(components));
   run(host::kitting::kPurchaseDetailProcedure,
-      {filter(kViewDate.toString(Qt::ISODate)), QString(), bracketed(mainTable()), components,
-       QStringLiteral("SO'1"), QStringLiteral("3"), QStringLiteral("YDGL"), bracketed(partTable())},
+      {filter(kViewDate.toString(Qt::ISODate)), QString(), bracketed(mainTable()), components, QStringLiteral("SO'1"),
+       QStringLiteral("3"), QStringLiteral("YDGL"), bracketed(partTable())},
       parts);
   EXPECT_EQ(mainRows(QStringLiteral("cPOID"), QStringLiteral("cInvCode")), QStringList{});
   // The row arguments left empty, as the Detail button leaves them; a day
@@ -214,13 +225,18 @@ TEST_F(KittingDetailTest, UnissuedMaterialOfReleasedOrdersInBothCallForms) {
     QStringList expected;
   };
   const Case cases[] = {
-      {"eight arguments", {filter(date), QString(), bracketed(mainTable()), QStringLiteral("T_comp"), QString(),
-                           QString(), QString(), bracketed(partTable())}, all},
-      {"eight arguments, factory F1", {filter(date), QStringLiteral("N''F1''"), bracketed(mainTable()), QString(),
-                                       QString(), QString(), QString(), bracketed(partTable())}, inF1},
+      {"eight arguments",
+       {filter(date), QString(), bracketed(mainTable()), QStringLiteral("T_comp"), QString(), QString(), QString(),
+        bracketed(partTable())},
+       all},
+      {"eight arguments, factory F1",
+       {filter(date), QStringLiteral("N''F1''"), bracketed(mainTable()), QString(), QString(), QString(), QString(),
+        bracketed(partTable())},
+       inF1},
       {"four arguments", {filter(date), QString(), bracketed(mainTable()), bracketed(partTable())}, all},
-      {"four arguments, factory F1", {filter(date), QStringLiteral("N''F1''"), bracketed(mainTable()),
-                                      bracketed(partTable())}, inF1},
+      {"four arguments, factory F1",
+       {filter(date), QStringLiteral("N''F1''"), bracketed(mainTable()), bracketed(partTable())},
+       inF1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,7 +250,8 @@ TEST_F(KittingDetailTest, ACallWithoutItsTablesOrDateIsRefusedAndLeavesTheLastRe
   const QList<int> parts{partOf(QStringLiteral("A"))};
   const QString date = kViewDate.toString(Qt::ISODate);
   run(host::kitting::kPurchaseDetailProcedure,
-      {filter(date), QString(), bracketed(mainTable()), QString(), QString(), QString(), QString(), bracketed(partTable())},
+      {filter(date), QString(), bracketed(mainTable()), QString(), QString(), QString(), QString(),
+       bracketed(partTable())},
       parts);
   const QStringList kept{QStringLiteral("P01|A|4|part")};
   ASSERT_EQ(mainRows(QStringLiteral("cPOID"), QStringLiteral("cInvCode")), kept);
@@ -244,12 +261,15 @@ TEST_F(KittingDetailTest, ACallWithoutItsTablesOrDateIsRefusedAndLeavesTheLastRe
     QStringList args;
   };
   const Case cases[] = {
-      {"purchase without its part table", host::kitting::kPurchaseDetailProcedure,
+      {"purchase without its part table",
+       host::kitting::kPurchaseDetailProcedure,
        {filter(date), QString(), bracketed(mainTable())}},
-      {"purchase without a date", host::kitting::kPurchaseDetailProcedure,
+      {"purchase without a date",
+       host::kitting::kPurchaseDetailProcedure,
        {QStringLiteral(" partid=''1''"), QString(), bracketed(mainTable()), QString(), QString(), QString(), QString(),
         bracketed(partTable())}},
-      {"production with a part table that is no name", host::kitting::kProductionDetailProcedure,
+      {"production with a part table that is no name",
+       host::kitting::kProductionDetailProcedure,
        {filter(date), QString(), bracketed(mainTable()), QStringLiteral("TEMPDB..[x]; drop table Inventory --]")}},
   };
   for (const Case& c : cases) {

@@ -44,11 +44,11 @@ TEST(KittingPlan, TheScarcestItemDecidesAndFixedLinesDoNotCount) {
 
 TEST(KittingPlan, CapsAtTheOpenQuantityAndLeavesOutHeadsWithoutKitLines) {
   FreeStock stock{{"X", 1000}};
-  const auto kits = planKits({KitHead{"A", 1, 10, 4}, KitHead{"B", 2, 10, 10}, KitHead{"C", 3, 0, 5},
-                              KitHead{"D", 4, 10, -2}},
-                             {KitLine{"A", "X", 10, true}, KitLine{"B", "X", 10, false}, KitLine{"C", "X", 10, true},
-                              KitLine{"D", "X", 10, true}, KitLine{"Gone", "X", 10, true}},
-                             stock);
+  const auto kits =
+      planKits({KitHead{"A", 1, 10, 4}, KitHead{"B", 2, 10, 10}, KitHead{"C", 3, 0, 5}, KitHead{"D", 4, 10, -2}},
+               {KitLine{"A", "X", 10, true}, KitLine{"B", "X", 10, false}, KitLine{"C", "X", 10, true},
+                KitLine{"D", "X", 10, true}, KitLine{"Gone", "X", 10, true}},
+               stock);
   // B has only a fixed line, C no order quantity: neither gets a count.
   EXPECT_EQ(counts(kits), "A=4 D=0");
   EXPECT_DOUBLE_EQ(stock.value("X"), 996);
@@ -60,6 +60,5 @@ TEST(KittingPlan, DecimalFiguresGiveTheWholeKitsTheyHold) {
   EXPECT_EQ(counts(planKits({KitHead{"B", 1, 10, 100}}, {KitLine{"B", "Y", 1, true}}, stock)), "B=0");
   EXPECT_EQ(counts(planKits({KitHead{"C", 1, 10, 100}}, {KitLine{"C", "Missing", 1, true}}, stock)), "C=0");
 }
-
 
 }  // namespace

@@ -25,7 +25,8 @@ class Warehouses final : public hostapi::KittingForm {
 
 QString quoted(const QStringList& texts) {
   QStringList parts;
-  for (QString t : texts) parts << QStringLiteral("N'") + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+  for (QString t : texts)
+    parts << QStringLiteral("N'") + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
   return parts.join(QLatin1Char(','));
 }
 
@@ -71,10 +72,11 @@ class KittingServiceTest : public ::testing::Test {
   }
   // A component line; gives allocateid.
   QString productionLine(const QString& modid, const QString& invName, double qty, bool follows) {
-    account_.Execute(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, Qty, FVFlag) values (%1, N'%2', %3, %4)")
-                         .arg(modid, item(invName))
-                         .arg(qty)
-                         .arg(follows ? 1 : 0));
+    account_.Execute(
+        QStringLiteral("insert into mom_moallocate (MoDId, InvCode, Qty, FVFlag) values (%1, N'%2', %3, %4)")
+            .arg(modid, item(invName))
+            .arg(qty)
+            .arg(follows ? 1 : 0));
     return QString::number(lastId(QStringLiteral("AllocateId"), QStringLiteral("mom_moallocate")));
   }
   QString outsourcingHead(double qty, double received) {
@@ -102,18 +104,19 @@ class KittingServiceTest : public ::testing::Test {
   void stock(const QString& invName, const QString& warehouse, double onHand, double locked = 0, double stopped = 0,
              double out = 0, double transOut = 0, const QString& demand = QString()) {
     static int itemId = 900000;
-    account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity, ipeqty, fStopQuantity, "
-                                    "fOutQuantity, fTransOutQuantity, isotype, isodid) "
-                                    "values (%1, N'%2', N'%3', %4, %5, %6, %7, %8, %9, N'%10')")
-                         .arg(++itemId)
-                         .arg(warehouse, item(invName))
-                         .arg(onHand)
-                         .arg(locked)
-                         .arg(stopped)
-                         .arg(out)
-                         .arg(transOut)
-                         .arg(demand.isEmpty() ? 0 : 1)
-                         .arg(demand));
+    account_.Execute(
+        QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity, ipeqty, fStopQuantity, "
+                       "fOutQuantity, fTransOutQuantity, isotype, isodid) "
+                       "values (%1, N'%2', N'%3', %4, %5, %6, %7, %8, %9, N'%10')")
+            .arg(++itemId)
+            .arg(warehouse, item(invName))
+            .arg(onHand)
+            .arg(locked)
+            .arg(stopped)
+            .arg(out)
+            .arg(transOut)
+            .arg(demand.isEmpty() ? 0 : 1)
+            .arg(demand));
   }
 
   // The ticked heads as the refer form hands them over: key and priority,
@@ -202,11 +205,11 @@ TEST_F(KittingServiceTest, OnlyFreeStockOfTheAcceptedWarehousesCounts) {
   const QString l = productionLine(h, "X", 100, true);
   // A lock has already left the on-hand quantity (the lock writer moves it
   // into ipeqty): only stopped and outgoing stock come off it.
-  stock("X", "K1", 50, 5, 4, 3, 2);   // 41 free
-  stock("X", "K3", 10);               // accepted too
-  stock("X", "K2", 100);              // not accepted
+  stock("X", "K1", 50, 5, 4, 3, 2);                           // 41 free
+  stock("X", "K3", 10);                                       // accepted too
+  stock("X", "K2", 100);                                      // not accepted
   stock("X", "K1", 100, 0, 0, 0, 0, QStringLiteral("SO-1"));  // serves a demand
-  stock("X", "K3", 1, 0, 5);          // short: takes nothing from the others
+  stock("X", "K3", 1, 0, 5);                                  // short: takes nothing from the others
   db::Recordset heads = priorities("modid", {{h, "1"}});
   EXPECT_EQ(kit(0, heads, {l}, {"X"}, {"K1", "K3"}), (QMap<QString, double>{{h, 51}}));
   db::Recordset again = priorities("modid", {{h, "1"}});

@@ -2,16 +2,16 @@
 // components create them: the voucher-format service, the user-defined item
 // definitions and the resource log.
 
-#include "common/listdoc/listdoc.h"
-#include "host/ui/controls/voucher_head_widget.h"
-#include "host/services/core/service_classes.h"
 #include "hostapi/host_objects.h"
+#include "common/listdoc/listdoc.h"
+#include "host/services/core/service_classes.h"
+#include "host/ui/controls/voucher_head_widget.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace {
 
@@ -40,19 +40,22 @@ class HostObjects : public ::testing::Test {
   }
   // The columns the filter header's template query gives a card's mode.
   QStringList templateColumns(bool outsourcing) {
-    const QString text = outsourcing
-        ? QStringLiteral("select om_mohead_fl.*,darrivedate as darrivedates,darrivedate as darrivedatee,ddate as ddates,"
-                         "ddate as ddatee,dstartdate as dstartdates,dstartdate as dstartdatee,b.* from om_mohead_fl "
-                         "inner join om_mobody on om_mohead_fl.moid=om_mobody.moid inner join  (select cinvcode as "
-                         "m_cinvcode,momaterialsid as m_momaterialsid,cinvname as m_cinvname,drequireddate as "
-                         "m_drequireddate,cwhcode as m_cwhcode,cwhname as m_cwhname from om_momaterialsbody_fl) as b  "
-                         "on 1=2 where 1=2")
-        : QStringLiteral("select *,DueDate as DueDateE,DueDate as DueDateS,Startdate as StartdateE,Startdate as "
-                         "StartdateS,b.* from v_st_mom_orderdetail_fl inner join  (select allocateid as "
-                         "m_allocateid,modid as m_modid,invcode as m_invcode,invname as m_invname,OpSeq as "
-                         "m_opseq,OpDecs as m_opdecs,DeptName as m_deptname,Dept as m_dept,whcode as m_whcode,whname "
-                         "as m_whname,DemDate as m_Demdate from v_mom_moallocate where isnull(ProCostFlag,0) =1 ) as b "
-                         " on 1=2 where 1=2");
+    const QString text =
+        outsourcing
+            ? QStringLiteral(
+                  "select om_mohead_fl.*,darrivedate as darrivedates,darrivedate as darrivedatee,ddate as ddates,"
+                  "ddate as ddatee,dstartdate as dstartdates,dstartdate as dstartdatee,b.* from om_mohead_fl "
+                  "inner join om_mobody on om_mohead_fl.moid=om_mobody.moid inner join  (select cinvcode as "
+                  "m_cinvcode,momaterialsid as m_momaterialsid,cinvname as m_cinvname,drequireddate as "
+                  "m_drequireddate,cwhcode as m_cwhcode,cwhname as m_cwhname from om_momaterialsbody_fl) as b  "
+                  "on 1=2 where 1=2")
+            : QStringLiteral(
+                  "select *,DueDate as DueDateE,DueDate as DueDateS,Startdate as StartdateE,Startdate as "
+                  "StartdateS,b.* from v_st_mom_orderdetail_fl inner join  (select allocateid as "
+                  "m_allocateid,modid as m_modid,invcode as m_invcode,invname as m_invname,OpSeq as "
+                  "m_opseq,OpDecs as m_opdecs,DeptName as m_deptname,Dept as m_dept,whcode as m_whcode,whname "
+                  "as m_whname,DemDate as m_Demdate from v_mom_moallocate where isnull(ProCostFlag,0) =1 ) as b "
+                  " on 1=2 where 1=2");
     db::Recordset rs;
     rs.Open(text, account_);
     QStringList names;
@@ -116,16 +119,16 @@ TEST_F(HostObjects, VoucherFormatGivesEachFilterCardItsFieldsInOrder) {
     pairs.sort();
     EXPECT_EQ(sortedDates, pairs) << c.card;
     // The material and order fields the query button and the checks read.
-    const QStringList keys = c.outsourcing
-        ? QStringList{"ccode", "cinvcode", "cinvname", "cdepcode", "cdepname", "m_cinvcode", "m_cinvname"}
-        : QStringList{"mocode", "invcode", "invname", "mdept", "deptname", "m_invcode", "m_invname", "m_dept"};
+    const QStringList keys =
+        c.outsourcing
+            ? QStringList{"ccode", "cinvcode", "cinvname", "cdepcode", "cdepname", "m_cinvcode", "m_cinvname"}
+            : QStringList{"mocode", "invcode", "invname", "mdept", "deptname", "m_invcode", "m_invname", "m_dept"};
     for (const QString& k : keys) EXPECT_TRUE(fields.contains(k)) << c.card << ": " << k.toStdString();
     // The fields with a reference picker are the mode's picker keys.
-    QStringList pickers = c.outsourcing
-        ? QStringList{"ccode", "cinvcode", "cinvstd", "ccomunitcode", "cinvm_unit", "cfree1", "cfree2", "cdepcode",
-                      "m_cinvcode"}
-        : QStringList{"mocode", "invcode", "invstd", "unitid", "unitcode", "free1", "free2", "mdept", "m_invcode",
-                      "m_dept"};
+    QStringList pickers = c.outsourcing ? QStringList{"ccode",  "cinvcode", "cinvstd",  "ccomunitcode", "cinvm_unit",
+                                                      "cfree1", "cfree2",   "cdepcode", "m_cinvcode"}
+                                        : QStringList{"mocode", "invcode", "invstd", "unitid",    "unitcode",
+                                                      "free1",  "free2",   "mdept",  "m_invcode", "m_dept"};
     pickers.sort();
     references.sort();
     EXPECT_EQ(references, pickers) << c.card;
@@ -149,8 +152,8 @@ TEST_F(HostObjects, VoucherHeadPanelLoadsAFilterCardsFormat) {
       EXPECT_NE(head.ItemState(i).caption, names[i]) << c << ": the item has its caption";
     }
     db::Recordset empty;
-    empty.Open(QStringLiteral("select * from %1 where 1=2").arg(card == QLatin1String("ST12") ? "v_st_mom_orderdetail_fl"
-                                                                                             : "om_mohead_fl"),
+    empty.Open(QStringLiteral("select * from %1 where 1=2")
+                   .arg(card == QLatin1String("ST12") ? "v_st_mom_orderdetail_fl" : "om_mohead_fl"),
                account_);
     head.AddNew(0, listdoc::ListDoc::fromRecordset(empty).document());
     head.setHeaderText(QStringLiteral("iqty"), QStringLiteral("3"));
@@ -177,7 +180,8 @@ TEST_F(HostObjects, VoucherFormatOfAnotherCardsTemplateOrANonNumberIsEmpty) {
     EXPECT_TRUE(rs->Eof()) << c.card << " " << c.id.toStdString();
   }
   // Blanks around the arguments are no part of them.
-  std::shared_ptr<db::Recordset> rs = service->GetVoucherFormat(account_, QStringLiteral(" ST10 "), st10 + QLatin1Char(' '));
+  std::shared_ptr<db::Recordset> rs =
+      service->GetVoucherFormat(account_, QStringLiteral(" ST10 "), st10 + QLatin1Char(' '));
   EXPECT_FALSE(rs->Eof());
 }
 
@@ -194,9 +198,9 @@ TEST_F(HostObjects, UserDefineGivesDecimalPlacesOfNumericItems) {
     const char* key;
     const char* places;
   } cases[] = {
-      {"defcdefine7", "4"},  {"DEFCDEFINE7", "4"}, {"defcdefine5", "0"}, {"defcdefine1", ""},
-      {"defcdefine99", ""},  {"cdefine7", ""},      {"def", ""},           {"defcfree1", ""},
-      {"defcdefine7' or '1'='1", ""},
+      {"defcdefine7", "4"}, {"DEFCDEFINE7", "4"}, {"defcdefine5", "0"},
+      {"defcdefine1", ""},  {"defcdefine99", ""}, {"cdefine7", ""},
+      {"def", ""},          {"defcfree1", ""},    {"defcdefine7' or '1'='1", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(defs->Item(QString::fromLatin1(c.key)), QString::fromLatin1(c.places)) << c.key;
 }

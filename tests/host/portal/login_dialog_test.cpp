@@ -6,12 +6,12 @@
 #include "host/ui/portal/login_dialog.h"
 #include "platform/ui/scripted_ui.h"
 
-#include "host/services/account/account.h"
 #include "host/db/account/account_upgrade.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "host/ui/portal/account_choice.h"
-#include "support/account_engine.h"
 #include "platform/sys/registry.h"
+#include "support/account_engine.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -42,7 +42,8 @@ TEST(LoginDialogTest, RefusalsAreShownInTheDialogInItsLanguage) {
       {"no user", demoFields(QString()), text(QStringLiteral("Wareside.Host.Login.UserRequired"))},
       {"no user, Chinese", demoFields(QString(), QString(), QStringLiteral("zh-cn")),
        text(QStringLiteral("Wareside.Host.Login.UserRequired"), QStringLiteral("zh-cn"))},
-      {"no account", [] {
+      {"no account",
+       [] {
          auto f = demoFields(QStringLiteral("demo"));
          f.connectionText.clear();
          return f;
@@ -51,7 +52,8 @@ TEST(LoginDialogTest, RefusalsAreShownInTheDialogInItsLanguage) {
       {"unknown user", demoFields(QStringLiteral("nobody")), QStringLiteral("nobody")},
       {"wrong password", demoFields(QStringLiteral("clerk"), QStringLiteral("wrong")), QStringLiteral("password")},
       {"missing password", demoFields(QStringLiteral("clerk")), QStringLiteral("password")},
-      {"account file missing", [] {
+      {"account file missing",
+       [] {
          auto f = demoFields(QStringLiteral("demo"));
          f.connectionText = QStringLiteral("sqlite:/nonexistent/folder/none.wsa");
          return f;
@@ -279,11 +281,10 @@ TEST(LoginDialogTest, AccountFaultsAreToldInTheChosenLanguage) {
 
 TEST(LoginDialogTest, AnAccountOfALaterVersionIsRefusedInTheChosenLanguage) {
   QString error;
-  const QString target = testsupport::newAccount(scratchFolder(), QStringLiteral("newer.wsa"), QStringLiteral("newer"),
-                                                 [](const QString& where, QString* why) {
-                                                   return host::createAccount(where, host::AccountOptions(), why);
-                                                 },
-                                                 &error);
+  const QString target = testsupport::newAccount(
+      scratchFolder(), QStringLiteral("newer.wsa"), QStringLiteral("newer"),
+      [](const QString& where, QString* why) { return host::createAccount(where, host::AccountOptions(), why); },
+      &error);
   ASSERT_FALSE(target.isEmpty()) << error.toStdString();
   const QString connectionText = testsupport::accountConnectionText(target);
   const int newer = host::programSchemaVersion() + 1;
@@ -312,15 +313,14 @@ TEST(LoginDialogTest, AnAccountOfALaterVersionIsRefusedInTheChosenLanguage) {
 // table is taken again over the table.
 TEST(LoginDialogTest, AnAccountWhoseUpgradeFailsIsRefusedWithTheReason) {
   QString error;
-  const QString target = testsupport::newAccount(scratchFolder(), QStringLiteral("failing.wsa"),
-                                                 QStringLiteral("failing upgrade"),
-                                                 [](const QString& where, QString* why) {
-                                                   return host::createAccount(where, host::AccountOptions(), why);
-                                                 },
-                                                 &error);
+  const QString target = testsupport::newAccount(
+      scratchFolder(), QStringLiteral("failing.wsa"), QStringLiteral("failing upgrade"),
+      [](const QString& where, QString* why) { return host::createAccount(where, host::AccountOptions(), why); },
+      &error);
   ASSERT_FALSE(target.isEmpty()) << error.toStdString();
   const QString connectionText = testsupport::accountConnectionText(target);
-  const QString forgotten = QStringLiteral("select count(*) from WS_SchemaStep where cName like N'%translator_version.sql'");
+  const QString forgotten =
+      QStringLiteral("select count(*) from WS_SchemaStep where cName like N'%translator_version.sql'");
   {
     db::Connection c;
     c.Open(connectionText);

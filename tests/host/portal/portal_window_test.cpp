@@ -4,9 +4,9 @@
 
 #include "support.h"
 
+#include "host/db/account/sql_util.h"
 #include "host/services/account/account.h"
 #include "host/services/account/account_admin.h"
-#include "host/db/account/sql_util.h"
 #include "host/ui/portal/portal_functions.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
@@ -130,9 +130,12 @@ TEST_F(PortalWindowTest, ListsEveryFunctionDisabledWhileNoEntryClassIsRegistered
     EXPECT_NE(entries[i].group, host::menuGroupKey(host::portalFunctions()[i].deliverable)) << "a group has no text";
   }
   const std::pair<const char*, const char*> names[] = {
-      {"ST02110301", "Issue by production order"},    {"ST02110302", "Issue by outsourcing order"},
-      {"ST02110303", "Transfer by production order"}, {"ST02110304", "Transfer by outsourcing order"},
-      {"ST021099", "Outbound weighing"},              {"ST040599", "Kitting outlook"},
+      {"ST02110301", "Issue by production order"},
+      {"ST02110302", "Issue by outsourcing order"},
+      {"ST02110303", "Transfer by production order"},
+      {"ST02110304", "Transfer by outsourcing order"},
+      {"ST021099", "Outbound weighing"},
+      {"ST040599", "Kitting outlook"},
   };
   for (const auto& [id, name] : names) {
     const auto* e = entry(entries, QString::fromLatin1(id));
@@ -141,11 +144,13 @@ TEST_F(PortalWindowTest, ListsEveryFunctionDisabledWhileNoEntryClassIsRegistered
   }
   EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110301")));
   EXPECT_TRUE(script_.messages().isEmpty());
-  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.HintNone")))
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(),
+            text(QStringLiteral("Wareside.Host.Portal.HintNone")))
       << "nothing to double-click: the hint says where the reasons are";
   registerFakeIssuedesk();
   portal.refreshFunctions();
-  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.Hint")));
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(),
+            text(QStringLiteral("Wareside.Host.Portal.Hint")));
 }
 
 TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
@@ -153,8 +158,10 @@ TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
   host::PortalWindow portal(login);
   const auto entries = portal.menuEntries();
   const std::pair<const char*, const char*> names[] = {
-      {"ST02110301", "按生产订单发料"}, {"ST02110302", "按委外订单发料"},
-      {"ST02110303", "按生产订单调拨"}, {"ST02110304", "按委外订单调拨"},
+      {"ST02110301", "按生产订单发料"},
+      {"ST02110302", "按委外订单发料"},
+      {"ST02110303", "按生产订单调拨"},
+      {"ST02110304", "按委外订单调拨"},
   };
   for (const auto& [id, name] : names) {
     const auto* e = entry(entries, QString::fromLatin1(id));
@@ -320,8 +327,8 @@ TEST_F(PortalWindowTest, ReportsEntriesThatCannotBeCalled) {
       const int before = script_.messages().size();
       EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110302"))) << c.what;
       ASSERT_EQ(script_.messages().size(), before + 1) << c.what;
-      EXPECT_TRUE(script_.messages().last().contains(c.expectedPart)) << c.what << ": "
-                                                                      << script_.messages().last().toStdString();
+      EXPECT_TRUE(script_.messages().last().contains(c.expectedPart))
+          << c.what << ": " << script_.messages().last().toStdString();
     }
     issuedesk_.reset();
   }
@@ -381,13 +388,18 @@ TEST_F(PortalWindowTest, OtherLaunchKindsAreCalledThroughTheirEntryInterfaces) {
     QStringList calls;
   };
   const Case cases[] = {
-      {"ST03080102", "Earmarklot.clsStockReservBatch",
+      {"ST03080102",
+       "Earmarklot.clsStockReservBatch",
        {QStringLiteral("SetReservFlag 0"), QString::fromUtf8("Showform 销售")}},
-      {"ST030803", "Earmarkorder.clsStockReservBatch",
+      {"ST030803",
+       "Earmarkorder.clsStockReservBatch",
        {QStringLiteral("SetReservFlag 1"), QString::fromUtf8("Showform 生产")}},
-      {"ST030804", "Earmarkorder.clsStockReservBatch",
+      {"ST030804",
+       "Earmarkorder.clsStockReservBatch",
        {QStringLiteral("SetReservFlag 1"), QString::fromUtf8("Showform 委外")}},
-      {"ST070201", "Serialbook.clsSNArchives", {QStringLiteral("SetbusinessObject"), QStringLiteral("Show [] nothing []")}},
+      {"ST070201",
+       "Serialbook.clsSNArchives",
+       {QStringLiteral("SetbusinessObject"), QStringLiteral("Show [] nothing []")}},
       {"ST021099", "Weighout.clsCKCZClient", {QStringLiteral("ShowForm")}},
   };
   for (const Case& c : cases) {
@@ -494,7 +506,8 @@ TEST_F(PortalWindowTest, AReleaseFunctionOpensItsWorkbenchInReleaseMode) {
     std::shared_ptr<ModeWorkbenchEntry> entry, other;
     {
       host::PortalWindow portal(clerk);
-      const com::ScopedClass fake(sales, [&] { return entry = std::make_shared<ModeWorkbenchEntry>(log, c.honoursFlag); });
+      const com::ScopedClass fake(sales,
+                                  [&] { return entry = std::make_shared<ModeWorkbenchEntry>(log, c.honoursFlag); });
       const com::ScopedClass fakeOrders(orders,
                                         [&] { return other = std::make_shared<ModeWorkbenchEntry>(otherLog, false); });
       portal.refreshFunctions();
@@ -580,8 +593,7 @@ TEST_F(PortalWindowTest, StartsOnlyTheFunctionsWhoseRightTheUserHolds) {
     const char* menuId;
     bool enabled;
   };
-  const Case cases[] = {
-      {"ST02110301", true}, {"ST02110302", true}, {"ST02110303", false}, {"ST02110304", false}};
+  const Case cases[] = {{"ST02110301", true}, {"ST02110302", true}, {"ST02110303", false}, {"ST02110304", false}};
   const auto entries = portal.menuEntries();
   for (const Case& c : cases) {
     const auto* e = entry(entries, QString::fromLatin1(c.menuId));
@@ -594,7 +606,8 @@ TEST_F(PortalWindowTest, StartsOnlyTheFunctionsWhoseRightTheUserHolds) {
   }
   EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110303")));
   ASSERT_EQ(script_.messages().size(), 1);
-  EXPECT_TRUE(script_.messages().last().contains(QStringLiteral("ST010102"))) << script_.messages().last().toStdString();
+  EXPECT_TRUE(script_.messages().last().contains(QStringLiteral("ST010102")))
+      << script_.messages().last().toStdString();
   EXPECT_TRUE(log_.calls.empty()) << "a function without its right is not started";
 
   ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110301")));

@@ -87,11 +87,12 @@ class HandOverTest : public ::testing::Test {
     // the chooser lists (so that the choice is what counts); one of the
     // generator's, not of the reservation's linking cases.
     const auto orders = host::sql::rows(
-        account_, QStringLiteral("select o.MoId, o.MoCode, d.MoDId, d.SoDId from mom_order o inner join mom_orderdetail d "
-                                 "on d.MoId = o.MoId where d.InvCode = N'FG004' and d.Status = 3 and d.CloseDate is null "
-                                 "and d.SortSeq = 1 and not exists (select 1 from mom_moallocate a where a.MoDId = d.MoDId "
-                                 "and isnull(a.IssQty, 0) > 0) and not exists (select 1 from mom_orderdetail e where "
-                                 "e.MoId = o.MoId and e.SortSeq > 1) and o.MoCode not like @linkCases order by o.MoCode desc"),
+        account_,
+        QStringLiteral("select o.MoId, o.MoCode, d.MoDId, d.SoDId from mom_order o inner join mom_orderdetail d "
+                       "on d.MoId = o.MoId where d.InvCode = N'FG004' and d.Status = 3 and d.CloseDate is null "
+                       "and d.SortSeq = 1 and not exists (select 1 from mom_moallocate a where a.MoDId = d.MoDId "
+                       "and isnull(a.IssQty, 0) > 0) and not exists (select 1 from mom_orderdetail e where "
+                       "e.MoId = o.MoId and e.SortSeq > 1) and o.MoCode not like @linkCases order by o.MoCode desc"),
         {{QStringLiteral("@linkCases"), QString::fromLatin1(host::demo::kLinkCaseProductionOrders)}});
     ASSERT_FALSE(orders.empty()) << "the demo has an open industrial-fan order";
     moId_ = orders[0][0].toInt();
@@ -138,8 +139,9 @@ TEST_F(HandOverTest, TheChosenOrdersMaterialLinesGoToShowformForMO) {
   // The catalogue's components of the industrial fan, each once, earmarked
   // for the order line's sales line, the whole quantity still to issue.
   const auto expected = host::sql::rows(
-      account_, QStringLiteral("select InvCode, Free1, Free2, ComponentId, SoType, SoDId, SoCode, SoSeq, Qty from "
-                               "mom_moallocate where MoDId = @d order by InvCode"),
+      account_,
+      QStringLiteral("select InvCode, Free1, Free2, ComponentId, SoType, SoDId, SoCode, SoSeq, Qty from "
+                     "mom_moallocate where MoDId = @d order by InvCode"),
       {{QStringLiteral("@d"), moDId_}});
   QStringList wanted;
   for (const auto& r : expected) wanted << row(r);
@@ -165,20 +167,23 @@ TEST_F(HandOverTest, TheChosenOrdersMaterialLinesGoToShowformForMO) {
       EXPECT_EQ(r[5].toString(), salesLine_);
     }
     // Lines the reservation takes: LP special-order items that are used up.
-    EXPECT_GT(host::sql::scalar(account_, QStringLiteral("select count(*) from ") + log.table +
-                                              QStringLiteral(" v inner join Inventory i on i.cInvCode = v.invcode where "
-                                                             "i.cSRPolicy = N'LP' and i.bspecialorder = 1 and i.bComsume = 1"))
+    EXPECT_GT(host::sql::scalar(account_,
+                                QStringLiteral("select count(*) from ") + log.table +
+                                    QStringLiteral(" v inner join Inventory i on i.cInvCode = v.invcode where "
+                                                   "i.cSRPolicy = N'LP' and i.bspecialorder = 1 and i.bComsume = 1"))
                   .toInt(),
               0);
     // Every order listed has lines to hand over (made for a line, an order or
     // a demand), the chosen one among them.
     EXPECT_TRUE(listed_.contains(moCode_));
     for (const QString& code : listed_)
-      EXPECT_GT(host::sql::scalar(account_, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail "
-                                                           "d on d.MoDId = a.MoDId inner join mom_order o on o.MoId = d.MoId "
-                                                           "where o.MoCode = @c and a.SoType in (1, 4, 5) and isnull(a.SoDId, N'') <> N'' "
-                                                           "and a.Qty > isnull(a.IssQty, 0)"),
-                                  {{QStringLiteral("@c"), code}})
+      EXPECT_GT(host::sql::scalar(
+                    account_,
+                    QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail "
+                                   "d on d.MoDId = a.MoDId inner join mom_order o on o.MoId = d.MoId "
+                                   "where o.MoCode = @c and a.SoType in (1, 4, 5) and isnull(a.SoDId, N'') <> N'' "
+                                   "and a.Qty > isnull(a.IssQty, 0)"),
+                    {{QStringLiteral("@c"), code}})
                     .toInt(),
                 0)
           << code.toStdString();
@@ -189,8 +194,9 @@ TEST_F(HandOverTest, TheChosenOrdersMaterialLinesGoToShowformForMO) {
     // Another order chosen: its own lines go.
     ASSERT_GE(listed_.size(), 2) << "the demo lists more than one order";
     const QString other = listed_.last() == moCode_ ? listed_.first() : listed_.last();
-    const QString otherLine = host::sql::scalar(account_, QStringLiteral("select min(d.SoDId) from mom_orderdetail d inner join "
-                                                                        "mom_order o on o.MoId = d.MoId where o.MoCode = @c"),
+    const QString otherLine = host::sql::scalar(account_,
+                                                QStringLiteral("select min(d.SoDId) from mom_orderdetail d inner join "
+                                                               "mom_order o on o.MoId = d.MoId where o.MoCode = @c"),
                                                 {{QStringLiteral("@c"), other}})
                                   .toString();
     ASSERT_NE(otherLine, salesLine_);
@@ -240,8 +246,10 @@ TEST_F(HandOverTest, WithoutAnOrderToHandOverTheClerkIsTold) {
   HandOverLog log;
   const com::ScopedClass fake(kEntryClass, [&log] { return std::make_shared<FakeReservationEntry>(log); });
   // Every open order closed for the test, opened again after it.
-  const auto open = host::sql::rows(account_, QStringLiteral("select MoDId from mom_orderdetail where CloseDate is null"));
-  host::sql::exec(account_, QStringLiteral("update mom_orderdetail set CloseDate = '2024-06-01' where CloseDate is null"));
+  const auto open =
+      host::sql::rows(account_, QStringLiteral("select MoDId from mom_orderdetail where CloseDate is null"));
+  host::sql::exec(account_,
+                  QStringLiteral("update mom_orderdetail set CloseDate = '2024-06-01' where CloseDate is null"));
   struct Reopen {
     db::Connection& c;
     const std::vector<std::vector<QVariant>>& ids;

@@ -3,8 +3,8 @@
 #include "support/account_engine.h"
 #include "support/demo_account.h"
 
-#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/account.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/core/text_service.h"
 
@@ -30,7 +30,8 @@ class PortalEnvironment : public ::testing::Environment {
     ASSERT_TRUE(g_dir->isValid());
     // The accounts the login dialog remembers go to the test's own registry.
     qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    if (testsupport::accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
+    if (testsupport::accountServerMissing())
+      GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
     QString error;
     g_path = testsupport::newDemoAccount(g_dir->path(), QStringLiteral("demo.wsa"), &error);
     ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
@@ -56,7 +57,8 @@ QString demoConnectionText() { return testsupport::accountConnectionText(g_path)
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, const QString& language) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), user, password, QStringLiteral("2024-06-03"), language, &error);
+  auto login =
+      host::ClientLogin::logIn(demoConnectionText(), user, password, QStringLiteral("2024-06-03"), language, &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;
 }

@@ -5,8 +5,8 @@
 
 #include "host/services/account/login.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <memory>
 #include <ostream>
 

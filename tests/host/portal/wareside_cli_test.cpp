@@ -4,16 +4,16 @@
 
 #include "support.h"
 
-#include "host/services/account/account.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account.h"
 #include "platform/db/db_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -105,17 +105,24 @@ TEST(WaresideTest, BadAccountsAndCommandLinesExitWithTheirCodes) {
   };
   const Case cases[] = {
       {"not a connection string", {QStringLiteral("--account"), QStringLiteral("no such thing")}, 2},
-      {"missing file", {QStringLiteral("--account"), QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("none.wsa"))}, 2},
+      {"missing file",
+       {QStringLiteral("--account"), QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("none.wsa"))},
+       2},
       {"damaged file", {QStringLiteral("--account"), host::sqliteConnectionText(damaged)}, 2},
       {"unknown option", {QStringLiteral("--frobnicate")}, 1},
       {"option without value", {QStringLiteral("--account")}, 1},
       {"bad date", {QStringLiteral("--date"), QStringLiteral("2024-13-01")}, 1},
       {"bad language", {QStringLiteral("--lang"), QStringLiteral("fr-fr")}, 1},
       {"scale without new demo", {QStringLiteral("--scale"), QStringLiteral("2")}, 1},
-      {"bad scale", {QStringLiteral("--new-demo"), dir.filePath(QStringLiteral("x.wsa")), QStringLiteral("--scale"), QStringLiteral("0")}, 1},
+      {"bad scale",
+       {QStringLiteral("--new-demo"), dir.filePath(QStringLiteral("x.wsa")), QStringLiteral("--scale"),
+        QStringLiteral("0")},
+       1},
       {"user id longer than an account holds", {QStringLiteral("--user"), QString(21, u'u')}, 1},
-      {"two passwords", {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"), QStringLiteral("a"),
-                         QStringLiteral("--password-stdin")}, 1},
+      {"two passwords",
+       {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"), QStringLiteral("a"),
+        QStringLiteral("--password-stdin")},
+       1},
       {"password without user", {QStringLiteral("--password-stdin")}, 1},
   };
   for (const Case& c : cases) {
@@ -153,10 +160,12 @@ TEST(WaresideTest, AccountFaultsAreToldInTheChosenLanguage) {
   const QString missing = dir.filePath(QStringLiteral("none.wsa"));
   for (const QString& language : {QStringLiteral("zh-cn"), QStringLiteral("en-us")}) {
     const RunResult run = runWareside(
-        {QStringLiteral("--account"), host::sqliteConnectionText(missing), QStringLiteral("--lang"), language}, dir.path());
+        {QStringLiteral("--account"), host::sqliteConnectionText(missing), QStringLiteral("--lang"), language},
+        dir.path());
     EXPECT_EQ(run.exitCode, 2);
-    const QString expected = text(QStringLiteral("Wareside.Host.Portal.AccountOpenFailed"), language)
-                                 .arg(text(QStringLiteral("Wareside.Host.Portal.Account.Missing"), language).arg(missing));
+    const QString expected =
+        text(QStringLiteral("Wareside.Host.Portal.AccountOpenFailed"), language)
+            .arg(text(QStringLiteral("Wareside.Host.Portal.Account.Missing"), language).arg(missing));
     EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
   }
 }
@@ -229,9 +238,10 @@ TEST(WaresideTest, AReadOnlyAccountIsRefusedSayingSo) {
   ASSERT_EQ(runWareside({QStringLiteral("--new-demo"), path}, dir.path()).exitCode, 0);
   for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
     QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner);
-  const RunResult run = runWareside({QStringLiteral("--account"), host::sqliteConnectionText(path), QStringLiteral("--user"),
-                                     QStringLiteral("demo"), QStringLiteral("--lang"), QStringLiteral("en-us")},
-                                    dir.path());
+  const RunResult run =
+      runWareside({QStringLiteral("--account"), host::sqliteConnectionText(path), QStringLiteral("--user"),
+                   QStringLiteral("demo"), QStringLiteral("--lang"), QStringLiteral("en-us")},
+                  dir.path());
   for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
     QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(run.exitCode, 2);
@@ -256,17 +266,18 @@ TEST(WaresideTest, FirstRunCreatesTheDemoAccountAndShowsTheLoginThenThePortal) {
   // the portal; a wrong password brings the dialog back.
   const QString portalShot = dir.filePath(QStringLiteral("portal.png"));
   const RunResult second = runWareside({QStringLiteral("--user"), QStringLiteral("demo"), QStringLiteral("--lang"),
-                                  QStringLiteral("en-us"), QStringLiteral("--screenshot"), portalShot},
-                                 dir.path());
+                                        QStringLiteral("en-us"), QStringLiteral("--screenshot"), portalShot},
+                                       dir.path());
   ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
   const QImage portal(portalShot);
   ASSERT_FALSE(portal.isNull());
   EXPECT_GT(portal.width(), login.width());
 
   const QString refusedShot = dir.filePath(QStringLiteral("refused.png"));
-  const RunResult refused = runWareside({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"),
-                                   QStringLiteral("wrong"), QStringLiteral("--screenshot"), refusedShot},
-                                  dir.path());
+  const RunResult refused =
+      runWareside({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"),
+                   QStringLiteral("wrong"), QStringLiteral("--screenshot"), refusedShot},
+                  dir.path());
   ASSERT_EQ(refused.exitCode, 0) << refused.err.toStdString();
   const QImage refusedImage(refusedShot);
   ASSERT_FALSE(refusedImage.isNull());
@@ -303,7 +314,8 @@ TEST(WaresideTest, PostgresAccountsThatCannotBeUsedAreRefused) {
     EXPECT_FALSE(run.err.contains(QLatin1String("secret"))) << c.what;
   }
   EXPECT_EQ(host::sql::rows(plain, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname NOT IN "
-                                                  "('pg_catalog', 'information_schema')")).size(),
+                                                  "('pg_catalog', 'information_schema')"))
+                .size(),
             1u);
 }
 

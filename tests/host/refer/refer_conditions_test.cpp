@@ -61,12 +61,13 @@ TEST_P(ReferConditionTest, UpperCasedHeadConditionRunsAfterTheModesOwn) {
   // whole text upper-cased, values in N'' literals.
   const QString codeColumn = info_.outsourcing ? QStringLiteral("ccode") : QStringLiteral("mocode");
   const QStringList open = firstColumn(
-      account_, QStringLiteral("select %1 from %2 where iqty > 0 order by %3").arg(codeColumn, info_.headView, info_.headKey));
+      account_,
+      QStringLiteral("select %1 from %2 where iqty > 0 order by %3").arg(codeColumn, info_.headView, info_.headKey));
   ASSERT_FALSE(open.isEmpty());
   const QString code = open.first();
-  const QStringList expected = firstColumn(
-      account_, QStringLiteral("select %1 from %2 where iqty > 0 and %3 = N'%4' order by %1")
-                    .arg(info_.headKey, info_.headView, codeColumn, code));
+  const QStringList expected =
+      firstColumn(account_, QStringLiteral("select %1 from %2 where iqty > 0 and %3 = N'%4' order by %1")
+                                .arg(info_.headKey, info_.headView, codeColumn, code));
   ASSERT_FALSE(expected.isEmpty());
 
   const QString filterText = QStringLiteral(" 1=1  and ( isnull(sotype,0) ='0' and %1.%2 = N'%3' or 1=2)")
@@ -95,14 +96,15 @@ TEST_P(ReferConditionTest, UpperCasedBodyConditionNamesTheBodyViewUnaliased) {
   const QString invColumn = info_.outsourcing ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
   // A head with at least two component items left to issue.
   const QStringList heads = firstColumn(
-      account_, QStringLiteral("select %1 from %2 where isnull(qty_xy, 0) <> 0 group by %1 having count(distinct %3) > 1 "
-                               "order by %1")
-                    .arg(info_.bodyHeadKey, lines(), invColumn));
+      account_,
+      QStringLiteral("select %1 from %2 where isnull(qty_xy, 0) <> 0 group by %1 having count(distinct %3) > 1 "
+                     "order by %1")
+          .arg(info_.bodyHeadKey, lines(), invColumn));
   ASSERT_FALSE(heads.isEmpty());
   const QString head = heads.first();
-  const QStringList items = firstColumn(
-      account_, QStringLiteral("select %1 from %2 where %3 = %4 and isnull(qty_xy, 0) <> 0 order by %5")
-                    .arg(invColumn, lines(), info_.bodyHeadKey, head, info_.bodyKey));
+  const QStringList items =
+      firstColumn(account_, QStringLiteral("select %1 from %2 where %3 = %4 and isnull(qty_xy, 0) <> 0 order by %5")
+                                .arg(invColumn, lines(), info_.bodyHeadKey, head, info_.bodyKey));
   ASSERT_GE(items.size(), 2);
   const QStringList expected = firstColumn(
       account_, QStringLiteral("select %1 from %2 where %3 = %4 and isnull(qty_xy, 0) <> 0 and %5 = N'%6' order by %1")
@@ -111,26 +113,30 @@ TEST_P(ReferConditionTest, UpperCasedBodyConditionNamesTheBodyViewUnaliased) {
   refer_->setAppendCondition(QStringLiteral("'%1'").arg(head));
   // As the filter's rewrite hands it on: the order kind's view name with
   // "_FL", the whole text upper-cased, the value in lower case.
-  const QString prefix = info_.outsourcing ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_st_moallocate_fl");
-  refer_->setWhereBody(
-      QStringLiteral(" (1=1)  and (%1.%2 = N'%3')").arg(prefix, invColumn, items.first()).toUpper().replace(
-          items.first().toUpper(), items.first().toLower()));
+  const QString prefix =
+      info_.outsourcing ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_st_moallocate_fl");
+  refer_->setWhereBody(QStringLiteral(" (1=1)  and (%1.%2 = N'%3')")
+                           .arg(prefix, invColumn, items.first())
+                           .toUpper()
+                           .replace(items.first().toUpper(), items.first().toLower()));
   QStringList got = bodyKeys();
   got.sort();
   QStringList want = expected;
   want.sort();
   EXPECT_EQ(got, want);
   // An "or" in the filter's text does not reach the lines of other heads.
-  refer_->setWhereBody(QStringLiteral(" (1=1)  AND (%1.%2 = N'%3' OR 1=1)").arg(prefix.toUpper(), invColumn.toUpper(), items.first()));
+  refer_->setWhereBody(
+      QStringLiteral(" (1=1)  AND (%1.%2 = N'%3' OR 1=1)").arg(prefix.toUpper(), invColumn.toUpper(), items.first()));
   for (const QString& k : column(refer_->GetDataBody(false), info_.bodyHeadKey)) EXPECT_EQ(k, head);
 }
 
 TEST_P(ReferConditionTest, AllFlagAlsoListsLinesWithNothingLeftToIssue) {
   // A head with lines fully issued and lines still open.
   const QStringList heads = firstColumn(
-      account_, QStringLiteral("select %1 from %2 group by %1 having sum(case when isnull(qty_xy, 0) = 0 then 1 else 0 end) > 0 "
-                               "and sum(case when isnull(qty_xy, 0) <> 0 then 1 else 0 end) > 0 order by %1")
-                    .arg(info_.bodyHeadKey, lines()));
+      account_,
+      QStringLiteral("select %1 from %2 group by %1 having sum(case when isnull(qty_xy, 0) = 0 then 1 else 0 end) > 0 "
+                     "and sum(case when isnull(qty_xy, 0) <> 0 then 1 else 0 end) > 0 order by %1")
+          .arg(info_.bodyHeadKey, lines()));
   ASSERT_FALSE(heads.isEmpty()) << "the demo account needs partly issued order lines in every mode";
   const QString head = heads.first();
   auto linesWhere = [&](const QString& condition) {
@@ -197,8 +203,11 @@ TEST_P(ReferConditionTest, EveryTextColumnOfTheViewsComparesWithoutRegardToCase)
         case db::DataType::WChar:
         case db::DataType::VarWChar:
         case db::DataType::LongVarWChar:
-        case db::DataType::BSTR: names << probe.Fields(i).Name(); break;
-        default: break;
+        case db::DataType::BSTR:
+          names << probe.Fields(i).Name();
+          break;
+        default:
+          break;
       }
     }
     probe.Close();
@@ -214,10 +223,11 @@ TEST_P(ReferConditionTest, EveryTextColumnOfTheViewsComparesWithoutRegardToCase)
       ++tried;
       const QString count = QStringLiteral("select count(*) from %1 where %2 = %3");
       const int asStored = firstColumn(account_, count.arg(view, name, values::sqlLiteral(mixed))).value(0).toInt();
-      const int upper = firstColumn(account_, count.arg(view.toUpper(), QStringLiteral("%1.%2").arg(view, name).toUpper(),
-                                                        values::sqlLiteral(mixed.toUpper())))
-                            .value(0)
-                            .toInt();
+      const int upper =
+          firstColumn(account_, count.arg(view.toUpper(), QStringLiteral("%1.%2").arg(view, name).toUpper(),
+                                          values::sqlLiteral(mixed.toUpper())))
+              .value(0)
+              .toInt();
       EXPECT_GT(asStored, 0) << view.toStdString() << "." << name.toStdString();
       EXPECT_EQ(upper, asStored) << view.toStdString() << "." << name.toStdString() << " = " << mixed.toStdString();
     }

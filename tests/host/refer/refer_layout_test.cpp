@@ -1,10 +1,10 @@
 // What the refer object hands the form for each mode: keys, layout
 // document, selection rules and list formats.
 
+#include "host/services/core/service_classes.h"
 #include "host/services/refer/refer_factory.h"
 #include "host/services/refer/refer_modes.h"
 #include "host/services/refer/refer_object.h"
-#include "host/services/core/service_classes.h"
 
 #include "platform/xml/dom.h"
 #include "support/print_qstring.h"
@@ -133,7 +133,8 @@ TEST(ReferLayout, RulesAndListFormats) {
 
   const xml::DomDocument formats = refer.ReferListFormat();
   for (const char* name : {"iquantity", "inum", "iinvexchrate", "qty_xy", "qty_cksl", "qty_sub", "js_sub"}) {
-    const xml::Node col = formats.selectSingleNode(QStringLiteral("//formats/col[@name='%1']").arg(QLatin1String(name)));
+    const xml::Node col =
+        formats.selectSingleNode(QStringLiteral("//formats/col[@name='%1']").arg(QLatin1String(name)));
     ASSERT_FALSE(col.isNull()) << name;
     EXPECT_EQ(col.getAttribute("format"), QStringLiteral("#,##0.00")) << name;
   }

@@ -8,8 +8,8 @@
 #include "platform/db/recordset.h"
 #include "support.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -97,9 +97,9 @@ TEST_P(ReferModeTest, HeadRowsCarryTheColumnsTheFormReads) {
   const QStringList columns = doc.columnNames();
   for (const QString& name : {info_.headKey, QStringLiteral("selcol"), QStringLiteral("iqty"), QStringLiteral("yxj")})
     EXPECT_TRUE(columns.contains(name)) << name.toStdString();
-  const QStringList modeColumns = info_.outsourcing
-      ? QStringList{"iquantity", "ccode", "cinvcode", "cvencode", "cdefine16", "isourcemocode"}
-      : QStringList{"qty", "impqty", "mocode", "moseq", "invname", "define16", "molotcode"};
+  const QStringList modeColumns =
+      info_.outsourcing ? QStringList{"iquantity", "ccode", "cinvcode", "cvencode", "cdefine16", "isourcemocode"}
+                        : QStringList{"qty", "impqty", "mocode", "moseq", "invname", "define16", "molotcode"};
   for (const QString& name : modeColumns) EXPECT_TRUE(columns.contains(name)) << name.toStdString();
   for (const QString& name : columns) EXPECT_EQ(name, name.toLower());
   // The priority is a whole number the clerk fills in: empty on every head.
@@ -149,7 +149,8 @@ TEST_P(ReferModeTest, ConditionNarrowsTheHeads) {
 
 TEST_P(ReferModeTest, ComponentFieldsOfTheFilterHeaderSelectHeadsByTheirLines) {
   // The query button's condition names header fields of both kinds.
-  const QString lines = info_.outsourcing ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_mom_moallocate");
+  const QString lines =
+      info_.outsourcing ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_mom_moallocate");
   const QString invcode = info_.outsourcing ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
   db::Recordset rs;
   rs.Open(QStringLiteral("select top 1 l.%1 from %2 l inner join %3 h on h.%4 = l.%4 where h.iqty > 0 order by l.%1")
@@ -204,9 +205,10 @@ TEST_P(ReferModeTest, BodiesOfTheNamedHeads) {
   for (const char* name : {"selcol", "qty_xy", "qty_xyjs", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub", "kots"})
     EXPECT_TRUE(columns.contains(QString::fromLatin1(name))) << name;
   EXPECT_TRUE(columns.contains(info_.bodyKey));
-  const QStringList modeColumns = info_.outsourcing
-      ? QStringList{"iquantity", "cinvaddcode", "cinvstd", "cdefine22", "cinvdefine16"}
-      : QStringList{"qty", "invcode", "opseq", "opdecs", "define37", "invdefine1", "wccode", "wcname"};
+  const QStringList modeColumns =
+      info_.outsourcing
+          ? QStringList{"iquantity", "cinvaddcode", "cinvstd", "cdefine22", "cinvdefine16"}
+          : QStringList{"qty", "invcode", "opseq", "opdecs", "define37", "invdefine1", "wccode", "wcname"};
   for (const QString& name : modeColumns) EXPECT_TRUE(columns.contains(name)) << name.toStdString();
 
   // The body filter names the view's columns qualified and upper-cased.
@@ -240,14 +242,13 @@ TEST_P(ReferModeTest, ExitClosesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReferModeTest, ::testing::Values(0, 1, 2, 3));
 
-
 TEST(ReferCondition, SelectsNothing) {
   struct Case {
     const char* text;
     bool nothing;
   };
-  const Case cases[] = {{" 1=2 ", true}, {"1=2", true}, {"( 1 = 2 )", true}, {" (1=2) ", true},
-                        {" 1=1 ", false}, {"", false},  {"1=2 or 1=1", false}, {"11=2", false}};
+  const Case cases[] = {{" 1=2 ", true},  {"1=2", true}, {"( 1 = 2 )", true},   {" (1=2) ", true},
+                        {" 1=1 ", false}, {"", false},   {"1=2 or 1=1", false}, {"11=2", false}};
   for (const Case& c : cases) EXPECT_EQ(ReferObject::selectsNothing(QString::fromLatin1(c.text)), c.nothing) << c.text;
 }
 

@@ -7,9 +7,9 @@
 #include "platform/xml/dom.h"
 #include "support/demo_account.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>

@@ -7,8 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
-#include "support/clerk_language.h"
 #include "support.h"
+#include "support/clerk_language.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -179,10 +179,14 @@ TEST_F(RefServiceTest, TheRowsPassedStartTicked) {
     QStringList ticked;
   };
   const Case cases[] = {
-      {"two warehouses, padded codes", QStringLiteral("select N'%1 ' as CWHCODE union all select N'%2'").arg(codes_[0], codes_[2]),
-       kSeveral, {codes_[0], codes_[2]}},
-      {"code and name must both match", QStringLiteral("select N'%1' as cwhcode, N'not its name' as cwhname").arg(codes_[1]),
-       kSeveral, {}},
+      {"two warehouses, padded codes",
+       QStringLiteral("select N'%1 ' as CWHCODE union all select N'%2'").arg(codes_[0], codes_[2]),
+       kSeveral,
+       {codes_[0], codes_[2]}},
+      {"code and name must both match",
+       QStringLiteral("select N'%1' as cwhcode, N'not its name' as cwhname").arg(codes_[1]),
+       kSeveral,
+       {}},
       {"no column in common", QStringLiteral("select N'%1' as code").arg(codes_[1]), kSeveral, {}},
       {"no rows", QStringLiteral("select cWhCode as cwhcode from Warehouse where 1=2"), kSeveral, {}},
       {"none passed", QString(), kSeveral, {}},
@@ -310,8 +314,9 @@ TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {
   service.setRefID(QStringLiteral("mom_orderdetailref"));
   service.setMetaXML(kOne);
   // A condition as the workbench builds it, the item rights on "iid".
-  service.setFilterSQL(QStringLiteral(" byProductflag=0 and isnull(status,0) >= 0 AND  ( iid IN (select iId from "
-                                      "Inventory) ) and invcode in (select cinvcode from inventory i with (nolock))"));
+  service.setFilterSQL(
+      QStringLiteral(" byProductflag=0 and isnull(status,0) >= 0 AND  ( iid IN (select iId from "
+                     "Inventory) ) and invcode in (select cinvcode from inventory i with (nolock))"));
   script_.answerDialog(
       [&](QDialog& d) {
         auto& picker = dynamic_cast<PickerDialog&>(d);
@@ -375,9 +380,11 @@ TEST_F(RefServiceTest, TheArchivesReferencesQualifyTheirColumnsAndKeepSerialsFro
   } cases[] = {
       {"Inventory_AA", " bSerial=1  and (#FN[cinvcode] like N'%FG%')",
        "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
-       "i.cInvMnemCode as cinvmnemcode from Inventory i where (i.bSerial=1 and (i.cinvcode like N'%FG%')) order by i.cInvCode"},
+       "i.cInvMnemCode as cinvmnemcode from Inventory i where (i.bSerial=1 and (i.cinvcode like N'%FG%')) order by "
+       "i.cInvCode"},
       {"STSNRef", " cinvcode =N'PT017' ",
-       "select cinvcode from St_RefSn_CurrentStock where cinvsn is not null and cinvcode = N'PT017' order by cinvcode, cinvsn"},
+       "select cinvcode from St_RefSn_CurrentStock where cinvsn is not null and cinvcode = N'PT017' order by cinvcode, "
+       "cinvsn"},
       {"StSnRefBatch", " St_RefSn_CurrentStock.[cinvcode] =N'SA009' ",
        "select cinvcode from St_RefSn_CurrentStock where cinvsn is null and cinvcode = N'SA009' order by cinvcode"},
   };
@@ -404,14 +411,16 @@ TEST_F(RefServiceTest, TheArchivesReferencesQualifyTheirColumnsAndKeepSerialsFro
     connection.Open(hosttest::demoConnectionText());
     const QString warehouse = column(QStringLiteral("select cWhCode from Warehouse order by cWhCode")).value(0);
     for (const auto& [id, free1] : {std::pair{990001, "红"}, std::pair{990002, "红"}, std::pair{990003, "蓝'色"}})
-      connection.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity, cFree1) "
-                                        "values (%1, N'%2', N'PT017', 1, N'%3')")
-                             .arg(id)
-                             .arg(warehouse, QString::fromUtf8(free1).replace(QLatin1Char('\''), QStringLiteral("''"))));
+      connection.Execute(
+          QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity, cFree1) "
+                         "values (%1, N'%2', N'PT017', 1, N'%3')")
+              .arg(id)
+              .arg(warehouse, QString::fromUtf8(free1).replace(QLatin1Char('\''), QStringLiteral("''"))));
     RefService service;
     service.setRefID(QStringLiteral("ProductInvRef"));
-    service.setFilterSQL(QStringLiteral(" bSerial=1  and (#FN[cinvcode] like N'%PT017%' or #FN[cinvname] like "
-                                        "N'%PT017%' or #FN[cinvaddcode] like N'%PT017%')"));
+    service.setFilterSQL(
+        QStringLiteral(" bSerial=1  and (#FN[cinvcode] like N'%PT017%' or #FN[cinvname] like "
+                       "N'%PT017%' or #FN[cinvaddcode] like N'%PT017%')"));
     db::Recordset offered;
     offered.Open(service.query(), connection);
     QStringList got;

@@ -184,8 +184,9 @@ TEST_F(ReferClientTest, TextsThatCannotRunOrWouldWriteAreRefusedWithTheReason) {
 
 TEST_F(ReferClientTest, AWarehouseConditionWithARightsListRuns) {
   ReferClient client;
-  const QString sql = QStringLiteral(" select cwhcode, cwhname from Warehouse where (cWhCode In (N'%1') OR "
-                                     "ISNULL(cWhCode,N'') = N'') order by cwhcode")
+  const QString sql = QStringLiteral(
+                          " select cwhcode, cwhname from Warehouse where (cWhCode In (N'%1') OR "
+                          "ISNULL(cWhCode,N'') = N'') order by cwhcode")
                           .arg(all_[1].first);
   ASSERT_TRUE(init(client, true, sql));
   EXPECT_EQ(client.list().rowCount(), 1);
@@ -215,12 +216,12 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
   ReferClient client;
   long reserved3 = 1;
   ASSERT_TRUE(client.StrRefInit(login_, true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
-                                QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ORDER BY cInvCode "), QString(),
-                                QStringLiteral("Inventory"), 0, 1, reserved3, 1));
+                                QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ORDER BY cInvCode "),
+                                QString(), QStringLiteral("Inventory"), 0, 1, reserved3, 1));
   std::vector<QString> ticked;
   const auto selectClass = [](QTreeWidget* tree, const QString& code) {
-    const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("(%1)").arg(code),
-                                                          Qt::MatchStartsWith | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(QStringLiteral("(%1)").arg(code), Qt::MatchStartsWith | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     tree->setCurrentItem(found.front());
   };
@@ -238,7 +239,8 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
         selectClass(tree, firstClass);
         EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(firstItems.size()));
         for (int r = 0; r < picker.table()->rowCount(); ++r)
-          EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), picker.table()->item(r, 2)->text()), firstItems.end());
+          EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), picker.table()->item(r, 2)->text()),
+                    firstItems.end());
         picker.table()->item(0, 0)->setCheckState(Qt::Checked);
         ticked.push_back(picker.table()->item(0, 2)->text());
         hosttest::screenshot(dialog, QStringLiteral("refer_picker_class_tree"));
@@ -261,7 +263,8 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
   std::vector<QString> expected = ticked;
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), expected[0]), firstItems.end());
-  EXPECT_NE(std::find(byClass.at(lastClass).begin(), byClass.at(lastClass).end(), expected[1]), byClass.at(lastClass).end());
+  EXPECT_NE(std::find(byClass.at(lastClass).begin(), byClass.at(lastClass).end(), expected[1]),
+            byClass.at(lastClass).end());
   std::sort(expected.begin(), expected.end());
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, expected);
@@ -318,8 +321,8 @@ TEST_F(ReferClientTest, PersonsStandUnderTheirDepartmentsAndKeysGiveCaptions) {
         for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
         EXPECT_TRUE(headers.contains(QStringLiteral("人员编码"))) << headers.join(u',').toStdString();
         EXPECT_TRUE(headers.contains(QStringLiteral("部门编码"))) << headers.join(u',').toStdString();
-        const QList<QTreeWidgetItem*> found = picker.classTree()->findItems(
-            QStringLiteral("(0201)"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> found =
+            picker.classTree()->findItems(QStringLiteral("(0201)"), Qt::MatchStartsWith | Qt::MatchRecursive);
         EXPECT_EQ(found.size(), 1);
         if (found.size() != 1) return static_cast<int>(QDialog::Rejected);
         picker.classTree()->setCurrentItem(found.front());
@@ -416,10 +419,12 @@ TEST_F(ReferClientTest, ThePickersTextsComeInTheClerksLanguage) {
 TEST_F(ReferClientTest, ConsignmentStockIsListedByItsKey) {
   const QString rows = QStringLiteral(
       "select * from ( select N'V2' as cvmivencode, N'B1' as cbatch, N'' as cfree1, 3 as iquantity union all "
-      "select N'V1', N'B2', N'', 4 union all select N'v1', N'B1', N'红', 5 union all select N'V1', N'B1', N'', 6 ) VMI ");
+      "select N'V1', N'B2', N'', 4 union all select N'v1', N'B1', N'红', 5 union all select N'V1', N'B1', N'', 6 ) "
+      "VMI ");
   ReferClient client;
   long reserved3 = 1;
-  ASSERT_TRUE(client.StrRefInit(login_, false, QString(), rows, QString(), QStringLiteral("STvmiven"), 0, 1, reserved3, 1));
+  ASSERT_TRUE(
+      client.StrRefInit(login_, false, QString(), rows, QString(), QStringLiteral("STvmiven"), 0, 1, reserved3, 1));
   QStringList shown;
   for (int r = 0; r < client.list().rowCount(); ++r) {
     const QVariantList& row = client.list().row(r);

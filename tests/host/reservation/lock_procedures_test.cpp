@@ -31,14 +31,17 @@ class LockProcedures : public ::testing::Test {
   }
   void TearDown() override { conn_.Close(); }
 
-  void exec(const QString& sql, const QVariantList& values = {}) { db::executeText(conn_, sql, db::positional(values)); }
+  void exec(const QString& sql, const QVariantList& values = {}) {
+    db::executeText(conn_, sql, db::positional(values));
+  }
   QString first(const QString& sql) {
     db::Recordset rs = db::openText(conn_, sql);
     return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
   }
   QString totals() {
     QStringList out;
-    db::Recordset rs = db::openText(conn_, QStringLiteral("select autoid, iquantity, inum from ST_PELockedSum order by autoid"));
+    db::Recordset rs =
+        db::openText(conn_, QStringLiteral("select autoid, iquantity, inum from ST_PELockedSum order by autoid"));
     for (; !rs.Eof(); rs.MoveNext())
       out << QStringLiteral("%1|%2|%3")
                  .arg(rs.Fields(0).Value().toInt())
@@ -58,10 +61,12 @@ TEST_F(LockProcedures, RecalculationWritesOnlyTotalsThatDifferFromTheirJournal) 
 
   // A total that strays from its journal, one with a null batch in its
   // journal, and one without journal rows.
-  exec(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
-                      "values (660001, 'RCW', 'RCA', '', 1, '77', 9, 1), (660002, 'RCW', 'RCA', '', 1, '78', 4, 0)"));
-  exec(QStringLiteral("insert into ST_PELockedDetail (ItemId, cWhCode, cInvCode, cBatch, iSoType, isodid, iQuantity, iNum, "
-                      "itype) values (660001, 'RCW', 'RCA', null, 1, '77', 5, 2, 0), (660001, 'RCW', 'RCA', '', 1, '77', -2, 0, 1)"));
+  exec(
+      QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
+                     "values (660001, 'RCW', 'RCA', '', 1, '77', 9, 1), (660002, 'RCW', 'RCA', '', 1, '78', 4, 0)"));
+  exec(QStringLiteral(
+      "insert into ST_PELockedDetail (ItemId, cWhCode, cInvCode, cBatch, iSoType, isodid, iQuantity, iNum, "
+      "itype) values (660001, 'RCW', 'RCA', null, 1, '77', 5, 2, 0), (660001, 'RCW', 'RCA', '', 1, '77', -2, 0, 1)"));
   conn_.BeginTrans();
   conn_.Execute(QStringLiteral(" exec USP_STPELockCal '' "));
   conn_.CommitTrans();

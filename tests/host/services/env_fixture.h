@@ -2,9 +2,9 @@
 // Environment variables set for one test and restored afterwards, and a
 // temporary folder to point them at.
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>

@@ -2,8 +2,8 @@
 // in the data folder, an empty description stays empty, and a file that is
 // no log is set aside rather than lost.
 
-#include "env_fixture.h"
 #include "host/services/core/error_log_component.h"
+#include "env_fixture.h"
 #include "platform/xml/dom.h"
 
 #include <QFile>

@@ -48,13 +48,13 @@ class ConversionTest : public hosttest::TempFolders {
   void SetUp() override {
     TempFolders::SetUp();
     connection_.Open(QStringLiteral("sqlite:") + path() + QStringLiteral("/account.db;mode=create"));
-    connection_.Execute(QStringLiteral(
-        "CREATE TABLE inv (id INTEGER PRIMARY KEY, code nvarchar(20) NOT NULL, name nvarchar(40), "
-        "qty decimal(18,4), d datetime);"
-        "INSERT INTO inv VALUES (1, 'A01', '螺栓 M8×20', 12.5, '2024-03-05 08:30:00');"
-        "INSERT INTO inv VALUES (2, 'A02', NULL, NULL, NULL);"
-        "INSERT INTO inv VALUES (3, 'B01', '', 0, '2024-02-29 00:00:00');"
-        "INSERT INTO inv VALUES (4, 'B02', '垫圈 \"特\" O''Brien <&>', -3.25, NULL);"));
+    connection_.Execute(
+        QStringLiteral("CREATE TABLE inv (id INTEGER PRIMARY KEY, code nvarchar(20) NOT NULL, name nvarchar(40), "
+                       "qty decimal(18,4), d datetime);"
+                       "INSERT INTO inv VALUES (1, 'A01', '螺栓 M8×20', 12.5, '2024-03-05 08:30:00');"
+                       "INSERT INTO inv VALUES (2, 'A02', NULL, NULL, NULL);"
+                       "INSERT INTO inv VALUES (3, 'B01', '', 0, '2024-02-29 00:00:00');"
+                       "INSERT INTO inv VALUES (4, 'B02', '垫圈 \"特\" O''Brien <&>', -3.25, NULL);"));
   }
 
   db::Recordset open(const QString& where = QString()) {
@@ -205,9 +205,8 @@ TEST_F(ConversionTest, FieldTextGivesTheValueAsTextAndNullAsEmpty) {
       "INSERT INTO kinds VALUES (3, '', -0.125, 0, '2024-02-29 08:30:05', 0);"));
   db::Recordset rs;
   rs.Open(QStringLiteral("SELECT t, n, i, d FROM kinds ORDER BY id"), connection_);
-  const char* expected[3][4] = {{"1,000", "12.5", "7", "2024-03-05"},
-                                {"", "", "", ""},
-                                {"", "-0.125", "0", "2024-02-29 08:30:05"}};
+  const char* expected[3][4] = {
+      {"1,000", "12.5", "7", "2024-03-05"}, {"", "", "", ""}, {"", "-0.125", "0", "2024-02-29 08:30:05"}};
   int r = 0;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++r) {
     for (int c = 0; c < 4; ++c) {
@@ -242,11 +241,19 @@ TEST(HostHelperNumbers, RoundByFormatRoundsHalfAwayToTheFormatsPlaces) {
     const char* format;
     double expected;
   } cases[] = {
-      {2.675, "#,##0.00", 2.68},        {2.665, "#,##0.00", 2.67},     {1.005, "0.00", 1.01},
-      {-2.675, "#,##0.00", -2.68},      {2.5, "#,##0", 3.0},           {-2.5, "#,##0", -3.0},
-      {1234.56789, "#,##0.000", 1234.568}, {0.125, "#.##", 0.13},      {12.34567, "#,##0.00##", 12.3457},
-      {7.5, "0.", 8.0},                 {123.456, "", 123.456},
-      {0.0, "#,##0.00", 0.0},           {3.0, "#,##0.000000", 3.0},
+      {2.675, "#,##0.00", 2.68},
+      {2.665, "#,##0.00", 2.67},
+      {1.005, "0.00", 1.01},
+      {-2.675, "#,##0.00", -2.68},
+      {2.5, "#,##0", 3.0},
+      {-2.5, "#,##0", -3.0},
+      {1234.56789, "#,##0.000", 1234.568},
+      {0.125, "#.##", 0.13},
+      {12.34567, "#,##0.00##", 12.3457},
+      {7.5, "0.", 8.0},
+      {123.456, "", 123.456},
+      {0.0, "#,##0.00", 0.0},
+      {3.0, "#,##0.000000", 3.0},
   };
   const HostHelperService helper;
   for (const auto& c : cases) {
@@ -271,12 +278,9 @@ TEST(HostHelperNumbers, FormatOfDecimalsIsTheGroupedFormatWithThatManyPlaces) {
   const struct {
     int decimals;
     const char* format;
-    double rounded;   // 1.23456789 rounded by the format
-  } cases[] = {{0, "#,##0", 1.0},
-               {1, "#,##0.0", 1.2},
-               {2, "#,##0.00", 1.23},
-               {6, "#,##0.000000", 1.234568},
-               {-1, "#,##0", 1.0}};
+    double rounded;  // 1.23456789 rounded by the format
+  } cases[] = {
+      {0, "#,##0", 1.0}, {1, "#,##0.0", 1.2}, {2, "#,##0.00", 1.23}, {6, "#,##0.000000", 1.234568}, {-1, "#,##0", 1.0}};
   const HostHelperService helper;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.decimals);
@@ -373,8 +377,8 @@ TEST(HostHelperVouchers, AVoucherTypesDirectionAndAValueInFilterForm) {
     bool known;
     const char* direction;
   };
-  const Direction directions[] = {{"8", true, "1"},  {"08", true, "1"},  {"1", true, "1"}, {"10", true, "1"},
-                                  {"9", true, "0"},  {"11", true, "0"},  {"32", true, "0"}, {"12", false, "x"},
+  const Direction directions[] = {{"8", true, "1"}, {"08", true, "1"}, {"1", true, "1"},  {"10", true, "1"},
+                                  {"9", true, "0"}, {"11", true, "0"}, {"32", true, "0"}, {"12", false, "x"},
                                   {"", false, "x"}, {"8x", false, "x"}};
   for (const Direction& d : directions) {
     SCOPED_TRACE(d.type);

@@ -51,9 +51,9 @@ TEST_F(ServiceClassesTest, RegistryStringsAreWrittenAndReadUnderTheMachineRoot) 
 
 TEST_F(ServiceClassesTest, QueryValueReportsTheSizeNeededWhenTheBufferIsTooSmall) {
   auto reg = com::create<host::RegistryService>(QStringLiteral("Quillon.clsAPI"));
-  const QString fits = QString(127, u'a');         // 127 bytes + NUL = 128
-  const QString tooLong = QString(128, u'b');      // 129 with the NUL
-  const QString chinese = QString(42, QChar(0x5E93)) + u'x';   // 42 * 3 + 1 + NUL = 128
+  const QString fits = QString(127, u'a');                    // 127 bytes + NUL = 128
+  const QString tooLong = QString(128, u'b');                 // 129 with the NUL
+  const QString chinese = QString(42, QChar(0x5E93)) + u'x';  // 42 * 3 + 1 + NUL = 128
   reg->SetRegString(kKey, QStringLiteral("fits"), fits);
   reg->SetRegString(kKey, QStringLiteral("long"), tooLong);
   reg->SetRegString(kKey, QStringLiteral("cn"), chinese);
@@ -99,11 +99,11 @@ TEST_F(ServiceClassesTest, SetValueStoresTheTextUpToItsNulAndWithinItsSize) {
     long status;
     QString stored;
   } cases[] = {
-      {QStringLiteral("30"), 4, host::RegOk, QStringLiteral("30")},   // twice the characters, as some callers pass
+      {QStringLiteral("30"), 4, host::RegOk, QStringLiteral("30")},  // twice the characters, as some callers pass
       {QStringLiteral("30"), 3, host::RegOk, QStringLiteral("30")},
       {QStringLiteral("300"), 2, host::RegOk, QStringLiteral("30")},
       {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), 10, host::RegOk, QStringLiteral("ab")},
-      {QStringLiteral("库存"), 5, host::RegOk, QStringLiteral("库")},   // the second character would be cut
+      {QStringLiteral("库存"), 5, host::RegOk, QStringLiteral("库")},  // the second character would be cut
       {QStringLiteral("库存"), 6, host::RegOk, QStringLiteral("库存")},
       {QStringLiteral("x"), 0, host::RegOk, QString()},
   };
@@ -151,7 +151,7 @@ TEST_F(ServiceClassesTest, ComponentsReachTheCurrentHostHelperThroughTheContract
     EXPECT_EQ(&hostapi::hostHelper(), static_cast<hostapi::HostHelper*>(&replacement));
   }
   EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Vela.ST.QsKCGLSQL.frmvaliddate.01175"),
-                                                 QStringLiteral("zh-cn")),
+                                                QStringLiteral("zh-cn")),
             QStringLiteral("库存管理"));
 }
 

@@ -71,9 +71,9 @@ QString namedAfter(const std::multimap<QString, QString>& prefixes, const QStrin
 }
 
 struct SourceFile {
-  QString reader;             // the component folder it lies in, or "host" for the host and the shared layers
-  QSet<QString> literals;     // every text in quotes
-  QStringList keyPrefixes;    // the quoted texts that begin a message key: "Vela.", "Wareside." and ending in '.'
+  QString reader;           // the component folder it lies in, or "host" for the host and the shared layers
+  QSet<QString> literals;   // every text in quotes
+  QStringList keyPrefixes;  // the quoted texts that begin a message key: "Vela.", "Wareside." and ending in '.'
 };
 
 // Every C++ and SQL file of the program, read once per process.
@@ -95,7 +95,8 @@ const std::vector<SourceFile>& programSources() {
         const QString text = QString::fromUtf8(file.readAll());
         SourceFile source;
         const QStringList parts = root.relativeFilePath(path).split(u'/');
-        source.reader = parts.size() > 2 && parts[0] == QLatin1String("src") && components.contains(parts[1]) ? parts[1] : kHost;
+        source.reader =
+            parts.size() > 2 && parts[0] == QLatin1String("src") && components.contains(parts[1]) ? parts[1] : kHost;
         const auto take = [&](const QRegularExpression& quoted) {
           for (auto m = quoted.globalMatch(text); m.hasNext();) source.literals.insert(m.next().captured(1));
         };
@@ -231,9 +232,9 @@ TEST(TextOwners, EachFoldersFilesHoldTheSameKeysInEveryLanguage) {
       keys.sort();
       const QStringList& complete = simplified[owner];
       for (const QString& key : keys)
-        EXPECT_TRUE(complete.contains(key)) << key.toStdString() << " is not in " << owner.toStdString() << "/zh-CN.tsv";
-      for (const QString& key : complete)
-        EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " is missing";
+        EXPECT_TRUE(complete.contains(key))
+            << key.toStdString() << " is not in " << owner.toStdString() << "/zh-CN.tsv";
+      for (const QString& key : complete) EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " is missing";
     }
     EXPECT_EQ(seen, owners) << host::languageTag(other).toStdString();
   }

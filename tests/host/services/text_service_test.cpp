@@ -21,10 +21,10 @@ TEST(LanguageOfRegion, MapsTheThreeRegionsInAnyCaseAndAnythingElseToSimplifiedCh
     Language language;
     const char* tag;
   } cases[] = {
-      {"zh-cn", Language::ZhCN, "zh-CN"}, {"ZH-CN", Language::ZhCN, "zh-CN"}, {"zh-tw", Language::ZhTW, "zh-TW"},
-      {"Zh-Tw", Language::ZhTW, "zh-TW"}, {"en-us", Language::EnUS, "en-US"}, {"EN-US", Language::EnUS, "en-US"},
-      {" en-us ", Language::EnUS, "en-US"}, {"", Language::ZhCN, "zh-CN"},       {"fr-fr", Language::ZhCN, "zh-CN"},
-      {"zh-hk", Language::ZhCN, "zh-CN"}, {"en", Language::ZhCN, "zh-CN"},       {"en_us", Language::ZhCN, "zh-CN"},
+      {"zh-cn", Language::ZhCN, "zh-CN"},   {"ZH-CN", Language::ZhCN, "zh-CN"}, {"zh-tw", Language::ZhTW, "zh-TW"},
+      {"Zh-Tw", Language::ZhTW, "zh-TW"},   {"en-us", Language::EnUS, "en-US"}, {"EN-US", Language::EnUS, "en-US"},
+      {" en-us ", Language::EnUS, "en-US"}, {"", Language::ZhCN, "zh-CN"},      {"fr-fr", Language::ZhCN, "zh-CN"},
+      {"zh-hk", Language::ZhCN, "zh-CN"},   {"en", Language::ZhCN, "zh-CN"},    {"en_us", Language::ZhCN, "zh-CN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.region);
@@ -120,8 +120,12 @@ TEST_F(TableServiceTest, LooksUpTheRegionsLanguageThenSimplifiedChinese) {
     const char* region;
     const char* text;
   } cases[] = {
-      {"T.All", "zh-cn", "全部"},         {"T.All", "ZH-TW", "全部（繁）"},  {"T.All", "en-us", "All"},
-      {"T.All", "de-de", "全部"},         {"T.OnlyCn", "en-us", "只有简体"}, {"T.OnlyCn", "zh-tw", "只有简体"},
+      {"T.All", "zh-cn", "全部"},
+      {"T.All", "ZH-TW", "全部（繁）"},
+      {"T.All", "en-us", "All"},
+      {"T.All", "de-de", "全部"},
+      {"T.OnlyCn", "en-us", "只有简体"},
+      {"T.OnlyCn", "zh-tw", "只有简体"},
       {"T.OnlyEn", "en-us", "English only"},
   };
   for (const auto& c : cases) {

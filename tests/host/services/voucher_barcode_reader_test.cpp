@@ -1,7 +1,7 @@
 // The host reads a system barcode into its parts, and reads nothing from a
 // code that is none.
-#include "host/services/core/voucher_barcode_service.h"
 #include "hostapi/voucher_barcode_reader.h"
+#include "host/services/core/voucher_barcode_service.h"
 
 #include "support/print_qstring.h"
 
@@ -16,7 +16,7 @@ TEST(VoucherBarCodeReader, SystemBarcodesIntoTheirParts) {
   struct Case {
     QString code;
     bool read;
-    QStringList parts;   // card, type, kind, code, bar type
+    QStringList parts;  // card, type, kind, code, bar type
   };
   const Case cases[] = {
       {"||0412|08|1|QR-0001", true, {"0412", "08", "1", "QR-0001", "voucher"}},
@@ -31,7 +31,8 @@ TEST(VoucherBarCodeReader, SystemBarcodesIntoTheirParts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code.toStdString());
     QString card = "x", type = "x", kind = "x", code = "x", barType = "x";
-    EXPECT_EQ(reader->ParseBarCodeForMakeVoucher(c.code, card, type, kind, code, QString(), QString(), barType), c.read);
+    EXPECT_EQ(reader->ParseBarCodeForMakeVoucher(c.code, card, type, kind, code, QString(), QString(), barType),
+              c.read);
     EXPECT_EQ((QStringList{card, type, kind, code, barType}), c.parts);
   }
 }

@@ -7,16 +7,16 @@
 #include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/ui/stockrefer/stock_refer_dialog.h"
 
+#include "host/db/account/sql_util.h"
+#include "host/demo/demo_data.h"
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_data.h"
-#include "host/ui/referclient/install_picker_dialogs.h"
-#include "host/ui/referclient/picker_dialog.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/voucher/line_services.h"
 #include "host/services/voucherco/voucher_co.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
+#include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/db_fixture.h"
 #include "platform/db/recordset.h"
@@ -27,12 +27,12 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QMap>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -62,8 +62,8 @@ class ServerAccount {
   static QString text() {
     static const QString text = [] {
       QString error;
-      const QString made =
-          testsupport::newServerAccount(QStringLiteral("stockrefer"), QStringLiteral("demo"), &testsupport::makeDemoAccount, &error);
+      const QString made = testsupport::newServerAccount(QStringLiteral("stockrefer"), QStringLiteral("demo"),
+                                                         &testsupport::makeDemoAccount, &error);
       if (made.isEmpty()) ADD_FAILURE() << "demo account on the server: " << error.toStdString();
       return made;
     }();
@@ -77,7 +77,9 @@ QString accountText(Engine engine) {
   return engine == Engine::Sqlite ? testsupport::DemoEnvironment::connectionText() : ServerAccount::text();
 }
 
-QDateTime day(const char* date) { return QDateTime(QDate::fromString(QString::fromLatin1(date), Qt::ISODate), QTime(0, 0)); }
+QDateTime day(const char* date) {
+  return QDateTime(QDate::fromString(QString::fromLatin1(date), Qt::ISODate), QTime(0, 0));
+}
 
 class StockReferTest : public ::testing::TestWithParam<Engine> {
  protected:
@@ -108,16 +110,21 @@ class StockReferTest : public ::testing::TestWithParam<Engine> {
   void stock(const QString& batch, double available, const QVariant& validUntil, const QString& vmiVendor = QString(),
              const QString& warehouse = QStringLiteral("01")) {
     static int itemId = 800000;
-    host::sql::exec(account_,
-                    QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, iQuantity, "
-                                   "iNum, fOutQuantity, dMdate, dVDate, iMassDate, cMassUnit, iExpiratDateCalcu, "
-                                   "cBatchProperty1) values (@id, @wh, @inv, @batch, @ven, @qty, 0, 1, @made, @valid, 6, 2, "
-                                   "1, @prop)"),
-                    {{QStringLiteral("@id"), ++itemId}, {QStringLiteral("@wh"), warehouse},
-                     {QStringLiteral("@inv"), item_}, {QStringLiteral("@batch"), batch},
-                     {QStringLiteral("@ven"), vmiVendor}, {QStringLiteral("@qty"), available + 1},
-                     {QStringLiteral("@made"), day("2024-01-10")}, {QStringLiteral("@valid"), validUntil},
-                     {QStringLiteral("@prop"), QStringLiteral("P-") + batch}});
+    host::sql::exec(
+        account_,
+        QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, iQuantity, "
+                       "iNum, fOutQuantity, dMdate, dVDate, iMassDate, cMassUnit, iExpiratDateCalcu, "
+                       "cBatchProperty1) values (@id, @wh, @inv, @batch, @ven, @qty, 0, 1, @made, @valid, 6, 2, "
+                       "1, @prop)"),
+        {{QStringLiteral("@id"), ++itemId},
+         {QStringLiteral("@wh"), warehouse},
+         {QStringLiteral("@inv"), item_},
+         {QStringLiteral("@batch"), batch},
+         {QStringLiteral("@ven"), vmiVendor},
+         {QStringLiteral("@qty"), available + 1},
+         {QStringLiteral("@made"), day("2024-01-10")},
+         {QStringLiteral("@valid"), validUntil},
+         {QStringLiteral("@prop"), QStringLiteral("P-") + batch}});
   }
 
   // A receipt of type `type` ("01", "08", "10") with one line; gives the line's id.
@@ -127,16 +134,22 @@ class StockReferTest : public ::testing::TestWithParam<Engine> {
                     QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, bRdFlag, dDate, cWhCode, cVenCode) "
                                    "values (@code, @type, 1, @date, N'01', @ven)")
                         .arg(type),
-                    {{QStringLiteral("@code"), code}, {QStringLiteral("@type"), type},
-                     {QStringLiteral("@date"), day(date)}, {QStringLiteral("@ven"), vendor_}});
-    const QVariant id = host::sql::scalar(
-        account_, QStringLiteral("select ID from rdrecord%1 where cCode = @code").arg(type), {{QStringLiteral("@code"), code}});
+                    {{QStringLiteral("@code"), code},
+                     {QStringLiteral("@type"), type},
+                     {QStringLiteral("@date"), day(date)},
+                     {QStringLiteral("@ven"), vendor_}});
+    const QVariant id =
+        host::sql::scalar(account_, QStringLiteral("select ID from rdrecord%1 where cCode = @code").arg(type),
+                          {{QStringLiteral("@code"), code}});
     host::sql::exec(account_,
                     QStringLiteral("insert into rdrecords%1 (ID, cInvCode, cBatch, iQuantity, iSOutQuantity, dVDate) "
                                    "values (@id, @inv, @batch, @qty, @out, @valid)")
                         .arg(type),
-                    {{QStringLiteral("@id"), id}, {QStringLiteral("@inv"), item_}, {QStringLiteral("@batch"), batch},
-                     {QStringLiteral("@qty"), quantity}, {QStringLiteral("@out"), issued},
+                    {{QStringLiteral("@id"), id},
+                     {QStringLiteral("@inv"), item_},
+                     {QStringLiteral("@batch"), batch},
+                     {QStringLiteral("@qty"), quantity},
+                     {QStringLiteral("@out"), issued},
                      {QStringLiteral("@valid"), day("2025-12-31")}});
     return host::sql::scalar(account_, QStringLiteral("select max(AutoID) from rdrecords%1").arg(type)).toLongLong();
   }
@@ -172,7 +185,7 @@ class StockReferTest : public ::testing::TestWithParam<Engine> {
 
   // The chosen rows: field -> values, row by row.
   static std::vector<std::map<QString, QVariant>> rowsOf(const std::shared_ptr<db::Recordset>& rs,
-                                                        const QStringList& fields) {
+                                                         const QStringList& fields) {
     std::vector<std::map<QString, QVariant>> out;
     if (!rs || rs->RecordCount() == 0) return out;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -200,15 +213,15 @@ TEST_P(StockReferTest, BatchStockIsTakenEarliestExpiryFirstAndAShortageIsNoted) 
   stock(QStringLiteral("B1"), 5, day("2024-09-01"));
   stock(QStringLiteral("B2"), 4, day("2024-07-01"));
   stock(QStringLiteral("B3"), 10, QVariant());
-  stock(QStringLiteral("B4"), 50, day("2024-06-30"), vendor_);                     // a vendor's stock
-  stock(QStringLiteral("B5"), 50, day("2024-06-30"), QString(), QStringLiteral("02"));   // another warehouse
+  stock(QStringLiteral("B4"), 50, day("2024-06-30"), vendor_);                          // a vendor's stock
+  stock(QStringLiteral("B5"), 50, day("2024-06-30"), QString(), QStringLiteral("02"));  // another warehouse
   auto refer = service();
   QString note = QStringLiteral(" ");
   refer->AutoRefer(login_, line(0, 12, batchWhere(), 2), note);
   EXPECT_EQ(note, QStringLiteral(" "));
-  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量"), u("出库件数"), u("退回数量"), u("保质期单位"),
-                                                    u("保质期"), u("失效日期"), u("有效期推算方式"), u("cbatchproperty1"),
-                                                    u("代管商编码")});
+  const auto rows = rowsOf(refer->GetReferRows(),
+                           {u("批号"), u("出库数量"), u("出库件数"), u("退回数量"), u("保质期单位"), u("保质期"),
+                            u("失效日期"), u("有效期推算方式"), u("cbatchproperty1"), u("代管商编码")});
   ASSERT_EQ(rows.size(), 3u);
   const char* batches[] = {"B2", "B1", "B3"};
   const double quantities[] = {4, 5, 3};
@@ -264,18 +277,21 @@ TEST_P(StockReferTest, ALockedQuantityIsOfferedLessOnce) {
 }
 
 TEST_P(StockReferTest, InboundLinesOfferWhatIsNotYetIssuedWithTheirReceipt) {
-  const long long first = receipt(QStringLiteral("01"), item_ + QStringLiteral("-R1"), QStringLiteral("L1"), 10, 4, "2024-03-01");
-  const long long second = receipt(QStringLiteral("08"), item_ + QStringLiteral("-R2"), QStringLiteral("L2"), 3, 0, "2024-02-01");
-  receipt(QStringLiteral("10"), item_ + QStringLiteral("-R3"), QStringLiteral("L3"), 5, 5, "2024-01-01");   // all issued
+  const long long first =
+      receipt(QStringLiteral("01"), item_ + QStringLiteral("-R1"), QStringLiteral("L1"), 10, 4, "2024-03-01");
+  const long long second =
+      receipt(QStringLiteral("08"), item_ + QStringLiteral("-R2"), QStringLiteral("L2"), 3, 0, "2024-02-01");
+  receipt(QStringLiteral("10"), item_ + QStringLiteral("-R3"), QStringLiteral("L3"), 5, 5, "2024-01-01");  // all issued
   QString where;
-  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item_, {}, QString(), true, QString(),
-                                             0, QString(), QString()));
+  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item_, {}, QString(), true,
+                                             QString(), 0, QString(), QString()));
   auto refer = service();
   QString note = QStringLiteral(" ");
   refer->AutoRefer(login_, line(1, 7, where), note);
   EXPECT_EQ(note, QStringLiteral(" "));
-  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量"), u("供货单位编码"), u("供货单位"), u("入库单号"),
-                                                    u("入库系统编号"), u("cvouchtype"), u("coutvouchtype")});
+  const auto rows =
+      rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量"), u("供货单位编码"), u("供货单位"), u("入库单号"),
+                                     u("入库系统编号"), u("cvouchtype"), u("coutvouchtype")});
   ASSERT_EQ(rows.size(), 2u);
   // One expiry date: the older receipt first.
   EXPECT_EQ(rows[0].at(u("批号")).toString(), QStringLiteral("L2"));
@@ -295,20 +311,23 @@ TEST_P(StockReferTest, InboundLinesOfferWhatIsNotYetIssuedWithTheirReceipt) {
 }
 
 TEST_P(StockReferTest, ReturnableIssuesOfTheDemandComeNegative) {
-  host::sql::exec(account_, QStringLiteral("insert into rdrecord11 (cCode, dDate, cWhCode) values (@code, @date, N'01')"),
+  host::sql::exec(account_,
+                  QStringLiteral("insert into rdrecord11 (cCode, dDate, cWhCode) values (@code, @date, N'01')"),
                   {{QStringLiteral("@code"), item_}, {QStringLiteral("@date"), day("2024-05-01")}});
   const QVariant head = host::sql::scalar(account_, QStringLiteral("select ID from rdrecord11 where cCode = @code"),
                                           {{QStringLiteral("@code"), item_}});
   const Args issue{{QStringLiteral("@id"), head}, {QStringLiteral("@inv"), item_}};
-  host::sql::exec(account_,
-                  QStringLiteral("insert into rdrecords11 (ID, cInvCode, cBatch, iQuantity, iNum, impoids, cInVouchCode, "
-                                 "cVouchCode, cInVouchType) values (@id, @inv, N'L1', 6, 3, 97001, N'RK-1', N'55', N'01')"),
-                  issue);
+  host::sql::exec(
+      account_,
+      QStringLiteral("insert into rdrecords11 (ID, cInvCode, cBatch, iQuantity, iNum, impoids, cInVouchCode, "
+                     "cVouchCode, cInVouchType) values (@id, @inv, N'L1', 6, 3, 97001, N'RK-1', N'55', N'01')"),
+      issue);
   const QString issued = host::sql::scalar(account_, QStringLiteral("select max(AutoID) from rdrecords11")).toString();
-  host::sql::exec(account_,
-                  QStringLiteral("insert into rdrecords11 (ID, cInvCode, cBatch, iQuantity, iNum, impoids, cOutVouchType, "
-                                 "cOutVouchID) values (@id, @inv, N'L1', -2, -1, 97001, N'11', @out)"),
-                  {{QStringLiteral("@id"), head}, {QStringLiteral("@inv"), item_}, {QStringLiteral("@out"), issued}});
+  host::sql::exec(
+      account_,
+      QStringLiteral("insert into rdrecords11 (ID, cInvCode, cBatch, iQuantity, iNum, impoids, cOutVouchType, "
+                     "cOutVouchID) values (@id, @inv, N'L1', -2, -1, 97001, N'11', @out)"),
+      {{QStringLiteral("@id"), head}, {QStringLiteral("@inv"), item_}, {QStringLiteral("@out"), issued}});
   // Another demand's issue is not offered.
   host::sql::exec(account_,
                   QStringLiteral("insert into rdrecords11 (ID, cInvCode, cBatch, iQuantity, impoids) "
@@ -323,8 +342,9 @@ TEST_P(StockReferTest, ReturnableIssuesOfTheDemandComeNegative) {
   l.returning = true;
   refer->AutoRefer(login_, l, note);
   EXPECT_EQ(note, QStringLiteral(" "));
-  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("退回数量"), u("退回件数"), u("出库数量"), u("coutvouchtype"),
-                                                    u("出库系统编号"), u("入库单号"), u("入库系统编号"), u("cvouchtype")});
+  const auto rows =
+      rowsOf(refer->GetReferRows(), {u("批号"), u("退回数量"), u("退回件数"), u("出库数量"), u("coutvouchtype"),
+                                     u("出库系统编号"), u("入库单号"), u("入库系统编号"), u("cvouchtype")});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at(u("批号")).toString(), QStringLiteral("L1"));
   EXPECT_DOUBLE_EQ(rows[0].at(u("退回数量")).toDouble(), -3);
@@ -354,9 +374,10 @@ TEST_P(StockReferTest, ALaterLineOfARunSeesWhatEarlierLinesTookAcrossServiceObje
   QString note;
   first->AutoRefer(login_, line(0, 3, where), note);
   ASSERT_EQ(batchesOf(first->GetReferRows()), QStringList{"B2"});
-  const long key = first->FindDemandStockId(login_, QStringLiteral("01"), item_, {}, QStringLiteral("b2 "), 7,
-                                            QStringLiteral("1"));
-  EXPECT_EQ(key, second->FindDemandStockId(login_, QStringLiteral("01"), item_, {}, QStringLiteral("B2"), 0, QString()));
+  const long key =
+      first->FindDemandStockId(login_, QStringLiteral("01"), item_, {}, QStringLiteral("b2 "), 7, QStringLiteral("1"));
+  EXPECT_EQ(key,
+            second->FindDemandStockId(login_, QStringLiteral("01"), item_, {}, QStringLiteral("B2"), 0, QString()));
   first->RecordBatchQuantity(login_, 3, 0, key);
 
   // The second line of the run, through another service object of the login.
@@ -409,7 +430,7 @@ TEST_P(StockReferTest, TheClerkTicksRowsAndLowersAQuantityOrCancels) {
         table->item(0, 0)->setCheckState(Qt::Checked);
         table->item(2, 0)->setCheckState(Qt::Checked);
         table->item(2, quantity)->setText(QStringLiteral("2.5"));
-        table->item(0, quantity)->setText(QStringLiteral("9"));   // more than there is: put back
+        table->item(0, quantity)->setText(QStringLiteral("9"));  // more than there is: put back
         EXPECT_EQ(table->item(0, quantity)->text(), QStringLiteral("4"));
         return int(QDialog::Accepted);
       },
@@ -440,7 +461,9 @@ TEST_P(StockReferTest, TheBatchWindowComesInTheClerksLanguage) {
     const char* title;
     const char* ok;
     const char* batch;
-  } cases[] = {{"zh-cn", "批次参照", "确定", "批号"}, {"zh-tw", "批次參照", "確定", "批號"}, {"en-us", "Batches", "OK", "Batch"}};
+  } cases[] = {{"zh-cn", "批次参照", "确定", "批号"},
+               {"zh-tw", "批次參照", "確定", "批號"},
+               {"en-us", "Batches", "OK", "Batch"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     testsupport::ClerkLanguage language(c.language);
@@ -467,8 +490,9 @@ TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {
   stock(QStringLiteral("B1"), 5, day("2024-09-01"));
   const QString hostile = QStringLiteral("01' or N'1' = N'1");
   QString where;
-  ASSERT_TRUE(voucher().GetBatchReferWhere(where, QString(), hostile, item_, {QStringLiteral("x'y")}, QStringLiteral("B'1"),
-                                           0, 7, QStringLiteral("1' or '1'='1"), QStringLiteral("v'")));
+  ASSERT_TRUE(voucher().GetBatchReferWhere(where, QString(), hostile, item_, {QStringLiteral("x'y")},
+                                           QStringLiteral("B'1"), 0, 7, QStringLiteral("1' or '1'='1"),
+                                           QStringLiteral("v'")));
   auto refer = service();
   QString note;
   refer->AutoRefer(login_, line(0, 1, where), note);
@@ -479,7 +503,8 @@ TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {
   refer->AutoRefer(login_, line(2, 1, where), note);
   EXPECT_EQ(refer->GetReferRows()->RecordCount(), 0);
   QString sql;
-  ASSERT_TRUE(voucher().GetVmiStockSql(sql, hostile, item_, {}, QString(), QStringLiteral("0"), QString(), QString(), false));
+  ASSERT_TRUE(
+      voucher().GetVmiStockSql(sql, hostile, item_, {}, QString(), QStringLiteral("0"), QString(), QString(), false));
   db::Recordset vmi;
   vmi.Open(QStringLiteral("select * from ( ") + sql + QStringLiteral(" ) VMI "), account_);
   EXPECT_TRUE(vmi.Eof());
@@ -496,7 +521,8 @@ TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {
   EXPECT_EQ(batchesOf(refer->GetReferRows()), QStringList{"B1"});
 
   // A condition that would write is refused before it runs.
-  EXPECT_THROW(refer->AutoRefer(login_, line(0, 1, QStringLiteral("1 = 1; delete from CurrentStock")), note), com::Error);
+  EXPECT_THROW(refer->AutoRefer(login_, line(0, 1, QStringLiteral("1 = 1; delete from CurrentStock")), note),
+               com::Error);
   EXPECT_EQ(host::sql::scalar(account_, QStringLiteral("select count(*) from CurrentStock where cInvCode = @inv"),
                               {{QStringLiteral("@inv"), item_}})
                 .toInt(),
@@ -505,7 +531,8 @@ TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {
   // Before a log-in the component builds nothing.
   host::VoucherCO fresh;
   where = QStringLiteral("x");
-  EXPECT_FALSE(fresh.GetBatchReferWhere(where, QString(), QStringLiteral("01"), item_, {}, QString(), 0, 0, QString(), QString()));
+  EXPECT_FALSE(fresh.GetBatchReferWhere(where, QString(), QStringLiteral("01"), item_, {}, QString(), 0, 0, QString(),
+                                        QString()));
   EXPECT_TRUE(where.isEmpty());
 }
 
@@ -522,15 +549,15 @@ TEST_P(StockReferTest, AServiceWithoutALoginRefuses) {
 TEST_P(StockReferTest, TheDemoShowsTheTrackedItemsReceiptsAndAReturnableIssue) {
   const QString item = QStringLiteral("RM001");
   QString where;
-  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item, {}, QString(), true, QString(),
-                                             0, QString(), QString()));
+  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item, {}, QString(), true,
+                                             QString(), 0, QString(), QString()));
   auto refer = service();
   QString note;
   hostapi::ReferLine l = line(1, 100000, where);
   l.item = item;
   refer->AutoRefer(login_, l, note);
-  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量"), u("cvouchtype"), u("供货单位编码"),
-                                                    u("cbatchproperty1")});
+  const auto rows = rowsOf(refer->GetReferRows(),
+                           {u("批号"), u("出库数量"), u("cvouchtype"), u("供货单位编码"), u("cbatchproperty1")});
   QSet<QString> types;
   QMap<QString, int> receiptsOfBatch;
   for (const auto& r : rows) {
@@ -543,10 +570,11 @@ TEST_P(StockReferTest, TheDemoShowsTheTrackedItemsReceiptsAndAReturnableIssue) {
   EXPECT_EQ(std::count_if(receiptsOfBatch.begin(), receiptsOfBatch.end(), [](int n) { return n == 2; }), 2);
 
   // The issue of the oldest batch, a third of it returned.
-  const auto issue = host::sql::rows(account_,
-                                     QStringLiteral("select iomomid, iQuantity, AutoID from rdrecords11 where cInvCode = @item "
-                                                    "and iQuantity > 0 and cInVouchType = N'01'"),
-                                     {{QStringLiteral("@item"), item}});
+  const auto issue =
+      host::sql::rows(account_,
+                      QStringLiteral("select iomomid, iQuantity, AutoID from rdrecords11 where cInvCode = @item "
+                                     "and iQuantity > 0 and cInVouchType = N'01'"),
+                      {{QStringLiteral("@item"), item}});
   ASSERT_EQ(issue.size(), 1u);
   ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item, {}, QString(), false,
                                              QString(), 8, issue[0][0].toString(), QString()));
@@ -561,21 +589,24 @@ TEST_P(StockReferTest, TheDemoShowsTheTrackedItemsReceiptsAndAReturnableIssue) {
   l.quantity = -1000;
   refer->AutoRefer(login_, l, note);
   const double returnable = -rowsOf(refer->GetReferRows(), {u("退回数量")}).at(0).at(u("退回数量")).toDouble();
-  EXPECT_NEAR(returnable, issue[0][1].toDouble() - host::sql::scalar(account_, QStringLiteral("select -sum(iQuantity) from "
-                                                                                             "rdrecords11 where cOutVouchID = @line"),
-                                                                     {{QStringLiteral("@line"), issue[0][2].toString()}})
-                                                   .toDouble(),
+  EXPECT_NEAR(returnable,
+              issue[0][1].toDouble() - host::sql::scalar(account_,
+                                                         QStringLiteral("select -sum(iQuantity) from "
+                                                                        "rdrecords11 where cOutVouchID = @line"),
+                                                         {{QStringLiteral("@line"), issue[0][2].toString()}})
+                                           .toDouble(),
               1e-6);
   EXPECT_LT(returnable, issue[0][1].toDouble());
 
   // The clerk is limited beyond his warehouses.
   QString error;
-  auto clerk = host::ClientLogin::logIn(text_, QStringLiteral("clerk"), QStringLiteral("clerk"), QStringLiteral("2024-06-03"),
-                                        QStringLiteral("zh-cn"), &error);
+  auto clerk = host::ClientLogin::logIn(text_, QStringLiteral("clerk"), QStringLiteral("clerk"),
+                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
   ASSERT_NE(clerk, nullptr) << error.toStdString();
   for (const char* kind : {"department", "rd_style", "vendor", "warehouse"})
     EXPECT_FALSE(clerk->GetAuthString(QString::fromLatin1(kind), QString(), QStringLiteral("W")).isEmpty()) << kind;
-  EXPECT_FALSE(clerk->GetAuthString(QStringLiteral("department"), QString(), QStringLiteral("W")).contains(QStringLiteral("'01'")));
+  EXPECT_FALSE(clerk->GetAuthString(QStringLiteral("department"), QString(), QStringLiteral("W"))
+                   .contains(QStringLiteral("'01'")));
 }
 
 TEST_P(StockReferTest, TheFreeItemReferenceOffersTheColumnsValues) {
@@ -591,17 +622,20 @@ TEST_P(StockReferTest, TheFreeItemReferenceOffersTheColumnsValues) {
         return int(QDialog::Accepted);
       },
       QStringLiteral("ReferPicker"));
-  const QString chosen = service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QString(), false, 5, 1);
-  const auto colours = host::sql::rows(account_, QStringLiteral("select d.cValue from UserDefine d inner join UserDef f on "
-                                                                "f.cID = d.cId where f.cdicdbname = N'cfree1' order by d.cValue"));
+  const QString chosen =
+      service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QString(), false, 5, 1);
+  const auto colours =
+      host::sql::rows(account_, QStringLiteral("select d.cValue from UserDefine d inner join UserDef f on "
+                                               "f.cID = d.cId where f.cdicdbname = N'cfree1' order by d.cValue"));
   ASSERT_EQ(colours.size(), 3u);
   EXPECT_EQ(chosen, colours[1][0].toString());
   script.answerDialog(int(QDialog::Rejected), QStringLiteral("ReferPicker"));
-  EXPECT_EQ(service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QStringLiteral("x"), false, 5, 1),
-            QStringLiteral("x"));
+  EXPECT_EQ(
+      service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QStringLiteral("x"), false, 5, 1),
+      QStringLiteral("x"));
   // A column that holds no values (a quote in its name too) asks nothing.
-  EXPECT_EQ(service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1' or N'1' = N'1"), QStringLiteral("y"),
-                                       false, 5, 1),
+  EXPECT_EQ(service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1' or N'1' = N'1"),
+                                       QStringLiteral("y"), false, 5, 1),
             QStringLiteral("y"));
   EXPECT_TRUE(script.faults().isEmpty());
   EXPECT_TRUE(script.unusedAnswers().isEmpty());

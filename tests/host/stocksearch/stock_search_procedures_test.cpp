@@ -71,9 +71,11 @@ class StockProcedures : public ::testing::Test {
     exec(QStringLiteral("insert into ComputationUnit (cComUnitCode, cComUnitName, cGroupCode, bMainUnit, iChangRate) "
                         "values (?, '个', ?, 1, 1), (?, '盒', ?, 0, 2.5), (?, '千克', ?, 1, 1), (?, '袋', ?, 0, 10)"),
          {c("U1"), c("G1"), c("U2"), c("G1"), c("F1"), c("G2"), c("F2"), c("G2")});
-    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bProxyWh) values (?, 'A', 0), (?, 'B', 0), (?, 'V', 1)"),
+    exec(QStringLiteral(
+             "insert into Warehouse (cWhCode, cWhName, bProxyWh) values (?, 'A', 0), (?, 'B', 0), (?, 'V', 1)"),
          {c("A"), c("B"), c("V")});
-    exec(QStringLiteral("insert into Vendor (cVenCode, cVenName, cVenAbbName) values (?, '代管商', '代管')"), {c("VEN")});
+    exec(QStringLiteral("insert into Vendor (cVenCode, cVenName, cVenAbbName) values (?, '代管商', '代管')"),
+         {c("VEN")});
     const struct {
       const char* code;
       const char* group;
@@ -82,7 +84,7 @@ class StockProcedures : public ::testing::Test {
       const char* policy;
       int special;
       int track;
-    } items[] = {{"I0", "G0", 0, nullptr, nullptr, 0, 0}, {"I1", "G1", 1, "U2", nullptr, 0, 0},
+    } items[] = {{"I0", "G0", 0, nullptr, nullptr, 0, 0},    {"I1", "G1", 1, "U2", nullptr, 0, 0},
                  {"I2", "G2", 2, "F2", nullptr, 0, 0},       {"IL", nullptr, 0, nullptr, "LP", 1, 0},
                  {"IT", nullptr, 0, nullptr, nullptr, 0, 1}, {"IF", "G2", 2, "F2", nullptr, 0, 1},
                  {"IN", nullptr, 1, nullptr, nullptr, 0, 0}};
@@ -114,23 +116,26 @@ class StockProcedures : public ::testing::Test {
     exec(QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, dDate, cWhCode) values (?, ?, ?, ?)")
              .arg(QString::fromLatin1(type)),
          {code, QString::fromLatin1(type), QDate(2026, 5, 15), c(wh)});
-    return int(scalar(QStringLiteral("select ID from rdrecord%1 where cCode = ?").arg(QString::fromLatin1(type)), {code}));
+    return int(
+        scalar(QStringLiteral("select ID from rdrecord%1 where cCode = ?").arg(QString::fromLatin1(type)), {code}));
   }
   // A line of that receipt: what it brought in and what of it went out since.
-  void receiptLine(const char* type, int id, const char* item, const QString& batch, double qty, QVariant num = QVariant(),
-                   double out = 0) {
-    exec(QStringLiteral("insert into rdrecords%1 (ID, cInvCode, cBatch, iQuantity, iNum, iSOutQuantity) values (?, ?, ?, ?, "
-                        "?, ?)")
+  void receiptLine(const char* type, int id, const char* item, const QString& batch, double qty,
+                   QVariant num = QVariant(), double out = 0) {
+    exec(QStringLiteral(
+             "insert into rdrecords%1 (ID, cInvCode, cBatch, iQuantity, iNum, iSOutQuantity) values (?, ?, ?, ?, "
+             "?, ?)")
              .arg(QString::fromLatin1(type)),
          {id, c(item), batch, qty, num, out});
   }
   // A production component line of the run.
   void line(int key, const char* item, const char* wh, double qty, const QString& free1 = QString(), int isotype = 0,
             const QString& isodid = QString()) {
-    exec(QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, InvCode, WhCode, Free1, isotype, "
-                        "isodid, qty_cksl, qty_ckjs, qty_sub, js_sub, Dept) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, "
-                        "'D1')"),
-         {user_, key, key + 1000, c(item), c(wh), free1, isotype, isodid, qty, qty});
+    exec(
+        QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, MoDId, InvCode, WhCode, Free1, isotype, "
+                       "isodid, qty_cksl, qty_ckjs, qty_sub, js_sub, Dept) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, "
+                       "'D1')"),
+        {user_, key, key + 1000, c(item), c(wh), free1, isotype, isodid, qty, qty});
   }
 
   // The run's stock rows: "leftid:warehouse:favaquantity[:dsource][:vendor]" by leftid, id.
@@ -203,10 +208,10 @@ class StockProcedures : public ::testing::Test {
 TEST_F(StockProcedures, DemandRowsAreNumberedAndOfferedTheStockThatCanServeThem) {
   stock("I0", "A", 10);
   stock("I0", "B", 4, 0, QStringLiteral("B1"));
-  stock("I0", "A", 0);                                          // nothing available
-  stock("I0", "V", 7);                                          // consignment without its vendor
-  stock("I0", "V", 3, 0, QString(), QString(), c("VEN"));       // consignment with its vendor
-  stock("I0", "B", 9, 0, QString(), QString(), QString(), 1, QStringLiteral("SO-1"));   // another demand's
+  stock("I0", "A", 0);                                                                 // nothing available
+  stock("I0", "V", 7);                                                                 // consignment without its vendor
+  stock("I0", "V", 3, 0, QString(), QString(), c("VEN"));                              // consignment with its vendor
+  stock("I0", "B", 9, 0, QString(), QString(), QString(), 1, QStringLiteral("SO-1"));  // another demand's
   stock("I1", "A", 5, 2, QString(), QStringLiteral("红"));
   stock("I1", "B", 6, 2, QString(), QStringLiteral("蓝"));
   line(20, "I1", "A", 3, QStringLiteral("红"));
@@ -214,19 +219,21 @@ TEST_F(StockProcedures, DemandRowsAreNumberedAndOfferedTheStockThatCanServeThem)
 
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
   // Lines in key order: 10 is demand row 1, 20 demand row 2.
-  EXPECT_EQ(scalar(QStringLiteral("select id from MaterialOut_SubTable_Stock where userid = ? and allocateid = 10"),
-                   {user_}),
-            1);
-  EXPECT_EQ(scalar(QStringLiteral("select id from MaterialOut_SubTable where userid = ? and AllocateId = 20"), {user_}), 2);
-  EXPECT_EQ(scalar(QStringLiteral("select qty_sub from MaterialOut_SubTable_Stock where userid = ? and id = 1"), {user_}),
-            12);
+  EXPECT_EQ(
+      scalar(QStringLiteral("select id from MaterialOut_SubTable_Stock where userid = ? and allocateid = 10"), {user_}),
+      1);
+  EXPECT_EQ(scalar(QStringLiteral("select id from MaterialOut_SubTable where userid = ? and AllocateId = 20"), {user_}),
+            2);
+  EXPECT_EQ(
+      scalar(QStringLiteral("select qty_sub from MaterialOut_SubTable_Stock where userid = ? and id = 1"), {user_}),
+      12);
   // Stock in batch order, then warehouse.
   EXPECT_EQ(stockRows(), (QStringList{"1:A:10", "1:V:3:VEN", "1:B:4", "2:A:5"}));
   // The fixed rate comes from the auxiliary unit, pieces follow it.
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select demrate from MaterialOut_Current where userid = ? and leftid = 2"), {user_}),
-                   2.5);
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_kyjs from MaterialOut_Current where userid = ? and leftid = 2"), {user_}),
-                   2);
+  EXPECT_DOUBLE_EQ(
+      scalar(QStringLiteral("select demrate from MaterialOut_Current where userid = ? and leftid = 2"), {user_}), 2.5);
+  EXPECT_DOUBLE_EQ(
+      scalar(QStringLiteral("select qty_kyjs from MaterialOut_Current where userid = ? and leftid = 2"), {user_}), 2);
 
   // "1": only the line's own warehouse; the rows of the earlier call are replaced.
   prcMaterialOutStock(conn_, QStringLiteral("1"), user_, false);
@@ -242,18 +249,20 @@ TEST_F(StockProcedures, ALockedQuantityIsTakenOffTheOfferedStockOnce) {
   const int itemId = int(scalar(QStringLiteral("select ItemId from CurrentStock where AutoID = ?"), {autoid}));
   const QString list = QStringLiteral("peList_") + p_;
   const QString sum = QStringLiteral("peSum_") + p_;
-  exec(QStringLiteral("create table %1 (itype smallint, itemid int, cwhcode nvarchar(10), cinvcode nvarchar(60), "
-                      "cbatch nvarchar(60) null, dvdate datetime null, dmdate datetime null, iexpiratdatecalcu smallint "
-                      "null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null, imassdate int null, "
-                      "cmassunit smallint null, cFree1 nvarchar(20) null, cFree2 nvarchar(20) null, cFree3 nvarchar(20) "
-                      "null, cFree4 nvarchar(20) null, cFree5 nvarchar(20) null, cFree6 nvarchar(20) null, cFree7 "
-                      "nvarchar(20) null, cFree8 nvarchar(20) null, cFree9 nvarchar(20) null, cFree10 nvarchar(20) null, "
-                      "cvmivencode nvarchar(20) null, isotype smallint null, isodid nvarchar(40) null, csocode "
-                      "nvarchar(30) null, isoseq int null, iquantity decimal(28,6) null, inum decimal(28,6) null, denddate "
-                      "datetime null)")
+  exec(QStringLiteral(
+           "create table %1 (itype smallint, itemid int, cwhcode nvarchar(10), cinvcode nvarchar(60), "
+           "cbatch nvarchar(60) null, dvdate datetime null, dmdate datetime null, iexpiratdatecalcu smallint "
+           "null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null, imassdate int null, "
+           "cmassunit smallint null, cFree1 nvarchar(20) null, cFree2 nvarchar(20) null, cFree3 nvarchar(20) "
+           "null, cFree4 nvarchar(20) null, cFree5 nvarchar(20) null, cFree6 nvarchar(20) null, cFree7 "
+           "nvarchar(20) null, cFree8 nvarchar(20) null, cFree9 nvarchar(20) null, cFree10 nvarchar(20) null, "
+           "cvmivencode nvarchar(20) null, isotype smallint null, isodid nvarchar(40) null, csocode "
+           "nvarchar(30) null, isoseq int null, iquantity decimal(28,6) null, inum decimal(28,6) null, denddate "
+           "datetime null)")
            .arg(list));
-  exec(QStringLiteral("insert into %1 (itype, itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, iquantity, "
-                      "inum, denddate) values (0, ?, ?, ?, '', '', 1, ?, 48, 0, '2026-12-31')")
+  exec(QStringLiteral(
+           "insert into %1 (itype, itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, iquantity, "
+           "inum, denddate) values (0, ?, ?, ?, '', '', 1, ?, 48, 0, '2026-12-31')")
            .arg(list),
        {itemId, c("A"), c("I0"), c("-SO")});
   QString frees, freeGroups;
@@ -261,12 +270,13 @@ TEST_F(StockProcedures, ALockedQuantityIsTakenOffTheOfferedStockOnce) {
     frees += QStringLiteral(", isnull(cfree%1,'') as cfree%1").arg(k);
     freeGroups += QStringLiteral(", isnull(cfree%1,'')").arg(k);
   }
-  exec(QStringLiteral("select cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%1, max(dvdate) as dvdate, "
-                      "max(dmdate) as dmdate, max(imassdate) as imassdate, max(cmassunit) as cmassunit, "
-                      "max(iExpiratDateCalcu) as iExpiratDateCalcu, max(cExpirationdate) as cExpirationdate, "
-                      "max(dexpirationdate) as dexpirationdate, sum(iquantity) as iquantity, sum(inum) as inum into %2 "
-                      "from %3 group by cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%4")
-           .arg(frees, sum, list, freeGroups));
+  exec(
+      QStringLiteral("select cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%1, max(dvdate) as dvdate, "
+                     "max(dmdate) as dmdate, max(imassdate) as imassdate, max(cmassunit) as cmassunit, "
+                     "max(iExpiratDateCalcu) as iExpiratDateCalcu, max(cExpirationdate) as cExpirationdate, "
+                     "max(dexpirationdate) as dexpirationdate, sum(iquantity) as iquantity, sum(inum) as inum into %2 "
+                     "from %3 group by cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%4")
+          .arg(frees, sum, list, freeGroups));
   reservation::PELockSetup setup;
   setup.peList = list;
   setup.peSum = sum;
@@ -317,8 +327,8 @@ TEST_F(StockProcedures, PerDemandItemsTakeOnlyTheirDemandsStockAndTrackedItemsLi
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
   // Line 1 (IL) sees only SO-7; line 2 (IT) its stock row split by inbound
   // line in line order (3 left of the first, 6 of the second, 1 of the third).
-  EXPECT_EQ(stockRows(true), (QStringList{"1:A:5:currentstock", "2:A:3:rdrecords01", "2:A:6:rdrecords01",
-                                          "2:A:1:rdrecords01"}));
+  EXPECT_EQ(stockRows(true),
+            (QStringList{"1:A:5:currentstock", "2:A:3:rdrecords01", "2:A:6:rdrecords01", "2:A:1:rdrecords01"}));
   db::Recordset rs = query(QStringLiteral("select cinvouchcode, cinvouchtype from MaterialOut_Current where userid = ? "
                                           "and leftid = 2 order by id"),
                            {user_});
@@ -372,15 +382,17 @@ TEST_F(StockProcedures, AFloatingRateBatchOffersItsPiecesOnceAcrossItsReceipts) 
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
   EXPECT_EQ(stockRows(true), (QStringList{"1:A:86.62:rdrecords01", "1:A:37.13:rdrecords08"}));
   const auto sum = [&](const char* column) {
-    return scalar(QStringLiteral("select sum(%1) from MaterialOut_Current where userid = ?").arg(QString::fromLatin1(column)),
-                  {user_});
+    return scalar(
+        QStringLiteral("select sum(%1) from MaterialOut_Current where userid = ?").arg(QString::fromLatin1(column)),
+        {user_});
   };
   EXPECT_NEAR(sum("favaquantity"), 123.75, 1e-9);
   EXPECT_NEAR(sum("qty_kyjs"), 5, 1e-9) << "the batch's rolls, counted once";
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and abs(demrate - 24.75) > "
-                                  "0.000001"),
-                   {user_}),
-            0)
+  EXPECT_EQ(
+      scalar(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and abs(demrate - 24.75) > "
+                            "0.000001"),
+             {user_}),
+      0)
       << "every row at the batch's rate";
 
   prcMaterialOutAll(conn_, user_);
@@ -388,8 +400,10 @@ TEST_F(StockProcedures, AFloatingRateBatchOffersItsPiecesOnceAcrossItsReceipts) 
   const double issued = sum("qty_cksl");
   const double issuedPieces = sum("qty_ckjs");
   EXPECT_NEAR(issued, 123.75, 1e-6);
-  const double kgLeft = scalar(QStringLiteral("select iQuantity from CurrentStock where AutoID = ?"), {stockRow}) - issued;
-  const double rollsLeft = scalar(QStringLiteral("select iNum from CurrentStock where AutoID = ?"), {stockRow}) - issuedPieces;
+  const double kgLeft =
+      scalar(QStringLiteral("select iQuantity from CurrentStock where AutoID = ?"), {stockRow}) - issued;
+  const double rollsLeft =
+      scalar(QStringLiteral("select iNum from CurrentStock where AutoID = ?"), {stockRow}) - issuedPieces;
   EXPECT_GE(kgLeft, -1e-9);
   EXPECT_GE(rollsLeft, -1e-9);
   EXPECT_NEAR(rollsLeft, 0, 1e-6);
@@ -424,10 +438,12 @@ TEST_F(StockProcedures, MoreDemandRowsThanASearchCanHoldAreRefusedAndNothingChan
   {
     db::Command insert;
     insert.setActiveConnection(conn_);
-    insert.setCommandText(QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, InvCode, qty_cksl) "
-                                         "values (?, ?, ?, 1)"));
+    insert.setCommandText(
+        QStringLiteral("insert into MaterialOut_SubTable (userid, AllocateId, InvCode, qty_cksl) "
+                       "values (?, ?, ?, 1)"));
     for (int i = 0; i < 3; ++i)
-      insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0));
+      insert.Parameters().Append(
+          insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0));
     for (int key = 2; key <= host::stocksearch::kMaxDemandRows + 1; ++key) {
       insert.Parameters().Item(0).setValue(user_);
       insert.Parameters().Item(1).setValue(key);
@@ -453,10 +469,10 @@ TEST_F(StockProcedures, AllocateAllKeepsTheInvariantsOfTheHandAllocation) {
   stock("I2", "B", 30, 3);
   stock("IN", "A", 9);
   line(1, "I0", "A", 8);
-  line(2, "I0", "B", 8);     // shares both lines with demand row 1
-  line(3, "I1", "A", 10);    // more than there is
+  line(2, "I0", "B", 8);   // shares both lines with demand row 1
+  line(3, "I1", "A", 10);  // more than there is
   line(4, "I2", "B", 20);
-  line(5, "IN", "A", 2);     // an item in no group moves nothing
+  line(5, "IN", "A", 2);  // an item in no group moves nothing
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
   // A hand allocation made before stays.
   exec(QStringLiteral("update MaterialOut_Current set qty_cksl = 1, qty_yzsl = 1 where userid = ? and leftid = 2 and "
@@ -469,26 +485,32 @@ TEST_F(StockProcedures, AllocateAllKeepsTheInvariantsOfTheHandAllocation) {
   prcMaterialOutAll(conn_, user_);
   expectInvariants();
   const auto open = [&](int id) {
-    return scalar(QStringLiteral("select qty_sub from MaterialOut_SubTable_Stock where userid = ? and id = ?"), {user_, id});
+    return scalar(QStringLiteral("select qty_sub from MaterialOut_SubTable_Stock where userid = ? and id = ?"),
+                  {user_, id});
   };
-  EXPECT_DOUBLE_EQ(open(1), 0);    // 8 from A
-  EXPECT_DOUBLE_EQ(open(2), 5);    // 1 by hand in B (kept as it is), the 2 left in A
+  EXPECT_DOUBLE_EQ(open(1), 0);  // 8 from A
+  EXPECT_DOUBLE_EQ(open(2), 5);  // 1 by hand in B (kept as it is), the 2 left in A
   EXPECT_DOUBLE_EQ(open(3), 5);
   EXPECT_DOUBLE_EQ(open(4), 0);
   EXPECT_DOUBLE_EQ(open(5), 2);
   // Pieces: the fixed rate 2.5, the floating one of the stock (30 per 3).
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ? and leftid = 3"), {user_}), 2);
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ? and leftid = 4"), {user_}), 2);
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select js_sub from MaterialOut_SubTable_Stock where userid = ? and id = 4"), {user_}), -2);
+  EXPECT_DOUBLE_EQ(
+      scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ? and leftid = 3"), {user_}), 2);
+  EXPECT_DOUBLE_EQ(
+      scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ? and leftid = 4"), {user_}), 2);
+  EXPECT_DOUBLE_EQ(
+      scalar(QStringLiteral("select js_sub from MaterialOut_SubTable_Stock where userid = ? and id = 4"), {user_}), -2);
 
   // The result lines: one per allocated row, in every mode's flags.
   for (const auto& [yw, flag] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
     SCOPED_TRACE(yw * 2 + flag);
     prcMaterialOutWorkList(conn_, user_, yw, flag);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {user_}),
-              scalar(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"), {user_}));
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select sum(iquantity) from MaterialRecordOutList where userid = ?"), {user_}),
-                     scalar(QStringLiteral("select sum(qty_cksl) from MaterialOut_Current where userid = ?"), {user_}));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {user_}),
+        scalar(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0"), {user_}));
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("select sum(iquantity) from MaterialRecordOutList where userid = ?"), {user_}),
+        scalar(QStringLiteral("select sum(qty_cksl) from MaterialOut_Current where userid = ?"), {user_}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ? and cwhcode1 is not "
                                     "null"),
                      {user_}) > 0,
@@ -496,7 +518,8 @@ TEST_F(StockProcedures, AllocateAllKeepsTheInvariantsOfTheHandAllocation) {
         << "the transfer-in warehouse only in the transfer modes";
     // The keys of production lines; outsourcing ones would come from the material line.
     if (yw == 0) {
-      EXPECT_EQ(scalar(QStringLiteral("select min(allocateid) from MaterialRecordOutList where userid = ?"), {user_}), 1);
+      EXPECT_EQ(scalar(QStringLiteral("select min(allocateid) from MaterialRecordOutList where userid = ?"), {user_}),
+                1);
     }
   }
 }
@@ -509,8 +532,10 @@ TEST_F(StockProcedures, AllocateAllRoundsATieAtTheSixthPlaceAwayFromZero) {
   line(1, "I2", "B", 1.000005);
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
   prcMaterialOutAll(conn_, user_);
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_cksl from MaterialOut_Current where userid = ?"), {user_}), 1.000005);
-  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ?"), {user_}), 0.100001);
+  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_cksl from MaterialOut_Current where userid = ?"), {user_}),
+                   1.000005);
+  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ?"), {user_}),
+                   0.100001);
 }
 
 TEST_F(StockProcedures, AFailingStatementLeavesTheRunAsItWas) {
@@ -524,8 +549,8 @@ TEST_F(StockProcedures, AFailingStatementLeavesTheRunAsItWas) {
                        QString::number(scalar(QStringLiteral("select sum(qty_cksl) from MaterialOut_Current where "
                                                              "userid = ?"),
                                               {user_})),
-                       QString::number(scalar(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"),
-                                              {user_}))};
+                       QString::number(scalar(
+                           QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {user_}))};
   };
   const QStringList before = snapshot();
   for (int n = 1; n <= 4; ++n) {
@@ -563,12 +588,14 @@ TEST(DemoStockSearch, TheDemoAccountHasWhatAStockSearchShows) {
     rs.Open(sql, conn);
     return rs.Eof() ? QVariant() : rs.Fields(0).Value();
   };
-  EXPECT_GE(scalar(QStringLiteral(
-                "select count(*) from (select a.InvCode from mom_moallocate a where (select count(distinct c.cWhCode) "
-                "from CurrentStock c where c.cInvCode = a.InvCode and c.isotype = 0 and c.cBatch <> N'') >= 2 group by "
-                "a.InvCode having count(distinct a.MoDId) >= 2) x"))
-                .toInt(),
-            1);
+  EXPECT_GE(
+      scalar(
+          QStringLiteral(
+              "select count(*) from (select a.InvCode from mom_moallocate a where (select count(distinct c.cWhCode) "
+              "from CurrentStock c where c.cInvCode = a.InvCode and c.isotype = 0 and c.cBatch <> N'') >= 2 group by "
+              "a.InvCode having count(distinct a.MoDId) >= 2) x"))
+          .toInt(),
+      1);
   for (int group : {0, 1, 2}) {
     EXPECT_GE(scalar(QStringLiteral("select count(*) from Inventory i inner join ComputationGroup g on g.cGroupCode = "
                                     "i.cGroupCode where g.igrouptype = %1")
@@ -577,10 +604,11 @@ TEST(DemoStockSearch, TheDemoAccountHasWhatAStockSearchShows) {
               1)
         << group;
   }
-  EXPECT_GE(scalar(QStringLiteral("select count(*) from CurrentStock c where not exists (select 1 from WhInvContrapose w "
-                                  "where w.cWhCode = c.cWhCode and w.cInvCode = c.cInvCode)"))
-                .toInt(),
-            1);
+  EXPECT_GE(
+      scalar(QStringLiteral("select count(*) from CurrentStock c where not exists (select 1 from WhInvContrapose w "
+                            "where w.cWhCode = c.cWhCode and w.cInvCode = c.cInvCode)"))
+          .toInt(),
+      1);
   conn.Close();
 }
 

@@ -43,25 +43,30 @@ TEST_F(HelperOnDemo, VoucherCodeFollowsTheHeadRowsDate) {
   const xml::DomDocument doc = helper_.RecordsetToDom(head);
   short flag1 = 0;
   short flag2 = 0;
-  EXPECT_EQ(helper_.GetVoucherCode(*system_, QStringLiteral("0412"), doc, flag1, flag2), QStringLiteral("CK2032090001"));
+  EXPECT_EQ(helper_.GetVoucherCode(*system_, QStringLiteral("0412"), doc, flag1, flag2),
+            QStringLiteral("CK2032090001"));
   EXPECT_EQ(flag1, 0);
   EXPECT_EQ(flag2, 0);
-  EXPECT_EQ(helper_.GetVoucherCode(*system_, QStringLiteral("0304"), doc, flag1, flag2), QStringLiteral("DB2032090001"));
+  EXPECT_EQ(helper_.GetVoucherCode(*system_, QStringLiteral("0304"), doc, flag1, flag2),
+            QStringLiteral("DB2032090001"));
 }
 
 TEST_F(HelperOnDemo, VoucherCodeWithoutDateTakesTodaysMonth) {
   db::Recordset head = editedHead(QVariant());
   short flag = 0;
-  const QString code = helper_.GetVoucherCode(*system_, QStringLiteral("0412"), helper_.RecordsetToDom(head), flag, flag);
-  EXPECT_EQ(code, QStringLiteral("CK") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("0001"));
+  const QString code =
+      helper_.GetVoucherCode(*system_, QStringLiteral("0412"), helper_.RecordsetToDom(head), flag, flag);
+  EXPECT_EQ(code,
+            QStringLiteral("CK") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("0001"));
 }
 
 TEST_F(HelperOnDemo, HasTextIsTrueForAnyNonEmptyText) {
   const struct {
     QVariant value;
     bool expected;
-  } cases[] = {{QStringLiteral("PT001"), true}, {QStringLiteral(" "), true},  {QStringLiteral("0"), true},
-               {QString(), false},              {QStringLiteral(""), false}, {QVariant(), false}};
+  } cases[] = {{QStringLiteral("PT001"), true}, {QStringLiteral(" "), true},
+               {QStringLiteral("0"), true},     {QString(), false},
+               {QStringLiteral(""), false},     {QVariant(), false}};
   for (const auto& c : cases) EXPECT_EQ(helper_.HasText(c.value), c.expected) << c.value.toString().toStdString();
 }
 

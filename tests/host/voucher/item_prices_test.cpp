@@ -7,8 +7,8 @@
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace {
 
@@ -38,9 +38,10 @@ class ItemPrices : public ::testing::Test {
   void exec(const QString& text, const host::sql::Args& args) { host::sql::exec(account_, text, args); }
 
   // A stock record of `type` ("01", "08", "10" in, "11" out) with one line.
-  void record(const QString& type, const QString& warehouse, const QDate& date, double quantity, const QVariant& unitCost,
-              const QVariant& amount, const QString& free1) {
-    exec(QStringLiteral("insert into rdrecord%1 (cCode, dDate, cWhCode, bRdFlag) values (@code, @date, @wh, @in)").arg(type),
+  void record(const QString& type, const QString& warehouse, const QDate& date, double quantity,
+              const QVariant& unitCost, const QVariant& amount, const QString& free1) {
+    exec(QStringLiteral("insert into rdrecord%1 (cCode, dDate, cWhCode, bRdFlag) values (@code, @date, @wh, @in)")
+             .arg(type),
          {{QStringLiteral("@code"), QStringLiteral("T'%1-%2").arg(type).arg(++serial_)},
           {QStringLiteral("@date"), date},
           {QStringLiteral("@wh"), warehouse},
@@ -58,9 +59,11 @@ class ItemPrices : public ::testing::Test {
   }
 
   void addData() {
-    exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, iInvSPrice, cValueType) values (@item, N'价格测试', 6.5, N'先进先出法')"),
+    exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, iInvSPrice, cValueType) values (@item, "
+                        "N'价格测试', 6.5, N'先进先出法')"),
          {{QStringLiteral("@item"), kItem}});
-    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, cWhValueStyle) values (@wh, N'测试仓', N'移动平均法')"),
+    exec(QStringLiteral(
+             "insert into Warehouse (cWhCode, cWhName, cWhValueStyle) values (@wh, N'测试仓', N'移动平均法')"),
          {{QStringLiteral("@wh"), kWarehouse}});
     const QVariant none;
     // Receipts of the test warehouse: April 10 units at 5; May 5th 10 at an
@@ -78,11 +81,13 @@ class ItemPrices : public ::testing::Test {
     record(QStringLiteral("11"), kWarehouse, QDate(2024, 6, 2), 50, none, none, QStringLiteral("红"));
   }
 
-  QString price(const QString& method, const QString& date, const QStringList& keys, const QString& warehouse = kWarehouse,
-                const QString& item = kItem) {
+  QString price(const QString& method, const QString& date, const QStringList& keys,
+                const QString& warehouse = kWarehouse, const QString& item = kItem) {
     QString out = QStringLiteral("not asked");
-    if (keys.isEmpty()) loader_->GetValuationPrice(method, warehouse, item, date, out);
-    else loader_->GetValuationPriceByFree(method, warehouse, item, date, keys, out);
+    if (keys.isEmpty())
+      loader_->GetValuationPrice(method, warehouse, item, date, out);
+    else
+      loader_->GetValuationPriceByFree(method, warehouse, item, date, keys, out);
     return out;
   }
 
@@ -109,21 +114,21 @@ TEST_F(ItemPrices, EachMethodWithAndWithoutFreeItems) {
     const char* expected;  // "" = none found
   } cases[] = {
       // Moving average: every receipt up to the day.
-      {"移动平均法", "2024-06-03", {}, false, "7.5"},           // (50 + 70 + 180) / 40
-      {"移动平均法", "2024-05-05", {}, false, "6"},             // the day itself counts
-      {"移动平均法", "2024-06-03", red, true, "7.666667"},      // (50 + 180) / 30
+      {"移动平均法", "2024-06-03", {}, false, "7.5"},       // (50 + 70 + 180) / 40
+      {"移动平均法", "2024-05-05", {}, false, "6"},         // the day itself counts
+      {"移动平均法", "2024-06-03", red, true, "7.666667"},  // (50 + 180) / 30
       {"移动平均法", "2024-06-03", blue, true, "7"},
-      {"移动平均法", "2024-06-03", {}, true, "7.5"},            // ten empty keys: any
+      {"移动平均法", "2024-06-03", {}, true, "7.5"},  // ten empty keys: any
       // Monthly average: the month of the latest receipt.
-      {"全月平均法", "2024-06-03", {}, false, "8.333333"},      // May: (70 + 180) / 30
+      {"全月平均法", "2024-06-03", {}, false, "8.333333"},  // May: (70 + 180) / 30
       {"全月平均法", "2024-06-03", red, true, "9"},
       {"全月平均法", "2024-04-30", {}, false, "5"},
       // First in: the oldest receipt not used up by the issues up to the day.
-      {"先进先出法", "2024-05-31", {}, false, "7"},             // 12 issued: April's 10 gone
-      {"先进先出法", "2024-05-31", red, true, "9"},             // of the red ones, May 20th
-      {"先进先出法", "2024-05-31", blue, true, "7"},            // no blue one issued
-      {"先进先出法", "2024-04-30", {}, false, "5"},             // the issue of May 1st is later
-      {"先进先出法", "2024-06-03", {}, false, "9"},             // 62 issued, 40 received: the newest
+      {"先进先出法", "2024-05-31", {}, false, "7"},   // 12 issued: April's 10 gone
+      {"先进先出法", "2024-05-31", red, true, "9"},   // of the red ones, May 20th
+      {"先进先出法", "2024-05-31", blue, true, "7"},  // no blue one issued
+      {"先进先出法", "2024-04-30", {}, false, "5"},   // the issue of May 1st is later
+      {"先进先出法", "2024-06-03", {}, false, "9"},   // 62 issued, 40 received: the newest
       // Last in: the newest receipt.
       {"后进先出法", "2024-06-03", {}, false, "9"},
       {"后进先出法", "2024-05-10", {}, false, "7"},
@@ -136,7 +141,7 @@ TEST_F(ItemPrices, EachMethodWithAndWithoutFreeItems) {
       // None found.
       {"售价法", "2024-06-03", {}, false, ""},
       {"标准成本法", "2024-06-03", {}, false, ""},
-      {"移动平均法", "2024-03-31", {}, false, ""},              // before the first receipt
+      {"移动平均法", "2024-03-31", {}, false, ""},  // before the first receipt
       {"移动平均法", "2024-06-03", QStringLiteral("绿"), true, ""},
       {"移动平均法", "no date", {}, false, ""},
   };
@@ -150,10 +155,12 @@ TEST_F(ItemPrices, EachMethodWithAndWithoutFreeItems) {
 TEST_F(ItemPrices, OtherWarehousesAndItemsFindTheirOwnOrNone) {
   EXPECT_EQ(price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), {}, kOther), QStringLiteral("999"));
   EXPECT_EQ(price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), {}, QStringLiteral("W'9")), QString());
-  EXPECT_EQ(price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), {}, kWarehouse, QStringLiteral("NO'ITEM")),
-            QString());
+  EXPECT_EQ(
+      price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), {}, kWarehouse, QStringLiteral("NO'ITEM")),
+      QString());
   // A key holding a quote is compared as a value, not run.
-  EXPECT_EQ(price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), keys(QStringLiteral("红' or '1'='1"))), QString());
+  EXPECT_EQ(price(QStringLiteral("移动平均法"), QStringLiteral("2024-06-03"), keys(QStringLiteral("红' or '1'='1"))),
+            QString());
 }
 
 TEST_F(ItemPrices, PlannedPriceByFreeItemsIsTheItemsPlannedPrice) {
@@ -184,15 +191,17 @@ TEST_F(ItemPrices, DemoStockFindsPricesByItsWarehousesStyle) {
       "inner join rdrecord01 h on h.ID = l.ID union all select h.cWhCode, l.cInvCode, l.iUnitCost from rdrecords08 l "
       "inner join rdrecord08 h on h.ID = l.ID) l where l.cWhCode = @wh and l.cInvCode = @item");
   const auto stock = host::sql::rows(
-      account_, QStringLiteral("select distinct s.cWhCode, w.cWhValueStyle, s.cInvCode, i.iInvNCost from CurrentStock s "
-                               "inner join Warehouse w on w.cWhCode = s.cWhCode inner join Inventory i on i.cInvCode = s.cInvCode "
-                               "where i.iInvNCost is not null and s.iQuantity > 0"));
+      account_, QStringLiteral(
+                    "select distinct s.cWhCode, w.cWhValueStyle, s.cInvCode, i.iInvNCost from CurrentStock s "
+                    "inner join Warehouse w on w.cWhCode = s.cWhCode inner join Inventory i on i.cInvCode = s.cInvCode "
+                    "where i.iInvNCost is not null and s.iQuantity > 0"));
   ASSERT_FALSE(stock.empty());
   bool tracked = false;
   for (const auto& r : stock) {
     const QString got = price(r[1].toString(), day, {}, r[0].toString(), r[2].toString());
     const QString what = r[0].toString() + QLatin1Char(' ') + r[2].toString();
-    const auto range = host::sql::rows(account_, costs, {{QStringLiteral("@wh"), r[0]}, {QStringLiteral("@item"), r[2]}});
+    const auto range =
+        host::sql::rows(account_, costs, {{QStringLiteral("@wh"), r[0]}, {QStringLiteral("@item"), r[2]}});
     ASSERT_EQ(range.size(), 1u);
     const double low = range[0][0].toDouble();
     const double high = range[0][1].toDouble();
@@ -213,8 +222,9 @@ TEST_F(ItemPrices, DemoStockFindsPricesByItsWarehousesStyle) {
 TEST_F(ItemPrices, PricesNeedALogin) {
   auto loose = com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName));
   QString out;
-  EXPECT_THROW(loose->GetValuationPrice(QStringLiteral("移动平均法"), kWarehouse, kItem, QStringLiteral("2024-06-03"), out),
-               com::Error);
+  EXPECT_THROW(
+      loose->GetValuationPrice(QStringLiteral("移动平均法"), kWarehouse, kItem, QStringLiteral("2024-06-03"), out),
+      com::Error);
   EXPECT_THROW(loose->GetPlannedPriceByFree(kItem, keys(QString()), out), com::Error);
 }
 

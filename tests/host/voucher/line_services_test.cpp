@@ -44,10 +44,10 @@ TEST_F(LineServicesOnDemo, QuotaRoundsUpToTheIssueLotOfItemsThatCutTheirMantissa
   account_.Execute(QStringLiteral("update Inventory set iDrawBatch = 5, bKCCutMantissa = 0 where cInvCode = N'FG005'"));
   auto quota = com::create<hostapi::QuotaService>(QString::fromUtf16(hostapi::kQuotaServiceClassName));
   xml::DomDocument head, templ;
-  xml::DomDocument rows = body(QStringLiteral(
-      "<z:row cinvcode=\"FG001\" iquantity=\"11\"/><z:row cinvcode=\"FG001\" iquantity=\"10\"/>"
-      "<z:row cinvcode=\"FG001\" iquantity=\"-6\"/><z:row cinvcode=\"FG005\" iquantity=\"11\"/>"
-      "<z:row cinvcode=\"NO'SUCH\" iquantity=\"3\"/>"));
+  xml::DomDocument rows =
+      body(QStringLiteral("<z:row cinvcode=\"FG001\" iquantity=\"11\"/><z:row cinvcode=\"FG001\" iquantity=\"10\"/>"
+                          "<z:row cinvcode=\"FG001\" iquantity=\"-6\"/><z:row cinvcode=\"FG005\" iquantity=\"11\"/>"
+                          "<z:row cinvcode=\"NO'SUCH\" iquantity=\"3\"/>"));
   QString message;
   std::shared_ptr<hostapi::QsLogin> login = system_;
   ASSERT_TRUE(quota->ApplyQuota(50, head, rows, message, login, templ)) << message.toStdString();
@@ -68,22 +68,26 @@ TEST_F(LineServicesOnDemo, QuotaRefusesAnEmptyBodyWithAMessage) {
 }
 
 TEST_F(LineServicesOnDemo, ArchivedFreeItemsTakeOnlyTheirListedValues) {
-  account_.Execute(QString::fromUtf8("insert into UserDef (cID, cClass, cItem, cdicdbname, barchive) "
-                                     "values (99003, N'存货', N'自由项3', N'cfree3', 1)"));
+  account_.Execute(
+      QString::fromUtf8("insert into UserDef (cID, cClass, cItem, cdicdbname, barchive) "
+                        "values (99003, N'存货', N'自由项3', N'cfree3', 1)"));
   account_.Execute(QStringLiteral("insert into UserDefine (cId, cValue) values (99003, N'Red')"));
-  account_.CommitTrans();   // the service reads on a connection of its own
+  account_.CommitTrans();  // the service reads on a connection of its own
   account_.BeginTrans();
   auto service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName));
   EXPECT_FALSE(service->Init(false, QString(), QStringLiteral("demo")));
   ASSERT_TRUE(service->Init(false, connectionText_, QStringLiteral("demo")));
   bool archived = true;
   QString value = QStringLiteral("red");
-  EXPECT_EQ(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived), 0);
+  EXPECT_EQ(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived),
+            0);
   EXPECT_EQ(value, QStringLiteral("Red"));
   value = QStringLiteral("Blue' or '1'='1");
-  EXPECT_LT(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived), 0);
+  EXPECT_LT(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived),
+            0);
   archived = false;
-  EXPECT_EQ(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived), 0);
+  EXPECT_EQ(service->ValidateFreeArEx(QStringLiteral("FG001"), QString(), QStringLiteral("cfree3"), value, archived),
+            0);
   account_.Execute(QStringLiteral("delete from UserDefine where cId = 99003"));
   account_.Execute(QStringLiteral("delete from UserDef where cID = 99003"));
   account_.CommitTrans();

@@ -6,8 +6,8 @@
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace {
 
@@ -31,14 +31,15 @@ class Numbering : public ::testing::Test {
     account_.Close();
   }
   QVariant seed(const QString& card, const QString& prefix) {
-    return host::sql::scalar(account_,
-                             QStringLiteral("select iNextNumber from VoucherCodeSeed where cCardNumber = @c and cPrefix = @p"),
-                             {{QStringLiteral("@c"), card}, {QStringLiteral("@p"), prefix}});
+    return host::sql::scalar(
+        account_, QStringLiteral("select iNextNumber from VoucherCodeSeed where cCardNumber = @c and cPrefix = @p"),
+        {{QStringLiteral("@c"), card}, {QStringLiteral("@p"), prefix}});
   }
   // A saved material-out voucher holding `code`.
   void saveHead(const QString& code) {
-    host::sql::exec(account_, QStringLiteral("insert into rdrecord11 (cCode, cWhCode, dDate) values (@code, N'01', N'2026-06-01')"),
-                    {{QStringLiteral("@code"), code}});
+    host::sql::exec(
+        account_, QStringLiteral("insert into rdrecord11 (cCode, cWhCode, dDate) values (@code, N'01', N'2026-06-01')"),
+        {{QStringLiteral("@code"), code}});
   }
 
   db::Connection account_;
@@ -57,9 +58,11 @@ TEST_F(Numbering, ProposalIsPrefixMonthAndSerialAndReadsOnly) {
 TEST_F(Numbering, FreeProposalIsKeptAndMovesTheSeedPastIt) {
   const QDate date(2031, 2, 1);
   run_.BeginTrans();
-  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031020001"), date), QStringLiteral("CK2031020001"));
+  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031020001"), date),
+            QStringLiteral("CK2031020001"));
   // A number further on in the series is kept too, and the seed jumps past it.
-  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031020007"), date), QStringLiteral("CK2031020007"));
+  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031020007"), date),
+            QStringLiteral("CK2031020007"));
   // A free number outside the series is kept and leaves the seed alone.
   EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("HAND-1"), date), QStringLiteral("HAND-1"));
   run_.CommitTrans();
@@ -78,7 +81,8 @@ TEST_F(Numbering, TakenProposalIsReplacedByTheSeedsNextFreeNumber) {
   EXPECT_EQ(first, QStringLiteral("CK2031030003"));
   host::sql::exec(run_, QStringLiteral("insert into rdrecord11 (cCode, cWhCode) values (@code, N'01')"),
                   {{QStringLiteral("@code"), first}});
-  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031030003"), date), QStringLiteral("CK2031030004"));
+  EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QStringLiteral("CK2031030003"), date),
+            QStringLiteral("CK2031030004"));
   // An empty proposal takes the next one as well.
   EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QString(), date), QStringLiteral("CK2031030005"));
   run_.CommitTrans();
@@ -146,9 +150,11 @@ TEST_F(Numbering, CardWithoutRuleNumbersByTheMonthAlone) {
   host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set iSerialLength = 4 where cCardNumber = N'0412'"));
   host::sql::exec(account_, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) "
                                            "values (N'0304', N'DB203107', 12), (N'0304', N'203107', 5)"));
-  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cCardNumber = N'X304' where cCardNumber = N'0304'"));
+  host::sql::exec(account_,
+                  QStringLiteral("update VoucherCodeRule set cCardNumber = N'X304' where cCardNumber = N'0304'"));
   const QString withoutRule = proposeVoucherCode(account_, QStringLiteral("0304"), date);
-  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cCardNumber = N'0304' where cCardNumber = N'X304'"));
+  host::sql::exec(account_,
+                  QStringLiteral("update VoucherCodeRule set cCardNumber = N'0304' where cCardNumber = N'X304'"));
   EXPECT_EQ(withoutRule, QStringLiteral("2031070005"));
   EXPECT_EQ(proposeVoucherCode(account_, QStringLiteral("0304"), date), QStringLiteral("DB2031070012"));
 }

@@ -1,7 +1,7 @@
 // The voucher run's host objects on the demo account, created by class name.
 
-#include "host/db/account/sql_util.h"
 #include "host/services/voucher/voucher_objects.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
@@ -38,8 +38,11 @@ TEST_F(ObjectsOnDemo, ItemLoaderFillsTheItemAndItsDemandTracking) {
     const char* code;
     bool loaded;
     bool tracked;
-  } cases[] = {{"FG004", true, true}, {"PT003", true, true}, {"FG005", true, false},
-               {"FG001", true, false}, {"NO-SUCH'ITEM", false, false}};
+  } cases[] = {{"FG004", true, true},
+               {"PT003", true, true},
+               {"FG005", true, false},
+               {"FG001", true, false},
+               {"NO-SUCH'ITEM", false, false}};
   for (const auto& c : cases) {
     std::shared_ptr<hostapi::Inventory> item;
     EXPECT_EQ(loader->Load(QString::fromUtf8(c.code), item, 0, 0, QStringLiteral("W")), c.loaded) << c.code;
@@ -70,7 +73,8 @@ TEST_F(ObjectsOnDemo, DemoItemsButServicesCarryCosts) {
 TEST_F(ObjectsOnDemo, ItemCostsComeFromTheItem) {
   // The demo's own values come back at the end: the account is shared.
   const auto saved = host::sql::rows(
-      account_, QStringLiteral("select iInvNCost, iInvRCost, iInvSPrice, cValueType from Inventory where cInvCode = N'PT003'"));
+      account_,
+      QStringLiteral("select iInvNCost, iInvRCost, iInvSPrice, cValueType from Inventory where cInvCode = N'PT003'"));
   ASSERT_EQ(saved.size(), 1u);
   host::sql::exec(account_, QStringLiteral("update Inventory set iInvNCost = 12.5, iInvRCost = null, iInvSPrice = 11, "
                                            "cValueType = N'移动平均法' where cInvCode = N'PT003'"));
@@ -82,13 +86,14 @@ TEST_F(ObjectsOnDemo, ItemCostsComeFromTheItem) {
   EXPECT_TRUE(item->ReferenceCost().isNull());
   EXPECT_DOUBLE_EQ(item->PlannedPrice().toDouble(), 11.0);
   EXPECT_EQ(item->ValuationMethod(), QStringLiteral("移动平均法"));
-  host::sql::exec(account_,
-                  QStringLiteral("update Inventory set iInvNCost = @n, iInvRCost = @r, iInvSPrice = @s, cValueType = @v "
-                                 "where cInvCode = N'PT003'"),
-                  {{QStringLiteral("@n"), saved[0][0]},
-                   {QStringLiteral("@r"), saved[0][1]},
-                   {QStringLiteral("@s"), saved[0][2]},
-                   {QStringLiteral("@v"), saved[0][3]}});
+  host::sql::exec(
+      account_,
+      QStringLiteral("update Inventory set iInvNCost = @n, iInvRCost = @r, iInvSPrice = @s, cValueType = @v "
+                     "where cInvCode = N'PT003'"),
+      {{QStringLiteral("@n"), saved[0][0]},
+       {QStringLiteral("@r"), saved[0][1]},
+       {QStringLiteral("@s"), saved[0][2]},
+       {QStringLiteral("@v"), saved[0][3]}});
 }
 
 TEST_F(ObjectsOnDemo, FreeItemPricingAndTheVoucherHelper) {
@@ -101,7 +106,8 @@ TEST_F(ObjectsOnDemo, FreeItemPricingAndTheVoucherHelper) {
   ASSERT_TRUE(loader->Load(QStringLiteral("FG001"), coloured, 0, 0, QStringLiteral("W")));
   ASSERT_TRUE(loader->Load(QStringLiteral("PT003"), plain, 0, 0, QStringLiteral("W")));
   const QVariant structural = host::sql::scalar(
-      account_, QStringLiteral("select count(*) from Inventory where cInvCode = N'FG001' and bfree1 = 1 and BConfigFree1 = 1"));
+      account_,
+      QStringLiteral("select count(*) from Inventory where cInvCode = N'FG001' and bfree1 = 1 and BConfigFree1 = 1"));
   EXPECT_EQ(coloured->FreeItemPriced(1), structural.toInt() == 1);
   EXPECT_EQ(helper->IsCostedByFreeItems(coloured), structural.toInt() == 1);
   EXPECT_FALSE(helper->IsCostedByFreeItems(plain));
@@ -123,7 +129,8 @@ TEST_F(ObjectsOnDemo, FreeItemPricingAndTheVoucherHelper) {
 TEST_F(ObjectsOnDemo, WarehouseLoaderGivesTheValuationStyle) {
   auto loader = create<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);
   loader->setLogin(system_);
-  const auto rows = host::sql::rows(account_, QStringLiteral("select cWhCode, bProxyWh from Warehouse order by cWhCode"));
+  const auto rows =
+      host::sql::rows(account_, QStringLiteral("select cWhCode, bProxyWh from Warehouse order by cWhCode"));
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
     std::shared_ptr<hostapi::WareHouse> warehouse;
@@ -132,7 +139,8 @@ TEST_F(ObjectsOnDemo, WarehouseLoaderGivesTheValuationStyle) {
     EXPECT_TRUE(result.isEmpty());
     EXPECT_EQ(warehouse->cWhCode(), r[0].toString());
     EXPECT_EQ(warehouse->bProxyWh(), r[1].toInt() != 0);
-    EXPECT_EQ(warehouse->cWhValueStyle(), warehouse->bProxyWh() ? QStringLiteral("移动平均法") : QStringLiteral("全月平均法"));
+    EXPECT_EQ(warehouse->cWhValueStyle(),
+              warehouse->bProxyWh() ? QStringLiteral("移动平均法") : QStringLiteral("全月平均法"));
   }
   std::shared_ptr<hostapi::WareHouse> missing;
   QString result;
@@ -173,7 +181,8 @@ TEST_F(ObjectsOnDemo, RdTypeGivesTheBusinessTypesDefaultWithinTheRights) {
   };
   for (const auto& c : cases) {
     rd->setsVenAuth(QString::fromUtf8(c.auth));
-    EXPECT_EQ(rd->GetRdtype(account_, QStringLiteral("11"), QString::fromUtf8(c.business)), c.found) << c.business << c.auth;
+    EXPECT_EQ(rd->GetRdtype(account_, QStringLiteral("11"), QString::fromUtf8(c.business)), c.found)
+        << c.business << c.auth;
     EXPECT_EQ(rd->OutRdCode(), QString::fromUtf8(c.code)) << c.business << c.auth;
     EXPECT_EQ(rd->OutRDName(), QString::fromUtf8(c.name)) << c.business << c.auth;
   }
@@ -196,10 +205,8 @@ TEST_F(ObjectsOnDemo, RdTypeOfATransferWithoutBusinessTypeGivesBothSides) {
     const char* in;
     const char* inName;
   } cases[] = {
-      {"", true, "21", "调拨出库", "11", "调拨入库"},
-      {"N'21',N'11'", true, "21", "调拨出库", "11", "调拨入库"},
-      {"N'21'", true, "21", "调拨出库", "", ""},
-      {"N'11'", false, "", "", "", ""},
+      {"", true, "21", "调拨出库", "11", "调拨入库"}, {"N'21',N'11'", true, "21", "调拨出库", "11", "调拨入库"},
+      {"N'21'", true, "21", "调拨出库", "", ""},      {"N'11'", false, "", "", "", ""},
       {"21') or ('1'='1", false, "", "", "", ""},
   };
   for (const auto& c : cases) {

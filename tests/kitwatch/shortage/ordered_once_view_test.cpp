@@ -27,7 +27,7 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const orderedOnceApplication =
     ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_kitwatch_shortage"));
 
-const QString kItem = QStringLiteral("KW34'Q");   // purchased, no stock: short by half of what P1 needs
+const QString kItem = QStringLiteral("KW34'Q");  // purchased, no stock: short by half of what P1 needs
 
 // The view over the sales order KWSO1 line 1 (10 of P1), every warehouse,
 // with the shortage commands the program registers.
@@ -40,7 +40,8 @@ class KitViewOrderedOnce : public ShortageFixture {
     host::registerControls();
     host::installDemoColumnSets(conn_, kitwatch::demoColumnSets());
     for (const char* sql :
-         {"delete from PU_AppVouchs where cInvCode like 'KW34%'", "delete from Po_Podetails where cInvCode like 'KW34%'",
+         {"delete from PU_AppVouchs where cInvCode like 'KW34%'",
+          "delete from Po_Podetails where cInvCode like 'KW34%'",
           "delete from PU_AppVouch where not exists (select 1 from PU_AppVouchs l where l.ID = PU_AppVouch.ID)",
           "delete from Po_Pomain where not exists (select 1 from Po_Podetails l where l.POID = Po_Pomain.POID)",
           // The outlook dates the demand of the line by its delivery.
@@ -99,15 +100,17 @@ class KitViewOrderedOnce : public ShortageFixture {
   }
   // What is on order for the item, every document line as "number|quantity".
   QString documents() {
-    return rows(QStringLiteral("select m.cPOID, d.iQuantity from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
-                               "where d.cInvCode = ? union all select h.cCode, d.fQuantity from PU_AppVouchs d inner join "
-                               "PU_AppVouch h on h.ID = d.ID where d.cInvCode = ? order by 1")
-                    .replace(QLatin1String("?"), QStringLiteral("'KW34''Q'")));
+    return rows(
+        QStringLiteral("select m.cPOID, d.iQuantity from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
+                       "where d.cInvCode = ? union all select h.cCode, d.fQuantity from PU_AppVouchs d inner join "
+                       "PU_AppVouch h on h.ID = d.ID where d.cInvCode = ? order by 1")
+            .replace(QLatin1String("?"), QStringLiteral("'KW34''Q'")));
   }
   double orderedInAll() {
-    return values::val(first(QStringLiteral("select sum(q) from (select iQuantity as q from Po_Podetails where cInvCode "
-                                            "= ? union all select fQuantity from PU_AppVouchs where cInvCode = ?) t"),
-                             {kItem, kItem}));
+    return values::val(
+        first(QStringLiteral("select sum(q) from (select iQuantity as q from Po_Podetails where cInvCode "
+                             "= ? union all select fQuantity from PU_AppVouchs where cInvCode = ?) t"),
+              {kItem, kItem}));
   }
   // Every document of the item audited.
   void audit() {
@@ -134,7 +137,7 @@ class KitViewOrderedOnce : public ShortageFixture {
 struct RecomputeCase {
   const char* name;
   std::function<void(kitwatch::frmQlzw_View2&)> recompute;
-  bool auditedBetween = false;   // the documents audited before each recompute
+  bool auditedBetween = false;  // the documents audited before each recompute
 };
 
 // A requisition of the shortage, a recompute, a purchase order, a
@@ -149,7 +152,8 @@ TEST_F(KitViewOrderedOnce, ARecomputeOfTheViewDoesNotOfferWhatTheViewOrdered) {
          v.ToolbarCommand(QStringLiteral("PageDown"));
          v.ToolbarCommand(QStringLiteral("PageFirst"));
        }},
-      {"the level button, the documents audited meanwhile", [](kitwatch::frmQlzw_View2& v) { v.cmdLevel_Click(); }, true},
+      {"the level button, the documents audited meanwhile", [](kitwatch::frmQlzw_View2& v) { v.cmdLevel_Click(); },
+       true},
   };
   for (const RecomputeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +182,8 @@ TEST_F(KitViewOrderedOnce, ARecomputeOfTheViewDoesNotOfferWhatTheViewOrdered) {
 
 struct FreshQueryCase {
   const char* name;
-  const char* before;   // the documents already there: "requisition", "order", "both"
-  double part;          // what each of them orders of the shortage
+  const char* before;  // the documents already there: "requisition", "order", "both"
+  double part;         // what each of them orders of the shortage
 };
 
 // Documents nobody audited yet, made before the query: a fresh query shows

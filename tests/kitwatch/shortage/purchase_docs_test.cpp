@@ -8,19 +8,19 @@
 #include "shortage_fixture.h"
 
 #include "host/db/account/account_object.h"
+#include "host/services/account/login.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"
+#include "hostapi/voucher_co.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/purchase_docs.h"
-#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/view/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
-#include "host/services/account/login.h"
-#include "hostapi/voucher_co.h"
-#include "host/services/core/text_service.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 #include "support/two_saves_race.h"
@@ -37,12 +37,12 @@ class KitPurchaseDocs : public ShortageFixture {
     ShortageFixture::SetUp();
     if (HasFatalFailure()) return;
     for (const char* sql :
-         {"delete from PU_AppVouchs where cInvCode like 'KW34%'", "delete from Po_Podetails where cInvCode like 'KW34%'",
+         {"delete from PU_AppVouchs where cInvCode like 'KW34%'",
+          "delete from Po_Podetails where cInvCode like 'KW34%'",
           // What earlier tests saved leaves no head and no running number.
           "delete from PU_AppVouch where not exists (select 1 from PU_AppVouchs l where l.ID = PU_AppVouch.ID)",
           "delete from Po_Pomain where not exists (select 1 from Po_Podetails l where l.POID = Po_Pomain.POID)",
-          "delete from HostNumberingSeed",
-          "delete from ComputationUnit where cComUnitCode like 'KWU%'",
+          "delete from HostNumberingSeed", "delete from ComputationUnit where cComUnitCode like 'KWU%'",
           "delete from ComputationGroup where cGroupCode = 'KWG'",
           "insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values ('KWG', N'kit', 1)",
           "insert into ComputationUnit (cComUnitCode, cComUnitName, cGroupCode, bMainUnit, iChangRate) values "
@@ -66,8 +66,9 @@ class KitPurchaseDocs : public ShortageFixture {
   }
   QString subSystem() { return login_->OldLogin()->cSub_Id(); }
   QString requisitionLines() {
-    return rows(QStringLiteral("select cinvcode, fquantity, ivouchrowno, cunitid, fnum, sotype, sodid, cfree3, "
-                               "cfactorycode from pu_appbody where cinvcode like 'KW34%' order by autoid"));
+    return rows(
+        QStringLiteral("select cinvcode, fquantity, ivouchrowno, cunitid, fnum, sotype, sodid, cfree3, "
+                       "cfactorycode from pu_appbody where cinvcode like 'KW34%' order by autoid"));
   }
 };
 
@@ -77,15 +78,17 @@ TEST_F(KitPurchaseDocs, ARequisitionTakesTheTickedPurchasedShortagesWithTheirPur
   shortRow("KW34A", "12.5", true, "销售订单行", "KWSO1", "1", "blue");
   shortRow("KW34C", "10");
   shortRow("KW34X", "0");
-  shortRow("KW34S1", "10");          // not purchased
-  shortRow("KW34Y", "10", false);    // not ticked
+  shortRow("KW34S1", "10");        // not purchased
+  shortRow("KW34Y", "10", false);  // not ticked
   QString error;
   ASSERT_TRUE(kitwatch::MakePurchaseRequisition(session(), components_, error)) << error.toStdString();
-  EXPECT_EQ(requisitionLines(), QStringLiteral("KW34A|12.5|1|KWU4|3.12|1|%1|blue|null\nKW34C|10|2|KWU3|3.33|0|null|null|null")
-                                    .arg(soLine_));
-  EXPECT_EQ(rows(QStringLiteral("select ccode, cbustype from pu_Apphead where id = (select max(id) from pu_appbody where "
-                                "cinvcode = 'KW34A')")),
-            QStringLiteral("QG2026060001|普通采购"));
+  EXPECT_EQ(
+      requisitionLines(),
+      QStringLiteral("KW34A|12.5|1|KWU4|3.12|1|%1|blue|null\nKW34C|10|2|KWU3|3.33|0|null|null|null").arg(soLine_));
+  EXPECT_EQ(
+      rows(QStringLiteral("select ccode, cbustype from pu_Apphead where id = (select max(id) from pu_appbody where "
+                          "cinvcode = 'KW34A')")),
+      QStringLiteral("QG2026060001|普通采购"));
   EXPECT_EQ(subSystem(), QStringLiteral("ST"));
 }
 
@@ -96,8 +99,11 @@ struct UnitCase {
 };
 
 TEST_F(KitPurchaseDocs, ThePurchaseUnitsNumberHasTwoPlacesAHalfGoingToTheEvenDigit) {
-  const UnitCase cases[] = {{"KWU3", "10", "KWU3|3.33"}, {"KWU4", "10", "KWU4|2.5"}, {"KWU4", "12.5", "KWU4|3.12"},
-                            {"KWU4", "12.7", "KWU4|3.18"}, {"", "10", "null|null"}};
+  const UnitCase cases[] = {{"KWU3", "10", "KWU3|3.33"},
+                            {"KWU4", "10", "KWU4|2.5"},
+                            {"KWU4", "12.5", "KWU4|3.12"},
+                            {"KWU4", "12.7", "KWU4|3.18"},
+                            {"", "10", "null|null"}};
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(c.jxql);
     exec(QStringLiteral("delete from PU_AppVouchs where cInvCode like 'KW34%'"));
@@ -106,7 +112,8 @@ TEST_F(KitPurchaseDocs, ThePurchaseUnitsNumberHasTwoPlacesAHalfGoingToTheEvenDig
     shortRow("KW34A", c.jxql);
     QString error;
     ASSERT_TRUE(kitwatch::MakePurchaseRequisition(session(), components_, error)) << error.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select cunitid, fnum from pu_appbody where cinvcode = 'KW34A'")), QString::fromUtf8(c.line));
+    EXPECT_EQ(rows(QStringLiteral("select cunitid, fnum from pu_appbody where cinvcode = 'KW34A'")),
+              QString::fromUtf8(c.line));
   }
 }
 
@@ -126,8 +133,9 @@ TEST_F(KitPurchaseDocs, OnAnAccountWithFactoriesTheQueryMustNameOne) {
       {"one plant account", false, "N'01',N'02'", true, "null"},
   };
   exec(QStringLiteral("delete from accinformation where cSysID = 'AA' and cName = 'MultiFactoryEnabled'"));
-  exec(QStringLiteral("insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values ('AA', 9934, "
-                      "'MultiFactoryEnabled', N'多工厂', 'false', 'false')"));
+  exec(
+      QStringLiteral("insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values ('AA', 9934, "
+                     "'MultiFactoryEnabled', N'多工厂', 'false', 'false')"));
   shortRow("KW34A", "5");
   for (const FactoryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,9 +146,11 @@ TEST_F(KitPurchaseDocs, OnAnAccountWithFactoriesTheQueryMustNameOne) {
     session().sFactoryCond = QString::fromUtf8(c.factories);
     QString error;
     EXPECT_EQ(kitwatch::MakePurchaseRequisition(session(), components_, error), c.made) << error.toStdString();
-    if (c.made) EXPECT_EQ(rows(QStringLiteral("select cfactorycode from pu_appbody where cinvcode = 'KW34A'")),
-                          QString::fromUtf8(c.factory));
-    else EXPECT_EQ(error, kitwatch::oneFactoryText(session()));
+    if (c.made)
+      EXPECT_EQ(rows(QStringLiteral("select cfactorycode from pu_appbody where cinvcode = 'KW34A'")),
+                QString::fromUtf8(c.factory));
+    else
+      EXPECT_EQ(error, kitwatch::oneFactoryText(session()));
     EXPECT_EQ(subSystem(), QStringLiteral("ST"));
   }
 }
@@ -167,18 +177,21 @@ TEST_F(KitPurchaseDocs, APurchaseOrderCarriesTheUnitTheDemandAndItsOwnBusinessTy
   unitOf("KW34A", "KWU3");
   // Another order of the account whose business type is stored as '1'.
   exec(QStringLiteral("delete from Po_Pomain where POID = 934990"));
-  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType) values (934990, 'KWOTHER', '2026-05-01', '1')"));
+  exec(QStringLiteral(
+      "insert into Po_Pomain (POID, cPOID, dPODate, cBusType) values (934990, 'KWOTHER', '2026-05-01', '1')"));
   shortRow("KW34A", "10", true, "销售订单行", "KWSO1", "1");
   shortRow("KW34C", "4", true, "无");
   shortRow("KW34X", "0");
   QString error;
   ASSERT_TRUE(kitwatch::MakePurchaseOrder(session(), components_, error)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select cInvCode, iQuantity, cunitid, inum, ipertaxrate, sotype, iordertype, sodid, "
-                                "iorderdid, csoordercode from Po_Podetails where cInvCode like 'KW34%' order by ID")),
-            QStringLiteral("KW34A|10|KWU3|3.33|17|1|1|%1|%1|KWSO1\nKW34C|4|null|null|17|0|0|null|null|null").arg(soLine_));
-  EXPECT_EQ(rows(QStringLiteral("select m.cPOID, m.cBusType, m.cexch_name from Po_Pomain m where m.POID = (select max(POID) "
-                                "from Po_Podetails where cInvCode = 'KW34A')")),
-            QStringLiteral("PO2026060001|普通采购|人民币"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select cInvCode, iQuantity, cunitid, inum, ipertaxrate, sotype, iordertype, sodid, "
+                          "iorderdid, csoordercode from Po_Podetails where cInvCode like 'KW34%' order by ID")),
+      QStringLiteral("KW34A|10|KWU3|3.33|17|1|1|%1|%1|KWSO1\nKW34C|4|null|null|17|0|0|null|null|null").arg(soLine_));
+  EXPECT_EQ(
+      rows(QStringLiteral("select m.cPOID, m.cBusType, m.cexch_name from Po_Pomain m where m.POID = (select max(POID) "
+                          "from Po_Podetails where cInvCode = 'KW34A')")),
+      QStringLiteral("PO2026060001|普通采购|人民币"));
   EXPECT_EQ(first(QStringLiteral("select cBusType from Po_Pomain where POID = 934990")), QStringLiteral("1"));
 }
 
@@ -284,7 +297,8 @@ TEST_F(KitPurchaseDocsSweep, EveryFailingStatementOfARequisitionLeavesNothing) {
   unitOf("KW34A", "KWU4");
   shortRow("KW34A", "12.5", true, "销售订单行", "KWSO1", "1");
   shortRow("KW34C", "10");
-  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseRequisition(session(), components_, e); }, QStringLiteral("ST")),
+  EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseRequisition(session(), components_, e); },
+                  QStringLiteral("ST")),
             10);
 }
 
@@ -335,14 +349,16 @@ TEST_F(KitPurchaseDocs, TwoClerksSavingRequisitionsAtOnceGetTwoNumbers) {
   db::Connection blocker;
   blocker.Open(account);
   blocker.BeginTrans();
-  blocker.Execute(QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values ('27', "
-                                 "'QG202606', 1)"));
+  blocker.Execute(
+      QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values ('27', "
+                     "'QG202606', 1)"));
   const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, clerk, clerk);
   EXPECT_TRUE(r.okA) << r.msgA.toStdString();
   EXPECT_TRUE(r.okB) << r.msgB.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select h.ccode from pu_Apphead h where exists (select 1 from pu_appbody b where b.id = "
-                                "h.id and b.cinvcode = 'KW34A') order by h.ccode")),
-            QStringLiteral("QG2026060001\nQG2026060002"));
+  EXPECT_EQ(
+      rows(QStringLiteral("select h.ccode from pu_Apphead h where exists (select 1 from pu_appbody b where b.id = "
+                          "h.id and b.cinvcode = 'KW34A') order by h.ccode")),
+      QStringLiteral("QG2026060001\nQG2026060002"));
 }
 
 }  // namespace
@@ -385,15 +401,17 @@ class KitShortageOrderedOnce : public KitPurchaseDocs {
   // What is open for the shortage: every document line of KW34A, as
   // "number|quantity" lines.
   QString ordered() {
-    return rows(QStringLiteral("select m.cPOID, d.iQuantity from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
-                               "where d.cInvCode = 'KW34A' union all select h.cCode, d.fQuantity from PU_AppVouchs d "
-                               "inner join PU_AppVouch h on h.ID = d.ID where d.cInvCode = 'KW34A' order by 1"));
+    return rows(
+        QStringLiteral("select m.cPOID, d.iQuantity from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
+                       "where d.cInvCode = 'KW34A' union all select h.cCode, d.fQuantity from PU_AppVouchs d "
+                       "inner join PU_AppVouch h on h.ID = d.ID where d.cInvCode = 'KW34A' order by 1"));
   }
   static QString text(const char* key) {
     return host::textService().GetResString(QString::fromUtf8(key), QStringLiteral("en-us"));
   }
   static QString row() {
-    return text(kitwatch::kShortageOfOrderKey).arg(QStringLiteral("KW34A"), QStringLiteral("KWSO1"), QStringLiteral("1"));
+    return text(kitwatch::kShortageOfOrderKey)
+        .arg(QStringLiteral("KW34A"), QStringLiteral("KWSO1"), QStringLiteral("1"));
   }
   // The refusal of a planner whose whole shortage was ordered as `by`.
   static QString refusal(const QString& by) {
@@ -458,12 +476,10 @@ struct TwoPlannersCase {
 };
 
 TEST_F(KitShortageOrderedOnce, TwoPlannersWhoseViewsWereReadBeforeEitherDocumentOrderTheShortageOnce) {
-  const TwoPlannersCase cases[] = {{"two orders, one after the other", 1, 1, false},
-                                   {"two requisitions, one after the other", 2, 2, false},
-                                   {"a requisition, then an order", 2, 1, false},
-                                   {"two orders at once", 1, 1, true},
-                                   {"two requisitions at once", 2, 2, true},
-                                   {"an order and a requisition at once", 1, 2, true}};
+  const TwoPlannersCase cases[] = {
+      {"two orders, one after the other", 1, 1, false}, {"two requisitions, one after the other", 2, 2, false},
+      {"a requisition, then an order", 2, 1, false},    {"two orders at once", 1, 1, true},
+      {"two requisitions at once", 2, 2, true},         {"an order and a requisition at once", 1, 2, true}};
   for (const TwoPlannersCase& c : cases) {
     SCOPED_TRACE(c.name);
     exec(QStringLiteral("delete from PU_AppVouchs where cInvCode like 'KW34%'"));
@@ -523,12 +539,14 @@ TEST_F(KitShortageOrderedOnce, WhatWasOrderedSinceTheViewWasReadShrinksTheDocume
   PlannerSave a{QStringLiteral("PA"), 2, shortage("3")};
   QString error;
   ASSERT_TRUE(onOwnThread(a, error)) << error.toStdString();
-  const QString requisition = first(QStringLiteral("select h.cCode from PU_AppVouch h inner join PU_AppVouchs d on d.ID = "
-                                                   "h.ID where d.cInvCode = 'KW34A'"));
+  const QString requisition =
+      first(QStringLiteral("select h.cCode from PU_AppVouch h inner join PU_AppVouchs d on d.ID = "
+                           "h.ID where d.cInvCode = 'KW34A'"));
   PlannerSave b{QStringLiteral("PB"), 1, shortage("5")};
   ASSERT_TRUE(onOwnThread(b, error)) << error.toStdString();
-  const QString order = first(QStringLiteral("select m.cPOID from Po_Pomain m inner join Po_Podetails d on d.POID = m.POID "
-                                             "where d.cInvCode = 'KW34A'"));
+  const QString order =
+      first(QStringLiteral("select m.cPOID from Po_Pomain m inner join Po_Podetails d on d.POID = m.POID "
+                           "where d.cInvCode = 'KW34A'"));
   EXPECT_EQ(ordered(), QStringLiteral("%1|2\n%2|3").arg(order, requisition));
   EXPECT_EQ(b.notes, text(kitwatch::kPartlyOrderedKey)
                          .arg(row(), QStringLiteral("3"), QStringLiteral("5"), requisition + QStringLiteral(": 3"),
@@ -540,8 +558,9 @@ TEST_F(KitShortageOrderedOnce, WhatWasOrderedSinceTheViewWasReadShrinksTheDocume
   PlannerSave again{QStringLiteral("PB"), 1, shortage("5")};
   ASSERT_TRUE(onOwnThread(again, error)) << error.toStdString();
   EXPECT_EQ(again.notes, QString());
-  EXPECT_EQ(first(QStringLiteral("select sum(iQuantity) from Po_Podetails where cInvCode = 'KW34A' and cbCloser is null")),
-            QStringLiteral("5"));
+  EXPECT_EQ(
+      first(QStringLiteral("select sum(iQuantity) from Po_Podetails where cInvCode = 'KW34A' and cbCloser is null")),
+      QStringLiteral("5"));
 }
 
 TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
@@ -588,8 +607,8 @@ TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
   kitwatch::RefreshNetShortages(session(), *session().g_Conn, list,
                                 [&](int row, const QString& text) { shown.insert(row, text); });
   const int decimals = static_cast<int>(otherAsRead.size() - otherAsRead.indexOf(QLatin1Char('.')) - 1);
-  EXPECT_EQ(shown, (QMap<int, QString>{{2, QString()},
-                                      {3, QString::number(values::val(otherAsRead) - 1, 'f', decimals)}}));
+  EXPECT_EQ(shown,
+            (QMap<int, QString>{{2, QString()}, {3, QString::number(values::val(otherAsRead) - 1, 'f', decimals)}}));
   // The row as read stays the figure a later document counts from.
   EXPECT_EQ(kitwatch::NetShortageAsRead(session(), *session().g_Conn, list, 2), values::val(asRead));
 }
@@ -606,7 +625,8 @@ TEST_F(KitShortageOrderedOnce, ADocumentWaitingForAnotherClerksItemsEndsByTheLoc
     const ListCells list = shortage("5");
     QString error;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(kind == 1 ? kitwatch::MakePurchaseOrder(session(), list, error) : kitwatch::MakePurchaseRequisition(session(), list, error));
+    EXPECT_FALSE(kind == 1 ? kitwatch::MakePurchaseOrder(session(), list, error)
+                           : kitwatch::MakePurchaseRequisition(session(), list, error));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
     blocker.RollbackTrans();
     blocker.Close();

@@ -1,10 +1,10 @@
 // Kitwatch registers itself whole: the entry class the portal creates by
 // name and the shortage commands its result view calls.
 
-#include "kitwatch/cls_interface.h"
-#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/registration.h"
+#include "kitwatch/cls_interface.h"
 #include "kitwatch/shortage/shortage_commands.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/view_seams.h"
 #include "platform/com/object.h"
 

@@ -26,10 +26,12 @@ class KitReservationSweep : public ShortageFixture {
  protected:
   void productionOrders() {
     runEngine(1);
-    for (const auto& [mo, seq, qty] : {std::tuple{"KWMO1", 1, 30}, std::tuple{"KWMO1", 2, 50}, std::tuple{"KWMO2", 1, 40}})
-      exec(QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
-                          "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
-                          "m.MoId where m.MoCode = ?"),
+    for (const auto& [mo, seq, qty] :
+         {std::tuple{"KWMO1", 1, 30}, std::tuple{"KWMO1", 2, 50}, std::tuple{"KWMO2", 1, 40}})
+      exec(QStringLiteral(
+               "insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
+               "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
+               "m.MoId where m.MoCode = ?"),
            {seq, kA, qty, QString::fromLatin1(mo)});
     setStock(100);
     setFree(kA, 100);
@@ -37,8 +39,9 @@ class KitReservationSweep : public ShortageFixture {
   // What a reservation may change, as text.
   QString state() {
     QStringList out;
-    out << rows(QStringLiteral("select cWhCode, isotype, isodid, iQuantity, ipeqty from CurrentStock where cInvCode like "
-                               "'KW34%' order by cWhCode, cInvCode, isotype, isodid"));
+    out << rows(
+        QStringLiteral("select cWhCode, isotype, isodid, iQuantity, ipeqty from CurrentStock where cInvCode like "
+                       "'KW34%' order by cWhCode, cInvCode, isotype, isodid"));
     out << rows(QStringLiteral("select itemid, isotype, isodid, iquantity from ST_PELockedSum order by autoid"));
     out << rows(QStringLiteral("select itemid, isotype, isodid, iQuantity from ST_PELockedDetail order by autoid"));
     out << rows(QStringLiteral("select ID, cCode from rdrecord08 order by ID"));
@@ -120,7 +123,8 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
       kitwatch::clsQlReserv reserv;
       reserv.setLogin(login_);
       short kind = kitwatch::kReserveProduction;
-      const bool ok = kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
+      const bool ok =
+          kitwatch::MakeReservation(s, reserv, kitwatch::ShortageLists{products_, components_}, kind, error);
       s.g_Conn->Close();
       return ok;
     };
@@ -128,9 +132,10 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
   db::Connection blocker;
   blocker.Open(account);
   blocker.BeginTrans();
-  blocker.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity where ItemId = %1 and cWhCode = 'KW1'")
-                      .arg(kA));
-  const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, clerk(QStringLiteral("T34")), clerk(QStringLiteral("T34B")));
+  blocker.Execute(
+      QStringLiteral("update CurrentStock set iQuantity = iQuantity where ItemId = %1 and cWhCode = 'KW1'").arg(kA));
+  const dbtest::TwoSaves r =
+      dbtest::raceTwoSavesPastBlocker(blocker, clerk(QStringLiteral("T34")), clerk(QStringLiteral("T34B")));
   EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
   const QString refusal = r.okA ? r.msgB : r.msgA;
   // The second finds the lines locked already (nothing left to reserve), or,

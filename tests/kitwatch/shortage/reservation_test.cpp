@@ -29,16 +29,18 @@ class KitReservation : public ShortageFixture {
   void moLines(const char* mo, std::initializer_list<double> open) {
     int seq = 1;
     for (double q : open) {
-      exec(QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
-                          "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
-                          "m.MoId where m.MoCode = ?"),
+      exec(QStringLiteral(
+               "insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
+               "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
+               "m.MoId where m.MoCode = ?"),
            {seq++, kA, q, QString::fromLatin1(mo)});
     }
   }
   // The locks of A: quantity per material line, in line order.
   QString locks() {
-    return rows(QStringLiteral("select iSoType, iQuantity from ST_PELockedDetail where cInvCode = 'KW34A' order by "
-                               "convert(int, isodid)"));
+    return rows(
+        QStringLiteral("select iSoType, iQuantity from ST_PELockedDetail where cInvCode = 'KW34A' order by "
+                       "convert(int, isodid)"));
   }
   QString stockOfA() {
     return rows(QStringLiteral("select iQuantity, ipeqty from CurrentStock where ItemId = ? and cWhCode = 'KW1' and "
@@ -46,8 +48,9 @@ class KitReservation : public ShortageFixture {
                     .replace(QStringLiteral("?"), QString::number(kA)));
   }
   QString freeShown(int partId) {
-    return first(QStringLiteral("select Convert(float, ZYKCZYL) from %1 where compopartId = ?").arg(ResultTable(session())),
-                 {partId});
+    return first(
+        QStringLiteral("select Convert(float, ZYKCZYL) from %1 where compopartId = ?").arg(ResultTable(session())),
+        {partId});
   }
 };
 
@@ -135,10 +138,11 @@ TEST_F(KitReservation, ALineLockedBeforeTakesOnlyItsRest) {
 
 TEST_F(KitReservation, OutsourcingLinesMatchTheGridRowsFreeItems) {
   runEngine(4);
-  exec(QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, cFree1, iQuantity, iSendQTY, SoType) "
-                      "select d.MODetailsID, d.MOID, 'KW34A', f.free1, f.qty, f.sent, 0 from OM_MODetails d cross join "
-                      "(select convert(nvarchar(20), null) as free1, 30 as qty, 5 as sent, 1 as seq union all select "
-                      "N'RED', 50, 0, 2 union all select null, 20, 0, 3) f where d.cInvCode = 'KW34P1' order by f.seq"));
+  exec(
+      QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, cFree1, iQuantity, iSendQTY, SoType) "
+                     "select d.MODetailsID, d.MOID, 'KW34A', f.free1, f.qty, f.sent, 0 from OM_MODetails d cross join "
+                     "(select convert(nvarchar(20), null) as free1, 30 as qty, 5 as sent, 1 as seq union all select "
+                     "N'RED', 50, 0, 2 union all select null, 20, 0, 3) f where d.cInvCode = 'KW34P1' order by f.seq"));
   product(QStringLiteral("KWOM1"), QStringLiteral("KW34P1"));
   component(gridRow(kA), QStringLiteral("无"));
   setStock(200);
@@ -205,13 +209,15 @@ TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
     components_ = ListCells(2);
     component(gridRow(kA), QStringLiteral("无"), c.tickComponent);
     if (*c.setup) exec(QString::fromUtf8(c.setup));
-    const QString gridBefore = rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session())));
+    const QString gridBefore =
+        rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session())));
     QString error;
     EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
     EXPECT_EQ(locks(), QString());
     EXPECT_EQ(stockOfA(), QStringLiteral("60|0"));
-    EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session()))), gridBefore);
+    EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable(session()))),
+              gridBefore);
     exec(QStringLiteral("update mom_orderdetail set CloseUser = null where InvCode = 'KW34P1'"));
   }
 }
@@ -363,8 +369,9 @@ TEST_F(KitReservation, TheReservationServiceOpensItsOwnConnectionAndReadsSafely)
   EXPECT_TRUE(reserv.IsHavePEReservData(own, table));
   exec(kitwatch::dropTableSql(table));
   EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("ST"), QStringLiteral("no such option")), QString());
-  EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate")),
-            first(QStringLiteral("select cValue from accinformation where cSysID = 'PU' and cName = 'iDefaultZHBVRate'")));
+  EXPECT_EQ(
+      reserv.GetAccOption(own, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate")),
+      first(QStringLiteral("select cValue from accinformation where cSysID = 'PU' and cName = 'iDefaultZHBVRate'")));
   long origin = -1;
   QString originType = QStringLiteral("kept");
   for (const char* key : {"", "1 or 1=1", "12;drop table x", "1.5"}) {

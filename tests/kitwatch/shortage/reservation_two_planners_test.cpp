@@ -37,7 +37,8 @@ using kitwatch::ResultTable;
 class TextsWithArguments final : public hostapi::TextService {
  public:
   QString GetResString(const QString& key, const QString&) const override {
-    return key.startsWith(QLatin1String("Wareside.Kitwatch.Reserve.")) ? key + QStringLiteral(" [%1|%2|%3|%4|%5|%6]") : key;
+    return key.startsWith(QLatin1String("Wareside.Kitwatch.Reserve.")) ? key + QStringLiteral(" [%1|%2|%3|%4|%5|%6]")
+                                                                       : key;
   }
 };
 
@@ -60,10 +61,12 @@ class KitTwoPlanners : public ShortageFixture {
   // 1,000 free and the view showing all of it; both orders ticked.
   void productionOrders() {
     runEngine(1);
-    for (const auto& [mo, seq, qty] : {std::tuple{"KWMO1", 1, 30}, std::tuple{"KWMO1", 2, 50}, std::tuple{"KWMO2", 1, 40}})
-      exec(QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
-                          "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
-                          "m.MoId where m.MoCode = ?"),
+    for (const auto& [mo, seq, qty] :
+         {std::tuple{"KWMO1", 1, 30}, std::tuple{"KWMO1", 2, 50}, std::tuple{"KWMO2", 1, 40}})
+      exec(QStringLiteral(
+               "insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
+               "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
+               "m.MoId where m.MoCode = ?"),
            {seq, kA, qty, QString::fromLatin1(mo)});
     setStock(1000);
     setFree(kA, 1000);
@@ -77,8 +80,9 @@ class KitTwoPlanners : public ShortageFixture {
   void salesOrder() {
     line_ = soLine_;
     lineType_ = 1;
-    exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
-         {kB});
+    exec(
+        QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
+        {kB});
     runEngine(0);
     viewOffersTheLinesNeed(QStringLiteral("KWSO1"));
   }
@@ -87,23 +91,27 @@ class KitTwoPlanners : public ShortageFixture {
   void exportOrder() {
     exec(QStringLiteral("delete from ex_orderdetail where cInvCode like 'KW34%'"));
     exec(QStringLiteral("delete from ex_order where cCode = 'KWEX1'"));
-    exec(QStringLiteral("insert into ex_order (cCode, dDate, cCusCode, cMaker, cVerifier) select 'KWEX1', '2026-05-01', "
-                        "min(cCusCode), N'demo', N'demo' from Customer"));
-    exec(QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity) select id, 1, "
-                        "'KW34P1', 10, 0 from ex_order where cCode = 'KWEX1'"));
-    line_ = first(QStringLiteral("select d.autoid from ex_orderdetail d inner join ex_order m on m.id = d.id where "
-                                 "m.cCode = 'KWEX1'"));
+    exec(
+        QStringLiteral("insert into ex_order (cCode, dDate, cCusCode, cMaker, cVerifier) select 'KWEX1', '2026-05-01', "
+                       "min(cCusCode), N'demo', N'demo' from Customer"));
+    exec(
+        QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity) select id, 1, "
+                       "'KW34P1', 10, 0 from ex_order where cCode = 'KWEX1'"));
+    line_ =
+        first(QStringLiteral("select d.autoid from ex_orderdetail d inner join ex_order m on m.id = d.id where "
+                             "m.cCode = 'KWEX1'"));
     lineType_ = 3;
-    exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
-         {kB});
+    exec(
+        QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
+        {kB});
     session().g_iOrderType = 3;
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line_.toInt(), 3, line_);
     QString error;
     ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
     QString lp;
     ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                                      QStringLiteral("2026-06-01"), error, true,
-                                                      session().sPartIdList))
+                                                               QStringLiteral("2026-06-01"), error, true,
+                                                               session().sPartIdList))
         << error.toStdString();
     viewOffersTheLinesNeed(QStringLiteral("KWEX1"));
   }
@@ -111,7 +119,9 @@ class KitTwoPlanners : public ShortageFixture {
   void viewOffersTheLinesNeed(const QString& order) {
     product(order, QStringLiteral("KW34P1"));
     component(gridRow(kB), lineType_ == 1 ? QStringLiteral("销售订单行") : QStringLiteral("出口订单行"));
-    ASSERT_EQ(first(QStringLiteral("select XQL from %1 where autoid = ?").arg(ResultTable(session())), {gridRow(kB)}).toDouble(), 30.0);
+    ASSERT_EQ(first(QStringLiteral("select XQL from %1 where autoid = ?").arg(ResultTable(session())), {gridRow(kB)})
+                  .toDouble(),
+              30.0);
     setFree(kB, 30);
   }
 
@@ -188,9 +198,10 @@ class KitTwoPlanners : public ShortageFixture {
 
   // The locks of A for the material lines of demand type `type`, by line.
   QString lockedFor(int type) {
-    return rows(QStringLiteral("select isodid, sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A' and isotype = %1 "
-                               "group by isodid order by convert(int, isodid)")
-                    .arg(type));
+    return rows(
+        QStringLiteral("select isodid, sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A' and isotype = %1 "
+                       "group by isodid order by convert(int, isodid)")
+            .arg(type));
   }
 
   // Both planners save pegged locks of `kind` at once, past a third
@@ -214,21 +225,24 @@ class KitTwoPlanners : public ShortageFixture {
   }
   // What the sales line holds of B, and the free stock of B.
   QString heldForTheLine() {
-    return rows(QStringLiteral("select sum(iQuantity) from CurrentStock where ItemId = %1 and isotype = %2 and isodid = "
-                               "'%3'")
-                    .arg(kB)
-                    .arg(lineType_)
-                    .arg(line_));
+    return rows(
+        QStringLiteral("select sum(iQuantity) from CurrentStock where ItemId = %1 and isotype = %2 and isodid = "
+                       "'%3'")
+            .arg(kB)
+            .arg(lineType_)
+            .arg(line_));
   }
   QString freeOfB() {
-    return rows(QStringLiteral("select iQuantity from CurrentStock where ItemId = %1 and cWhCode = 'KW1' and isotype = 0")
-                    .arg(kB));
+    return rows(
+        QStringLiteral("select iQuantity from CurrentStock where ItemId = %1 and cWhCode = 'KW1' and isotype = 0")
+            .arg(kB));
   }
   // What a reservation may change, as text.
   QString state() {
     QStringList out;
-    out << rows(QStringLiteral("select cWhCode, cInvCode, isotype, isodid, iQuantity, ipeqty from CurrentStock where "
-                               "cInvCode like 'KW34%' order by cWhCode, cInvCode, isotype, isodid"));
+    out << rows(
+        QStringLiteral("select cWhCode, cInvCode, isotype, isodid, iQuantity, ipeqty from CurrentStock where "
+                       "cInvCode like 'KW34%' order by cWhCode, cInvCode, isotype, isodid"));
     out << rows(QStringLiteral("select itemid, isotype, isodid, iquantity from ST_PELockedSum order by autoid"));
     out << rows(QStringLiteral("select count(*) from ST_PELockedDetail"));
     out << rows(QStringLiteral("select count(*) from rdrecords08"));
@@ -262,9 +276,10 @@ class KitTwoPlanners : public ShortageFixture {
     EXPECT_LT(waited, std::chrono::seconds(20)) << "the save did not end by its lock time-out";
     EXPECT_FALSE(ok);
     // A voucher's save names the row it waited for in its own text.
-    const QString voucherWaited = host::textService()
-                                      .GetResString(QStringLiteral("Wareside.Host.Voucher.LockTimeOut"), QStringLiteral("zh-cn"))
-                                      .section(QStringLiteral("%2"), 1);
+    const QString voucherWaited =
+        host::textService()
+            .GetResString(QStringLiteral("Wareside.Host.Voucher.LockTimeOut"), QStringLiteral("zh-cn"))
+            .section(QStringLiteral("%2"), 1);
     EXPECT_TRUE(error == session().KitText(kitwatch::kReserveLockTimeOutKey) ||
                 (!voucherWaited.isEmpty() && error.endsWith(voucherWaited)))
         << error.toStdString();
@@ -273,9 +288,10 @@ class KitTwoPlanners : public ShortageFixture {
 
   // The reservation vouchers that moved B to the line.
   QString vouchersForTheLine() {
-    return first(QStringLiteral("select count(distinct ID) from rdrecords08 where cInvCode = 'KW34B' and isotype = ? and "
-                                "isodid = ?"),
-                 {lineType_, line_});
+    return first(
+        QStringLiteral("select count(distinct ID) from rdrecords08 where cInvCode = 'KW34B' and isotype = ? and "
+                       "isodid = ?"),
+        {lineType_, line_});
   }
 
   // The sales or export line the planners reserve for, and its demand type.
@@ -289,10 +305,12 @@ TEST_F(KitTwoPlanners, PeggedLinesTakeTheirNeedOnceWhenTwoPlannersSaveOneAfterTh
   productionOrders();
   secondView();
   QString error;
-  ASSERT_TRUE(onItsOwnThread(planner(QStringLiteral("T34"), kitwatch::kReserveProduction), error)) << error.toStdString();
+  ASSERT_TRUE(onItsOwnThread(planner(QStringLiteral("T34"), kitwatch::kReserveProduction), error))
+      << error.toStdString();
   EXPECT_FALSE(onItsOwnThread(planner(kSecondKey, kitwatch::kReserveProduction), error));
   EXPECT_EQ(error, session().KitText(kitwatch::kNoReservDataKey));
-  EXPECT_EQ(rows(QStringLiteral("select sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A'")), QStringLiteral("120"));
+  EXPECT_EQ(rows(QStringLiteral("select sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A'")),
+            QStringLiteral("120"));
   EXPECT_EQ(stockOfA(), QStringLiteral("880|120"));
 }
 
@@ -312,9 +330,10 @@ TEST_F(KitTwoPlanners, PeggedLinesTakeTheirNeedOnceWhenTwoPlannersSaveAtOnce) {
 
 TEST_F(KitTwoPlanners, OutsourcingLinesTakeTheirNeedOnceWhenTwoPlannersSaveAtOnce) {
   runEngine(4);
-  exec(QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, SoType) select "
-                      "d.MODetailsID, d.MOID, 'KW34A', f.qty, f.sent, 0 from OM_MODetails d cross join (select 30 as "
-                      "qty, 5 as sent, 1 as seq union all select 50, 0, 2) f where d.cInvCode = 'KW34P1' order by f.seq"));
+  exec(QStringLiteral(
+      "insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, SoType) select "
+      "d.MODetailsID, d.MOID, 'KW34A', f.qty, f.sent, 0 from OM_MODetails d cross join (select 30 as "
+      "qty, 5 as sent, 1 as seq union all select 50, 0, 2) f where d.cInvCode = 'KW34P1' order by f.seq"));
   setStock(1000);
   setFree(kA, 1000);
   product(QStringLiteral("KWOM1"), QStringLiteral("KW34P1"));
@@ -343,8 +362,8 @@ TEST_F(KitTwoPlanners, TheExportLineTakesItsNeedOnceWhenTwoPlannersSaveOneAfterT
 }
 
 struct HeldBefore {
-  double held;     // what the line holds of B in another warehouse before the save
-  double offered;  // what the view offers it
+  double held;          // what the line holds of B in another warehouse before the save
+  double offered;       // what the view offers it
   const char* refusal;  // "" when the save goes through
 };
 
@@ -361,8 +380,9 @@ TEST_F(KitTwoPlanners, ASalesLineTakesNoMoreThanItsNeedLessWhatItHolds) {
   for (const HeldBefore& c : cases) {
     SCOPED_TRACE(c.offered);
     exec(QStringLiteral("delete from CurrentStock where ItemId = ? and isotype = 1 and isodid = ?"), {kB, soLine_});
-    exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
-         {kB});
+    exec(
+        QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
+        {kB});
     if (c.held > 0)
       exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) values (?, "
                           "'KW2', 'KW34B', 1, ?, ?)"),
@@ -410,8 +430,9 @@ TEST_F(KitTwoPlanners, ASalesReservationWaitingForAnotherUsersLockEndsByTheLockT
   salesOrder();
   // The month's series of the reservation vouchers has its seed row, as after
   // any earlier voucher of the month: the third connection holds that row.
-  exec(QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) select cCardNumber, cPrefix + "
-                      "'202606', 1 from VoucherCodeRule where cCardNumber = '0301'"));
+  exec(
+      QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) select cCardNumber, cPrefix + "
+                     "'202606', 1 from VoucherCodeRule where cCardNumber = '0301'"));
   for (const HeldRows& c : cases) {
     SCOPED_TRACE(c.name);
     expectEndByTheLockTimeOut(QString::fromUtf8(c.hold), kitwatch::kReserveSalesOrExport);

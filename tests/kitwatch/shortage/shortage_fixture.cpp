@@ -1,12 +1,12 @@
 #include "shortage_fixture.h"
 
 #include "host/db/account/account_object.h"
+#include "host/db/account/sql_util.h"
+#include "host/db/lock/lock_procedures.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
-#include "host/db/account/sql_util.h"
-#include "host/services/purchase/purchasing.h"
-#include "host/db/lock/lock_procedures.h"
 #include "host/services/core/service_classes.h"
+#include "host/services/purchase/purchasing.h"
 #include "host/services/voucher/voucher_objects.h"
 #include "host/services/voucherco/register.h"
 #include "hostapi/services.h"
@@ -86,7 +86,8 @@ void ShortageFixture::TearDown() {
 
 void ShortageFixture::runEngine(int orderType) {
   session().g_iOrderType = orderType;
-  if (orderType == 0) addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
+  if (orderType == 0)
+    addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
   else {
     // Orders of the shop floor explode by the BOM version the view chose.
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, moLine_, 0, QString());
@@ -96,13 +97,14 @@ void ShortageFixture::runEngine(int orderType) {
   ASSERT_TRUE(kitwatch::clsViZiru(session()).insertDB(error, -1)) << error.toStdString();
   QString lp;
   ASSERT_TRUE(kitwatch::clsViZiru(session()).ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
-                                                    QStringLiteral("2026-06-01"), error, true,
-                                                    session().sPartIdList))
+                                                             QStringLiteral("2026-06-01"), error, true,
+                                                             session().sPartIdList))
       << error.toStdString();
 }
 
 QString ShortageFixture::gridRow(int partId) {
-  return first(QStringLiteral("select min(autoid) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())), {partId});
+  return first(QStringLiteral("select min(autoid) from %1 where compopartId = ?").arg(kitwatch::ResultTable(session())),
+               {partId});
 }
 
 void ShortageFixture::setFree(int partId, double free) {

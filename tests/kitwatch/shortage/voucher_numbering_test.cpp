@@ -72,18 +72,19 @@ TEST_F(KitNumbering, NumberPrefixesAreSeededByTheirType) {
   };
   for (const SeedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString rules = QStringLiteral(
-                              "<单据编号 重号自动重取=\"0\" 允许手工修改=\"1\" 流水依据=\"日期\"><前缀 对象名称=\"项\" 对象类型=\"%1\" "
-                              "源表名=\"T\" 源表字段名=\"%2\" 种子=\"kept\"/></单据编号>")
-                              .arg(QLatin1String(c.type), QLatin1String(c.field));
+    const QString rules =
+        QStringLiteral(
+            "<单据编号 重号自动重取=\"0\" 允许手工修改=\"1\" 流水依据=\"日期\"><前缀 对象名称=\"项\" 对象类型=\"%1\" "
+            "源表名=\"T\" 源表字段名=\"%2\" 种子=\"kept\"/></单据编号>")
+            .arg(QLatin1String(c.type), QLatin1String(c.field));
     NumberingLog log;
     com::ScopedClass fake(QString::fromUtf16(hostapi::kHostNumberingClassName),
                           [&] { return std::make_shared<RulesNumbering>(rules, log); });
     QString error, number;
     kitwatch::VoucherNoOutputs out;
-    const bool ok = kitwatch::GetVoucherNO(session(), QStringLiteral("db"), QString::fromUtf8(c.basis), QStringLiteral("88"), error,
-                                           number, nullptr, false, false, out, QStringLiteral("R9"), 0,
-                                           {{QStringLiteral("cMaker"), QStringLiteral("demo")}});
+    const bool ok = kitwatch::GetVoucherNO(
+        session(), QStringLiteral("db"), QString::fromUtf8(c.basis), QStringLiteral("88"), error, number, nullptr,
+        false, false, out, QStringLiteral("R9"), 0, {{QStringLiteral("cMaker"), QStringLiteral("demo")}});
     if (QLatin1String(c.seed) == QLatin1String("!")) {
       EXPECT_FALSE(ok);
       EXPECT_EQ(error, session().KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(QStringLiteral("项")));
@@ -108,8 +109,8 @@ TEST_F(KitNumbering, WithTheStopFlagOnlyTheRulesAreRead) {
   });
   QString error, number;
   kitwatch::VoucherNoOutputs out;
-  EXPECT_TRUE(kitwatch::GetVoucherNO(session(), QStringLiteral("db"), QString(), QStringLiteral("88"), error, number, nullptr, true,
-                                     false, out, QString(), 0, {}));
+  EXPECT_TRUE(kitwatch::GetVoucherNO(session(), QStringLiteral("db"), QString(), QStringLiteral("88"), error, number,
+                                     nullptr, true, false, out, QString(), 0, {}));
   EXPECT_EQ(log.numbersAsked, 0);
   EXPECT_TRUE(out.fixedNumber);
   EXPECT_EQ(number, QString());
@@ -118,8 +119,8 @@ TEST_F(KitNumbering, WithTheStopFlagOnlyTheRulesAreRead) {
 TEST_F(KitNumbering, ANumberIsProposedAgainUntilASaveKeepsIt) {
   const auto next = [this] {
     QString error, number;
-    EXPECT_TRUE(kitwatch::GetVoucherNoOnConn(session(), QStringLiteral("2026-07-03"), QStringLiteral("88"), error, number, nullptr,
-                                             false, false, 0, {}))
+    EXPECT_TRUE(kitwatch::GetVoucherNoOnConn(session(), QStringLiteral("2026-07-03"), QStringLiteral("88"), error,
+                                             number, nullptr, false, false, 0, {}))
         << error.toStdString();
     return number;
   };

@@ -48,8 +48,8 @@ TEST(Dictionary, TypedKeys) {
   d.Add(QStringLiteral("1"), QStringLiteral("text"));
   EXPECT_EQ(d.Count(), 2);
   // Numbers are one key whatever their C++ type.
-  const QVariant sameNumbers[] = {QVariant(qlonglong(1)), QVariant(1u), QVariant(short(1)), QVariant(1.0),
-                                  QVariant(float(1.0f)), QVariant(qulonglong(1))};
+  const QVariant sameNumbers[] = {QVariant(qlonglong(1)), QVariant(1u),          QVariant(short(1)),
+                                  QVariant(1.0),          QVariant(float(1.0f)), QVariant(qulonglong(1))};
   for (const QVariant& k : sameNumbers) {
     EXPECT_TRUE(d.Exists(k)) << k.typeName();
     EXPECT_EQ(d.Item(k), QVariant(QStringLiteral("number"))) << k.typeName();
@@ -68,7 +68,7 @@ TEST(Dictionary, NullAndDateKeys) {
   Dictionary d;
   d.Add(QVariant(), QStringLiteral("null"));
   EXPECT_TRUE(d.Exists(QVariant(QMetaType::fromType<QString>())));  // a typed null is the null key
-  EXPECT_FALSE(d.Exists(QString()));                                 // the empty text is not
+  EXPECT_FALSE(d.Exists(QString()));                                // the empty text is not
   d.Add(QString(), QStringLiteral("empty"));
   d.Add(QDate(2024, 1, 5), QStringLiteral("day"));
   EXPECT_TRUE(d.Exists(QDateTime(QDate(2024, 1, 5), QTime(0, 0))));

@@ -3,8 +3,8 @@
 #include "db_fixture.h"
 
 #include "platform/dbcore/date_text.h"
-#include "platform/sqlite/sqlite_columns.h"
 #include "platform/dbcore/types.h"
+#include "platform/sqlite/sqlite_columns.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ TEST(ColumnsTest, DescribesQueryColumns) {
   EXPECT_TRUE(kots.rowVersion);
   EXPECT_FALSE(kots.updatable);
   EXPECT_EQ(rs.Fields(QStringLiteral("kots")).Value().toByteArray(), QByteArray::fromHex("0000000000000102"));
-  EXPECT_EQ(rs.Fields(QStringLiteral("g")).Value().toString(), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+  EXPECT_EQ(rs.Fields(QStringLiteral("g")).Value().toString(),
+            QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
   EXPECT_EQ(rs.Fields(QStringLiteral("ok")).Value(), QVariant(true));
   EXPECT_EQ(rs.Fields(QStringLiteral("d")).Value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 120))));
   EXPECT_EQ(rs.Fields(QStringLiteral("amount")).Value(), QVariant(12.5));
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateTextTest, WritesIsoText) {
   EXPECT_EQ(db::dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(8, 0))), QStringLiteral("2024-03-05 08:00:00"));
-  EXPECT_EQ(db::dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(8, 0, 1, 20))), QStringLiteral("2024-03-05 08:00:01.020"));
+  EXPECT_EQ(db::dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(8, 0, 1, 20))),
+            QStringLiteral("2024-03-05 08:00:01.020"));
 }
 
 }  // namespace

@@ -19,17 +19,19 @@ QVariant getId(db::Connection& connection, db::ProcedureArgs& args) {
   read.setCommandType(db::adCmdText);
   read.setCommandText(QStringLiteral("SELECT iFatherId FROM ua_identity WHERE cVouchType = ?"));
   read.Parameters().Append(read.CreateParameter(QStringLiteral("type"), db::DataType::VarChar,
-                                                db::ParameterDirection::Input, 50, args.value(QStringLiteral("VouchType"))));
+                                                db::ParameterDirection::Input, 50,
+                                                args.value(QStringLiteral("VouchType"))));
   db::Recordset current = read.Execute();
   if (current.Eof()) return -1;
   const long long last = current.Fields(0).Value().toLongLong() + args.value(QStringLiteral("@iAmount")).toLongLong();
   db::Command write;
   write.setActiveConnection(connection);
   write.setCommandText(QStringLiteral("UPDATE ua_identity SET iFatherId = @last WHERE cVouchType = @type"));
-  write.Parameters().Append(write.CreateParameter(QStringLiteral("@last"), db::DataType::Integer,
-                                                  db::ParameterDirection::Input, 0, last));
+  write.Parameters().Append(
+      write.CreateParameter(QStringLiteral("@last"), db::DataType::Integer, db::ParameterDirection::Input, 0, last));
   write.Parameters().Append(write.CreateParameter(QStringLiteral("@type"), db::DataType::VarChar,
-                                                  db::ParameterDirection::Input, 50, args.value(QStringLiteral("VouchType"))));
+                                                  db::ParameterDirection::Input, 50,
+                                                  args.value(QStringLiteral("VouchType"))));
   write.Execute();
   args.setValue(QStringLiteral("@MaxID"), last);
   args.setValue(QStringLiteral("MaxIDs"), last + 1);
@@ -45,8 +47,9 @@ class CommandTest : public ::testing::TestWithParam<Engine> {
                            QStringLiteral("@iAmount"), QStringLiteral("@MaxID"), QStringLiteral("@MaxIDs")},
                           getId);
     connection_ = database_.open();
-    connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE ua_identity (cVouchType nvarchar(50), iFatherId int);"
-                                                                    "INSERT INTO ua_identity VALUES ('rd', 100);")));
+    connection_.Execute(
+        dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE ua_identity (cVouchType nvarchar(50), iFatherId int);"
+                                                    "INSERT INTO ua_identity VALUES ('rd', 100);")));
   }
   void TearDown() override { db::unregisterProcedure(QStringLiteral("sp_getID")); }
 
@@ -62,8 +65,8 @@ class CommandTest : public ::testing::TestWithParam<Engine> {
                                  QStringLiteral("00")));
     p.Append(cmd.CreateParameter(QStringLiteral("@cAcc_Id"), db::DataType::VarChar, db::ParameterDirection::Input, 3,
                                  QStringLiteral("001")));
-    p.Append(cmd.CreateParameter(QStringLiteral("@VouchType"), db::DataType::VarChar, db::ParameterDirection::Input,
-                                 50, QStringLiteral("rd")));
+    p.Append(cmd.CreateParameter(QStringLiteral("@VouchType"), db::DataType::VarChar, db::ParameterDirection::Input, 50,
+                                 QStringLiteral("rd")));
     p.Append(cmd.CreateParameter(QStringLiteral("@iAmount"), db::DataType::Integer, db::ParameterDirection::Input, 0,
                                  amount));
     p.Append(cmd.CreateParameter(QStringLiteral("@MaxID"), db::DataType::Integer, db::ParameterDirection::Output));
@@ -109,7 +112,8 @@ TEST_P(CommandTest, ProcedureRunsInsideTheTransaction) {
 }
 
 TEST_P(CommandTest, ProcedureNamesAreCaseInsensitive) {
-  for (const QString& name : {QStringLiteral("SP_GETID"), QStringLiteral("dbo.sp_getid"), QStringLiteral("[sp_GetID]")}) {
+  for (const QString& name :
+       {QStringLiteral("SP_GETID"), QStringLiteral("dbo.sp_getid"), QStringLiteral("[sp_GetID]")}) {
     db::Command cmd = getIdCommand(1);
     cmd.setCommandText(name);
     cmd.Execute();
@@ -133,8 +137,8 @@ TEST_P(CommandTest, UnknownProcedureIsNamed) {
 
 TEST_P(CommandTest, TooManyArgumentsAreRefused) {
   db::Command cmd = getIdCommand(1);
-  cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("@extra"), db::DataType::Integer,
-                                              db::ParameterDirection::Input, 0, 1));
+  cmd.Parameters().Append(
+      cmd.CreateParameter(QStringLiteral("@extra"), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
   EXPECT_THROW(cmd.Execute(), db::Error);
   EXPECT_EQ(storedId(), 100);
 }
@@ -154,10 +158,10 @@ TEST_P(CommandTest, ProcedureCanReturnRows) {
   cmd.setActiveConnection(connection_);
   cmd.setCommandType(db::adCmdStoredProc);
   cmd.setCommandText(QStringLiteral("prcList"));
-  cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("@return"), db::DataType::Integer,
-                                              db::ParameterDirection::ReturnValue));
-  cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("@min"), db::DataType::Integer,
-                                              db::ParameterDirection::Input, 0, 1));
+  cmd.Parameters().Append(
+      cmd.CreateParameter(QStringLiteral("@return"), db::DataType::Integer, db::ParameterDirection::ReturnValue));
+  cmd.Parameters().Append(
+      cmd.CreateParameter(QStringLiteral("@min"), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
   db::Recordset rows = cmd.Execute();
   db::unregisterProcedure(QStringLiteral("prcList"));
   ASSERT_EQ(rows.State(), db::adStateOpen);
@@ -166,15 +170,16 @@ TEST_P(CommandTest, ProcedureCanReturnRows) {
 }
 
 TEST_P(CommandTest, TextCommandBindsByNameAndPosition) {
-  connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (a int, b nvarchar(10), c datetime)")));
+  connection_.Execute(
+      dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (a int, b nvarchar(10), c datetime)")));
   db::Command insert;
   insert.setActiveConnection(connection_);
   insert.setCommandType(db::adCmdText);
   insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?, ?, ?); INSERT INTO t VALUES (?, 'x', NULL)"));
   for (const QVariant& value : {QVariant(1), QVariant(QStringLiteral("it's")),
                                 QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 0))), QVariant(2)})
-    insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Variant,
-                                                      db::ParameterDirection::Input, 0, value));
+    insert.Parameters().Append(
+        insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, value));
   long long affected = 0;
   insert.Execute(&affected);
   EXPECT_EQ(affected, 2);
@@ -184,8 +189,8 @@ TEST_P(CommandTest, TextCommandBindsByNameAndPosition) {
   select.setCommandText(QStringLiteral("SELECT b, c FROM t WHERE a = @A AND b = :b"));
   select.Parameters().Append(select.CreateParameter(QStringLiteral("@b"), db::DataType::VarWChar,
                                                     db::ParameterDirection::Input, 10, QStringLiteral("it's")));
-  select.Parameters().Append(select.CreateParameter(QStringLiteral("@a"), db::DataType::Integer,
-                                                    db::ParameterDirection::Input, 0, 1));
+  select.Parameters().Append(
+      select.CreateParameter(QStringLiteral("@a"), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
   db::Recordset rows = select.Execute();
   ASSERT_EQ(rows.RecordCount(), 1);
   EXPECT_EQ(rows.Fields(QStringLiteral("c")).Value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 0))));

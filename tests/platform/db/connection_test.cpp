@@ -3,9 +3,9 @@
 #include "db_fixture.h"
 
 #include "platform/com/object.h"
+#include "platform/dbcore/types.h"
 #include "platform/error.h"
 #include "platform/sqlite/sqlite_statement.h"
-#include "platform/dbcore/types.h"
 
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -160,9 +160,10 @@ class ExecuteTest : public ::testing::TestWithParam<ExecuteCase> {
  protected:
   void SetUp() override {
     connection_ = database_.open();
-    connection_.Execute(QStringLiteral("CREATE TABLE t (k int, v nvarchar(10));"
-                                       "INSERT INTO t VALUES (1, 'a'); INSERT INTO t VALUES (2, 'b');"
-                                       "INSERT INTO t VALUES (3, 'c');"));
+    connection_.Execute(
+        QStringLiteral("CREATE TABLE t (k int, v nvarchar(10));"
+                       "INSERT INTO t VALUES (1, 'a'); INSERT INTO t VALUES (2, 'b');"
+                       "INSERT INTO t VALUES (3, 'c');"));
   }
   TempDatabase database_;
   db::Connection connection_;
@@ -175,8 +176,7 @@ TEST_P(ExecuteTest, ReturnsTheRecordsAffected) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExecuteTest,
     ::testing::Values(ExecuteCase{"UPDATE t SET v = 'x'", 3}, ExecuteCase{"UPDATE t SET v = 'x' WHERE k = 9", 0},
-                      ExecuteCase{"DELETE FROM t WHERE k > 1", 2},
-                      ExecuteCase{"INSERT INTO t VALUES (4, 'd')", 1},
+                      ExecuteCase{"DELETE FROM t WHERE k > 1", 2}, ExecuteCase{"INSERT INTO t VALUES (4, 'd')", 1},
                       ExecuteCase{"UPDATE t SET v = 'y' WHERE k = 1;\r\nUPDATE t SET v = 'z' WHERE k >= 2", 3},
                       ExecuteCase{"CREATE TABLE u (a int)", -1}, ExecuteCase{"SELECT * FROM t", -1},
                       ExecuteCase{"  -- only a comment\n", -1}));
@@ -290,8 +290,8 @@ TEST_F(ExecuteTest, WriterThatCannotGetTheLockGetsTheTimeOutError) {
   second.Execute(QStringLiteral("SELECT v FROM t WHERE k = 1"), read);
   EXPECT_EQ(read.Fields(0).Value().toString(), QStringLiteral("a"));
 
-  for (const QString& write : {QStringLiteral("UPDATE t SET v = 'mine' WHERE k = 2"),
-                               QStringLiteral("INSERT INTO t VALUES (9, 'z')")}) {
+  for (const QString& write :
+       {QStringLiteral("UPDATE t SET v = 'mine' WHERE k = 2"), QStringLiteral("INSERT INTO t VALUES (9, 'z')")}) {
     try {
       second.Execute(write);
       FAIL() << "the write went through";
@@ -332,23 +332,29 @@ TEST(PlainSqliteParameters, NamedMarkersFindTheirValueByNameWithoutPrefixOrCase)
     QStringList expected;  // the rows of t after the text, "k=v"
   };
   const std::vector<Case> cases = {
-      {"prefix given", QStringLiteral("insert into t values (@a, @b)"),
+      {"prefix given",
+       QStringLiteral("insert into t values (@a, @b)"),
        {{QStringLiteral("@a"), QStringLiteral("1")}, {QStringLiteral("@b"), QStringLiteral("2")}},
        {QStringLiteral("1=2")}},
-      {"prefix left out, markers of each kind", QStringLiteral("insert into t values (:a, $b)"),
+      {"prefix left out, markers of each kind",
+       QStringLiteral("insert into t values (:a, $b)"),
        {{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}},
        {QStringLiteral("1=2")}},
-      {"case ignored, beyond ASCII too", QStringLiteral("insert into t values (@ÄRGER, :Name)"),
+      {"case ignored, beyond ASCII too",
+       QStringLiteral("insert into t values (@ÄRGER, :Name)"),
        {{QStringLiteral("@name"), QStringLiteral("n")}, {QStringLiteral("@ärger"), QStringLiteral("ä")}},
        {QStringLiteral("ä=n")}},
-      {"the first of a name answers", QStringLiteral("insert into t values (@a, @A)"),
+      {"the first of a name answers",
+       QStringLiteral("insert into t values (@a, @A)"),
        {{QStringLiteral("@a"), QStringLiteral("first")}, {QStringLiteral("a"), QStringLiteral("second")}},
        {QStringLiteral("first=first")}},
-      {"a return value answers no marker", QStringLiteral("insert into t values (@a, 'x')"),
+      {"a return value answers no marker",
+       QStringLiteral("insert into t values (@a, 'x')"),
        {{QStringLiteral("@a"), QStringLiteral("returned"), db::ParameterDirection::ReturnValue},
         {QStringLiteral("@a"), QStringLiteral("given")}},
        {QStringLiteral("given=x")}},
-      {"each statement of a text", QStringLiteral("insert into t values (@a, '1'); insert into t values (@a, '2')"),
+      {"each statement of a text",
+       QStringLiteral("insert into t values (@a, '1'); insert into t values (@a, '2')"),
        {{QStringLiteral("@a"), QStringLiteral("k")}},
        {QStringLiteral("k=1"), QStringLiteral("k=2")}},
   };

@@ -8,6 +8,11 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_options.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
@@ -15,12 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cerrno>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <optional>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace dbtest {
@@ -36,10 +36,10 @@ inline std::string engineTestName(const ::testing::TestParamInfo<Engine>& info) 
 inline QString postgresServer() { return qEnvironmentVariable("WARESIDE_PG"); }
 
 // Skips the running test on PostgreSQL when no server was given.
-#define DBTEST_SKIP_WITHOUT_SERVER(engine)                                                  \
-  do {                                                                                      \
-    if ((engine) == ::dbtest::Engine::Postgres && ::dbtest::postgresServer().isEmpty())     \
-      GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server to run on";            \
+#define DBTEST_SKIP_WITHOUT_SERVER(engine)                                              \
+  do {                                                                                  \
+    if ((engine) == ::dbtest::Engine::Postgres && ::dbtest::postgresServer().isEmpty()) \
+      GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server to run on";         \
   } while (false)
 
 // The connection string of database `database` on the test server, in `dialect`.
@@ -150,9 +150,12 @@ inline std::optional<QString> askDatabaseFactory(const QString& request) {
     if (polled < 0) break;
     char buffer[4096];
     const ssize_t got = ::read(in, buffer, sizeof buffer);
-    if (got > 0) answer.append(buffer, got);
-    else if (got == 0) ended = true;  // the factory wrote its answer and closed
-    else if (errno != EAGAIN && errno != EINTR) break;
+    if (got > 0)
+      answer.append(buffer, got);
+    else if (got == 0)
+      ended = true;  // the factory wrote its answer and closed
+    else if (errno != EAGAIN && errno != EINTR)
+      break;
   }
   ::close(in);
   if (!ended) return std::nullopt;
@@ -203,7 +206,8 @@ class PostgresDatabases {
  public:
   PostgresDatabases() {
     static QAtomicInt counter;
-    prefix_ = QStringLiteral("wstest_%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    prefix_ =
+        QStringLiteral("wstest_%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
   }
   ~PostgresDatabases() {
     // A database with sessions on it is dropped only after the server has
@@ -353,7 +357,8 @@ inline void createItems(db::Connection& connection, Engine engine = Engine::Sqli
       "qty decimal(18,4), n int, flag bit, d datetime);");
   if (engine == Engine::Postgres) {
     table = tableSql(engine, table).replace(QLatin1String(" bit"), QLatin1String(" boolean"));
-    rows.replace(QLatin1String(", 1, '"), QLatin1String(", true, '")).replace(QLatin1String(", 0, '"), QLatin1String(", false, '"));
+    rows.replace(QLatin1String(", 1, '"), QLatin1String(", true, '"))
+        .replace(QLatin1String(", 0, '"), QLatin1String(", false, '"));
     rows.replace(QLatin1String(", 1, NULL)"), QLatin1String(", true, NULL)"));
     // ids given in the text do not move the identity on, as they do on SQLite
     rows += QStringLiteral("SELECT setval(pg_get_serial_sequence('items', 'id'), 6);");

@@ -131,9 +131,7 @@ struct AssignCase {
   QVariant stored;  // when accepted
 };
 
-void PrintTo(const AssignCase& c, std::ostream* os) {
-  *os << c.field << " <- " << c.value.toString().toStdString();
-}
+void PrintTo(const AssignCase& c, std::ostream* os) { *os << c.field << " <- " << c.value.toString().toStdString(); }
 
 class AssignTest : public ItemsTest, public ::testing::WithParamInterface<AssignCase> {};
 
@@ -157,30 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AssignCase{"n", QStringLiteral("12"), true, QVariant(qlonglong(12))},
         AssignCase{"n", QStringLiteral(" -4 "), true, QVariant(qlonglong(-4))},
-        AssignCase{"n", 2.5, true, QVariant(qlonglong(2))},                 // half to even
-        AssignCase{"n", true, true, QVariant(qlonglong(-1))},
-        AssignCase{"n", QStringLiteral("abc"), false, QVariant()},
+        AssignCase{"n", 2.5, true, QVariant(qlonglong(2))},  // half to even
+        AssignCase{"n", true, true, QVariant(qlonglong(-1))}, AssignCase{"n", QStringLiteral("abc"), false, QVariant()},
         AssignCase{"n", QString(""), false, QVariant()},
-        AssignCase{"n", QVariant(qlonglong(3000000000LL)), false, QVariant()},   // beyond int
+        AssignCase{"n", QVariant(qlonglong(3000000000LL)), false, QVariant()},  // beyond int
         AssignCase{"n", QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0))), false, QVariant()},
         AssignCase{"n", QVariant(), true, QVariant()},
-        AssignCase{"qty", QStringLiteral("1,234.5"), true, QVariant(1234.5)},
-        AssignCase{"qty", 7, true, QVariant(7.0)},
+        AssignCase{"qty", QStringLiteral("1,234.5"), true, QVariant(1234.5)}, AssignCase{"qty", 7, true, QVariant(7.0)},
         AssignCase{"qty", QStringLiteral("1.2.3"), false, QVariant()},
         AssignCase{"code", QStringLiteral("1234567890"), true, QVariant(QStringLiteral("1234567890"))},
-        AssignCase{"code", QStringLiteral("12345678901"), false, QVariant()},   // nvarchar(10)
+        AssignCase{"code", QStringLiteral("12345678901"), false, QVariant()},  // nvarchar(10)
         AssignCase{"code", 42, true, QVariant(QStringLiteral("42"))},
-        AssignCase{"code", QVariant(), false, QVariant()},                        // NOT NULL
+        AssignCase{"code", QVariant(), false, QVariant()},  // NOT NULL
         AssignCase{"name", QVariant(), true, QVariant()},
         AssignCase{"d", QStringLiteral("2024-03-01"), true, QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))},
         AssignCase{"d", QStringLiteral("2024-03-01T10:20:30"), true,
                    QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)))},
         AssignCase{"d", QVariant(QDate(2024, 5, 6)), true, QVariant(QDateTime(QDate(2024, 5, 6), QTime(0, 0)))},
         AssignCase{"d", QStringLiteral("not a date"), false, QVariant()},
-        AssignCase{"d", QStringLiteral("2024-02-30"), false, QVariant()},
-        AssignCase{"d", 5, false, QVariant()},
-        AssignCase{"flag", QStringLiteral("True"), true, QVariant(true)},
-        AssignCase{"flag", 0, true, QVariant(false)},
+        AssignCase{"d", QStringLiteral("2024-02-30"), false, QVariant()}, AssignCase{"d", 5, false, QVariant()},
+        AssignCase{"flag", QStringLiteral("True"), true, QVariant(true)}, AssignCase{"flag", 0, true, QVariant(false)},
         AssignCase{"flag", QStringLiteral("maybe"), false, QVariant()}));
 
 TEST_F(ItemsTest, AssignmentErrorNamesTheField) {

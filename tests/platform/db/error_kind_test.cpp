@@ -53,7 +53,9 @@ TEST_P(EngineItemsTest, AnErrorTellsTheEnginesFaultFromTheObjectsOwnRefusal) {
        [](db::Connection& c, db::Recordset&) { c.Execute(QStringLiteral("SELECT nosuch FROM items")); },
        Kind::DatabaseFault},
       {"a broken key",
-       [](db::Connection& c, db::Recordset&) { c.Execute(QStringLiteral("INSERT INTO items (id, code) VALUES (1, 'X')")); },
+       [](db::Connection& c, db::Recordset&) {
+         c.Execute(QStringLiteral("INSERT INTO items (id, code) VALUES (1, 'X')"));
+       },
        Kind::DatabaseFault},
       {"a write whose row is gone",
        [](db::Connection& c, db::Recordset& rs) {

@@ -18,7 +18,8 @@ class FaultSwitchTest : public ::testing::TestWithParam<Engine> {
   void SetUp() override {
     DBTEST_SKIP_WITHOUT_SERVER(GetParam());
     connection_ = database_.open();
-    connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)")));
+    connection_.Execute(
+        dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)")));
   }
 
   // The message each driver gives for a write the database could not make.
@@ -50,10 +51,9 @@ class FaultSwitchTest : public ::testing::TestWithParam<Engine> {
 };
 
 TEST_P(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
-  const QStringList statements = {QStringLiteral("INSERT INTO t (v) VALUES ('a')"),
-                                  QStringLiteral("INSERT INTO t (v) VALUES ('b')"),
-                                  QStringLiteral("INSERT INTO t (v) VALUES ('c')"),
-                                  QStringLiteral("INSERT INTO t (v) VALUES ('d')")};
+  const QStringList statements = {
+      QStringLiteral("INSERT INTO t (v) VALUES ('a')"), QStringLiteral("INSERT INTO t (v) VALUES ('b')"),
+      QStringLiteral("INSERT INTO t (v) VALUES ('c')"), QStringLiteral("INSERT INTO t (v) VALUES ('d')")};
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     connection_.Execute(QStringLiteral("DELETE FROM t"));
@@ -82,8 +82,7 @@ TEST_P(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
 TEST_P(FaultSwitchTest, TheFirstStatementContainingATextFails) {
   StatementFault fault(QStringLiteral("values ('B')"));
   EXPECT_TRUE(run(QStringLiteral("INSERT INTO t (v) VALUES ('a')")).first.isEmpty());
-  EXPECT_EQ(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first, failedWrite())
-      << "matched in any case";
+  EXPECT_EQ(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first, failedWrite()) << "matched in any case";
   EXPECT_TRUE(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first.isEmpty()) << "only the first";
   EXPECT_EQ(values(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }

@@ -29,50 +29,29 @@ TEST_P(FilterTest, ShowsTheMatchingRows) {
 INSTANTIATE_TEST_SUITE_P(
     Criteria, FilterTest,
     ::testing::Values(
-        FilterCase{"code = 'A01'", {1}},
-        FilterCase{"code = 'a01'", {1}},                       // text compares without case
-        FilterCase{"CODE='A02'", {2}},                         // field names too
-        FilterCase{"code <> 'A01'", {2, 3, 4, 5, 6}},
-        FilterCase{"code > 'B'", {3, 4, 5, 6}},
-        FilterCase{"qty > 0", {1, 4, 5}},
-        FilterCase{"qty >= 0", {1, 2, 4, 5}},
-        FilterCase{"qty < 0", {6}},
-        FilterCase{"qty <= 2.25", {2, 4, 6}},
-        FilterCase{"qty = 10.5", {1}},
-        FilterCase{"n <= -1", {2}},
-        FilterCase{"n = '7'", {3}},                            // numeric text against a number
-        FilterCase{"qty = Null", {3}},
-        FilterCase{"qty <> NULL", {1, 2, 4, 5, 6}},
-        FilterCase{"name = ''", {4}},                          // empty text is not Null
-        FilterCase{"name = Null", {5}},
-        FilterCase{"name <> 'Bolt'", {2, 3, 4, 6}},            // a Null never compares
-        FilterCase{"name = 'O''Brien'", {6}},
-        FilterCase{"name LIKE 'bolt*'", {1, 2}},
-        FilterCase{"name LIKE 'BOLT%'", {1, 2}},
-        FilterCase{"name LIKE '%washer'", {2}},
-        FilterCase{"name LIKE '*OL*'", {1, 2}},
-        FilterCase{"name like 'nut'", {3}},
-        FilterCase{"[code] = 'B02'", {4}},
-        FilterCase{"code LIKE 'b*' AND n > 5", {3}},
-        FilterCase{"code = 'A01' OR code = 'C01'", {1, 5}},
+        FilterCase{"code = 'A01'", {1}}, FilterCase{"code = 'a01'", {1}},  // text compares without case
+        FilterCase{"CODE='A02'", {2}},                                     // field names too
+        FilterCase{"code <> 'A01'", {2, 3, 4, 5, 6}}, FilterCase{"code > 'B'", {3, 4, 5, 6}},
+        FilterCase{"qty > 0", {1, 4, 5}}, FilterCase{"qty >= 0", {1, 2, 4, 5}}, FilterCase{"qty < 0", {6}},
+        FilterCase{"qty <= 2.25", {2, 4, 6}}, FilterCase{"qty = 10.5", {1}}, FilterCase{"n <= -1", {2}},
+        FilterCase{"n = '7'", {3}},  // numeric text against a number
+        FilterCase{"qty = Null", {3}}, FilterCase{"qty <> NULL", {1, 2, 4, 5, 6}},
+        FilterCase{"name = ''", {4}},                                                // empty text is not Null
+        FilterCase{"name = Null", {5}}, FilterCase{"name <> 'Bolt'", {2, 3, 4, 6}},  // a Null never compares
+        FilterCase{"name = 'O''Brien'", {6}}, FilterCase{"name LIKE 'bolt*'", {1, 2}},
+        FilterCase{"name LIKE 'BOLT%'", {1, 2}}, FilterCase{"name LIKE '%washer'", {2}},
+        FilterCase{"name LIKE '*OL*'", {1, 2}}, FilterCase{"name like 'nut'", {3}}, FilterCase{"[code] = 'B02'", {4}},
+        FilterCase{"code LIKE 'b*' AND n > 5", {3}}, FilterCase{"code = 'A01' OR code = 'C01'", {1, 5}},
         FilterCase{"(code = 'A01' OR code = 'B01') AND flag = 1", {1, 3}},
-        FilterCase{"code = 'A01' OR code = 'B01' AND flag = 0", {1}},   // AND binds first
-        FilterCase{"((qty > 0) and (n >= 0)) or name = Null", {1, 5}},
-        FilterCase{"flag = 0", {2, 4}},
-        FilterCase{"flag <> 0", {1, 3, 6}},
-        FilterCase{"d = #2024-03-05#", {1}},
-        FilterCase{"d >= #3/5/2024#", {1, 2, 6}},
-        FilterCase{"d > #2024-03-05 11:59:59#", {2, 6}},
-        FilterCase{"d < '2024-01-01'", {5}},
-        FilterCase{"d = Null", {3}},
+        FilterCase{"code = 'A01' OR code = 'B01' AND flag = 0", {1}},  // AND binds first
+        FilterCase{"((qty > 0) and (n >= 0)) or name = Null", {1, 5}}, FilterCase{"flag = 0", {2, 4}},
+        FilterCase{"flag <> 0", {1, 3, 6}}, FilterCase{"d = #2024-03-05#", {1}},
+        FilterCase{"d >= #3/5/2024#", {1, 2, 6}}, FilterCase{"d > #2024-03-05 11:59:59#", {2, 6}},
+        FilterCase{"d < '2024-01-01'", {5}}, FilterCase{"d = Null", {3}},
         // Date literals in every form of the one date reader.
-        FilterCase{"d = #Mar 5 2024#", {1}},
-        FilterCase{"d = '20240305'", {1}},
-        FilterCase{"d = #2024-3-5 12:00#", {6}},
-        FilterCase{"d = #3/5/2024 12:00 PM#", {6}},
-        FilterCase{"d > #3/6/2024 8:00 AM#", {2}},
-        FilterCase{"d <= '5 Mar 2024'", {1, 4, 5}},
-        FilterCase{"code = 'none'", {}}));
+        FilterCase{"d = #Mar 5 2024#", {1}}, FilterCase{"d = '20240305'", {1}}, FilterCase{"d = #2024-3-5 12:00#", {6}},
+        FilterCase{"d = #3/5/2024 12:00 PM#", {6}}, FilterCase{"d > #3/6/2024 8:00 AM#", {2}},
+        FilterCase{"d <= '5 Mar 2024'", {1, 4, 5}}, FilterCase{"code = 'none'", {}}));
 
 class FilterErrorTest : public ItemsTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -83,13 +62,13 @@ TEST_P(FilterErrorTest, IsRefusedAndTheFilterStays) {
   EXPECT_EQ(visibleIds(rs_), (std::vector<int>{1, 4, 5}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, FilterErrorTest,
-    ::testing::Values("code = ", "code 'A01'", "code = 'A01", "nosuch = 1", "(code = 'A01'", "code = 'A01')",
-                      "code = 'A01' AND", "AND code = 'A01'", "code = 'A01' XOR code = 'B01'", "= 'x'",
-                      "code == 'x'", "qty = 'abc'", "qty > Null", "name LIKE 'a*b'", "qty LIKE '1*'",
-                      "name LIKE 5", "d = 5", "d = #2024-13-01#", "d = #2024-03-05", "code = [x]", "code ! 'x'",
-                      "code = 'a' code = 'b'", "()", "code = 1x"));
+INSTANTIATE_TEST_SUITE_P(Malformed, FilterErrorTest,
+                         ::testing::Values("code = ", "code 'A01'", "code = 'A01", "nosuch = 1", "(code = 'A01'",
+                                           "code = 'A01')", "code = 'A01' AND", "AND code = 'A01'",
+                                           "code = 'A01' XOR code = 'B01'", "= 'x'", "code == 'x'", "qty = 'abc'",
+                                           "qty > Null", "name LIKE 'a*b'", "qty LIKE '1*'", "name LIKE 5", "d = 5",
+                                           "d = #2024-13-01#", "d = #2024-03-05", "code = [x]", "code ! 'x'",
+                                           "code = 'a' code = 'b'", "()", "code = 1x"));
 
 // `levels` parentheses around one comparison, each level also joined by AND
 // so that the compiled filter is as deep as the text.
@@ -113,7 +92,8 @@ TEST_F(ItemsTest, DeepNestingIsAClearErrorNotAStackOverflow) {
       rs_.setFilter(nestedFilter(levels));
       ADD_FAILURE() << levels << " levels: no error";
     } catch (const db::Error& e) {
-      EXPECT_TRUE(e.message().contains(QStringLiteral("nested deeper than 256 levels"))) << e.message().left(200).toStdString();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("nested deeper than 256 levels")))
+          << e.message().left(200).toStdString();
     }
   }
   // Bare parentheses without an operator between them are refused the same way.
@@ -183,15 +163,11 @@ TEST_P(SortTest, OrdersTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, SortTest,
-    ::testing::Values(SortCase{"code", {1, 2, 3, 4, 5, 6}},          // A01 a02 B01: case does not count
-                      SortCase{"code DESC", {6, 5, 4, 3, 2, 1}},
-                      SortCase{"qty", {3, 6, 2, 4, 1, 5}},             // Null first
-                      SortCase{"qty DESC", {5, 1, 4, 2, 6, 3}},
-                      SortCase{"flag, n DESC", {5, 2, 4, 6, 3, 1}},
-                      SortCase{"flag ASC, [n] desc", {5, 2, 4, 6, 3, 1}},
-                      SortCase{"name", {5, 4, 1, 2, 3, 6}},
-                      SortCase{"d ASC", {3, 5, 4, 1, 6, 2}},
-                      SortCase{"", {1, 2, 3, 4, 5, 6}}));
+    ::testing::Values(SortCase{"code", {1, 2, 3, 4, 5, 6}},  // A01 a02 B01: case does not count
+                      SortCase{"code DESC", {6, 5, 4, 3, 2, 1}}, SortCase{"qty", {3, 6, 2, 4, 1, 5}},  // Null first
+                      SortCase{"qty DESC", {5, 1, 4, 2, 6, 3}}, SortCase{"flag, n DESC", {5, 2, 4, 6, 3, 1}},
+                      SortCase{"flag ASC, [n] desc", {5, 2, 4, 6, 3, 1}}, SortCase{"name", {5, 4, 1, 2, 3, 6}},
+                      SortCase{"d ASC", {3, 5, 4, 1, 6, 2}}, SortCase{"", {1, 2, 3, 4, 5, 6}}));
 
 TEST_F(ItemsTest, SortAppliesToTheFilteredRows) {
   rs_.setFilter(QStringLiteral("qty <> Null"));
@@ -214,10 +190,9 @@ TEST_F(ItemsTest, BadSortIsRefusedAndTheOrderStays) {
 // Random and truncated filter texts are refused with db::Error (or accepted
 // when they happen to be valid); the recordset keeps working either way.
 TEST_F(ItemsTest, RandomAndTruncatedFiltersNeverCrash) {
-  const std::vector<QString> valid = {
-      QStringLiteral("(code = 'A01' OR code LIKE 'b*') AND qty >= -3.5"),
-      QStringLiteral("name = 'O''Brien' OR d < #2024-01-01 10:00:00# AND flag <> Null"),
-      QStringLiteral("[n] > 5 and name like '%ol%'")};
+  const std::vector<QString> valid = {QStringLiteral("(code = 'A01' OR code LIKE 'b*') AND qty >= -3.5"),
+                                      QStringLiteral("name = 'O''Brien' OR d < #2024-01-01 10:00:00# AND flag <> Null"),
+                                      QStringLiteral("[n] > 5 and name like '%ol%'")};
   for (const QString& text : valid) {
     for (qsizetype length = 0; length <= text.size(); ++length) {
       const QString prefix = text.left(length);
@@ -234,14 +209,18 @@ TEST_F(ItemsTest, RandomAndTruncatedFiltersNeverCrash) {
     EXPECT_THROW(rs_.setFilter(text.left(op + 1)), db::Error);
   }
 
-  const QStringList pieces = {QStringLiteral("code"), QStringLiteral("qty"),  QStringLiteral("d"),
-                              QStringLiteral("="),    QStringLiteral("<>"),   QStringLiteral("<="),
-                              QStringLiteral("LIKE"), QStringLiteral("AND"),  QStringLiteral("OR"),
-                              QStringLiteral("("),    QStringLiteral(")"),    QStringLiteral("'"),
-                              QStringLiteral("''"),   QStringLiteral("#"),    QStringLiteral("Null"),
-                              QStringLiteral("1.5"),  QStringLiteral("-"),    QStringLiteral("*"),
-                              QStringLiteral("["),    QStringLiteral("]"),    QStringLiteral("'a*'"),
-                              QStringLiteral("#2024-01-01#"), QStringLiteral(" "), QStringLiteral("\u4e2d")};
+  const QStringList pieces = {QStringLiteral("code"), QStringLiteral("qty"),
+                              QStringLiteral("d"),    QStringLiteral("="),
+                              QStringLiteral("<>"),   QStringLiteral("<="),
+                              QStringLiteral("LIKE"), QStringLiteral("AND"),
+                              QStringLiteral("OR"),   QStringLiteral("("),
+                              QStringLiteral(")"),    QStringLiteral("'"),
+                              QStringLiteral("''"),   QStringLiteral("#"),
+                              QStringLiteral("Null"), QStringLiteral("1.5"),
+                              QStringLiteral("-"),    QStringLiteral("*"),
+                              QStringLiteral("["),    QStringLiteral("]"),
+                              QStringLiteral("'a*'"), QStringLiteral("#2024-01-01#"),
+                              QStringLiteral(" "),    QStringLiteral("\u4e2d")};
   std::mt19937 random(20240305);
   for (int round = 0; round < 3000; ++round) {
     QString text;

@@ -19,9 +19,9 @@ class ListRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     connection_ = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
-    connection_.Execute(QStringLiteral(
-        "create table v (id int identity primary key, t nvarchar(40), n int, s smallint, f float, "
-        "d decimal(28,6), m money, flag bit, dt datetime)"));
+    connection_.Execute(
+        QStringLiteral("create table v (id int identity primary key, t nvarchar(40), n int, s smallint, f float, "
+                       "d decimal(28,6), m money, flag bit, dt datetime)"));
     db::Recordset shape;
     shape.Open(QStringLiteral("select *, 'A' as editprop from v where 1=2"), connection_, db::adOpenStatic,
                db::adLockBatchOptimistic);

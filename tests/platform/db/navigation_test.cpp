@@ -36,9 +36,9 @@ TEST_F(ItemsTest, WalksForwardAndBackward) {
 }
 
 struct MoveCase {
-  int from;       // 1-based start position
+  int from;  // 1-based start position
   long long by;
-  long long to;   // AbsolutePosition after the move
+  long long to;  // AbsolutePosition after the move
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.from << " by " << c.by; }
@@ -52,10 +52,9 @@ TEST_P(MoveTest, MovesRelativeToTheCurrentRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveTest,
-                         ::testing::Values(MoveCase{1, 2, 3}, MoveCase{4, -3, 1}, MoveCase{3, 0, 3},
-                                           MoveCase{5, 1, 6}, MoveCase{5, 2, db::adPosEOF},
-                                           MoveCase{5, 100, db::adPosEOF}, MoveCase{2, -1, 1},
-                                           MoveCase{2, -2, db::adPosBOF}));
+                         ::testing::Values(MoveCase{1, 2, 3}, MoveCase{4, -3, 1}, MoveCase{3, 0, 3}, MoveCase{5, 1, 6},
+                                           MoveCase{5, 2, db::adPosEOF}, MoveCase{5, 100, db::adPosEOF},
+                                           MoveCase{2, -1, 1}, MoveCase{2, -2, db::adPosBOF}));
 
 TEST_F(ItemsTest, EmptyRecordsetIsBothBofAndEof) {
   db::Recordset empty;
@@ -96,9 +95,9 @@ struct FindCase {
   const char* criteria;
   long long skip;
   int direction;
-  int startPosition;      // 1-based current record before Find
-  QVariant start;         // null = the current record
-  int expectedId;         // 0 = not found
+  int startPosition;  // 1-based current record before Find
+  QVariant start;     // null = the current record
+  int expectedId;     // 0 = not found
 };
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.criteria << " skip " << c.skip; }
@@ -119,18 +118,18 @@ TEST_P(FindTest, FindsFromWhereItStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, FindTest,
-    ::testing::Values(
-        FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 1, QVariant(), 3},
-        FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 3, QVariant(), 3},   // the current record counts
-        FindCase{"code LIKE 'b*'", 1, db::adSearchForward, 3, QVariant(), 4},   // unless skipped
-        FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 5, QVariant(), 0},
-        FindCase{"code LIKE 'b*'", 0, db::adSearchBackward, 6, QVariant(), 4},
-        FindCase{"code LIKE 'b*'", 1, db::adSearchBackward, 4, QVariant(), 3},
-        FindCase{"code LIKE 'b*'", 0, db::adSearchBackward, 2, QVariant(), 0},
-        FindCase{"qty > 50", 0, db::adSearchForward, 6, QVariant(int(db::adBookmarkFirst)), 5},
-        FindCase{"qty < 5", 0, db::adSearchBackward, 1, QVariant(int(db::adBookmarkLast)), 6},
-        FindCase{"name = Null", 0, db::adSearchForward, 1, QVariant(), 5},
-        FindCase{"n = 7", 0, db::adSearchForward, 1, QVariant(2.0), 3}));   // from the bookmark of row 2
+    ::testing::Values(FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 1, QVariant(), 3},
+                      FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 3, QVariant(),
+                               3},  // the current record counts
+                      FindCase{"code LIKE 'b*'", 1, db::adSearchForward, 3, QVariant(), 4},  // unless skipped
+                      FindCase{"code LIKE 'b*'", 0, db::adSearchForward, 5, QVariant(), 0},
+                      FindCase{"code LIKE 'b*'", 0, db::adSearchBackward, 6, QVariant(), 4},
+                      FindCase{"code LIKE 'b*'", 1, db::adSearchBackward, 4, QVariant(), 3},
+                      FindCase{"code LIKE 'b*'", 0, db::adSearchBackward, 2, QVariant(), 0},
+                      FindCase{"qty > 50", 0, db::adSearchForward, 6, QVariant(int(db::adBookmarkFirst)), 5},
+                      FindCase{"qty < 5", 0, db::adSearchBackward, 1, QVariant(int(db::adBookmarkLast)), 6},
+                      FindCase{"name = Null", 0, db::adSearchForward, 1, QVariant(), 5},
+                      FindCase{"n = 7", 0, db::adSearchForward, 1, QVariant(2.0), 3}));  // from the bookmark of row 2
 
 TEST_F(ItemsTest, FindTakesOneComparisonOnly) {
   EXPECT_THROW(rs_.Find(QStringLiteral("code = 'A01' AND n = 3")), db::Error);
@@ -210,8 +209,10 @@ TEST_F(ItemsTest, ASpellingAskedAgainGivesTheSameAnswer) {
   const QString missing = QStringLiteral(
       "Item cannot be found in the collection corresponding to the requested name or ordinal. (cInvCode)");
   const std::vector<std::pair<QString, QString>> cases = {
-      {QStringLiteral("code"), QStringLiteral("code")},   {QStringLiteral("CODE"), QStringLiteral("code")},
-      {QStringLiteral(" Name "), QStringLiteral("name")}, {QStringLiteral("cInvCode"), missing},
+      {QStringLiteral("code"), QStringLiteral("code")},
+      {QStringLiteral("CODE"), QStringLiteral("code")},
+      {QStringLiteral(" Name "), QStringLiteral("name")},
+      {QStringLiteral("cInvCode"), missing},
   };
   for (int round = 0; round < 3; ++round)
     for (const auto& [name, expected] : cases) {
@@ -228,15 +229,17 @@ TEST_F(ItemsTest, ASpellingAskedAgainGivesTheSameAnswer) {
   std::copy_n(u"Name", 4, text);
   EXPECT_EQ(lookup(rs_, raw), QStringLiteral("name"));
   std::copy_n(u"cInv", 4, text);
-  EXPECT_EQ(lookup(rs_, raw),
-            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (cInv)"));
+  EXPECT_EQ(
+      lookup(rs_, raw),
+      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (cInv)"));
 
   rs_.Close();
   rs_.Open(QStringLiteral("SELECT 1 AS cInvCode, 2 AS Other"), connection_);
   EXPECT_EQ(lookup(rs_, QStringLiteral("cInvCode")), QStringLiteral("cInvCode"));
   EXPECT_EQ(rs_.Fields(QStringLiteral("CINVCODE")).Value().toInt(), 1);
-  EXPECT_EQ(lookup(rs_, QStringLiteral("CODE")),
-            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (CODE)"));
+  EXPECT_EQ(
+      lookup(rs_, QStringLiteral("CODE")),
+      QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (CODE)"));
 }
 
 TEST_F(ItemsTest, NullIsNotEmptyText) {

@@ -6,12 +6,12 @@
 
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
-#include "platform/db/procedures.h"
-#include "platform/db/text_command.h"
 #include "platform/db/postgres_connection.h"
 #include "platform/db/postgres_options.h"
-#include "platform/sqlite/sqlite_statement.h"
+#include "platform/db/procedures.h"
+#include "platform/db/text_command.h"
 #include "platform/dbcore/types.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 
@@ -79,8 +79,8 @@ TEST(PostgresOptionsTest, ReadsBothFormsAndTakesTheDialectOut) {
 
 TEST(PostgresOptionsTest, RefusesPasswordsAndMalformedStrings) {
   const char* bad[] = {
-      "postgresql://u:secret@h/db",  "host=h password=secret", "postgresql://u@h/db?password=secret",
-      "host=h dialect=oracle",       "host=h nosuchkey=1",     "host='h",
+      "postgresql://u:secret@h/db", "host=h password=secret", "postgresql://u@h/db?password=secret",
+      "host=h dialect=oracle",      "host=h nosuchkey=1",     "host='h",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -133,11 +133,20 @@ TEST_F(PostgresTest, DescribesColumnsAsSqliteDoes) {
     const char* tsql;
   };
   const Case cases[] = {
-      {"varchar(20)", "nvarchar(20)"},   {"text", "nvarchar(max)"},     {"char(3)", "nchar(3)"},
-      {"integer", "int"},                {"smallint", "smallint"},      {"bigint", "bigint"},
-      {"boolean", "bit"},                {"numeric(18,4)", "decimal(18,4)"}, {"numeric(28,6)", "decimal(28,6)"},
-      {"double precision", "float"},     {"timestamp(3)", "datetime"},  {"date", "date"},
-      {"uuid", "uniqueidentifier"},      {"bytea", "varbinary(max)"},
+      {"varchar(20)", "nvarchar(20)"},
+      {"text", "nvarchar(max)"},
+      {"char(3)", "nchar(3)"},
+      {"integer", "int"},
+      {"smallint", "smallint"},
+      {"bigint", "bigint"},
+      {"boolean", "bit"},
+      {"numeric(18,4)", "decimal(18,4)"},
+      {"numeric(28,6)", "decimal(28,6)"},
+      {"double precision", "float"},
+      {"timestamp(3)", "datetime"},
+      {"date", "date"},
+      {"uuid", "uniqueidentifier"},
+      {"bytea", "varbinary(max)"},
   };
   QStringList pgColumns;
   QStringList tsqlColumns;
@@ -157,22 +166,22 @@ TEST_F(PostgresTest, DescribesColumnsAsSqliteDoes) {
   connection_.Execute(QStringLiteral("SELECT * FROM typed"), onServer);
   embedded.Execute(QStringLiteral("SELECT * FROM typed"), onFile);
   ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(onServer, onFile));
-  for (int k = 0; k < onServer.Fields().Count(); ++k) EXPECT_EQ(onServer.Fields(k).Info().baseTable, QStringLiteral("typed"));
+  for (int k = 0; k < onServer.Fields().Count(); ++k)
+    EXPECT_EQ(onServer.Fields(k).Info().baseTable, QStringLiteral("typed"));
 }
 
 TEST_F(PostgresTest, ReadsValuesAsSqliteDoes) {
   db::Recordset rs;
-  connection_.Execute(QStringLiteral(
-                          "SELECT 7::int AS i, 2.5::numeric(10,2) AS d, true AS b, 'x'::varchar(5) AS s, "
-                          "timestamp '2024-03-05 08:30:00.250' AS t, NULL::int AS n, '\\x0102ff'::bytea AS bin, "
-                          "'6f9619ff-8b86-d011-b42d-00c04fc964ff'::uuid AS g"),
-                      rs);
+  connection_.Execute(
+      QStringLiteral("SELECT 7::int AS i, 2.5::numeric(10,2) AS d, true AS b, 'x'::varchar(5) AS s, "
+                     "timestamp '2024-03-05 08:30:00.250' AS t, NULL::int AS n, '\\x0102ff'::bytea AS bin, "
+                     "'6f9619ff-8b86-d011-b42d-00c04fc964ff'::uuid AS g"),
+      rs);
   EXPECT_EQ(rs.Fields(QStringLiteral("i")).Value(), QVariant(qlonglong(7)));
   EXPECT_EQ(rs.Fields(QStringLiteral("d")).Value(), QVariant(2.5));
   EXPECT_EQ(rs.Fields(QStringLiteral("b")).Value(), QVariant(true));
   EXPECT_EQ(rs.Fields(QStringLiteral("s")).Value(), QVariant(QStringLiteral("x")));
-  EXPECT_EQ(rs.Fields(QStringLiteral("t")).Value().toDateTime(),
-            QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0, 250)));
+  EXPECT_EQ(rs.Fields(QStringLiteral("t")).Value().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0, 250)));
   EXPECT_TRUE(rs.Fields(QStringLiteral("n")).Value().isNull());
   EXPECT_EQ(rs.Fields(QStringLiteral("bin")).Value().toByteArray(), QByteArray("\x01\x02\xff", 3));
   EXPECT_EQ(rs.Fields(QStringLiteral("g")).Value().toString(),
@@ -278,9 +287,9 @@ TEST_F(PostgresTest, ALockWaitOverItsTimeOutGivesTheLockTimeOutError) {
 }
 
 TEST_F(PostgresTest, UnreachableServerAndMissingDatabaseAreClearErrors) {
-  const QStringList bad = {QStringLiteral("postgresql://wareside@127.0.0.1:1/x?dialect=postgres"),
-                           dbtest::postgresConnectionString(QStringLiteral("no_such_database"),
-                                                            QStringLiteral("postgres"))};
+  const QStringList bad = {
+      QStringLiteral("postgresql://wareside@127.0.0.1:1/x?dialect=postgres"),
+      dbtest::postgresConnectionString(QStringLiteral("no_such_database"), QStringLiteral("postgres"))};
   for (const QString& text : bad) {
     db::Connection connection;
     try {
@@ -359,7 +368,8 @@ namespace {
 TEST_F(PostgresTest, TempdbIsOneSchemaOfTheAccountSharedByItsConnections) {
   db::Connection tsql;
   tsql.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
-  connection_.Execute(QStringLiteral("CREATE TABLE tempdb.work (instance int, n int); INSERT INTO tempdb.work VALUES (1, 2)"));
+  connection_.Execute(
+      QStringLiteral("CREATE TABLE tempdb.work (instance int, n int); INSERT INTO tempdb.work VALUES (1, 2)"));
   db::Connection other = database_->open();
   db::Recordset rs;
   other.Execute(QStringLiteral("SELECT n FROM tempdb.work WHERE instance = 1"), rs);
@@ -387,7 +397,8 @@ TEST_F(PostgresTest, ATextThatComesAgainIsPreparedOnceAndBound) {
   db::Command insert;
   insert.setActiveConnection(connection_);
   insert.setCommandText(QStringLiteral("INSERT INTO t (id, name) VALUES (?, @name)"));
-  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
+  insert.Parameters().Append(
+      insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
   insert.Parameters().Append(insert.CreateParameter(QStringLiteral("@name"), db::DataType::VarWChar,
                                                     db::ParameterDirection::Input, 10, QStringLiteral("it's")));
   insert.Execute();
@@ -418,9 +429,10 @@ TEST_F(PostgresTest, APreparedTextIsPlannedOnceForAllItsValues) {
   db::Command insert;
   insert.setActiveConnection(connection_);
   insert.setCommandText(QStringLiteral("INSERT INTO t (id, name) VALUES (?, upper(?))"));
-  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 0));
   insert.Parameters().Append(
-      insert.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 10, QStringLiteral("a")));
+      insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 0));
+  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input,
+                                                    10, QStringLiteral("a")));
   for (int id = 1; id <= 8; ++id) {
     insert.Parameters()[0].setValue(id);
     insert.Execute();
@@ -441,7 +453,8 @@ TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {
   db::Command insert;
   insert.setActiveConnection(connection_);
   insert.setCommandText(QStringLiteral("INSERT INTO t (id) VALUES (?)"));
-  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
+  insert.Parameters().Append(
+      insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
   for (int id = 1; id <= 3; ++id) {
     insert.Parameters()[0].setValue(id);
     insert.Execute();
@@ -548,20 +561,19 @@ TEST_F(PostgresTest, AClosedAccountConnectionServesTheNextOpenAsANewOne) {
 TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
   connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
   long long procedureBackend = 0;
-  db::registerProcedure(QStringLiteral("prcPgProbe"), {QStringLiteral("@id")},
-                        [&](db::Connection& conn, db::ProcedureArgs& args) {
-                          db::Recordset pid;
-                          conn.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
-                          procedureBackend = pid.Fields(0).Value().toLongLong();
-                          db::Command insert;
-                          insert.setActiveConnection(conn);
-                          insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?)"));
-                          insert.Parameters().Append(insert.CreateParameter(
-                              QString(), db::DataType::Integer, db::ParameterDirection::Input, 0,
-                              args.value(QStringLiteral("@id"))));
-                          insert.Execute();
-                          return QVariant(0);
-                        });
+  db::registerProcedure(
+      QStringLiteral("prcPgProbe"), {QStringLiteral("@id")}, [&](db::Connection& conn, db::ProcedureArgs& args) {
+        db::Recordset pid;
+        conn.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
+        procedureBackend = pid.Fields(0).Value().toLongLong();
+        db::Command insert;
+        insert.setActiveConnection(conn);
+        insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?)"));
+        insert.Parameters().Append(insert.CreateParameter(
+            QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, args.value(QStringLiteral("@id"))));
+        insert.Execute();
+        return QVariant(0);
+      });
   db::Recordset pid;
   connection_.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
   connection_.BeginTrans();
@@ -569,8 +581,8 @@ TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
   call.setActiveConnection(connection_);
   call.setCommandType(db::adCmdStoredProc);
   call.setCommandText(QStringLiteral("prcPgProbe"));
-  call.Parameters().Append(call.CreateParameter(QStringLiteral("@id"), db::DataType::Integer,
-                                                db::ParameterDirection::Input, 0, 7));
+  call.Parameters().Append(
+      call.CreateParameter(QStringLiteral("@id"), db::DataType::Integer, db::ParameterDirection::Input, 0, 7));
   call.Execute();
   db::unregisterProcedure(QStringLiteral("prcPgProbe"));
   EXPECT_EQ(procedureBackend, pid.Fields(0).Value().toLongLong());
@@ -615,7 +627,8 @@ TEST_F(PostgresTest, ItemsReadAndSaveAsOnSqlite) {
   // the same but for the key's nullability (above): compared from the second column on
   const QString second = QStringLiteral("<s:AttributeType name=\"code\"");
   ASSERT_GT(serverText.indexOf(second), 0);
-  EXPECT_EQ(serverText.mid(serverText.indexOf(second)).toStdString(), fileText.mid(fileText.indexOf(second)).toStdString());
+  EXPECT_EQ(serverText.mid(serverText.indexOf(second)).toStdString(),
+            fileText.mid(fileText.indexOf(second)).toStdString());
 }
 
 }  // namespace
@@ -628,8 +641,8 @@ TEST_F(PostgresTest, AnEmptyTextParameterIsNotNull) {
   insert.setActiveConnection(connection_);
   insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"));
   for (const QVariant& value : {QVariant(1), QVariant(QString()), QVariant()})
-    insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input,
-                                                      0, value));
+    insert.Parameters().Append(
+        insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, value));
   insert.Execute();
   db::Recordset rs;
   connection_.Execute(QStringLiteral("SELECT s IS NULL, s = '', n IS NULL FROM t"), rs);
@@ -672,13 +685,14 @@ QString errorOf(Run&& run) {
 TEST_F(PostgresTest, LiteralsStayLiteralWhereTheDatabaseTurnsStandardStringsOff) {
   {
     db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
-    tsql.Execute(QStringLiteral("create table items (code nvarchar(60) not null)\n"
-                                "insert into items (code) values (N'A01')\n"
-                                "insert into items (code) values (N'B01')"));
+    tsql.Execute(
+        QStringLiteral("create table items (code nvarchar(60) not null)\n"
+                       "insert into items (code) values (N'A01')\n"
+                       "insert into items (code) values (N'B01')"));
   }
-  const QString name = boundScalar(connection_, QStringLiteral("SELECT current_database() WHERE $1 <> ''"),
-                                   QStringLiteral("x"))
-                           .toString();
+  const QString name =
+      boundScalar(connection_, QStringLiteral("SELECT current_database() WHERE $1 <> ''"), QStringLiteral("x"))
+          .toString();
   connection_.Close();
   dbtest::onServer(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(name));
   db::Connection plain = database_->open();
@@ -727,11 +741,16 @@ TEST_F(PostgresTest, LiteralsStayLiteralWhereTheDatabaseTurnsStandardStringsOff)
 // cut a bound text at the NUL without a word).
 TEST_F(PostgresTest, ATextWithANulIsRefusedBeforeItReachesTheServer) {
   db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
-  tsql.Execute(QStringLiteral("create table items (code nvarchar(60) not null)\ninsert into items (code) values (N'A01')"));
+  tsql.Execute(
+      QStringLiteral("create table items (code nvarchar(60) not null)\ninsert into items (code) values (N'A01')"));
   const QString withNul = QStringLiteral("A01") + QChar(0) + QStringLiteral("x");
   const QString messages[] = {
-      errorOf([&] { tsql.Execute(QStringLiteral("select count(*) from items where code = ") + values::sqlLiteral(withNul)); }),
-      errorOf([&] { tsql.Execute(QStringLiteral("insert into items (code) values (") + values::sqlLiteral(withNul) + u')'); }),
+      errorOf([&] {
+        tsql.Execute(QStringLiteral("select count(*) from items where code = ") + values::sqlLiteral(withNul));
+      }),
+      errorOf([&] {
+        tsql.Execute(QStringLiteral("insert into items (code) values (") + values::sqlLiteral(withNul) + u')');
+      }),
       errorOf([&] { boundScalar(tsql, QStringLiteral("select count(*) from items where code = ?"), withNul); }),
       errorOf([&] { boundScalar(connection_, QStringLiteral("SELECT $1::text"), withNul); }),
   };
@@ -827,7 +846,8 @@ QStringList firstRow(db::Connection& connection, const QString& text) {
 // an unguarded one the server's failure spoils it, and the statements after
 // its rollback see the table anew.
 TEST_F(PostgresTest, AColumnDroppedOrRenamedElsewhereIsSeenAsItIsNow) {
-  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, a int, b varchar(10)); INSERT INTO t VALUES (1, 7, 'x')"));
+  connection_.Execute(
+      QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, a int, b varchar(10)); INSERT INTO t VALUES (1, 7, 'x')"));
   const QString text = database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   db::Connection first;
   first.Open(text);
@@ -918,7 +938,8 @@ TEST_F(DeferredWritesTest, AFailingWriteFailsTheStatementItWentWithAndTheTransac
     ADD_FAILURE() << "the read went through";
   } catch (const db::Error& e) {
     EXPECT_TRUE(e.message().contains(QLatin1String("duplicate key"))) << e.message().toStdString();
-    EXPECT_TRUE(e.statement().contains(QLatin1String("insert into t"), Qt::CaseInsensitive)) << e.statement().toStdString();
+    EXPECT_TRUE(e.statement().contains(QLatin1String("insert into t"), Qt::CaseInsensitive))
+        << e.statement().toStdString();
   }
   EXPECT_THROW(tsql_.CommitTrans(), db::Error);
   EXPECT_FALSE(tsql_.InTransaction());

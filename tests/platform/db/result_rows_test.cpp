@@ -5,9 +5,9 @@
 #include "platform/dbcore/rows.h"
 #include "platform/sqlite/sqlite_columns.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -99,26 +99,25 @@ TEST_P(ServerValueTest, CellHoldsTheValueRead) {
   const int length = static_cast<int>(std::strlen(c.text));
   const QVariant wanted = db::pg::readValue(c.text, length, c.oid, info);
   db::Rows rows(1);
-  rows.appendRow()[0] =
-      db::pg::readCell(db::pg::cellReadOf(c.oid, info), c.text, length, c.oid, info, rows.values());
+  rows.appendRow()[0] = db::pg::readCell(db::pg::cellReadOf(c.oid, info), c.text, length, c.oid, info, rows.values());
   expectSame(rows[0][0], wanted, std::string(c.text) + " as " + c.declared);
 }
 
 using namespace db::pg;
 INSTANTIATE_TEST_SUITE_P(
     Values, ServerValueTest,
-    ::testing::Values(ServerCase{"42", kInt4, "int"}, ServerCase{"-9223372036854775808", kInt8, "bigint"},
-                      ServerCase{"99999999999999999999", kNumeric, "bigint"}, ServerCase{"12.5", kNumeric, "int"},
-                      ServerCase{"3.250000", kNumeric, "decimal(18,6)"}, ServerCase{"-0.000001", kNumeric, "decimal(18,6)"},
-                      ServerCase{"1e+20", kFloat8, "float"}, ServerCase{"1.7976931348623157e+308", kFloat8, "float"},
-                      ServerCase{"1e-320", kFloat8, "float"}, ServerCase{"NaN", kNumeric, "float"},
-                      ServerCase{"Infinity", kFloat8, "float"}, ServerCase{"-Infinity", kFloat8, "float"},
-                      ServerCase{" 7", kInt4, "int"}, ServerCase{"+7", kNumeric, "float"},
-                      ServerCase{"$1,234.50", kMoney, "money"}, ServerCase{"t", kBool, "bit"},
-                      ServerCase{"f", kBool, "bit"}, ServerCase{"", kVarchar, "nvarchar(20)"},
-                      ServerCase{"原料库", kVarchar, "nvarchar(20)"}, ServerCase{"\xEF\xBB\xBFmark", kText, "nvarchar(max)"},
-                      ServerCase{"0.1", kFloat8, "nvarchar(20)"}, ServerCase{"2025-01-01 00:00:00", kTimestamp, "datetime"},
-                      ServerCase{"2024-02-29", kDate, "datetime"}, ServerCase{"not a date", kVarchar, "datetime"},
-                      ServerCase{"1234", kInt8, "timestamp"}));
+    ::testing::Values(
+        ServerCase{"42", kInt4, "int"}, ServerCase{"-9223372036854775808", kInt8, "bigint"},
+        ServerCase{"99999999999999999999", kNumeric, "bigint"}, ServerCase{"12.5", kNumeric, "int"},
+        ServerCase{"3.250000", kNumeric, "decimal(18,6)"}, ServerCase{"-0.000001", kNumeric, "decimal(18,6)"},
+        ServerCase{"1e+20", kFloat8, "float"}, ServerCase{"1.7976931348623157e+308", kFloat8, "float"},
+        ServerCase{"1e-320", kFloat8, "float"}, ServerCase{"NaN", kNumeric, "float"},
+        ServerCase{"Infinity", kFloat8, "float"}, ServerCase{"-Infinity", kFloat8, "float"},
+        ServerCase{" 7", kInt4, "int"}, ServerCase{"+7", kNumeric, "float"}, ServerCase{"$1,234.50", kMoney, "money"},
+        ServerCase{"t", kBool, "bit"}, ServerCase{"f", kBool, "bit"}, ServerCase{"", kVarchar, "nvarchar(20)"},
+        ServerCase{"原料库", kVarchar, "nvarchar(20)"}, ServerCase{"\xEF\xBB\xBFmark", kText, "nvarchar(max)"},
+        ServerCase{"0.1", kFloat8, "nvarchar(20)"}, ServerCase{"2025-01-01 00:00:00", kTimestamp, "datetime"},
+        ServerCase{"2024-02-29", kDate, "datetime"}, ServerCase{"not a date", kVarchar, "datetime"},
+        ServerCase{"1234", kInt8, "timestamp"}));
 
 }  // namespace

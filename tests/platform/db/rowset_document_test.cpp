@@ -48,8 +48,7 @@ TEST_F(ItemsTest, ACopyOfSomeRowsHoldsTheirPresentValuesInTheGivenOrderAsRowsRea
   EXPECT_EQ(copy.ActiveConnection(), nullptr);
   ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(copy, rs_));
   ASSERT_EQ(copy.RecordCount(), 4);
-  const QStringList fields{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("qty"),
-                           QStringLiteral("d")};
+  const QStringList fields{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("d")};
   const std::vector<QVariantList> expected = {
       {QStringLiteral("B01"), QStringLiteral("Lock nut"), QVariant(), QVariant()},
       {QStringLiteral("D01"), QStringLiteral("O'Brien"), -3.0, QDateTime(QDate(2024, 3, 5), QTime(12, 0))},
@@ -181,13 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeptValue{"name", QStringLiteral("a\tb\nc & <d> 'e' \"f\""), QMetaType::QString},
         KeptValue{"name", QString::fromUtf8("\xE6\x9D\x90\xE6\x96\x99 \xC3\xA9 \xCE\xA9"), QMetaType::QString},
         KeptValue{"name", QString::fromUtf8("x \xF0\x9F\x98\x80 & y"), QMetaType::QString},
-        KeptValue{"name", QStringLiteral(""), QMetaType::QString},
-        KeptValue{"name", QVariant(), QMetaType::Void},
+        KeptValue{"name", QStringLiteral(""), QMetaType::QString}, KeptValue{"name", QVariant(), QMetaType::Void},
         KeptValue{"n", QVariant(qlonglong(2147483647)), QMetaType::LongLong},
         KeptValue{"n", QVariant(qlonglong(-5)), QMetaType::LongLong},
         KeptValue{"qty", QVariant(1234.5678), QMetaType::Double},
-        KeptValue{"qty", QVariant(-0.0001), QMetaType::Double},
-        KeptValue{"flag", QVariant(false), QMetaType::Bool},
+        KeptValue{"qty", QVariant(-0.0001), QMetaType::Double}, KeptValue{"flag", QVariant(false), QMetaType::Bool},
         KeptValue{"d", QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 123))), QMetaType::QDateTime},
         KeptValue{"d", QVariant(QDateTime(QDate(999, 1, 2), QTime(0, 0))), QMetaType::QDateTime},
         KeptValue{"d", QVariant(QDateTime(QDate(1900, 2, 28), QTime(23, 0))), QMetaType::QDateTime},
@@ -220,7 +217,8 @@ TEST(DocumentOpenTest, ValuesTakeTheirColumnsForm) {
   ASSERT_EQ(rs.RecordCount(), 2);
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("price")).Value().toDouble(), 1.2346);
-    EXPECT_EQ(rs.Fields(QStringLiteral("uid")).Value(), QVariant(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")));
+    EXPECT_EQ(rs.Fields(QStringLiteral("uid")).Value(),
+              QVariant(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")));
   }
   rs.MoveLast();
   // Written by the system's one rounding: the decimal 2.00005 shows, half away from zero.
@@ -249,7 +247,8 @@ TEST(DocumentSchemaTest, EachDocumentDescribesItsOwnColumns) {
        [](const db::ColumnInfo& c) { return c.name; }},
       {"type", [](db::ColumnInfo& c) { c.type = db::DataType::Integer; },
        [](const db::ColumnInfo& c) { return QString::number(static_cast<int>(c.type)); }},
-      {"scale", [](db::ColumnInfo& c) { c.scale = 2; }, [](const db::ColumnInfo& c) { return QString::number(c.scale); }},
+      {"scale", [](db::ColumnInfo& c) { c.scale = 2; },
+       [](const db::ColumnInfo& c) { return QString::number(c.scale); }},
       {"key", [](db::ColumnInfo& c) { c.keyColumn = true; },
        [](const db::ColumnInfo& c) { return QString::number(c.keyColumn); }},
       {"nullable", [](db::ColumnInfo& c) { c.nullable = false; },
@@ -409,7 +408,7 @@ TEST_P(EngineItemsTest, ControlCharacterIsRefusedWhenSavedAndTheRestIsKept) {
 // same values: SQLite keeps a name longer than its column's declared length
 // (a server refuses it), and the document then declares the longer length.
 TEST_P(EngineItemsTest, TextLongerThanItsColumnSurvivesSaveAndOpen) {
-  const QString longName = QStringLiteral("A name longer than twenty");   // 25 characters; the column is nvarchar(20)
+  const QString longName = QStringLiteral("A name longer than twenty");  // 25 characters; the column is nvarchar(20)
   try {
     connection_.Execute(QStringLiteral("UPDATE items SET name = '%1' WHERE id = 1").arg(longName));
   } catch (const db::Error&) {

@@ -7,9 +7,9 @@
 #include "platform/db/sqlite_options.h"
 #include "platform/dbcore/types.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST(SqliteOptions, ReadAndWrittenBack) {
   EXPECT_EQ(db::parseSqliteConnectionString(db::sqliteConnectionString(marked).mid(7)).unstamped, markers);
   EXPECT_EQ(db::parseSqliteConnectionString(QStringLiteral("{/a/x;y}}.db}")).path, QStringLiteral("/a/x;y}.db"));
   for (const char* bad : {"/a;dialect=mysql", "/a;mode=rwc", "/a;application_id=x", "/a;colour=red", "/a;attach.=x",
-                          "/a;attach.main=/b", "/a;attach.tempdb=/b", "/a;tempdb=", "{/a", "/a;novalue", "/a;unstamped.=t",
-                          "/a;unstamped.main=", "/a;unstamped.main=t;unstamped.main=u"})
+                          "/a;attach.main=/b", "/a;attach.tempdb=/b", "/a;tempdb=", "{/a", "/a;novalue",
+                          "/a;unstamped.=t", "/a;unstamped.main=", "/a;unstamped.main=t;unstamped.main=u"})
     EXPECT_THROW(db::parseSqliteConnectionString(QString::fromUtf8(bad)), db::Error) << bad;
 }
 
@@ -96,7 +96,8 @@ TEST(SqliteOpen, RefusedFilesAreLeftAsTheyWere) {
       QStringLiteral("sqlite:") + empty + QStringLiteral(";tempdb=") + tempdb,
       QStringLiteral("sqlite:") + foreign + QStringLiteral(";application_id=7;tempdb=") + tempdb,
       QStringLiteral("sqlite:") + foreign + QStringLiteral(";mode=create;application_id=7;tempdb=") + tempdb,
-      QStringLiteral("sqlite:") + foreign + QStringLiteral(";attach.sys=") + system + QStringLiteral(";tempdb=") + tempdb,
+      QStringLiteral("sqlite:") + foreign + QStringLiteral(";attach.sys=") + system + QStringLiteral(";tempdb=") +
+          tempdb,
   };
   const QByteArray foreignBefore = bytesOf(foreign);
   for (const QString& text : texts) {
@@ -176,7 +177,8 @@ TEST(SqliteOpen, UnstampedFilesAreTakenOnlyWithTheirMarker) {
   EXPECT_EQ(testsupport::sqliteApplicationId(tempdb), 7);
   // and the next open is an ordinary one
   db::Connection again;
-  EXPECT_NO_THROW(again.Open(QStringLiteral("sqlite:%1;application_id=7;tempdb=%2;attach.sys=%3").arg(ours, tempdb, oursSys)));
+  EXPECT_NO_THROW(
+      again.Open(QStringLiteral("sqlite:%1;application_id=7;tempdb=%2;attach.sys=%3").arg(ours, tempdb, oursSys)));
 }
 
 // Create mode makes the file with the application id; open mode then takes
@@ -222,7 +224,8 @@ TEST(SqliteOpen, CreateThenOpenThenVanish) {
   plain.Close();
   connection.Close();
 
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    QFile::remove(path + suffix);
   EXPECT_THROW(connection.Open(), db::Error);
   EXPECT_FALSE(QFileInfo::exists(path));
 }

@@ -29,11 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, StoredDecimalsTest, ::testing::Values(Engine::
                          dbtest::engineTestName);
 
 TEST_P(StoredDecimalsTest, ForeseesWhatTheColumnGivesBack) {
-  const std::vector<double> written{
-      0.0,        2.0,       -3.0,        2.5,         1.0000005,  -1.0000005,         2.675,
-      0.1 + 0.2,  1.0 / 3.0, 2.0 / 3.0,   1234.5678905, 1e-7,      -4.9999999999999e-7, 123456789.123456789,
-      // past fifteen digits: the server rounds these at the fifteenth first
-      1.0000004999999999, 0.49999999999999994, 7.0000014999999996};
+  const std::vector<double> written{0.0, 2.0, -3.0, 2.5, 1.0000005, -1.0000005, 2.675, 0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0,
+                                    1234.5678905, 1e-7, -4.9999999999999e-7, 123456789.123456789,
+                                    // past fifteen digits: the server rounds these at the fifteenth first
+                                    1.0000004999999999, 0.49999999999999994, 7.0000014999999996};
   for (std::size_t k = 0; k < written.size(); ++k)
     db::executeText(connection_, QStringLiteral("insert into #q (k, six, twelve) values (?, ?, ?)"),
                     db::positional({int(k), written[k], written[k]}));

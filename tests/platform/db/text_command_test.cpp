@@ -75,14 +75,21 @@ TEST(Positional, BindsEachValueInOrderByOneTypeOrARule) {
     std::vector<db::DataType> types;
     int size;
   } cases[] = {
-      {"by the value", db::positional(values),
-       {db::DataType::Integer, db::DataType::BigInt, db::DataType::VarWChar, db::DataType::VarWChar}, 0},
-      {"one type", db::positional(values, db::DataType::VarWChar, 60),
-       {db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar}, 60},
-      {"a rule", db::positional(values, [](const QVariant& v) {
-         return v.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::Variant;
-       }),
-       {db::DataType::Variant, db::DataType::BigInt, db::DataType::Variant, db::DataType::Variant}, 0},
+      {"by the value",
+       db::positional(values),
+       {db::DataType::Integer, db::DataType::BigInt, db::DataType::VarWChar, db::DataType::VarWChar},
+       0},
+      {"one type",
+       db::positional(values, db::DataType::VarWChar, 60),
+       {db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar},
+       60},
+      {"a rule",
+       db::positional(values,
+                      [](const QVariant& v) {
+                        return v.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::Variant;
+                      }),
+       {db::DataType::Variant, db::DataType::BigInt, db::DataType::Variant, db::DataType::Variant},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,16 +115,26 @@ TEST_P(TextCommandTest, OpensTheRowsOfBoundValuesByNameAndPosition) {
     db::BoundValues values;
     std::vector<int> ids;
   } cases[] = {
-      {"by name", QStringLiteral("SELECT id FROM items WHERE code = @code OR n = @n ORDER BY id"),
-       {{QStringLiteral("@code"), QStringLiteral("B01")}, {QStringLiteral("@n"), 12}}, {3, 6}},
-      {"by position", QStringLiteral("SELECT id FROM items WHERE qty > ? AND n < ? ORDER BY id"),
-       {{QString(), 1.5}, {QString(), 5}}, {1, 5}},
-      {"a quote is data", QStringLiteral("SELECT id FROM items WHERE name = @name ORDER BY id"),
-       {{QStringLiteral("@name"), QStringLiteral("O'Brien")}}, {6}},
-      {"a statement in a value is data", QStringLiteral("SELECT id FROM items WHERE name = @name ORDER BY id"),
-       {{QStringLiteral("@name"), QStringLiteral("x'; DELETE FROM items; --")}}, {}},
-      {"a date", QStringLiteral("SELECT id FROM items WHERE d >= @from ORDER BY id"),
-       {{QStringLiteral("@from"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))}}, {1, 2, 6}},
+      {"by name",
+       QStringLiteral("SELECT id FROM items WHERE code = @code OR n = @n ORDER BY id"),
+       {{QStringLiteral("@code"), QStringLiteral("B01")}, {QStringLiteral("@n"), 12}},
+       {3, 6}},
+      {"by position",
+       QStringLiteral("SELECT id FROM items WHERE qty > ? AND n < ? ORDER BY id"),
+       {{QString(), 1.5}, {QString(), 5}},
+       {1, 5}},
+      {"a quote is data",
+       QStringLiteral("SELECT id FROM items WHERE name = @name ORDER BY id"),
+       {{QStringLiteral("@name"), QStringLiteral("O'Brien")}},
+       {6}},
+      {"a statement in a value is data",
+       QStringLiteral("SELECT id FROM items WHERE name = @name ORDER BY id"),
+       {{QStringLiteral("@name"), QStringLiteral("x'; DELETE FROM items; --")}},
+       {}},
+      {"a date",
+       QStringLiteral("SELECT id FROM items WHERE d >= @from ORDER BY id"),
+       {{QStringLiteral("@from"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))}},
+       {1, 2, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,17 +153,23 @@ TEST_P(TextCommandTest, OpensTheRowsOfValuesBoundAsTheTypesGiven) {
     db::BoundValues values;
     std::vector<int> ids;
   } cases[] = {
-      {"texts of one size", QStringLiteral("SELECT id FROM items WHERE code = ? OR code = ? ORDER BY id"),
-       db::positional({QStringLiteral("B01"), QStringLiteral("D01")}, db::DataType::VarWChar, 60), {3, 6}},
-      {"a whole number as a big integer", QStringLiteral("SELECT id FROM items WHERE n = ? ORDER BY id"),
-       {{QString(), 12, db::DataType::BigInt}}, {6}},
+      {"texts of one size",
+       QStringLiteral("SELECT id FROM items WHERE code = ? OR code = ? ORDER BY id"),
+       db::positional({QStringLiteral("B01"), QStringLiteral("D01")}, db::DataType::VarWChar, 60),
+       {3, 6}},
+      {"a whole number as a big integer",
+       QStringLiteral("SELECT id FROM items WHERE n = ? ORDER BY id"),
+       {{QString(), 12, db::DataType::BigInt}},
+       {6}},
       {"a text and a whole number by name",
        QStringLiteral("SELECT id FROM items WHERE code = @code OR n = @n ORDER BY id"),
        {{QStringLiteral("@code"), QStringLiteral("A01"), db::DataType::VarWChar, 20},
         {QStringLiteral("@n"), 7, db::DataType::Integer}},
        {1, 3}},
-      {"values of any type", QStringLiteral("SELECT id FROM items WHERE code = ? OR qty > ? ORDER BY id"),
-       db::positional({QStringLiteral("B02"), 50.0}, db::DataType::Variant), {4, 5}},
+      {"values of any type",
+       QStringLiteral("SELECT id FROM items WHERE code = ? OR qty > ? ORDER BY id"),
+       db::positional({QStringLiteral("B02"), 50.0}, db::DataType::Variant),
+       {4, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,20 +181,22 @@ TEST_P(TextCommandTest, OpensTheRowsOfValuesBoundAsTheTypesGiven) {
 
 TEST_P(TextCommandTest, ExecutesAndCountsTheRecordsItChanged) {
   EXPECT_EQ(db::executeText(connection_, QStringLiteral("UPDATE items SET n = @n WHERE code = @a OR code = @b"),
-                            {{QStringLiteral("@n"), 40}, {QStringLiteral("@a"), QStringLiteral("A01")},
+                            {{QStringLiteral("@n"), 40},
+                             {QStringLiteral("@a"), QStringLiteral("A01")},
                              {QStringLiteral("@b"), QStringLiteral("B01")}}),
             2);
-  db::Recordset changed =
-      db::openText(connection_, QStringLiteral("SELECT id FROM items WHERE n = @n ORDER BY id"), {{QStringLiteral("@n"), 40}});
+  db::Recordset changed = db::openText(connection_, QStringLiteral("SELECT id FROM items WHERE n = @n ORDER BY id"),
+                                       {{QStringLiteral("@n"), 40}});
   EXPECT_EQ(dbtest::visibleIds(changed), (std::vector<int>{1, 3}));
-  db::Recordset none = db::openText(connection_, QStringLiteral("UPDATE items SET n = 0 WHERE id = @id"),
-                                    {{QStringLiteral("@id"), 99}});
+  db::Recordset none =
+      db::openText(connection_, QStringLiteral("UPDATE items SET n = 0 WHERE id = @id"), {{QStringLiteral("@id"), 99}});
   EXPECT_EQ(none.State(), db::adStateClosed) << "a text without rows opens nothing";
 }
 
 TEST_P(TextCommandTest, AnErrorReachesTheCaller) {
-  EXPECT_THROW(db::executeText(connection_, QStringLiteral("UPDATE no_such_table SET n = @n"), {{QStringLiteral("@n"), 1}}),
-               db::Error);
+  EXPECT_THROW(
+      db::executeText(connection_, QStringLiteral("UPDATE no_such_table SET n = @n"), {{QStringLiteral("@n"), 1}}),
+      db::Error);
   EXPECT_THROW(db::openText(connection_, QStringLiteral("SELECT id FROM items WHERE n = @missing")), db::Error);
   db::Connection closed;
   EXPECT_THROW(db::openText(closed, QStringLiteral("SELECT 1")), db::Error);

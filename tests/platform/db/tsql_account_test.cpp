@@ -60,16 +60,17 @@ TEST_F(TsqlAccountTest, UpdateBatchWritesInsertsUpdatesAndDeletesAndFillsTheIden
   db::Recordset rs;
   openStock(rs, connection_);
   const QVariant kotsBefore = rs.Fields(QStringLiteral("kots")).Value();
-  rs.Fields(QStringLiteral("iQuantity")).setValue(11);   // row 1
+  rs.Fields(QStringLiteral("iQuantity")).setValue(11);  // row 1
   rs.Update();
   rs.MoveNext();
-  rs.Delete();                                            // row 2
+  rs.Delete();  // row 2
   rs.AddNew(QStringList{QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("iQuantity")},
             QVariantList{QStringLiteral("03"), QStringLiteral("P-4"), 40});
   rs.UpdateBatch();
 
   EXPECT_EQ(rs.Fields(QStringLiteral("AutoID")).Value().toInt(), 4);
-  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:电机-1:11"), QStringLiteral("3:P-3:30"), QStringLiteral("4:P-4:40")}));
+  EXPECT_EQ(tableRows(),
+            (QStringList{QStringLiteral("1:电机-1:11"), QStringLiteral("3:P-3:30"), QStringLiteral("4:P-4:40")}));
 
   db::Recordset reread;
   openStock(reread, connection_);
@@ -89,7 +90,8 @@ TEST_F(TsqlAccountTest, ChangeByAnotherClerkMakesTheBatchFailWithNothingWritten)
   other.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cInvCode = N'P-2'"));
 
   EXPECT_THROW(rs.UpdateBatch(), db::Error);
-  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:电机-1:10"), QStringLiteral("2:P-2:19"), QStringLiteral("3:P-3:30")}));
+  EXPECT_EQ(tableRows(),
+            (QStringList{QStringLiteral("1:电机-1:10"), QStringLiteral("2:P-2:19"), QStringLiteral("3:P-3:30")}));
 }
 
 }  // namespace
@@ -101,7 +103,8 @@ namespace {
 class TextFidelityTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    connection_ = database_.open(QStringLiteral("account.db"), GetParam() ? db::SqlDialect::Tsql : db::SqlDialect::Sqlite);
+    connection_ =
+        database_.open(QStringLiteral("account.db"), GetParam() ? db::SqlDialect::Tsql : db::SqlDialect::Sqlite);
     connection_.Execute(QStringLiteral("create table t (id int not null primary key, s nvarchar(20) null)"));
     connection_.Execute(QStringLiteral("insert into t (id, s) values (1, 'x')"));
   }

@@ -117,8 +117,8 @@ TEST_P(UpdateBatchTest, ConflictingChangeWritesNothing) {
     EXPECT_EQ(e.message(), QStringLiteral("Row cannot be located for updating. Some values may have been changed "
                                           "since it was last read."));
   }
-  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:21"),
-                                      QStringLiteral("3:P-3:30")}));
+  EXPECT_EQ(tableRows(),
+            (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:21"), QStringLiteral("3:P-3:30")}));
   // The changes are still pending.
   EXPECT_EQ(rs_.Status(), db::adRecModified);
   rs_.MoveFirst();
@@ -155,8 +155,8 @@ TEST_P(UpdateBatchTest, RunsInsideTheOpenTransaction) {
   rs_.UpdateBatch();
   EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:99"));
   connection_.RollbackTrans();
-  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:20"),
-                                      QStringLiteral("3:P-3:30")}));
+  EXPECT_EQ(tableRows(),
+            (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:20"), QStringLiteral("3:P-3:30")}));
 }
 
 TEST_P(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
@@ -172,21 +172,22 @@ TEST_P(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
   EXPECT_THROW(rs_.UpdateBatch(), db::Error);
   EXPECT_TRUE(connection_.InTransaction());
   connection_.CommitTrans();
-  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:0"),
-                                      QStringLiteral("3:P-3:30:kept")}));
+  EXPECT_EQ(tableRows(),
+            (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:0"), QStringLiteral("3:P-3:30:kept")}));
 }
 
 TEST_P(UpdateBatchTest, LaterBatchesOfATableWriteAfterAFailedOneAndASchemaChange) {
   // Every batch inserts one row through the same columns.
   auto insert = [&](const QVariant& code) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
     rs.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode"), QStringLiteral("iquantity")},
               {QStringLiteral("04"), code, 1});
     rs.UpdateBatch();
   };
   insert(QStringLiteral("P-4"));
-  EXPECT_THROW(insert(QVariant()), db::Error);   // no item code: refused
+  EXPECT_THROW(insert(QVariant()), db::Error);  // no item code: refused
   connection_.BeginTrans();
   insert(QStringLiteral("P-5"));
   connection_.RollbackTrans();
@@ -280,9 +281,10 @@ TEST_P(UpdateBatchTest, ManyNewRowsReadBackTheirOwnIdentities) {
   db::Recordset rows;
   rows.Open(QStringLiteral("SELECT autoid, cinvcode, iquantity, cmemo FROM stock WHERE cwhcode = '05'"), connection_);
   for (; !rows.Eof(); rows.MoveNext())
-    stored.insert(rows.Fields(1).Value().toString(), QStringLiteral("%1:%2:%3").arg(rows.Fields(0).Value().toString(),
-                                                                                     rows.Fields(2).Value().toString(),
-                                                                                     rows.Fields(3).Value().toString()));
+    stored.insert(rows.Fields(1).Value().toString(),
+                  QStringLiteral("%1:%2:%3")
+                      .arg(rows.Fields(0).Value().toString(), rows.Fields(2).Value().toString(),
+                           rows.Fields(3).Value().toString()));
   ASSERT_EQ(stored.size(), kRows);
   int seen = 0;
   for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
@@ -291,11 +293,10 @@ TEST_P(UpdateBatchTest, ManyNewRowsReadBackTheirOwnIdentities) {
     const int i = code.mid(2).toInt();
     SCOPED_TRACE(code.toStdString());
     EXPECT_EQ(rs_.Status(), db::adRecUnmodified);
-    EXPECT_EQ(stored.value(code),
-              QStringLiteral("%1:%2:%3")
-                  .arg(rs_.Fields(QStringLiteral("autoid")).Value().toString(),
-                       i % 3 != 0 ? QString::number(i) : QString(),
-                       i % 4 == 1 ? QStringLiteral("m%1").arg(i) : QString()));
+    EXPECT_EQ(stored.value(code), QStringLiteral("%1:%2:%3")
+                                      .arg(rs_.Fields(QStringLiteral("autoid")).Value().toString(),
+                                           i % 3 != 0 ? QString::number(i) : QString(),
+                                           i % 4 == 1 ? QStringLiteral("m%1").arg(i) : QString()));
     ++seen;
   }
   EXPECT_EQ(seen, kRows);
@@ -330,7 +331,8 @@ TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCou
       texts << fault.failedStatement();
     }
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
     add(rs);
     rs.UpdateBatch();
     db::Recordset rows;
@@ -360,8 +362,10 @@ TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCou
   for (int i = 0; i < 3; ++i)
     bad.AddNew(columns, {QStringLiteral("07"), QStringLiteral("X-%1").arg(i), 1, day,
                          i == 1 ? QStringLiteral("bell\x07") : QStringLiteral("plain")});
-  if (GetParam() == Engine::Postgres) EXPECT_THROW(bad.UpdateBatch(), db::Error);
-  else EXPECT_NO_THROW(bad.UpdateBatch());
+  if (GetParam() == Engine::Postgres)
+    EXPECT_THROW(bad.UpdateBatch(), db::Error);
+  else
+    EXPECT_NO_THROW(bad.UpdateBatch());
   db::Recordset written;
   written.Open(QStringLiteral("SELECT count(*) FROM stock WHERE cinvcode LIKE 'X-%'"), connection_);
   EXPECT_EQ(written.Fields(0).Value().toInt(), GetParam() == Engine::Postgres ? 0 : 3);
@@ -372,8 +376,9 @@ TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCou
 // a transaction of the batch's own or in the caller's, whose earlier work is
 // kept.
 TEST_P(UpdateBatchTest, OneBadRowAmongManyNewOnesWritesNone) {
-  connection_.Execute(table(QStringLiteral("CREATE TABLE parts (autoid INTEGER PRIMARY KEY, "
-                                           "code nvarchar(10) NOT NULL UNIQUE, qty real)")));
+  connection_.Execute(
+      table(QStringLiteral("CREATE TABLE parts (autoid INTEGER PRIMARY KEY, "
+                           "code nvarchar(10) NOT NULL UNIQUE, qty real)")));
   connection_.Execute(QStringLiteral("INSERT INTO parts (code, qty) VALUES ('B-700', 1)"));
   const auto partRows = [&] {
     db::Recordset rows;
@@ -383,7 +388,8 @@ TEST_P(UpdateBatchTest, OneBadRowAmongManyNewOnesWritesNone) {
   for (const bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM parts WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.Open(QStringLiteral("SELECT * FROM parts WHERE 1 = 2"), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
     for (int i = 0; i < 900; ++i)
       rs.AddNew({QStringLiteral("code"), QStringLiteral("qty")}, {QStringLiteral("B-%1").arg(i), i});
     if (inTransaction) {
@@ -402,10 +408,10 @@ TEST_P(UpdateBatchTest, OneBadRowAmongManyNewOnesWritesNone) {
 }
 
 TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
-  connection_.Execute(table(QStringLiteral(
-      "CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"
-      "INSERT INTO notes VALUES ('a', '2024-03-05T00:00:00', 1);"
-      "INSERT INTO notes VALUES ('b', '2024-03-06 00:00:00', 2);")));
+  connection_.Execute(
+      table(QStringLiteral("CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"
+                           "INSERT INTO notes VALUES ('a', '2024-03-05T00:00:00', 1);"
+                           "INSERT INTO notes VALUES ('b', '2024-03-06 00:00:00', 2);")));
   db::Recordset notes;
   notes.Open(QStringLiteral("SELECT * FROM notes"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
   notes.Fields(QStringLiteral("ivalue")).setValue(10);  // row 'a', whose date is stored with a T
@@ -421,9 +427,9 @@ TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
 }
 
 TEST_P(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
-  connection_.Execute(table(QStringLiteral(
-      "CREATE TABLE twins (ckey nvarchar(10), ivalue int);"
-      "INSERT INTO twins VALUES ('a', 1); INSERT INTO twins VALUES ('a', 1);")));
+  connection_.Execute(
+      table(QStringLiteral("CREATE TABLE twins (ckey nvarchar(10), ivalue int);"
+                           "INSERT INTO twins VALUES ('a', 1); INSERT INTO twins VALUES ('a', 1);")));
   db::Recordset twins;
   twins.Open(QStringLiteral("SELECT * FROM twins"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
   twins.Fields(QStringLiteral("ivalue")).setValue(5);
@@ -434,8 +440,9 @@ TEST_P(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
 }
 
 TEST_P(UpdateBatchTest, NeedsOneBaseTableAndAConnection) {
-  connection_.Execute(table(QStringLiteral("CREATE TABLE wh (cwhcode nvarchar(10) PRIMARY KEY, cwhname nvarchar(20));"
-                                           "INSERT INTO wh VALUES ('01', 'Main');")));
+  connection_.Execute(
+      table(QStringLiteral("CREATE TABLE wh (cwhcode nvarchar(10) PRIMARY KEY, cwhname nvarchar(20));"
+                           "INSERT INTO wh VALUES ('01', 'Main');")));
   db::Recordset joined;
   joined.Open(QStringLiteral("SELECT s.autoid, s.iquantity, w.cwhname FROM stock s JOIN wh w ON w.cwhcode = s.cwhcode"),
               connection_, db::adOpenStatic, db::adLockBatchOptimistic);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -24,8 +24,8 @@ class Files : public ::testing::Test {
 };
 
 TEST_F(Files, MapsProgramFolderFiles) {
-  for (const char* name : {"error.log", "Weighout.log", "Log.txt", "STReservWHCondition.xml", "KoSTSNArcPrintSet.xml",
-                           "OK.wav"}) {
+  for (const char* name :
+       {"error.log", "Weighout.log", "Log.txt", "STReservWHCondition.xml", "KoSTSNArcPrintSet.xml", "OK.wav"}) {
     EXPECT_EQ(sys::programFile(QString::fromUtf8(name)), dir_.path() + QStringLiteral("/program/") + name);
   }
   EXPECT_EQ(sys::programFolder(), dir_.path() + QStringLiteral("/program"));
@@ -33,12 +33,13 @@ TEST_F(Files, MapsProgramFolderFiles) {
 
 TEST_F(Files, MapsDriveRootFiles) {
   EXPECT_EQ(sys::driveRootFile(QStringLiteral("c:\\click.log")), dir_.path() + QStringLiteral("/c/click.log"));
-  EXPECT_EQ(sys::driveRootFile(QStringLiteral("C:\\Rb_6.1_Log.xml")), dir_.path() + QStringLiteral("/c/Rb_6.1_Log.xml"));
+  EXPECT_EQ(sys::driveRootFile(QStringLiteral("C:\\Rb_6.1_Log.xml")),
+            dir_.path() + QStringLiteral("/c/Rb_6.1_Log.xml"));
 }
 
 TEST_F(Files, RefusesAnythingButPlainNames) {
-  for (const char* name : {"", ".", "..", "../error.log", "a/b", "a\\b", "c:error.log", "a..b", "x\x01y", "a*b",
-                           "/etc/passwd", "con|x"}) {
+  for (const char* name :
+       {"", ".", "..", "../error.log", "a/b", "a\\b", "c:error.log", "a..b", "x\x01y", "a*b", "/etc/passwd", "con|x"}) {
     EXPECT_THROW(sys::programFile(QString::fromUtf8(name)), sys::Error) << name;
   }
   for (const char* path : {"c:\\", "c:click.log", "c:\\dir\\click.log", "click.log", "\\\\server\\share\\x",

@@ -41,9 +41,10 @@ TEST_F(Registry, AbsentValuesReadEmpty) {
 
 TEST_F(Registry, KeysAndNamesIgnoreCase) {
   sys::registrySetString(kLm, kKcgl, QStringLiteral("showtaskanddetail"), QStringLiteral("1"));
-  EXPECT_EQ(sys::registryGetString(QStringLiteral("hkey_local_machine"), QStringLiteral("software\\kosoft\\lq\\v8.700\\kcgl"),
-                                   QStringLiteral("ShowTaskAndDetail")),
-            QStringLiteral("1"));
+  EXPECT_EQ(
+      sys::registryGetString(QStringLiteral("hkey_local_machine"), QStringLiteral("software\\kosoft\\lq\\v8.700\\kcgl"),
+                             QStringLiteral("ShowTaskAndDetail")),
+      QStringLiteral("1"));
 }
 
 TEST_F(Registry, DefaultValueAndAwkwardTexts) {

@@ -8,8 +8,7 @@
 namespace {
 
 TEST(Guid, TextForm) {
-  const QRegularExpression form(QStringLiteral(
-      "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+  const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
   const QString a = sys::newGuidText();
   const QString b = sys::newGuidText();
   EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();

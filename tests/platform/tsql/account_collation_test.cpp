@@ -64,7 +64,8 @@ TEST_P(AccountCollation, PairsCompareAlikeOnBothEngines) {
   Account account(GetParam());
   Session s(account);
   s.run(pairsScript());
-  const QStringList equal = s.rows(QStringLiteral("select id, case when a = b then 1 else 0 end from CollPairs order by id"));
+  const QStringList equal =
+      s.rows(QStringLiteral("select id, case when a = b then 1 else 0 end from CollPairs order by id"));
   const QStringList joined = s.rows(QStringLiteral(
       "select x.id, count(y.id) from CollPairs x left join CollPairs y on y.id = x.id and y.b = x.a group by x.id "
       "order by x.id"));
@@ -90,8 +91,9 @@ TEST_P(AccountCollation, PairsCompareAlikeOnBothEngines) {
 TEST_P(AccountCollation, AUniqueKeyRefusesAnotherSpelling) {
   Account account(GetParam());
   Session s(account);
-  s.run(QStringLiteral("create table CollSerials (sn nvarchar(40) not null, constraint PK_CollSerials primary key (sn))\n"
-                       "insert into CollSerials values (N'SN-ABC')"));
+  s.run(
+      QStringLiteral("create table CollSerials (sn nvarchar(40) not null, constraint PK_CollSerials primary key (sn))\n"
+                     "insert into CollSerials values (N'SN-ABC')"));
   for (const char16_t* other : {u"\uFF33\uFF2E-\uFF21\uFF22\uFF23", u"sn-abc", u"SN-ABC\u200B"}) {
     const QString spelling = QString::fromUtf16(other);
     EXPECT_FALSE(s.error(QStringLiteral("insert into CollSerials values (N'%1')").arg(spelling)).isEmpty())

@@ -7,8 +7,8 @@
 
 #include "support.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <QDateTime>
 
@@ -64,8 +64,7 @@ const AssignCase kAssignments[] = {
     {"text_trimmed_into_int", "int", QVariant(QStringLiteral(" 12 ")), kVariant, "12", true},
     {"empty_text_into_int", "int", QVariant(QString(QLatin1String(""))), kVariant, "0", true},
     {"letters_into_int", "int", QVariant(QStringLiteral("12a")), kVariant, "error: Conversion failed", true},
-    {"text_into_datetime", "datetime", QVariant(QStringLiteral("2024-01-15")), kVariant, "2024-01-15 00:00:00",
-     true},
+    {"text_into_datetime", "datetime", QVariant(QStringLiteral("2024-01-15")), kVariant, "2024-01-15 00:00:00", true},
     {"int_into_bit", "bit", QVariant(5), kVariant, "1", true},
 };
 
@@ -90,7 +89,8 @@ TEST_P(Assignment, GivesSqlServerValue) {
       try {
         s.run(text, {tsqltest::param(QString(), c.value, c.type)});
       } catch (const db::Error& e) {
-        ASSERT_TRUE(expect.startsWith(QLatin1String("error: "))) << text.toStdString() << ": " << e.message().toStdString();
+        ASSERT_TRUE(expect.startsWith(QLatin1String("error: ")))
+            << text.toStdString() << ": " << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(expect.mid(7))) << e.message().toStdString();
         continue;
       }
@@ -160,8 +160,9 @@ TEST_P(ParameterTypes, EachRunTakesItsValuesTypes) {
 // large for the type; on the server it is plain SQL put into the statement
 // that calls it, rather than a function called for every value.
 TEST_P(ParameterTypes, DecimalConversionRoundsAndRefusesOverflow) {
-  s.run(QStringLiteral("create table #q (k int, qty decimal(10,3)) "
-                       "insert into #q values (1, 12.345), (2, -0.005), (3, 123.456)"));
+  s.run(
+      QStringLiteral("create table #q (k int, qty decimal(10,3)) "
+                     "insert into #q values (1, 12.345), (2, -0.005), (3, 123.456)"));
   EXPECT_EQ(s.rows(QStringLiteral("select convert(decimal(10,2), qty) from #q where k < 3 order by k")),
             (QStringList{QStringLiteral("12.35"), QStringLiteral("-0.01")}));
   EXPECT_TRUE(s.error(QStringLiteral("select convert(decimal(4,2), qty) from #q"))

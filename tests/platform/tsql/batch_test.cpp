@@ -36,13 +36,16 @@ class Procedures : public ::testing::TestWithParam<Engine> {
       return r;
     });
     // reads the caller's #temp table on the same connection and reports through @errmsg
-    account.addProcedure(QStringLiteral("USP_SCMUpdOrderKeepQty_EX"), [this](Session& s, std::vector<db::ParamValue>& args) {
-      calls << QStringLiteral("keepqty");
-      const QStringList n = s.rows(QStringLiteral("select count(*) from #STStockPElockWB"));
-      if (db::ParamValue* p = find(args, "@errmsg")) p->value = QStringLiteral("rows=") + n.value(0);
-      else if (!args.empty()) args[0].value = QStringLiteral("rows=") + n.value(0);
-      return db::BatchResult();
-    });
+    account.addProcedure(QStringLiteral("USP_SCMUpdOrderKeepQty_EX"),
+                         [this](Session& s, std::vector<db::ParamValue>& args) {
+                           calls << QStringLiteral("keepqty");
+                           const QStringList n = s.rows(QStringLiteral("select count(*) from #STStockPElockWB"));
+                           if (db::ParamValue* p = find(args, "@errmsg"))
+                             p->value = QStringLiteral("rows=") + n.value(0);
+                           else if (!args.empty())
+                             args[0].value = QStringLiteral("rows=") + n.value(0);
+                           return db::BatchResult();
+                         });
     account.addProcedure(QStringLiteral("Zr_Rb_Proc_QL_DD_SA"), [this](Session&, std::vector<db::ParamValue>& args) {
       QStringList values;
       for (const db::ParamValue& p : args) values << p.value.toString();
@@ -84,24 +87,28 @@ TEST_P(Procedures, OutputArgumentsReachVariables) {
 TEST_P(Procedures, BatchWithDeclareExecAndOutputSeesTempTable) {
   s.run(QStringLiteral("select cinvcode = 'A', iquantity = 1.0 into #STStockPElockWB"));
   s.run(QStringLiteral("insert into #STStockPElockWB values ('B', 2)"));
-  EXPECT_EQ(s.rows(QStringLiteral("declare @errmsg as nvarchar(4000)\r\nexec USP_SCMUpdOrderKeepQty_EX @errmsg output\r\n"
-                                  "select @errmsg")),
-            QStringList{QStringLiteral("rows=2")});
+  EXPECT_EQ(
+      s.rows(QStringLiteral("declare @errmsg as nvarchar(4000)\r\nexec USP_SCMUpdOrderKeepQty_EX @errmsg output\r\n"
+                            "select @errmsg")),
+      QStringList{QStringLiteral("rows=2")});
 }
 
 TEST_P(Procedures, BareCallAsFirstStatement) {
-  const db::BatchResult r = s.run(QStringLiteral("Zr_Rb_Proc_QL_DD_SA 'TempViZiru_k_Temp7','TempViZiru_k_curqty_actual',"
-                                                 "N' cwhcode in (''01'')','2024-05-01'"));
+  const db::BatchResult r =
+      s.run(QStringLiteral("Zr_Rb_Proc_QL_DD_SA 'TempViZiru_k_Temp7','TempViZiru_k_curqty_actual',"
+                           "N' cwhcode in (''01'')','2024-05-01'"));
   ASSERT_EQ(calls.size(), 1);
-  EXPECT_EQ(calls[0].toStdString(), "dd_sa(TempViZiru_k_Temp7,TempViZiru_k_curqty_actual, cwhcode in ('01'),2024-05-01)");
+  EXPECT_EQ(calls[0].toStdString(),
+            "dd_sa(TempViZiru_k_Temp7,TempViZiru_k_curqty_actual, cwhcode in ('01'),2024-05-01)");
   ASSERT_EQ(r.resultSets.size(), 1u);
   EXPECT_EQ(tsqltest::lines(r.resultSets[0]), QStringList{QStringLiteral("S1")});
 }
 
 TEST_P(Procedures, NamedArgumentsReturnValueAndVariables) {
-  const db::BatchResult r = s.run(QStringLiteral("declare @rc int, @v nvarchar(10) set @v = N'x' "
-                                                 "exec @rc = named_args @a = 1, @b = @v, @c = -2.5, @d = null "
-                                                 "select @rc"));
+  const db::BatchResult r =
+      s.run(QStringLiteral("declare @rc int, @v nvarchar(10) set @v = N'x' "
+                           "exec @rc = named_args @a = 1, @b = @v, @c = -2.5, @d = null "
+                           "select @rc"));
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0].toStdString(), "@a=1,@b=x,@c=-2.5,@d=NULL");
   EXPECT_EQ(tsqltest::lines(r.resultSets.back()), QStringList{QStringLiteral("7")});
@@ -114,7 +121,9 @@ TEST_P(Procedures, ProcedureErrorEndsTheBatch) {
 
 TEST_P(Procedures, PositionalParameterAsOutputArgument) {
   std::vector<db::ParamValue> params = {
-      param(QString(), QStringLiteral("00")), param(QString(), QStringLiteral("001")), param(QString(), QStringLiteral("rd")),
+      param(QString(), QStringLiteral("00")),
+      param(QString(), QStringLiteral("001")),
+      param(QString(), QStringLiteral("rd")),
       param(QString(), 1, db::DataType::Integer),
       param(QString(), QVariant(), db::DataType::Integer, db::ParameterDirection::Output),
       param(QString(), QVariant(), db::DataType::Integer, db::ParameterDirection::Output)};
@@ -127,8 +136,9 @@ class Parameters : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
     if (const QString why = tsqltest::skipReason(GetParam()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    s.run(QStringLiteral("create table T (code nvarchar(20), qty decimal(28,6), d datetime) "
-                         "insert into T values ('A', 1, '2024-01-01'), ('b', 2, '2024-02-01'), ('C', 3, null)"));
+    s.run(
+        QStringLiteral("create table T (code nvarchar(20), qty decimal(28,6), d datetime) "
+                       "insert into T values ('A', 1, '2024-01-01'), ('b', 2, '2024-02-01'), ('C', 3, null)"));
   }
   Account account{tsqltest::usable(GetParam())};
   Session s{account};
@@ -163,7 +173,8 @@ TEST_P(Parameters, MissingPositionalValueIsAnError) {
 TEST_P(Parameters, RecordsAffectedCountsChangedRows) {
   EXPECT_EQ(s.run(QStringLiteral("update T set code = code where code <> 'a'")).recordsAffected, 2);
   EXPECT_EQ(s.run(QStringLiteral("update T set qty = 0 where 1=2")).recordsAffected, 0);
-  EXPECT_EQ(s.run(QStringLiteral("delete T where code = 'c' insert into T (code) values ('x'), ('y')")).recordsAffected, 3);
+  EXPECT_EQ(s.run(QStringLiteral("delete T where code = 'c' insert into T (code) values ('x'), ('y')")).recordsAffected,
+            3);
   EXPECT_EQ(s.run(QStringLiteral("select * from T")).recordsAffected, -1);
   EXPECT_EQ(s.run(QStringLiteral("select * into #copy from T")).recordsAffected, 4);
 }

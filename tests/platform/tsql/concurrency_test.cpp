@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sqlite3.h>
+#include <cstring>
 
 namespace {
 
@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, Connections, tsqltest::bothEngines(), tsqltest
 
 TEST_P(Connections, ShareTempdbWorkTables) {
   Session a(account), b(account);
-  a.run(QStringLiteral("select identity(int,1,1) as keyid, convert(nvarchar(10), 'x') as code into tempdb..[Ko_g_Pool]"));
+  a.run(
+      QStringLiteral("select identity(int,1,1) as keyid, convert(nvarchar(10), 'x') as code into tempdb..[Ko_g_Pool]"));
   b.run(QStringLiteral("insert into tempdb..[Ko_g_Pool] (code) values ('y')"));
   EXPECT_EQ(a.rows(QStringLiteral("select keyid, code from tempdb..Ko_g_Pool order by keyid")),
             (QStringList{QStringLiteral("1|x"), QStringLiteral("2|y")}));
@@ -107,8 +108,8 @@ TEST_P(Connections, AnApplicationLockKeepsASecondLockOfTheNameWaiting) {
   a.sqlite("COMMIT");
   b.sqlite(begin);
   EXPECT_TRUE(b.error(lock("Demand|4|DC-1")).isEmpty()) << "the lock ended with its transaction";
-  EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Update'")).indexOf(
-                QStringLiteral("@LockMode")),
+  EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Update'"))
+                .indexOf(QStringLiteral("@LockMode")),
             -1);
   EXPECT_NE(b.error(QStringLiteral("exec sp_getapplock @Resource = N'x', @LockMode = N'Exclusive', @LockOwner = "
                                    "N'Session'"))
@@ -143,8 +144,9 @@ TEST_P(Connections, ATextRunAgainFollowsATableAnotherConnectionChanged) {
 TEST_P(Connections, AWriteAfterAnotherConnectionChangedTheCatalogRunsOnce) {
   Session a(account), b(account);
   b.run(QStringLiteral("create table Ledger (id int, note nvarchar(10))"));
-  const QString write = QStringLiteral("insert into Ledger (id, note) values (1, 'a') "
-                                       "update Ledger set note = note + 'b' where id = 1");
+  const QString write = QStringLiteral(
+      "insert into Ledger (id, note) values (1, 'a') "
+      "update Ledger set note = note + 'b' where id = 1");
   a.run(write);
   b.run(QStringLiteral("create table Unrelated (v int)"));
   a.run(write);
@@ -316,7 +318,8 @@ TEST(SqliteSchemaReads, AStatementRunAgainInAWriteTransactionReadsNoVersions) {
     reads = 0;
     EXPECT_EQ(columns(row), 3);
     EXPECT_GT(reads, 0) << "after the connection changed the schema";
-    EXPECT_EQ(columns(QStringLiteral("alter table Moves add extra%1 int select * from Moves where id = 100").arg(pass)), 4);
+    EXPECT_EQ(columns(QStringLiteral("alter table Moves add extra%1 int select * from Moves where id = 100").arg(pass)),
+              4);
     EXPECT_EQ(columns(row), 4);
     a.sqlite(pass == 0 ? "ROLLBACK" : "COMMIT");
   }
@@ -456,9 +459,9 @@ TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
   const QString all = QStringLiteral("select * from Stock");
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
   EXPECT_GT(described, 0);
-  for (const char* definition : {"create table #w (n int)", "create table StockWork (n int)",
-                                 "select code into StockCopy from Stock", "create index IX_StockWork on StockWork (n)",
-                                 "drop table StockWork", "drop table #w"}) {
+  for (const char* definition :
+       {"create table #w (n int)", "create table StockWork (n int)", "select code into StockCopy from Stock",
+        "create index IX_StockWork on StockWork (n)", "drop table StockWork", "drop table #w"}) {
     SCOPED_TRACE(definition);
     described = 0;
     a.run(QString::fromLatin1(definition));
@@ -478,8 +481,9 @@ TEST(SqliteSchemaReads, ATableMadeAgainAlikeIsNotDescribedAgain) {
   Session a(account);
   StatementsHolding descriptions(a, "table_info(\"Ko_Pool\")");
   int& described = descriptions.count;
-  const QString make = QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int) "
-                                      "insert into tempdb..Ko_Pool values ('a', 1)");
+  const QString make = QStringLiteral(
+      "create table tempdb..Ko_Pool (code nvarchar(10), qty int) "
+      "insert into tempdb..Ko_Pool values ('a', 1)");
   a.run(make);
   const QString all = QStringLiteral("select * from tempdb..Ko_Pool");
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
@@ -496,8 +500,9 @@ TEST(SqliteSchemaReads, ATableMadeAgainAlikeIsNotDescribedAgain) {
   }
   a.run(QStringLiteral("drop table tempdb..Ko_Pool"));
   described = 0;
-  a.run(QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int, note nvarchar(5)) "
-                       "insert into tempdb..Ko_Pool values ('b', 2, 'n')"));
+  a.run(
+      QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int, note nvarchar(5)) "
+                     "insert into tempdb..Ko_Pool values ('b', 2, 'n')"));
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("b|2|n")});
   EXPECT_GT(described, 0);
 }
@@ -598,7 +603,8 @@ TEST(ServerRoundTrips, ADescriptionOutlivesChangesToOtherTables) {
   }
   const auto prepared = [&] {
     QStringList out;
-    for (const auto& row : first->query(QStringLiteral("SELECT statement FROM pg_prepared_statements"), {}, QString()).rows)
+    for (const auto& row :
+         first->query(QStringLiteral("SELECT statement FROM pg_prepared_statements"), {}, QString()).rows)
       out << row[0].toString();
     return out;
   };
@@ -629,12 +635,12 @@ TEST_P(Connections, AStatementIsTranslatedAgainOnlyWhenATableItReadsChanged) {
     const char* definition;
     const char* row;
   };
-  for (const Step& step : {Step{"create table #w (n int)", "a|1"}, Step{"create table ShelfWork (n int)", "a|1"},
-                           Step{"create index IX_ShelfWork on ShelfWork (n)", "a|1"},
-                           Step{"drop table ShelfWork drop table #w", "a|1"},
-                           Step{"drop table Shelf create table Shelf (code nvarchar(10), qty int) "
-                                "insert into Shelf values ('b', 2)",
-                                "b|2"}}) {
+  for (const Step& step :
+       {Step{"create table #w (n int)", "a|1"}, Step{"create table ShelfWork (n int)", "a|1"},
+        Step{"create index IX_ShelfWork on ShelfWork (n)", "a|1"}, Step{"drop table ShelfWork drop table #w", "a|1"},
+        Step{"drop table Shelf create table Shelf (code nvarchar(10), qty int) "
+             "insert into Shelf values ('b', 2)",
+             "b|2"}}) {
     SCOPED_TRACE(step.definition);
     a.run(QString::fromLatin1(step.definition));
     const long long before = tsql::translatedStatementCount();
@@ -647,8 +653,9 @@ TEST_P(Connections, AStatementIsTranslatedAgainOnlyWhenATableItReadsChanged) {
   EXPECT_GT(tsql::translatedStatementCount(), before);
   // made again with the same names, other types: the sum adds numbers now
   const QString sum = QStringLiteral("select code + qty from Shelf");
-  a.run(QStringLiteral("drop table Shelf create table Shelf (code nvarchar(10), qty nvarchar(10)) "
-                       "insert into Shelf values ('1', '2')"));
+  a.run(
+      QStringLiteral("drop table Shelf create table Shelf (code nvarchar(10), qty nvarchar(10)) "
+                     "insert into Shelf values ('1', '2')"));
   EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
   a.run(QStringLiteral("drop table Shelf create table Shelf (code int, qty int) insert into Shelf values (1, 2)"));
   before = tsql::translatedStatementCount();
@@ -658,8 +665,9 @@ TEST_P(Connections, AStatementIsTranslatedAgainOnlyWhenATableItReadsChanged) {
 
 TEST_P(Connections, SeeTheSystemDatabase) {
   Session a(account), b(account);
-  a.run(QStringLiteral("create table KoSystem..ua_auth (cauth_id nvarchar(20), cauth_name nvarchar(40)) "
-                       "insert into kosystem..ua_auth values ('ST01', N'库存')"));
+  a.run(
+      QStringLiteral("create table KoSystem..ua_auth (cauth_id nvarchar(20), cauth_name nvarchar(40)) "
+                     "insert into kosystem..ua_auth values ('ST01', N'库存')"));
   EXPECT_EQ(b.rows(QStringLiteral("select cauth_name from kosystem..ua_auth where cauth_id = 'st01'")),
             QStringList{QStringLiteral("库存")});
 }

@@ -96,14 +96,13 @@ const Case kLexical[] = {
     {"bracketed_names", "create table [Work Table] ([Col One] int, [select] nvarchar(10))",
      "insert into [Work Table] ([Col One], [select]) values (1, 'x') select [Col One], [select] from [Work Table]",
      "1|x"},
-    {"line_and_nested_block_comments", nullptr,
-     "select 1 -- one\n + 2 /* two /* nested */ still comment */ as total", "3"},
+    {"line_and_nested_block_comments", nullptr, "select 1 -- one\n + 2 /* two /* nested */ still comment */ as total",
+     "3"},
     {"comparison_written_with_blank", nullptr,
      "select count(*) from CurrentStock where iQuantity > = 7 and iNum < = 2 and cWhCode ! = '02'", "2"},
     {"keywords_and_names_any_case", nullptr, "SELECT CINVNAME FROM INVENTORY WHERE CINVCODE = 'A001'", "螺丝"},
     {"variables", nullptr, "declare @x int set @x = 4 select @x * 2 as y", "8"},
-    {"statements_without_separators", nullptr,
-     "declare @n int select @n = count(*) from Warehouse select @n + 1", "4"},
+    {"statements_without_separators", nullptr, "declare @n int select @n = count(*) from Warehouse select @n + 1", "4"},
     {"semicolons_and_line_breaks", nullptr, "select 1;\r\n;select 2;", "2"},
     {"binary_literal", nullptr, "select convert(int, 0x0100)", "256"},
     {"decimal_literal_forms", nullptr, "select .5 + 1., 1e2", "1.5|100"},
@@ -125,8 +124,8 @@ const Case kNames[] = {
      "create table #t (a int, b nvarchar(10)) insert into #t values (1, 'x') insert #t select 2, 'y' "
      "select a, b from #t order by a",
      "1|x\n2|y"},
-    {"temp_table_not_in_account", "create table #only (a int)",
-     "select count(*) from sysobjects where name = '#only'", "0"},
+    {"temp_table_not_in_account", "create table #only (a int)", "select count(*) from sysobjects where name = '#only'",
+     "0"},
     {"cross_database_name",
      "create table KoSystem..Ua_Account (cAcc_Id nvarchar(3), cUnitName nvarchar(100)) "
      "insert into KoSystem..Ua_Account values ('001', N'演示账套')",
@@ -155,13 +154,14 @@ const Case kQueries[] = {
      "select i.cInvCode, (select top 1 s.cWhCode from CurrentStock s where s.cInvCode = i.cInvCode "
      "order by s.iQuantity desc) from Inventory i order by i.cInvCode",
      "A001|01\na002|01\nB001|03"},
-    {"top_with_variable", nullptr,
-     "declare @n int set @n = 1 select top (@n) cWhCode from Warehouse order by cWhCode", "01"},
+    {"top_with_variable", nullptr, "declare @n int set @n = 1 select top (@n) cWhCode from Warehouse order by cWhCode",
+     "01"},
     {"alias_forms", nullptr,
      "select cInvCode code, cInvName as name, kind = igrouptype, 'x' 'lit' from Inventory where cInvCode = 'a002'",
      "a002|螺母|2|x"},
     {"comma_join", nullptr,
-     "select w.cWhName, s.iQuantity from Warehouse w, CurrentStock s where w.cWhCode = s.cWhCode and s.cInvCode = 'B001'",
+     "select w.cWhName, s.iQuantity from Warehouse w, CurrentStock s where w.cWhCode = s.cWhCode and s.cInvCode = "
+     "'B001'",
      "Spare|7"},
     {"derived_table", nullptr,
      "select t.cWhCode, t.q from (select cWhCode, sum(iQuantity) q from CurrentStock group by cWhCode) as t "
@@ -242,8 +242,7 @@ const Case kQueries[] = {
     {"parenthesized_union_members", nullptr, "(select 'a' as x) union all (select 'b') order by x", "a\nb"},
     {"is_null_and_is_not_null", nullptr,
      "select count(*) from CurrentStock where isotype is null or (cFree1 is not null and cFree1 = '')", "2"},
-    {"order_by_alias", nullptr,
-     "select cWhCode as code from Warehouse order by code desc", "03\n02\n01"},
+    {"order_by_alias", nullptr, "select cWhCode as code from Warehouse order by code desc", "03\n02\n01"},
 };
 INSTANTIATE_TEST_SUITE_P(Queries, Corpus, onBothEngines(kQueries), caseName);
 
@@ -270,8 +269,8 @@ const Case kFunctions[] = {
     {"convert_decimal_overflow", nullptr, "select convert(decimal(4,2), 123.4)", "error: Arithmetic overflow"},
     {"convert_money_and_bit", nullptr,
      "select convert(money, 1.23456), convert(bit, 5), convert(bit, 'true'), convert(bit, 0)", "1.2346|1|1|0"},
-    {"convert_char_pads", nullptr, "select '[' + convert(char(5), 'ab') + ']', '[' + convert(nchar(3), N'abcdef') + ']'",
-     "[ab   ]|[abc]"},
+    {"convert_char_pads", nullptr,
+     "select '[' + convert(char(5), 'ab') + ']', '[' + convert(nchar(3), N'abcdef') + ']'", "[ab   ]|[abc]"},
     {"convert_number_to_text", nullptr,
      "select convert(varchar(10), 12), convert(nvarchar(20), convert(decimal(10,3), 1.5)), "
      "convert(varchar(10), convert(float, 1.5))",
@@ -285,8 +284,8 @@ const Case kFunctions[] = {
      "2024-03-05|20240305|2024-03-05 14:07:09|2024-03-05 14:07:09.123"},
     {"convert_datetime_default_style", nullptr, "select convert(varchar(30), convert(datetime, '2024-03-05 14:07'))",
      "Mar  5 2024  2:07PM"},
-    {"convert_column_style_121", nullptr, "select convert(nvarchar(10), dMdate, 121) from CurrentStock where autoid = 1",
-     "2024-01-15"},
+    {"convert_column_style_121", nullptr,
+     "select convert(nvarchar(10), dMdate, 121) from CurrentStock where autoid = 1", "2024-01-15"},
     {"convert_datetime_error", nullptr, "select convert(datetime, '2024-13-45')",
      "error: Conversion failed when converting date"},
     {"cast_forms", nullptr,
@@ -306,15 +305,16 @@ const Case kFunctions[] = {
     // start plus length past the 64-bit range: clamped, never wrapped
     {"substring_with_huge_start_or_length", nullptr,
      "select '[' + substring('', 9999999999999999999, 3) + ']', '[' + substring('abc', 9223372036854775807, 3) + ']', "
-     "substring('abc', 2, 9223372036854775807), '[' + substring('abc', -9223372036854775807, 9223372036854775807) + ']', "
+     "substring('abc', 2, 9223372036854775807), '[' + substring('abc', -9223372036854775807, 9223372036854775807) + "
+     "']', "
      "substring('abc', -1, 9223372036854775807)",
      "[]|[]|bc|[]|abc"},
     {"len_ignores_trailing_blanks", nullptr, "select len('ab  '), len('  ab'), len(''), len(N'螺丝')", "2|4|0|2"},
-    {"charindex_ignores_case", nullptr, "select charindex('B', 'abcb'), charindex('b', 'abcb', 3), charindex('z', 'abc')",
-     "2|4|0"},
+    {"charindex_ignores_case", nullptr,
+     "select charindex('B', 'abcb'), charindex('b', 'abcb', 3), charindex('z', 'abc')", "2|4|0"},
     {"replace_ignores_case", nullptr, "select replace('Abcabc', 'B', 'x'), replace(space(3), ' ', '+')", "Axcaxc|+++"},
-    {"replicate_space_upper_lower", nullptr, "select replicate('ab', 3), '[' + space(2) + ']', upper('abc'), lower('ABC')",
-     "ababab|[  ]|ABC|abc"},
+    {"replicate_space_upper_lower", nullptr,
+     "select replicate('ab', 3), '[' + space(2) + ']', upper('abc'), lower('ABC')", "ababab|[  ]|ABC|abc"},
     {"dateadd_datediff", nullptr,
      "select datediff(day, '2024-01-31', dateadd(month, 1, '2024-01-31')), datediff(year, '2023-12-31', '2024-01-01'), "
      "convert(varchar(10), dateadd(day, -1, '2024-03-01'), 23), datediff(hour, '2024-01-01 23:59', '2024-01-02 00:01')",
@@ -488,7 +488,8 @@ const Case kStatements[] = {
      "select case when object_id('tempdb..#x1') is null then 1 else 0 end",
      "1"},
     {"if_count_greater_than_text_zero", nullptr,
-     "if (select count(*) from Warehouse where bProxyWh = 1) > '0' begin select 'some' end else begin select 'none' end",
+     "if (select count(*) from Warehouse where bProxyWh = 1) > '0' begin select 'some' end else begin select 'none' "
+     "end",
      "some"},
     {"if_else", nullptr, "if exists (select * from Inventory where cInvCode = 'nope') select 1 else select 2", "2"},
     {"drop_if_exists_information_schema", "create table WT_Temp1 (a int)",
@@ -591,8 +592,10 @@ const Case kBatches[] = {
     {"return_ends_batch", nullptr, "select 1 return select 2", "1"},
     {"set_options", nullptr, "set nocount on set lock_timeout 300000 select 1", "1"},
     {"unsupported_set_option", nullptr, "set xact_abort on", "error: Unsupported T-SQL construct 'SET XACT_ABORT'"},
-    {"transaction_statements_unsupported", nullptr, "begin tran", "error: Unsupported T-SQL construct 'BEGIN TRANSACTION'"},
-    {"while_unsupported", nullptr, "while 1=0 select 1", "error: Unsupported T-SQL construct 'WHILE' at line 1, column 1"},
+    {"transaction_statements_unsupported", nullptr, "begin tran",
+     "error: Unsupported T-SQL construct 'BEGIN TRANSACTION'"},
+    {"while_unsupported", nullptr, "while 1=0 select 1",
+     "error: Unsupported T-SQL construct 'WHILE' at line 1, column 1"},
     {"cursor_unsupported", nullptr, "declare c cursor for select 1", "error: DECLARE CURSOR"},
     {"window_function_unsupported", nullptr, "select row_number() over (order by cWhCode) from Warehouse",
      "error: OVER (window function)"},
@@ -614,7 +617,8 @@ const Case kComponents[] = {
     {"update_from_join_over_tempdb_tables", nullptr,
      "select identity(int,1,1) as keyid, cinvcode, convert(decimal(38,6),0) as yylqty, convert(decimal(38,6),0) as "
      "yylnum into tempdb..[Ko_g2_Pool] from inventory order by cinvcode\r\n"
-     "select cinvcode, sum(iquantity) as q, sum(inum) as n into tempdb..[Ko_g2_Sum] from currentstock group by cinvcode\r\n"
+     "select cinvcode, sum(iquantity) as q, sum(inum) as n into tempdb..[Ko_g2_Sum] from currentstock group by "
+     "cinvcode\r\n"
      "update a set yylqty = b.q ,yylnum = b.n from tempdb..[Ko_g2_Pool] a inner join tempdb..[Ko_g2_Sum] b "
      "on a.cinvcode = b.cinvcode where b.q > 1\r\n"
      "select keyid, cinvcode, yylqty, yylnum from tempdb..[Ko_g2_Pool] order by keyid",
@@ -657,7 +661,8 @@ const Case kComponents[] = {
      "1"},
     {"row_version_text_compared_padded",
      "create table SO_T (ID int, iverifystate int, Kots timestamp) insert into SO_T (ID, iverifystate) values (7, 0)",
-     "update SO_T set iverifystate=1 where Convert(char,Convert(money,Kots),2)='0.2001                        ' and ID=7 "
+     "update SO_T set iverifystate=1 where Convert(char,Convert(money,Kots),2)='0.2001                        ' and "
+     "ID=7 "
      "select iverifystate from SO_T",
      "1"},
     {"tmp_result_template",
@@ -680,7 +685,8 @@ const Case kComponents[] = {
      "A001|15.50\na002|0.00\nB001|7.00"},
     {"having_with_union",
      "create table BOM_PARENT (bomid int, parentid int) "
-     "create table bom_bom (bomid int, version nvarchar(10), versiondesc nvarchar(40), createdate datetime, bomtype int) "
+     "create table bom_bom (bomid int, version nvarchar(10), versiondesc nvarchar(40), createdate datetime, bomtype "
+     "int) "
      "create table T7 (csocode nvarchar(30), parentinvcode nvarchar(60), parentpartid int) "
      "insert into T7 values ('S1', 'P1', 10), ('S1', 'P1', 11) "
      "insert into BOM_PARENT values (1, 10), (1, 11), (2, 10) "
@@ -691,8 +697,7 @@ const Case kComponents[] = {
      "count(parentid)=(select count(distinct parentpartid) num from T7 T where csocode='S1' and parentinvcode='P1' ) "
      "  union select  null as version ,' ' as versiondesc,null as  createdate ",
      "v1|first|2024-01-01 00:00:00\nNULL| |NULL", true},
-    {"create_temp_table_filled_in_order",
-     nullptr,
+    {"create_temp_table_filled_in_order", nullptr,
      "create table #temp_priority (id int not null identity(1,1), cSoCode nvarchar(30), priority int)\r\n"
      "insert into #temp_priority (cSoCode, priority) select cInvCode, iid from Inventory order by iid desc\r\n"
      "select id, cSoCode from #temp_priority order by id",
@@ -754,8 +759,7 @@ const Case kComponents[] = {
     {"outer_aggregate_without_grouping_query", nullptr,
      "update Warehouse set cWhName = (select max(i.cInvCode) from Inventory i where i.iid = count(Warehouse.cWhCode))",
      "error: Unsupported T-SQL construct 'aggregate of an outer query in a subquery'"},
-    {"replace_space_level_marker",
-     "create table #ri (ibomclass int) insert into #ri values (0), (2)",
+    {"replace_space_level_marker", "create table #ri (ibomclass int) insert into #ri values (0), (2)",
      "select replace(space(isnull(a.ibomclass,0)),' ','+') as bomclass from #ri a order by ibomclass", "\n++"},
 };
 INSTANTIATE_TEST_SUITE_P(Components, Corpus, onBothEngines(kComponents), caseName);
@@ -851,7 +855,8 @@ const Case kReservation[] = {
      "case when isnull(convert(binary(8), null), '') = '' then 1 else 0 end",
      "1|1|1|1|1"},
     {"update_named_table_aliased_in_from", kReservBase,
-     "select keyid, partid, convert(decimal(38,6),null) as favaqty into tempdb..[r4_Result] from tempdb..[r1_BomSpread] "
+     "select keyid, partid, convert(decimal(38,6),null) as favaqty into tempdb..[r4_Result] from "
+     "tempdb..[r1_BomSpread] "
      " update tempdb..[r4_Result] set favaqty = case when isnull(i.iid,0) = 1  then  convert(decimal(38,6),(10)) "
      "else convert(decimal(38,6),(20)) end  from tempdb..[r4_Result] a inner join Inventory I on a.partid = I.iid "
      " where isnull(I.bInvBatch,0) = 1 or a.keyid = 3 "
@@ -891,10 +896,10 @@ INSTANTIATE_TEST_SUITE_P(Reservation, Corpus, onBothEngines(kReservation), caseN
 // types: a decimal divided by a decimal is a decimal division even when the
 // values are whole numbers, and a datetime column takes CONVERT's styles. The
 // columns are read in the batch that makes the table and in a later text.
-#define WORK_TYPES_BASE                                                                                          \
-  "create table StockRate (id int, qty decimal(38,6), rate decimal(38,6), n int, d datetime) "                     \
-  "insert into StockRate values (1, 43, 6, 7, '2024-04-18 09:05:00'), (2, 12, 0, 2, '2024-12-31') "                \
-  "create view v_StockRate as select id, qty as quantity, convert(decimal(38,6), case when n > 0 then rate end) "  \
+#define WORK_TYPES_BASE                                                                                              \
+  "create table StockRate (id int, qty decimal(38,6), rate decimal(38,6), n int, d datetime) "                       \
+  "insert into StockRate values (1, 43, 6, 7, '2024-04-18 09:05:00'), (2, 12, 0, 2, '2024-12-31') "                  \
+  "create view v_StockRate as select id, qty as quantity, convert(decimal(38,6), case when n > 0 then rate end) "    \
   "as iinvexchrate1, n, convert(int, n) as m, d as dvdate, convert(datetime, case when n > 0 then d end) as dmdate " \
   "from StockRate "
 const char* const kWorkTypesBase = WORK_TYPES_BASE;

@@ -73,7 +73,8 @@ const DerivedCase kDerivedCases[] = {
     {"join_aggregate_derived",
      "select count(*) from (select max(code) as k from CodeRows where id < 4) a join CodeLines l on l.code = a.k", "1"},
     {"join_derived_in_both_orders",
-     "select count(*) from CodeLines l, (select isnull(code, '') as k from CodeRows) a where l.code = a.k and a.k = l.code",
+     "select count(*) from CodeLines l, (select isnull(code, '') as k from CodeRows) a where l.code = a.k and a.k = "
+     "l.code",
      "4"},
     // grouped derived tables, as a save checks what demands hold
     {"join_grouped_isnull_to_lines",
@@ -94,8 +95,8 @@ const DerivedCase kDerivedCases[] = {
     {"count_distinct_derived_column", "select count(distinct a.k) from (select isnull(code, '') as k from CodeRows) a",
      "2"},
     // a derived column against a value
-    {"derived_column_equals_constant", "select count(*) from (select isnull(code, '') as k from CodeRows) a where a.k = 'ab'",
-     "3"},
+    {"derived_column_equals_constant",
+     "select count(*) from (select isnull(code, '') as k from CodeRows) a where a.k = 'ab'", "3"},
     {"derived_column_equals_variable",
      "declare @c nvarchar(20) set @c = 'aB ' select count(*) from (select isnull(code, '') as k from CodeRows) a "
      "where a.k = @c",
@@ -206,8 +207,9 @@ TEST_P(DerivedTextsOn, TableMadeFromDerivedTableJoins) {
   Account account(GetParam());
   Session s(account);
   s.run(QString::fromUtf8(kDerivedRows));
-  s.run(QStringLiteral("select k, sum(n) as n into #held from (select isnull(code, '') as k, qty as n from CodeRows) a "
-                       "group by k"));
+  s.run(
+      QStringLiteral("select k, sum(n) as n into #held from (select isnull(code, '') as k, qty as n from CodeRows) a "
+                     "group by k"));
   EXPECT_EQ(s.rows(QStringLiteral("select count(*) from #held")).join(QLatin1Char(',')).toStdString(), "2");
   EXPECT_EQ(s.rows(QStringLiteral("select l.lid, h.n from CodeLines l join #held h on h.k = l.code order by l.lid"))
                 .join(QLatin1Char(','))

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -22,18 +22,42 @@ QString describe(const std::vector<tsql::Token>& tokens) {
     if (t.kind == TokenKind::End) break;
     QString kind;
     switch (t.kind) {
-      case TokenKind::Identifier: kind = QStringLiteral("id"); break;
-      case TokenKind::QuotedIdentifier: kind = QStringLiteral("qid"); break;
-      case TokenKind::Variable: kind = QStringLiteral("var"); break;
-      case TokenKind::String: kind = QStringLiteral("str"); break;
-      case TokenKind::NString: kind = QStringLiteral("nstr"); break;
-      case TokenKind::Integer: kind = QStringLiteral("int"); break;
-      case TokenKind::Decimal: kind = QStringLiteral("dec"); break;
-      case TokenKind::Float: kind = QStringLiteral("float"); break;
-      case TokenKind::Binary: kind = QStringLiteral("bin"); break;
-      case TokenKind::Operator: kind = QStringLiteral("op"); break;
-      case TokenKind::Parameter: kind = QStringLiteral("param"); break;
-      default: kind = QStringLiteral("?"); break;
+      case TokenKind::Identifier:
+        kind = QStringLiteral("id");
+        break;
+      case TokenKind::QuotedIdentifier:
+        kind = QStringLiteral("qid");
+        break;
+      case TokenKind::Variable:
+        kind = QStringLiteral("var");
+        break;
+      case TokenKind::String:
+        kind = QStringLiteral("str");
+        break;
+      case TokenKind::NString:
+        kind = QStringLiteral("nstr");
+        break;
+      case TokenKind::Integer:
+        kind = QStringLiteral("int");
+        break;
+      case TokenKind::Decimal:
+        kind = QStringLiteral("dec");
+        break;
+      case TokenKind::Float:
+        kind = QStringLiteral("float");
+        break;
+      case TokenKind::Binary:
+        kind = QStringLiteral("bin");
+        break;
+      case TokenKind::Operator:
+        kind = QStringLiteral("op");
+        break;
+      case TokenKind::Parameter:
+        kind = QStringLiteral("param");
+        break;
+      default:
+        kind = QStringLiteral("?");
+        break;
     }
     out << kind + QLatin1Char(':') + t.text;
   }
@@ -144,23 +168,40 @@ struct BatchShape {
 
 QString kindName(tsql::StmtKind k) {
   switch (k) {
-    case tsql::StmtKind::Select: return QStringLiteral("select");
-    case tsql::StmtKind::Insert: return QStringLiteral("insert");
-    case tsql::StmtKind::Update: return QStringLiteral("update");
-    case tsql::StmtKind::Delete: return QStringLiteral("delete");
-    case tsql::StmtKind::CreateTable: return QStringLiteral("create-table");
-    case tsql::StmtKind::CreateIndex: return QStringLiteral("create-index");
-    case tsql::StmtKind::CreateView: return QStringLiteral("create-view");
-    case tsql::StmtKind::Drop: return QStringLiteral("drop");
-    case tsql::StmtKind::AlterTableAdd: return QStringLiteral("alter");
-    case tsql::StmtKind::Declare: return QStringLiteral("declare");
-    case tsql::StmtKind::SetVariable: return QStringLiteral("set");
-    case tsql::StmtKind::SetOption: return QStringLiteral("option");
-    case tsql::StmtKind::If: return QStringLiteral("if");
-    case tsql::StmtKind::Block: return QStringLiteral("block");
-    case tsql::StmtKind::Exec: return QStringLiteral("exec");
-    case tsql::StmtKind::Return: return QStringLiteral("return");
-    case tsql::StmtKind::Reindex: return QStringLiteral("reindex");
+    case tsql::StmtKind::Select:
+      return QStringLiteral("select");
+    case tsql::StmtKind::Insert:
+      return QStringLiteral("insert");
+    case tsql::StmtKind::Update:
+      return QStringLiteral("update");
+    case tsql::StmtKind::Delete:
+      return QStringLiteral("delete");
+    case tsql::StmtKind::CreateTable:
+      return QStringLiteral("create-table");
+    case tsql::StmtKind::CreateIndex:
+      return QStringLiteral("create-index");
+    case tsql::StmtKind::CreateView:
+      return QStringLiteral("create-view");
+    case tsql::StmtKind::Drop:
+      return QStringLiteral("drop");
+    case tsql::StmtKind::AlterTableAdd:
+      return QStringLiteral("alter");
+    case tsql::StmtKind::Declare:
+      return QStringLiteral("declare");
+    case tsql::StmtKind::SetVariable:
+      return QStringLiteral("set");
+    case tsql::StmtKind::SetOption:
+      return QStringLiteral("option");
+    case tsql::StmtKind::If:
+      return QStringLiteral("if");
+    case tsql::StmtKind::Block:
+      return QStringLiteral("block");
+    case tsql::StmtKind::Exec:
+      return QStringLiteral("exec");
+    case tsql::StmtKind::Return:
+      return QStringLiteral("return");
+    case tsql::StmtKind::Reindex:
+      return QStringLiteral("reindex");
   }
   return QString();
 }
@@ -180,7 +221,8 @@ const BatchShape kBatchShapes[] = {
     {"declare @a int set @a = 1 if @a = 1 select 1 else select 2 exec p @a output", "declare set if exec"},
     {"proc_name 'a', 1", "exec"},
     {"if exists (select 1) begin drop table t create table t (a int) end", "if"},
-    {"select * into #t from x where 1=2 create index ix on #t (a) insert into #t select * from x", "select create-index insert"},
+    {"select * into #t from x where 1=2 create index ix on #t (a) insert into #t select * from x",
+     "select create-index insert"},
     {"delete a from t a inner join u on u.k = a.k delete t where x = 1 delete t", "delete delete delete"},
     {"set nocount on set lock_timeout 5 select 1 return", "option option select return"},
     {"dbcc dbreindex select 1 DBCC DBREINDEX; select 2", "reindex select reindex select"},
@@ -225,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Parser, Unsupported, ::testing::ValuesIn(kRejected));
 TEST(ParseCache, ParsesATextOnceHoweverOftenItRuns) {
   tsqltest::Account account;
   tsqltest::Session s(account);
-  const QString text = QStringLiteral("select 41 + 1 as answer -- parse cache probe %1").arg(reinterpret_cast<quintptr>(&s));
+  const QString text =
+      QStringLiteral("select 41 + 1 as answer -- parse cache probe %1").arg(reinterpret_cast<quintptr>(&s));
   const long long before = tsql::TsqlRunner::parseCount();
   for (int k = 0; k < 5; ++k) EXPECT_EQ(s.rows(text), QStringList{QStringLiteral("42")});
   EXPECT_EQ(tsql::TsqlRunner::parseCount() - before, 1);

@@ -20,8 +20,9 @@ class Returning : public ::testing::TestWithParam<Engine> {
   Returning() : account(tsqltest::usable(GetParam())) {}
   void SetUp() override {
     if (const QString why = tsqltest::skipReason(GetParam()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    s.run(QStringLiteral("create table Lines (keyid int identity(1,1) primary key, code nvarchar(20), "
-                         "qty decimal(38,6), n int)"));
+    s.run(
+        QStringLiteral("create table Lines (keyid int identity(1,1) primary key, code nvarchar(20), "
+                       "qty decimal(38,6), n int)"));
     s.run(QStringLiteral("insert into Lines (code, qty, n) values ('x', 1, 1)"));
   }
 
@@ -62,9 +63,9 @@ TEST_P(Returning, InsertGivesTheNewKeysAndTheStoredValues) {
             params);
   ASSERT_EQ(r.resultSets.size(), 1u);
   EXPECT_EQ(r.recordsAffected, 3);
-  EXPECT_EQ(tsqltest::lines(r.resultSets[0]),
-            (QStringList{QStringLiteral("2|1.234568|a"), QStringLiteral("3|2.000001|b"),
-                         QStringLiteral("4|-1.000001|c")}));
+  EXPECT_EQ(
+      tsqltest::lines(r.resultSets[0]),
+      (QStringList{QStringLiteral("2|1.234568|a"), QStringLiteral("3|2.000001|b"), QStringLiteral("4|-1.000001|c")}));
   const db::BatchResult read =
       s.run(QStringLiteral("select keyid, qty as rounded, code from Lines where keyid > 1 order by keyid"));
   ASSERT_EQ(read.resultSets.size(), 1u);
@@ -76,10 +77,10 @@ TEST_P(Returning, InsertGivesTheNewKeysAndTheStoredValues) {
 TEST_P(Returning, UpdateGivesTheChangedRowsAsChanged) {
   s.run(QStringLiteral("insert into Lines (code, qty, n) values ('a', 3, 2), ('b', 5, 2)"));
   std::vector<db::ParamValue> params{tsqltest::param(QString(), 0.1), tsqltest::param(QString(), 2)};
-  const db::BatchResult r = s.run(
-      QStringLiteral("update Lines set qty = convert(decimal(38,6), ? * qty / 7) output inserted.keyid, "
-                     "inserted.qty where n = ?"),
-      params);
+  const db::BatchResult r =
+      s.run(QStringLiteral("update Lines set qty = convert(decimal(38,6), ? * qty / 7) output inserted.keyid, "
+                           "inserted.qty where n = ?"),
+            params);
   ASSERT_EQ(r.resultSets.size(), 1u);
   EXPECT_EQ(r.recordsAffected, 2);
   QStringList given = tsqltest::lines(r.resultSets[0]);
@@ -99,12 +100,11 @@ TEST_P(Returning, WithoutOutputAnInsertGivesNoRows) {
 }
 
 TEST_P(Returning, RefusesWhatNotEveryEngineGivesBack) {
-  for (const char* text :
-       {"update Lines set qty = 2 output deleted.qty where n = 1",
-        "insert into Lines (code) output inserted.* values ('a')",
-        "insert into Lines (code) output inserted.keyid into @keys values ('a')",
-        "update Lines set qty = 2 output inserted.qty from Lines l where l.n = 1",
-        "delete from Lines output deleted.keyid where n = 1"}) {
+  for (const char* text : {"update Lines set qty = 2 output deleted.qty where n = 1",
+                           "insert into Lines (code) output inserted.* values ('a')",
+                           "insert into Lines (code) output inserted.keyid into @keys values ('a')",
+                           "update Lines set qty = 2 output inserted.qty from Lines l where l.n = 1",
+                           "delete from Lines output deleted.keyid where n = 1"}) {
     const QString error = s.error(QString::fromLatin1(text));
     EXPECT_FALSE(error.isEmpty()) << text;
   }

@@ -58,8 +58,8 @@ class ColumnsOn : public ::testing::TestWithParam<Engine>, public StockTable {
 INSTANTIATE_TEST_SUITE_P(Engines, ColumnsOn, tsqltest::bothEngines(), tsqltest::engineTestName);
 
 TEST_P(ColumnsOn, NamesAreAsWrittenInTheQuery) {
-  const auto cols = columns(QStringLiteral(
-      "select CINVCODE, iQuantity q, kind = bFlag, 'x' as [a b], s.dDate, iQuantity + 1 from Stock s"));
+  const auto cols = columns(
+      QStringLiteral("select CINVCODE, iQuantity q, kind = bFlag, 'x' as [a b], s.dDate, iQuantity + 1 from Stock s"));
   QStringList names;
   for (const auto& c : cols) names << c.name;
   EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "CINVCODE,q,kind,a b,dDate,");
@@ -120,7 +120,8 @@ const TypeCase kTypeCases[] = {
     {"newid()", db::DataType::GUID, -1, -1, 0},
     {"case when bFlag = 1 then 1.5 else 2 end", db::DataType::Numeric, -1, 11, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::Combine(::testing::ValuesIn(kTypeCases), tsqltest::bothEngines()));
+INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes,
+                         ::testing::Combine(::testing::ValuesIn(kTypeCases), tsqltest::bothEngines()));
 
 // SQLite only: on PostgreSQL the base table is the driver's description (its catalog's folded name).
 TEST_F(Columns, PlainColumnsKeepTheirTable) {
@@ -136,12 +137,12 @@ TEST_F(Columns, PlainColumnsKeepTheirTable) {
 // Quantities written into a statement as text reach the engine as the exact
 // numbers they were, tiny, huge and negative ones after an operator too.
 TEST_P(ColumnsOn, NumberTextsKeepTheirValue) {
-  const QString sql =
-      QStringLiteral("update Stock set iQuantity = iQuantity -%1 where autoid = 1 "
-                     "select iQuantity, case when convert(decimal(38,7),%2) = 0.0000001 then 1 else 0 end, "
-                     "case when convert(decimal(38,0),%3) / 4 = 25000000000000000000 then 1 else 0 end, "
-                     "case when convert(decimal(38,7),%2) > 0 then 1 else 0 end from Stock")
-          .arg(values::inParens(-3), values::inParens(1e-7), values::sqlNumber(1e20));
+  const QString sql = QStringLiteral(
+                          "update Stock set iQuantity = iQuantity -%1 where autoid = 1 "
+                          "select iQuantity, case when convert(decimal(38,7),%2) = 0.0000001 then 1 else 0 end, "
+                          "case when convert(decimal(38,0),%3) / 4 = 25000000000000000000 then 1 else 0 end, "
+                          "case when convert(decimal(38,7),%2) > 0 then 1 else 0 end from Stock")
+                          .arg(values::inParens(-3), values::inParens(1e-7), values::sqlNumber(1e20));
   EXPECT_EQ(s.rows(sql), QStringList{QStringLiteral("4.5|1|1|1")});
 }
 
@@ -237,8 +238,9 @@ TEST(Translation, FollowsSchemaChanges) {
   const QString query = QStringLiteral("select a / 2 from tempdb..[w_change]");
   s.run(QStringLiteral("create table tempdb..[w_change] (a int) insert into tempdb..[w_change] values (3)"));
   EXPECT_EQ(s.rows(query), QStringList{QStringLiteral("1")});
-  s.run(QStringLiteral("drop table tempdb..[w_change] create table tempdb..[w_change] (a decimal(10,2)) "
-                       "insert into tempdb..[w_change] values (3)"));
+  s.run(
+      QStringLiteral("drop table tempdb..[w_change] create table tempdb..[w_change] (a decimal(10,2)) "
+                     "insert into tempdb..[w_change] values (3)"));
   EXPECT_EQ(s.rows(query), QStringList{QStringLiteral("1.5")});
 }
 
@@ -273,9 +275,9 @@ namespace {
 TEST(OneRounding, SqlAgreesWithTheValueRule) {
   Account account;
   Session s{account};
-  const db::BatchResult r = s.run(QStringLiteral(
-      "select round(123456789012.345678, 4), convert(decimal(38,4), 123456789012.345678), "
-      "convert(money, 1.00005), round(-2.675, 2), round(2.679, 2, 1), round(1250, -2)"));
+  const db::BatchResult r =
+      s.run(QStringLiteral("select round(123456789012.345678, 4), convert(decimal(38,4), 123456789012.345678), "
+                           "convert(money, 1.00005), round(-2.675, 2), round(2.679, 2, 1), round(1250, -2)"));
   ASSERT_EQ(r.resultSets.size(), 1u);
   ASSERT_EQ(r.resultSets[0].rows.size(), 1u);
   const std::vector<QVariant>& row = r.resultSets[0].rows[0];
@@ -333,8 +335,9 @@ namespace {
 TEST(Translation, EachStatementKindHasOneTranslation) {
   Account account;
   Session s(account);
-  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int) "
-                       "create table #w (k nvarchar(10), n int)"));
+  s.run(
+      QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int) "
+                     "create table #w (k nvarchar(10), n int)"));
   const QString text = QStringLiteral(
       "declare @n int "
       "set @n = 2 "
@@ -363,8 +366,10 @@ TEST(Translation, EachStatementKindHasOneTranslation) {
   QStringList got;
   for (const tsql::StmtPtr& st : batch->statements) {
     const tsql::StatementSql out = em.statement(*st);
-    if (!out.into.select.sql.isEmpty()) got << out.into.select.sql;
-    else if (!out.main.sql.isEmpty()) got << out.main.sql;
+    if (!out.into.select.sql.isEmpty())
+      got << out.into.select.sql;
+    else if (!out.main.sql.isEmpty())
+      got << out.main.sql;
     got << out.ddl;
     if (st->kind == tsql::StmtKind::If) {
       const tsql::StatementSql then = em.statement(*st->thenStmt);
@@ -400,8 +405,9 @@ TEST(Translation, CachedTranslationReportsNestedStatements) {
       "exec sp_nothing_here 1");
   const QStringList fresh = s.runner().translate(s.handle(), text, /*bypassCache=*/true);
   EXPECT_EQ(fresh.size(), 5) << fresh.join(QLatin1Char('\n')).toStdString();
-  const QString ran = QStringLiteral("if exists (select 1 from Inventory) select cInvCode from Inventory "
-                                     "else begin select iid from Inventory select 2 end");
+  const QString ran = QStringLiteral(
+      "if exists (select 1 from Inventory) select cInvCode from Inventory "
+      "else begin select iid from Inventory select 2 end");
   s.run(ran);
   EXPECT_EQ(s.runner().translate(s.handle(), ran).join(QLatin1Char('\n')).toStdString(),
             s.runner().translate(s.handle(), ran, /*bypassCache=*/true).join(QLatin1Char('\n')).toStdString());
@@ -434,7 +440,8 @@ class MarkedDialect final : public tsql::TargetDialect {
   QString castToInteger(const QString& sql) const override { return base().castToInteger(sql); }
   QString rowKey(const QString& quotedAlias) const override { return base().rowKey(quotedAlias); }
   QString rowLocks(const QStringList& quotedAliases, bool noWait) const override {
-    return QStringLiteral(" LOCK ") + quotedAliases.join(QLatin1Char(',')) + (noWait ? QStringLiteral(" NOWAIT") : QString());
+    return QStringLiteral(" LOCK ") + quotedAliases.join(QLatin1Char(',')) +
+           (noWait ? QStringLiteral(" NOWAIT") : QString());
   }
   QString catalogObjects(const QString& schema) const override { return base().catalogObjects(schema); }
   QString objectIdLookup(const QString& schema, const QString& name, tsql::ObjectKind kind) const override {
@@ -504,12 +511,12 @@ namespace {
 TEST(Translation, PostgresSpellingKeepsNothingOfSqlite) {
   Account account;
   Session s(account);
-  const auto batch = tsql::parseBatch(QStringLiteral(
-      "select top 2 cInvCode, @i / 2 from Inventory where @c like 'a%' and @c = 'A ' and cInvCode = ? "
-      "order by cInvCode "
-      "update i set q = 1 from Inventory i inner join #t t on t.code = i.cInvCode "
-      "select count(*) from sysobjects where name = 'Inventory' "
-      "create table #t (code nvarchar(10), n bit, id int identity(5,1))"));
+  const auto batch = tsql::parseBatch(
+      QStringLiteral("select top 2 cInvCode, @i / 2 from Inventory where @c like 'a%' and @c = 'A ' and cInvCode = ? "
+                     "order by cInvCode "
+                     "update i set q = 1 from Inventory i inner join #t t on t.code = i.cInvCode "
+                     "select count(*) from sysobjects where name = 'Inventory' "
+                     "create table #t (code nvarchar(10), n bit, id int identity(5,1))"));
   // no tables: the server's catalog is not at hand, so the names stay unresolved
   tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
   schema.refresh();

@@ -6,11 +6,11 @@
 #include "platform/db/postgres_connection.h"
 #include "platform/tsql/pg_catalog.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QUrl>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
 
@@ -31,7 +31,8 @@ QAtomicInt g_databases;
 // A database prepared as the driver prepares an account, that each test
 // account copies (making one afresh for every case would take the server a second).
 QString templateDatabase(db::PgSession& admin) {
-  const QString name = QStringLiteral("ws_tsql_template_%1").arg(qHash(QByteArray(tsql::pgcatalog::kHelperScript)), 0, 16);
+  const QString name =
+      QStringLiteral("ws_tsql_template_%1").arg(qHash(QByteArray(tsql::pgcatalog::kHelperScript)), 0, 16);
   execPostgres(admin, QStringLiteral("SELECT pg_advisory_lock(7736002)"));
   try {
     const QString find = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name);
@@ -72,11 +73,13 @@ Account::Account(Engine engine) : engine_(engine) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
   if (engine_ == Engine::PostgreSQL) {
-    database_ = QStringLiteral("ws_tsql_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_databases.fetchAndAddRelaxed(1));
+    database_ =
+        QStringLiteral("ws_tsql_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_databases.fetchAndAddRelaxed(1));
     const auto admin = connectPostgres(QString());
     const QString from = templateDatabase(*admin);
     execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
-    execPostgres(*admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database_, from));
+    execPostgres(*admin,
+                 QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database_, from));
   }
 }
 
@@ -110,8 +113,8 @@ Session::Session(Account& account) : account_(account), engine_(account.engine()
   // companions shared by every session of the account.
   for (const auto& [schema, file] : {std::pair{"tempdb", account.path() + QStringLiteral("-tempdb")},
                                      std::pair{"kosystem", account.path() + QStringLiteral("-kosystem")}}) {
-    const QByteArray sql = "ATTACH DATABASE '" + file.toUtf8() + "' AS " + schema + ";PRAGMA " + schema +
-                           ".journal_mode=WAL";
+    const QByteArray sql =
+        "ATTACH DATABASE '" + file.toUtf8() + "' AS " + schema + ";PRAGMA " + schema + ".journal_mode=WAL";
     if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
       throw std::runtime_error("cannot attach a companion of the account file");
   }
@@ -215,12 +218,17 @@ void Session::sqlite(const char* sql) {
 QString show(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
   switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDateTime: return db::dateTimeText(v.toDateTime());
-    case QMetaType::QByteArray: return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex().toUpper());
-    default: return v.toString();
+    case QMetaType::Float:
+      return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDateTime:
+      return db::dateTimeText(v.toDateTime());
+    case QMetaType::QByteArray:
+      return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex().toUpper());
+    default:
+      return v.toString();
   }
 }
 

@@ -38,8 +38,8 @@ const BlankCase kCases[] = {
     {"equal_constant", "select id from BlankCodes where code = N'AB' order by id", "1\n2"},
     {"equal_padded_constant", "select id from BlankCodes where code = 'AB  ' order by id", "1\n2"},
     {"constant_on_the_left", "select id from BlankCodes where 'ab' = code order by id", "1\n2"},
-    {"equal_variable",
-     "declare @c nvarchar(20) set @c = N'Ab' select id from BlankCodes where code = @c order by id", "1\n2"},
+    {"equal_variable", "declare @c nvarchar(20) set @c = N'Ab' select id from BlankCodes where code = @c order by id",
+     "1\n2"},
     {"equal_padded_variable",
      "declare @c nvarchar(20) set @c = 'AB   ' select id from BlankCodes where code = @c order by id", "1\n2"},
     {"equal_expression", "select id from BlankCodes where code = left('ABCD', 2) order by id", "1\n2"},
@@ -56,8 +56,7 @@ const BlankCase kCases[] = {
     {"join_column_to_column",
      "select r.rid, c.id from BlankRefs r join BlankCodes c on c.code = r.code order by r.rid, c.id",
      "10|1\n10|2\n11|4"},
-    {"column_to_column_in_where",
-     "select count(*) from BlankRefs r, BlankCodes c where r.code = c.code", "3"},
+    {"column_to_column_in_where", "select count(*) from BlankRefs r, BlankCodes c where r.code = c.code", "3"},
     {"in_subquery", "select rid from BlankRefs where code in (select code from BlankCodes) order by rid", "10\n11"},
     {"exists_subquery",
      "select rid from BlankRefs r where exists (select 1 from BlankCodes c where c.code = r.code) order by rid",
@@ -75,8 +74,9 @@ const BlankCase kCases[] = {
      "A B\nab"},
     {"distinct", "select count(*) from (select distinct code from BlankCodes) d", "3"},
     {"count_distinct", "select count(distinct code) from BlankCodes", "3"},
-    {"union", "select count(*) from (select code from BlankCodes where id = 1 union select code from BlankCodes "
-              "where id = 2) u",
+    {"union",
+     "select count(*) from (select code from BlankCodes where id = 1 union select code from BlankCodes "
+     "where id = 2) u",
      "1"},
     {"case_operand", "select case code when 'AB' then 1 else 0 end from BlankCodes order by id", "1\n1\n0\n0"},
     {"stored_text_keeps_its_blanks", "select '[' + code + ']', len(code + '|') from BlankCodes where id = 1",
@@ -148,12 +148,13 @@ TEST_P(TrailingBlanksOn, EqualityOnIndexedColumnUsesTheIndex) {
     const char* text;
     const char* index;
   };
-  for (const Lookup& l : {Lookup{"select id from BlankCodes where code = N'AB'", "ix_blankcodes_code"},
-                          Lookup{"select id from BlankCodes where code = ?", "ix_blankcodes_code"},
-                          Lookup{"select id from BlankCodes where code = isnull(?, '')", "ix_blankcodes_code"},
-                          Lookup{"select c.id from BlankRefs r join BlankCodes c on c.code = r.code where r.rid = 10",
-                                 "ix_blankcodes_code"},
-                          Lookup{"select cMaker from BlankVouchers with (updlock) where cCode = ?", "blankvouchers_pkey"}}) {
+  for (const Lookup& l :
+       {Lookup{"select id from BlankCodes where code = N'AB'", "ix_blankcodes_code"},
+        Lookup{"select id from BlankCodes where code = ?", "ix_blankcodes_code"},
+        Lookup{"select id from BlankCodes where code = isnull(?, '')", "ix_blankcodes_code"},
+        Lookup{"select c.id from BlankRefs r join BlankCodes c on c.code = r.code where r.rid = 10",
+               "ix_blankcodes_code"},
+        Lookup{"select cMaker from BlankVouchers with (updlock) where cCode = ?", "blankvouchers_pkey"}}) {
     const QStringList statements = s.translate(QString::fromUtf8(l.text));
     ASSERT_EQ(statements.size(), 1) << l.text;
     QString sql = statements.front();

@@ -7,8 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QInputDialog>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -81,7 +81,8 @@ TEST(DefaultUi, MessageBoxIsWideEnoughForItsTitle) {
       {"预留成功!", "库存管理 - 订单预留 - 生产订单材料预留结果"},
       {"OK", "Stock management - order reservation - production order lines"},
       {"x", "t"},
-      {"这是一段很长的提示文字，它本身就比标题宽得多，所以对话框按提示文字的宽度显示，标题只占其中一部分。", "库存管理"},
+      {"这是一段很长的提示文字，它本身就比标题宽得多，所以对话框按提示文字的宽度显示，标题只占其中一部分。",
+       "库存管理"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

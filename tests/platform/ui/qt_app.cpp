@@ -3,7 +3,7 @@
 
 namespace {
 
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(
-    new testsupport::QtApplication("test_ui", QStringLiteral("Wareside test")));
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_ui", QStringLiteral("Wareside test")));
 
 }  // namespace

@@ -173,8 +173,9 @@ TEST_F(Scripted, ProgressShownFollowsStepsAndCounts) {
     ui::services().progressStep(QStringLiteral("C"), 0);
     progress.set(7, QStringLiteral("C"));
   }
-  EXPECT_EQ(script_.progressShown(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B 0/2"),
-                                                  QStringLiteral("B 1/2"), QStringLiteral("B 2/2"), QStringLiteral("C")}));
+  EXPECT_EQ(script_.progressShown(),
+            (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B 0/2"), QStringLiteral("B 1/2"),
+                         QStringLiteral("B 2/2"), QStringLiteral("C")}));
   EXPECT_TRUE(script_.faults().isEmpty());
   ui::services().progressStep(QStringLiteral("late"), 1);
   EXPECT_EQ(script_.faults().size(), 1);

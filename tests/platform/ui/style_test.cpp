@@ -19,21 +19,14 @@ struct StyleCase {
 TEST(MsgBoxStyle, Decoding) {
   using ui::Icon;
   const StyleCase cases[] = {
-      {0, {1}, 1, Icon::None},
-      {16, {1}, 1, Icon::Critical},
-      {32, {1}, 1, Icon::Question},
-      {48, {1}, 1, Icon::Exclamation},
-      {64, {1}, 1, Icon::Information},
-      {68, {6, 7}, 6, Icon::Information},
-      {4 + 256, {6, 7}, 7, Icon::None},
-      {4 + 512, {6, 7}, 6, Icon::None},  // no third button: the first is the default
-      {1, {1, 2}, 1, Icon::None},
-      {1 + 256 + 48, {1, 2}, 2, Icon::Exclamation},
-      {2, {3, 4, 5}, 3, Icon::None},
-      {3 + 512 + 32, {6, 7, 2}, 2, Icon::Question},
-      {5, {4, 2}, 4, Icon::None},
-      {4096 + 64, {1}, 1, Icon::Information},  // modality bits are ignored
-      {7, {1}, 1, Icon::None},                 // unknown button group: OK only
+      {0, {1}, 1, Icon::None},          {16, {1}, 1, Icon::Critical},
+      {32, {1}, 1, Icon::Question},     {48, {1}, 1, Icon::Exclamation},
+      {64, {1}, 1, Icon::Information},  {68, {6, 7}, 6, Icon::Information},
+      {4 + 256, {6, 7}, 7, Icon::None}, {4 + 512, {6, 7}, 6, Icon::None},  // no third button: the first is the default
+      {1, {1, 2}, 1, Icon::None},       {1 + 256 + 48, {1, 2}, 2, Icon::Exclamation},
+      {2, {3, 4, 5}, 3, Icon::None},    {3 + 512 + 32, {6, 7, 2}, 2, Icon::Question},
+      {5, {4, 2}, 4, Icon::None},       {4096 + 64, {1}, 1, Icon::Information},  // modality bits are ignored
+      {7, {1}, 1, Icon::None},                                                   // unknown button group: OK only
   };
   for (const auto& c : cases) {
     const ui::BoxStyle s = ui::decodeStyle(c.style);
@@ -45,8 +38,8 @@ TEST(MsgBoxStyle, Decoding) {
 
 TEST(MsgBoxStyle, AnswersOfButtons) {
   const std::pair<QMessageBox::StandardButton, int> pairs[] = {
-      {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3}, {QMessageBox::Retry, 4},
-      {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},   {QMessageBox::No, 7},
+      {QMessageBox::Ok, 1},     {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3}, {QMessageBox::Retry, 4},
+      {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},    {QMessageBox::No, 7},
   };
   for (const auto& [button, answer] : pairs) {
     EXPECT_EQ(ui::answerOfButton(button), answer);

@@ -70,10 +70,11 @@ TEST(AccountText, SameAsTheAccountCompares) {
 TEST(AccountText, OneTotalOrderOnTextAndBytes) {
   QStringList texts;
   for (const AccountTextCase& c : kAccountTextCases) texts << c.a << c.b;
-  texts << accountText(u"Ab") << accountText(u"aB\u0301") << accountText(u"ab\u200Bc") << accountText(u"abc") << accountText(u"AB") << accountText(u"ab\u0001") << accountText(u"a") << accountText(u"b\uFF21") << accountText(u"[") << accountText(u"_")
-        << accountText(u"\u4E2Da") << accountText(u"\u4E2DB") << accountText(u"\u4E2D\u0301")
-        << accountText(u"\u4E2D\u200B") << accountText(u"\u4E2D\u6587") << accountText(u"\u4E2D")
-        << accountText(u"\u4E2D\uFF21") << accountText(u"\u3400") << accountText(u"\uF900");
+  texts << accountText(u"Ab") << accountText(u"aB\u0301") << accountText(u"ab\u200Bc") << accountText(u"abc")
+        << accountText(u"AB") << accountText(u"ab\u0001") << accountText(u"a") << accountText(u"b\uFF21")
+        << accountText(u"[") << accountText(u"_") << accountText(u"\u4E2Da") << accountText(u"\u4E2DB")
+        << accountText(u"\u4E2D\u0301") << accountText(u"\u4E2D\u200B") << accountText(u"\u4E2D\u6587")
+        << accountText(u"\u4E2D") << accountText(u"\u4E2D\uFF21") << accountText(u"\u3400") << accountText(u"\uF900");
   for (const QString& a : texts) {
     const QByteArray ua = a.toUtf8();
     for (const QString& b : texts) {
@@ -97,7 +98,8 @@ TEST(AccountText, ContainersKeyedByTheRule) {
   std::unordered_map<QString, int, values::AccountTextHash, values::AccountTextEqual> hashed;
   std::map<QString, int, values::AccountTextLess> ordered;
   QSet<QString> keys;
-  for (const QString& code : {accountText(u"DC-1"), accountText(u"dc-1"), accountText(u"DC-1  "), accountText(u"\uFF24\uFF23-1"), accountText(u"DC-1\u200B"), accountText(u" DC-1")}) {
+  for (const QString& code : {accountText(u"DC-1"), accountText(u"dc-1"), accountText(u"DC-1  "),
+                              accountText(u"\uFF24\uFF23-1"), accountText(u"DC-1\u200B"), accountText(u" DC-1")}) {
     ++hashed[code];
     ++ordered[code];
     keys.insert(values::accountTextKey(code));

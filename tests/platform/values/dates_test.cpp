@@ -145,7 +145,8 @@ TEST(DateText, LocalDateTimes) {
   EXPECT_EQ(values::dateTimeFromText(u"2024-03-05"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
   EXPECT_EQ(values::dateTimeFromText(u"3/5/2024 8:30 PM"), QDateTime(QDate(2024, 3, 5), QTime(20, 30)));
   EXPECT_EQ(values::dateTimeFromText(u"13:04:05.120"), QDateTime(QDate(1899, 12, 30), QTime(13, 4, 5, 120)));
-  EXPECT_EQ(values::dateTimeFromText(u"3/5/2024", values::DayOrder::DayFirst), QDateTime(QDate(2024, 5, 3), QTime(0, 0)));
+  EXPECT_EQ(values::dateTimeFromText(u"3/5/2024", values::DayOrder::DayFirst),
+            QDateTime(QDate(2024, 5, 3), QTime(0, 0)));
   EXPECT_EQ(values::dateTimeFromText(u"2024-03-05").timeSpec(), Qt::LocalTime);
   EXPECT_FALSE(values::dateTimeFromText(u"2024-02-30").isValid());
   EXPECT_FALSE(values::dateTimeFromText(u"").isValid());
@@ -155,10 +156,14 @@ TEST(DateText, LocalDateTimes) {
 // (a month name, yyyymmdd, m/d/y) format as dates too.
 TEST(DateText, FormatTakesEveryForm) {
   const std::pair<const char*, const char*> cases[] = {
-      {"2024-3-5 9:5", "2024-03-05 09:05"},    {"2024/03/05", "2024-03-05 00:00"},
-      {"2024-03-05T08:30:00.120", "2024-03-05 08:30"}, {"Mar 5 2024 8:30 PM", "2024-03-05 20:30"},
-      {"3/5/2024", "2024-03-05 00:00"},       {"20240305", "2024-03-05 00:00"},
-      {"not a date", "not a date"},           {"2024-02-30", "2024-02-30"},
+      {"2024-3-5 9:5", "2024-03-05 09:05"},
+      {"2024/03/05", "2024-03-05 00:00"},
+      {"2024-03-05T08:30:00.120", "2024-03-05 08:30"},
+      {"Mar 5 2024 8:30 PM", "2024-03-05 20:30"},
+      {"3/5/2024", "2024-03-05 00:00"},
+      {"20240305", "2024-03-05 00:00"},
+      {"not a date", "not a date"},
+      {"2024-02-30", "2024-02-30"},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(values::format(QVariant(QString::fromUtf8(text)), QStringLiteral("yyyy-mm-dd hh:nn")),

@@ -15,14 +15,13 @@ struct NumericCase {
 
 TEST(IsNumeric, Texts) {
   const NumericCase cases[] = {
-      {"", false},        {" ", false},        {"\t ", false},      {"0", true},         {"12", true},
-      {" 12 ", true},     {"\t-7\t", true},    {"+1", true},        {"-1", true},        {"- 1", true},
-      {"1.5", true},      {".5", true},        {"5.", true},        {"-.5", true},       {".", false},
-      {"-", false},       {"+", false},        {"1e5", true},       {"1E-5", true},      {"2.5e+3", true},
-      {"1d3", true},      {"1e", false},       {"e5", false},       {"1e5.5", false},    {"1,000", true},
-      {"1,000.25", true}, {"-12,345,678", true}, {",1", false},     {"1,", false},       {"1.5,0", false},
-      {"1.2.3", false},   {"12abc", false},    {"abc", false},      {"1 2", false},      {"--1", false},
-      {"1-", false},      {"1e400", false},    {"0x10", false},     {"&H10", false},     {"１２", false},
+      {"", false},      {" ", false},       {"\t ", false},        {"0", true},     {"12", true},   {" 12 ", true},
+      {"\t-7\t", true}, {"+1", true},       {"-1", true},          {"- 1", true},   {"1.5", true},  {".5", true},
+      {"5.", true},     {"-.5", true},      {".", false},          {"-", false},    {"+", false},   {"1e5", true},
+      {"1E-5", true},   {"2.5e+3", true},   {"1d3", true},         {"1e", false},   {"e5", false},  {"1e5.5", false},
+      {"1,000", true},  {"1,000.25", true}, {"-12,345,678", true}, {",1", false},   {"1,", false},  {"1.5,0", false},
+      {"1.2.3", false}, {"12abc", false},   {"abc", false},        {"1 2", false},  {"--1", false}, {"1-", false},
+      {"1e400", false}, {"0x10", false},    {"&H10", false},       {"１２", false},
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -61,12 +60,30 @@ TEST(ToNumber, Values) {
 // no number, so that a quantity typed as "1,5" is refused rather than read as 15.
 TEST(ToNumber, CommaOnlyGroupsThousands) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"1,234", 1234},          {"1,234,567.5", 1234567.5}, {"-12,345", -12345},   {"+ 999,999", 999999},
-      {"1,000,000", 1e6},       {" 12,345.25 ", 12345.25},  {"1,234e2", 123400},   {"123,456,789", 123456789},
-      {"1,5", std::nullopt},    {"12,34", std::nullopt},    {",5", std::nullopt},  {"1,,234", std::nullopt},
-      {"1234,567", std::nullopt}, {"1,2345", std::nullopt}, {"1,234,56", std::nullopt}, {"1,234,", std::nullopt},
-      {"0,5", std::nullopt},    {"-1,5", std::nullopt},     {"1.234,5", std::nullopt}, {"1,234.5,6", std::nullopt},
-      {",", std::nullopt},      {"1,23,456", std::nullopt}, {"1 ,234", std::nullopt}, {"1, 234", std::nullopt},
+      {"1,234", 1234},
+      {"1,234,567.5", 1234567.5},
+      {"-12,345", -12345},
+      {"+ 999,999", 999999},
+      {"1,000,000", 1e6},
+      {" 12,345.25 ", 12345.25},
+      {"1,234e2", 123400},
+      {"123,456,789", 123456789},
+      {"1,5", std::nullopt},
+      {"12,34", std::nullopt},
+      {",5", std::nullopt},
+      {"1,,234", std::nullopt},
+      {"1234,567", std::nullopt},
+      {"1,2345", std::nullopt},
+      {"1,234,56", std::nullopt},
+      {"1,234,", std::nullopt},
+      {"0,5", std::nullopt},
+      {"-1,5", std::nullopt},
+      {"1.234,5", std::nullopt},
+      {"1,234.5,6", std::nullopt},
+      {",", std::nullopt},
+      {"1,23,456", std::nullopt},
+      {"1 ,234", std::nullopt},
+      {"1, 234", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     const QString t = QString::fromUtf8(text);
@@ -77,10 +94,10 @@ TEST(ToNumber, CommaOnlyGroupsThousands) {
 
 TEST(Val, LeadingNumber) {
   const std::pair<const char*, double> cases[] = {
-      {"", 0},         {"12abc", 12},   {"-3.5x", -3.5}, {" 1 2 3", 123}, {"1,000", 1},    {"abc", 0},
-      {".5", 0.5},     {"-.5", -0.5},   {"1e3", 1000},   {"1e", 1},       {"1e+2x", 100},  {"1D2", 100},
-      {"+7", 7},       {"--3", 0},      {"1.2.3", 1.2},  {"\t\n42", 42},  {"&H10", 0},     {"30", 30},
-      {"-", 0},        {"1.e2", 100},   {"2e-1", 0.2},   {"- 8", -8},     {"7-", 7},       {"1e-400", 0},
+      {"", 0},     {"12abc", 12}, {"-3.5x", -3.5}, {" 1 2 3", 123}, {"1,000", 1},   {"abc", 0},
+      {".5", 0.5}, {"-.5", -0.5}, {"1e3", 1000},   {"1e", 1},       {"1e+2x", 100}, {"1D2", 100},
+      {"+7", 7},   {"--3", 0},    {"1.2.3", 1.2},  {"\t\n42", 42},  {"&H10", 0},    {"30", 30},
+      {"-", 0},    {"1.e2", 100}, {"2e-1", 0.2},   {"- 8", -8},     {"7-", 7},      {"1e-400", 0},
   };
   for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(values::val(QString::fromUtf8(text)), expected) << text;
   EXPECT_THROW(values::val(QStringLiteral("1e400")), values::Error);
@@ -105,12 +122,29 @@ struct RoundCase {
 
 TEST(Rounding, HalfEvenAndHalfAway) {
   const RoundCase cases[] = {
-      {2.5, 0, 2, 3},           {3.5, 0, 4, 4},           {-2.5, 0, -2, -3},      {-3.5, 0, -4, -4},
-      {0.5, 0, 0, 1},           {1.5, 0, 2, 2},           {1.4999, 0, 1, 1},      {0.125, 2, 0.12, 0.13},
-      {0.135, 2, 0.14, 0.14},   {-0.125, 2, -0.12, -0.13}, {2.675, 2, 2.68, 2.68}, {2.665, 2, 2.66, 2.67},
-      {1.005, 2, 1.0, 1.01},    {1.015, 2, 1.02, 1.02},   {-1.005, 2, -1.0, -1.01}, {0.285, 2, 0.28, 0.29},
-      {99.995, 2, 100, 100},    {0.0049, 2, 0, 0},        {1234.5678, 2, 1234.57, 1234.57},
-      {12345, 0, 12345, 12345}, {0.1 + 0.2, 1, 0.3, 0.3}, {4.35 * 100, 0, 435, 435}, {-0.0001, 2, 0, 0},
+      {2.5, 0, 2, 3},
+      {3.5, 0, 4, 4},
+      {-2.5, 0, -2, -3},
+      {-3.5, 0, -4, -4},
+      {0.5, 0, 0, 1},
+      {1.5, 0, 2, 2},
+      {1.4999, 0, 1, 1},
+      {0.125, 2, 0.12, 0.13},
+      {0.135, 2, 0.14, 0.14},
+      {-0.125, 2, -0.12, -0.13},
+      {2.675, 2, 2.68, 2.68},
+      {2.665, 2, 2.66, 2.67},
+      {1.005, 2, 1.0, 1.01},
+      {1.015, 2, 1.02, 1.02},
+      {-1.005, 2, -1.0, -1.01},
+      {0.285, 2, 0.28, 0.29},
+      {99.995, 2, 100, 100},
+      {0.0049, 2, 0, 0},
+      {1234.5678, 2, 1234.57, 1234.57},
+      {12345, 0, 12345, 12345},
+      {0.1 + 0.2, 1, 0.3, 0.3},
+      {4.35 * 100, 0, 435, 435},
+      {-0.0001, 2, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(values::roundHalfEven(c.x, c.decimals), c.halfEven) << c.x << " at " << c.decimals;
@@ -125,8 +159,8 @@ TEST(Rounding, StoredQuantitiesAndAmountsRoundHalfAwayAtSixPlaces) {
   const struct {
     double x;
     double stored;
-  } cases[] = {{0.0000005, 0.000001}, {-0.0000005, -0.000001}, {0.0000004, 0},  {1.0000005, 1.000001},
-               {2.0000025, 2.000003}, {0.0000015, 0.000002},  {12.3456785, 12.345679}, {1e-9, 0}};
+  } cases[] = {{0.0000005, 0.000001}, {-0.0000005, -0.000001}, {0.0000004, 0},          {1.0000005, 1.000001},
+               {2.0000025, 2.000003}, {0.0000015, 0.000002},   {12.3456785, 12.345679}, {1e-9, 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(values::roundStored(c.x), c.stored) << c.x;
   EXPECT_FALSE(std::signbit(values::roundStored(-0.0000004)));
 }
@@ -184,8 +218,8 @@ TEST(Rounding, WholeNumbersStayAtScalesFromZero) {
   const double whole[] = {1, -1, 7, 435, -12345, 9007199254740993.0, -9007199254740992.0, 1e22, 123456789012345678.0};
   for (const double x : whole)
     for (const int scale : {0, 2, 6, 17})
-      for (const values::Rounding mode : {values::Rounding::HalfEven, values::Rounding::HalfAway,
-                                          values::Rounding::TowardZero})
+      for (const values::Rounding mode :
+           {values::Rounding::HalfEven, values::Rounding::HalfAway, values::Rounding::TowardZero})
         EXPECT_EQ(values::roundTo(x, scale, mode), x) << x << " at " << scale;
   EXPECT_EQ(values::roundTo(435, -1, values::Rounding::HalfAway), 440);
   EXPECT_EQ(values::roundTo(-12345, -2, values::Rounding::TowardZero), -12300);
@@ -216,9 +250,21 @@ TEST(Text, NullIsEmptyElseTheValuesText) {
 
 TEST(WholeId, OnlyAWholeNumberText) {
   const std::pair<const char*, std::optional<qlonglong>> cases[] = {
-      {"12", 12},     {" 7 ", 7},          {"-3", -3},         {"+4", 4},           {"0", 0},
-      {"", {}},       {"  ", {}},          {"12.5", {}},       {"12.0", {}},        {"1e3", {}},
-      {"12abc", {}},  {"abc", {}},         {"1,000", {}},      {"1 2", {}},         {"99999999999999999999", {}},
+      {"12", 12},
+      {" 7 ", 7},
+      {"-3", -3},
+      {"+4", 4},
+      {"0", 0},
+      {"", {}},
+      {"  ", {}},
+      {"12.5", {}},
+      {"12.0", {}},
+      {"1e3", {}},
+      {"12abc", {}},
+      {"abc", {}},
+      {"1,000", {}},
+      {"1 2", {}},
+      {"99999999999999999999", {}},
       {"9223372036854775807", 9223372036854775807LL},
   };
   for (const auto& [text, expected] : cases) {
@@ -233,9 +279,23 @@ TEST(WholeId, OnlyAWholeNumberText) {
 
 TEST(WholeNumber, LeadingNumberRoundedHalfToEven) {
   const std::pair<const char*, int> cases[] = {
-      {"2", 2},   {"2.5", 2},   {"3.5", 4},    {"-2.5", -2},       {"2.51", 3},  {" 1 2 ", 12}, {"3.5x", 4},
-      {"", 0},    {"abc", 0},   {"1,000", 1},  {"0.4999", 0},      {"-0.6", -1}, {"1e3", 1000}, {"12abc", 12},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483647.4", 2147483647},
+      {"2", 2},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.51", 3},
+      {" 1 2 ", 12},
+      {"3.5x", 4},
+      {"", 0},
+      {"abc", 0},
+      {"1,000", 1},
+      {"0.4999", 0},
+      {"-0.6", -1},
+      {"1e3", 1000},
+      {"12abc", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483647.4", 2147483647},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(values::wholeNumber(QString::fromUtf8(text)), expected) << '"' << text << '"';

@@ -18,8 +18,9 @@ xml::DomDocument rows(const QString& body) {
 }
 
 TEST(ElementsByTagName, MatchesTheDescendantXPath) {
-  xml::DomDocument doc = rows(QStringLiteral("<z:row k='1'/><rs:insert><z:row k='2'/></rs:insert>"
-                                             "<zeroout><z:row k='3'/><x/></zeroout>"));
+  xml::DomDocument doc =
+      rows(QStringLiteral("<z:row k='1'/><rs:insert><z:row k='2'/></rs:insert>"
+                          "<zeroout><z:row k='3'/><x/></zeroout>"));
   const QStringList names = {"z:row", "rs:insert", "x", "*", "none", ""};
   for (const QString& name : names) {
     const xml::NodeList walked = doc.getElementsByTagName(name);
@@ -51,7 +52,7 @@ TEST(AttributeIndex, FindsTheFirstNodeOfAValue) {
     EXPECT_EQ(index->find(longKey).getAttribute("n"), QStringLiteral("long"));
     EXPECT_EQ(index->find(QString::fromUtf8("材料")).getAttribute("n"), QStringLiteral("wide"));
     EXPECT_TRUE(index->find(QStringLiteral("2")).isNull());
-    EXPECT_TRUE(index->find(longKey.toLower()).isNull());   // case-sensitive
+    EXPECT_TRUE(index->find(longKey.toLower()).isNull());  // case-sensitive
     EXPECT_TRUE(index->find(longKey.left(longKey.size() - 1)).isNull());
   }
   EXPECT_TRUE(xml::AttributeIndex().find(QStringLiteral("1")).isNull());
@@ -103,7 +104,7 @@ TEST(AttributeIndex, InsertAndEraseAroundChanges) {
   EXPECT_FALSE(index.insert(extra));
   EXPECT_TRUE(index.hasDuplicates());
   EXPECT_EQ(index.find(QStringLiteral("1")), one);
-  EXPECT_FALSE(index.erase(extra));   // not the indexed node
+  EXPECT_FALSE(index.erase(extra));  // not the indexed node
   EXPECT_EQ(index.find(QStringLiteral("1")), one);
 
   // A node without the attribute has nothing to index.

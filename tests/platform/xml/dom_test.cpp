@@ -67,16 +67,12 @@ TEST_P(XPathOnListDoc, SelectsRowsInDocumentOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conventions, XPathOnListDoc,
-    ::testing::Values(XPathCase{"//z:row", {"1", "2", "3", "4"}},
-                      XPathCase{"//rs:data/z:row", {"1", "2", "3"}},
-                      XPathCase{"//rs:data/rs:insert/z:row", {"4"}},
-                      XPathCase{"//z:row[@selcol = 'Y']", {"1", "3"}},
-                      XPathCase{"//z:row[@id = '3']", {"3"}},
-                      XPathCase{"//z:row[@id= '2' or @id= '4']", {"2", "4"}},
+    ::testing::Values(XPathCase{"//z:row", {"1", "2", "3", "4"}}, XPathCase{"//rs:data/z:row", {"1", "2", "3"}},
+                      XPathCase{"//rs:data/rs:insert/z:row", {"4"}}, XPathCase{"//z:row[@selcol = 'Y']", {"1", "3"}},
+                      XPathCase{"//z:row[@id = '3']", {"3"}}, XPathCase{"//z:row[@id= '2' or @id= '4']", {"2", "4"}},
                       XPathCase{"//z:row[@id='9']", {}},
                       // A null (absent) attribute is not equal to the empty string.
-                      XPathCase{"//z:row[@editprop = '']", {"3"}},
-                      XPathCase{"/xml/rs:data/z:row[2]", {"2"}},
+                      XPathCase{"//z:row[@editprop = '']", {"3"}}, XPathCase{"/xml/rs:data/z:row[2]", {"2"}},
                       // MSXML's case-insensitive equality.
                       XPathCase{"//z:row[@name $ieq$ 'ckck']", {"1", "2", "4"}},
                       XPathCase{"//z:row[@name$ieq$\"CKCK\"]", {"1", "2", "4"}},
@@ -111,11 +107,15 @@ TEST(XPath, RelativeToANode) {
 TEST(XPath, ErrorsAreExceptionsNotCrashes) {
   const xml::DomDocument doc = listDoc();
   const QStringList bad = {
-      QStringLiteral("//z:row["),           QStringLiteral("//[@"),
-      QString(),                            QStringLiteral("count(//z:row)"),   // not a node set
-      QStringLiteral("//z:row/@id"),        // attributes are read with getAttribute
-      QStringLiteral("//z:row[$unknown]"),  QStringLiteral("//z:row[@name $ieq$ ]"),
-      QStringLiteral("//z:row[$ieq$ 'x']"), QStringLiteral("//z:row[@name $ieq$ 'x]"),
+      QStringLiteral("//z:row["),
+      QStringLiteral("//[@"),
+      QString(),
+      QStringLiteral("count(//z:row)"),  // not a node set
+      QStringLiteral("//z:row/@id"),     // attributes are read with getAttribute
+      QStringLiteral("//z:row[$unknown]"),
+      QStringLiteral("//z:row[@name $ieq$ ]"),
+      QStringLiteral("//z:row[$ieq$ 'x']"),
+      QStringLiteral("//z:row[@name $ieq$ 'x]"),
   };
   for (const QString& x : bad) {
     EXPECT_THROW(doc.selectNodes(x), xml::Error) << x.toStdString();
@@ -204,12 +204,13 @@ TEST(Attributes, WalkInDocumentOrder) {
   xml::DomDocument doc;
   ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><z:row b='2' a='1' c='' 数量='3'/></r>")));
   const xml::Node row = doc.documentElement().firstChild();
-  const std::vector<xml::Attribute> expected = {
-      {"b", "2"}, {"a", "1"}, {"c", ""}, {QString::fromUtf8("数量"), "3"}};
+  const std::vector<xml::Attribute> expected = {{"b", "2"}, {"a", "1"}, {"c", ""}, {QString::fromUtf8("数量"), "3"}};
   EXPECT_EQ(row.attributes(), expected);
   EXPECT_EQ(row.attributeCount(), 4);
   std::vector<xml::Attribute> raw;
-  row.forEachAttributeUtf8([&raw](const char* n, const char* v) { raw.push_back({QString::fromUtf8(n), QString::fromUtf8(v)}); });
+  row.forEachAttributeUtf8([&raw](const char* n, const char* v) {
+    raw.push_back({QString::fromUtf8(n), QString::fromUtf8(v)});
+  });
   EXPECT_EQ(raw, expected);
   // Names are case-sensitive.
   EXPECT_FALSE(row.getAttribute("A").has_value());
@@ -296,7 +297,8 @@ TEST(Nodes, RemovedRowCarriesXmlnsZAndLeavesTheDocument) {
   EXPECT_EQ(removed, row);
   EXPECT_TRUE(row.parentNode().isNull());
   EXPECT_EQ(row.attributes().front(), (xml::Attribute{kRowXmlns, "#RowsetSchema"}));
-  EXPECT_TRUE(row.xml().startsWith(QStringLiteral("<z:row xmlns:z=\"#RowsetSchema\" id=\"1\""))) << row.xml().toStdString();
+  EXPECT_TRUE(row.xml().startsWith(QStringLiteral("<z:row xmlns:z=\"#RowsetSchema\" id=\"1\"")))
+      << row.xml().toStdString();
   EXPECT_EQ(ids(doc.selectNodes(QStringLiteral("//z:row"))), (QStringList{"2", "3", "4"}));
   EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//z:row[@id='1']")).isNull());
   EXPECT_FALSE(doc.xml().contains(QStringLiteral("id=\"1\"")));
@@ -343,7 +345,7 @@ TEST(Nodes, TreeRulesAreEnforced) {
   EXPECT_THROW(doc.appendChild(doc.createElement("second")), xml::Error);
   EXPECT_THROW(data.appendChild(root), xml::Error);
   xml::Node row = doc.selectSingleNode(QStringLiteral("//z:row"));
-  EXPECT_THROW(root.removeChild(row), xml::Error);   // not its child
+  EXPECT_THROW(root.removeChild(row), xml::Error);  // not its child
   EXPECT_THROW(data.insertBefore(doc.createElement("z:row"), root), xml::Error);
   EXPECT_THROW(data.appendChild(xml::Node()), xml::Error);
 
@@ -395,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MalformedText,
                          ::testing::Values(Malformed{"Empty", ""}, Malformed{"Unclosed", "<a>"},
                                            Malformed{"Mismatched", "<a></b>"},
                                            Malformed{"UnclosedQuote", "<a x='1></a>"},
-                                           Malformed{"NoElement", "just text"},
-                                           Malformed{"TwoRoots", "<a/><b/>"},
+                                           Malformed{"NoElement", "just text"}, Malformed{"TwoRoots", "<a/><b/>"},
                                            Malformed{"BadAttribute", "<a x=1/>"},
                                            Malformed{"Truncated", "<xml><rs:data><z:row id='1'/></rs:da"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -413,7 +414,8 @@ TEST(Documents, ModificationCountFollowsEveryChange) {
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"setAttribute", [&] { doc.selectSingleNode(QStringLiteral("//z:row")).setAttribute("x", QStringLiteral("1")); }},
       {"removeAttribute", [&] { doc.selectSingleNode(QStringLiteral("//z:row")).removeAttribute("x"); }},
-      {"appendChild", [&] { doc.selectSingleNode(QStringLiteral("//rs:data")).appendChild(doc.createElement("z:row")); }},
+      {"appendChild",
+       [&] { doc.selectSingleNode(QStringLiteral("//rs:data")).appendChild(doc.createElement("z:row")); }},
       {"removeChild",
        [&] {
          xml::Node r = doc.selectSingleNode(QStringLiteral("//z:row"));
@@ -450,7 +452,7 @@ TEST(Documents, HandlesOutliveReloadsAndTheDocument) {
     removed.parentNode().removeChild(removed);
     ASSERT_TRUE(doc.loadXML(QStringLiteral("<other/>")));
     EXPECT_EQ(doc.documentElement().nodeName(), QStringLiteral("other"));
-    EXPECT_EQ(row.getAttribute("name"), QStringLiteral("ckck"));   // old content, still readable
+    EXPECT_EQ(row.getAttribute("name"), QStringLiteral("ckck"));  // old content, still readable
     EXPECT_TRUE(row.ownerDocument().isNull());
   }
   EXPECT_EQ(row.getAttribute("name"), QStringLiteral("ckck"));
@@ -496,7 +498,8 @@ TEST(Files, DeclaredLegacyEncodingIsHonoured) {
   if (!QStringEncoder("GB18030").isValid()) GTEST_SKIP() << "this Qt has no GB18030 codec";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("cond.xml"));
-  const QString text = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"GB18030\"?><c><defaultwh code=\"01\" name=\"原料库\"/></c>");
+  const QString text =
+      QString::fromUtf8("<?xml version=\"1.0\" encoding=\"GB18030\"?><c><defaultwh code=\"01\" name=\"原料库\"/></c>");
   QStringEncoder encoder("GB18030");
   const QByteArray bytes = encoder.encode(text);
   QFile f(path);
@@ -590,10 +593,12 @@ TEST(DomText, WideTextsLoadWhateverTheirShare) {
       SCOPED_TRACE(std::to_string(unit.front().unicode()) + " times " + std::to_string(count));
       const QString value = unit.repeated(count);
       xml::DomDocument doc;
-      ASSERT_TRUE(doc.loadXML(QStringLiteral("<r v='") + value + QStringLiteral("'>") + value + QStringLiteral("</r>")));
+      ASSERT_TRUE(
+          doc.loadXML(QStringLiteral("<r v='") + value + QStringLiteral("'>") + value + QStringLiteral("</r>")));
       EXPECT_EQ(doc.documentElement().getAttribute("v"), value);
       EXPECT_EQ(doc.documentElement().text(), value);
-      EXPECT_EQ(doc.xmlUtf8(), (QStringLiteral("<r v=\"") + value + QStringLiteral("\">") + value + QStringLiteral("</r>")).toUtf8());
+      EXPECT_EQ(doc.xmlUtf8(),
+                (QStringLiteral("<r v=\"") + value + QStringLiteral("\">") + value + QStringLiteral("</r>")).toUtf8());
 
       const QString before = QStringLiteral("<r v='") + value;
       xml::DomDocument broken;
@@ -621,7 +626,8 @@ TEST(DomText, LoneSurrogateIsRefused) {
   EXPECT_FALSE(broken.loadXML(QStringLiteral("<r>\n<e v='") + QChar(0xDC01) + QStringLiteral("'/></r>")));
   EXPECT_EQ(broken.parseError().line, 2);
   EXPECT_EQ(broken.parseError().linepos, 7);
-  EXPECT_TRUE(broken.parseError().reason.contains(QStringLiteral("surrogate U+dc01"))) << broken.parseError().reason.toStdString();
+  EXPECT_TRUE(broken.parseError().reason.contains(QStringLiteral("surrogate U+dc01")))
+      << broken.parseError().reason.toStdString();
   EXPECT_TRUE(broken.documentElement().isNull());
 }
 
@@ -656,10 +662,10 @@ TEST(DomText, ValuesXmlCannotHoldAreRefused) {
     xml::Node f = e.nextSibling();
     xml::Node text = e.firstChild();
     const std::function<void()> setters[] = {
-        [&] { e.setAttribute("v", c.value); },   // an attribute that is there
-        [&] { f.setAttribute("w", c.value); },   // a new one
-        [&] { e.setText(c.value); },             // an element's text
-        [&] { text.setText(c.value); },          // a text node's
+        [&] { e.setAttribute("v", c.value); },  // an attribute that is there
+        [&] { f.setAttribute("w", c.value); },  // a new one
+        [&] { e.setText(c.value); },            // an element's text
+        [&] { text.setText(c.value); },         // a text node's
         [&] { f.setText(c.value); },
     };
     for (const auto& set : setters) {
@@ -760,7 +766,8 @@ namespace {
 // The error names the character, the element (by its number among those of
 // its name: a list document's n-th z:row) and the attribute, and the line.
 TEST(Documents, CharactersXmlDoesNotHaveAreRefusedOnLoad) {
-  const QString rows = QStringLiteral("<xml><rs:data><z:row a='1'/><z:row a='2'/>\n<z:row a='3' b='%1'/></rs:data></xml>");
+  const QString rows =
+      QStringLiteral("<xml><rs:data><z:row a='1'/><z:row a='2'/>\n<z:row a='3' b='%1'/></rs:data></xml>");
   struct Case {
     QString text;
     const char* named;
@@ -772,7 +779,7 @@ TEST(Documents, CharactersXmlDoesNotHaveAreRefusedOnLoad) {
       {rows.arg(QStringLiteral("a&#xdfff;")), "stands for U+DFFF"},
       {rows.arg(QStringLiteral("&#55296;")), "stands for U+D800"},
       {rows.arg(QStringLiteral("&#x110000;")), "\"&#x110000;\" stands for a character beyond U+10FFFF"},
-      {rows.arg(QStringLiteral("&#4294967362;")), "stands for a character beyond U+10FFFF"},   // 2^32 + 'B'
+      {rows.arg(QStringLiteral("&#4294967362;")), "stands for a character beyond U+10FFFF"},  // 2^32 + 'B'
       {rows.arg(QStringLiteral("&#x1;")), "stands for U+0001"},
       {rows.arg(QStringLiteral("&#31;")), "stands for U+001F"},
       {rows.arg(QStringLiteral("&#xFFFE;")), "stands for U+FFFE"},
@@ -834,11 +841,12 @@ TEST(Documents, CharactersXmlDoesNotHaveAreFoundAnywhereInALongValue) {
 // processing instruction is no reference; UTF-16 files still load.
 TEST(Documents, CharactersXmlHasLoad) {
   xml::DomDocument doc;
-  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r a='&#x9;&#xA;&#xD;&#x20;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#65;'>"
-                                         "<!-- &#0; --><![CDATA[&#x1;]]><?pi &#xD800;?>x&#32;y</r>")))
+  ASSERT_TRUE(
+      doc.loadXML(QStringLiteral("<r a='&#x9;&#xA;&#xD;&#x20;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#65;'>"
+                                 "<!-- &#0; --><![CDATA[&#x1;]]><?pi &#xD800;?>x&#32;y</r>")))
       << doc.parseError().reason.toStdString();
-  const QString expected = QStringLiteral("\t\n\r ") + QChar(0xD7FF) + QChar(0xE000) + QChar(0xFFFD) +
-                           QChar(0xD800) + QChar(0xDC00) + QChar(0xDBFF) + QChar(0xDFFF) + QStringLiteral("A");
+  const QString expected = QStringLiteral("\t\n\r ") + QChar(0xD7FF) + QChar(0xE000) + QChar(0xFFFD) + QChar(0xD800) +
+                           QChar(0xDC00) + QChar(0xDBFF) + QChar(0xDFFF) + QStringLiteral("A");
   EXPECT_EQ(doc.documentElement().getAttribute("a"), expected);
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//text()[last()]")).text(), QStringLiteral("x y"));
 

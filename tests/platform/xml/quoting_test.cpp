@@ -9,8 +9,8 @@
 namespace {
 
 TEST(QuotingTest, AnXPathLiteralMatchesItsValueAndNoOther) {
-  const QStringList keys = {QStringLiteral("plain"), QStringLiteral("O'Neil"), QStringLiteral("say \"hi\""),
-                            QStringLiteral("it's \"x\""), QStringLiteral("'"), QStringLiteral("'\"'"),
+  const QStringList keys = {QStringLiteral("plain"),       QStringLiteral("O'Neil"), QStringLiteral("say \"hi\""),
+                            QStringLiteral("it's \"x\""),  QStringLiteral("'"),      QStringLiteral("'\"'"),
                             QStringLiteral("a' or '1'='1")};
   xml::DomDocument doc;
   QString text = QStringLiteral("<r>");
@@ -55,8 +55,8 @@ TEST(QuotingTest, QuotedListsReadBackStrictly) {
       {"N''", {""}},
   };
   for (const Case& c : good) EXPECT_EQ(values::parseSqlLiteralList(c.text), c.texts) << c.text.toStdString();
-  for (const char* bad : {"A01", "N'A01", "'1',", "'1' '2'", "'1');delete from x--", "N'1',,N'2'", "X'1'", ",N'01'",
-                          "'a'b'"})
+  for (const char* bad :
+       {"A01", "N'A01", "'1',", "'1' '2'", "'1');delete from x--", "N'1',,N'2'", "X'1'", ",N'01'", "'a'b'"})
     EXPECT_THROW(values::parseSqlLiteralList(QString::fromLatin1(bad)), std::invalid_argument) << bad;
   // What sqlLiteralList makes reads back unchanged.
   const QStringList texts = {"01", "O'Neil", "", "a,b", "'; drop table x; --"};

@@ -32,7 +32,8 @@ ColumnInfo column(const QString& name, DataType type, int size = 0, int precisio
   return c;
 }
 
-PersistedRow row(std::vector<QVariant> values, RowState state = RowState::Unchanged, std::vector<QVariant> original = {}) {
+PersistedRow row(std::vector<QVariant> values, RowState state = RowState::Unchanged,
+                 std::vector<QVariant> original = {}) {
   PersistedRow r;
   r.values = std::move(values);
   r.state = state;
@@ -60,9 +61,9 @@ struct TypeCase {
   const char* name;
   DataType type;
   int size, precision, scale;
-  QVariant value;      // written
-  QVariant expected;   // read back
-  const char* text;    // the attribute text in the document
+  QVariant value;     // written
+  QVariant expected;  // read back
+  const char* text;   // the attribute text in the document
 };
 
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
@@ -113,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"DoubleSum", DataType::Double, 8, 15, 0, 0.1 + 0.2, 0.1 + 0.2, "0.30000000000000004"},
         TypeCase{"DoubleSeventeenDigits", DataType::Double, 8, 15, 0, 2.9223372036854776, 2.9223372036854776,
                  "2.9223372036854776"},
-        TypeCase{"DoubleLargeSixteenDigits", DataType::Double, 8, 15, 0, 1.234567890123456e20,
-                 1.234567890123456e20, "1.234567890123456E+20"},
+        TypeCase{"DoubleLargeSixteenDigits", DataType::Double, 8, 15, 0, 1.234567890123456e20, 1.234567890123456e20,
+                 "1.234567890123456E+20"},
         TypeCase{"DoubleLarge", DataType::Double, 8, 15, 0, 1e20, 1e20, "1E+20"},
         TypeCase{"DoubleSmall", DataType::Double, 8, 15, 0, 0.00001, 0.00001, "1E-05"},
         TypeCase{"DoubleFourDecimals", DataType::Double, 8, 15, 0, 0.0001, 0.0001, "0.0001"},
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"CurrencyRounded", DataType::Currency, 8, 19, 0, 1.23456, 1.2346, "1.2346"},
         // The double nearest 1.00005 lies below the half; the decimal it shows does not.
         TypeCase{"CurrencyHalfAway", DataType::Currency, 8, 19, 0, 1.00005, 1.0001, "1.0001"},
-        TypeCase{"CurrencyLarge", DataType::Currency, 8, 19, 0, 12345678901.23456, 12345678901.2346, "12345678901.2346"},
+        TypeCase{"CurrencyLarge", DataType::Currency, 8, 19, 0, 12345678901.23456, 12345678901.2346,
+                 "12345678901.2346"},
         TypeCase{"Numeric", DataType::Numeric, 19, 18, 6, 1234567.891, 1234567.891, "1234567.891"},
         TypeCase{"NumericTiny", DataType::Numeric, 19, 28, 10, 1e-7, 1e-7, "0.0000001"},
         TypeCase{"NumericBig", DataType::Numeric, 19, 38, 2, 1e20, 1e20, "100000000000000000000"},
@@ -159,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ab        "},
         TypeCase{"VarChar", DataType::VarChar, 30, 0, 0, QStringLiteral("code"), QStringLiteral("code"), "code"},
         TypeCase{"Char", DataType::Char, 4, 0, 0, QStringLiteral("01  "), QStringLiteral("01  "), "01  "},
-        TypeCase{"LongVarWChar", DataType::LongVarWChar, 0, 0, 0, QStringLiteral("memo"), QStringLiteral("memo"), "memo"},
+        TypeCase{"LongVarWChar", DataType::LongVarWChar, 0, 0, 0, QStringLiteral("memo"), QStringLiteral("memo"),
+                 "memo"},
         TypeCase{"LongVarChar", DataType::LongVarChar, 0, 0, 0, QStringLiteral("text"), QStringLiteral("text"), "text"},
         TypeCase{"Guid", DataType::GUID, 16, 0, 0, QUuid(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}")),
                  QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},
@@ -173,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SchemaCase {
   const char* name;
   ColumnInfo column;
-  std::vector<std::pair<const char*, const char*>> datatype;   // every attribute of s:datatype, in order
+  std::vector<std::pair<const char*, const char*>> datatype;  // every attribute of s:datatype, in order
 };
 
 ColumnInfo with(ColumnInfo c, const std::function<void(ColumnInfo&)>& change) {
@@ -197,52 +200,89 @@ TEST_P(RowsetSchema, DataTypeAttributes) {
 INSTANTIATE_TEST_SUITE_P(
     Types, RowsetSchema,
     ::testing::Values(
-        SchemaCase{"Integer", column("c", DataType::Integer),
+        SchemaCase{"Integer",
+                   column("c", DataType::Integer),
                    {{"dt:type", "int"}, {"dt:maxLength", "4"}, {"rs:precision", "10"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"SmallInt", column("c", DataType::SmallInt),
+        SchemaCase{"SmallInt",
+                   column("c", DataType::SmallInt),
                    {{"dt:type", "i2"}, {"dt:maxLength", "2"}, {"rs:precision", "5"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"TinyInt", column("c", DataType::TinyInt),
+        SchemaCase{"TinyInt",
+                   column("c", DataType::TinyInt),
                    {{"dt:type", "ui1"}, {"dt:maxLength", "1"}, {"rs:precision", "3"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"BigInt", column("c", DataType::BigInt),
+        SchemaCase{"BigInt",
+                   column("c", DataType::BigInt),
                    {{"dt:type", "i8"}, {"dt:maxLength", "8"}, {"rs:precision", "19"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"Double", column("c", DataType::Double),
+        SchemaCase{"Double",
+                   column("c", DataType::Double),
                    {{"dt:type", "float"}, {"dt:maxLength", "8"}, {"rs:precision", "15"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"Single", column("c", DataType::Single),
+        SchemaCase{"Single",
+                   column("c", DataType::Single),
                    {{"dt:type", "r4"}, {"dt:maxLength", "4"}, {"rs:precision", "7"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"Currency", column("c", DataType::Currency),
-                   {{"dt:type", "i8"}, {"rs:dbtype", "currency"}, {"dt:maxLength", "8"}, {"rs:precision", "19"},
+        SchemaCase{"Currency",
+                   column("c", DataType::Currency),
+                   {{"dt:type", "i8"},
+                    {"rs:dbtype", "currency"},
+                    {"dt:maxLength", "8"},
+                    {"rs:precision", "19"},
                     {"rs:fixedlength", "true"}}},
-        SchemaCase{"Numeric", column("c", DataType::Numeric, 19, 18, 6),
-                   {{"dt:type", "number"}, {"rs:dbtype", "numeric"}, {"dt:maxLength", "19"}, {"rs:scale", "6"},
-                    {"rs:precision", "18"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"Decimal", column("c", DataType::Decimal, 0, 10, 0),
-                   {{"dt:type", "number"}, {"rs:dbtype", "decimal"}, {"dt:maxLength", "16"}, {"rs:scale", "0"},
-                    {"rs:precision", "10"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"Boolean", column("c", DataType::Boolean),
+        SchemaCase{"Numeric",
+                   column("c", DataType::Numeric, 19, 18, 6),
+                   {{"dt:type", "number"},
+                    {"rs:dbtype", "numeric"},
+                    {"dt:maxLength", "19"},
+                    {"rs:scale", "6"},
+                    {"rs:precision", "18"},
+                    {"rs:fixedlength", "true"}}},
+        SchemaCase{"Decimal",
+                   column("c", DataType::Decimal, 0, 10, 0),
+                   {{"dt:type", "number"},
+                    {"rs:dbtype", "decimal"},
+                    {"dt:maxLength", "16"},
+                    {"rs:scale", "0"},
+                    {"rs:precision", "10"},
+                    {"rs:fixedlength", "true"}}},
+        SchemaCase{"Boolean",
+                   column("c", DataType::Boolean),
                    {{"dt:type", "boolean"}, {"dt:maxLength", "2"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"TimeStamp", column("c", DataType::DBTimeStamp),
-                   {{"dt:type", "dateTime"}, {"rs:dbtype", "timestamp"}, {"dt:maxLength", "16"}, {"rs:scale", "3"},
-                    {"rs:precision", "23"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"VariantDate", column("c", DataType::Date),
-                   {{"dt:type", "dateTime"}, {"rs:dbtype", "variantdate"}, {"dt:maxLength", "16"},
+        SchemaCase{"TimeStamp",
+                   column("c", DataType::DBTimeStamp),
+                   {{"dt:type", "dateTime"},
+                    {"rs:dbtype", "timestamp"},
+                    {"dt:maxLength", "16"},
+                    {"rs:scale", "3"},
+                    {"rs:precision", "23"},
+                    {"rs:fixedlength", "true"}}},
+        SchemaCase{"VariantDate",
+                   column("c", DataType::Date),
+                   {{"dt:type", "dateTime"},
+                    {"rs:dbtype", "variantdate"},
+                    {"dt:maxLength", "16"},
                     {"rs:fixedlength", "true"}}},
         SchemaCase{"VarWChar", column("c", DataType::VarWChar, 40), {{"dt:type", "string"}, {"dt:maxLength", "40"}}},
-        SchemaCase{"WChar", column("c", DataType::WChar, 2),
+        SchemaCase{"WChar",
+                   column("c", DataType::WChar, 2),
                    {{"dt:type", "string"}, {"dt:maxLength", "2"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"VarChar", column("c", DataType::VarChar, 30),
+        SchemaCase{"VarChar",
+                   column("c", DataType::VarChar, 30),
                    {{"dt:type", "string"}, {"rs:dbtype", "str"}, {"dt:maxLength", "30"}}},
-        SchemaCase{"Char", column("c", DataType::Char, 3),
+        SchemaCase{"Char",
+                   column("c", DataType::Char, 3),
                    {{"dt:type", "string"}, {"rs:dbtype", "str"}, {"dt:maxLength", "3"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"NText", column("c", DataType::LongVarWChar),
+        SchemaCase{"NText",
+                   column("c", DataType::LongVarWChar),
                    {{"dt:type", "string"}, {"dt:maxLength", "1073741823"}, {"rs:long", "true"}}},
-        SchemaCase{"Text", column("c", DataType::LongVarChar),
+        SchemaCase{"Text",
+                   column("c", DataType::LongVarChar),
                    {{"dt:type", "string"}, {"rs:dbtype", "str"}, {"dt:maxLength", "2147483647"}, {"rs:long", "true"}}},
-        SchemaCase{"Guid", column("c", DataType::GUID),
+        SchemaCase{"Guid",
+                   column("c", DataType::GUID),
                    {{"dt:type", "uuid"}, {"dt:maxLength", "16"}, {"rs:fixedlength", "true"}}},
         SchemaCase{"VarBinary", column("c", DataType::VarBinary, 50), {{"dt:type", "bin.hex"}, {"dt:maxLength", "50"}}},
-        SchemaCase{"RowVersion", with(column("c", DataType::Binary, 8), [](ColumnInfo& c) { c.rowVersion = true; }),
+        SchemaCase{"RowVersion",
+                   with(column("c", DataType::Binary, 8), [](ColumnInfo& c) { c.rowVersion = true; }),
                    {{"dt:type", "bin.hex"}, {"dt:maxLength", "8"}, {"rs:fixedlength", "true"}}},
-        SchemaCase{"NotNull", with(column("c", DataType::VarWChar, 5), [](ColumnInfo& c) { c.maybeNull = false; }),
+        SchemaCase{"NotNull",
+                   with(column("c", DataType::VarWChar, 5), [](ColumnInfo& c) { c.maybeNull = false; }),
                    {{"dt:type", "string"}, {"dt:maxLength", "5"}, {"rs:maybenull", "false"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -269,7 +309,8 @@ TEST(RowsetXml, DocumentShape) {
   EXPECT_EQ(root.attributes(), ns);
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("/xml/s:Schema")).getAttribute("id"), QStringLiteral("RowsetSchema"));
   const xml::Node et = doc.selectSingleNode(QStringLiteral("/xml/s:Schema/s:ElementType"));
-  EXPECT_EQ(et.attributes(), (std::vector<xml::Attribute>{{"name", "row"}, {"content", "eltOnly"}, {"rs:updatable", "true"}}));
+  EXPECT_EQ(et.attributes(),
+            (std::vector<xml::Attribute>{{"name", "row"}, {"content", "eltOnly"}, {"rs:updatable", "true"}}));
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='id']")).attributes(),
             (std::vector<xml::Attribute>{{"name", "id"},
                                          {"rs:number", "1"},
@@ -279,7 +320,8 @@ TEST(RowsetXml, DocumentShape) {
                                          {"rs:keycolumn", "true"},
                                          {"rs:autoincrement", "true"}}));
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='name']")).attributes(),
-            (std::vector<xml::Attribute>{{"name", "name"}, {"rs:number", "2"}, {"rs:nullable", "true"}, {"rs:writeunknown", "true"}}));
+            (std::vector<xml::Attribute>{
+                {"name", "name"}, {"rs:number", "2"}, {"rs:nullable", "true"}, {"rs:writeunknown", "true"}}));
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:ElementType/*[last()]")).nodeName(), QStringLiteral("s:extends"));
   EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:extends")).getAttribute("type"), QStringLiteral("rs:rowbase"));
   EXPECT_FALSE(doc.selectSingleNode(QStringLiteral("/xml/rs:data")).isNull());
@@ -307,8 +349,8 @@ TEST(RowsetXml, DocumentShape) {
 TEST(RowsetXml, ColumnNamesThatAreNotXmlNamesSurvive) {
   PersistedRowset rs;
   rs.columns = {column("Order ID", DataType::Integer), column("c0", DataType::Integer),
-                column("qty", DataType::Integer), column("qty", DataType::Integer), column("", DataType::Integer),
-                column(QString::fromUtf8("数量"), DataType::Integer)};
+                column("qty", DataType::Integer),      column("qty", DataType::Integer),
+                column("", DataType::Integer),         column(QString::fromUtf8("数量"), DataType::Integer)};
   rs.rows = {row({1, 2, 3, 4, 5, 6})};
   const xml::DomDocument doc = written(rs);
   xml::DomDocument again;
@@ -319,7 +361,8 @@ TEST(RowsetXml, ColumnNamesThatAreNotXmlNamesSurvive) {
     EXPECT_EQ(back.columns[i].name, rs.columns[i].name);
     EXPECT_EQ(back.rows[0].values[i], QVariant::fromValue<qlonglong>(static_cast<qlonglong>(i + 1)));
   }
-  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//z:row")).getAttribute(QString::fromUtf8("数量")), QStringLiteral("6"));
+  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//z:row")).getAttribute(QString::fromUtf8("数量")),
+            QStringLiteral("6"));
 }
 
 // ------------------------------------------------------------------ pending changes
@@ -331,7 +374,7 @@ TEST(RowsetXml, PendingChangesTravelAsAdoWritesThem) {
   rs.rows = {
       row({1, "kept", 1.0}),
       row({2, "changed", 2.0}, RowState::Modified, {2, "before", 2.0}),
-      row({3, QVariant(), 3.0}, RowState::Modified, {3, "was set", 3.0}),   // changed to null
+      row({3, QVariant(), 3.0}, RowState::Modified, {3, "was set", 3.0}),  // changed to null
       row({4, "new", QVariant()}, RowState::Inserted),
       row({5, "new too", 5.5}, RowState::Inserted),
       row({6, "gone", 6.0}, RowState::Deleted),
@@ -345,7 +388,8 @@ TEST(RowsetXml, PendingChangesTravelAsAdoWritesThem) {
   EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:data/rs:update")).length(), 2);
   const xml::Node update = doc.selectSingleNode(QStringLiteral("//rs:update"));
   EXPECT_EQ(update.firstChild().nodeName(), QStringLiteral("rs:original"));
-  EXPECT_EQ(update.selectSingleNode(QStringLiteral("rs:original/z:row")).getAttribute("name"), QStringLiteral("before"));
+  EXPECT_EQ(update.selectSingleNode(QStringLiteral("rs:original/z:row")).getAttribute("name"),
+            QStringLiteral("before"));
   EXPECT_EQ(update.selectSingleNode(QStringLiteral("z:row")).getAttribute("name"), QStringLiteral("changed"));
 
   const PersistedRowset back = roundTrip(rs);
@@ -429,11 +473,11 @@ TEST(RowsetXml, ReadsADocumentInAdoStyle) {
   EXPECT_EQ(rs.columns[1].definedSize, 40);
   EXPECT_FALSE(rs.columns[1].maybeNull);
   EXPECT_TRUE(rs.columns[1].writeUnknown);
-  EXPECT_TRUE(rs.columns[2].nullable);   // found on s:datatype
+  EXPECT_TRUE(rs.columns[2].nullable);  // found on s:datatype
   EXPECT_TRUE(rs.columns[3].nullable);
   EXPECT_EQ(rs.columns[3].type, DataType::Boolean);
-  EXPECT_EQ(rs.columns[4].type, DataType::VarWChar);   // no s:datatype
-  EXPECT_EQ(rs.columns[5].type, DataType::VarWChar);   // unknown dt:type
+  EXPECT_EQ(rs.columns[4].type, DataType::VarWChar);  // no s:datatype
+  EXPECT_EQ(rs.columns[5].type, DataType::VarWChar);  // unknown dt:type
   EXPECT_EQ(rs.columns[6].type, DataType::Numeric);
   EXPECT_EQ(rs.columns[6].precision, 18);
   EXPECT_EQ(rs.columns[6].scale, 2);
@@ -458,10 +502,10 @@ TEST(RowsetXml, ReadsADocumentInAdoStyle) {
 
 TEST(RowsetXml, ColumnOrderFollowsRsNumber) {
   xml::DomDocument doc;
-  ASSERT_TRUE(doc.loadXML(QStringLiteral(
-      "<xml><s:Schema><s:ElementType name='row'>"
-      "<s:AttributeType name='b' rs:number='2'/><s:AttributeType name='a' rs:number='1'/>"
-      "</s:ElementType></s:Schema><rs:data><z:row a='1' b='2'/></rs:data></xml>")));
+  ASSERT_TRUE(
+      doc.loadXML(QStringLiteral("<xml><s:Schema><s:ElementType name='row'>"
+                                 "<s:AttributeType name='b' rs:number='2'/><s:AttributeType name='a' rs:number='1'/>"
+                                 "</s:ElementType></s:Schema><rs:data><z:row a='1' b='2'/></rs:data></xml>")));
   const PersistedRowset rs = db::readRowsetXml(doc);
   ASSERT_EQ(rs.columns.size(), 2u);
   EXPECT_EQ(rs.columns[0].name, QStringLiteral("a"));
@@ -493,26 +537,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDocument{"NoSchema", "<xml><rs:data><z:row a='1'/></rs:data></xml>"},
         BadDocument{"NoElementType", "<xml><s:Schema id='RowsetSchema'/><rs:data/></xml>"},
-        BadDocument{"NamelessColumn", "<xml><s:Schema><s:ElementType><s:AttributeType/></s:ElementType></s:Schema></xml>"},
-        BadDocument{"BadInteger",
-                    "<xml><s:Schema><s:ElementType><s:AttributeType name='n'><s:datatype dt:type='int'/></s:AttributeType>"
-                    "</s:ElementType></s:Schema><rs:data><z:row n='abc'/></rs:data></xml>"},
-        BadDocument{"BadDate",
-                    "<xml><s:Schema><s:ElementType><s:AttributeType name='d'><s:datatype dt:type='dateTime'/></s:AttributeType>"
-                    "</s:ElementType></s:Schema><rs:data><z:row d='2024-02-30T00:00:00'/></rs:data></xml>"},
-        BadDocument{"BadBoolean",
-                    "<xml><s:Schema><s:ElementType><s:AttributeType name='b'><s:datatype dt:type='boolean'/></s:AttributeType>"
-                    "</s:ElementType></s:Schema><rs:data><z:row b='maybe'/></rs:data></xml>"},
-        BadDocument{"BadHex",
-                    "<xml><s:Schema><s:ElementType><s:AttributeType name='h'><s:datatype dt:type='bin.hex'/></s:AttributeType>"
-                    "</s:ElementType></s:Schema><rs:data><z:row h='zz'/></rs:data></xml>"}),
+        BadDocument{"NamelessColumn",
+                    "<xml><s:Schema><s:ElementType><s:AttributeType/></s:ElementType></s:Schema></xml>"},
+        BadDocument{
+            "BadInteger",
+            "<xml><s:Schema><s:ElementType><s:AttributeType name='n'><s:datatype dt:type='int'/></s:AttributeType>"
+            "</s:ElementType></s:Schema><rs:data><z:row n='abc'/></rs:data></xml>"},
+        BadDocument{
+            "BadDate",
+            "<xml><s:Schema><s:ElementType><s:AttributeType name='d'><s:datatype dt:type='dateTime'/></s:AttributeType>"
+            "</s:ElementType></s:Schema><rs:data><z:row d='2024-02-30T00:00:00'/></rs:data></xml>"},
+        BadDocument{
+            "BadBoolean",
+            "<xml><s:Schema><s:ElementType><s:AttributeType name='b'><s:datatype dt:type='boolean'/></s:AttributeType>"
+            "</s:ElementType></s:Schema><rs:data><z:row b='maybe'/></rs:data></xml>"},
+        BadDocument{
+            "BadHex",
+            "<xml><s:Schema><s:ElementType><s:AttributeType name='h'><s:datatype dt:type='bin.hex'/></s:AttributeType>"
+            "</s:ElementType></s:Schema><rs:data><z:row h='zz'/></rs:data></xml>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Date values are read by the one date reader: what it takes for a date, a
 // document may hold, and both read the same date.
 TEST(RowsetXml, DatesReadAsTheDateReaderReadsThem) {
-  const char* const texts[] = {"2024-03-05T08:30:00", "2024-03-05 08:30:00.250", "2024-3-5 8:30", "2024/03/05",
-                               "20240305", "3/5/2024 8:30 PM", "Mar 5 2024", "08:30:15", "2024-03-05T08:30:00Z"};
+  const char* const texts[] = {"2024-03-05T08:30:00",
+                               "2024-03-05 08:30:00.250",
+                               "2024-3-5 8:30",
+                               "2024/03/05",
+                               "20240305",
+                               "3/5/2024 8:30 PM",
+                               "Mar 5 2024",
+                               "08:30:15",
+                               "2024-03-05T08:30:00Z"};
   QString xmlText = QStringLiteral(
       "<xml><s:Schema><s:ElementType><s:AttributeType name='d'><s:datatype dt:type='dateTime'/></s:AttributeType>"
       "</s:ElementType></s:Schema><rs:data>");
@@ -540,9 +596,12 @@ TEST(RowsetXml, EmptyDocumentIsAnError) {
 // they fail to load, or fail to read with db::Error, or read.
 TEST(RowsetXml, DamagedTextsNeverCrash) {
   PersistedRowset rs;
-  rs.columns = {column("id", DataType::Integer), column("name", DataType::VarWChar, 20),
-                column("qty", DataType::Numeric, 19, 18, 2), column("d", DataType::DBTimeStamp),
-                column("ok", DataType::Boolean), column("bin", DataType::VarBinary, 8)};
+  rs.columns = {column("id", DataType::Integer),
+                column("name", DataType::VarWChar, 20),
+                column("qty", DataType::Numeric, 19, 18, 2),
+                column("d", DataType::DBTimeStamp),
+                column("ok", DataType::Boolean),
+                column("bin", DataType::VarBinary, 8)};
   rs.rows = {row({1, QString::fromUtf8("甲&<>'\""), 1.25, at(2024, 1, 1), true, QByteArray("x")}),
              row({2, "b", QVariant(), QVariant(), false, QVariant()}, RowState::Inserted),
              row({3, "c", 3.0, at(2024, 1, 2), true, QByteArray("y")}, RowState::Modified,
@@ -554,7 +613,9 @@ TEST(RowsetXml, DamagedTextsNeverCrash) {
   for (int i = 0; i < 3000; ++i) {
     QByteArray t = text;
     switch (i % 4) {
-      case 0: t.truncate(static_cast<qsizetype>(rng() % static_cast<unsigned>(text.size()))); break;
+      case 0:
+        t.truncate(static_cast<qsizetype>(rng() % static_cast<unsigned>(text.size())));
+        break;
       case 1:
         for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k)
           t[static_cast<qsizetype>(rng() % static_cast<unsigned>(t.size()))] = alphabet[rng() % (sizeof alphabet - 1)];
@@ -598,8 +659,16 @@ namespace {
 // usual form (15 digits, an exponent for large and small values) wherever
 // that form reads back the same.
 TEST(RowsetNumbers, DoublesReopenAsTheSameDouble) {
-  const double values[] = {2.9223372036854776, 0.1 + 0.2, 1234567890.1234567, -98765.43210987654, 1e300 / 3,
-                           5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3, 1e15 + 0.3};
+  const double values[] = {2.9223372036854776,
+                           0.1 + 0.2,
+                           1234567890.1234567,
+                           -98765.43210987654,
+                           1e300 / 3,
+                           5e-324,
+                           2.2250738585072014e-308,
+                           1.7976931348623157e308,
+                           1.0 / 3,
+                           1e15 + 0.3};
   for (const double v : values) {
     PersistedRowset rs;
     rs.columns = {column("v", DataType::Double, 8, 15)};
@@ -612,8 +681,16 @@ TEST(RowsetNumbers, DoublesReopenAsTheSameDouble) {
 // saved, whatever its number of digits, as long as it is within the
 // column's decimals (currency: 4); the text never has an exponent.
 TEST(RowsetNumbers, DecimalsReopenAsTheSameDouble) {
-  const double values[] = {2.9223372036854776, 0.1 + 0.2, 1234567890.1234567, -98765.43210987654,
-                           9007199254740993.0, 1.5e-20, 123456789012345680000.0, 0.1, -0.0, 1e-7};
+  const double values[] = {2.9223372036854776,
+                           0.1 + 0.2,
+                           1234567890.1234567,
+                           -98765.43210987654,
+                           9007199254740993.0,
+                           1.5e-20,
+                           123456789012345680000.0,
+                           0.1,
+                           -0.0,
+                           1e-7};
   for (const DataType type : {DataType::Numeric, DataType::Decimal, DataType::Currency}) {
     for (const double v : values) {
       PersistedRowset rs;
@@ -642,12 +719,16 @@ namespace {
 // third row, a changed one kept with its original, carries `bad`.
 QString documentWithThirdRow(const QString& bad) {
   return QStringLiteral(
-             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+             "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
              "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
              "<s:ElementType name='row' content='eltOnly'>"
-             "<s:AttributeType name='name' rs:number='1'><s:datatype dt:type='string' dt:maxLength='5'/></s:AttributeType>"
-             "<s:AttributeType name='code' rs:number='2'><s:datatype dt:type='string' rs:maxLength='3'/></s:AttributeType>"
-             "<s:AttributeType name='qty' rs:number='3'><s:datatype dt:type='number' rs:dbtype='numeric' dt:maxLength='19' "
+             "<s:AttributeType name='name' rs:number='1'><s:datatype dt:type='string' "
+             "dt:maxLength='5'/></s:AttributeType>"
+             "<s:AttributeType name='code' rs:number='2'><s:datatype dt:type='string' "
+             "rs:maxLength='3'/></s:AttributeType>"
+             "<s:AttributeType name='qty' rs:number='3'><s:datatype dt:type='number' rs:dbtype='numeric' "
+             "dt:maxLength='19' "
              "rs:scale='4' rs:precision='18'/></s:AttributeType>"
              "<s:AttributeType name='f' rs:number='4'><s:datatype dt:type='float' dt:maxLength='8'/></s:AttributeType>"
              "</s:ElementType></s:Schema><rs:data>"
@@ -683,12 +764,14 @@ TEST(RowsetXml, ValuesTheirColumnCannotHoldAreRefused) {
   };
   for (const Case& c : cases) {
     xml::DomDocument doc;
-    ASSERT_TRUE(doc.loadXML(documentWithThirdRow(QString::fromUtf8(c.attribute)))) << doc.parseError().reason.toStdString();
+    ASSERT_TRUE(doc.loadXML(documentWithThirdRow(QString::fromUtf8(c.attribute))))
+        << doc.parseError().reason.toStdString();
     try {
       db::readRowsetXml(doc);
       ADD_FAILURE() << "no error for " << c.attribute;
     } catch (const db::Error& e) {
-      EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, ") + QString::fromUtf8(c.named))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, ") + QString::fromUtf8(c.named)))
+          << e.message().toStdString();
     }
   }
 
@@ -712,7 +795,8 @@ TEST(RowsetXml, CharacterReferencesXmlDoesNotHaveAreRefused) {
     xml::DomDocument doc;
     EXPECT_FALSE(doc.loadXML(documentWithThirdRow(QStringLiteral("name='ab%1cd'").arg(QLatin1String(reference)))));
     const QString reason = doc.parseError().reason;
-    EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\" stands for").arg(QLatin1String(reference)))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\" stands for").arg(QLatin1String(reference))))
+        << reason.toStdString();
     EXPECT_TRUE(reason.contains(QLatin1String("in attribute \"name\" of <z:row> number 3"))) << reason.toStdString();
   }
 }
@@ -731,7 +815,8 @@ TEST(RowsetXml, WriterRefusesWhatXmlCannotHold) {
   for (char16_t c = 0; c < 0x20; ++c) {
     if (c == u'\t' || c == u'\n' || c == u'\r') continue;
     const QString named = c == 0 ? QStringLiteral("a NUL character")
-                                 : QStringLiteral("the control character U+00") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+                                 : QStringLiteral("the control character U+00") +
+                                       QString::number(c, 16).toUpper().rightJustified(2, u'0');
     cases.push_back({QStringLiteral("ab") + QChar(c), DataType::VarWChar, named});
   }
   cases.push_back({std::nan(""), DataType::Double, QStringLiteral("the number NaN is not a finite number")});
@@ -759,8 +844,7 @@ TEST(RowsetXml, WriterRefusesWhatXmlCannotHold) {
         db::writeRowsetXml(rs, doc);
         ADD_FAILURE() << "no error for " << c.named.toStdString() << " written the way " << way;
       } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, column v: ")))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, column v: "))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
       }
       EXPECT_EQ(doc.xml(), QStringLiteral("<kept/>"));
@@ -773,13 +857,13 @@ TEST(RowsetXml, WriterRefusesWhatXmlCannotHold) {
 // length gives) makes the column declare the length of its longest value;
 // lengths are UTF-16 units on both sides.
 TEST(RowsetXml, DeclaredLengthsHoldTheValuesWritten) {
-  const QString beyondBmp = QString(QChar(0xD840)) + QChar(0xDC00);   // one character, two units
+  const QString beyondBmp = QString(QChar(0xD840)) + QChar(0xDC00);  // one character, two units
   struct Case {
     DataType type;
     int size;
     QVariant value;
-    QVariant original;   // of a changed row (null: unchanged)
-    int declared;        // the dt:maxLength written
+    QVariant original;  // of a changed row (null: unchanged)
+    int declared;       // the dt:maxLength written
   };
   const Case cases[] = {
       {DataType::VarWChar, 3, QStringLiteral("abc"), {}, 3},
@@ -788,8 +872,8 @@ TEST(RowsetXml, DeclaredLengthsHoldTheValuesWritten) {
       {DataType::WChar, 4, QStringLiteral("abcde"), {}, 5},
       {DataType::VarWChar, 2, beyondBmp, {}, 2},
       {DataType::VarWChar, 3, beyondBmp + beyondBmp, {}, 4},
-      {DataType::VarWChar, 3, QStringLiteral("ab"), QStringLiteral("abcdefg"), 7},   // the original is the longest
-      {DataType::VarWChar, 3, 123456, {}, 6},                                      // a number in a text column
+      {DataType::VarWChar, 3, QStringLiteral("ab"), QStringLiteral("abcdefg"), 7},  // the original is the longest
+      {DataType::VarWChar, 3, 123456, {}, 6},                                       // a number in a text column
   };
   for (const Case& c : cases) {
     PersistedRowset rs;
@@ -800,7 +884,8 @@ TEST(RowsetXml, DeclaredLengthsHoldTheValuesWritten) {
     else
       rs.rows.push_back(row({c.value}, RowState::Modified, {c.original}));
     const xml::DomDocument doc = written(rs);
-    EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:datatype")).getAttribute("dt:maxLength"), QString::number(c.declared))
+    EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:datatype")).getAttribute("dt:maxLength"),
+              QString::number(c.declared))
         << c.value.toString().toStdString();
     const PersistedRowset back = roundTrip(rs);
     ASSERT_EQ(back.rows.size(), 2u);

@@ -8,10 +8,11 @@
 // Lines holding only "GO" split the file into batches, run one after another.
 
 #include "platform/dbcore/date_text.h"
-#include "platform/sqlite/sqlite_runner.h"
 #include "platform/dbcore/types.h"
+#include "platform/sqlite/sqlite_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
-#include <sqlite3.h>
 #include <utility>
 
 namespace {
@@ -29,10 +29,14 @@ namespace {
 QString cell(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
   switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDateTime: return db::dateTimeText(v.toDateTime());
-    case QMetaType::QByteArray: return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex().toUpper());
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+      return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDateTime:
+      return db::dateTimeText(v.toDateTime());
+    case QMetaType::QByteArray:
+      return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex().toUpper());
     default: {
       QString s = v.toString();
       s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     try {
       runner.connectionOpened(db, dbPath);
-      static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
-                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+      static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption |
+                                                                             QRegularExpression::CaseInsensitiveOption);
       for (const QString& batch : text.split(go)) {
         if (batch.trimmed().isEmpty()) continue;
         db::RunContext ctx;

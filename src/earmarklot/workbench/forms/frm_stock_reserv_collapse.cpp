@@ -54,7 +54,8 @@ class BarMouse final : public QObject {
     const double x = mouse->position().x() * layout::kTwipsPerPixel - border_;
     const double y = mouse->position().y() * layout::kTwipsPerPixel - border_;
     // A release reports the buttons still held: the one released counts.
-    const int button = buttonCode(type == QEvent::MouseButtonRelease ? mouse->button() : mouse->buttons() | mouse->button());
+    const int button =
+        buttonCode(type == QEvent::MouseButtonRelease ? mouse->button() : mouse->buttons() | mouse->button());
     const int shift = shiftCode(mouse->modifiers());
     form_.guard([&] {
       if (type == QEvent::MouseButtonPress)

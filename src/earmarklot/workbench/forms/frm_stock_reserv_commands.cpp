@@ -7,8 +7,8 @@
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/frm_progress.h"
-#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"

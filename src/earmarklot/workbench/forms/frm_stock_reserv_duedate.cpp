@@ -83,9 +83,10 @@ void StockReservForm::cmdwh_Click() {
   if (!login) throw std::runtime_error("the workbench has no login");
   const QString rights = login->GetWHAuthWithFactory(QString(), QStringLiteral("W"));
   // The login's list goes on rebuilt from its codes, each a quoted literal.
-  const QString filter = rights.isEmpty() ? QString()
-                                          : QStringLiteral(" cwhcode in ") +
-                                                values::rebuildSqlLiteralList(QLatin1Char('(') + rights + QLatin1Char(')'));
+  const QString filter = rights.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" cwhcode in ") +
+                                   values::rebuildSqlLiteralList(QLatin1Char('(') + rights + QLatin1Char(')'));
   if (!m_oRefService)
     m_oRefService = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
   m_oRefService->setRefID(QStringLiteral("Warehouse_AA"));
@@ -102,11 +103,11 @@ void StockReservForm::cmdwh_Click() {
   if (!current.isEmpty()) {
     QStringList markers;
     for (qsizetype i = 0; i < current.size(); ++i) markers << QStringLiteral("?");
-    rows = std::make_shared<db::Recordset>(db::openText(
-        login->AccountConnection(),
-        QStringLiteral("select cWhCode as cwhcode from Warehouse where cWhCode in (") + markers.join(QLatin1Char(',')) +
-            QStringLiteral(") order by cWhCode"),
-        db::positional(current)));
+    rows = std::make_shared<db::Recordset>(
+        db::openText(login->AccountConnection(),
+                     QStringLiteral("select cWhCode as cwhcode from Warehouse where cWhCode in (") +
+                         markers.join(QLatin1Char(',')) + QStringLiteral(") order by cWhCode"),
+                     db::positional(current)));
   }
   std::shared_ptr<db::Recordset> chosen;
   QString error;

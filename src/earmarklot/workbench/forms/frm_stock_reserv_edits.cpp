@@ -234,8 +234,8 @@ void StockReservForm::ListbottomLeft_RowChanged() {
   const std::optional<qlonglong> id = values::wholeId(key);
   if (!id) return;  // no stock row of the work table has such a key
   StepRows& rows = stepRows();
-  if (!workbenchSource().getReservDetailDate(m_sErr, rows.m_rsDetail, QStringLiteral("stockkeyid = ") + QString::number(*id),
-                                               s.g_bShowZeroDetail)) {
+  if (!workbenchSource().getReservDetailDate(
+          m_sErr, rows.m_rsDetail, QStringLiteral("stockkeyid = ") + QString::number(*id), s.g_bShowZeroDetail)) {
     ShowMessage(m_sErr, ui::Information);
     return;
   }
@@ -251,7 +251,8 @@ void StockReservForm::Listbottomright_RowChanged() {
   const int row = allocation.Row();
   if (row < 1) return;
   if (row == allocation.rows()) {
-    for (const char* column : {"bcylqty", "bcylnum", "iinvexchrate"}) allocation.LockCell(true, QString::fromLatin1(column), row);
+    for (const char* column : {"bcylqty", "bcylnum", "iinvexchrate"})
+      allocation.LockCell(true, QString::fromLatin1(column), row);
     return;
   }
   allocation.LockCell(false, QStringLiteral("bcylqty"), row);
@@ -314,7 +315,8 @@ void StockReservForm::GridClicked(const QString& gridName) {
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
   if (lines.Row() < 1) return;
   // Of several heads with the order's id the last one is taken.
-  const std::vector<int> found = heads.RowsWhere(profile_.headKey, {lines.TextMatrix(lines.Row(), profile_.lineHeadKey)});
+  const std::vector<int> found =
+      heads.RowsWhere(profile_.headKey, {lines.TextMatrix(lines.Row(), profile_.lineHeadKey)});
   if (!found.empty()) heads.setRow(found.back());
 }
 
@@ -352,7 +354,9 @@ class WorkGridEvents final : public hostapi::VouchListEvents {
   using RowChange = void (StockReservForm::*)();
   WorkGridEvents(StockReservForm& form, QString name, Edit edit, RowChange rowChange)
       : form_(form), name_(std::move(name)), edit_(edit), rowChange_(rowChange) {}
-  void Click() override { form_.guard([&] { form_.GridClicked(name_); }); }
+  void Click() override {
+    form_.guard([&] { form_.GridClicked(name_); });
+  }
   void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& /*keepFocus*/) override {
     form_.guard([&] {
       try {
@@ -363,7 +367,9 @@ class WorkGridEvents final : public hostapi::VouchListEvents {
       }
     });
   }
-  void CurrentRowChanged() override { form_.guard([&] { (form_.*rowChange_)(); }); }
+  void CurrentRowChanged() override {
+    form_.guard([&] { (form_.*rowChange_)(); });
+  }
 
  private:
   StockReservForm& form_;
@@ -382,7 +388,8 @@ void StockReservForm::wireStepsAndEdits() {
     WorkGridEvents::RowChange rowChange;
   } wired[] = {
       {"ListMid", &StockReservForm::ListMid_CellValueChanged, &StockReservForm::ListMid_RowChanged},
-      {"ListbottomLeft", &StockReservForm::ListbottomLeft_CellValueChanged, &StockReservForm::ListbottomLeft_RowChanged},
+      {"ListbottomLeft", &StockReservForm::ListbottomLeft_CellValueChanged,
+       &StockReservForm::ListbottomLeft_RowChanged},
       {"Listbottomright", &StockReservForm::Listbottomright_CellValueChanged,
        &StockReservForm::Listbottomright_RowChanged},
   };
@@ -393,10 +400,20 @@ void StockReservForm::wireStepsAndEdits() {
   // A run of the steps reloads the stock grid: no stock row is marked then.
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("AllStepButton"))), &QPushButton::clicked, window(),
                    [this] { m_lMarkedStockRow = 0; });
-  QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("SigleStepButton"))), &QPushButton::clicked, window(),
-                   [this] { guard([this] { ensureLoaded(); SigleStepButton_Click(); }); });
+  QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("SigleStepButton"))), &QPushButton::clicked,
+                   window(), [this] {
+                     guard([this] {
+                       ensureLoaded();
+                       SigleStepButton_Click();
+                     });
+                   });
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("EndStepButton"))), &QPushButton::clicked, window(),
-                   [this] { guard([this] { ensureLoaded(); EndStepButton_Click(); }); });
+                   [this] {
+                     guard([this] {
+                       ensureLoaded();
+                       EndStepButton_Click();
+                     });
+                   });
   QObject::connect(static_cast<QLineEdit*>(control(QStringLiteral("BomStep"))), &QLineEdit::editingFinished, window(),
                    [this] { guard([this] { BomStep_EntryEnded(); }); });
 }

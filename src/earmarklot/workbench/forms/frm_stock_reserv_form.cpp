@@ -4,11 +4,11 @@
 
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/workbench/portal_toolbar.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/portal_toolbar.h"
 #include "hostapi/help.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
@@ -18,9 +18,9 @@
 #include "platform/values/values.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -67,9 +67,9 @@ constexpr DesignedButton kButtons[] = {
 // Commands whose work this window does; the others stay disabled until
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
-  static const QStringList built = {"tlbok", "tlbbatchpos", "tlblocal", "tlbsel", "tlbunsel", "tlbfilter",
-                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit",
-                                    "tlbprint", "tlbpre", "tlbexport", "tlbstock"};
+  static const QStringList built = {"tlbok",     "tlbbatchpos", "tlblocal", "tlbsel",         "tlbunsel",
+                                    "tlbfilter", "tlbrefresh",  "tlblm",    "tlbfiltersetup", "tlbhelp",
+                                    "tlbexit",   "tlbprint",    "tlbpre",   "tlbexport",      "tlbstock"};
   return built.contains(lowerKey);
 }
 
@@ -80,8 +80,8 @@ bool commandBuilt(const QString& lowerKey) {
 class StockReservForm::Window final : public QDialog {
  public:
   explicit Window(StockReservForm& form)
-      : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint),
         form_(&form) {}
 
   // The form has gone; the window waits for its deletion and hands nothing on.
@@ -192,7 +192,9 @@ void StockReservForm::buildWindow() {
   auto check = [&](QWidget* parent, const char* name, const char* caption) {
     return static_cast<QCheckBox*>(named(new QCheckBox(QString::fromUtf8(caption), parent), name));
   };
-  auto edit = [&](QWidget* parent, const char* name) { return static_cast<QLineEdit*>(named(new QLineEdit(parent), name)); };
+  auto edit = [&](QWidget* parent, const char* name) {
+    return static_cast<QLineEdit*>(named(new QLineEdit(parent), name));
+  };
   auto list = [&](QWidget* parent, const char* name) {
     hostapi::VouchList* g = hostapi::createVouchList(parent);
     g->widget()->setObjectName(QString::fromLatin1(name));
@@ -231,8 +233,12 @@ void StockReservForm::buildWindow() {
   // The upper bar: steps, default order, band collapse.
   QFrame* midTop = picture(window_, "picmidtop");
   midTop->setCursor(Qt::SizeVerCursor);
-  QObject::connect(button(midTop, "AllStepButton", "全阶预留"), &QPushButton::clicked, window_,
-                   [this] { guard([this] { ensureLoaded(); AllStepButton_Click(); }); });
+  QObject::connect(button(midTop, "AllStepButton", "全阶预留"), &QPushButton::clicked, window_, [this] {
+    guard([this] {
+      ensureLoaded();
+      AllStepButton_Click();
+    });
+  });
   button(midTop, "SigleStepButton", "单阶预留");
   button(midTop, "EndStepButton", "末阶预留");
   button(midTop, "ctlCommandButton1", "默认排序");

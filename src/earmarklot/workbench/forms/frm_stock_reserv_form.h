@@ -36,9 +36,22 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; class QsLogin; }
+namespace hostapi {
+class VouchList;
+class VouchListEvents;
+class VouchListEventFan;
+class ColumnSetService;
+class RefService;
+class QsLogin;
+}  // namespace hostapi
 
-namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class FilterSrv; }
+namespace hostapi {
+class VouchList;
+class VouchListEvents;
+class VouchListEventFan;
+class ColumnSetService;
+class FilterSrv;
+}  // namespace hostapi
 
 namespace earmarklot {
 
@@ -243,7 +256,6 @@ class StockReservForm final : public frmStockReserv {
   void PrintActiveList(const QString& command);
 
  private:
-
   // The run's data source and login; a run without them is an error.
   ReservationDataSource& workbenchSource() const;
   hostapi::QsLogin& workbenchLogin() const;

@@ -5,9 +5,9 @@
 
 #include "common/module/pass_over.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_rules.h"
-#include "earmarklot/session.h"
 #include "common/module/texts.h"
+#include "earmarklot/session.h"
+#include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -30,8 +30,8 @@ void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
   modsvc::step([&] {
     const std::shared_ptr<hostapi::Account> a = l ? l->GetAccount() : nullptr;
     if (!a) return;
-    account = {a->FormatQuanDecString(), a->QuanDecDgt(),    a->FormatNumDecString(),
-               a->NumDecDgt(),          a->FormatExchDecString(), a->ExchRateDecDgt()};
+    account = {a->FormatQuanDecString(), a->QuanDecDgt(),          a->FormatNumDecString(),
+               a->NumDecDgt(),           a->FormatExchDecString(), a->ExchRateDecDgt()};
     accountRead = true;
   });
   // The user-defined columns' digits are read once per window, at the
@@ -97,14 +97,22 @@ void StockReservForm::LoadDefineDigits(db::Connection& conn) {
 
 void StockReservForm::LoadCaptions() {
   static constexpr std::pair<const char*, const char*> kCaptions[] = {
-      {"KoLabel1", "Vela.ST.V870.00438"},       {"KoLabel2", "Vela.ST.V870.00439"},
-      {"KoLabel3", "Vela.ST.V870.00440"},       {"rReserve", "Vela.ST.V870.00443"},
-      {"rFree", "Vela.ST.V870.00445"},          {"ChkNl", "Vela.ST.V870.00444"},
-      {"AllStepButton", ""},                    {"SigleStepButton", "Vela.ST.V870.00431"},
-      {"EndStepButton", "Vela.ST.V870.00441"},  {"ctlCommandButton1", "Vela.ST.V870.00442"},
-      {"KoCheckBoxJG", "Vela.ST.V870.00460"},   {"KoCheckBoxFP", "Vela.ST.V870.00460"},
-      {"tlbStock:1", "Vela.ST.V870.00458"},     {"tlbStock:2", "Vela.ST.V870.00459"},
-      {"BtnDvDate", "Vela.ST.V870.00447"},      {"KoLabel4", "Vela.ST.V870.00535"},
+      {"KoLabel1", "Vela.ST.V870.00438"},
+      {"KoLabel2", "Vela.ST.V870.00439"},
+      {"KoLabel3", "Vela.ST.V870.00440"},
+      {"rReserve", "Vela.ST.V870.00443"},
+      {"rFree", "Vela.ST.V870.00445"},
+      {"ChkNl", "Vela.ST.V870.00444"},
+      {"AllStepButton", ""},
+      {"SigleStepButton", "Vela.ST.V870.00431"},
+      {"EndStepButton", "Vela.ST.V870.00441"},
+      {"ctlCommandButton1", "Vela.ST.V870.00442"},
+      {"KoCheckBoxJG", "Vela.ST.V870.00460"},
+      {"KoCheckBoxFP", "Vela.ST.V870.00460"},
+      {"tlbStock:1", "Vela.ST.V870.00458"},
+      {"tlbStock:2", "Vela.ST.V870.00459"},
+      {"BtnDvDate", "Vela.ST.V870.00447"},
+      {"KoLabel4", "Vela.ST.V870.00535"},
       {"ChkShowAll", "Vela.ST.V870.00555"},
   };
   for (const auto& [name, key] : kCaptions) {
@@ -115,12 +123,15 @@ void StockReservForm::LoadCaptions() {
       if (target.startsWith(QLatin1String("tlbStock:"))) {
         hostapi::ToolButton* stock = toolbar1_.Buttons.button(QStringLiteral("tlbStock"));
         const int item = target.mid(9).toInt();
-        if (stock && item <= static_cast<int>(stock->menus.size())) stock->menus[static_cast<std::size_t>(item - 1)].text = caption;
+        if (stock && item <= static_cast<int>(stock->menus.size()))
+          stock->menus[static_cast<std::size_t>(item - 1)].text = caption;
         return;
       }
       QWidget* w = control(target);
-      if (auto* label = qobject_cast<QLabel*>(w)) label->setText(caption);
-      else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
+      if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(caption);
+      else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(caption);
     });
   }
   modsvc::step([&] { refreshHostToolbar(); });

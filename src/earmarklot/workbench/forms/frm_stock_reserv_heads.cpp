@@ -5,14 +5,14 @@
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
-#include "earmarklot/mod_public.h"
-#include "earmarklot/source/reservation_data_source.h"
-#include "earmarklot/session.h"
 #include "common/module/texts.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -45,9 +45,8 @@ bool hasDataRow(const hostapi::VouchList& list) {
 qlonglong cellKey(const QString& cellText) {
   const std::optional<qlonglong> key = values::wholeId(cellText);
   if (!key)
-    throw KeyRefused(modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.BadKey"))
-                                 .arg(cellText)
-                                 .toStdString());
+    throw KeyRefused(
+        modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.BadKey")).arg(cellText).toStdString());
   return *key;
 }
 
@@ -85,7 +84,9 @@ hostapi::QsLogin& StockReservForm::workbenchLogin() const {
   return *l;
 }
 
-QString StockReservForm::userText(const char* key) const { return UserText(session().context, session().g_oLogin, key); }
+QString StockReservForm::userText(const char* key) const {
+  return UserText(session().context, session().g_oLogin, key);
+}
 
 bool StockReservForm::openRows(db::Recordset& rs, const QString& sql) const {
   try {
@@ -100,8 +101,8 @@ bool StockReservForm::openRows(db::Recordset& rs, const QString& sql) const {
 bool StockReservForm::loadHeadRows(db::Recordset& rs) {
   ReservationDataSource& source = workbenchSource();
   if (!profile_.rowsFromSource)
-    return openRows(rs, QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") +
-                            source.OrderHeadTable());
+    return openRows(
+        rs, QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") + source.OrderHeadTable());
   // A failed query shows as no heads; its text is not the clerk's concern
   // here, since an empty list says the same.
   try {
@@ -116,8 +117,8 @@ bool StockReservForm::loadHeadRows(db::Recordset& rs) {
 bool StockReservForm::LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids) {
   ReservationDataSource& source = workbenchSource();
   if (!profile_.rowsFromSource) {
-    const QString where =
-        ids.empty() ? QStringLiteral(" where 1=0 ") : QStringLiteral(" where id in (") + idList(ids) + QStringLiteral(")");
+    const QString where = ids.empty() ? QStringLiteral(" where 1=0 ")
+                                      : QStringLiteral(" where id in (") + idList(ids) + QStringLiteral(")");
     return openRows(rs, QStringLiteral("select ") + source.OrderBodyCols() + QStringLiteral(" from ") +
                             source.OrderBodyTable() + where);
   }

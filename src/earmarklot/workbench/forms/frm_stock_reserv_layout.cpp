@@ -5,17 +5,17 @@
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
 #include "earmarklot/mod_public.h"
-#include "earmarklot/workbench/portal_toolbar.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/portal_toolbar.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -72,12 +72,12 @@ void StockReservForm::bindToolbar() {
   toolbar1_.RefreshHost();
 }
 
-
 void StockReservForm::refreshLayoutInputs() {
   const Session& s = session();
   layout_.releaseMode = IsRelease();
   layout_.forMO = s.g_bForMO;
-  layout_.english = s.g_oLogin && s.g_oLogin->OldLogin() && layout::isEnglishRegion(s.g_oLogin->OldLogin()->LanguageRegion());
+  layout_.english =
+      s.g_oLogin && s.g_oLogin->OldLogin() && layout::isEnglishRegion(s.g_oLogin->OldLogin()->LanguageRegion());
   // The host toolbar is as high as it shows its buttons.
   layout_[Ctl::CTBCtrl1].rect.height = CTBCtrl1_->widget()->sizeHint().height() * kTwips;
   if (!window_->isMinimized()) {
@@ -104,8 +104,9 @@ void StockReservForm::ChkMx_Click() {
   // The stored height is read only when the box is ticked, and only by a
   // kind that keeps its layout.
   const bool registry = profile_.layoutInRegistry;
-  const QString stored =
-      value == 1 && registry ? GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")) : QString();
+  const QString stored = value == 1 && registry
+                             ? GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"))
+                             : QString();
   const std::optional<QString> toStore = layout::ChkMx_Click(layout_, value, stored);
   if (toStore && registry) SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), *toStore);
   applyLayout();
@@ -121,8 +122,8 @@ void StockReservForm::fitCaptions() {
                    std::max(layout_[Ctl::ChkShowAll].rect.width, neededWidth(control(QStringLiteral("ChkShowAll")))));
   // The show-zero strips are as high as their boxes need, and the grids
   // start below them.
-  const double strip = std::max(layout::kBottomStripHeight,
-                                control(QStringLiteral("KoCheckBoxJG"))->sizeHint().height() * kTwips);
+  const double strip =
+      std::max(layout::kBottomStripHeight, control(QStringLiteral("KoCheckBoxJG"))->sizeHint().height() * kTwips);
   for (const Ctl c : {Ctl::PictureJG, Ctl::KoCheckBoxJG, Ctl::PictureFP, Ctl::KoCheckBoxFP, Ctl::ChkShowAll})
     layout::setHeight(layout_, c, strip);
   // A row of controls from a left edge: each at least as wide as its
@@ -178,7 +179,8 @@ void StockReservForm::applyLayout() {
     x += width + 4;
   }
   // The strips that lie over a grid's upper edge stay in front of it.
-  for (const char* name : {"picDateSet", "PictureJG", "PictureFP", "ChkShowAll"}) control(QString::fromLatin1(name))->raise();
+  for (const char* name : {"picDateSet", "PictureJG", "PictureFP", "ChkShowAll"})
+    control(QString::fromLatin1(name))->raise();
 }
 
 }  // namespace earmarklot

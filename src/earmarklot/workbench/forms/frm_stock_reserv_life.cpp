@@ -6,23 +6,23 @@
 #include "common/module/messages.h"
 #include "common/module/pass_over.h"
 
-#include "earmarklot/workbench/frm_stock_reserv_rules.h"
-#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
-#include "earmarklot/mod_public.h"
-#include "earmarklot/workbench/portal_toolbar.h"
-#include "earmarklot/source/reservation_data_source.h"
-#include "earmarklot/session.h"
 #include "common/module/texts.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
+#include "earmarklot/workbench/frm_stock_reserv_rules.h"
+#include "earmarklot/workbench/portal_toolbar.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
-#include "platform/ui/window_fit.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
+#include "platform/ui/window_fit.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -52,9 +52,7 @@ W* as(QWidget* w) {
 
 // ---- public members -------------------------------------------------------
 
-bool StockReservForm::IsRelease() const {
-  return as<QRadioButton>(control(QStringLiteral("rFree")))->isChecked();
-}
+bool StockReservForm::IsRelease() const { return as<QRadioButton>(control(QStringLiteral("rFree")))->isChecked(); }
 
 void StockReservForm::ensureLoaded() {
   if (loaded_ || loading_ || unloaded_) return;
@@ -116,7 +114,7 @@ void StockReservForm::setWindowState(int state) { applyWindowState(state); }
 void StockReservForm::applyWindowState(int state) {
   window_->setWindowState(state == Workbench::kMinimised   ? Qt::WindowMinimized
                           : state == Workbench::kMaximised ? Qt::WindowMaximized
-                                                : Qt::WindowNoState);
+                                                           : Qt::WindowNoState);
 }
 
 void StockReservForm::Unload() {
@@ -176,8 +174,9 @@ void StockReservForm::Form_Load() {
   const QString language = l.OldLogin() ? l.OldLogin()->LanguageRegion() : QString();
   refreshLayoutInputs();
   fitCaptions();
-  for (const auto& [strip, box, pane] : {std::tuple{layout::Ctl::PictureJG, layout::Ctl::KoCheckBoxJG, layout::Ctl::picbottomLeft},
-                                         std::tuple{layout::Ctl::PictureFP, layout::Ctl::KoCheckBoxFP, layout::Ctl::picbottomright}}) {
+  for (const auto& [strip, box, pane] :
+       {std::tuple{layout::Ctl::PictureJG, layout::Ctl::KoCheckBoxJG, layout::Ctl::picbottomLeft},
+        std::tuple{layout::Ctl::PictureFP, layout::Ctl::KoCheckBoxFP, layout::Ctl::picbottomright}}) {
     modsvc::step([&] { layout::setWidth(layout_, strip, layout_[pane].rect.width); });
     modsvc::step([&] { layout::setWidth(layout_, box, layout_[pane].rect.width); });
   }
@@ -188,11 +187,11 @@ void StockReservForm::Form_Load() {
   // shows the bottom band in reserve mode as the box ticked would.
   // Handed-over production-order lines open on a run already made: its
   // stock and allocation rows are what the clerk checks before he saves.
-  const bool detail =
-      s.g_bForMO || !profile_.conditionControls ||
-      (profile_.layoutInRegistry &&
-       layout::applyStoredValues(layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
-                                 GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"))));
+  const bool detail = s.g_bForMO || !profile_.conditionControls ||
+                      (profile_.layoutInRegistry &&
+                       layout::applyStoredValues(
+                           layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
+                           GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"))));
   checkBox("ChkMx").setValue(detail ? 1 : 0);
   checkBox("ChkMx").setCaption(text("Vela.ST.V870.00712"));
   // 25, 26
@@ -315,7 +314,8 @@ void StockReservForm::Form_Unload() {
 
   if (loaded_) {
     if (!opened_.forProductionOrders && source)
-      modsvc::step([&] { source->SaveDefaultWhInfo(as<QLineEdit>(control(QStringLiteral("tWHCode")))->text().trimmed()); });
+      modsvc::step(
+          [&] { source->SaveDefaultWhInfo(as<QLineEdit>(control(QStringLiteral("tWHCode")))->text().trimmed()); });
     // The handed-over lines go while the account connection is still open:
     // ending the data source closes it.
     if (!opened_.handedOverTable.isEmpty())
@@ -327,12 +327,10 @@ void StockReservForm::Form_Unload() {
     source.reset();
     if (!opened_.forProductionOrders && profile_.layoutInRegistry) {
       const layout::StoredValues stored = layout::valuesToStore(layout_, checkBox("ChkMx").Value());
-      modsvc::step([&] {
-        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), stored.midHeight);
-      });
-      modsvc::step([&] {
-        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), stored.showBottom);
-      });
+      modsvc::step(
+          [&] { SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), stored.midHeight); });
+      modsvc::step(
+          [&] { SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), stored.showBottom); });
     }
   }
   for (const char* name : {"ListbottomLeft", "Listbottomright", "ListMid", "ListTopLeft", "ListtopRight"})

@@ -4,8 +4,8 @@
 
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
-#include "earmarklot/session.h"
 #include "common/module/texts.h"
+#include "earmarklot/session.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -117,7 +117,8 @@ void StockReservForm::rFree_Click() {
                           layout_[Ctl::picwhere].rect.height - layout_[Ctl::picMidBottom].rect.height -
                           (layout_[Ctl::picTop].visible ? layout_[Ctl::picTop].rect.height : 0.0) - 100;
     layout::setHeight(layout_, Ctl::picMid, height);
-    for (const Ctl c : {Ctl::picMidBottom, Ctl::picbottom, Ctl::picDateSet, Ctl::ChkMx}) layout::setVisible(layout_, c, false);
+    for (const Ctl c : {Ctl::picMidBottom, Ctl::picbottom, Ctl::picDateSet, Ctl::ChkMx})
+      layout::setVisible(layout_, c, false);
     applyLayout();
   } else {
     m_bSkipModeClick = true;

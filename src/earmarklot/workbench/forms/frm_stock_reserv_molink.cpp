@@ -55,7 +55,9 @@ db::BoundValue boundField(db::Recordset& rs, const QString& name, db::DataType t
 class MoLinkEvents final : public hostapi::VouchListEvents {
  public:
   explicit MoLinkEvents(StockReservForm& form) : form_(form) {}
-  void CurrentRowChanged() override { form_.guard([&] { form_.ListtopRight_LinkRowChanged(); }); }
+  void CurrentRowChanged() override {
+    form_.guard([&] { form_.ListtopRight_LinkRowChanged(); });
+  }
   void Browse(QString& retValue, int& row, int& col) override {
     form_.guard([&] { form_.ListtopRight_LinkBrowse(retValue, row, col); });
   }
@@ -80,9 +82,19 @@ void StockReservForm::wireDueDateAndLinks() {
   moLinkEvents_ = std::make_shared<MoLinkEvents>(*this);
   listenTo(QStringLiteral("ListtopRight"), moLinkEvents_.get());
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("BtnDvDate"))), &QPushButton::clicked, window(),
-                   [this] { guard([this] { ensureLoaded(); BtnDvDate_Click(); }); });
+                   [this] {
+                     guard([this] {
+                       ensureLoaded();
+                       BtnDvDate_Click();
+                     });
+                   });
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("cmdwh"))), &QPushButton::clicked, window(),
-                   [this] { guard([this] { ensureLoaded(); cmdwh_Click(); }); });
+                   [this] {
+                     guard([this] {
+                       ensureLoaded();
+                       cmdwh_Click();
+                     });
+                   });
 }
 
 bool StockReservForm::linkCellsOpen() const {
@@ -97,8 +109,9 @@ void StockReservForm::ListtopRight_LinkRowChanged() {
   lines.LockCell(lock, kMoSeq, row);
 }
 
-StockReservForm::MoDetailQuery StockReservForm::getMoDetailSql(const QString& sMocode, const QString& sMoseq, const QString& sSoType,
-                                              const QString& sSoDid, bool bound) const {
+StockReservForm::MoDetailQuery StockReservForm::getMoDetailSql(const QString& sMocode, const QString& sMoseq,
+                                                               const QString& sSoType, const QString& sSoDid,
+                                                               bool bound) const {
   MoDetailQuery q;
   auto value = [&](const QString& text, std::optional<int> number) {
     if (!bound) return values::sqlLiteral(text);
@@ -151,10 +164,10 @@ QString StockReservForm::getOrderInfo(const QString& sKeyId) const {
   db::Recordset rs;
   if (key) {
     ReservationDataSource& source = workbenchSource();
-    rs = db::openText(session().g_oLogin->AccountConnection(),
-                      QStringLiteral("select cdemandid from ") + source.OrderBodyTable() +
-                          QStringLiteral(" where keyid = ?"),
-                      {{QString(), *key, db::DataType::Integer}});
+    rs = db::openText(
+        session().g_oLogin->AccountConnection(),
+        QStringLiteral("select cdemandid from ") + source.OrderBodyTable() + QStringLiteral(" where keyid = ?"),
+        {{QString(), *key, db::DataType::Integer}});
   }
   if (!key || workbench::noRows(rs))
     throw com::Error(QStringLiteral("getOrderInfo:") + userText(kNoOrderLineKey), kNoOrderLineError);
@@ -175,9 +188,9 @@ void StockReservForm::ListtopRight_LinkBrowse(QString& retValue, int row, int co
   service->setWeb(false);
   service->setFillText(lines.TextMatrix(row, kMoCode));
   service->setFilterSQL(QString(q.where).replace(QStringLiteral("i.iid"), QStringLiteral("iid")));
-  service->setMetaXML(QStringLiteral(
-      "<Ref><RefSet   bMultiSel='0' bAuth='0'  /><RefColSet cancelOrderby='{all}'  "
-      "mustSelectColumns='free1,free2,free3,free4,free5,free6,free7,free8,free9,free10'/></Ref>"));
+  service->setMetaXML(
+      QStringLiteral("<Ref><RefSet   bMultiSel='0' bAuth='0'  /><RefColSet cancelOrderby='{all}'  "
+                     "mustSelectColumns='free1,free2,free3,free4,free5,free6,free7,free8,free9,free10'/></Ref>"));
   std::shared_ptr<db::Recordset> first;
   std::shared_ptr<db::Recordset> chosen;
   QString error;
@@ -189,12 +202,15 @@ void StockReservForm::ListtopRight_LinkBrowse(QString& retValue, int row, int co
   if (!chosen || workbench::noRows(*chosen)) return;
   chosen->MoveFirst();
   const std::optional<int> key = wholeOf(keyText);
-  if (!key) throw std::runtime_error(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText).toStdString());
+  if (!key)
+    throw std::runtime_error(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText).toStdString());
   db::executeText(session().g_oLogin->AccountConnection(),
                   QStringLiteral("update ") + workbenchSource().OrderBodyTable() +
                       QStringLiteral(" set mocode = ?, moseq = ?, modid = ? where keyid = ?"),
-                  {boundField(*chosen, kMoCode, db::DataType::VarWChar), boundField(*chosen, kMoSeq, db::DataType::Integer),
-                   boundField(*chosen, kMoDId, db::DataType::Integer), {QString(), *key, db::DataType::Integer}});
+                  {boundField(*chosen, kMoCode, db::DataType::VarWChar),
+                   boundField(*chosen, kMoSeq, db::DataType::Integer),
+                   boundField(*chosen, kMoDId, db::DataType::Integer),
+                   {QString(), *key, db::DataType::Integer}});
   lines.setTextMatrix(row, kMoCode, fieldText(*chosen, kMoCode));
   lines.setTextMatrix(row, kMoSeq, fieldText(*chosen, kMoSeq));
   lines.setTextMatrix(row, kMoDId, fieldText(*chosen, kMoDId));
@@ -223,22 +239,23 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
 
   if (column == kMoCode) {
     if (typed.isEmpty()) {
-      db::executeText(conn, QStringLiteral("update ") + table +
-                                QStringLiteral(" set mocode = N'', moseq = null, modid = null where keyid = ?"),
+      db::executeText(conn,
+                      QStringLiteral("update ") + table +
+                          QStringLiteral(" set mocode = N'', moseq = null, modid = null where keyid = ?"),
                       {keyValue});
       for (const QString& c : {kMoCode, kMoSeq, kMoDId}) lines.setTextMatrix(row, c, QString());
       newValue.clear();
       return;
     }
     const QString seq = lines.TextMatrix(row, kMoSeq).trimmed();
-    const std::optional<MoLine> line = findMoLine(typed, seq, lines.TextMatrix(row, QStringLiteral("idemandtype")),
-                                                  getOrderInfo(keyText));
+    const std::optional<MoLine> line =
+        findMoLine(typed, seq, lines.TextMatrix(row, QStringLiteral("idemandtype")), getOrderInfo(keyText));
     if (!line) return refuse(kBadMoCodeKey);
     const bool withLine = wholeOf(seq).value_or(0) != 0;
     if (withLine) {
-      db::executeText(conn, QStringLiteral("update ") + table + QStringLiteral(" set mocode = ?, modid = ? where keyid = ?"),
-                      {{QString(), line->code, db::DataType::VarWChar}, {QString(), line->modid, db::DataType::Integer},
-                       keyValue});
+      db::executeText(
+          conn, QStringLiteral("update ") + table + QStringLiteral(" set mocode = ?, modid = ? where keyid = ?"),
+          {{QString(), line->code, db::DataType::VarWChar}, {QString(), line->modid, db::DataType::Integer}, keyValue});
       lines.setTextMatrix(row, kMoDId, QString::number(line->modid));
     } else {
       db::executeText(conn, QStringLiteral("update ") + table + QStringLiteral(" set mocode = ? where keyid = ?"),
@@ -251,8 +268,9 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
 
   // The line number.
   if (typed.isEmpty()) {
-    db::executeText(conn, QStringLiteral("update ") + table + QStringLiteral(" set moseq = null, modid = null where keyid = ?"),
-                    {keyValue});
+    db::executeText(
+        conn, QStringLiteral("update ") + table + QStringLiteral(" set moseq = null, modid = null where keyid = ?"),
+        {keyValue});
     lines.setTextMatrix(row, kMoSeq, QString());
     lines.setTextMatrix(row, kMoDId, QString());
     newValue.clear();
@@ -263,11 +281,12 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
   // A line number names one line: a whole number from 1 up.
   const std::optional<int> seq = wholeOf(typed);
   if (!seq || *seq < 1) return refuse(kBadMoSeqKey);
-  const std::optional<MoLine> line = findMoLine(code, QString::number(*seq),
-                                                lines.TextMatrix(row, QStringLiteral("idemandtype")), getOrderInfo(keyText));
+  const std::optional<MoLine> line = findMoLine(
+      code, QString::number(*seq), lines.TextMatrix(row, QStringLiteral("idemandtype")), getOrderInfo(keyText));
   if (!line) return refuse(kBadMoSeqKey);
-  db::executeText(conn, QStringLiteral("update ") + table + QStringLiteral(" set moseq = ?, modid = ? where keyid = ?"),
-                  {{QString(), *seq, db::DataType::Integer}, {QString(), line->modid, db::DataType::Integer}, keyValue});
+  db::executeText(
+      conn, QStringLiteral("update ") + table + QStringLiteral(" set moseq = ?, modid = ? where keyid = ?"),
+      {{QString(), *seq, db::DataType::Integer}, {QString(), line->modid, db::DataType::Integer}, keyValue});
   lines.setTextMatrix(row, kMoSeq, QString::number(*seq));
   lines.setTextMatrix(row, kMoDId, QString::number(line->modid));
   newValue = QString::number(*seq);

@@ -3,9 +3,9 @@
 
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 
-#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench/forms/frm_stock_reserv_work.h"
 #include "earmarklot/workbench/workbench_output.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
@@ -14,10 +14,7 @@
 #include <QDate>
 
 namespace earmarklot {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void StockReservForm::PrintActiveList(const QString& command) {
   const auto text = [this](const char* key) { return userText(key); };

@@ -5,8 +5,9 @@
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
-#include "common/module/texts.h"
 #include "common/module/pass_over.h"
+#include "common/module/texts.h"
+#include "common/sql/statements.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "earmarklot/source/reservation_data_source.h"
@@ -15,7 +16,6 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
-#include "common/sql/statements.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"

@@ -21,7 +21,6 @@
 namespace earmarklot {
 namespace {
 
-
 bool ticked(QWidget* box) { return static_cast<QCheckBox*>(box)->isChecked(); }
 
 // The level typed in the level box: a whole number from 0 up, or none.
@@ -52,7 +51,8 @@ void StockReservForm::SigleStepButton_Click() {
     if (ReservationStepRunner(5, 0)) session().g_iLastStep = 5;
     return;
   }
-  const std::optional<int> level = bomLevel(static_cast<QLineEdit*>(control(QStringLiteral("BomStep")))->text().trimmed());
+  const std::optional<int> level =
+      bomLevel(static_cast<QLineEdit*>(control(QStringLiteral("BomStep")))->text().trimmed());
   if (!level) {
     ShowMessage(userText("Vela.ST.V870.00432"), ui::Information);
     return;

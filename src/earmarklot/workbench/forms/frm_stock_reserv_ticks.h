@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/db/fwd.h"
-namespace hostapi { class QsLogin; class VouchList; }
+namespace hostapi {
+class QsLogin;
+class VouchList;
+}  // namespace hostapi
 
 namespace earmarklot {
 

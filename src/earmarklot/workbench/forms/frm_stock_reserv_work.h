@@ -7,8 +7,8 @@
 #include "earmarklot/workbench/forms/frm_stock_reserv_ticks.h"
 
 #include "earmarklot/mod_public.h"
-#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"

@@ -19,8 +19,9 @@ int decimalsOf(const QString& value, const QString& what) {
   bool ok = false;
   const int n = value.trimmed().toInt(&ok);
   if (!ok || n < 0)
-    throw std::runtime_error(
-        QStringLiteral("The account option %1 (\"%2\") is not a number of decimal places.").arg(what, value).toStdString());
+    throw std::runtime_error(QStringLiteral("The account option %1 (\"%2\") is not a number of decimal places.")
+                                 .arg(what, value)
+                                 .toStdString());
   return n;
 }
 
@@ -42,10 +43,10 @@ int Account::loadQuantityPlaces(db::Connection& connection) {
 std::shared_ptr<Account> Account::load(db::Connection& connection) {
   std::shared_ptr<Account> a(new Account());
   // cValue, else cDefault.
-  const auto options = sql::rows(connection,
-                                 QStringLiteral("select cSysID, cID, cName, case when isnull(cValue, N'') = N'' "
-                                                "then isnull(cDefault, N'') else cValue end from accinformation "
-                                                "order by cSysID, cID"));
+  const auto options =
+      sql::rows(connection, QStringLiteral("select cSysID, cID, cName, case when isnull(cValue, N'') = N'' "
+                                           "then isnull(cDefault, N'') else cValue end from accinformation "
+                                           "order by cSysID, cID"));
   QHash<int, QString> aaById;
   for (const auto& row : options) {
     const QString sys = row[0].toString();
@@ -58,7 +59,8 @@ std::shared_ptr<Account> Account::load(db::Connection& connection) {
   auto required = [&](int id) {
     const auto it = aaById.constFind(id);
     if (it == aaById.constEnd())
-      throw std::runtime_error(QStringLiteral("The account has no option AA %1 (decimal places).").arg(id).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The account has no option AA %1 (decimal places).").arg(id).toStdString());
     return decimalsOf(it.value(), QStringLiteral("AA %1").arg(id));
   };
   a->quan_ = required(19);

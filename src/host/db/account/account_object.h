@@ -67,7 +67,8 @@ class Account final : public hostapi::Account {
   int price_ = 2;
   QHash<QString, QString> bySystemAndName_;  // lower(cSysID + cName) -> value
   QHash<QString, QString> byName_;
-  QHash<QString, QVariant> checks_;          // lower(cAuthKind) -> bControl           // lower(cName) -> value (the first system's, by id order)
+  QHash<QString, QVariant>
+      checks_;  // lower(cAuthKind) -> bControl           // lower(cName) -> value (the first system's, by id order)
 };
 
 }  // namespace host

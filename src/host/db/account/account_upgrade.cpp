@@ -6,13 +6,13 @@
 #include "platform/tsql/translator_version.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <algorithm>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -75,7 +75,8 @@ void checkOrder(const std::vector<SchemaStep>& steps) {
   std::vector<NumberedStep> numbered;
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].version < 1 || !steps[i].apply || (i > 0 && steps[i].version < steps[i - 1].version))
-      throw std::logic_error("The schema steps must be numbered from 1 and be in the order of their numbers, each with its work.");
+      throw std::logic_error(
+          "The schema steps must be numbered from 1 and be in the order of their numbers, each with its work.");
     numbered.push_back({steps[i].version, steps[i].name});
   }
   checkRuns(numbered);
@@ -84,7 +85,8 @@ void checkOrder(const std::vector<SchemaStep>& steps) {
 int lastVersion(const std::vector<SchemaStep>& steps) { return steps.empty() ? 0 : steps.back().version; }
 
 bool recordsSteps(db::Connection& connection) {
-  return sql::scalar(connection, QStringLiteral("select case when object_id(N'WS_SchemaStep') is null then 0 else 1 end"))
+  return sql::scalar(connection,
+                     QStringLiteral("select case when object_id(N'WS_SchemaStep') is null then 0 else 1 end"))
              .toInt() == 1;
 }
 
@@ -209,8 +211,7 @@ std::vector<StepScript> orderStepScripts(const QStringList& files) {
   std::vector<size_t> order(scripts.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return scripts[a].version != scripts[b].version ? scripts[a].version < scripts[b].version
-                                                    : shown[a] < shown[b];
+    return scripts[a].version != scripts[b].version ? scripts[a].version < scripts[b].version : shown[a] < shown[b];
   });
   std::vector<StepScript> sorted;
   std::vector<NumberedStep> numbered;
@@ -357,7 +358,8 @@ void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& s
   // and each view is translated when the views it reads are made.
   QStringList drops;
   QStringList makes;
-  for (auto v = views.rbegin(); v != views.rend(); ++v) drops << QStringLiteral("drop view if exists [%1]").arg(v->name);
+  for (auto v = views.rbegin(); v != views.rend(); ++v)
+    drops << QStringLiteral("drop view if exists [%1]").arg(v->name);
   for (const ViewScript& v : views) makes << v.sql;
   try {
     if (!views.empty()) {
@@ -386,7 +388,8 @@ void applySchemaSteps(db::Connection& connection, int from, int upTo, const std:
   }
 }
 
-SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountId, const std::vector<SchemaStep>& steps) {
+SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountId,
+                             const std::vector<SchemaStep>& steps) {
   checkOrder(steps);
   std::set<int> known;
   for (const SchemaStep& step : steps) known.insert(step.version);
@@ -415,7 +418,8 @@ SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountI
     // The account's registration row is the upgrade's lock: a second program
     // opening the account waits here (on SQLite the transaction itself
     // waits), then reads the steps the first one left.
-    sql::rows(connection, QStringLiteral("select cAcc_Id from KoSystem..Ua_Account with (updlock) where cAcc_Id = @acc"),
+    sql::rows(connection,
+              QStringLiteral("select cAcc_Id from KoSystem..Ua_Account with (updlock) where cAcc_Id = @acc"),
               {{QStringLiteral("@acc"), accountId}});
     look();
     if (result.newer || (!missing && !staleViews)) return;

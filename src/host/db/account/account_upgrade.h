@@ -108,8 +108,7 @@ int accountTranslatorVersion(db::Connection& connection);
 // T-SQL with this program's translator, and records the translator's version
 // when the account has the table for it; inside the caller's transaction.
 // Throws std::runtime_error with the failing statement's error.
-void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& steps = schemaSteps(),
-                    int upTo = -1);
+void writeViewsAnew(db::Connection& connection, const std::vector<SchemaStep>& steps = schemaSteps(), int upTo = -1);
 
 // Takes the steps numbered above `from` up to `upTo` (every one when
 // negative) and records each, inside the caller's transaction. For a new
@@ -121,10 +120,10 @@ void applySchemaSteps(db::Connection& connection, int from, int upTo = -1,
                       const std::vector<SchemaStep>& steps = schemaSteps());
 
 struct SchemaUpgrade {
-  int from = 0;        // the account's version as it was found
-  int to = 0;          // as it is now
-  bool newer = false;  // the account is newer than `steps` or its views than
-                       // the translator: left as it was
+  int from = 0;               // the account's version as it was found
+  int to = 0;                 // as it is now
+  bool newer = false;         // the account is newer than `steps` or its views than
+                              // the translator: left as it was
   bool viewsWritten = false;  // the views were written anew
 };
 

@@ -61,7 +61,8 @@ QString expandScript(const QString& script) {
   QStringList copies;
   for (const QString& value : values) {
     if (!plainName.match(value).hasMatch())
-      throw std::runtime_error(QStringLiteral("The foreach value \"%1\" is not a plain name.").arg(value).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The foreach value \"%1\" is not a plain name.").arg(value).toStdString());
     copies << QString(body).replace(placeholder, value);
   }
   return copies.join(QLatin1Char('\n'));

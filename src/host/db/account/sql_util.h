@@ -15,9 +15,9 @@ namespace host::sql {
 using accountsql::Arg;
 using accountsql::Args;
 using accountsql::exec;
+using accountsql::inTransaction;
 using accountsql::rows;
 using accountsql::scalar;
-using accountsql::inTransaction;
 
 // A script split into batches at lines holding only "GO".
 QStringList batches(const QString& script);

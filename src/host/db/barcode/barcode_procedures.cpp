@@ -13,11 +13,11 @@ namespace {
 // The codes packed in a box, as the barcode view shows them, in their order
 // in the box. A retired code is not among them.
 void expandBox(db::Connection& conn, db::ProcedureArgs& args) {
-  db::Recordset contents = db::openText(
-      conn,
-      QStringLiteral("select * from v_zr_barcodemain where cboxcode = ? and isnull(cnousemaker,'') = '' "
-                     "order by irowno, barcode"),
-      db::positional({args.value(QStringLiteral("@cBoxCode"))}));
+  db::Recordset contents =
+      db::openText(conn,
+                   QStringLiteral("select * from v_zr_barcodemain where cboxcode = ? and isnull(cnousemaker,'') = '' "
+                                  "order by irowno, barcode"),
+                   db::positional({args.value(QStringLiteral("@cBoxCode"))}));
   args.resultSets().push_back(db::resultSetOf(contents));
 }
 

@@ -115,8 +115,9 @@ bool isAncestor(const ExplosionRequest& request, const std::vector<BomNode>& nod
 
 std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source) {
   if (!request.date.isValid())
-    throw std::runtime_error(
-        QStringLiteral("The bill of materials of %1 has no date to be valid at.").arg(request.rootInvCode).toStdString());
+    throw std::runtime_error(QStringLiteral("The bill of materials of %1 has no date to be valid at.")
+                                 .arg(request.rootInvCode)
+                                 .toStdString());
   std::vector<BomNode> nodes;
   std::vector<Parent> level{{-1, request.rootPartId, request.qty}};
   for (int depth = 1; !level.empty(); ++depth) {

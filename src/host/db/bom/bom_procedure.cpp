@@ -25,8 +25,8 @@ const QString kColumns = QStringLiteral(
 constexpr int kColumnCount = 27;
 
 void appendRow(QVariantList& args, const BomNode& n, int offset) {
-  args << n.autoId + offset << (n.parentAutoId == 0 ? 0 : n.parentAutoId + offset) << n.level
-       << n.line.opComponentId << n.line.componentPartId << n.line.invCode;
+  args << n.autoId + offset << (n.parentAutoId == 0 ? 0 : n.parentAutoId + offset) << n.level << n.line.opComponentId
+       << n.line.componentPartId << n.line.invCode;
   for (int k = 0; k < 10; ++k) args << n.line.free.value(k);
   args << n.line.baseQtyN << n.line.baseQtyD << n.line.compScrap << n.line.fvFlag << n.quantity.useQty
        << n.quantity.cqty << n.demand.soType << n.demand.soDId << n.demand.soCode << n.line.policy << 1;
@@ -88,7 +88,8 @@ void Usp_BO_GetCompQtyEx(db::Connection& connection) {
       throw;
     } catch (const std::runtime_error& e) {
       // The caller sees the refusal as the procedure's error, as any other.
-      throw db::Error(QString::fromStdString(e.what()), QStringLiteral("exec ") + QString::fromLatin1(kCompQtyProcedure));
+      throw db::Error(QString::fromStdString(e.what()),
+                      QStringLiteral("exec ") + QString::fromLatin1(kCompQtyProcedure));
     }
   }
   int offset = 0;

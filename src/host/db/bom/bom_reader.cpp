@@ -40,13 +40,13 @@ double number(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 std::vector<BomVersion> AccountBomSource::versionsOf(const std::vector<int>& parentPartIds) {
   std::vector<BomVersion> out;
   if (parentPartIds.empty()) return out;
-  db::Recordset rs = db::openText(
-      connection_,
-      QStringLiteral("select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate from bom_bom b "
-                     "inner join bom_parent p on p.BomId = b.BomId "
-                     "where b.bomtype = 1 and b.status = 3 and p.ParentId in (%1) order by b.BomId")
-          .arg(idMarks(parentPartIds)),
-      idValues(parentPartIds));
+  db::Recordset rs =
+      db::openText(connection_,
+                   QStringLiteral("select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate from bom_bom b "
+                                  "inner join bom_parent p on p.BomId = b.BomId "
+                                  "where b.bomtype = 1 and b.status = 3 and p.ParentId in (%1) order by b.BomId")
+                       .arg(idMarks(parentPartIds)),
+                   idValues(parentPartIds));
   if (rs.State() == db::adStateClosed) return out;
   for (; !rs.Eof(); rs.MoveNext())
     out.push_back({whole(rs.Fields(0).Value()), whole(rs.Fields(1).Value()), values::dateOf(rs.Fields(2).Value()),
@@ -96,8 +96,8 @@ int partOf(db::Connection& connection, const QString& invCode, const QStringList
     where += QStringLiteral(" and isnull(Free%1, N'') = isnull(?, N'')").arg(k + 1);
     args << (k < free.size() ? free[k] : QString());
   }
-  db::Recordset rs = db::openText(connection, QStringLiteral("select min(PartId) from bas_part where ") + where,
-                                  db::positional(args));
+  db::Recordset rs =
+      db::openText(connection, QStringLiteral("select min(PartId) from bas_part where ") + where, db::positional(args));
   if (rs.State() == db::adStateClosed || rs.Eof()) return 0;
   return whole(rs.Fields(0).Value());
 }

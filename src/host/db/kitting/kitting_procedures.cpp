@@ -122,8 +122,9 @@ class KitRowWriter {
   db::Command command(int rows) const {
     const QString marks =
         QLatin1Char('(') + QStringList(width_, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString text = QStringLiteral("insert into %1 (%2) values %3")
-                             .arg(table_, columns_.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
+    const QString text =
+        QStringLiteral("insert into %1 (%2) values %3")
+            .arg(table_, columns_.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
     return db::textCommand(connection_, text, db::BoundValues(static_cast<std::size_t>(rows * width_)));
   }
 
@@ -141,8 +142,8 @@ struct KitTake {
   double free = 0;
 };
 
-KitTake kitTakeStock(KitPool& pool, int soType, const QString& soDId, int partId, double need, bool lpItem,
-                     bool lpFree, bool consume) {
+KitTake kitTakeStock(KitPool& pool, int soType, const QString& soDId, int partId, double need, bool lpItem, bool lpFree,
+                     bool consume) {
   KitTake take;
   if (need <= 0) return take;
   auto own = pool.find({soType, soDId, partId});
@@ -181,7 +182,8 @@ std::pair<int, QString> kitTrackedDemand(int parentType, const QString& soDId, c
       if (style == 1) return {parentType, soCode};
       if (style == 3) return {4, demandClass};
       break;
-    default: break;
+    default:
+      break;
   }
   return {0, QString()};
 }
@@ -207,10 +209,11 @@ int kitOrderLockType(int kind) { return kind == 5 ? 7 : kind == 4 ? 8 : 0; }
 KitPool kitReadPool(db::Connection& connection, const QString& poolTable) {
   KitPool pool;
   db::Recordset rs = db::openText(
-      connection, QStringLiteral("select isnull(Sotype,0), isnull(sodid,''), Partid, lpPE, LPQTY, FREEQTY from %1")
-                      .arg(poolTable));
+      connection,
+      QStringLiteral("select isnull(Sotype,0), isnull(sodid,''), Partid, lpPE, LPQTY, FREEQTY from %1").arg(poolTable));
   for (; !rs.Eof(); rs.MoveNext()) {
-    KitPoolRow& row = pool[{rs.Fields(0).Value().toInt(), values::text(rs.Fields(1).Value()), rs.Fields(2).Value().toInt()}];
+    KitPoolRow& row =
+        pool[{rs.Fields(0).Value().toInt(), values::text(rs.Fields(1).Value()), rs.Fields(2).Value().toInt()}];
     row.lppe = values::text(rs.Fields(3).Value());
     row.lp += rs.Fields(4).Value().toDouble();
     row.free += rs.Fields(5).Value().toDouble();
@@ -225,9 +228,9 @@ void kitWritePool(db::Connection& connection, const QString& poolTable, const Ki
   int id = 0;
   for (const auto& [key, row] : pool)
     rows.push_back({++id, std::get<0>(key), std::get<1>(key), std::get<2>(key), row.lppe, row.lp, row.free});
-  kitInsertRows(connection, poolTable, {QStringLiteral("id"), QStringLiteral("Sotype"), QStringLiteral("sodid"),
-                                        QStringLiteral("Partid"), QStringLiteral("lpPE"), QStringLiteral("LPQTY"),
-                                        QStringLiteral("FREEQTY")},
+  kitInsertRows(connection, poolTable,
+                {QStringLiteral("id"), QStringLiteral("Sotype"), QStringLiteral("sodid"), QStringLiteral("Partid"),
+                 QStringLiteral("lpPE"), QStringLiteral("LPQTY"), QStringLiteral("FREEQTY")},
                 rows);
 }
 
@@ -273,7 +276,8 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
       if (!d.soDId.isEmpty()) demandKeys.insert({d.soType, d.soDId});
       // The demands its components may be tracked to as well.
       for (int style = 1; style <= 3; ++style) {
-        const auto key = kitTrackedDemand(d.soType, d.soDId, values::text(rs.Fields(8).Value()), rs.Fields(9).Value(), style);
+        const auto key =
+            kitTrackedDemand(d.soType, d.soDId, values::text(rs.Fields(8).Value()), rs.Fields(9).Value(), style);
         if (key.first != 0) demandKeys.insert(key);
       }
       demands.push_back(d);
@@ -284,13 +288,12 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
   KitPool stock;
   {
     db::Recordset rs = db::openText(
-        connection,
-        QStringLiteral("select s.ItemId, max(s.cInvCode), s.isotype, s.isodid, "
-                       "sum(isnull(s.iQuantity,0) - isnull(s.fStopQuantity,0)), max(i.cSRPolicy) "
-                       "from CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode "
-                       "left join Inventory i on i.cInvCode = s.cInvCode "
-                       "where isnull(w.bInAvailCalcu,1) = 1 %1 group by s.ItemId, s.isotype, s.isodid")
-            .arg(whClause));
+        connection, QStringLiteral("select s.ItemId, max(s.cInvCode), s.isotype, s.isodid, "
+                                   "sum(isnull(s.iQuantity,0) - isnull(s.fStopQuantity,0)), max(i.cSRPolicy) "
+                                   "from CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode "
+                                   "left join Inventory i on i.cInvCode = s.cInvCode "
+                                   "where isnull(w.bInAvailCalcu,1) = 1 %1 group by s.ItemId, s.isotype, s.isodid")
+                        .arg(whClause));
     for (; !rs.Eof(); rs.MoveNext()) {
       const int part = rs.Fields(0).Value().toInt();
       const int soType = rs.Fields(2).Value().toInt();
@@ -313,11 +316,12 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
   // demand's pool.
   {
     db::Recordset rs = db::openText(
-        connection, QStringLiteral("select s.itemid, max(s.cinvcode), s.isotype, s.isodid, sum(isnull(s.iquantity,0)), "
-                                   "max(i.cSRPolicy) from ST_PELockedSum s inner join Warehouse w on w.cWhCode = s.cwhcode "
-                                   "left join Inventory i on i.cInvCode = s.cinvcode "
-                                   "where isnull(w.bInAvailCalcu,1) = 1 %1 group by s.itemid, s.isotype, s.isodid")
-                        .arg(whClause));
+        connection,
+        QStringLiteral("select s.itemid, max(s.cinvcode), s.isotype, s.isodid, sum(isnull(s.iquantity,0)), "
+                       "max(i.cSRPolicy) from ST_PELockedSum s inner join Warehouse w on w.cWhCode = s.cwhcode "
+                       "left join Inventory i on i.cInvCode = s.cinvcode "
+                       "where isnull(w.bInAvailCalcu,1) = 1 %1 group by s.itemid, s.isotype, s.isodid")
+            .arg(whClause));
     for (; !rs.Eof(); rs.MoveNext()) {
       const int part = rs.Fields(0).Value().toInt();
       const double qty = rs.Fields(4).Value().toDouble();
@@ -336,10 +340,11 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
     const bool production = lockType == 7;
     db::Recordset rs = db::openText(
         connection,
-        QStringLiteral("select s.itemid, max(s.cinvcode), convert(nvarchar(40), a.%1), sum(isnull(s.iquantity,0)) "
-                       "from ST_PELockedSum s inner join Warehouse w on w.cWhCode = s.cwhcode inner join %2 a on "
-                       "convert(nvarchar(40), a.%3) = s.isodid where s.isotype = %4 and isnull(w.bInAvailCalcu,1) = 1 %5 "
-                       "group by s.itemid, a.%1")
+        QStringLiteral(
+            "select s.itemid, max(s.cinvcode), convert(nvarchar(40), a.%1), sum(isnull(s.iquantity,0)) "
+            "from ST_PELockedSum s inner join Warehouse w on w.cWhCode = s.cwhcode inner join %2 a on "
+            "convert(nvarchar(40), a.%3) = s.isodid where s.isotype = %4 and isnull(w.bInAvailCalcu,1) = 1 %5 "
+            "group by s.itemid, a.%1")
             .arg(production ? QStringLiteral("MoDId") : QStringLiteral("MODetailsID"),
                  production ? QStringLiteral("mom_moallocate") : QStringLiteral("OM_MOMaterials"),
                  production ? QStringLiteral("AllocateId") : QStringLiteral("MOMaterialsID"))
@@ -369,10 +374,11 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
                        std::get<0>(key), std::get<1>(key), row.invCode, std::get<2>(key), row.lp, row.free});
   }
   db::executeText(connection, QStringLiteral("delete from %1").arg(use));
-  kitInsertRows(connection, use,
-                {QStringLiteral("cSoCode"), QStringLiteral("isodid"), QStringLiteral("sotype"), QStringLiteral("sodid"),
-                 QStringLiteral("invcode"), QStringLiteral("partid"), QStringLiteral("LPQTY"), QStringLiteral("FREEQTY")},
-                useRows);
+  kitInsertRows(
+      connection, use,
+      {QStringLiteral("cSoCode"), QStringLiteral("isodid"), QStringLiteral("sotype"), QStringLiteral("sodid"),
+       QStringLiteral("invcode"), QStringLiteral("partid"), QStringLiteral("LPQTY"), QStringLiteral("FREEQTY")},
+      useRows);
 
   // The demand lines take their stock in priority order.
   const bool consumes = call.kind <= 3;
@@ -388,9 +394,10 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
                   QStringLiteral("if object_id('tempdb..#kit_parent_take') is not null drop table #kit_parent_take"));
   db::executeText(connection, QStringLiteral("create table #kit_parent_take (Priority int, LPQty decimal(30,10), "
                                              "FreeQty decimal(30,10), NetQty decimal(30,10))"));
-  kitInsertRows(connection, QStringLiteral("#kit_parent_take"),
-                {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
-                takes);
+  kitInsertRows(
+      connection, QStringLiteral("#kit_parent_take"),
+      {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
+      takes);
   db::executeText(connection, QStringLiteral("update t set LPQty = p.LPQty, FreeQty = p.FreeQty, NetQty = p.NetQty "
                                              "from %1 t inner join #kit_parent_take p on p.Priority = t.Priority")
                                   .arg(demand));
@@ -416,15 +423,34 @@ struct KitBomLine {
 // The source columns the explosion reads, by their position in the source
 // row (-1 for one the source table does not have), resolved once per call.
 enum KitSourceColumn {
-  kSrcPriority, kSrcId, kSrcBomId, kSrcModId, kSrcPrtDemandQty, kSrcNetQty, kSrcParentScrap, kSrcSoType,
-  kSrcSoDId, kSrcSoCode, kSrcSoSeq, kSrcSuperPartId, kSrcParentPartId, kSrcParentInvCode, kSrcParentPath,
-  kSrcDemandCode, kSrcBillDate, kSrcCSoCode, kSrcISoDId, kSrcDetailsDemandCode, kSrcColumnCount
+  kSrcPriority,
+  kSrcId,
+  kSrcBomId,
+  kSrcModId,
+  kSrcPrtDemandQty,
+  kSrcNetQty,
+  kSrcParentScrap,
+  kSrcSoType,
+  kSrcSoDId,
+  kSrcSoCode,
+  kSrcSoSeq,
+  kSrcSuperPartId,
+  kSrcParentPartId,
+  kSrcParentInvCode,
+  kSrcParentPath,
+  kSrcDemandCode,
+  kSrcBillDate,
+  kSrcCSoCode,
+  kSrcISoDId,
+  kSrcDetailsDemandCode,
+  kSrcColumnCount
 };
 
 constexpr const char* kKitSourceNames[kSrcColumnCount] = {
-    "priority", "id",       "bomid",       "modid",        "iprtdemandqty", "netqty",        "parentscrap",
-    "sotype",   "sodid",    "socode",      "soseq",        "superpartid",   "parentpartid",  "parentinvcode",
-    "parentpath", "cdemandcode", "billdate", "csocode",     "isodid",        "cdetailsdemandcode"};
+    "priority",    "id",          "bomid",        "modid",         "iprtdemandqty",
+    "netqty",      "parentscrap", "sotype",       "sodid",         "socode",
+    "soseq",       "superpartid", "parentpartid", "parentinvcode", "parentpath",
+    "cdemandcode", "billdate",    "csocode",      "isodid",        "cdetailsdemandcode"};
 
 struct KitSourceRow {
   std::vector<QVariant> v;  // the source row's values, in the table's column order
@@ -456,11 +482,16 @@ int kitBomStatusRule(db::Connection& connection) {
 
 bool kitStatusCounts(int rule, int status) {
   switch (rule) {
-    case 2: return status == 3;
-    case 3: return status != 4;
-    case 6: return status != 1;
-    case 7: return true;
-    default: return false;
+    case 2:
+      return status == 3;
+    case 3:
+      return status != 4;
+    case 6:
+      return status != 1;
+    case 7:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -494,9 +525,9 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
   {
     const QSet<QString> sourceColumns = kitColumnsOf(connection, source);
     levelSource = sourceColumns.contains(QStringLiteral("id"));
-    db::Recordset rs = db::openText(connection, QStringLiteral("select * from %1 where bomid is not null order by %2")
-                                                    .arg(source, levelSource ? QStringLiteral("priority, id")
-                                                                             : QStringLiteral("Priority")));
+    db::Recordset rs = db::openText(
+        connection, QStringLiteral("select * from %1 where bomid is not null order by %2")
+                        .arg(source, levelSource ? QStringLiteral("priority, id") : QStringLiteral("Priority")));
     const int width = rs.Fields().Count();
     col.at.fill(-1);
     // A name the table has twice is read from its last column.
@@ -556,12 +587,12 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
   // The stock given before, or given now in priority order.
   std::map<std::pair<int, int>, KitTake> before;
   {
-    db::Recordset rs = db::openText(connection, QStringLiteral("select rowkey, lineno, lpqty, freeqty from %1 where src = ?")
-                                                    .arg(given),
-                                    db::positional({source}));
+    db::Recordset rs = db::openText(
+        connection, QStringLiteral("select rowkey, lineno, lpqty, freeqty from %1 where src = ?").arg(given),
+        db::positional({source}));
     for (; !rs.Eof(); rs.MoveNext())
       before[{rs.Fields(0).Value().toInt(), rs.Fields(1).Value().toInt()}] = {rs.Fields(2).Value().toDouble(),
-                                                                               rs.Fields(3).Value().toDouble()};
+                                                                              rs.Fields(3).Value().toDouble()};
   }
   KitPool pool = kitReadPool(connection, poolTable);
   bool poolChanged = false;
@@ -574,10 +605,11 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
     statusRule = kitBomStatusRule(connection);
     db::Recordset rs = db::openText(
         connection,
-        QStringLiteral("select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate, b.status, isnull(p.ParentScrap,0) "
-                       "from bom_bom b inner join bom_parent p on p.BomId = b.BomId where b.bomtype = 1 and p.ParentId in "
-                       "(select c.ComponentId from bom_opcomponent c where c.BomId in "
-                       "(select distinct bomid from %1 where bomid is not null))")
+        QStringLiteral(
+            "select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate, b.status, isnull(p.ParentScrap,0) "
+            "from bom_bom b inner join bom_parent p on p.BomId = b.BomId where b.bomtype = 1 and p.ParentId in "
+            "(select c.ComponentId from bom_opcomponent c where c.BomId in "
+            "(select distinct bomid from %1 where bomid is not null))")
             .arg(source));
     for (; !rs.Eof(); rs.MoveNext()) {
       if (!kitStatusCounts(statusRule, rs.Fields(4).Value().toInt())) continue;
@@ -594,17 +626,46 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
   // The target columns written, each a slot of the component row: those of
   // the slots the target table has, resolved once.
   enum Slot {
-    kCSoCode, kISoDId, kDemandCode, kDetailsDemandCode, kModId, kPriority, kSoType, kSoDId, kSoCode, kSoSeq,
-    kSuperPartId, kParentPath, kCompoPartId, kCInvCode, kBaseQtyN, kBaseQtyD, kCptDemandQty, kDDemandQty, kIsnQty,
-    kNetQty, kLpQty, kFreeQty, kLpPe, kParentPartId, kParentInvCode, kPrtDemandQty, kBillDate, kBomId, kParentScrap,
-    kFirstPart, kParentPart, kComponentPart, kSlotCount
+    kCSoCode,
+    kISoDId,
+    kDemandCode,
+    kDetailsDemandCode,
+    kModId,
+    kPriority,
+    kSoType,
+    kSoDId,
+    kSoCode,
+    kSoSeq,
+    kSuperPartId,
+    kParentPath,
+    kCompoPartId,
+    kCInvCode,
+    kBaseQtyN,
+    kBaseQtyD,
+    kCptDemandQty,
+    kDDemandQty,
+    kIsnQty,
+    kNetQty,
+    kLpQty,
+    kFreeQty,
+    kLpPe,
+    kParentPartId,
+    kParentInvCode,
+    kPrtDemandQty,
+    kBillDate,
+    kBomId,
+    kParentScrap,
+    kFirstPart,
+    kParentPart,
+    kComponentPart,
+    kSlotCount
   };
   const char* const slotNames[kSlotCount - 3] = {
-      "cSoCode",     "isodid",        "cdemandcode",   "cdetailsdemandcode", "modid",       "priority",
-      "sotype",      "sodid",         "socode",        "soseq",              "Superpartid", "ParentPath",
-      "CompoPartId", "cInvCode",      "BaseQtyN",      "BaseQtyD",           "iCptDemandQty", "DDemandQty",
-      "Isnqty",      "NetQty",        "lpqty",         "freeqty",            "lppe",        "ParentPartId",
-      "ParentInvCode", "iPrtDemandQty", "BillDate",    "bomid",              "parentScrap"};
+      "cSoCode",    "isodid",   "cdemandcode",   "cdetailsdemandcode", "modid",         "priority",    "sotype",
+      "sodid",      "socode",   "soseq",         "Superpartid",        "ParentPath",    "CompoPartId", "cInvCode",
+      "BaseQtyN",   "BaseQtyD", "iCptDemandQty", "DDemandQty",         "Isnqty",        "NetQty",      "lpqty",
+      "freeqty",    "lppe",     "ParentPartId",  "ParentInvCode",      "iPrtDemandQty", "BillDate",    "bomid",
+      "parentScrap"};
   // The parts of the row's path a level's pieces fill: the product, the
   // parent (below the first level) and the component.
   const bool pathParts = !semipro && call.level >= 1 && call.level < 10;
@@ -677,7 +738,8 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
     int lineNo = 0;
     for (const KitBomLine& l : found->second) {
       ++lineNo;
-      const auto [soType, soDId] = kitTrackedDemand(parentType, parentDId, soCode, col(r, kSrcDemandCode), l.trackStyle);
+      const auto [soType, soDId] =
+          kitTrackedDemand(parentType, parentDId, soCode, col(r, kSrcDemandCode), l.trackStyle);
       const double perUnit = l.baseQtyN / l.baseQtyD;
       const double scrapFactor = (100 + l.compScrap) / (l.fvFlag == 1 ? (100 - parentScrap) : 100.0);
       const double demand = parentQty * scrapFactor * perUnit;
@@ -864,15 +926,16 @@ void kitDropTemp(db::Connection& c, const QString& table) {
 void kitProductList(db::Connection& c, db::ProcedureArgs& args, const char* procedure) {
   const QString demand = kitTableName(values::text(args.value(QStringLiteral("@Demand"))), procedure);
   db::Recordset rs = db::openText(
-      c, QStringLiteral(
-             "select 'Y' as selcol, min(T.Priority) as iPriority, max(isnull(bom_bom.version,'')) as iBomVersion, "
-             "T.cSoCode as cSOcode, T.ParentInvCode as cInvCode, max(inventory.cInvName) as cInvName, "
-             "max(inventory.cInvStd) as cInvStd, sum(T.iPrtDemandQty) as iQuantity, sum(T.NetQty) as NetQty, "
-             "sum(T.LPQty) as LPQty, sum(T.FreeQty) as FreeQty, convert(nvarchar(10), min(T.BillDate), 120) as BillDate "
-             "from %1 T left join inventory on inventory.cInvCode = T.ParentInvCode "
-             "left join bom_bom on bom_bom.BomId = T.bomid "
-             "group by T.cSoCode, T.ParentInvCode order by min(T.Priority), T.cSoCode, T.ParentInvCode")
-             .arg(demand));
+      c,
+      QStringLiteral(
+          "select 'Y' as selcol, min(T.Priority) as iPriority, max(isnull(bom_bom.version,'')) as iBomVersion, "
+          "T.cSoCode as cSOcode, T.ParentInvCode as cInvCode, max(inventory.cInvName) as cInvName, "
+          "max(inventory.cInvStd) as cInvStd, sum(T.iPrtDemandQty) as iQuantity, sum(T.NetQty) as NetQty, "
+          "sum(T.LPQty) as LPQty, sum(T.FreeQty) as FreeQty, convert(nvarchar(10), min(T.BillDate), 120) as BillDate "
+          "from %1 T left join inventory on inventory.cInvCode = T.ParentInvCode "
+          "left join bom_bom on bom_bom.BomId = T.bomid "
+          "group by T.cSoCode, T.ParentInvCode order by min(T.Priority), T.cSoCode, T.ParentInvCode")
+          .arg(demand));
   args.resultSets().push_back(db::resultSetOf(rs));
 }
 
@@ -887,20 +950,23 @@ void kitStockDetail(db::Connection& c, db::ProcedureArgs& args) {
   QString where = QStringLiteral(" where 1=1") + kitPartTerm(QStringLiteral("bas_part.PartId"), parts);
   where += kitInList(QStringLiteral("cs.cWhCode"), kitDoubledList(a(6)), binds);
   where += kitFactoryTerm(QStringLiteral("warehouse.cFactoryCode"), kitDoubledList(a(2)), binds);
-  db::executeText(c,
-                  QStringLiteral("select bas_part.PartId as partid, cs.cInvCode, inventory.cInvName, inventory.cInvStd, "
-                                 "cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') as cBatch, sum(cs.iQuantity) as "
-                                 "iQuantity into %1 from CurrentStock cs inner join bas_part on bas_part.InvCode = "
-                                 "cs.cInvCode inner join inventory on inventory.cInvCode = cs.cInvCode inner join "
-                                 "warehouse on warehouse.cWhCode = cs.cWhCode%2 group by bas_part.PartId, cs.cInvCode, "
-                                 "inventory.cInvName, inventory.cInvStd, cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') "
-                                 "having sum(cs.iQuantity) <> 0")
-                      .arg(main, where),
-                  db::positional(binds));
+  db::executeText(
+      c,
+      QStringLiteral("select bas_part.PartId as partid, cs.cInvCode, inventory.cInvName, inventory.cInvStd, "
+                     "cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') as cBatch, sum(cs.iQuantity) as "
+                     "iQuantity into %1 from CurrentStock cs inner join bas_part on bas_part.InvCode = "
+                     "cs.cInvCode inner join inventory on inventory.cInvCode = cs.cInvCode inner join "
+                     "warehouse on warehouse.cWhCode = cs.cWhCode%2 group by bas_part.PartId, cs.cInvCode, "
+                     "inventory.cInvName, inventory.cInvStd, cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') "
+                     "having sum(cs.iQuantity) <> 0")
+          .arg(main, where),
+      db::positional(binds));
   db::executeText(c, QStringLiteral("select cWhCode, cWhName, sum(iQuantity) as iQuantity into %1 from %2 group by "
-                                    "cWhCode, cWhName").arg(byWarehouse, main));
+                                    "cWhCode, cWhName")
+                         .arg(byWarehouse, main));
   db::executeText(c, QStringLiteral("select partid, cInvCode, sum(iQuantity) as iQuantity into %1 from %2 group by "
-                                    "partid, cInvCode").arg(byPart, main));
+                                    "partid, cInvCode")
+                         .arg(byPart, main));
 }
 
 // What an open-lines detail procedure selects by: its result table (@a3,
@@ -945,18 +1011,20 @@ void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
   QStringList frees, freeMatch;
   for (int i = 1; i <= 10; ++i) {
     frees << QStringLiteral("%2.cFree%1").arg(i);
-    freeMatch << QStringLiteral("(case when isnull(bas_part.Free%1,'')='' then isnull(L.cFree%1,'') else "
-                                "isnull(bas_part.Free%1,'') end) = isnull(L.cFree%1,'')")
+    freeMatch << QStringLiteral(
+                     "(case when isnull(bas_part.Free%1,'')='' then isnull(L.cFree%1,'') else "
+                     "isnull(bas_part.Free%1,'') end) = isnull(L.cFree%1,'')")
                      .arg(i);
   }
   const QString poFrees = frees.join(QStringLiteral(", ")).arg(QStringLiteral("d"));
   const QString imFrees = frees.join(QStringLiteral(", ")).arg(QStringLiteral("i"));
   const QString tracked =
       QStringLiteral("(upper(isnull(inventory.cSRPolicy,''))=N'LP' and isnull(inventory.bspecialorder,0)=1)");
-  const QString keyCode = QStringLiteral(
-                              "(case when %1 then (case when L.sotype=1 then isnull(so.cSOCode,'') when L.sotype=3 then "
-                              "isnull(exo.ccode,'') when L.sotype=0 then '' else L.sodid end) else '' end)")
-                              .arg(tracked);
+  const QString keyCode =
+      QStringLiteral(
+          "(case when %1 then (case when L.sotype=1 then isnull(so.cSOCode,'') when L.sotype=3 then "
+          "isnull(exo.ccode,'') when L.sotype=0 then '' else L.sodid end) else '' end)")
+          .arg(tracked);
   const QString keySeq = QStringLiteral(
                              "(case when %1 then (case when L.sotype=1 then isnull(so.iRowNo,0) when L.sotype=3 then "
                              "isnull(exd.irowno,0) else 0 end) else 0 end)")
@@ -967,8 +1035,9 @@ void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
   if (!code.isEmpty() || !row.isEmpty() || !type.isEmpty()) {
     const QString components = kitTableName(a(4), me);
     const QString seq = QStringLiteral("isnull(convert(int,nullif(?,'')),0)");
-    rowTerm = QStringLiteral(" and %1 = ? and %2 = %4 and %3 in (select isnull(r.sotype,0) from %5 r where "
-                             "isnull(r.socode,'') = ? and isnull(r.soseq,0) = %4)")
+    rowTerm = QStringLiteral(
+                  " and %1 = ? and %2 = %4 and %3 in (select isnull(r.sotype,0) from %5 r where "
+                  "isnull(r.socode,'') = ? and isnull(r.soseq,0) = %4)")
                   .arg(keyCode, keySeq, keyType, seq, components);
     binds << code << row << code << row;
   }
@@ -1004,12 +1073,13 @@ void kitProductionDetail(db::Connection& c, db::ProcedureArgs& args, int partArg
                                                 QStringLiteral("Rs.ComponentId"), QStringLiteral("Rs.FactoryCode"));
   db::executeText(
       c,
-      QStringLiteral("select Rs.ComponentId as partid, R.MoCode, R.MoSeq as SortSeq, Rs.InvCode, inventory.cInvName, "
-                     "inventory.cInvStd, Rs.DemDate, Rs.Qty, isnull(Rs.IssQty,0) as IssQty, Rs.Qty - isnull(Rs.IssQty,0) "
-                     "as iOpenQty into %1 from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid "
-                     "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and "
-                     "isnull(R.byProductFlag,0) = 0 and isnull(Rs.byproductflag,0) = 0 and Rs.DemDate <= ? "
-                     "and Rs.Qty - isnull(Rs.IssQty,0) > 0%2")
+      QStringLiteral(
+          "select Rs.ComponentId as partid, R.MoCode, R.MoSeq as SortSeq, Rs.InvCode, inventory.cInvName, "
+          "inventory.cInvStd, Rs.DemDate, Rs.Qty, isnull(Rs.IssQty,0) as IssQty, Rs.Qty - isnull(Rs.IssQty,0) "
+          "as iOpenQty into %1 from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid "
+          "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and "
+          "isnull(R.byProductFlag,0) = 0 and isnull(Rs.byproductflag,0) = 0 and Rs.DemDate <= ? "
+          "and Rs.Qty - isnull(Rs.IssQty,0) > 0%2")
           .arg(q.main, q.where),
       db::positional(q.binds));
 }
@@ -1027,8 +1097,8 @@ void registerKittingProcedures() {
   std::call_once(once, [] {
     db::registerProcedure(
         QString::fromLatin1(kCalParentProcedure),
-        {QStringLiteral("@WhCond"), QStringLiteral("@CurQty"), QStringLiteral("@CurQtyActual"), QStringLiteral("@Demand"),
-         QStringLiteral("@Kind"), QStringLiteral("@Date"), QStringLiteral("@LpFree")},
+        {QStringLiteral("@WhCond"), QStringLiteral("@CurQty"), QStringLiteral("@CurQtyActual"),
+         QStringLiteral("@Demand"), QStringLiteral("@Kind"), QStringLiteral("@Date"), QStringLiteral("@LpFree")},
         [](db::Connection& c, db::ProcedureArgs& args) {
           CalParentCall call;
           call.warehouseQuery = values::text(args.value(QStringLiteral("@WhCond")));
@@ -1041,31 +1111,30 @@ void registerKittingProcedures() {
           proc_cal_Parent(c, call);
           return QVariant();
         });
-    db::registerProcedure(
-        QString::fromLatin1(kCalPiecesProcedure),
-        {QStringLiteral("@a1"), QStringLiteral("@a2"), QStringLiteral("@a3"), QStringLiteral("@a4"),
-         QStringLiteral("@a5"), QStringLiteral("@a6"), QStringLiteral("@a7"), QStringLiteral("@a8"),
-         QStringLiteral("@a9"), QStringLiteral("@a10"), QStringLiteral("@a11"), QStringLiteral("@a12"),
-         QStringLiteral("@a13")},
-        [](db::Connection& c, db::ProcedureArgs& args) {
-          auto a = [&](int k) { return args.value(QStringLiteral("@a%1").arg(k)); };
-          CalPiecesCall call;
-          call.viewDate = values::text(a(1));
-          call.warehouseQuery = values::text(a(2));
-          call.poolTable = values::text(a(3));
-          call.useTable = values::text(a(4));
-          call.targetTable = values::text(a(5));
-          call.sourceTable = values::text(a(6));
-          call.step = values::text(a(7));
-          call.levelTo = a(8).toInt();
-          call.level = a(9).toInt();
-          call.kind = a(10).toInt();
-          call.lpFree = a(11).toInt() == 1;
-          call.explodePurchased = a(12).toInt() == 1;
-          call.spreadByBom = values::text(a(13));
-          proc_Cal_Pieces(c, call);
-          return QVariant();
-        });
+    db::registerProcedure(QString::fromLatin1(kCalPiecesProcedure),
+                          {QStringLiteral("@a1"), QStringLiteral("@a2"), QStringLiteral("@a3"), QStringLiteral("@a4"),
+                           QStringLiteral("@a5"), QStringLiteral("@a6"), QStringLiteral("@a7"), QStringLiteral("@a8"),
+                           QStringLiteral("@a9"), QStringLiteral("@a10"), QStringLiteral("@a11"),
+                           QStringLiteral("@a12"), QStringLiteral("@a13")},
+                          [](db::Connection& c, db::ProcedureArgs& args) {
+                            auto a = [&](int k) { return args.value(QStringLiteral("@a%1").arg(k)); };
+                            CalPiecesCall call;
+                            call.viewDate = values::text(a(1));
+                            call.warehouseQuery = values::text(a(2));
+                            call.poolTable = values::text(a(3));
+                            call.useTable = values::text(a(4));
+                            call.targetTable = values::text(a(5));
+                            call.sourceTable = values::text(a(6));
+                            call.step = values::text(a(7));
+                            call.levelTo = a(8).toInt();
+                            call.level = a(9).toInt();
+                            call.kind = a(10).toInt();
+                            call.lpFree = a(11).toInt() == 1;
+                            call.explodePurchased = a(12).toInt() == 1;
+                            call.spreadByBom = values::text(a(13));
+                            proc_Cal_Pieces(c, call);
+                            return QVariant();
+                          });
     for (const char* name : kProductListProcedures) {
       const QStringList params{QStringLiteral("@Demand"), QStringLiteral("@a2"), QStringLiteral("@a3"),
                                QStringLiteral("@a4")};
@@ -1092,11 +1161,12 @@ void registerKittingProcedures() {
                             kitProductionDetail(c, args, longForm ? 8 : 4);
                             return QVariant();
                           });
-    db::registerProcedure(QString::fromLatin1(kReportSourceProcedure), {QStringLiteral("@Table")},
-                          [](db::Connection& c, db::ProcedureArgs& args) {
-                            args.resultSets().push_back(reportSource(c, values::text(args.value(QStringLiteral("@Table")))));
-                            return QVariant();
-                          });
+    db::registerProcedure(
+        QString::fromLatin1(kReportSourceProcedure), {QStringLiteral("@Table")},
+        [](db::Connection& c, db::ProcedureArgs& args) {
+          args.resultSets().push_back(reportSource(c, values::text(args.value(QStringLiteral("@Table")))));
+          return QVariant();
+        });
   });
 }
 

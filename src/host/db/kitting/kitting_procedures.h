@@ -139,9 +139,8 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table);
 //   the filter's date, of the part table's parts, into main.
 // Lists come with their quotes doubled, tables as TEMPDB..[name]; the part
 // term of the filter is not read (the parts are the part table's).
-inline constexpr const char* kProductListProcedures[] = {"Zr_Rb_Proc_QL_DD_SA", "Zr_Rb_Proc_QL_DD_MOM",
-                                                         "Zr_Rb_Proc_QL_DD_YC", "Zr_Rb_Proc_QL_DD_EX",
-                                                         "Zr_Rb_Proc_QL_DD_WW"};
+inline constexpr const char* kProductListProcedures[] = {
+    "Zr_Rb_Proc_QL_DD_SA", "Zr_Rb_Proc_QL_DD_MOM", "Zr_Rb_Proc_QL_DD_YC", "Zr_Rb_Proc_QL_DD_EX", "Zr_Rb_Proc_QL_DD_WW"};
 inline constexpr char kStockDetailProcedure[] = "Proc_Zr_Rb_XCLDetail";
 inline constexpr char kPurchaseDetailProcedure[] = "Proc_Zr_Rb_PuZTDetail";
 inline constexpr char kProductionDetailProcedure[] = "Proc_Zr_Rb_MOZTDetail";

@@ -34,7 +34,8 @@ constexpr OrderKind kKinds[] = {
 long long USP_STPELockCal(db::Connection& connection) {
   return connection.Execute(QStringLiteral(
       "update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join "
-      "(select ItemId, isnull(cWhCode,'') as cwhcode, isnull(cBatch,'') as cbatch, isnull(cVMIVenCode,'') as cvmivencode, "
+      "(select ItemId, isnull(cWhCode,'') as cwhcode, isnull(cBatch,'') as cbatch, isnull(cVMIVenCode,'') as "
+      "cvmivencode, "
       "isnull(iSoType,0) as isotype, isnull(isodid,'') as isodid, sum(isnull(iQuantity,0)) as iquantity, "
       "sum(isnull(iNum,0)) as inum from ST_PELockedDetail group by ItemId, isnull(cWhCode,''), isnull(cBatch,''), "
       "isnull(cVMIVenCode,''), isnull(iSoType,0), isnull(isodid,'')) b on a.itemid = b.ItemId "

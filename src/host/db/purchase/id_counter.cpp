@@ -19,8 +19,10 @@ struct IdKind {
 };
 
 constexpr IdKind kIdKinds[] = {
-    {"Pomain", "select max(x) from (select max(POID) as x from Po_Pomain union all select max(ID) from Po_Podetails) t"},
-    {"PuApp", "select max(x) from (select max(ID) as x from PU_AppVouch union all select max(AutoID) from PU_AppVouchs) t"},
+    {"Pomain",
+     "select max(x) from (select max(POID) as x from Po_Pomain union all select max(ID) from Po_Podetails) t"},
+    {"PuApp",
+     "select max(x) from (select max(ID) as x from PU_AppVouch union all select max(AutoID) from PU_AppVouchs) t"},
 };
 
 long long highestInUse(db::Connection& c, const QString& kind) {
@@ -64,8 +66,9 @@ long long reserveIds(db::Connection& c, const QString& accId, const QString& kin
                   QStringLiteral("update HostIdCounter set iMaxId = (case when iMaxId > ? then iMaxId else ? end) + ? "
                                  "where cAcc_Id = ? and cVouchType = ?"),
                   db::positional({inUse, inUse, amount, accId, kind}));
-  db::Recordset rs = db::openText(c, QStringLiteral("select iMaxId from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),
-                                  db::positional({accId, kind}));
+  db::Recordset rs =
+      db::openText(c, QStringLiteral("select iMaxId from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),
+                   db::positional({accId, kind}));
   const long long last = values::wholeId(rs.Fields(0).Value()).value_or(0);
   rs.Close();
   own.commit();
@@ -78,8 +81,8 @@ void registerIdProcedure() {
   std::call_once(once, [] {
     db::registerProcedure(
         QStringLiteral("sp_getID"),
-        {QStringLiteral("@RemoteId"), QStringLiteral("@cAcc_Id"), QStringLiteral("@VouchType"), QStringLiteral("@iAmount"),
-         QStringLiteral("@MaxID"), QStringLiteral("@MaxIDs")},
+        {QStringLiteral("@RemoteId"), QStringLiteral("@cAcc_Id"), QStringLiteral("@VouchType"),
+         QStringLiteral("@iAmount"), QStringLiteral("@MaxID"), QStringLiteral("@MaxIDs")},
         [](db::Connection& c, db::ProcedureArgs& args) {
           const int amount = static_cast<int>(values::wholeId(args.value(QStringLiteral("@iAmount"))).value_or(1));
           long long first = 0;

@@ -11,7 +11,8 @@ namespace host::purchase {
 // account `accId`: one counter per account and kind, seeded above the ids in
 // use. Returns the last id reserved; `first` receives the first. Runs on
 // `connection`, inside its transaction when one is open.
-long long reserveIds(db::Connection& connection, const QString& accId, const QString& kind, int amount, long long* first);
+long long reserveIds(db::Connection& connection, const QString& accId, const QString& kind, int amount,
+                     long long* first);
 
 // Registers sp_getID with the driver (once).
 void registerIdProcedure();

@@ -16,12 +16,12 @@ namespace {
 struct StockRow {
   int id = 0;
   int leftid = 0;
-  QString line;          // autoid + dsource
+  QString line;  // autoid + dsource
   QVariant autoid, dsource;
   double available = 0;  // favaquantity
   double allocated = 0;  // qty_cksl
   double rate = 0;
-  QString group;         // "0", "1", "2", "" without a group
+  QString group;  // "0", "1", "2", "" without a group
 };
 
 struct Line {
@@ -44,9 +44,10 @@ void prcMaterialOutAll(db::Connection& connection, const QString& userId) {
     QHash<int, DemandRow> demands;
     std::vector<int> demandOrder;
     {
-      db::Recordset rs = Statement(connection, QStringLiteral("select id, qty_sub, js_sub from "
-                                                              "MaterialOut_SubTable_Stock where userid = ? order by id"))
-                             .open({userId});
+      db::Recordset rs =
+          Statement(connection, QStringLiteral("select id, qty_sub, js_sub from "
+                                               "MaterialOut_SubTable_Stock where userid = ? order by id"))
+              .open({userId});
       for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
         const int id = rs.Fields(0).Value().toInt();
         demands.insert(id, DemandRow{numberOf(rs.Fields(1)), numberOf(rs.Fields(2)), false});
@@ -89,7 +90,7 @@ void prcMaterialOutAll(db::Connection& connection, const QString& userId) {
       auto rows = byDemand.find(demandId);
       if (rows == byDemand.end()) continue;
       for (StockRow& row : *rows) {
-        if (row.allocated > 0) continue;   // a hand allocation stays
+        if (row.allocated > 0) continue;  // a hand allocation stays
         if (row.group != QLatin1String("0") && row.group != QLatin1String("1") && row.group != QLatin1String("2"))
           continue;
         Line& line = lines[row.line];
@@ -97,7 +98,8 @@ void prcMaterialOutAll(db::Connection& connection, const QString& userId) {
         const double take = values::roundStored(std::max(0.0, std::min(free, demand.open)));
         if (take <= 0) continue;
         double pieces = 0;
-        if (row.group != QLatin1String("0") && values::roundStored(row.rate) != 0) pieces = values::roundStored(take / row.rate);
+        if (row.group != QLatin1String("0") && values::roundStored(row.rate) != 0)
+          pieces = values::roundStored(take / row.rate);
         line.occupied = values::roundStored(line.occupied + take);
         line.changed = true;
         demand.open = values::roundStored(demand.open - take);
@@ -110,8 +112,9 @@ void prcMaterialOutAll(db::Connection& connection, const QString& userId) {
         allocate.run({take, pieces, userId, row.id});
       }
     }
-    Statement occupy(connection, QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where userid "
-                                                "= ? and autoid = ? and dsource = ?"));
+    Statement occupy(connection,
+                     QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where userid "
+                                    "= ? and autoid = ? and dsource = ?"));
     for (const Line& line : std::as_const(lines))
       if (line.changed) occupy.run({line.occupied, line.occupiedPieces, userId, line.autoid, line.dsource});
     Statement open(connection, QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where "

@@ -64,9 +64,10 @@ void prcMaterialOutStock(db::Connection& connection, const QString& isWc, const 
                           .arg(rows.size()));
 
     Statement insert(connection, demandInsert(outsourcing));
-    Statement mark(connection, outsourcing
-                                   ? QStringLiteral("update MaterialOut_SubTable_WW set id = ? where userid = ? and momaterialsid = ?")
-                                   : QStringLiteral("update MaterialOut_SubTable set id = ? where userid = ? and AllocateId = ?"));
+    Statement mark(
+        connection,
+        outsourcing ? QStringLiteral("update MaterialOut_SubTable_WW set id = ? where userid = ? and momaterialsid = ?")
+                    : QStringLiteral("update MaterialOut_SubTable set id = ? where userid = ? and AllocateId = ?"));
     int id = 0;
     for (QVariantList& row : rows) {
       ++id;

@@ -30,8 +30,19 @@ const char* const kCarriedColumns =
     "cinvouchcode, cinvouchtype, cvouchcode, dinvouchdate, cbvencode";
 constexpr int kCarriedCount = 39;
 // Positions in the carried values.
-enum Carried { cWh = 0, cBatch = 1, cFree = 2, cVmiVen = 12, cMade = 13, cValid = 14, cInVouchCode = 34,
-               cInVouchType = 35, cVouchCode = 36, cInVouchDate = 37, cBVen = 38 };
+enum Carried {
+  cWh = 0,
+  cBatch = 1,
+  cFree = 2,
+  cVmiVen = 12,
+  cMade = 13,
+  cValid = 14,
+  cInVouchCode = 34,
+  cInVouchType = 35,
+  cVouchCode = 36,
+  cInVouchDate = 37,
+  cBVen = 38
+};
 
 // The available quantity and pieces of a current-stock row: on hand less
 // stopped and on its way out. A pegged lock has already left iQuantity (the
@@ -75,17 +86,17 @@ struct StockLine {
   int isotype = 0;
   QString isodid;
   bool proxy = false;
-  double quantity = 0;      // available
-  double pieces = 0;        // available pieces
-  double stockRate = 0;     // on hand per piece, 0 when it has no pieces
-  QVariantList carried;     // kCarriedColumns
+  double quantity = 0;   // available
+  double pieces = 0;     // available pieces
+  double stockRate = 0;  // on hand per piece, 0 when it has no pieces
+  QVariantList carried;  // kCarriedColumns
 };
 
 struct Inbound {
   QString table;
   QString type;
   int autoid = 0;
-  QString warehouse;   // the receipt head's
+  QString warehouse;  // the receipt head's
   QString batch;
   std::array<QString, kFreeItems> free;
   double left = 0;
@@ -115,7 +126,7 @@ std::vector<StockLine> readStockLines(db::Connection& connection, const QString&
     // cwhcode, cbatch, free items, vendor, dates, shelf life, batch properties, demand.
     line.carried.reserve(kCarriedCount);
     for (int c = 2; c <= 35; ++c) line.carried << rs.Fields(c).Value();
-    line.carried << QVariant() << QVariant() << QVariant() << QVariant();   // inbound line
+    line.carried << QVariant() << QVariant() << QVariant() << QVariant();  // inbound line
     // A consignment warehouse's stock is the vendor's: the vendor goes with it.
     line.carried << (line.proxy ? rs.Fields(14).Value() : QVariant());
     if (line.quantity > kNone) lines.push_back(std::move(line));
@@ -281,8 +292,10 @@ void buildStockRows(db::Connection& connection, const QString& userId, bool ownW
       // Floating-rate stock that holds pieces offers the pieces it has left;
       // without pieces on hand they follow the unit's rate.
       double pieces = 0;
-      if (demand.group == 2 && line->stockRate > kNone) pieces = line->pieces;
-      else if (demand.group != 0 && rate > kNone) pieces = line->quantity / rate;
+      if (demand.group == 2 && line->stockRate > kNone)
+        pieces = line->pieces;
+      else if (demand.group != 0 && rate > kNone)
+        pieces = line->quantity / rate;
       QVariantList values;
       values.reserve(13 + kCarriedCount);
       values << userId << ++id << demand.id << line->autoid << line->dsource << line->invCode << line->quantity

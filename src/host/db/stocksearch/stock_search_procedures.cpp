@@ -8,9 +8,7 @@
 namespace host::stocksearch {
 namespace {
 
-QString text(db::ProcedureArgs& args, const char* name) {
-  return values::text(args.value(QString::fromLatin1(name)));
-}
+QString text(db::ProcedureArgs& args, const char* name) { return values::text(args.value(QString::fromLatin1(name))); }
 
 int number(db::ProcedureArgs& args, const char* name) {
   const QVariant v = args.value(QString::fromLatin1(name));

@@ -1,9 +1,9 @@
 #include "host/services/account/account.h"
 
 #include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
 #include "host/services/account/file_access.h"
 #include "host/services/account/password.h"
-#include "host/db/account/sql_util.h"
 #include "host/services/account/staging.h"
 #include "platform/db/postgres_options.h"
 #include "platform/db/sqlite_options.h"
@@ -79,7 +79,8 @@ QStringList everyFileOf(const QString& path) {
 void checkOptions(const AccountOptions& o) {
   const QString id = o.accountId.trimmed();
   if (id.isEmpty() || id.size() > 3)
-    throw std::runtime_error(QStringLiteral("The account id \"%1\" must have 1 to 3 characters.").arg(o.accountId).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The account id \"%1\" must have 1 to 3 characters.").arg(o.accountId).toStdString());
   if (o.accountName.size() > 60) throw std::runtime_error("The account name is longer than 60 characters.");
   if (o.year != 0 && (o.year < 1900 || o.year > 9999))
     throw std::runtime_error(QStringLiteral("The account year %1 is not a year.").arg(o.year).toStdString());
@@ -110,13 +111,14 @@ void buildSystemDatabase(const QString& scratchPath) {
 void registerAccount(db::Connection& c, const AccountOptions& o, const QString& name, const QString& databaseName) {
   const QString accId = o.accountId.trimmed();
   const int year = o.year != 0 ? o.year : QDate::currentDate().year();
-  sql::exec(c,
-            QStringLiteral("insert into KoSystem..Ua_Account (cAcc_Id, cAcc_Name, cUnitName, cDbName, dCreate, bDisabled) "
-                           "values (@acc, @name, @unit, @db, getdate(), 0)"),
-            {{QStringLiteral("@acc"), accId},
-             {QStringLiteral("@name"), name},
-             {QStringLiteral("@unit"), o.unitName.isEmpty() ? QVariant() : QVariant(o.unitName)},
-             {QStringLiteral("@db"), databaseName}});
+  sql::exec(
+      c,
+      QStringLiteral("insert into KoSystem..Ua_Account (cAcc_Id, cAcc_Name, cUnitName, cDbName, dCreate, bDisabled) "
+                     "values (@acc, @name, @unit, @db, getdate(), 0)"),
+      {{QStringLiteral("@acc"), accId},
+       {QStringLiteral("@name"), name},
+       {QStringLiteral("@unit"), o.unitName.isEmpty() ? QVariant() : QVariant(o.unitName)},
+       {QStringLiteral("@db"), databaseName}});
   for (int month = 1; month <= 12; ++month) {
     const QDate begin(year, month, 1);
     const QDate end = begin.addMonths(1).addDays(-1);
@@ -130,12 +132,13 @@ void registerAccount(db::Connection& c, const AccountOptions& o, const QString& 
                {QStringLiteral("@end"), QDateTime(end, QTime(0, 0))}});
   }
   const QString user = o.adminUserId.trimmed();
-  sql::exec(c,
-            QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled) "
-                           "values (@user, @name, @pwd, N'zh-CN', 1, 0)"),
-            {{QStringLiteral("@user"), user},
-             {QStringLiteral("@name"), o.adminUserName.isEmpty() ? user : o.adminUserName},
-             {QStringLiteral("@pwd"), o.adminPassword.isEmpty() ? QVariant() : QVariant(password::hash(o.adminPassword))}});
+  sql::exec(
+      c,
+      QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled) "
+                     "values (@user, @name, @pwd, N'zh-CN', 1, 0)"),
+      {{QStringLiteral("@user"), user},
+       {QStringLiteral("@name"), o.adminUserName.isEmpty() ? user : o.adminUserName},
+       {QStringLiteral("@pwd"), o.adminPassword.isEmpty() ? QVariant() : QVariant(password::hash(o.adminPassword))}});
   sql::exec(c, QStringLiteral("insert into KoSystem..Ua_AccountUser (cAcc_Id, cUser_Id) values (@acc, @user)"),
             {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), user}});
 }
@@ -157,7 +160,8 @@ void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, c
   sql::inTransaction(c, [&] {
     for (const QString& script : accountBaseScripts()) sql::runScript(c, script);
     applySchemaSteps(c, 0, o.schemaVersion);
-    const QString name = o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
+    const QString name =
+        o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
     registerAccount(c, o, name, databaseName);
   });
   c.Close();
@@ -178,7 +182,8 @@ bool readAccountRecord(OpenedAccount& opened, const QString& databaseName, QStri
     sql::scalar(opened.connection, QStringLiteral("select count(*) from accinformation"));
     const auto accounts = sql::rows(
         opened.connection,
-        QStringLiteral("select cAcc_Id, cAcc_Name, cDbName from KoSystem..Ua_Account where bDisabled = 0 order by cAcc_Id"));
+        QStringLiteral(
+            "select cAcc_Id, cAcc_Name, cDbName from KoSystem..Ua_Account where bDisabled = 0 order by cAcc_Id"));
     const std::vector<QVariant>* chosen = nullptr;
     for (const auto& row : accounts) {
       if (row[2].toString().compare(databaseName, Qt::CaseInsensitive) == 0) chosen = &row;
@@ -214,8 +219,9 @@ bool bringUpToDate(OpenedAccount& opened, const QString& shown, QString* error, 
       problem->accountVersion = upgrade.from;
       problem->programVersion = programSchemaVersion();
     }
-    message = QStringLiteral("%1 was made by a later version of Wareside (schema version %2, this program knows up to %3); "
-                             "it was left unchanged.")
+    message = QStringLiteral(
+                  "%1 was made by a later version of Wareside (schema version %2, this program knows up to %3); "
+                  "it was left unchanged.")
                   .arg(shown)
                   .arg(upgrade.from)
                   .arg(programSchemaVersion());
@@ -250,12 +256,14 @@ std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QS
   try {
     db::Connection probe;
     probe.Open(db::postgresConnectionString(options));
-    const auto found = sql::rows(probe, QStringLiteral(
-                      "SELECT current_database(), "
-                      "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                      " WHERE lower(c.relname) = 'accinformation' AND n.nspname NOT IN ('pg_catalog', 'information_schema')), "
-                      "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                      " WHERE lower(c.relname) = 'ua_account' AND lower(n.nspname) = 'kosystem')"));
+    const auto found = sql::rows(
+        probe,
+        QStringLiteral(
+            "SELECT current_database(), "
+            "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            " WHERE lower(c.relname) = 'accinformation' AND n.nspname NOT IN ('pg_catalog', 'information_schema')), "
+            "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            " WHERE lower(c.relname) = 'ua_account' AND lower(n.nspname) = 'kosystem')"));
     database = found.at(0).at(0).toString();
     if (found.at(0).at(1).toLongLong() == 0 || found.at(0).at(2).toLongLong() == 0)
       return fail(QStringLiteral("The database \"%1\" is not a Wareside account (it holds no account tables); "
@@ -296,7 +304,8 @@ void emptyServerDatabase(db::Connection& plain) {
   plain.Execute(QStringLiteral("DROP SCHEMA IF EXISTS kosystem CASCADE; DROP SCHEMA IF EXISTS tempdb CASCADE"));
   for (const auto& row : sql::rows(plain, QString::fromLatin1(kUserRelations))) {
     const QString kind = row[2].toString() == QLatin1String("v") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
-    plain.Execute(QStringLiteral("DROP %1 IF EXISTS %2.%3 CASCADE").arg(kind, quoted(row[0].toString()), quoted(row[1].toString())));
+    plain.Execute(QStringLiteral("DROP %1 IF EXISTS %2.%3 CASCADE")
+                      .arg(kind, quoted(row[0].toString()), quoted(row[1].toString())));
   }
 }
 
@@ -375,7 +384,8 @@ QString sqliteConnectionText(const QString& path) {
 QString accountPathOf(const QString& connectionText) {
   const QString text = connectionText.trimmed();
   const int colon = text.indexOf(QLatin1Char(':'));
-  if (colon <= 0 || text.left(colon).trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0) return QString();
+  if (colon <= 0 || text.left(colon).trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0)
+    return QString();
   try {
     return db::parseSqliteConnectionString(text.mid(colon + 1)).path;
   } catch (const db::Error&) {
@@ -403,7 +413,9 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
     const QString existing = existingFileAmong(everyFileOf(target));
     if (!existing.isEmpty())
       throw std::runtime_error(
-          QStringLiteral("\"%1\" already exists: a new account is never made over an existing file.").arg(existing).toStdString());
+          QStringLiteral("\"%1\" already exists: a new account is never made over an existing file.")
+              .arg(existing)
+              .toStdString());
     const QString folder = QFileInfo(target).absolutePath();
     // A folder made for the account is its owner's alone; an existing one is the user's to set.
     if (!QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
@@ -420,7 +432,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
     buildSystemDatabase(scratchSystem);
     const QString leftOpen = existingFileAmong(walFilesOf(scratchSystem));
     if (!leftOpen.isEmpty())
-      throw std::runtime_error(QStringLiteral("The system database was not closed cleanly (%1).").arg(leftOpen).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("The system database was not closed cleanly (%1).").arg(leftOpen).toStdString());
     moveOrThrow(scratchSystem, accountSystemDatabasePath(stagedAccount));
 
     buildAccountDatabase(stagedAccount, options, QFileInfo(target).fileName());
@@ -437,8 +450,9 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
     // Companions first: an account file never appears without them.
     const QString lateComer = existingFileAmong(everyFileOf(target));
     if (!lateComer.isEmpty())
-      throw std::runtime_error(
-          QStringLiteral("\"%1\" appeared while the account was being made; it is left alone.").arg(lateComer).toStdString());
+      throw std::runtime_error(QStringLiteral("\"%1\" appeared while the account was being made; it is left alone.")
+                                   .arg(lateComer)
+                                   .toStdString());
     const QStringList finals = companionsOf(target);
     const QStringList stagedCompanions = companionsOf(stagedAccount);
     for (int i = 0; i < finals.size(); ++i) {
@@ -451,7 +465,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
     return true;
   } catch (const std::exception& e) {
     for (const QString& f : moved) QFile::remove(f);
-    if (error) *error = QStringLiteral("The account \"%1\" was not created: %2").arg(target, QString::fromStdString(e.what()));
+    if (error)
+      *error = QStringLiteral("The account \"%1\" was not created: %2").arg(target, QString::fromStdString(e.what()));
     return false;
   }
 }
@@ -473,7 +488,8 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
   if (!info.isFile()) return fail(QStringLiteral("\"%1\" is not a file.").arg(path));
   const QString system = accountSystemDatabasePath(path);
   if (!QFileInfo(system).isFile())
-    return fail(QStringLiteral("\"%1\" is not a Wareside account: its system database \"%2\" is missing.").arg(path, system));
+    return fail(
+        QStringLiteral("\"%1\" is not a Wareside account: its system database \"%2\" is missing.").arg(path, system));
 
   OpenedAccount opened;
   opened.record.path = path;

@@ -16,9 +16,9 @@ namespace host {
 
 struct AccountOptions {
   QString accountId = QStringLiteral("001");  // 1 to 3 characters
-  QString accountName;                         // empty: the file's base name
-  int year = 0;                                // 0: the current year
-  QString unitName;                            // the company the account is kept for
+  QString accountName;                        // empty: the file's base name
+  int year = 0;                               // 0: the current year
+  QString unitName;                           // the company the account is kept for
   // The account's first user, holding every right; without a password when
   // adminPassword is empty.
   QString adminUserId = QStringLiteral("demo");

@@ -22,15 +22,15 @@ struct DataRightKind {
 std::optional<DataRightKind> dataRightKind(db::Connection& connection, const QString& kind);
 
 struct UserSpec {
-  QString id;                                   // 1 to 20 characters
-  QString name;                                 // empty: the id
-  QString password;                             // empty: the user has none
-  bool admin = false;                           // holds every right and every data right
+  QString id;          // 1 to 20 characters
+  QString name;        // empty: the id
+  QString password;    // empty: the user has none
+  bool admin = false;  // holds every right and every data right
   bool disabled = false;
-  QString language = QStringLiteral("zh-CN");   // the user's default language
+  QString language = QStringLiteral("zh-CN");  // the user's default language
   // PBKDF2 iterations of the password's hash. Lower only in tests (to stay
   // fast); the user's next login raises it to the default.
-  int passwordIterations = 0;                   // 0: password::kDefaultIterations
+  int passwordIterations = 0;  // 0: password::kDefaultIterations
 };
 
 // Adds a user and lets him into the account `accountId` (when not empty).

@@ -22,7 +22,8 @@ void restrictAccountFiles(const QString& accountPath) {
   const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   for (const QString& base :
        {accountPath, host::accountTempdbPath(accountPath), host::accountSystemDatabasePath(accountPath)}) {
-    for (const QString& file : {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), base + QStringLiteral("-journal")}) {
+    for (const QString& file :
+         {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), base + QStringLiteral("-journal")}) {
       if (QFileInfo::exists(file)) setMode(file, ownerOnly);
     }
   }

@@ -1,13 +1,13 @@
 #include "host/services/account/login.h"
 
+#include "common/module/language.h"
+#include "host/db/account/sql_util.h"
 #include "host/services/account/account.h"
 #include "host/services/account/login_rights.h"
 #include "host/services/account/login_sessions.h"
 #include "host/services/account/login_tasks.h"
 #include "host/services/account/password.h"
-#include "host/db/account/sql_util.h"
 #include "host/services/core/text_service.h"
-#include "common/module/language.h"
 #include "platform/sys/system.h"
 #include "platform/values/dates.h"
 
@@ -51,20 +51,48 @@ QString msg(const QString& language, Msg m) {
   switch (m) {
     // One text for an unknown user and a wrong password (naming only what was
     // typed): a refusal does not tell which user ids exist.
-    case Msg::BadCredentials: name = "BadCredentials"; break;
-    case Msg::DisabledUser: name = "UserDisabled"; break;
-    case Msg::NoAccess: name = "NoAccountRight"; break;
-    case Msg::BadDate: name = "InvalidDate"; break;
-    case Msg::BadLanguage: name = "BadLanguage"; break;
-    case Msg::AccountUnusable: name = "AccountUnusable"; break;
-    case Msg::AccountNewer: name = "AccountNewer"; break;
-    case Msg::NotLoggedIn: name = "NotLoggedIn"; break;
-    case Msg::NoRight: name = "NoRight"; break;
-    case Msg::TaskInUse: name = "TaskInUse"; break;
-    case Msg::TaskFailed: name = "TaskFailed"; break;
-    case Msg::BadMode: name = "BadMode"; break;
-    case Msg::NoSubSystem: name = "NoSubSystem"; break;
-    case Msg::SessionLost: name = "SessionLost"; break;
+    case Msg::BadCredentials:
+      name = "BadCredentials";
+      break;
+    case Msg::DisabledUser:
+      name = "UserDisabled";
+      break;
+    case Msg::NoAccess:
+      name = "NoAccountRight";
+      break;
+    case Msg::BadDate:
+      name = "InvalidDate";
+      break;
+    case Msg::BadLanguage:
+      name = "BadLanguage";
+      break;
+    case Msg::AccountUnusable:
+      name = "AccountUnusable";
+      break;
+    case Msg::AccountNewer:
+      name = "AccountNewer";
+      break;
+    case Msg::NotLoggedIn:
+      name = "NotLoggedIn";
+      break;
+    case Msg::NoRight:
+      name = "NoRight";
+      break;
+    case Msg::TaskInUse:
+      name = "TaskInUse";
+      break;
+    case Msg::TaskFailed:
+      name = "TaskFailed";
+      break;
+    case Msg::BadMode:
+      name = "BadMode";
+      break;
+    case Msg::NoSubSystem:
+      name = "NoSubSystem";
+      break;
+    case Msg::SessionLost:
+      name = "SessionLost";
+      break;
   }
   return textService().GetResString(QStringLiteral("Wareside.Host.Login.") + QLatin1String(name), language);
 }
@@ -150,12 +178,14 @@ void clearFailures(db::Connection& conn, const QString& accId, const QString& us
 void upgradeHash(db::Connection& conn, const QString& userId, const QString& stored, const QString& password) {
   if (!password::needsRehash(stored)) return;
   try {
-    sql::exec(conn,
-              QStringLiteral("update KoSystem..Ua_User set cPassword = @new where cUser_Id = @user and cPassword = @old"),
-              {{QStringLiteral("@new"), password::hash(password)},
-               {QStringLiteral("@user"), userId},
-               {QStringLiteral("@old"), stored}});
-    qCInfo(lcLogin) << "the password hash of" << userId << "was raised to" << password::kDefaultIterations << "iterations";
+    sql::exec(
+        conn,
+        QStringLiteral("update KoSystem..Ua_User set cPassword = @new where cUser_Id = @user and cPassword = @old"),
+        {{QStringLiteral("@new"), password::hash(password)},
+         {QStringLiteral("@user"), userId},
+         {QStringLiteral("@old"), stored}});
+    qCInfo(lcLogin) << "the password hash of" << userId << "was raised to" << password::kDefaultIterations
+                    << "iterations";
   } catch (const std::exception& e) {
     qCWarning(lcLogin) << "the password hash of" << userId << "cannot be raised:" << e.what();
   }
@@ -201,12 +231,16 @@ std::chrono::milliseconds ClientLogin::failureDelay(int failuresInARow) {
   return std::chrono::milliseconds(500) * (1 << doublings);
 }
 
-void ClientLogin::setFailureWait(std::function<void(std::chrono::milliseconds)> wait) { failureWait() = std::move(wait); }
+void ClientLogin::setFailureWait(std::function<void(std::chrono::milliseconds)> wait) {
+  failureWait() = std::move(wait);
+}
 
 ClientLogin::ClientLogin() : d(std::make_unique<Impl>()) {
   d->session.station = sys::computerName();
-  if (QCoreApplication::instance()) d->installPath = QCoreApplication::applicationDirPath();
-  else d->installPath = QDir::currentPath();
+  if (QCoreApplication::instance())
+    d->installPath = QCoreApplication::applicationDirPath();
+  else
+    d->installPath = QDir::currentPath();
 }
 
 ClientLogin::~ClientLogin() {
@@ -290,8 +324,10 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     const bool known = !userId.isEmpty() && !users.empty();
     const QString stored = known ? users.front()[2].toString() : QString();
     bool passwordOk = false;
-    if (!known) password::verifyNothing(password);
-    else if (!stored.isEmpty()) passwordOk = password::verify(password, stored);
+    if (!known)
+      password::verifyNothing(password);
+    else if (!stored.isEmpty())
+      passwordOk = password::verify(password, stored);
     else {
       passwordOk = password.isEmpty();  // a user without a password
       if (!passwordOk) password::verifyNothing(password);
@@ -304,8 +340,10 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
                                  .arg(failures)
                                  .arg(qint64(delay.count()));
       if (delay.count() > 0) {
-        if (failureWait()) failureWait()(delay);
-        else std::this_thread::sleep_for(delay);
+        if (failureWait())
+          failureWait()(delay);
+        else
+          std::this_thread::sleep_for(delay);
       }
       return refuse(reason, msg(textLang, Msg::BadCredentials).arg(userId));
     }
@@ -313,12 +351,14 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     clearFailures(account->connection, accId, userId);
     upgradeHash(account->connection, u[0].toString(), stored, password);
     if (u[5].toBool()) return refuse(QStringLiteral("disabled"), msg(textLang, Msg::DisabledUser).arg(userId));
-    const int access = sql::scalar(account->connection,
-                                   QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cAcc_Id = @acc "
-                                                  "and cUser_Id = @user"),
-                                   {{QStringLiteral("@acc"), account->record.accountId}, {QStringLiteral("@user"), userId}})
-                           .toInt();
-    if (access < 1) return refuse(QStringLiteral("no access to the account"), msg(textLang, Msg::NoAccess).arg(userId, accId));
+    const int access =
+        sql::scalar(account->connection,
+                    QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cAcc_Id = @acc "
+                                   "and cUser_Id = @user"),
+                    {{QStringLiteral("@acc"), account->record.accountId}, {QStringLiteral("@user"), userId}})
+            .toInt();
+    if (access < 1)
+      return refuse(QStringLiteral("no access to the account"), msg(textLang, Msg::NoAccess).arg(userId, accId));
     if (lang.isEmpty()) {
       lang = u[3].toString().trimmed().toLower();
       if (!isLanguage(lang)) lang = modsvc::defaultLanguage();
@@ -409,7 +449,9 @@ QString ClientLogin::cSub_Id() const { return d->subId; }
 QString ClientLogin::KoDbName() const { return d->connectionText; }
 QString ClientLogin::KoCurrentDb() const { return d->connectionText; }
 QString ClientLogin::ConnectionString() const { return d->connectionText; }
-QString ClientLogin::CurDate() const { return d->loggedIn ? d->date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString ClientLogin::CurDate() const {
+  return d->loggedIn ? d->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
 QString ClientLogin::LanguageRegion() const { return d->language; }
 
 QString ClientLogin::GetIstallPath() const {
@@ -420,7 +462,8 @@ QString ClientLogin::GetIstallPath() const {
 
 QString ClientLogin::GetAuthString(const QString& kind, const QString& condition, const QString& readWrite) const {
   Q_UNUSED(condition);
-  if (!d->loggedIn) throw std::runtime_error("The data rights of nobody were asked for: the login object is not logged in.");
+  if (!d->loggedIn)
+    throw std::runtime_error("The data rights of nobody were asked for: the login object is not logged in.");
   return d->rights.dataRights(d->session, kind, readWrite);
 }
 
@@ -461,13 +504,16 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
       case hostapi::TaskCheck:
       case hostapi::TaskBegin:
         if (!d->rights.hasRight(d->session, code)) {
-          d->refuse(NoRight, msg(d->language, Msg::NoRight).arg(d->session.userId, LoginRights::functionName(d->session.conn, code, d->language)));
+          d->refuse(NoRight,
+                    msg(d->language, Msg::NoRight)
+                        .arg(d->session.userId, LoginRights::functionName(d->session.conn, code, d->language)));
           return false;
         }
         if (mode == hostapi::TaskCheck) return true;
         if (tasks::TaskHolder holder; !tasks::registerTask(d->session, code, &holder)) {
           d->refuse(TaskInUse, msg(d->language, Msg::TaskInUse)
-                                   .arg(LoginRights::functionName(d->session.conn, code, d->language), holder.user, holder.station));
+                                   .arg(LoginRights::functionName(d->session.conn, code, d->language), holder.user,
+                                        holder.station));
           return false;
         }
         return true;

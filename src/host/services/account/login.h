@@ -75,18 +75,18 @@ class ClientLogin final : public hostapi::VelaLogin {
   // refusal is logged (category wareside.host.login), never with the
   // password. A password hash of fewer iterations than the default is
   // replaced by a new one at a successful login.
-  static std::shared_ptr<ClientLogin> logIn(const QString& connectionText, const QString& userId, const QString& password,
-                                      const QString& loginDate, const QString& languageRegion,
-                                      QString* error = nullptr);
+  static std::shared_ptr<ClientLogin> logIn(const QString& connectionText, const QString& userId,
+                                            const QString& password, const QString& loginDate,
+                                            const QString& languageRegion, QString* error = nullptr);
   // The same on this object (logging off first when it is logged in).
-  bool logOn(const QString& connectionText, const QString& userId, const QString& password,
-             const QString& loginDate, const QString& languageRegion, QString* error = nullptr);
+  bool logOn(const QString& connectionText, const QString& userId, const QString& password, const QString& loginDate,
+             const QString& languageRegion, QString* error = nullptr);
   // Ends the session: its tasks are released. Does nothing when not logged in.
   void LogOff();
 
   bool isLoggedIn() const;
-  bool isAdmin() const;          // holds every right and every data right
-  int sessionId() const;         // KoSystem..Ua_LoginSession.iSessionId; 0 when not logged in
+  bool isAdmin() const;   // holds every right and every data right
+  int sessionId() const;  // KoSystem..Ua_LoginSession.iSessionId; 0 when not logged in
   int accountYear() const;
   void setInstallPath(const QString& path);
   // Marks the session alive (the timer does this every kHeartbeatSeconds).

@@ -1,7 +1,7 @@
 #include "host/services/account/login_rights.h"
 
-#include "host/services/account/account_admin.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/account_admin.h"
 #include "host/services/core/text_service.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -34,12 +34,13 @@ QString quoted(const QString& code) { return QLatin1Char('\'') + values::doubled
 
 bool LoginRights::hasRight(const LoginSession& session, const QString& code) const {
   if (admin) return true;
-  return sql::scalar(session.conn,
-                     QStringLiteral("select count(*) from KoSystem..Ua_HoldAuth where cAcc_Id = @acc and cUser_Id = @user "
-                                    "and cAuth_Id = @auth"),
-                     {{QStringLiteral("@acc"), session.accId},
-                      {QStringLiteral("@user"), session.userId},
-                      {QStringLiteral("@auth"), code}})
+  return sql::scalar(
+             session.conn,
+             QStringLiteral("select count(*) from KoSystem..Ua_HoldAuth where cAcc_Id = @acc and cUser_Id = @user "
+                            "and cAuth_Id = @auth"),
+             {{QStringLiteral("@acc"), session.accId},
+              {QStringLiteral("@user"), session.userId},
+              {QStringLiteral("@auth"), code}})
              .toInt() > 0;
 }
 
@@ -61,19 +62,20 @@ QString LoginRights::dataRights(const LoginSession& session, const QString& kind
 
   // Writing includes reading.
   const QString type = readWrite.trimmed().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0 ? QStringLiteral("W")
-                                                                                                    : QStringLiteral("R");
-  const auto granted = sql::rows(session.conn,
-                                 QStringLiteral("select cValue from AA_DataAuth where cUser_Id = @user and cAuthKind = @kind "
-                                                "and (cAuthType = @type or cAuthType = N'W')"),
-                                 {{QStringLiteral("@user"), session.userId},
-                                  {QStringLiteral("@kind"), k->kind},
-                                  {QStringLiteral("@type"), type}});
+                                                                                                 : QStringLiteral("R");
+  const auto granted = sql::rows(
+      session.conn,
+      QStringLiteral("select cValue from AA_DataAuth where cUser_Id = @user and cAuthKind = @kind "
+                     "and (cAuthType = @type or cAuthType = N'W')"),
+      {{QStringLiteral("@user"), session.userId}, {QStringLiteral("@kind"), k->kind}, {QStringLiteral("@type"), type}});
   QStringList items;
   if (k->byId) {
     std::vector<long long> ids;
     for (const auto& row : granted) {
-      if (const std::optional<qlonglong> id = values::wholeId(row[0])) ids.push_back(*id);
-      else qCWarning(lcLogin) << "a data right of kind" << k->kind << "names no record id:" << row[0].toString();
+      if (const std::optional<qlonglong> id = values::wholeId(row[0]))
+        ids.push_back(*id);
+      else
+        qCWarning(lcLogin) << "a data right of kind" << k->kind << "names no record id:" << row[0].toString();
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -82,9 +84,8 @@ QString LoginRights::dataRights(const LoginSession& session, const QString& kind
     return items.isEmpty() ? QStringLiteral("NULL") : items.join(QLatin1Char(','));
   }
   for (const auto& row : granted) items << row[0].toString();
-  std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(items.begin(), items.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   items.erase(std::unique(items.begin(), items.end(),
                           [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
               items.end());
@@ -95,7 +96,8 @@ QString LoginRights::dataRights(const LoginSession& session, const QString& kind
 
 QString LoginRights::switchedKinds(db::Connection& conn) const {
   QStringList parts;
-  const auto kinds = sql::rows(conn, QStringLiteral("select cAuthKind, bControl from AA_DataAuthKind order by cAuthKind"));
+  const auto kinds =
+      sql::rows(conn, QStringLiteral("select cAuthKind, bControl from AA_DataAuthKind order by cAuthKind"));
   for (const auto& k : kinds) {
     const QString kind = k[0].toString();
     bool on = k[1].toBool();

@@ -1,7 +1,7 @@
 #include "host/services/account/login_sessions.h"
 
-#include "host/services/account/login.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/login.h"
 #include "platform/sys/system.h"
 
 #include <chrono>
@@ -30,17 +30,17 @@ bool LoginSession::isStale(const QVariant& id, const QVariant& sessionStation, c
 }
 
 void LoginSession::removeSession(int id) {
-  sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where iSessionId = @sid"), {{QStringLiteral("@sid"), id}});
+  sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where iSessionId = @sid"),
+            {{QStringLiteral("@sid"), id}});
   sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_LoginSession where iSessionId = @sid"),
             {{QStringLiteral("@sid"), id}});
 }
 
 void LoginSession::clearStaleSessions() {
-  const auto sessions = sql::rows(
-      conn,
-      QStringLiteral("select iSessionId, cStation, iProcessId, cSessionKey, dHeartbeat "
-                     "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
-      {{QStringLiteral("@acc"), accId}});
+  const auto sessions = sql::rows(conn,
+                                  QStringLiteral("select iSessionId, cStation, iProcessId, cSessionKey, dHeartbeat "
+                                                 "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
+                                  {{QStringLiteral("@acc"), accId}});
   for (const auto& s : sessions) {
     const int id = s[0].toInt();
     if (id == sessionId) continue;
@@ -50,10 +50,11 @@ void LoginSession::clearStaleSessions() {
       liveness::forgetHeartbeat(s[3].toString());
     }
   }
-  sql::exec(conn,
-            QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and (iSessionId is null or iSessionId not in "
-                           "(select iSessionId from KoSystem..Ua_LoginSession))"),
-            {{QStringLiteral("@acc"), accId}});
+  sql::exec(
+      conn,
+      QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and (iSessionId is null or iSessionId not in "
+                     "(select iSessionId from KoSystem..Ua_LoginSession))"),
+      {{QStringLiteral("@acc"), accId}});
 }
 
 void LoginSession::openSession() {
@@ -79,17 +80,19 @@ void LoginSession::openSession() {
 
 void LoginSession::insertSession(const QString& key, quint32 terminal) {
   sql::exec(conn,
-            QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
-                           "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getutcdate(), "
-                           "getutcdate())"),
+            QStringLiteral(
+                "insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
+                "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getutcdate(), "
+                "getutcdate())"),
             {{QStringLiteral("@key"), key},
              {QStringLiteral("@acc"), accId},
              {QStringLiteral("@user"), userId},
              {QStringLiteral("@station"), station},
              {QStringLiteral("@pid"), qint64(liveness::currentProcessId())},
              {QStringLiteral("@terminal"), qint64(terminal)}});
-  const QVariant id = sql::scalar(conn, QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = @key"),
-                                  {{QStringLiteral("@key"), key}});
+  const QVariant id =
+      sql::scalar(conn, QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = @key"),
+                  {{QStringLiteral("@key"), key}});
   if (id.isNull()) throw std::runtime_error("The login session was not recorded.");
   sessionId = id.toInt();
   if (server) server->hold(sessionId);

@@ -64,15 +64,19 @@ bool registerTask(LoginSession& session, const QString& code, TaskHolder* holder
     // Holders that are gone do not keep the task from anybody.
     const auto holders = sql::rows(
         conn,
-        QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, s.cSessionKey, s.dHeartbeat "
-                       "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
-                       "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
+        QStringLiteral(
+            "select t.iSessionId, s.cStation, s.iProcessId, s.cSessionKey, s.dHeartbeat "
+            "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
+            "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
         args);
     for (const auto& h : holders) {
       if (session.isStale(h[0], h[1], h[2], h[3], h[4])) {
         if (h[0].isNull()) {
-          sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId is null"),
-                    args);
+          sql::exec(
+              conn,
+              QStringLiteral(
+                  "delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId is null"),
+              args);
         } else {
           qCInfo(lcLogin) << "clearing the stale login session" << h[0].toInt() << "that held" << code;
           session.removeSession(h[0].toInt());
@@ -103,9 +107,12 @@ bool registerTask(LoginSession& session, const QString& code, TaskHolder* holder
 }
 
 void endTask(LoginSession& session, const QString& code) {
-  sql::exec(session.conn,
-            QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId = @sid"),
-            {{QStringLiteral("@acc"), session.accId}, {QStringLiteral("@auth"), code}, {QStringLiteral("@sid"), session.sessionId}});
+  sql::exec(
+      session.conn,
+      QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId = @sid"),
+      {{QStringLiteral("@acc"), session.accId},
+       {QStringLiteral("@auth"), code},
+       {QStringLiteral("@sid"), session.sessionId}});
 }
 
 }  // namespace host::tasks

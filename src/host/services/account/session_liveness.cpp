@@ -9,9 +9,9 @@
 #include <mutex>
 
 #if defined(Q_OS_UNIX)
+#include <sys/types.h>
 #include <cerrno>
 #include <csignal>
-#include <sys/types.h>
 #elif defined(Q_OS_WIN)
 #include <windows.h>
 #endif
@@ -73,8 +73,10 @@ bool heartbeatStopped(const QString& sessionKey, const QVariant& mark, std::chro
   std::lock_guard<std::mutex> lock(w.mutex);
   const Clock::time_point now = w.now();
   for (auto old = w.seen.begin(); old != w.seen.end();) {
-    if (now - old->lastLook > kForgetAfter) old = w.seen.erase(old);
-    else ++old;
+    if (now - old->lastLook > kForgetAfter)
+      old = w.seen.erase(old);
+    else
+      ++old;
   }
   auto it = w.seen.find(sessionKey);
   if (it == w.seen.end() || it->mark != mark) {

@@ -33,7 +33,8 @@ std::unique_ptr<QLockFile> tryHold(const QString& stagingPath) {
 QStringList removeStagingLeftovers(const QString& folder, const QString& prefix) {
   QDir dir(folder);
   QStringList removed;
-  const QStringList folders = dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList folders =
+      dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QString& name : folders) {
     const QString path = dir.filePath(name);
     std::unique_ptr<QLockFile> lock = tryHold(path);

@@ -33,9 +33,9 @@ std::optional<int> pickBill(const std::vector<BillChoice>& bills, const QDate& d
   referclient::PickList list;
   list.setColumns({QStringLiteral("BomId"), QStringLiteral("version"), QStringLiteral("versiondesc"),
                    QStringLiteral("VersionEffDate"), QStringLiteral("VersionEndDate")},
-                  QStringList{referclient::captionText({"BomId"}),
-                              referclient::captionText({"Version"}), referclient::captionText({"Description"}),
-                              referclient::captionText({"ValidFrom"}), referclient::captionText({"ValidUntil"})},
+                  QStringList{referclient::captionText({"BomId"}), referclient::captionText({"Version"}),
+                              referclient::captionText({"Description"}), referclient::captionText({"ValidFrom"}),
+                              referclient::captionText({"ValidUntil"})},
                   QString());
   std::vector<BomVersion> versions;
   for (const BillChoice& b : bills) {

@@ -1,9 +1,9 @@
 #include "host/services/bom/bom_service.h"
 
 #include "host/db/bom/bom_explosion.h"
-#include "host/services/bom/bom_picker.h"
 #include "host/db/bom/bom_procedure.h"
 #include "host/db/bom/bom_reader.h"
+#include "host/services/bom/bom_picker.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -208,15 +208,14 @@ class BomReadCache {
 
 class BomService final : public hostapi::clsBom {
  public:
-  void GetBomComponent(std::shared_ptr<hostapi::VelaLogin>& /*login*/, QString& invCode, QString& free1,
-                       QString& free2, QString& free3, QString& free4, QString& free5, QString& free6, QString& free7,
-                       QString& free8, QString& free9, QString& free10, bool& /*reserved13*/,
-                       db::Recordset& components, QString& error, double& parentQty, int& /*reserved17*/,
-                       QDate& bomDate, int& /*reserved19*/, bool& /*reserved20*/, int& /*reserved21*/,
-                       double& /*reserved22*/, int& /*reserved23*/, int& /*reserved24*/, db::Connection& connection,
-                       int& orderKind, int& orderLineId, int& demandType, QString& demandId,
-                       QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
-                       int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
+  void GetBomComponent(std::shared_ptr<hostapi::VelaLogin>& /*login*/, QString& invCode, QString& free1, QString& free2,
+                       QString& free3, QString& free4, QString& free5, QString& free6, QString& free7, QString& free8,
+                       QString& free9, QString& free10, bool& /*reserved13*/, db::Recordset& components, QString& error,
+                       double& parentQty, int& /*reserved17*/, QDate& bomDate, int& /*reserved19*/,
+                       bool& /*reserved20*/, int& /*reserved21*/, double& /*reserved22*/, int& /*reserved23*/,
+                       int& /*reserved24*/, db::Connection& connection, int& orderKind, int& orderLineId,
+                       int& demandType, QString& demandId, QString& demandCode, QString& demandClassCode,
+                       QString& /*demandMemo*/, int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
     success = false;
     ExplosionRequest r = orderRequest(orderKind, orderLineId, demandType, demandId, demandCode, demandClassCode);
     firstLevel(connection, invCode, {free1, free2, free3, free4, free5, free6, free7, free8, free9, free10}, parentQty,

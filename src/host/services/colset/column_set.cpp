@@ -149,7 +149,10 @@ std::vector<Token> tokenize(const QString& text) {
         if (k >= n) refuse(QStringLiteral("引号没有闭合"));
         if (text[k].unicode() < 0x20) refuse(QStringLiteral("字符串中有控制字符"));
         if (text[k] != QLatin1Char('\'')) continue;
-        if (at(k + 1) == QLatin1Char('\'')) { ++k; continue; }
+        if (at(k + 1) == QLatin1Char('\'')) {
+          ++k;
+          continue;
+        }
         break;
       }
       tokens.push_back({Tok::Text, text.mid(i, k + 1 - i)});
@@ -158,7 +161,8 @@ std::vector<Token> tokenize(const QString& text) {
       qsizetype k = i;
       while (k < n && text[k].unicode() < 0x80 && text[k].isDigit()) ++k;
       if (at(k) == QLatin1Char('.'))
-        for (++k; k < n && text[k].unicode() < 0x80 && text[k].isDigit(); ++k) {}
+        for (++k; k < n && text[k].unicode() < 0x80 && text[k].isDigit(); ++k) {
+        }
       if (values::isSqlNamePart(at(k))) refuse(QStringLiteral("数字后紧跟字母"));
       tokens.push_back({Tok::Number, text.mid(i, k - i)});
       i = k;
@@ -252,9 +256,9 @@ class ExpressionCheck {
     if (depth > kMaxNesting) refuse(QStringLiteral("嵌套过深"));
     // argument counts: minimum, maximum
     static const QHash<QString, std::pair<int, int>> plain = {
-        {QStringLiteral("isnull"), {2, 2}}, {QStringLiteral("ltrim"), {1, 1}},  {QStringLiteral("rtrim"), {1, 1}},
-        {QStringLiteral("upper"), {1, 1}},  {QStringLiteral("lower"), {1, 1}},  {QStringLiteral("abs"), {1, 1}},
-        {QStringLiteral("len"), {1, 1}},    {QStringLiteral("round"), {2, 3}},  {QStringLiteral("left"), {2, 2}},
+        {QStringLiteral("isnull"), {2, 2}}, {QStringLiteral("ltrim"), {1, 1}},    {QStringLiteral("rtrim"), {1, 1}},
+        {QStringLiteral("upper"), {1, 1}},  {QStringLiteral("lower"), {1, 1}},    {QStringLiteral("abs"), {1, 1}},
+        {QStringLiteral("len"), {1, 1}},    {QStringLiteral("round"), {2, 3}},    {QStringLiteral("left"), {2, 2}},
         {QStringLiteral("right"), {2, 2}},  {QStringLiteral("substring"), {3, 3}}};
     if (name == QLatin1String("convert")) {
       typeName();
@@ -287,11 +291,14 @@ class ExpressionCheck {
         QStringLiteral("bit"),     QStringLiteral("decimal"),  QStringLiteral("numeric"),  QStringLiteral("money"),
         QStringLiteral("float"),   QStringLiteral("real"),     QStringLiteral("char"),     QStringLiteral("nchar"),
         QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("datetime"), QStringLiteral("date")};
-    if (peek().kind != Tok::Name || !types.contains(peek().text)) refuse(QStringLiteral("不允许的类型“%1”").arg(peek().text));
+    if (peek().kind != Tok::Name || !types.contains(peek().text))
+      refuse(QStringLiteral("不允许的类型“%1”").arg(peek().text));
     ++pos_;
     if (!accept("(")) return;
-    if (peek().kind == Tok::Number || isWord("max")) ++pos_;
-    else refuse(QStringLiteral("类型长度应是数字"));
+    if (peek().kind == Tok::Number || isWord("max"))
+      ++pos_;
+    else
+      refuse(QStringLiteral("类型长度应是数字"));
     if (accept(",")) {
       if (peek().kind != Tok::Number) refuse(QStringLiteral("类型精度应是数字"));
       ++pos_;
@@ -305,8 +312,10 @@ class ExpressionCheck {
     if (simple) expression(depth);
     if (!isWord("when")) refuse(QStringLiteral("case 缺少 when"));
     while (accept("when")) {
-      if (simple) expression(depth);
-      else condition(depth);
+      if (simple)
+        expression(depth);
+      else
+        condition(depth);
       expect("then");
       expression(depth);
     }
@@ -351,10 +360,14 @@ ColumnItem defaultColumn(const char* field, const char* caption, int width, bool
 
 QString columnTextProblem(const ColumnItem& item) {
   switch (values::sqlNameProblem(item.field)) {
-    case values::SqlNameProblem::None: break;
-    case values::SqlNameProblem::TooLong: return QStringLiteral("列名过长");
-    case values::SqlNameProblem::NotAName: return QStringLiteral("列名“%1”不是合法的名称").arg(item.field);
-    case values::SqlNameProblem::Reserved: return QStringLiteral("列名“%1”是保留字").arg(item.field);
+    case values::SqlNameProblem::None:
+      break;
+    case values::SqlNameProblem::TooLong:
+      return QStringLiteral("列名过长");
+    case values::SqlNameProblem::NotAName:
+      return QStringLiteral("列名“%1”不是合法的名称").arg(item.field);
+    case values::SqlNameProblem::Reserved:
+      return QStringLiteral("列名“%1”是保留字").arg(item.field);
   }
   if (item.expression.size() > kMaxExpressionLength) return QStringLiteral("表达式过长");
   if (!QStringView(item.expression).isValidUtf16()) return QStringLiteral("表达式中有不成对的代理字符");

@@ -11,15 +11,15 @@ namespace host {
 
 // One list column.
 struct ColumnItem {
-  QString field;        // the column's name in the list's rows (cFld)
-  QString expression;   // what the query selects for it; empty: the field itself
-  QString caption;      // heading shown by the grid
-  int width = 80;       // grid width in pixels
+  QString field;       // the column's name in the list's rows (cFld)
+  QString expression;  // what the query selects for it; empty: the field itself
+  QString caption;     // heading shown by the grid
+  int width = 80;      // grid width in pixels
   bool visible = true;
-  bool needSum = false;  // summed in the list's sum row
-  bool editable = false;  // the clerk edits it in the grid (see columnSetDocument)
-  QString format;       // display format text for the grid; empty: the grid's own
-  std::optional<int> orderPos;   // place in the order list; none: not ordered by it
+  bool needSum = false;         // summed in the list's sum row
+  bool editable = false;        // the clerk edits it in the grid (see columnSetDocument)
+  QString format;               // display format text for the grid; empty: the grid's own
+  std::optional<int> orderPos;  // place in the order list; none: not ordered by it
   bool orderDesc = false;
 };
 

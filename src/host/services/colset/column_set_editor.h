@@ -31,7 +31,7 @@ class ColumnSetEditor {
   bool moveUp(int row);
   bool moveDown(int row);
   bool setVisible(int row, bool visible);
-  bool setWidth(int row, int width);   // refused outside kMinColumnWidth..kMaxColumnWidth
+  bool setWidth(int row, int width);  // refused outside kMinColumnWidth..kMaxColumnWidth
   bool setNeedSum(int row, bool needSum);
 
   bool hasDefaults() const { return defaults_.has_value(); }

@@ -18,9 +18,12 @@ db::Recordset run(const db::Connection& connection, const QString& text, std::in
                   long long* affected = nullptr) {
   const db::BoundValues bound = db::positional(QVariantList(values), [](const QVariant& value) {
     switch (value.typeId()) {
-      case QMetaType::Int: return db::DataType::Integer;
-      case QMetaType::QDateTime: return db::DataType::DBTimeStamp;
-      default: return db::DataType::VarWChar;
+      case QMetaType::Int:
+        return db::DataType::Integer;
+      case QMetaType::QDateTime:
+        return db::DataType::DBTimeStamp;
+      default:
+        return db::DataType::VarWChar;
     }
   });
   return db::textCommand(connection, text, bound).Execute(affected);
@@ -67,8 +70,8 @@ void inTransaction(db::Connection& connection, Work work) {
 ColumnSetStore::ColumnSetStore(db::Connection connection) : connection_(std::move(connection)) {}
 
 std::optional<ColumnSet> ColumnSetStore::read(const QString& key, const QString& user) const {
-  db::Recordset head = run(connection_, QStringLiteral("select cKey, cName from AA_ColumnSet where cKey = ? and cUser_Id = ?"),
-                           {key, user});
+  db::Recordset head = run(
+      connection_, QStringLiteral("select cKey, cName from AA_ColumnSet where cKey = ? and cUser_Id = ?"), {key, user});
   if (head.State() != db::adStateOpen || head.Eof()) return std::nullopt;
   ColumnSet set;
   set.key = text(head, "cKey");
@@ -110,8 +113,8 @@ std::optional<ColumnSet> ColumnSetStore::lookup(const QString& key, const QStrin
 }
 
 bool ColumnSetStore::exists(const QString& key, const QString& user) const {
-  db::Recordset head = run(connection_, QStringLiteral("select cKey from AA_ColumnSet where cKey = ? and cUser_Id = ?"),
-                           {key, user});
+  db::Recordset head =
+      run(connection_, QStringLiteral("select cKey from AA_ColumnSet where cKey = ? and cUser_Id = ?"), {key, user});
   return head.State() == db::adStateOpen && !head.Eof();
 }
 

@@ -12,13 +12,14 @@ QString captionLocale(const QString& languageRegion) {
   return language == Language::ZhCN ? QString() : languageTag(language);
 }
 
-QHash<QString, QString> localCaptions(const db::Connection& connection, const QString& key, const QString& languageRegion) {
+QHash<QString, QString> localCaptions(const db::Connection& connection, const QString& key,
+                                      const QString& languageRegion) {
   QHash<QString, QString> captions;
   const QString locale = captionLocale(languageRegion);
   if (locale.isEmpty()) return captions;
-  db::Recordset rs =
-      db::openText(connection, QStringLiteral("select cfld, ccaption from aa_columndic_base where ckey = ? and LocaleID = ?"),
-                   db::positional({key, locale}, db::DataType::VarWChar));
+  db::Recordset rs = db::openText(
+      connection, QStringLiteral("select cfld, ccaption from aa_columndic_base where ckey = ? and LocaleID = ?"),
+      db::positional({key, locale}, db::DataType::VarWChar));
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QVariant caption = rs.Fields(1).Value();
     if (!caption.isNull() && !caption.toString().trimmed().isEmpty())

@@ -18,7 +18,8 @@ QString captionLocale(const QString& languageRegion);
 
 // The captions of `key` in the language, by field in lower case; empty for
 // simplified Chinese. Database errors reach the caller.
-QHash<QString, QString> localCaptions(const db::Connection& connection, const QString& key, const QString& languageRegion);
+QHash<QString, QString> localCaptions(const db::Connection& connection, const QString& key,
+                                      const QString& languageRegion);
 
 // The dictionary key of a voucher template's header fields ("vt" + its id).
 QString templateCaptionKey(const QString& templateId);

@@ -14,8 +14,8 @@ namespace host {
 
 void XmlErrorLog::Write(const hostapi::ErrorLogRecord& record) {
   try {
-    const QString name = record.logFile.contains(QLatin1Char('\\')) ? record.logFile
-                                                                     : QStringLiteral("c:\\") + record.logFile;
+    const QString name =
+        record.logFile.contains(QLatin1Char('\\')) ? record.logFile : QStringLiteral("c:\\") + record.logFile;
     const QString path = sys::driveRootFile(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     xml::DomDocument log;

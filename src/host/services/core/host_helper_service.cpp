@@ -8,9 +8,9 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sys/system.h"
+#include "platform/values/dates.h"
 #include "platform/values/format.h"
 #include "platform/values/quoting.h"
-#include "platform/values/dates.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -113,8 +113,8 @@ QString HostHelperService::FieldText(const db::Field& field) const {
       return values::format(value.toDate(), QStringLiteral("yyyy-mm-dd"));
     case QMetaType::QDateTime: {
       const QDateTime dt = value.toDateTime();
-      return values::format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd")
-                                                         : QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+      return values::format(
+          dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("yyyy-mm-dd hh:nn:ss"));
     }
     default:
       if (values::isNumberType(value.metaType().id())) return values::format(value.toDouble(), QString());
@@ -179,24 +179,31 @@ bool HostHelperService::VoucherDirection(const QString& vouchType, QString& dire
   switch (*type) {
     case 1:
     case 8:
-    case 10: direction = QStringLiteral("1"); return true;
+    case 10:
+      direction = QStringLiteral("1");
+      return true;
     case 9:
     case 11:
-    case 32: direction = QStringLiteral("0"); return true;
-    default: return false;
+    case 32:
+      direction = QStringLiteral("0");
+      return true;
+    default:
+      return false;
   }
 }
 
 QString HostHelperService::FilterValue(const QVariant& value) const {
   if (!value.isValid() || value.isNull()) return QStringLiteral("Null");
   switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    case QMetaType::QDate: return u'#' + values::format(value.toDate(), QStringLiteral("yyyy-mm-dd")) + u'#';
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::QDate:
+      return u'#' + values::format(value.toDate(), QStringLiteral("yyyy-mm-dd")) + u'#';
     case QMetaType::QDateTime: {
       const QDateTime dt = value.toDateTime();
       return u'#' +
-             values::format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd")
-                                                         : QStringLiteral("yyyy-mm-dd hh:nn:ss")) +
+             values::format(
+                 dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd") : QStringLiteral("yyyy-mm-dd hh:nn:ss")) +
              u'#';
     }
     default:
@@ -244,8 +251,7 @@ std::shared_ptr<com::Object> HostHelperService::GetArchiveObject(const QString&,
 
 void HostHelperService::LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage,
                                   int format) const {
-  if (format != 0 && format != 1)
-    throw std::invalid_argument("a host picture is a bitmap (0) or an icon (1)");
+  if (format != 0 && format != 1) throw std::invalid_argument("a host picture is a bitmap (0) or an icon (1)");
   images.add(index, key, hostImage, format);
 }
 

@@ -4,7 +4,9 @@
 #include "common/module/language.h"
 #include "hostapi/host_helper.h"
 
-namespace hostapi { class TextService; }
+namespace hostapi {
+class TextService;
+}
 
 namespace host {
 

@@ -21,18 +21,27 @@ std::unique_ptr<QTranslator>& installed() {
 QString qtTranslationFile(const QString& languageRegion) {
   QString locale;
   switch (languageOfRegion(languageRegion)) {
-    case Language::ZhCN: locale = QStringLiteral("zh_CN"); break;
-    case Language::ZhTW: locale = QStringLiteral("zh_TW"); break;
-    case Language::EnUS: return QString();
+    case Language::ZhCN:
+      locale = QStringLiteral("zh_CN");
+      break;
+    case Language::ZhTW:
+      locale = QStringLiteral("zh_TW");
+      break;
+    case Language::EnUS:
+      return QString();
   }
-  return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + locale + QStringLiteral(".qm");
+  return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + locale +
+         QStringLiteral(".qm");
 }
 
 QLocale qtLocale(const QString& languageRegion) {
   switch (languageOfRegion(languageRegion)) {
-    case Language::ZhCN: return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    case Language::ZhTW: return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    case Language::EnUS: break;
+    case Language::ZhCN:
+      return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    case Language::ZhTW:
+      return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    case Language::EnUS:
+      break;
   }
   return QLocale(QLocale::English, QLocale::UnitedStates);
 }

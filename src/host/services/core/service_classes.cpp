@@ -42,8 +42,8 @@ class Registry : public RegistryService {
     sys::registrySetString(kMachineRoot, keyPath, valueName, value);
   }
 
-  long RegQueryValueExA(const QString& keyPath, const QString& valueName, long /*reserved*/, long& type,
-                        QString& data, long& dataSize) const override {
+  long RegQueryValueExA(const QString& keyPath, const QString& valueName, long /*reserved*/, long& type, QString& data,
+                        long& dataSize) const override {
     if (dataSize < 0) return RegInvalidParameter;
     QString text;
     try {

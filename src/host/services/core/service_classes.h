@@ -8,15 +8,15 @@
 namespace host {
 
 using hostapi::kRegistryClassName;
+using hostapi::kRegSz;
 using hostapi::kTerminalClassName;
-using hostapi::RegistryStatus;
-using hostapi::RegOk;
-using hostapi::RegNotFound;
 using hostapi::RegAccessDenied;
 using hostapi::RegInvalidParameter;
-using hostapi::RegMoreData;
-using hostapi::kRegSz;
 using hostapi::RegistryService;
+using hostapi::RegistryStatus;
+using hostapi::RegMoreData;
+using hostapi::RegNotFound;
+using hostapi::RegOk;
 using hostapi::TerminalService;
 
 // Registers the classes above in the class registry (a class already

@@ -66,7 +66,8 @@ std::vector<TextFile> builtInTextFiles(Language language) {
   QStringList owners = QDir(QStringLiteral(":/texts")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   // the host's first: of a key given twice, the first text stays
   if (owners.removeAll(QStringLiteral("host")) == 0)
-    throw std::runtime_error(QStringLiteral("The program lacks its text table :/texts/host/%1").arg(name).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The program lacks its text table :/texts/host/%1").arg(name).toStdString());
   owners.prepend(QStringLiteral("host"));
   std::vector<TextFile> files;
   for (const QString& owner : owners) {

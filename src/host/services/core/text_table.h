@@ -24,8 +24,8 @@ Language languageOfRegion(const QString& region);
 QString languageTag(Language language);
 
 struct TextTable {
-  QHash<QString, QString> texts;   // key -> text
-  QStringList keys;                // in file order
+  QHash<QString, QString> texts;  // key -> text
+  QStringList keys;               // in file order
   // One line per fault: "<source>:<line>: <what is wrong>". Faulty lines are
   // not taken; of a key given twice, the first text stays.
   QStringList faults;

@@ -18,16 +18,16 @@ struct CardTable {
   const char* table;
   const char* column;
 };
-constexpr CardTable kCardTables[] = {
-    {"0412", "rdrecord11", "cCode"},
-    {"0304", "TransVouch", "cTVCode"},
-    {"0301", "rdrecord08", "cCode"},
-    {"0303", "rdrecord32", "cCode"}};
+constexpr CardTable kCardTables[] = {{"0412", "rdrecord11", "cCode"},
+                                     {"0304", "TransVouch", "cTVCode"},
+                                     {"0301", "rdrecord08", "cCode"},
+                                     {"0303", "rdrecord32", "cCode"}};
 
 const CardTable& tableOf(const QString& cardNumber) {
   for (const CardTable& t : kCardTables)
     if (cardNumber == QLatin1String(t.card)) return t;
-  throw std::invalid_argument(QStringLiteral("The voucher card \"%1\" has no numbering.").arg(cardNumber).toStdString());
+  throw std::invalid_argument(
+      QStringLiteral("The voucher card \"%1\" has no numbering.").arg(cardNumber).toStdString());
 }
 
 using Params = std::initializer_list<std::pair<const char*, QVariant>>;
@@ -50,7 +50,7 @@ struct Numbering {
   QString card;
   QString prefix;  // the rule's prefix and the month
   int serialLength = 4;
-  int next = 1;    // the seed's next serial
+  int next = 1;  // the seed's next serial
 
   QString code(int serial) const {
     return prefix + QStringLiteral("%1").arg(serial, serialLength, 10, QLatin1Char('0'));
@@ -110,10 +110,12 @@ int serialOf(const Numbering& n, const QString& code) {
 
 void moveSeed(db::Connection& c, const Numbering& n, int next) {
   long long affected = 0;
-  run(c, QStringLiteral("update VoucherCodeSeed set iNextNumber = @next where cCardNumber = @card and cPrefix = @prefix"),
+  run(c,
+      QStringLiteral("update VoucherCodeSeed set iNextNumber = @next where cCardNumber = @card and cPrefix = @prefix"),
       {{"@next", next}, {"@card", n.card}, {"@prefix", n.prefix}}, &affected);
   if (affected > 0) return;
-  run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
+  run(c,
+      QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
       {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", next}});
 }
 
@@ -132,7 +134,9 @@ bool lockSeries(db::Connection& c, const Numbering& n) {
   // The transaction goes on after a refused insert.
   db::StatementGuard guard(c);
   try {
-    run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
+    run(c,
+        QStringLiteral(
+            "insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
         {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", n.next}});
     return true;
   } catch (const std::exception&) {

@@ -12,8 +12,9 @@ QString subParcelLabelsHtml(const QString& dlid, const QString& shopId, const QS
   bool first = true;
   for (const auto& [parcel, tradeCode] : subParcels) {
     // One label a page: every label after the first begins a page.
-    html += QStringLiteral("<table border=\"1\" cellpadding=\"6\" width=\"100%\"%6>"
-                           "<tr><td><b>%1</b></td></tr><tr><td>%2</td></tr><tr><td>%3 / %4 / %5</td></tr></table>")
+    html += QStringLiteral(
+                "<table border=\"1\" cellpadding=\"6\" width=\"100%\"%6>"
+                "<tr><td><b>%1</b></td></tr><tr><td>%2</td></tr><tr><td>%3 / %4 / %5</td></tr></table>")
                 .arg(parcel.toHtmlEscaped(), tradeCode.toHtmlEscaped(), dlid.toHtmlEscaped(), shopId.toHtmlEscaped(),
                      expressCoId.toHtmlEscaped(),
                      first ? QString() : QStringLiteral(" style=\"page-break-before:always\""));

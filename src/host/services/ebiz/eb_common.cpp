@@ -11,19 +11,21 @@ namespace host::ebiz {
 namespace {
 
 // The trade shipped under `expressCode` by the express company gets the weight.
-bool stampTradeWeight(db::Connection& connection, const QString& expressCoId, const QString& expressCode,
-                      double weight, QString& error) {
+bool stampTradeWeight(db::Connection& connection, const QString& expressCoId, const QString& expressCode, double weight,
+                      QString& error) {
   error.clear();
   const std::optional<qlonglong> company = values::wholeId(expressCoId);
   if (!company) {
     error = QStringLiteral("The express company id \"%1\" is not a whole number.").arg(expressCoId);
     return false;
   }
-  const long long stamped = db::executeText(
-      connection,
-      QStringLiteral("update EB_Trade set fWeighedWeight = @weight, dWeighedTime = getdate() "
-                     "where cExpressCode = @code and cExpressCoID = @company"),
-      {{QStringLiteral("@weight"), weight}, {QStringLiteral("@code"), expressCode}, {QStringLiteral("@company"), *company}});
+  const long long stamped =
+      db::executeText(connection,
+                      QStringLiteral("update EB_Trade set fWeighedWeight = @weight, dWeighedTime = getdate() "
+                                     "where cExpressCode = @code and cExpressCoID = @company"),
+                      {{QStringLiteral("@weight"), weight},
+                       {QStringLiteral("@code"), expressCode},
+                       {QStringLiteral("@company"), *company}});
   if (stamped == 0) {
     error = QStringLiteral("No trade is shipped under waybill %1.").arg(expressCode);
     return false;

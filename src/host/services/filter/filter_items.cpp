@@ -60,8 +60,9 @@ QString keyPartProblem(const QString& key, qsizetype offset, qsizetype length) {
         at = 1;
         while (at + 1 < part.size() && values::isSqlNamePart(part[at])) ++at;
       }
-      return QStringLiteral("%1 at position %2 cannot stand in a name, which holds letters, digits and \"_\" "
-                            "and does not start with a digit")
+      return QStringLiteral(
+                 "%1 at position %2 cannot stand in a name, which holds letters, digits and \"_\" "
+                 "and does not start with a digit")
           .arg(values::characterCode(key, offset + at))
           .arg(offset + at + 1);
     }
@@ -129,9 +130,9 @@ QString Item::SqlCondition() const {
     case ItemKind::Text:
       return text_.isEmpty() ? QString() : key_ + QStringLiteral(" = ") + values::sqlLiteral(text_);
     case ItemKind::Pattern:
-      return text_.isEmpty() ? QString()
-                             : key_ + QStringLiteral(" like ") +
-                                   values::sqlLiteral(QLatin1Char('%') + text_ + QLatin1Char('%'));
+      return text_.isEmpty()
+                 ? QString()
+                 : key_ + QStringLiteral(" like ") + values::sqlLiteral(QLatin1Char('%') + text_ + QLatin1Char('%'));
     case ItemKind::DateRange:
     case ItemKind::TextRange: {
       QStringList parts;
@@ -216,8 +217,7 @@ void Item::SetValueList(const QString& values) {
 }
 
 Item& Items::at(int index) {
-  if (index < 1 || index > count())
-    throw com::Error(QStringLiteral("The filter has no item %1.").arg(index), 5);
+  if (index < 1 || index > count()) throw com::Error(QStringLiteral("The filter has no item %1.").arg(index), 5);
   return *items_[static_cast<size_t>(index - 1)];
 }
 
@@ -246,12 +246,13 @@ Items Items::load(const db::Connection& connection, const QString& filterId, con
     return db::openText(connection, text, bound);
   };
 
-  db::Recordset def = filterId.trimmed().isEmpty()
-      ? query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs "
-                             "where cFilterName = ? and cSubSysID = ? order by cFilterID"),
-              {name, subsystem})
-      : query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs where cFilterID = ?"),
-              {filterId.trimmed()});
+  db::Recordset def =
+      filterId.trimmed().isEmpty()
+          ? query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs "
+                                 "where cFilterName = ? and cSubSysID = ? order by cFilterID"),
+                  {name, subsystem})
+          : query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs where cFilterID = ?"),
+                  {filterId.trimmed()});
   if (def.State() != db::adStateOpen || def.Eof()) {
     const QString which = filterId.trimmed().isEmpty() ? name : filterId;
     throw com::Error(QStringLiteral("There is no filter \"%1\".").arg(which), 32811);
@@ -272,8 +273,7 @@ Items Items::load(const db::Connection& connection, const QString& filterId, con
         out.append(std::make_unique<Item>(textOf(rows, "cKey").trimmed(), textOf(rows, "cCaption"), kind,
                                           splitValues(textOf(rows, "cValues"))));
       } catch (const com::Error& e) {
-        throw com::Error(QStringLiteral("The filter \"%1\" cannot be used. %2").arg(out.name, e.message()),
-                         e.number());
+        throw com::Error(QStringLiteral("The filter \"%1\" cannot be used. %2").arg(out.name, e.message()), e.number());
       }
     }
   }

@@ -9,8 +9,8 @@
 
 namespace host::filter {
 
-bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
-                               const QString& name, const QString& subsysId, QString& text, long& reserved) {
+bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
+                               const QString& subsysId, QString& text, long& reserved) {
   if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
   db::Connection connection;
   connection.Open(login->ConnectionString());

@@ -24,8 +24,8 @@ class FilterSetup {
   // The filter found as the filter service finds it (by id, else by name
   // within the sub-system), its items started from the user's defaults.
   // Throws com::Error (32811) when there is no such filter.
-  FilterSetup(const db::Connection& connection, const QString& filterId, const QString& name,
-              const QString& subsystem, QString user);
+  FilterSetup(const db::Connection& connection, const QString& filterId, const QString& name, const QString& subsystem,
+              QString user);
 
   const QString& user() const { return user_; }
   Items& items() { return items_; }

@@ -45,7 +45,8 @@ std::vector<KitCount> planKits(std::vector<KitHead> heads, const std::vector<Kit
     const auto found = needs.constFind(head.key);
     if (found == needs.constEnd() || head.orderQty <= 0) continue;
     double kits = std::numeric_limits<double>::infinity();
-    for (const Need& need : *found) kits = std::min(kits, wholeKits(stock.value(need.invCode), need.requirement / head.orderQty));
+    for (const Need& need : *found)
+      kits = std::min(kits, wholeKits(stock.value(need.invCode), need.requirement / head.orderQty));
     kits = std::max(0.0, std::min(kits, head.openQty));
     for (const Need& need : *found) {
       if (kits <= 0) break;
@@ -55,6 +56,5 @@ std::vector<KitCount> planKits(std::vector<KitHead> heads, const std::vector<Kit
   }
   return counts;
 }
-
 
 }  // namespace host::kitting

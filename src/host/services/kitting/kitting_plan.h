@@ -21,8 +21,8 @@ struct KitHead {
 struct KitLine {
   QString headKey;
   QString invCode;
-  double requirement = 0;  // the line's quantity for the whole order
-  bool followsKits = true; // false: a fixed quantity, no part of a kit
+  double requirement = 0;   // the line's quantity for the whole order
+  bool followsKits = true;  // false: a fixed quantity, no part of a kit
 };
 
 struct KitCount {

@@ -32,10 +32,11 @@ struct OrderSource {
   bool flagFollows;  // the flag true means the line follows the kit count
 };
 
-const OrderSource kProduction{"v_st_mom_orderdetail_fl", "modid", "qty", "v_st_moallocate_fl",
-                              "allocateid", "invcode", "qty", "fvflag", true};
-const OrderSource kOutsourcing{"om_mohead_fl", "modetailsid", "iquantity", "om_momaterialsbody_fl",
-                               "momaterialsid", "cinvcode", "iquantity", "bfvqty", false};
+const OrderSource kProduction{
+    "v_st_mom_orderdetail_fl", "modid", "qty", "v_st_moallocate_fl", "allocateid", "invcode", "qty", "fvflag", true};
+const OrderSource kOutsourcing{
+    "om_mohead_fl", "modetailsid", "iquantity", "om_momaterialsbody_fl", "momaterialsid", "cinvcode",
+    "iquantity",    "bfvqty",      false};
 
 // Keeps each statement well below the database's limit on bound values.
 constexpr qsizetype kChunk = 400;
@@ -137,7 +138,8 @@ class KittingServiceImpl final : public hostapi::KittingService {
         const QVariant yxj = priorities.Fields(QStringLiteral("yxj")).Value();
         if (keyValue.isNull()) continue;
         const std::optional<double> priority = yxj.isNull() ? std::nullopt : values::toNumber(yxj.toString());
-        if (!priority) throw std::invalid_argument("a head's priority is not a number: " + yxj.toString().toStdString());
+        if (!priority)
+          throw std::invalid_argument("a head's priority is not a number: " + yxj.toString().toStdString());
         const QString key = keyValue.toString();
         if (headIndex.contains(key)) continue;
         headIndex.insert(key, heads.size());
@@ -151,8 +153,8 @@ class KittingServiceImpl final : public hostapi::KittingService {
     QStringList headKeys;
     for (const KitHead& head : heads) headKeys << head.key;
     readIn(conn,
-           QStringLiteral("select %1, %2, iqty from %3 where %1").arg(headKey, QLatin1String(source.orderQty),
-                                                                         QLatin1String(source.headView)),
+           QStringLiteral("select %1, %2, iqty from %3 where %1")
+               .arg(headKey, QLatin1String(source.orderQty), QLatin1String(source.headView)),
            headKeys, QString(), {}, true, [&](db::Recordset& rs) {
              const auto it = headIndex.constFind(rs.Fields(0).Value().toString());
              if (it == headIndex.constEnd()) return;

@@ -102,14 +102,17 @@ void savePurchaseOrder(ServiceCall& call) {
       throw ServiceRefusal(QStringLiteral("供应商 %1 不存在。").arg(vendor));
     QString busType = call.context.value(QStringLiteral("sBusType"));
     if (busType.isEmpty()) busType = QString::fromUtf16(u"普通采购");
-    const QString number = keepVoucherNumber(c, QStringLiteral("88"), values::text(head.field(0, QStringLiteral("cpoid"))));
+    const QString number =
+        keepVoucherNumber(c, QStringLiteral("88"), values::text(head.field(0, QStringLiteral("cpoid"))));
     db::executeText(
         c,
-        QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVenCode, cVenAbbName, cMaker, cexch_name, "
-                       "nflat, itaxrate, ufts, idiscounttaxtype) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVenCode, cVenAbbName, cMaker, cexch_name, "
+            "nflat, itaxrate, ufts, idiscounttaxtype) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         db::positional({*poid, number, dateValue(head.field(0, QStringLiteral("dpodate"))), busType, vendor,
                         head.field(0, QStringLiteral("cvenabbname")), head.field(0, QStringLiteral("cmaker")),
-                        head.field(0, QStringLiteral("cexch_name")), values::val(values::text(head.field(0, QStringLiteral("nflat")))),
+                        head.field(0, QStringLiteral("cexch_name")),
+                        values::val(values::text(head.field(0, QStringLiteral("nflat")))),
                         head.field(0, QStringLiteral("itaxrate")).toDouble(), QString(),
                         head.field(0, QStringLiteral("idiscounttaxtype")).toInt()}));
     for (int row = 0; row < body.RowCount(); ++row) {
@@ -122,18 +125,20 @@ void savePurchaseOrder(ServiceCall& call) {
       if (!id || *id <= 0) throw ServiceRefusal(QStringLiteral("采购订单行没有标识。"));
       QVariantList v{*id, *poid, item};
       for (int i = 1; i <= 10; ++i) v << orNull(body, row, QStringLiteral("cfree%1").arg(i).toLatin1().constData());
-      v << *qty << dateValue(body.field(row, QStringLiteral("darrivedate"))) << body.field(row, QStringLiteral("sotype")).toInt()
-        << orNull(body, row, "sodid") << orNull(body, row, "cunitid") << orNull(body, row, "iinvexchrate")
-        << orNull(body, row, "inum") << values::val(values::text(body.field(row, QStringLiteral("ipertaxrate"))))
+      v << *qty << dateValue(body.field(row, QStringLiteral("darrivedate")))
+        << body.field(row, QStringLiteral("sotype")).toInt() << orNull(body, row, "sodid")
+        << orNull(body, row, "cunitid") << orNull(body, row, "iinvexchrate") << orNull(body, row, "inum")
+        << values::val(values::text(body.field(row, QStringLiteral("ipertaxrate"))))
         << body.field(row, QStringLiteral("bgsp")).toInt() << body.field(row, QStringLiteral("iordertype")).toInt()
         << orNull(body, row, "csoordercode") << orNull(body, row, "iorderseq") << orNull(body, row, "iorderdid");
-      db::executeText(c,
-                      QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
-                                     "cFree6, cFree7, cFree8, cFree9, cFree10, iQuantity, dArriveDate, sotype, sodid, "
-                                     "cunitid, iinvexchrate, inum, ipertaxrate, bgsp, iordertype, csoordercode, iorderseq, "
-                                     "iorderdid) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                     "?, ?, ?, ?)"),
-                      db::positional(v));
+      db::executeText(
+          c,
+          QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
+                         "cFree6, cFree7, cFree8, cFree9, cFree10, iQuantity, dArriveDate, sotype, sodid, "
+                         "cunitid, iinvexchrate, inum, ipertaxrate, bgsp, iordertype, csoordercode, iorderseq, "
+                         "iorderdid) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?)"),
+          db::positional(v));
     }
     if (own) c.CommitTrans();
   } catch (...) {

@@ -52,7 +52,8 @@ std::optional<NumberRule> readRule(db::Connection& c, const QString& vouchType) 
   // The table and column come from our own rules table; only plain names pass.
   for (const QString& name : {r.table, r.codeColumn}) {
     for (const QChar ch : name)
-      if (!ch.isLetterOrNumber() && ch != QLatin1Char('_')) throw std::runtime_error("A numbering rule names no plain table.");
+      if (!ch.isLetterOrNumber() && ch != QLatin1Char('_'))
+        throw std::runtime_error("A numbering rule names no plain table.");
   }
   return r;
 }
@@ -102,8 +103,9 @@ bool numberInUse(db::Connection& c, const NumberRule& r, const QString& number) 
 // The first number from the prefix's next running number that no voucher
 // holds.
 QString nextFree(db::Connection& c, const NumberRule& r, const QString& key) {
-  db::Recordset rs = db::openText(c, QStringLiteral("select iNextNumber from HostNumberingSeed where cVouchType = ? and "
-                                                    "cSeed = ?"),
+  db::Recordset rs = db::openText(c,
+                                  QStringLiteral("select iNextNumber from HostNumberingSeed where cVouchType = ? and "
+                                                 "cSeed = ?"),
                                   db::positional({r.vouchType, key}));
   long long serial = rs.Eof() ? 1 : values::wholeId(rs.Fields(0).Value()).value_or(1);
   for (;; ++serial) {
@@ -128,7 +130,8 @@ class Numbering final : public hostapi::HostNumbering {
     }
   }
   QString RulesXml() const override { return rule_ ? rulesXmlOf(*rule_) : QString(); }
-  bool SetNumberSource(const QString&, const QString&, const QString& current, const QString&, const QString&) override {
+  bool SetNumberSource(const QString&, const QString&, const QString& current, const QString&,
+                       const QString&) override {
     current_ = current;
     return true;
   }
@@ -177,8 +180,9 @@ QString keepVoucherNumber(db::Connection& c, const QString& vouchType, const QSt
       // is needed.
       try {
         db::StatementGuard guard(c);
-        db::executeText(c, QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values (?, ?, 1)"),
-                        db::positional({vouchType, key}));
+        db::executeText(
+            c, QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values (?, ?, 1)"),
+            db::positional({vouchType, key}));
       } catch (const db::Error&) {
         if (!seedExists()) throw;
       }
@@ -196,10 +200,11 @@ QString keepVoucherNumber(db::Connection& c, const QString& vouchType, const QSt
   }
   if (serialShaped && kept.startsWith(key)) {
     const long long serial = values::wholeId(kept.mid(key.size())).value_or(0);
-    db::executeText(c,
-                    QStringLiteral("update HostNumberingSeed set iNextNumber = ? where cVouchType = ? and cSeed = ? and "
-                                   "iNextNumber <= ?"),
-                    db::positional({serial + 1, vouchType, key, serial}));
+    db::executeText(
+        c,
+        QStringLiteral("update HostNumberingSeed set iNextNumber = ? where cVouchType = ? and cSeed = ? and "
+                       "iNextNumber <= ?"),
+        db::positional({serial + 1, vouchType, key, serial}));
   }
   return kept;
 }

@@ -18,7 +18,6 @@ class HostApiBroker;
 
 namespace host::purchase {
 
-
 // Inside a save's transaction: takes `proposed` as the number of a new
 // voucher of type `vouchType`. A number another save took meanwhile is
 // replaced by the next free one when the rules retake duplicates, else
@@ -29,7 +28,6 @@ QString keepVoucherNumber(db::Connection& connection, const QString& vouchType, 
 std::shared_ptr<hostapi::HostNumbering> makeNumbering();
 std::shared_ptr<hostapi::HostApiContext> makeApiContext();
 std::shared_ptr<hostapi::HostApiBroker> makeApiBroker();
-
 
 // Registers sp_getID, the numbering component, the business API with its
 // purchase order service and the purchase voucher component (once).

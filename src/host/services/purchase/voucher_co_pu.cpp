@@ -26,7 +26,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPurchaseVoucher, "wareside.host.purchasevoucher")
 
-QString attr(const xml::Node& row, const char* name) { return row.getAttribute(QLatin1String(name)).value_or(QString()); }
+QString attr(const xml::Node& row, const char* name) {
+  return row.getAttribute(QLatin1String(name)).value_or(QString());
+}
 
 QVariant attrOrNull(const xml::Node& row, const char* name) {
   const QString v = attr(row, name);
@@ -98,15 +100,18 @@ class VoucherCOPU final : public hostapi::VoucherCOPU {
       const xml::NodeList lines = body.selectNodes(QStringLiteral("//z:row"));
       if (lines.isEmpty()) return QStringLiteral("请购单没有表体行。");
       if (own) conn_.BeginTrans();
-      const QString number = keepVoucherNumber(conn_, vouchType_.isEmpty() ? QStringLiteral("27") : vouchType_, attr(h, "ccode"));
+      const QString number =
+          keepVoucherNumber(conn_, vouchType_.isEmpty() ? QStringLiteral("27") : vouchType_, attr(h, "ccode"));
       const QString busType = attr(h, "cbustype").isEmpty() ? busType_ : attr(h, "cbustype");
-      db::executeText(conn_,
-                      QStringLiteral("insert into PU_AppVouch (ID, cCode, dDate, cMaker, cBusType, ufts) values (?, ?, ?, ?, "
-                                     "?, ?)"),
-                      db::positional({*id, number, dateOrNull(h, "ddate"), attrOrNull(h, "cmaker"), busType, QString()}));
+      db::executeText(
+          conn_,
+          QStringLiteral("insert into PU_AppVouch (ID, cCode, dDate, cMaker, cBusType, ufts) values (?, ?, ?, ?, "
+                         "?, ?)"),
+          db::positional({*id, number, dateOrNull(h, "ddate"), attrOrNull(h, "cmaker"), busType, QString()}));
       for (const xml::Node& line : lines) {
         const QString item = attr(line, "cinvcode");
-        if (db::openText(conn_, QStringLiteral("select 1 from Inventory where cInvCode = ?"), db::positional({item})).Eof())
+        if (db::openText(conn_, QStringLiteral("select 1 from Inventory where cInvCode = ?"), db::positional({item}))
+                .Eof())
           throw std::runtime_error(QStringLiteral("存货 %1 不存在。").arg(item).toStdString());
         const std::optional<double> qty = values::toNumber(attr(line, "fquantity"));
         if (!qty || *qty <= 0)
@@ -114,18 +119,20 @@ class VoucherCOPU final : public hostapi::VoucherCOPU {
         const long long lineId = reserveIds(conn_, login_->cAcc_Id(), QStringLiteral("PuApp"), 1, nullptr);
         QVariantList v{lineId, *id, item};
         for (int i = 1; i <= 10; ++i) v << attrOrNull(line, QStringLiteral("cfree%1").arg(i).toLatin1().constData());
-        v << *qty << numberOrNull(line, "irequiretrackstyle") << numberOrNull(line, "ivouchrowno") << attrOrNull(line, "cunitid")
-          << numberOrNull(line, "fnum") << numberOrNull(line, "iinvexchrate") << dateOrNull(line, "drequirdate")
-          << dateOrNull(line, "drequirdate") << attrOrNull(line, "cexch_name") << numberOrNull(line, "iexchrate")
-          << numberOrNull(line, "ipertaxrate") << numberOrNull(line, "sotype") << attrOrNull(line, "csocode")
-          << numberOrNull(line, "irowno") << attrOrNull(line, "sodid") << attrOrNull(line, "cfactorycode");
-        db::executeText(conn_,
-                        QStringLiteral("insert into PU_AppVouchs (AutoID, ID, cInvCode, cFree1, cFree2, cFree3, cFree4, "
-                                       "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, fQuantity, irequiretrackstyle, "
-                                       "ivouchrowno, cunitid, fnum, iinvexchrate, dArriveDate, drequirdate, cexch_name, "
-                                       "iexchrate, ipertaxrate, sotype, csocode, irowno, sodid, cfactorycode) values (?, ?, "
-                                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        db::positional(v));
+        v << *qty << numberOrNull(line, "irequiretrackstyle") << numberOrNull(line, "ivouchrowno")
+          << attrOrNull(line, "cunitid") << numberOrNull(line, "fnum") << numberOrNull(line, "iinvexchrate")
+          << dateOrNull(line, "drequirdate") << dateOrNull(line, "drequirdate") << attrOrNull(line, "cexch_name")
+          << numberOrNull(line, "iexchrate") << numberOrNull(line, "ipertaxrate") << numberOrNull(line, "sotype")
+          << attrOrNull(line, "csocode") << numberOrNull(line, "irowno") << attrOrNull(line, "sodid")
+          << attrOrNull(line, "cfactorycode");
+        db::executeText(
+            conn_,
+            QStringLiteral("insert into PU_AppVouchs (AutoID, ID, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                           "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, fQuantity, irequiretrackstyle, "
+                           "ivouchrowno, cunitid, fnum, iinvexchrate, dArriveDate, drequirdate, cexch_name, "
+                           "iexchrate, ipertaxrate, sotype, csocode, irowno, sodid, cfactorycode) values (?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            db::positional(v));
       }
       if (own) conn_.CommitTrans();
       xml::Node(h).setAttribute(u"ccode", number);

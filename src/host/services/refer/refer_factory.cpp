@@ -19,7 +19,10 @@ namespace {
 class OrderKind final : public hostapi::OrderKind {
  public:
   OrderKind(QString kind, QString caption, QString headView, std::shared_ptr<hostapi::QsLogin> system)
-      : kind_(std::move(kind)), caption_(std::move(caption)), headView_(std::move(headView)), system_(std::move(system)) {}
+      : kind_(std::move(kind)),
+        caption_(std::move(caption)),
+        headView_(std::move(headView)),
+        system_(std::move(system)) {}
   QString Kind() const override { return kind_; }
   QString Caption() const override { return caption_; }
   QString HeadView() const override { return headView_; }

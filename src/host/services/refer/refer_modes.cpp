@@ -69,7 +69,9 @@ const ModeInfo& modeInfo(int mode) {
 
 QString layoutXml(const ModeInfo& mode, const QString& languageRegion) {
   const hostapi::TextService& texts = hostapi::textService();
-  const auto text = [&](const QString& key) { return texts.GetResString(QStringLiteral("Wareside.Host.Refer.") + key, languageRegion); };
+  const auto text = [&](const QString& key) {
+    return texts.GetResString(QStringLiteral("Wareside.Host.Refer.") + key, languageRegion);
+  };
   xml::DomDocument doc;
   xml::Node root = doc.appendChild(doc.createElement("layout"));
   struct Box {

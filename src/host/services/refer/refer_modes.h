@@ -13,11 +13,11 @@ struct ModeInfo {
   bool outsourcing = false;  // modes 1 and 3
   bool transfer = false;     // modes 2 and 3
   QString caption;
-  QString headView;          // heads: one order line each
-  QString headKey;           // key column of a head row
-  QString bodyView;          // component lines
-  QString bodyKey;           // key column of a component row
-  QString bodyHeadKey;       // the head key as the body view names it
+  QString headView;     // heads: one order line each
+  QString headKey;      // key column of a head row
+  QString bodyView;     // component lines
+  QString bodyKey;      // key column of a component row
+  QString bodyHeadKey;  // the head key as the body view names it
   QString colSetHead;
   QString colSetBody;
   QString colSetResultIssue;

@@ -150,7 +150,6 @@ bool ReferObject::selectsNothing(const QString& condition) {
   return t == QLatin1String("1=2");
 }
 
-
 QString ReferObject::headCondition(const QString& condition) const {
   // The filter header offers fields of the component lines too, named m_…
   // (the header's template joins them to the heads). A condition naming one
@@ -159,14 +158,16 @@ QString ReferObject::headCondition(const QString& condition) const {
   static const QRegularExpression componentColumn(QStringLiteral("\\bm_[a-z0-9_]+"),
                                                   QRegularExpression::CaseInsensitiveOption);
   if (!componentColumn.match(condition).hasMatch()) return condition;
-  const QString components = info_.outsourcing
-      ? QStringLiteral("select modetailsid as m_link,cinvcode as m_cinvcode,momaterialsid as m_momaterialsid,"
-                       "cinvname as m_cinvname,drequireddate as m_drequireddate,cwhcode as m_cwhcode,"
-                       "cwhname as m_cwhname from om_momaterialsbody_fl")
-      : QStringLiteral("select modid as m_link,allocateid as m_allocateid,modid as m_modid,invcode as m_invcode,"
-                       "invname as m_invname,OpSeq as m_opseq,OpDecs as m_opdecs,DeptName as m_deptname,"
-                       "Dept as m_dept,whcode as m_whcode,whname as m_whname,DemDate as m_Demdate "
-                       "from v_mom_moallocate");
+  const QString components =
+      info_.outsourcing ? QStringLiteral(
+                              "select modetailsid as m_link,cinvcode as m_cinvcode,momaterialsid as m_momaterialsid,"
+                              "cinvname as m_cinvname,drequireddate as m_drequireddate,cwhcode as m_cwhcode,"
+                              "cwhname as m_cwhname from om_momaterialsbody_fl")
+                        : QStringLiteral(
+                              "select modid as m_link,allocateid as m_allocateid,modid as m_modid,invcode as m_invcode,"
+                              "invname as m_invname,OpSeq as m_opseq,OpDecs as m_opdecs,DeptName as m_deptname,"
+                              "Dept as m_dept,whcode as m_whcode,whname as m_whname,DemDate as m_Demdate "
+                              "from v_mom_moallocate");
   return QStringLiteral("exists (select 1 from (%1) as b where b.m_link = %2.%3 and (%4))")
       .arg(components, head_.view, info_.headKey, condition);
 }
@@ -212,9 +213,9 @@ xml::DomDocument ReferObject::GetDataHead(bool& all, long pageSize, long& pageCo
   const QString key = QStringLiteral("%1.%2").arg(head_.view, info_.headKey);
   order = order.isEmpty() ? key : order + QLatin1Char(',') + key;
   const QString top = paged ? QStringLiteral("top %1 ").arg(first + take) : QString();
-  db::Recordset rows =
-      run(conn_, {QStringLiteral("select %1%2 from %3%4 order by %5").arg(top, head_.selectList, head_.view, where, order),
-                  {}});
+  db::Recordset rows = run(
+      conn_,
+      {QStringLiteral("select %1%2 from %3%4 order by %5").arg(top, head_.selectList, head_.view, where, order), {}});
   listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rows);
   rows.Close();
   // The rows before the page are dropped here: the translator knows top n
@@ -250,7 +251,8 @@ xml::DomDocument ReferObject::GetDataBody(bool) {
   QString order = orderBody_.trimmed();
   const QString key = QStringLiteral("%1.%2").arg(body_.view, info_.bodyKey);
   order = order.isEmpty() ? key : order + QLatin1Char(',') + key;
-  query.text = QStringLiteral("select %1 from %2%3 order by %4").arg(body_.selectList, body_.view, whereOf(parts), order);
+  query.text =
+      QStringLiteral("select %1 from %2%3 order by %4").arg(body_.selectList, body_.view, whereOf(parts), order);
   db::Recordset rows = run(conn_, query);
   listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rows);
   rows.Close();

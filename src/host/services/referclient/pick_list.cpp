@@ -61,9 +61,7 @@ std::vector<int> PickList::shownRows() const {
   return out;
 }
 
-bool PickList::chosen(int row) const {
-  return row >= 0 && row < rowCount() && chosen_[static_cast<size_t>(row)];
-}
+bool PickList::chosen(int row) const { return row >= 0 && row < rowCount() && chosen_[static_cast<size_t>(row)]; }
 
 void PickList::choose(int row, bool chosen) {
   if (row < 0 || row >= rowCount()) return;

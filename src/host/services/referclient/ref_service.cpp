@@ -51,13 +51,14 @@ const std::vector<CaptionKey> kProductInventoryCaptions = {
     {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},   {"FreeItem", 4}, {"FreeItem", 5},
     {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8},   {"FreeItem", 9}, {"FreeItem", 10}};
 const std::vector<CaptionKey> kSerialStockCaptions = {
-    {"ItemCode"},    {"ItemName"},    {"SerialNumber"}, {"Batch"},
-    {"WarehouseCode"}, {"WarehouseName"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3}, {"FreeItem", 4},
-    {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9}, {"FreeItem", 10},
-    {"Quantity"}};
+    {"ItemCode"},    {"ItemName"},    {"SerialNumber"}, {"Batch"},        {"WarehouseCode"}, {"WarehouseName"},
+    {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},  {"FreeItem", 4},  {"FreeItem", 5},   {"FreeItem", 6},
+    {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},  {"FreeItem", 10}, {"Quantity"}};
 
 const Reference kReferences[] = {
-    {"Warehouse_AA", "select cWhCode as cwhcode, cWhName as cwhname from Warehouse", " order by cWhCode",
+    {"Warehouse_AA",
+     "select cWhCode as cwhcode, cWhName as cwhname from Warehouse",
+     " order by cWhCode",
      {{"WarehouseCode"}, {"WarehouseName"}}},
     {"mom_orderdetailref",
      "select v.MoDId as modid, v.MDept as depcode, v.deptname as depname, v.Mocode as mocode, v.MoSeq as moseq, "
@@ -68,13 +69,17 @@ const Reference kReferences[] = {
      "from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
      "left join v_aa_enum on v.Status = enumcode and enumtype = 'MO.Status'",
      " order by v.Mocode, v.MoSeq",
-     {{"OrderLineId"}, {"DepartmentCode"}, {"DepartmentName"}, {"OrderCode"}, {"LineNo"}, {"ItemCode"},
-      {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
-      {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
-      {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
+     {{"OrderLineId"}, {"DepartmentCode"}, {"DepartmentName"}, {"OrderCode"},   {"LineNo"},      {"ItemCode"},
+      {"ItemAltCode"}, {"ItemName"},       {"ItemSizeModel"},  {"Unit"},        {"FreeItem", 1}, {"FreeItem", 2},
+      {"FreeItem", 3}, {"FreeItem", 4},    {"FreeItem", 5},    {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8},
+      {"FreeItem", 9}, {"FreeItem", 10},   {"Status"},         {"Quantity"}}},
     // The factories, for pickers that narrow warehouses by factory.
-    {"Factory_AA", "select f.cfactorycode as cfactorycode, f.cfactoryname as cfactoryname from factory f",
-     " order by f.cfactorycode", {{"FactoryCode"}, {"FactoryName"}}, nullptr, "f"},
+    {"Factory_AA",
+     "select f.cfactorycode as cfactorycode, f.cfactoryname as cfactoryname from factory f",
+     " order by f.cfactorycode",
+     {{"FactoryCode"}, {"FactoryName"}},
+     nullptr,
+     "f"},
     {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
     {"ProductInvRef", kProductInventorySelect,
      " order by i.cInvCode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, f.cfree9, "
@@ -94,7 +99,8 @@ const Reference kReferences[] = {
 // "#FN[column]" of a condition as the reference's qualified column; a text
 // in brackets that is not a plain column name is refused.
 QString expandColumnMacros(const QString& condition, const char* qualifier) {
-  static const QRegularExpression macro(QStringLiteral("#FN\\[([^\\]]*)\\]"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression macro(QStringLiteral("#FN\\[([^\\]]*)\\]"),
+                                        QRegularExpression::CaseInsensitiveOption);
   QString out;
   qsizetype at = 0;
   for (auto it = macro.globalMatch(condition); it.hasNext();) {
@@ -149,7 +155,8 @@ QString RefService::query() const {
   QString sql = QString::fromUtf8(r->select);
   QStringList conditions;
   if (r->where) conditions << QString::fromUtf8(r->where);
-  if (!filter_.trimmed().isEmpty()) conditions << QLatin1Char('(') + expandColumnMacros(filter_, r->qualifier) + QLatin1Char(')');
+  if (!filter_.trimmed().isEmpty())
+    conditions << QLatin1Char('(') + expandColumnMacros(filter_, r->qualifier) + QLatin1Char(')');
   if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
   return sql + QString::fromUtf8(r->order);
 }

@@ -54,7 +54,9 @@ QStringList archiveCaptions(const QString& table, const QStringList& fieldNames)
   return out;
 }
 
-bool isKey(const QString& table, const char* key) { return table.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
+bool isKey(const QString& table, const char* key) {
+  return table.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+}
 
 // The order the consignment stock is shown in: by its key, the vendor, the
 // batch and the free items, as the other pickers show theirs by code. Its
@@ -84,8 +86,8 @@ bool ReferClient::StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> log
 }
 
 bool ReferClient::StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
-                             const QString& sql, const QString& /*emptyText*/, const QString& table,
-                             int /*reserved1*/, int /*reserved2*/, long& /*reserved3*/, int /*reserved4*/) {
+                             const QString& sql, const QString& /*emptyText*/, const QString& table, int /*reserved1*/,
+                             int /*reserved2*/, long& /*reserved3*/, int /*reserved4*/) {
   return load(login, several, classSql, sql, QString(), QString(), table);
 }
 
@@ -95,7 +97,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
   rows_.reset();
   ready_ = false;
   std::vector<PickList::ItemClass> classes;
-  QHash<QString, QString> classOfCode;   // archive code (lower case) -> class code
+  QHash<QString, QString> classOfCode;  // archive code (lower case) -> class code
   try {
     if (!login) throw std::runtime_error(referText("Picker.NeedsLogin").toStdString());
     rows_ = readRows(login->ConnectionString(), sql);
@@ -142,8 +144,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
       for (int i = 0; i < fields; ++i) values << rows_->Fields(i).Value();
       const QString code = codeField >= 0 ? values[codeField].toString() : QString();
       list_.addRow(std::move(values));
-      if (codeField >= 0)
-        list_.setRowClass(list_.rowCount() - 1, byArchive ? classOfCode.value(code.toLower()) : code);
+      if (codeField >= 0) list_.setRowClass(list_.rowCount() - 1, byArchive ? classOfCode.value(code.toLower()) : code);
     }
   }
   ready_ = true;

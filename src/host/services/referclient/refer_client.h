@@ -25,9 +25,9 @@ class ReferClient final : public hostapi::ReferClient {
   // while no class is chosen. The key also gives the captions the host keeps
   // for its columns ("Inventory", "Person", and "STvmiven", the consignment
   // stock of a line, whose rows are shown by vendor, batch and free items).
-  bool StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
-                  const QString& sql, const QString& emptyText, const QString& table, int reserved1, int reserved2,
-                  long& reserved3, int reserved4) override;
+  bool StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql, const QString& sql,
+                  const QString& emptyText, const QString& table, int reserved1, int reserved2, long& reserved3,
+                  int reserved4) override;
   void Show() override;
   std::shared_ptr<db::Recordset> recmx() override;
 
@@ -38,8 +38,8 @@ class ReferClient final : public hostapi::ReferClient {
   static std::shared_ptr<db::Recordset> chosenRows(db::Recordset& rows, const std::vector<int>& chosen);
 
  private:
-  bool load(const std::shared_ptr<hostapi::VelaLogin>& login, bool several, const QString& classSql,
-            const QString& sql, const QString& captions, const QString& widths, const QString& table);
+  bool load(const std::shared_ptr<hostapi::VelaLogin>& login, bool several, const QString& classSql, const QString& sql,
+            const QString& captions, const QString& widths, const QString& table);
 
   PickList list_;
   std::unique_ptr<db::Recordset> rows_;

@@ -23,8 +23,7 @@ bool onlyReads(const tsql::Batch& batch) {
 }  // namespace
 
 std::unique_ptr<db::Recordset> readRows(const QString& connectionText, const QString& sql) {
-  if (!onlyReads(*tsql::parseBatch(sql)))
-    throw std::runtime_error(referText("Picker.OnlyReads").toStdString());
+  if (!onlyReads(*tsql::parseBatch(sql))) throw std::runtime_error(referText("Picker.OnlyReads").toStdString());
   db::Connection connection;
   connection.Open(connectionText);
   auto rows = std::make_unique<db::Recordset>();

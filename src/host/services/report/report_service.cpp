@@ -30,9 +30,9 @@ ReportObserver& observer() {
 
 // The message keys of the captions of the report's columns, in the
 // statement's order.
-constexpr const char* kCurrentStockColumns[] = {
-    "Item",  "ItemName", "SizeModel", "Warehouse", "WarehouseName", "Batch", "DemandType", "DemandNo", "DemandLine",
-    "OnHand", "Pieces", "Reserved"};
+constexpr const char* kCurrentStockColumns[] = {"Item",          "ItemName", "SizeModel",  "Warehouse",
+                                                "WarehouseName", "Batch",    "DemandType", "DemandNo",
+                                                "DemandLine",    "OnHand",   "Pieces",     "Reserved"};
 
 QString text(const QString& key) { return hostapi::hostHelper().GetString(key); }
 
@@ -69,9 +69,7 @@ class EngineContext final : public hostapi::ReportContext {
   explicit EngineContext(std::shared_ptr<hostapi::VelaLogin> login) : login_(std::move(login)) {}
   std::shared_ptr<hostapi::VelaLogin> Login() const override { return login_; }
   void SetMode(int mode) override { mode_ = mode; }
-  QString TargetTable() const override {
-    return mode_ == 2 ? target_ : QString();
-  }
+  QString TargetTable() const override { return mode_ == 2 ? target_ : QString(); }
   const QString& target() const { return target_; }
 
  private:
@@ -90,19 +88,32 @@ struct ReportColumn {
 };
 constexpr ReportColumn kReportColumns[] = {
     {"iTreeDepth", "Vela.Rb.Zr_Kitwatch.RptCol.Depth"},
-    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},     {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
-    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"}, {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
-    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},      {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
-    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},     {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
-    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"}, {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
-    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"}, {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
-    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},      {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
-    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"}, {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
-    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},        {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
-    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
-    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"}, {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
-    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},      {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
-    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"}, {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
+    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},
+    {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
+    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"},
+    {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
+    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
+    {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
+    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
+    {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
+    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"},
+    {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
+    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"},
+    {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
+    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},
+    {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
+    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"},
+    {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
+    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},
+    {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
+    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},
+    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
+    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"},
+    {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
+    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},
+    {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
+    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"},
+    {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
     {"iOpenQty", "Vela.Rb.Zr_Kitwatch.RptCol.Open"},
 };
 
@@ -111,10 +122,11 @@ constexpr ReportColumn kReportColumns[] = {
 QString reportCell(const QVariant& value) {
   if (value.isNull()) return QString();
   const int type = value.typeId();
-  if (type == QMetaType::QDateTime || type == QMetaType::QDate) return values::format(value, QStringLiteral("yyyy-mm-dd"));
+  if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+    return values::format(value, QStringLiteral("yyyy-mm-dd"));
   if (type == QMetaType::Double) {
     QString number = values::format(value.toDouble(), QStringLiteral("0.######"));
-    if (number.endsWith(QLatin1Char('.'))) number.chop(1);   // a whole number shows no point
+    if (number.endsWith(QLatin1Char('.'))) number.chop(1);  // a whole number shows no point
     return number;
   }
   return values::text(value);
@@ -148,8 +160,7 @@ ReportTable reportTask(const QString& title, db::Recordset& rs, int& rows) {
 
 // The rows of a component report: the data class copies them into a table
 // of the engine's, read once and dropped.
-ReportTable componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
-                                  int& rows) {
+ReportTable componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login, int& rows) {
   EngineContext context(login);
   db::Connection connection;
   connection.Open(login->ConnectionString());
@@ -188,7 +199,7 @@ class EngineReportManager final : public hostapi::ReportManager {
     try {
       filter->OpenFilter(login_, QString(), title, subsystem_, text, reserved);
     } catch (const com::Error&) {
-      return nullptr;   // the report has no filter of its own
+      return nullptr;  // the report has no filter of its own
     }
     return filter;
   }

@@ -62,9 +62,8 @@ QString listText() {
 
 // The result columns a scan hands back that are no line columns.
 bool isResultState(const QString& name) {
-  return name == QLatin1String("guid") || name == QLatin1String("editprop") ||
-         name == QLatin1String("boverwriteqty") || name == QLatin1String("taskguid") ||
-         listdoc::ListDoc::isNamespaceDeclaration(name);
+  return name == QLatin1String("guid") || name == QLatin1String("editprop") || name == QLatin1String("boverwriteqty") ||
+         name == QLatin1String("taskguid") || listdoc::ListDoc::isNamespaceDeclaration(name);
 }
 
 }  // namespace
@@ -179,8 +178,8 @@ void ScanVoucher::applyScan(const xml::DomDocument& lines, const xml::DomDocumen
     // line, add up on one line as repeated codes do.
     if (line.isNull()) line = lineLike(matched, result);
     if (!line.isNull()) {
-      const double now = attr(result, "boverwriteqty") == QLatin1String("1") ? booked
-                                                                             : numberOf(attr(line, "iquantity")) + booked;
+      const double now =
+          attr(result, "boverwriteqty") == QLatin1String("1") ? booked : numberOf(attr(line, "iquantity")) + booked;
       body_.setValue(line, QStringLiteral("iquantity"), values::format(now, QString()));
       continue;
     }
@@ -212,12 +211,13 @@ bool ScanVoucher::loadDispatchNote(db::Connection& c, const QString& code, const
     error = clerkText(language, "Wareside.Host.ScanVoucher.DispatchNoteClosed").arg(head[0][1].toString());
     return false;
   }
-  const auto lines = sql::rows(c,
-                               QStringLiteral("select l.autoid, l.cInvCode, isnull(i.cInvName, N''), isnull(l.cWhCode, N''), "
-                                              "isnull(l.iQuantity, 0) - isnull(l.fOutQuantity, 0) from DispatchLists l "
-                                              "left join Inventory i on i.cInvCode = l.cInvCode where l.DLID = @id "
-                                              "order by l.autoid"),
-                               {{QStringLiteral("@id"), head[0][0]}});
+  const auto lines =
+      sql::rows(c,
+                QStringLiteral("select l.autoid, l.cInvCode, isnull(i.cInvName, N''), isnull(l.cWhCode, N''), "
+                               "isnull(l.iQuantity, 0) - isnull(l.fOutQuantity, 0) from DispatchLists l "
+                               "left join Inventory i on i.cInvCode = l.cInvCode where l.DLID = @id "
+                               "order by l.autoid"),
+                {{QStringLiteral("@id"), head[0][0]}});
   QString lineWarehouse;
   listdoc::ListDoc filled = listdoc::ListDoc::fromXml(listText());
   for (const auto& row : lines) {
@@ -262,7 +262,8 @@ bool ScanVoucher::addDispatchLine(db::Connection& c, const QString& lineId, cons
   const auto& row = found[0];
   // One voucher ships one customer's goods.
   if (!customer.isEmpty() && row[4].toString() != customer) {
-    error = clerkText(language, "Wareside.Host.ScanVoucher.OtherCustomerLine").arg(row[3].toString(), row[4].toString());
+    error =
+        clerkText(language, "Wareside.Host.ScanVoucher.OtherCustomerLine").arg(row[3].toString(), row[4].toString());
     return false;
   }
   for (const xml::Node& line : body_.rows())
@@ -315,8 +316,10 @@ bool ScanVoucher::clearLine(int line) {
   const xml::NodeList rows = body_.rows();
   if (line < 0 || line >= rows.length()) return false;
   const xml::Node row = rows.item(line);
-  if (attr(row, "idlsid").isEmpty()) body_.removeRow(row);
-  else body_.setValue(row, QStringLiteral("iquantity"), QStringLiteral("0"));
+  if (attr(row, "idlsid").isEmpty())
+    body_.removeRow(row);
+  else
+    body_.setValue(row, QStringLiteral("iquantity"), QStringLiteral("0"));
   return true;
 }
 
@@ -390,11 +393,11 @@ bool saveScanVoucher(db::Connection& c, hostapi::VoucherCO& vouchers, hostapi::B
       if (error.isEmpty()) error = clerkText(language, "Wareside.Host.ScanVoucher.StockShort").arg(shortItems(check));
       return false;
     }
-    made.code = sql::scalar(c,
-                            QStringLiteral("select cCode from %1 where ID = @id")
-                                .arg(QLatin1String(voucher.profile().headTable)),
-                            {{QStringLiteral("@id"), made.id.toLongLong()}})
-                    .toString();
+    made.code =
+        sql::scalar(
+            c, QStringLiteral("select cCode from %1 where ID = @id").arg(QLatin1String(voucher.profile().headTable)),
+            {{QStringLiteral("@id"), made.id.toLongLong()}})
+            .toString();
     QString detailError;
     if (panel.SaveScanDetail(c, detailError, made.code)) return true;
     error = detailError.isEmpty() ? clerkText(language, "Wareside.Host.ScanVoucher.DetailsNotSaved") : detailError;

@@ -25,12 +25,12 @@ namespace host::scanvoucher {
 
 // A voucher type the scan form makes, as data.
 struct ScanVoucherProfile {
-  const char* vouchType;   // "32", "08"
-  const char* headTable;   // where its heads are: rdrecord32, rdrecord08
-  const char* menuId;      // the portal function that opens it
+  const char* vouchType;  // "32", "08"
+  const char* headTable;  // where its heads are: rdrecord32, rdrecord08
+  const char* menuId;     // the portal function that opens it
   const char16_t* titleKey;
-  bool canBeRed;           // the red check box
-  bool fromDispatchNote;   // lines come from dispatch notes ("||" codes, new lines)
+  bool canBeRed;          // the red check box
+  bool fromDispatchNote;  // lines come from dispatch notes ("||" codes, new lines)
 };
 
 // The profile of a voucher type or of a menu id; null for another.
@@ -67,7 +67,7 @@ class ScanVoucher {
   QString customer;
   QString dispatchCode;
   QString memo;
-  QString maker;   // the clerk's name
+  QString maker;  // the clerk's name
   bool red = false;
 
   // The head as the panel and the voucher component read it: one row, the
@@ -103,8 +103,7 @@ class ScanVoucher {
   // A quantity the clerk typed on a line: true when it is a number (the
   // line then holds it), false with the reason otherwise. The old quantity
   // comes back for the panel.
-  bool setTypedQuantity(int line, const QString& text, const QString& language, QString& oldQuantity,
-                        QString& error);
+  bool setTypedQuantity(int line, const QString& text, const QString& language, QString& oldQuantity, QString& error);
 
   // A scanned code taken back before the save (a detail row of the scan
   // panel: barcode, iquantity, item columns). Its line: the one the task

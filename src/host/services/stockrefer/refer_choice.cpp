@@ -85,18 +85,27 @@ AutoChoice autoChoose(const std::vector<ReferRow>& rows, double needed, double r
 QString shortageNote(RowKind kind, bool anyRow, double needed, double covered) {
   if (!anyRow) {
     switch (kind) {
-      case RowKind::Stock: return QStringLiteral("没有可用的批次结存！");
-      case RowKind::Inbound: return QStringLiteral("没有可出库的入库单记录！");
-      case RowKind::Returnable: return QStringLiteral("没有可退回的出库记录！");
+      case RowKind::Stock:
+        return QStringLiteral("没有可用的批次结存！");
+      case RowKind::Inbound:
+        return QStringLiteral("没有可出库的入库单记录！");
+      case RowKind::Returnable:
+        return QStringLiteral("没有可退回的出库记录！");
     }
   }
   const double missing = values::roundStored(needed - covered);
   if (missing <= kNone) return QString();
   QString what;
   switch (kind) {
-    case RowKind::Stock: what = QStringLiteral("批次结存可用数量不足"); break;
-    case RowKind::Inbound: what = QStringLiteral("入库单可出库数量不足"); break;
-    case RowKind::Returnable: what = QStringLiteral("可退回数量不足"); break;
+    case RowKind::Stock:
+      what = QStringLiteral("批次结存可用数量不足");
+      break;
+    case RowKind::Inbound:
+      what = QStringLiteral("入库单可出库数量不足");
+      break;
+    case RowKind::Returnable:
+      what = QStringLiteral("可退回数量不足");
+      break;
   }
   return QStringLiteral("%1：需要%2，可用%3，短缺%4！")
       .arg(what, quantityText(needed), quantityText(covered), quantityText(missing));

@@ -1,11 +1,11 @@
 #include "host/services/stockrefer/refer_rows.h"
 
-#include "host/services/voucherco/voucher_refer_where.h"
 #include "host/services/referclient/reference_rows.h"
-#include "platform/db/recordset.h"
-#include "platform/db/rowset_xml.h"
+#include "host/services/voucherco/voucher_refer_where.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowset_xml.h"
 #include "platform/values/account_text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -58,7 +58,8 @@ std::vector<Column> columns() {
   cols.push_back({text("massdate"), text("c.iMassDate"), text("r.iMassDate"), text("r.iMassDate")});
   cols.push_back({text("madedate"), text("c.dMdate"), text("r.dMadeDate"), text("r.dMadeDate")});
   cols.push_back({text("validdate"), text("c.dVDate"), text("r.dVDate"), text("r.dVDate")});
-  cols.push_back({text("expirycalc"), text("c.iExpiratDateCalcu"), text("r.iExpiratDateCalcu"), text("r.iExpiratDateCalcu")});
+  cols.push_back(
+      {text("expirycalc"), text("c.iExpiratDateCalcu"), text("r.iExpiratDateCalcu"), text("r.iExpiratDateCalcu")});
   cols.push_back({text("expirytext"), text("c.cExpirationdate"), text("r.cExpirationdate"), text("r.cExpirationdate")});
   for (int i = 1; i <= kFreeItems; ++i) {
     const QString name = QStringLiteral("cbatchproperty%1").arg(i);
@@ -69,7 +70,7 @@ std::vector<Column> columns() {
   cols.push_back({text("vendorname"), text("null"), text("v.cVenName"), text("v.cVenName")});
   cols.push_back({text("invouchcode"), text("null"), text("h.cCode"), text("r.cInVouchCode")});
   cols.push_back({text("vouchcode"), text("null"), text("convert(nvarchar(30), r.AutoID)"), text("r.cVouchCode")});
-  cols.push_back({text("vouchtype"), text("null"), QString(), text("r.cInVouchType")});   // inbound: its table's type
+  cols.push_back({text("vouchtype"), text("null"), QString(), text("r.cInVouchType")});  // inbound: its table's type
   cols.push_back({text("outvouchid"), text("null"), text("null"), text("convert(nvarchar(30), r.AutoID)")});
   cols.push_back({text("vouchdate"), text("null"), text("h.dDate"), text("h.dDate")});
   cols.push_back({text("qty"), referwhere::availableQuantitySql(QStringLiteral("c")),
@@ -106,19 +107,21 @@ QString kindQuery(RowKind kind) {
       for (const char* type : kInboundTypes) {
         const QString t = QString::fromLatin1(type);
         selects << QStringLiteral("select ") + selectList(cols, kind, t) +
-                       QStringLiteral(" from rdrecords%1 r inner join rdrecord%1 h on h.ID = r.ID "
-                                      "left join Vendor v on v.cVenCode = isnull(r.cBVencode, h.cVenCode) "
-                                      "left join Vendor m on m.cVenCode = r.cvmivencode "
-                                      "where isnull(r.iQuantity,0) - isnull(r.iSOutQuantity,0) > 0")
+                       QStringLiteral(
+                           " from rdrecords%1 r inner join rdrecord%1 h on h.ID = r.ID "
+                           "left join Vendor v on v.cVenCode = isnull(r.cBVencode, h.cVenCode) "
+                           "left join Vendor m on m.cVenCode = r.cvmivencode "
+                           "where isnull(r.iQuantity,0) - isnull(r.iSOutQuantity,0) > 0")
                            .arg(t);
       }
       return selects.join(QStringLiteral(" union all "));
     }
     case RowKind::Returnable:
       return QStringLiteral("select ") + selectList(cols, kind, QString()) +
-             QStringLiteral(" from rdrecords11 r inner join rdrecord11 h on h.ID = r.ID "
-                            "left join Vendor v on v.cVenCode = r.cBVencode "
-                            "left join Vendor m on m.cVenCode = r.cvmivencode where r.iQuantity > 0");
+             QStringLiteral(
+                 " from rdrecords11 r inner join rdrecord11 h on h.ID = r.ID "
+                 "left join Vendor v on v.cVenCode = r.cBVencode "
+                 "left join Vendor m on m.cVenCode = r.cvmivencode where r.iQuantity > 0");
   }
   return QString();
 }
@@ -256,14 +259,25 @@ std::shared_ptr<db::Recordset> chosenRecordset(const std::vector<Chosen>& chosen
     db::PersistedRow out;
     const QVariant quantity = c.quantity;
     const QVariant negPieces = c.pieces.isNull() ? QVariant() : QVariant(-c.pieces.toDouble());
-    out.values = {r.warehouse, r.item, r.batch, r.massUnit, r.massDate, r.madeDate, r.validDate, r.expiryCalc,
-                  r.expiryText, r.vmiVendor, r.vmiVendorName,
-                  returning ? QVariant() : quantity, returning ? QVariant() : c.pieces,
-                  returning ? QVariant(-c.quantity) : QVariant(), returning ? negPieces : QVariant()};
+    out.values = {r.warehouse,
+                  r.item,
+                  r.batch,
+                  r.massUnit,
+                  r.massDate,
+                  r.madeDate,
+                  r.validDate,
+                  r.expiryCalc,
+                  r.expiryText,
+                  r.vmiVendor,
+                  r.vmiVendorName,
+                  returning ? QVariant() : quantity,
+                  returning ? QVariant() : c.pieces,
+                  returning ? QVariant(-c.quantity) : QVariant(),
+                  returning ? negPieces : QVariant()};
     for (const QVariant& p : r.properties) out.values.push_back(p);
     for (const QString& f : r.free) out.values.push_back(f);
-    out.values.insert(out.values.end(), {r.vendor, r.vendorName, r.inVouchCode, r.vouchCode, r.vouchType,
-                                         r.outVouchType, r.outVouchId});
+    out.values.insert(out.values.end(),
+                      {r.vendor, r.vendorName, r.inVouchCode, r.vouchCode, r.vouchType, r.outVouchType, r.outVouchId});
     set.rows.push_back(std::move(out));
   }
   xml::DomDocument doc;

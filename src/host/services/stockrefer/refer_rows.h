@@ -40,22 +40,22 @@ struct ReferRow {
   QString item;
   std::array<QString, kFreeItems> free;
   QString batch;
-  QString vmiVendor;        // "代管商编码"
-  QVariant vmiVendorName;   // "代管商"
-  QVariant massUnit;        // "保质期单位": 年, 月 or 日
-  QVariant massDate;        // "保质期"
-  QVariant madeDate;        // "生产日期"
-  QVariant validDate;       // "失效日期"
-  QVariant expiryCalc;      // "有效期推算方式": 不推算, 按月 or 按日
-  QVariant expiryText;      // "有效期至"
+  QString vmiVendor;       // "代管商编码"
+  QVariant vmiVendorName;  // "代管商"
+  QVariant massUnit;       // "保质期单位": 年, 月 or 日
+  QVariant massDate;       // "保质期"
+  QVariant madeDate;       // "生产日期"
+  QVariant validDate;      // "失效日期"
+  QVariant expiryCalc;     // "有效期推算方式": 不推算, 按月 or 按日
+  QVariant expiryText;     // "有效期至"
   std::array<QVariant, kFreeItems> properties;
   // Inbound and returnable rows: the receipt behind the stock.
   QVariant vendor, vendorName, inVouchCode, vouchCode, vouchType;
   // Returnable rows: the material-out line.
   QVariant outVouchType, outVouchId;
-  QDateTime voucherDate;    // of the receipt or issue; orders rows of one date
-  long long lineId = 0;     // current-stock row or voucher line
-  double quantity = 0;      // available, not yet issued, or returnable (positive)
+  QDateTime voucherDate;  // of the receipt or issue; orders rows of one date
+  long long lineId = 0;   // current-stock row or voucher line
+  double quantity = 0;    // available, not yet issued, or returnable (positive)
   double pieces = 0;
 };
 
@@ -73,7 +73,7 @@ std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind,
 struct Chosen {
   const ReferRow* row = nullptr;
   double quantity = 0;
-  QVariant pieces;          // null when the line has no conversion rate
+  QVariant pieces;  // null when the line has no conversion rate
 };
 
 // The chosen rows as a new detached recordset with the captions of

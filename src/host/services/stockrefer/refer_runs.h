@@ -23,7 +23,9 @@
 #include <memory>
 #include <optional>
 
-namespace hostapi { class VelaLogin; }
+namespace hostapi {
+class VelaLogin;
+}
 
 namespace host::stockrefer {
 
@@ -34,8 +36,7 @@ long stockKeyNumber(const std::shared_ptr<hostapi::VelaLogin>& login, const QStr
 // Starts (nothing taken yet) or ends a login's pass.
 void setPassRunning(const std::shared_ptr<hostapi::VelaLogin>& login, Pass pass, bool running);
 // Adds what a line took under a key number; nothing outside a pass.
-void recordTaken(const std::shared_ptr<hostapi::VelaLogin>& login, Pass pass, long key, double quantity,
-                 double pieces);
+void recordTaken(const std::shared_ptr<hostapi::VelaLogin>& login, Pass pass, long key, double quantity, double pieces);
 // The condition marked for the login's running pass; unchanged outside one.
 QString markCondition(const std::shared_ptr<hostapi::VelaLogin>& login, Pass pass, const QString& where);
 // What the pass marked in `where` took, by stock key, when it is the login's

@@ -45,14 +45,22 @@ int StockReferModel::quantityColumn() const { return Take; }
 QString StockReferModel::text(int index, int column) const {
   const ReferRow& r = row(index);
   switch (column) {
-    case Batch: return r.batch;
-    case Made: return dateText(r.madeDate);
-    case Valid: return dateText(r.validDate);
-    case Vendor: return (kind_ == RowKind::Stock ? r.vmiVendorName : r.vendorName).toString();
-    case InVoucher: return (kind_ == RowKind::Returnable ? r.outVouchId : r.inVouchCode).toString();
-    case Available: return quantityText(r.quantity);
-    case Take: return quantityText(quantity(index));
-    default: return QString();
+    case Batch:
+      return r.batch;
+    case Made:
+      return dateText(r.madeDate);
+    case Valid:
+      return dateText(r.validDate);
+    case Vendor:
+      return (kind_ == RowKind::Stock ? r.vmiVendorName : r.vendorName).toString();
+    case InVoucher:
+      return (kind_ == RowKind::Returnable ? r.outVouchId : r.inVouchCode).toString();
+    case Available:
+      return quantityText(r.quantity);
+    case Take:
+      return quantityText(quantity(index));
+    default:
+      return QString();
   }
 }
 

@@ -3,8 +3,8 @@
 #include "host/db/account/sql_util.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
-#include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -60,12 +60,12 @@ std::vector<Receipt> receipts(db::Connection& c, const QString& warehouse, const
   for (int source = 0; source < int(std::size(kInboundTypes)); ++source) {
     const QString type = QString::fromLatin1(kInboundTypes[source]);
     sql::Args args = baseArgs(warehouse, itemCode, day);
-    const QString text =
-        QStringLiteral("select h.dDate, l.AutoID, l.iQuantity, l.iUnitCost, l.iPrice from rdrecords%1 l "
-                       "inner join rdrecord%1 h on h.ID = l.ID "
-                       "where h.cWhCode = @wh and l.cInvCode = @item and h.dDate < @next and l.iQuantity > 0")
-            .arg(type) +
-        freeCondition(freeKeys, args);
+    const QString text = QStringLiteral(
+                             "select h.dDate, l.AutoID, l.iQuantity, l.iUnitCost, l.iPrice from rdrecords%1 l "
+                             "inner join rdrecord%1 h on h.ID = l.ID "
+                             "where h.cWhCode = @wh and l.cInvCode = @item and h.dDate < @next and l.iQuantity > 0")
+                             .arg(type) +
+                         freeCondition(freeKeys, args);
     for (const auto& r : sql::rows(c, text, args)) {
       Receipt x;
       x.date = values::dateOf(r[0]);
@@ -75,9 +75,12 @@ std::vector<Receipt> receipts(db::Connection& c, const QString& warehouse, const
       const auto unit = numberOf(r[3]);
       const auto amount = numberOf(r[4]);
       if (!x.date.isValid() || x.quantity <= 0) continue;
-      if (unit) x.amount = *unit * x.quantity;
-      else if (amount) x.amount = *amount;
-      else continue;
+      if (unit)
+        x.amount = *unit * x.quantity;
+      else if (amount)
+        x.amount = *amount;
+      else
+        continue;
       out.push_back(x);
     }
   }
@@ -101,8 +104,9 @@ std::optional<double> average(const std::vector<Receipt>& list, size_t from) {
 double issuedQuantity(db::Connection& c, const QString& warehouse, const QString& itemCode, const QDate& day,
                       const QStringList& freeKeys) {
   sql::Args args = baseArgs(warehouse, itemCode, day);
-  const QString text = QStringLiteral("select sum(l.iQuantity) from rdrecords11 l inner join rdrecord11 h on h.ID = l.ID "
-                                      "where h.cWhCode = @wh and l.cInvCode = @item and h.dDate < @next") +
+  const QString text = QStringLiteral(
+                           "select sum(l.iQuantity) from rdrecords11 l inner join rdrecord11 h on h.ID = l.ID "
+                           "where h.cWhCode = @wh and l.cInvCode = @item and h.dDate < @next") +
                        freeCondition(freeKeys, args);
   return numberOf(sql::scalar(c, text, args)).value_or(0);
 }
@@ -132,10 +136,10 @@ QString priceText(const std::optional<double>& price) {
 // The method to price by: the one given, else the warehouse's, else the item's.
 QString methodFor(db::Connection& c, const QString& method, const QString& warehouse, const QString& itemCode) {
   if (!method.trimmed().isEmpty()) return method.trimmed();
-  const QString style =
-      sql::scalar(c, QStringLiteral("select cWhValueStyle from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), warehouse}})
-          .toString()
-          .trimmed();
+  const QString style = sql::scalar(c, QStringLiteral("select cWhValueStyle from Warehouse where cWhCode = @wh"),
+                                    {{QStringLiteral("@wh"), warehouse}})
+                            .toString()
+                            .trimmed();
   if (!style.isEmpty()) return style;
   return sql::scalar(c, QStringLiteral("select cValueType from Inventory where cInvCode = @item"),
                      {{QStringLiteral("@item"), itemCode}})
@@ -145,8 +149,8 @@ QString methodFor(db::Connection& c, const QString& method, const QString& wareh
 
 }  // namespace
 
-QString valuationPrice(db::Connection& account, const QString& method, const QString& warehouse, const QString& itemCode,
-                       const QString& date, const QStringList& freeKeys) {
+QString valuationPrice(db::Connection& account, const QString& method, const QString& warehouse,
+                       const QString& itemCode, const QString& date, const QStringList& freeKeys) {
   const QString how = methodFor(account, method, warehouse, itemCode);
   if (how == QStringLiteral("计划价法")) return plannedPrice(account, itemCode);
   const bool moving = how == QStringLiteral("移动平均法");

@@ -42,14 +42,14 @@ class Quota final : public hostapi::QuotaService {
       return false;
     }
     const db::Connection conn = login->AccountConnection();
-    QHash<QString, std::optional<double>> lots;   // item -> issue lot when it rounds up
+    QHash<QString, std::optional<double>> lots;  // item -> issue lot when it rounds up
     try {
       for (int i = 0; i < rows.length(); ++i) {
         xml::Node row = rows.item(i);
         const QString item = row.getAttribute(QStringLiteral("cinvcode")).value_or(QString());
         if (!lots.contains(item.toLower())) {
-          db::Recordset rs = bound(conn, QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"),
-                                   {item});
+          db::Recordset rs = bound(
+              conn, QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"), {item});
           std::optional<double> lot;
           if (!rs.Eof()) {
             const QVariant cut = rs.Fields(QStringLiteral("bKCCutMantissa")).Value();

@@ -62,8 +62,9 @@ Definition definitionOf(db::Recordset& rs) {
 }
 
 std::optional<Definition> definitionOf(const db::Connection& conn, const QString& column) {
-  db::Recordset rs = db::openText(conn, QString::fromLatin1(kDefinitionColumns) + QStringLiteral("where cdicdbname = ?"),
-                                  db::positional({column.toLower()}, db::DataType::VarWChar));
+  db::Recordset rs =
+      db::openText(conn, QString::fromLatin1(kDefinitionColumns) + QStringLiteral("where cdicdbname = ?"),
+                   db::positional({column.toLower()}, db::DataType::VarWChar));
   if (rs.Eof()) return std::nullopt;
   return definitionOf(rs);
 }
@@ -93,9 +94,10 @@ std::optional<std::pair<QString, QString>> tableSource(const QString& rule) {
 }  // namespace
 
 std::vector<hostapi::DefinedItem> definedItems(const db::Connection& conn, const QString& columnPrefix) {
-  db::Recordset rs = db::openText(conn, QString::fromLatin1(kDefinitionColumns) +
-                                            QStringLiteral("where cdicdbname like ? and cItemName is not null"),
-                                  db::positional({columnPrefix.toLower() + QLatin1Char('%')}, db::DataType::VarWChar));
+  db::Recordset rs = db::openText(
+      conn,
+      QString::fromLatin1(kDefinitionColumns) + QStringLiteral("where cdicdbname like ? and cItemName is not null"),
+      db::positional({columnPrefix.toLower() + QLatin1Char('%')}, db::DataType::VarWChar));
   std::vector<hostapi::DefinedItem> out;
   for (; !rs.Eof(); rs.MoveNext()) {
     const Definition d = definitionOf(rs);
@@ -145,19 +147,20 @@ int validateDefinedItem(const db::Connection& conn, const QString& column, int& 
       refuse = true;
       return -1;
     }
-    db::Recordset rs = db::openText(
-        conn, QStringLiteral("select %1 from %2 where %1 = ?").arg(source->second, source->first),
-        db::positional({value}, db::DataType::VarWChar));
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select %1 from %2 where %1 = ?").arg(source->second, source->first),
+                     db::positional({value}, db::DataType::VarWChar));
     if (rs.Eof()) {
       refuse = true;
       return -1;
     }
     return 0;
   }
-  db::Recordset rs = db::openText(conn,
-                                  QStringLiteral("select cValue from UserDefine where cId = ? and (cValue = ? or cAlias = ?) "
-                                                 "order by case when cValue = ? then 0 else 1 end, cValue"),
-                                  db::positional({d->id, value, value, value}, db::DataType::VarWChar));
+  db::Recordset rs =
+      db::openText(conn,
+                   QStringLiteral("select cValue from UserDefine where cId = ? and (cValue = ? or cAlias = ?) "
+                                  "order by case when cValue = ? then 0 else 1 end, cValue"),
+                   db::positional({d->id, value, value, value}, db::DataType::VarWChar));
   if (rs.Eof()) {
     refuse = true;
     return -1;
@@ -171,15 +174,17 @@ QString chooseDefinedItemValue(const QString& connectionText, int dataSource, co
   QString sql;
   const QString holding = values::sqlLiteral(QLatin1Char('%') + typed + QLatin1Char('%'));
   if (dataSource == 1) {
-    sql = QStringLiteral("select d.cValue as cvalue, d.cAlias as calias from UserDefine d inner join UserDef u "
-                         "on u.cID = d.cId where u.cdicdbname = ") +
+    sql = QStringLiteral(
+              "select d.cValue as cvalue, d.cAlias as calias from UserDefine d inner join UserDef u "
+              "on u.cID = d.cId where u.cdicdbname = ") +
           values::sqlLiteral(fieldName.toLower()) + QStringLiteral(" and u.cClass = ") + values::sqlLiteral(tableName);
     if (!typed.isEmpty()) sql += QStringLiteral(" and (d.cValue like %1 or d.cAlias like %1)").arg(holding);
     sql += QStringLiteral(" order by d.cValue");
   } else if (dataSource == 2) {
     const auto source = tableSource(tableName, valueField);
     if (!source) return typed;
-    sql = QStringLiteral("select distinct %1 as cvalue, null as calias from %2 where %1 is not null").arg(source->second, source->first);
+    sql = QStringLiteral("select distinct %1 as cvalue, null as calias from %2 where %1 is not null")
+              .arg(source->second, source->first);
     if (!typed.isEmpty()) sql += QStringLiteral(" and %1 like %2").arg(source->second, holding);
     sql += QStringLiteral(" order by cvalue");
   } else {

@@ -54,7 +54,8 @@ class Item final : public hostapi::Inventory {
 
 QString makeItemQuery() {
   QString columns = QStringLiteral(
-      "cInvCode, cInvName, case when upper(isnull(cSRPolicy,''))=N'LP' and isnull(bspecialorder,0)=1 then 1 else 0 end, "
+      "cInvCode, cInvName, case when upper(isnull(cSRPolicy,''))=N'LP' and isnull(bspecialorder,0)=1 then 1 else 0 "
+      "end, "
       "iInvNCost, iInvRCost, iInvSPrice, cValueType, isnull(bInvBatch,0), isnull(bTrack,0), "
       "isnull((select g.igrouptype from ComputationGroup g where g.cGroupCode = Inventory.cGroupCode), 0)");
   for (int i = 1; i <= 10; ++i)
@@ -142,7 +143,9 @@ class WarehouseLoader final : public hostapi::WarehouseService {
   bool Load(const QString& code, std::shared_ptr<hostapi::WareHouse>& warehouse, int, int, QString& result) override {
     db::Connection c = connectionOf(login_, "The warehouse loader");
     const auto rows = sql::rows(
-        c, QStringLiteral("select cWhCode, cWhName, cWhValueStyle, bProxyWh, cDepCode from Warehouse where cWhCode = @code"),
+        c,
+        QStringLiteral(
+            "select cWhCode, cWhName, cWhValueStyle, bProxyWh, cDepCode from Warehouse where cWhCode = @code"),
         {{QStringLiteral("@code"), code}});
     if (rows.empty()) {
       warehouse = std::make_shared<Warehouse>();
@@ -174,13 +177,14 @@ class RdType final : public hostapi::VouchRdType {
     // transfer, "12", has both a send and a receive type). Two types of one
     // name: the first by key is taken.
     const bool byName = !businessType.trimmed().isEmpty();
-    const auto rows = sql::rows(c,
-                                QStringLiteral("select c.cVRSCode, s.cRdName, c.cVRRCode, r.cRdName from VouchRdContrapose c "
-                                               "left join Rd_Style s on s.cRdCode = c.cVRSCode "
-                                               "left join Rd_Style r on r.cRdCode = c.cVRRCode where ") +
-                                    (byName ? QStringLiteral("c.cVBTName = @key") : QStringLiteral("c.cVBTID = @key")) +
-                                    QStringLiteral(" order by c.cVBTID"),
-                                {{QStringLiteral("@key"), byName ? businessType : voucherType.trimmed()}});
+    const auto rows =
+        sql::rows(c,
+                  QStringLiteral("select c.cVRSCode, s.cRdName, c.cVRRCode, r.cRdName from VouchRdContrapose c "
+                                 "left join Rd_Style s on s.cRdCode = c.cVRSCode "
+                                 "left join Rd_Style r on r.cRdCode = c.cVRRCode where ") +
+                      (byName ? QStringLiteral("c.cVBTName = @key") : QStringLiteral("c.cVBTID = @key")) +
+                      QStringLiteral(" order by c.cVBTID"),
+                  {{QStringLiteral("@key"), byName ? businessType : voucherType.trimmed()}});
     if (rows.empty()) return false;
     const auto& r = rows.front();
     const QString out = text(r[0]);

@@ -20,11 +20,11 @@ class VoucherTemplateServerImpl final : public hostapi::VoucherTemplateServer {
         db::positional({vtId, cardNumber})));
   }
   std::shared_ptr<db::Recordset> GetFixedData(db::Connection& conn, const QVariant& vtId) override {
-    return std::make_shared<db::Recordset>(db::openText(
-        conn,
-        QStringLiteral("select t.vt_id, t.vt_cardnumber, v.cardname from vouchertemplates t "
-                       "left join vouchers v on v.cardnumber = t.vt_cardnumber where t.vt_id = ?"),
-        db::positional({vtId})));
+    return std::make_shared<db::Recordset>(
+        db::openText(conn,
+                     QStringLiteral("select t.vt_id, t.vt_cardnumber, v.cardname from vouchertemplates t "
+                                    "left join vouchers v on v.cardnumber = t.vt_cardnumber where t.vt_id = ?"),
+                     db::positional({vtId})));
   }
 };
 

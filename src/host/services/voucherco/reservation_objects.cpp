@@ -24,7 +24,8 @@ class VoucherBO final : public hostapi::VoucherBO {
     db::Recordset& body = voucher.body();
     const QString code = body.Fields(QStringLiteral("cInvCode")).Value().toString();
     db::Connection c = login_->AccountConnection();
-    if (sql::rows(c, QStringLiteral("select cInvCode from Inventory where cInvCode = @inv"), {{QStringLiteral("@inv"), code}})
+    if (sql::rows(c, QStringLiteral("select cInvCode from Inventory where cInvCode = @inv"),
+                  {{QStringLiteral("@inv"), code}})
             .empty())
       throw std::runtime_error(QStringLiteral("The item \"%1\" does not exist.").arg(code).toStdString());
   }
@@ -52,8 +53,8 @@ class OtherInData final : public hostapi::OtherInData {
       head->Open(QStringLiteral("select * from rdrecord08 where ") + condition, c, db::adOpenStatic,
                  db::adLockBatchOptimistic);
       auto body = std::make_shared<db::Recordset>();
-      body->Open(QStringLiteral("select * from rdrecords08 where ID in (select ID from rdrecord08 where ") +
-                     condition + QStringLiteral(")"),
+      body->Open(QStringLiteral("select * from rdrecords08 where ID in (select ID from rdrecord08 where ") + condition +
+                     QStringLiteral(")"),
                  c, db::adOpenStatic, db::adLockBatchOptimistic);
       head->setActiveConnection(nullptr);
       body->setActiveConnection(nullptr);

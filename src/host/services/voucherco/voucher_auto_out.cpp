@@ -96,13 +96,13 @@ bool VoucherCO::AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocum
         }
       }
       if (isShort) return;
-      const long long audited = sql::exec(
-          c,
-          QStringLiteral("update rdrecord32 set cHandler = @handler, dVeriDate = @date "
-                         "where ID = @id and isnull(cHandler, N'') = N''"),
-          {{QStringLiteral("@handler"), login->cUserName()},
-           {QStringLiteral("@date"), (day.isValid() ? day : QDate::currentDate()).startOfDay()},
-           {QStringLiteral("@id"), id}});
+      const long long audited =
+          sql::exec(c,
+                    QStringLiteral("update rdrecord32 set cHandler = @handler, dVeriDate = @date "
+                                   "where ID = @id and isnull(cHandler, N'') = N''"),
+                    {{QStringLiteral("@handler"), login->cUserName()},
+                     {QStringLiteral("@date"), (day.isValid() ? day : QDate::currentDate()).startOfDay()},
+                     {QStringLiteral("@id"), id}});
       said << (audited > 0 ? clerkText(u"Wareside.Host.Voucher.AutoOutAudited").arg(v.code)
                            : clerkText(u"Wareside.Host.Voucher.AutoOutAlreadyAudited").arg(v.code));
     });

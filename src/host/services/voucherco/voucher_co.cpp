@@ -6,11 +6,11 @@
 #include "host/services/voucherco/voucher_save_rows.h"
 #include "host/services/voucherco/voucher_stock_check.h"
 #include "hostapi/login.h"
+#include "platform/com/dictionary.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/com/dictionary.h"
 #include "platform/xml/dom.h"
 
 namespace host {
@@ -121,16 +121,20 @@ QString VoucherCO::clerkText(const char16_t* key) const {
 bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
                      QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
                      bool& checkStock, bool& checkLimits, bool red, const QString&, long) {
-  vouchersave::SaveRequest request{.head = &head, .body = &body, .checkStock = checkStock, .checkLimits = checkLimits,
-                                   .red = red, .language = {}};
+  vouchersave::SaveRequest request{
+      .head = &head, .body = &body, .checkStock = checkStock, .checkLimits = checkLimits, .red = red, .language = {}};
   return save(vouchType, request, error, connection, voucherId, check);
 }
 
-bool VoucherCO::SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body,
-                         QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
-                         bool& checkStock, bool& checkLimits, bool red) {
-  vouchersave::SaveRequest request{.headRows = &head, .bodyRows = &body, .checkStock = checkStock,
-                                   .checkLimits = checkLimits, .red = red, .language = {}};
+bool VoucherCO::SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
+                         db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+                         bool& checkLimits, bool red) {
+  vouchersave::SaveRequest request{.headRows = &head,
+                                   .bodyRows = &body,
+                                   .checkStock = checkStock,
+                                   .checkLimits = checkLimits,
+                                   .red = red,
+                                   .language = {}};
   return save(vouchType, request, error, connection, voucherId, check);
 }
 

@@ -26,8 +26,7 @@ class VoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherRowsSa
   bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
                 db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
                 bool& checkLimits, bool red) override;
-  bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
-             db::Connection& connection) override;
+  bool Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) override;
   // The reservation's stock-in voucher (voucher_save_reservation.h).
   bool InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) override;
   // The automatic steps after a weighing (voucher_auto_out.cpp).
@@ -36,14 +35,14 @@ class VoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherRowsSa
                                 xml::DomDocument& check) override;
   bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
                        xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
-                       const QString& text) override;   // voucher_docs.cpp
+                       const QString& text) override;  // voucher_docs.cpp
   // Reference conditions and the consignment stock query (voucher_refer_where.cpp).
   bool GetBatchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
-                          const QStringList& free, const QString& batch, int number, int soType,
-                          const QString& soDid, const QString& vmiVendor) override;
+                          const QStringList& free, const QString& batch, int number, int soType, const QString& soDid,
+                          const QString& vmiVendor) override;
   bool GetInVouchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
-                            const QStringList& free, const QString& text2, bool issue, const QString& batch,
-                            int soType, const QString& soDid, const QString& vmiVendor) override;
+                            const QStringList& free, const QString& text2, bool issue, const QString& batch, int soType,
+                            const QString& soDid, const QString& vmiVendor) override;
   bool GetVmiStockSql(QString& sql, const QString& warehouse, const QString& item, const QStringList& free,
                       const QString& batch, const QString& text1, const QString& text2, const QString& text3,
                       bool flag) override;

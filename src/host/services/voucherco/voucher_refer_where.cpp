@@ -39,14 +39,16 @@ QString freeOrOwnDemand(const LineKey& line, const QString& prefix) {
 }  // namespace
 
 QString availableQuantitySql(const QString& a) {
-  return QStringLiteral("(isnull(%1.iQuantity,0) - isnull(%1.fStopQuantity,0) - "
-                        "isnull(%1.fOutQuantity,0) - isnull(%1.fTransOutQuantity,0))")
+  return QStringLiteral(
+             "(isnull(%1.iQuantity,0) - isnull(%1.fStopQuantity,0) - "
+             "isnull(%1.fOutQuantity,0) - isnull(%1.fTransOutQuantity,0))")
       .arg(a);
 }
 
 QString availablePiecesSql(const QString& a) {
-  return QStringLiteral("(isnull(%1.iNum,0) - isnull(%1.fStopNum,0) - "
-                        "isnull(%1.fOutNum,0) - isnull(%1.fTransOutNum,0))")
+  return QStringLiteral(
+             "(isnull(%1.iNum,0) - isnull(%1.fStopNum,0) - "
+             "isnull(%1.fOutNum,0) - isnull(%1.fTransOutNum,0))")
       .arg(a);
 }
 
@@ -70,7 +72,8 @@ QString vmiStockSql(const LineKey& line) {
   columns << QStringLiteral("c.cBatch as cbatch") << QStringLiteral("c.dMdate as dmdate")
           << QStringLiteral("c.dVDate as dvdate") << QStringLiteral("c.iMassDate as imassdate")
           << QStringLiteral("c.cExpirationdate as cexpirationdate") << QStringLiteral("c.cvmivencode as cvmivencode")
-          << QStringLiteral("v.cVenName as cvmivenname") << availableQuantitySql(QStringLiteral("c")) + QStringLiteral(" as iquantity");
+          << QStringLiteral("v.cVenName as cvmivenname")
+          << availableQuantitySql(QStringLiteral("c")) + QStringLiteral(" as iquantity");
   QStringList terms = keyTerms(line, QStringLiteral("c."));
   terms << QStringLiteral("c.cvmivencode <> N''") << freeOrOwnDemand(line, QStringLiteral("c."))
         << availableQuantitySql(QStringLiteral("c")) + QStringLiteral(" > 0");
@@ -101,9 +104,8 @@ bool VoucherCO::GetBatchReferWhere(QString& where, const QString& /*text*/, cons
 }
 
 bool VoucherCO::GetInVouchReferWhere(QString& where, const QString& /*text*/, const QString& warehouse,
-                                     const QString& item, const QStringList& free, const QString& /*text2*/,
-                                     bool issue, const QString& batch, int soType, const QString& soDid,
-                                     const QString& vmiVendor) {
+                                     const QString& item, const QStringList& free, const QString& /*text2*/, bool issue,
+                                     const QString& batch, int soType, const QString& soDid, const QString& vmiVendor) {
   where.clear();
   if (!system_) return false;
   where = referwhere::inVouchReferWhere({warehouse, item, free, batch, soType, soDid, vmiVendor}, issue);

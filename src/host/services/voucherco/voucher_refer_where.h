@@ -16,9 +16,9 @@ namespace host::referwhere {
 struct LineKey {
   QString warehouse;
   QString item;
-  QStringList free;   // free items 1..10; a missing or empty one matches any
-  QString batch;      // empty: any batch
-  int soType = 0;     // the demand the line serves
+  QStringList free;  // free items 1..10; a missing or empty one matches any
+  QString batch;     // empty: any batch
+  int soType = 0;    // the demand the line serves
   QString soDid;
   QString vmiVendor;  // consignment vendor; empty: stock of no vendor
 };

@@ -76,16 +76,17 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     // What the voucher takes from each stock key.
     const KeyTotals keys = totalsOf(voucher.lines);
     // The account's options the save follows, read together.
-    const std::vector<bool> options =
-        rows::options(c, QStringLiteral("ST"),
-                      {QStringLiteral("bAllowZeroOut"), QStringLiteral("bTopLowByWh"), QStringLiteral("bMaterialOutWorkflow")});
+    const std::vector<bool> options = rows::options(
+        c, QStringLiteral("ST"),
+        {QStringLiteral("bAllowZeroOut"), QStringLiteral("bTopLowByWh"), QStringLiteral("bMaterialOutWorkflow")});
     const bool zeroOutAllowed = options[0], topLowByWarehouse = options[1], workflow = options[2];
 
     // Stock checks: a red voucher brings stock back and is not checked.
     std::vector<ShortLine> shortage;
     std::vector<LimitLine> limits;
     bool okOnly = false;
-    if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, zeroOutAllowed, okOnly);
+    if (request.checkStock && !request.red)
+      shortage = shortLines(c, kMaterialOut, request, voucher, keys, zeroOutAllowed, okOnly);
     if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse, topLowByWarehouse);
     if (okOnly) {
       writeCheckDocument(check, true, shortage, limits, request.language);
@@ -95,8 +96,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     // Written from here on: number, head, lines, stock, issued quantities.
     const QVariant id = writeVoucher(c, request, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
       head.Fields(QStringLiteral("cVouchType")).setValue(QStringLiteral("11"));
-      head.Fields(QStringLiteral("iswfcontrolled"))
-          .setValue(workflow ? 1 : 0);
+      head.Fields(QStringLiteral("iswfcontrolled")).setValue(workflow ? 1 : 0);
     });
     const double sign = request.red ? 1 : -1;
     for (const auto& [name, total] : keys) {
@@ -132,11 +132,12 @@ bool auditMaterialOut(db::Connection& c, const QString& voucherId, const QString
   if (!rows[0][0].toString().isEmpty()) return alreadyAudited();
   // Audited only while nobody else has: a clerk who audits the voucher at
   // the same time waits for the other's update and then finds it done.
-  const long long audited = sql::exec(
-      c,
-      QStringLiteral("update rdrecord11 set cHandler = @handler, dVeriDate = @date "
-                     "where ID = @id and isnull(cHandler, N'') = N''"),
-      {{QStringLiteral("@handler"), handler}, {QStringLiteral("@date"), date.startOfDay()}, {QStringLiteral("@id"), *id}});
+  const long long audited = sql::exec(c,
+                                      QStringLiteral("update rdrecord11 set cHandler = @handler, dVeriDate = @date "
+                                                     "where ID = @id and isnull(cHandler, N'') = N''"),
+                                      {{QStringLiteral("@handler"), handler},
+                                       {QStringLiteral("@date"), date.startOfDay()},
+                                       {QStringLiteral("@id"), *id}});
   if (audited == 0) return alreadyAudited();
   return true;
 }

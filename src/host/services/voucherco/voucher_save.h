@@ -36,8 +36,8 @@ struct VoucherTables {
 class KeptColumns {
  public:
   struct Column {
-    QString name;    // the document's, lower case
-    QString column;  // the table's
+    QString name;     // the document's, lower case
+    QString column;   // the table's
     int ordinal = 0;  // 0..size()-1, in the order the columns were kept
   };
 
@@ -53,7 +53,7 @@ class KeptColumns {
     using is_transparent = void;
     std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
   };
-  QHash<QString, Column> byName_;                                              // by lower-case name
+  QHash<QString, Column> byName_;                                                // by lower-case name
   std::unordered_map<std::string, Column, BytesHash, std::equal_to<>> byAscii_;  // the ASCII names of byName_
 };
 

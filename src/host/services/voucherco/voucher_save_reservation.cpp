@@ -26,11 +26,12 @@ DemandIdentity demandIdentityOf(db::Connection& c, const StockKey& key) {
   const std::optional<qlonglong> line = values::wholeId(key.demandId);
   if (!line) return {};
   const QString statement =
-      key.demandType == 1
-          ? QStringLiteral("select m.cSOCode, d.iRowNo from SO_SODetails d inner join SO_SOMain m on m.ID = d.ID "
-                           "where d.iSOsID = @id")
-          : QStringLiteral("select m.cCode, d.iRowNo from ex_orderdetail d inner join ex_order m on m.id = d.id "
-                           "where d.autoid = @id");
+      key.demandType == 1 ? QStringLiteral(
+                                "select m.cSOCode, d.iRowNo from SO_SODetails d inner join SO_SOMain m on m.ID = d.ID "
+                                "where d.iSOsID = @id")
+                          : QStringLiteral(
+                                "select m.cCode, d.iRowNo from ex_orderdetail d inner join ex_order m on m.id = d.id "
+                                "where d.autoid = @id");
   const auto found = sql::rows(c, statement, {{QStringLiteral("@id"), *line}});
   if (found.empty()) return {};
   const QVariant code = found.front()[0];
@@ -93,7 +94,8 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
       const QString type = text(line.row, "isotype").trimmed();
       const std::optional<qlonglong> demandType = type.isEmpty() ? std::optional<qlonglong>(0) : values::wholeId(type);
       if (!demandType)
-        throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.DemandTypeNotWhole").arg(line.number).arg(type)};
+        throw Refusal{
+            clerkText(request, u"Wareside.Host.Voucher.Refused.DemandTypeNotWhole").arg(line.number).arg(type)};
       line.key.demandType = static_cast<int>(*demandType);
       line.key.demandId = text(line.row, "isodid");
       const QString record = text(line.row, "cvouchcode").trimmed();
@@ -134,7 +136,8 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
         continue;
       }
       if (figures.rows == 0)
-        throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSourceStock").arg(total.key.item, warehouse)};
+        throw Refusal{
+            clerkText(request, u"Wareside.Host.Voucher.Refused.NoSourceStock").arg(total.key.item, warehouse)};
       if (values::roundStored(figures.onHand + total.quantity) < 0)
         throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.SourceBelowZero")
                           .arg(total.key.item, warehouse, numberText(figures.onHand), numberText(-total.quantity))};
@@ -147,13 +150,16 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
           kReservationIn, request,
           [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Record").arg(inbound[i].id); },
           [&] {
-            return !sql::rows(c, QStringLiteral("select AutoID from %1 with (updlock) where AutoID = @id").arg(inbound[i].table),
-                              {{QStringLiteral("@id"), inbound[i].id}})
+            return !sql::rows(
+                        c,
+                        QStringLiteral("select AutoID from %1 with (updlock) where AutoID = @id").arg(inbound[i].table),
+                        {{QStringLiteral("@id"), inbound[i].id}})
                         .empty();
           });
       if (!found)
-        throw Refusal{
-            clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchRecord").arg(voucher.lines[i].number).arg(inbound[i].id)};
+        throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchRecord")
+                          .arg(voucher.lines[i].number)
+                          .arg(inbound[i].id)};
     }
 
     // Written from here on: number, head, lines, stock, inbound lines.
@@ -169,21 +175,23 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
       const auto source = sources.find(name);
       const DemandIdentity demand = demandIdentityOf(c, total.key);
       // A key with a row moves it; the source was checked to have one.
-      waitingFor(kReservationIn, request, [&] { return stockRowText(request, total.key); }, [&] {
-        moveStockLike(c, total.key, total.quantity, total.pieces,
-                      source != sources.end() ? source->second : total.key, demand);
-      });
+      waitingFor(
+          kReservationIn, request, [&] { return stockRowText(request, total.key); },
+          [&] {
+            moveStockLike(c, total.key, total.quantity, total.pieces,
+                          source != sources.end() ? source->second : total.key, demand);
+          });
     }
     for (std::size_t i = 0; i < voucher.lines.size(); ++i) {
       if (inbound[i].table.isEmpty()) continue;
       const Line& line = voucher.lines[i];
-      sql::exec(
-          c,
-          QStringLiteral("update %1 set iSOutQuantity = isnull(iSOutQuantity, 0) + @qty, "
-                         "iSOutNum = isnull(iSOutNum, 0) + @num where AutoID = @id")
-              .arg(inbound[i].table),
-          {{QStringLiteral("@qty"), -line.quantity}, {QStringLiteral("@num"), -line.pieces},
-           {QStringLiteral("@id"), inbound[i].id}});
+      sql::exec(c,
+                QStringLiteral("update %1 set iSOutQuantity = isnull(iSOutQuantity, 0) + @qty, "
+                               "iSOutNum = isnull(iSOutNum, 0) + @num where AutoID = @id")
+                    .arg(inbound[i].table),
+                {{QStringLiteral("@qty"), -line.quantity},
+                 {QStringLiteral("@num"), -line.pieces},
+                 {QStringLiteral("@id"), inbound[i].id}});
     }
     voucherId = id.toString();
     return true;

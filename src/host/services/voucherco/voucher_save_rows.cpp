@@ -65,7 +65,8 @@ QString rowVersionText(const QVariant& v) {
 }
 
 QString componentRowText(const SaveRequest& request, bool production, qlonglong id) {
-  return clerkText(request, production ? u"Wareside.Host.Voucher.Wait.Production" : u"Wareside.Host.Voucher.Wait.Outsourcing")
+  return clerkText(request,
+                   production ? u"Wareside.Host.Voucher.Wait.Production" : u"Wareside.Host.Voucher.Wait.Outsourcing")
       .arg(id);
 }
 
@@ -83,8 +84,8 @@ Item readItem(db::Connection& c, Items& items, const QString& code) {
     if (!rows.empty()) {
       item = Item{};
       item->name = rows[0][0].toString();
-      item->heldPerDemand = rows[0][1].toString().compare(QLatin1String("LP"), Qt::CaseInsensitive) == 0 &&
-                            rows[0][2].toDouble() != 0;
+      item->heldPerDemand =
+          rows[0][1].toString().compare(QLatin1String("LP"), Qt::CaseInsensitive) == 0 && rows[0][2].toDouble() != 0;
       item->top = rows[0][3].toDouble();
       item->low = rows[0][4].toDouble();
     }
@@ -140,8 +141,19 @@ class NamesInOrder {
 // document, which stays as it is while the voucher is read.
 class LineValues {
  public:
-  enum Column : std::size_t { Item, Quantity, Pieces, Free1, Batch = Free1 + 10, Vendor, DemandType, DemandId,
-                              Allocation, Material, Count };
+  enum Column : std::size_t {
+    Item,
+    Quantity,
+    Pieces,
+    Free1,
+    Batch = Free1 + 10,
+    Vendor,
+    DemandType,
+    DemandId,
+    Allocation,
+    Material,
+    Count
+  };
 
   // The names of the columns for a kind's lines, and which of them each
   // attribute name of the voucher's lines is (Count: none).
@@ -254,10 +266,11 @@ struct ComponentVersions {
 // line by line without waiting; the first of `ids` when none is held (any
 // more).
 qlonglong heldComponent(db::Connection& c, bool production, const std::vector<qlonglong>& ids) {
-  const QString probe = production
-                            ? QStringLiteral("select AllocateId from mom_moallocate with (updlock, nowait) where AllocateId = @id")
-                            : QStringLiteral("select MOMaterialsID from OM_MOMaterials with (updlock, nowait) "
-                                             "where MOMaterialsID = @id");
+  const QString probe =
+      production ? QStringLiteral("select AllocateId from mom_moallocate with (updlock, nowait) where AllocateId = @id")
+                 : QStringLiteral(
+                       "select MOMaterialsID from OM_MOMaterials with (updlock, nowait) "
+                       "where MOMaterialsID = @id");
   for (const qlonglong id : ids) {
     try {
       sql::rows(c, probe, {{QStringLiteral("@id"), id}});
@@ -284,10 +297,12 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
     // Locked in the order of their ids, as every save locks them.
     std::sort(ids.begin(), ids.end());
     const QString select =
-        production ? QStringLiteral("select AllocateId, Kots from mom_moallocate with (updlock) where AllocateId in (%1) "
-                                    "order by AllocateId")
-                   : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
-                                    "where MOMaterialsID in (%1) order by MOMaterialsID");
+        production ? QStringLiteral(
+                         "select AllocateId, Kots from mom_moallocate with (updlock) where AllocateId in (%1) "
+                         "order by AllocateId")
+                   : QStringLiteral(
+                         "select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
+                         "where MOMaterialsID in (%1) order by MOMaterialsID");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
     // Sixteen ids at most a query (eight or sixteen places, as
     // db::keyListLength says): each text of a longer list is translated and
@@ -313,8 +328,8 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
         if (!db::isLockTimeout(e)) throw;
         const std::vector<qlonglong> part(ids.begin() + static_cast<std::ptrdiff_t>(from),
                                           ids.begin() + static_cast<std::ptrdiff_t>(from + count));
-        throw Refusal{lockTimeOutText(voucherKind, request, componentRowText(request, production,
-                                                                             heldComponent(c, production, part)))};
+        throw Refusal{lockTimeOutText(voucherKind, request,
+                                      componentRowText(request, production, heldComponent(c, production, part)))};
       }
       for (const auto& row : rows) found.insert(row[0].toLongLong(), row[1]);
     }
@@ -337,9 +352,8 @@ void checkComponent(const SaveRequest& request, const ComponentVersions& version
   const QString listed = text(line.row, "corkots").trimmed();
   if (listed.isEmpty()) return;
   if (listed.compare(rowVersionText(*version), Qt::CaseInsensitive) != 0)
-    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentChanged")
-                      .arg(line.number)
-                      .arg(line.componentId)};
+    throw Refusal{
+        clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentChanged").arg(line.number).arg(line.componentId)};
 }
 
 bool isTextType(db::DataType type) {
@@ -350,8 +364,10 @@ bool isTextType(db::DataType type) {
     case db::DataType::VarChar:
     case db::DataType::LongVarChar:
     case db::DataType::VarWChar:
-    case db::DataType::LongVarWChar: return true;
-    default: return false;
+    case db::DataType::LongVarWChar:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -360,8 +376,10 @@ bool isTextType(db::DataType type) {
 // a refusal naming it and the head (line 0) or the line it was for.
 void setColumn(const SaveRequest& request, db::Field& field, const QString& column, const QString& value, int line) {
   try {
-    if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
-    else field.setValue(value);
+    if (value.isEmpty() && !isTextType(field.Type()))
+      field.setValue(QVariant());
+    else
+      field.setValue(value);
   } catch (const db::Error&) {
     const QString where = line == 0 ? clerkText(request, u"Wareside.Host.Voucher.Where.Head")
                                     : clerkText(request, u"Wareside.Host.Voucher.Where.Line").arg(line);
@@ -464,7 +482,9 @@ std::optional<QString> DocumentRow::value(const char* column) const {
 
 QString text(const DocumentRow& row, const char* column) { return row.value(column).value_or(QString()); }
 
-bool option(db::Connection& c, const QString& system, const QString& name) { return options(c, system, {name}).front(); }
+bool option(db::Connection& c, const QString& system, const QString& name) {
+  return options(c, system, {name}).front();
+}
 
 std::vector<bool> options(db::Connection& c, const QString& system, const QStringList& names) {
   sql::Args args{{QStringLiteral("@sys"), system}};
@@ -509,7 +529,8 @@ QString stockRowText(const SaveRequest& request, const StockKey& key) {
 
 void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
                  double quantity, double pieces) {
-  waitingFor(kind, request, [&] { return stockRowText(request, key); }, [&] { moveStock(c, key, quantity, pieces); });
+  waitingFor(
+      kind, request, [&] { return stockRowText(request, key); }, [&] { moveStock(c, key, quantity, pieces); });
 }
 
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
@@ -524,12 +545,13 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   LineValues::Names names(kind.line);
   for (std::size_t i = 0; i < rows.size(); ++i)
     voucher.lines.push_back(readLine(c, request, voucher.items, names, rows[i], static_cast<int>(i) + 1));
-  waitingFor(kind, request,
-             [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
-             [&] {
-               turn = SeriesTurn{&c, QString::fromLatin1(kind.card), voucher.date.date(), false};
-               turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
-             });
+  waitingFor(
+      kind, request,
+      [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
+      [&] {
+        turn = SeriesTurn{&c, QString::fromLatin1(kind.card), voucher.date.date(), false};
+        turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
+      });
   const ComponentVersions versions = readComponentVersions(c, kind, request, voucher.lines);
   for (const Line& line : voucher.lines) checkComponent(request, versions, line);
   return voucher;
@@ -538,7 +560,8 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
 QString headWarehouse(db::Connection& c, const SaveRequest& request, const DocumentRow& head) {
   const QString warehouse = text(head, "cwhcode").trimmed();
   if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
-  if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), warehouse}})
+  if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"),
+                {{QStringLiteral("@wh"), warehouse}})
           .empty())
     throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(warehouse)};
   return warehouse;
@@ -695,8 +718,9 @@ void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::ve
               ? QStringLiteral("update mom_moallocate set %1 = isnull(%1, 0) + case %2 end where AllocateId in (%3)")
                     .arg(QLatin1String(kind.counted.allocationQuantity), quantities.join(QLatin1Char(' ')),
                          ids.join(QStringLiteral(", ")))
-              : QStringLiteral("update OM_MOMaterials set %1 = isnull(%1, 0) + case %2 end, "
-                               "%3 = isnull(%3, 0) + case %4 end where MOMaterialsID in (%5)")
+              : QStringLiteral(
+                    "update OM_MOMaterials set %1 = isnull(%1, 0) + case %2 end, "
+                    "%3 = isnull(%3, 0) + case %4 end where MOMaterialsID in (%5)")
                     .arg(QLatin1String(kind.counted.materialQuantity), quantities.join(QLatin1Char(' ')),
                          QLatin1String(kind.counted.materialPieces), pieces.join(QLatin1Char(' ')),
                          ids.join(QStringLiteral(", ")));

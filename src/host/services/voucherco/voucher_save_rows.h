@@ -51,12 +51,12 @@ struct CountedColumns {
 
 // One kind of voucher as the shared steps read and write it.
 struct VoucherKind {
-  const char* card;           // the numbering card
-  const char16_t* nameKey;    // the message key of the kind's name
+  const char* card;         // the numbering card
+  const char16_t* nameKey;  // the message key of the kind's name
   VoucherTables tables;
-  const char* dateColumn;     // the head's date
-  const char* codeColumn;     // the head's number proposal
-  const char* numberField;    // the head table's number column
+  const char* dateColumn;        // the head's date
+  const char* codeColumn;        // the head's number proposal
+  const char* numberField;       // the head table's number column
   QSet<QString> ownHeadColumns;  // head columns the save fills itself, by lower-case name
   LineColumns line;
   CountedColumns counted;

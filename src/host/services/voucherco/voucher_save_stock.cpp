@@ -14,10 +14,9 @@ using namespace rows;
 
 // The document columns both kinds fill themselves: id, number, voucher
 // type, direction flag, audit and workflow.
-const QSet<QString> kOwnStockHeadColumns{QStringLiteral("id"),        QStringLiteral("ccode"),
-                                         QStringLiteral("cvouchtype"), QStringLiteral("brdflag"),
-                                         QStringLiteral("chandler"),   QStringLiteral("dveridate"),
-                                         QStringLiteral("iswfcontrolled")};
+const QSet<QString> kOwnStockHeadColumns{
+    QStringLiteral("id"),       QStringLiteral("ccode"),     QStringLiteral("cvouchtype"),    QStringLiteral("brdflag"),
+    QStringLiteral("chandler"), QStringLiteral("dveridate"), QStringLiteral("iswfcontrolled")};
 
 // One kind as data: its voucher kind for the shared steps, its type code,
 // and whether its stock leaves the warehouse (when not red).
@@ -25,7 +24,7 @@ struct StockProfile {
   VoucherKind kind;
   const char* typeCode;
   bool issues;
-  bool shipsDispatchLines;   // its lines may name the dispatch-note line they ship (iDLsID)
+  bool shipsDispatchLines;  // its lines may name the dispatch-note line they ship (iDLsID)
 };
 
 const StockProfile kStockProfiles[] = {
@@ -86,21 +85,25 @@ void checkDispatchLinks(db::Connection& c, const StockProfile& profile, const Sa
 // returns.
 void countShipped(db::Connection& c, const StockProfile& profile, const QVariant& id, int sign) {
   if (!profile.shipsDispatchLines) return;
-  sql::exec(c,
-            QStringLiteral("update DispatchLists set fOutQuantity = isnull(fOutQuantity, 0) + @sign * (select "
-                           "sum(isnull(r.iQuantity, 0)) from %1 r where r.ID = @id and r.iDLsID = DispatchLists.autoid) "
-                           "where autoid in (select iDLsID from %1 where ID = @id and iDLsID is not null)")
-                .arg(profile.kind.tables.lineTable),
-            {{QStringLiteral("@sign"), sign}, {QStringLiteral("@id"), id}});
+  sql::exec(
+      c,
+      QStringLiteral("update DispatchLists set fOutQuantity = isnull(fOutQuantity, 0) + @sign * (select "
+                     "sum(isnull(r.iQuantity, 0)) from %1 r where r.ID = @id and r.iDLsID = DispatchLists.autoid) "
+                     "where autoid in (select iDLsID from %1 where ID = @id and iDLsID is not null)")
+          .arg(profile.kind.tables.lineTable),
+      {{QStringLiteral("@sign"), sign}, {QStringLiteral("@id"), id}});
 }
 
 }  // namespace
 
 bool stockVoucherTypeOf(const QString& vouchType, StockVoucherType& type) {
   const QString code = vouchType.trimmed();
-  if (code == QLatin1String("32")) type = StockVoucherType::SalesOut;
-  else if (code == QLatin1String("08")) type = StockVoucherType::OtherIn;
-  else return false;
+  if (code == QLatin1String("32"))
+    type = StockVoucherType::SalesOut;
+  else if (code == QLatin1String("08"))
+    type = StockVoucherType::OtherIn;
+  else
+    return false;
   return true;
 }
 
@@ -111,9 +114,8 @@ bool saveStockVoucher(db::Connection& c, StockVoucherType type, ColumnMap& colum
   columns.load(c, kind.tables);
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
-    VoucherDocument voucher = readVoucher(c, request, kind, turn, [&](const DocumentRow& head) {
-      warehouse = headWarehouse(c, request, head);
-    });
+    VoucherDocument voucher = readVoucher(
+        c, request, kind, turn, [&](const DocumentRow& head) { warehouse = headWarehouse(c, request, head); });
     for (Line& line : voucher.lines) {
       if (values::roundStored(line.quantity) == 0)
         throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ZeroQuantity").arg(line.number)};
@@ -143,7 +145,8 @@ bool saveStockVoucher(db::Connection& c, StockVoucherType type, ColumnMap& colum
       head.Fields(QStringLiteral("bRdFlag")).setValue(profile.issues ? 0 : 1);
     });
     const double sign = issues ? -1 : 1;
-    for (const auto& [name, total] : keys) moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
+    for (const auto& [name, total] : keys)
+      moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
     countShipped(c, profile, id, 1);
 
     voucherId = id.toString();
@@ -168,11 +171,12 @@ bool deleteStockVoucher(db::Connection& c, StockVoucherType type, const QString&
   if (!id) return refuse(u"Wareside.Host.Voucher.Delete.NoSuchVoucher");
   // The head is locked first: a second clerk deleting the same voucher
   // waits here and then finds it gone.
-  const auto head = sql::rows(c,
-                              QStringLiteral("select isnull(cHandler, N''), isnull(cWhCode, N'') from %1 with (updlock) "
-                                             "where ID = @id")
-                                  .arg(kind.tables.headTable),
-                              {{QStringLiteral("@id"), *id}});
+  const auto head =
+      sql::rows(c,
+                QStringLiteral("select isnull(cHandler, N''), isnull(cWhCode, N'') from %1 with (updlock) "
+                               "where ID = @id")
+                    .arg(kind.tables.headTable),
+                {{QStringLiteral("@id"), *id}});
   if (head.empty()) return refuse(u"Wareside.Host.Voucher.Delete.NoSuchVoucher");
   if (!head[0][0].toString().isEmpty()) return refuse(u"Wareside.Host.Voucher.Delete.Audited");
   const QString warehouse = head[0][1].toString();
@@ -202,14 +206,17 @@ bool deleteStockVoucher(db::Connection& c, StockVoucherType type, const QString&
   // What an issue took comes back, what a receipt put in goes out.
   const double sign = profile.issues ? 1 : -1;
   try {
-    for (const auto& [name, total] : keys) moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
+    for (const auto& [name, total] : keys)
+      moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
     countShipped(c, profile, *id, -1);
   } catch (const Refusal& refusal) {
     error = refusal.text;
     return false;
   }
-  sql::exec(c, QStringLiteral("delete from %1 where ID = @id").arg(kind.tables.lineTable), {{QStringLiteral("@id"), *id}});
-  sql::exec(c, QStringLiteral("delete from %1 where ID = @id").arg(kind.tables.headTable), {{QStringLiteral("@id"), *id}});
+  sql::exec(c, QStringLiteral("delete from %1 where ID = @id").arg(kind.tables.lineTable),
+            {{QStringLiteral("@id"), *id}});
+  sql::exec(c, QStringLiteral("delete from %1 where ID = @id").arg(kind.tables.headTable),
+            {{QStringLiteral("@id"), *id}});
   return true;
 }
 

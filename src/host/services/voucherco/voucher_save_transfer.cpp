@@ -91,8 +91,8 @@ std::vector<Receipt> receiptsOf(VoucherDocument& voucher, const Warehouses& wh) 
 
 }  // namespace
 
-bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error,
-                  QString& voucherId, xml::DomDocument& check) {
+bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error, QString& voucherId,
+                  xml::DomDocument& check) {
   columns.load(c, kTransfer.tables);
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     Warehouses wh;

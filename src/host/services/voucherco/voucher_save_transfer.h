@@ -26,7 +26,7 @@ namespace host::vouchersave {
 // not. A transfer leaves the item's total stock as it is, so the stock
 // limits are not checked and the toplow list stays empty; `red` is not
 // used. `voucherId` is the new voucher's id, "" when nothing was written.
-bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error,
-                  QString& voucherId, xml::DomDocument& check);
+bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error, QString& voucherId,
+                  xml::DomDocument& check);
 
 }  // namespace host::vouchersave

@@ -2,12 +2,12 @@
 
 #include "host/db/account/sql_util.h"
 #include "host/services/core/text_service.h"
-#include "platform/values/account_text.h"
-#include "platform/values/format.h"
-#include "platform/values/values.h"
-#include "platform/values/text.h"
 #include "platform/db/errors.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/account_text.h"
+#include "platform/values/format.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -116,15 +116,30 @@ struct Column {
   const char* name;
   const char* captionKey;  // below Wareside.Host.Voucher.Short.; "Free" takes the free item's number
 };
-constexpr Column kShortColumns[] = {
-    {"cinvcode", "Item"},           {"cinvname", "ItemName"},      {"cinvouchcode", "Receipt"},
-    {"cvmivencode", "Vendor"},      {"cbatch", "Batch"},           {"cfree1", "Free"},
-    {"cfree2", "Free"},             {"cfree3", "Free"},            {"cfree4", "Free"},
-    {"cfree5", "Free"},             {"cfree6", "Free"},            {"cfree7", "Free"},
-    {"cfree8", "Free"},             {"cfree9", "Free"},            {"cfree10", "Free"},
-    {"iquantity", "Quantity"},      {"icurquantity", "OnHand"},    {"iavaquantity", "Available"},
-    {"iforquantity", "AvailableAfter"}, {"inum", "Pieces"},        {"icurnum", "OnHandPieces"},
-    {"iavanum", "AvailablePieces"}, {"ifornum", "AvailablePiecesAfter"}, {"iinvexchrate", "Rate"}};
+constexpr Column kShortColumns[] = {{"cinvcode", "Item"},
+                                    {"cinvname", "ItemName"},
+                                    {"cinvouchcode", "Receipt"},
+                                    {"cvmivencode", "Vendor"},
+                                    {"cbatch", "Batch"},
+                                    {"cfree1", "Free"},
+                                    {"cfree2", "Free"},
+                                    {"cfree3", "Free"},
+                                    {"cfree4", "Free"},
+                                    {"cfree5", "Free"},
+                                    {"cfree6", "Free"},
+                                    {"cfree7", "Free"},
+                                    {"cfree8", "Free"},
+                                    {"cfree9", "Free"},
+                                    {"cfree10", "Free"},
+                                    {"iquantity", "Quantity"},
+                                    {"icurquantity", "OnHand"},
+                                    {"iavaquantity", "Available"},
+                                    {"iforquantity", "AvailableAfter"},
+                                    {"inum", "Pieces"},
+                                    {"icurnum", "OnHandPieces"},
+                                    {"iavanum", "AvailablePieces"},
+                                    {"ifornum", "AvailablePiecesAfter"},
+                                    {"iinvexchrate", "Rate"}};
 
 }  // namespace
 
@@ -139,7 +154,10 @@ QString StockKey::text() const {
   for (const QString& f : frees) length += f.size();
   QString key;
   key.reserve(length);
-  key.append(values::accountTextKey(item)).append(separator).append(values::accountTextKey(warehouse)).append(separator);
+  key.append(values::accountTextKey(item))
+      .append(separator)
+      .append(values::accountTextKey(warehouse))
+      .append(separator);
   key.append(values::accountTextKey(batch)).append(separator).append(values::accountTextKey(vendor)).append(separator);
   key.append(type).append(separator).append(values::accountTextKey(demandId));
   for (const QString& f : frees) key.append(separator).append(values::accountTextKey(f));
@@ -156,7 +174,8 @@ std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockK
   // translation and plan of such texts on a run's connection cost more than
   // the statements they spare.
   static const QString kStatement =
-      QStringLiteral("select %1 from CurrentStock with (updlock) where %2 order by AutoID").arg(kFigures, kKeyCondition);
+      QStringLiteral("select %1 from CurrentStock with (updlock) where %2 order by AutoID")
+          .arg(kFigures, kKeyCondition);
   for (std::size_t i = 0; i < keys.size(); ++i)
     for (const auto& row : sql::rows(c, kStatement, keyArgs(keys[i]))) addFigures(figures[i], row, 0);
   return figures;
@@ -177,9 +196,9 @@ std::size_t heldStockKey(db::Connection& c, const std::vector<StockKey>& keys) {
 
 double readItemStock(db::Connection& c, const QString& item, const QString& warehouse) {
   if (warehouse.isEmpty())
-    return number(sql::scalar(
-        c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv"),
-        {{QStringLiteral("@inv"), item}}));
+    return number(
+        sql::scalar(c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv"),
+                    {{QStringLiteral("@inv"), item}}));
   return number(sql::scalar(
       c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv and cWhCode = @wh"),
       {{QStringLiteral("@inv"), item}, {QStringLiteral("@wh"), warehouse}}));
@@ -207,10 +226,11 @@ void moveStock(db::Connection& c, const StockKey& key, double quantity, double p
   if (changed > 0) return;
   args.push_back({QStringLiteral("@item"), stockItemId(c, key)});
   sql::exec(c,
-            QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
-                           "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
-                           "iQuantity, iNum) values (@item, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
-                           "@vendor, @sotype, @sodid, @qty, @num)"),
+            QStringLiteral(
+                "insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
+                "iQuantity, iNum) values (@item, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
+                "@vendor, @sotype, @sodid, @qty, @num)"),
             args);
 }
 
@@ -244,17 +264,18 @@ bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, doub
   const QString line = demand.line.isNull() ? QStringLiteral("null") : QStringLiteral("@soseq");
   const long long made = sql::exec(
       c,
-      QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
-                     "cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, csocode, "
-                     "isoseq, iQuantity, iNum, dVDate, dMdate, iMassDate, cMassUnit, iExpiratDateCalcu, cExpirationdate, "
-                     "dExpirationdate, cBatchProperty1, cBatchProperty2, cBatchProperty3, cBatchProperty4, "
-                     "cBatchProperty5, cBatchProperty6, cBatchProperty7, cBatchProperty8, cBatchProperty9, "
-                     "cBatchProperty10) "
-                     "select top 1 ItemId, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
-                     "@vendor, @sotype, @sodid, %1, %2, @qty, @num, dVDate, dMdate, iMassDate, cMassUnit, "
-                     "iExpiratDateCalcu, cExpirationdate, dExpirationdate, cBatchProperty1, cBatchProperty2, "
-                     "cBatchProperty3, cBatchProperty4, cBatchProperty5, cBatchProperty6, cBatchProperty7, "
-                     "cBatchProperty8, cBatchProperty9, cBatchProperty10 from CurrentStock where ")
+      QStringLiteral(
+          "insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
+          "cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, csocode, "
+          "isoseq, iQuantity, iNum, dVDate, dMdate, iMassDate, cMassUnit, iExpiratDateCalcu, cExpirationdate, "
+          "dExpirationdate, cBatchProperty1, cBatchProperty2, cBatchProperty3, cBatchProperty4, "
+          "cBatchProperty5, cBatchProperty6, cBatchProperty7, cBatchProperty8, cBatchProperty9, "
+          "cBatchProperty10) "
+          "select top 1 ItemId, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
+          "@vendor, @sotype, @sodid, %1, %2, @qty, @num, dVDate, dMdate, iMassDate, cMassUnit, "
+          "iExpiratDateCalcu, cExpirationdate, dExpirationdate, cBatchProperty1, cBatchProperty2, "
+          "cBatchProperty3, cBatchProperty4, cBatchProperty5, cBatchProperty6, cBatchProperty7, "
+          "cBatchProperty8, cBatchProperty9, cBatchProperty10 from CurrentStock where ")
               .arg(code, line) +
           keyCondition(0) + QStringLiteral(" order by AutoID"),
       args);
@@ -320,10 +341,10 @@ void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<
     row.setAttribute(u"icurquantity", numberText(line.stockNow));
     row.setAttribute(u"topstock", line.top > 0 ? numberText(line.top) : QString());
     row.setAttribute(u"lowstock", line.low > 0 ? numberText(line.low) : QString());
-    row.setAttribute(u"moretopstock", line.top > 0 && line.after > line.top ? numberText(line.after - line.top)
-                                                                             : QString());
-    row.setAttribute(u"lesslowstock", line.low > 0 && line.after < line.low ? numberText(line.low - line.after)
-                                                                             : QString());
+    row.setAttribute(u"moretopstock",
+                     line.top > 0 && line.after > line.top ? numberText(line.after - line.top) : QString());
+    row.setAttribute(u"lesslowstock",
+                     line.low > 0 && line.after < line.low ? numberText(line.low - line.after) : QString());
   }
 }
 

@@ -30,7 +30,8 @@ void KeySetText::SetValue(const QString& key, const QVariant& value) { keys_.ins
 QString KeySetText::Text() const { return QString::fromUtf8(QJsonDocument(keys_).toJson(QJsonDocument::Compact)); }
 
 void registerKeySetClasses() {
-  for (const char16_t* name : {hostapi::kKeySetClassName, hostapi::kBizDataSetClassName, hostapi::kActionSetClassName}) {
+  for (const char16_t* name :
+       {hostapi::kKeySetClassName, hostapi::kBizDataSetClassName, hostapi::kActionSetClassName}) {
     const QString className = QString::fromUtf16(name);
     com::registerClassOnce(className, [] { return std::make_shared<KeySetText>(); });
   }

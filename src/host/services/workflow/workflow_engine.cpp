@@ -1,8 +1,8 @@
 #include "host/services/workflow/workflow_engine.h"
 
+#include "common/module/language.h"
 #include "host/services/workflow/key_sets.h"
 #include "host/services/workflow/workflow_services.h"
-#include "common/module/language.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
@@ -95,9 +95,7 @@ class TokenLogin final : public hostapi::WorkflowLogin {
   QString cUserId() const override { return login_ ? login_->cUserId() : QString(); }
   QString cUserName() const override { return login_ ? login_->cUserName() : QString(); }
   QString CurDate() const override { return login_ ? login_->CurDate() : QString(); }
-  QString LanguageRegion() const override {
-    return login_ ? login_->LanguageRegion() : modsvc::defaultLanguage();
-  }
+  QString LanguageRegion() const override { return login_ ? login_->LanguageRegion() : modsvc::defaultLanguage(); }
   QString TaskId() const override { return taskId_; }
 
  private:
@@ -136,11 +134,12 @@ std::optional<HeadState> headStateOf(db::Connection& conn, const QString& bizObj
                                      bool locked = false) {
   const auto place = headPlaceOf(conn, bizObjectId);
   if (!place) return std::nullopt;
-  db::Recordset rs = db::openText(conn,
-                                  QStringLiteral("select ") + place->code + QStringLiteral(", isnull(iverifystate, 0) from ") +
-                                      place->table + (locked ? QStringLiteral(" with (updlock)") : QString()) +
-                                      QStringLiteral(" where ") + place->key + QStringLiteral(" = @id"),
-                                  {{QStringLiteral("@id"), voucherId}});
+  db::Recordset rs =
+      db::openText(conn,
+                   QStringLiteral("select ") + place->code + QStringLiteral(", isnull(iverifystate, 0) from ") +
+                       place->table + (locked ? QStringLiteral(" with (updlock)") : QString()) +
+                       QStringLiteral(" where ") + place->key + QStringLiteral(" = @id"),
+                   {{QStringLiteral("@id"), voucherId}});
   if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
   return HeadState{values::text(rs.Fields(0).Value()), int(values::wholeId(rs.Fields(1).Value()).value_or(0))};
 }
@@ -305,8 +304,8 @@ HookAnswer Engine::withdraw(const QString& bizObjectId, int voucherId, std::opti
   });
 }
 
-HookAnswer Engine::decide(const QString& bizObjectId, int voucherId, const QString& action,
-                          std::optional<QString> kots, const QString& bizData) {
+HookAnswer Engine::decide(const QString& bizObjectId, int voucherId, const QString& action, std::optional<QString> kots,
+                          const QString& bizData) {
   // The login asks its own connection: before the call's transaction.
   if (auto refused = refusedRight()) return *refused;
   KeySetText actionSet;

@@ -29,12 +29,12 @@ inline constexpr char kApprovalRight[] = "SA990102";
 
 // What a hook answered.
 struct HookAnswer {
-  bool ok = false;        // the hook's Boolean (false when it raised)
-  bool raised = false;    // the hook raised an error instead of answering
-  long number = 0;        // the raised error's number
-  QString errMsg;         // the refusal or error text
-  QString keyData;        // the key data as the hook handed it back
-  QString bizData;        // the business data as the hook handed it back
+  bool ok = false;      // the hook's Boolean (false when it raised)
+  bool raised = false;  // the hook raised an error instead of answering
+  long number = 0;      // the raised error's number
+  QString errMsg;       // the refusal or error text
+  QString keyData;      // the key data as the hook handed it back
+  QString bizData;      // the business data as the hook handed it back
 };
 
 // The user id of the caller of the engine's call in progress on this

@@ -1,9 +1,9 @@
 #include "host/services/workflow/workflow_services.h"
 
-#include "host/db/workflow/quote_procedure.h"
-#include "host/services/workflow/workflow_engine.h"
 #include "common/module/language.h"
 #include "common/module/texts.h"
+#include "host/db/workflow/quote_procedure.h"
+#include "host/services/workflow/workflow_engine.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "hostapi/workflow.h"
@@ -151,7 +151,8 @@ class BorrowConfirmer final : public hostapi::BorrowConfirm {
  private:
   bool setFlag(int voucherId, bool on) {
     return db::executeText(conn_,
-                           QStringLiteral("update ") + table_ + QStringLiteral(" set bConfirmed = @on where ID = @id and bConfirmed = @was"),
+                           QStringLiteral("update ") + table_ +
+                               QStringLiteral(" set bConfirmed = @on where ID = @id and bConfirmed = @was"),
                            {{QStringLiteral("@on"), on ? 1 : 0},
                             {QStringLiteral("@id"), voucherId},
                             {QStringLiteral("@was"), on ? 0 : 1}}) > 0;

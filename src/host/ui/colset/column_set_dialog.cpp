@@ -29,14 +29,21 @@ class ColumnSetDialog::Model : public QAbstractTableModel {
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+      return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-      case ShownColumn: return QStringLiteral("显示");
-      case CaptionColumn: return QStringLiteral("栏目名称");
-      case FieldColumn: return QStringLiteral("字段");
-      case WidthColumn: return QStringLiteral("宽度");
-      case SumColumn: return QStringLiteral("合计");
-      default: return QVariant();
+      case ShownColumn:
+        return QStringLiteral("显示");
+      case CaptionColumn:
+        return QStringLiteral("栏目名称");
+      case FieldColumn:
+        return QStringLiteral("字段");
+      case WidthColumn:
+        return QStringLiteral("宽度");
+      case SumColumn:
+        return QStringLiteral("合计");
+      default:
+        return QVariant();
     }
   }
 
@@ -91,8 +98,10 @@ class ColumnSetDialog::Model : public QAbstractTableModel {
     const int row = index.row();
     if (role == Qt::CheckStateRole) {
       const bool on = value.toInt() == Qt::Checked;
-      if (index.column() == ShownColumn) changed = editor_.setVisible(row, on);
-      else if (index.column() == SumColumn) changed = editor_.setNeedSum(row, on);
+      if (index.column() == ShownColumn)
+        changed = editor_.setVisible(row, on);
+      else if (index.column() == SumColumn)
+        changed = editor_.setNeedSum(row, on);
     } else if (role == Qt::EditRole && index.column() == WidthColumn) {
       bool ok = false;
       const int width = value.toInt(&ok);
@@ -107,9 +116,7 @@ class ColumnSetDialog::Model : public QAbstractTableModel {
     endResetModel();
   }
 
-  void rowsSwapped(int first) {
-    emit dataChanged(index(first, 0), index(first + 1, ColumnCount - 1));
-  }
+  void rowsSwapped(int first) { emit dataChanged(index(first, 0), index(first + 1, ColumnCount - 1)); }
 
  private:
   ColumnSetEditor& editor_;
@@ -179,7 +186,8 @@ ColumnSetDialog::ColumnSetDialog(ColumnSet opened, std::optional<ColumnSet> defa
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto* hint = new QLabel(QStringLiteral("勾选“显示”的栏目出现在列表中，勾选“合计”的栏目在合计行求和；双击宽度可修改。"), this);
+  auto* hint =
+      new QLabel(QStringLiteral("勾选“显示”的栏目出现在列表中，勾选“合计”的栏目在合计行求和；双击宽度可修改。"), this);
   hint->setWordWrap(true);
 
   auto* side = new QVBoxLayout;

@@ -86,8 +86,9 @@ void HostWindowLook::SetHostLook(QWidget* window, bool isForm) {
   if (!window) return;
   // The portal's palette and font; a background colour of the window's own
   // stays (it was set on the window's palette before).
-  const bool ownBackground = window->palette().isBrushSet(QPalette::Active, QPalette::Window) &&
-                             window->palette().color(QPalette::Window) != QApplication::palette().color(QPalette::Window);
+  const bool ownBackground =
+      window->palette().isBrushSet(QPalette::Active, QPalette::Window) &&
+      window->palette().color(QPalette::Window) != QApplication::palette().color(QPalette::Window);
   const QColor background = window->palette().color(QPalette::Window);
   QPalette palette = QApplication::palette();
   if (ownBackground) palette.setColor(QPalette::Window, background);

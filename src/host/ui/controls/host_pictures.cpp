@@ -25,34 +25,34 @@ struct Entry {
 
 // One table: the number of each picture the host knows and what shows it.
 const Entry kPictures[] = {
-    {1, QStyle::SP_DialogOkButton},             // make the voucher, confirm issue
-    {111, QStyle::SP_DirOpenIcon},              // stock search
-    {144, QStyle::SP_DialogCancelButton},       // undo audit
-    {154, QStyle::SP_BrowserReload},            // refresh, kitting
-    {160, QStyle::SP_DirIcon},                  // bin position
-    {214, Drawn::Padlock},                      // lock
-    {215, Drawn::UncheckAll},                   // unselect all
-    {216, Drawn::CheckAll},                     // select all
-    {217, QStyle::SP_FileDialogDetailedView},   // columns
-    {218, Drawn::PrinterStack},                 // batch print
-    {307, QStyle::SP_DialogSaveButton},         // export
-    {309, Drawn::Magnifier},                    // locate
-    {312, QStyle::SP_FileDialogContentsView},   // preview
-    {314, Drawn::Printer},                      // print
-    {323, QStyle::SP_FileDialogNewFolder},      // grouping rule
-    {324, QStyle::SP_FileIcon},                 // page size
-    {326, QStyle::SP_TrashIcon},                // delete
-    {331, Drawn::Funnel},                       // filter
-    {375, QStyle::SP_FileDialogListView},       // filter set-up
-    {396, QStyle::SP_DialogHelpButton},         // help
-    {1100, QStyle::SP_DialogApplyButton},       // audit
-    {1102, QStyle::SP_FileLinkIcon},            // linked query
-    {1117, QStyle::SP_MediaSkipForward},        // last page
-    {1118, QStyle::SP_DialogCloseButton},       // exit
-    {1126, QStyle::SP_MediaPlay},               // trial
-    {1133, QStyle::SP_ArrowRight},              // next page
-    {1139, QStyle::SP_ArrowLeft},               // previous page
-    {1174, QStyle::SP_MediaSkipBackward},       // first page
+    {1, QStyle::SP_DialogOkButton},            // make the voucher, confirm issue
+    {111, QStyle::SP_DirOpenIcon},             // stock search
+    {144, QStyle::SP_DialogCancelButton},      // undo audit
+    {154, QStyle::SP_BrowserReload},           // refresh, kitting
+    {160, QStyle::SP_DirIcon},                 // bin position
+    {214, Drawn::Padlock},                     // lock
+    {215, Drawn::UncheckAll},                  // unselect all
+    {216, Drawn::CheckAll},                    // select all
+    {217, QStyle::SP_FileDialogDetailedView},  // columns
+    {218, Drawn::PrinterStack},                // batch print
+    {307, QStyle::SP_DialogSaveButton},        // export
+    {309, Drawn::Magnifier},                   // locate
+    {312, QStyle::SP_FileDialogContentsView},  // preview
+    {314, Drawn::Printer},                     // print
+    {323, QStyle::SP_FileDialogNewFolder},     // grouping rule
+    {324, QStyle::SP_FileIcon},                // page size
+    {326, QStyle::SP_TrashIcon},               // delete
+    {331, Drawn::Funnel},                      // filter
+    {375, QStyle::SP_FileDialogListView},      // filter set-up
+    {396, QStyle::SP_DialogHelpButton},        // help
+    {1100, QStyle::SP_DialogApplyButton},      // audit
+    {1102, QStyle::SP_FileLinkIcon},           // linked query
+    {1117, QStyle::SP_MediaSkipForward},       // last page
+    {1118, QStyle::SP_DialogCloseButton},      // exit
+    {1126, QStyle::SP_MediaPlay},              // trial
+    {1133, QStyle::SP_ArrowRight},             // next page
+    {1139, QStyle::SP_ArrowLeft},              // previous page
+    {1174, QStyle::SP_MediaSkipBackward},      // first page
 };
 
 const Entry* entryOf(int resource) {
@@ -64,11 +64,11 @@ const Entry* entryOf(int resource) {
 void drawPrinter(QPainter& p, const QColor& ink, int dx) {
   p.setPen(QPen(ink, 1));
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(4.5 + dx, 1.5, 7, 5));     // paper in
+  p.drawRect(QRectF(4.5 + dx, 1.5, 7, 5));  // paper in
   p.setBrush(QColor(0xb0, 0xb8, 0xc4));
-  p.drawRect(QRectF(1.5 + dx, 6.5, 13, 5));    // body
+  p.drawRect(QRectF(1.5 + dx, 6.5, 13, 5));  // body
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(4.5 + dx, 10.5, 7, 4));    // paper out
+  p.drawRect(QRectF(4.5 + dx, 10.5, 7, 4));  // paper out
 }
 
 QPixmap drawn(Drawn what) {
@@ -78,7 +78,9 @@ QPixmap drawn(Drawn what) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ink(0x30, 0x40, 0x58);
   switch (what) {
-    case Drawn::Printer: drawPrinter(p, ink, 0); break;
+    case Drawn::Printer:
+      drawPrinter(p, ink, 0);
+      break;
     case Drawn::PrinterStack:
       p.setOpacity(0.55);
       drawPrinter(p, ink, 1);

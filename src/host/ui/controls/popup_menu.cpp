@@ -43,7 +43,8 @@ void PopMenuControl::Popup(const QString& menu, int x, int y, QWidget* relativeT
     QString key = action->objectName();
     if (itemClick_) itemClick_(key);
   });
-  QObject::connect(shown, &QMenu::aboutToHide, guard, [guard] { guard->deleteLater(); }, Qt::QueuedConnection);
+  QObject::connect(
+      shown, &QMenu::aboutToHide, guard, [guard] { guard->deleteLater(); }, Qt::QueuedConnection);
   const QPoint at = relativeTo ? relativeTo->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   shown->popup(at);
 }

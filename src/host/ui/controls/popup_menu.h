@@ -24,7 +24,7 @@ class PopMenuControl final : public QObject, public hostapi::PopMenu {
  private:
   QMenu* menuNamed(const QString& name) const;
   QPointer<QWidget> form_;
-  QHash<QString, bool> visible_;   // the per-entry switches set so far
+  QHash<QString, bool> visible_;  // the per-entry switches set so far
   std::function<void(QString& key)> itemClick_;
 };
 

@@ -13,7 +13,7 @@ struct ToolbarDataButton {
   const char* captionKey;
   const char* group;
   const char* name;
-  std::vector<std::pair<const char*, const char*>> menus;   // key, caption key
+  std::vector<std::pair<const char*, const char*>> menus;  // key, caption key
 };
 
 struct ToolbarDataForm {
@@ -51,7 +51,8 @@ const std::vector<ToolbarDataForm>& toolbarDataForms() {
 
 bool portalToolbarData(const QString& formKey, const QString& subsystem, hostapi::ButtonStrip& strip) {
   for (const ToolbarDataForm& form : toolbarDataForms()) {
-    if (formKey != QLatin1String(form.formKey) || subsystem.compare(QLatin1String(form.subsystem), Qt::CaseInsensitive) != 0)
+    if (formKey != QLatin1String(form.formKey) ||
+        subsystem.compare(QLatin1String(form.subsystem), Qt::CaseInsensitive) != 0)
       continue;
     const QString prefix = QLatin1String(form.textPrefix);
     const auto caption = [&](const char* key) { return hostapi::hostHelper().GetString(prefix + QLatin1String(key)); };

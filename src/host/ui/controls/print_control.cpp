@@ -105,8 +105,8 @@ int QtPrintControl::render(QPagedPaintDevice& device) const {
     } else {
       p.begin(&scratch);
     }
-    const QRect page = pass == 1 ? QRect(0, 0, device.width(), device.height())
-                                 : QRect(0, 0, device.width(), device.height());
+    const QRect page =
+        pass == 1 ? QRect(0, 0, device.width(), device.height()) : QRect(0, 0, device.width(), device.height());
     const double mm = device.logicalDpiX() / 25.4;
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(static_cast<int>(3.2 * mm));
@@ -117,7 +117,8 @@ int QtPrintControl::render(QPagedPaintDevice& device) const {
     int pageNo = 1;
     auto footer = [&] {
       const QString text = pageFooterText(footer_, pageNo, total);
-      if (pass == 1) p.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight), Qt::AlignCenter, text);
+      if (pass == 1)
+        p.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight), Qt::AlignCenter, text);
     };
     auto newPage = [&] {
       footer();
@@ -162,11 +163,13 @@ int QtPrintControl::render(QPagedPaintDevice& device) const {
       auto drawRow = [&](const QStringList& cells, bool head) {
         room(line);
         for (int c = 0; c < task.header.size(); ++c) {
-          const QRect cell(xs[static_cast<std::size_t>(c)], y, xs[static_cast<std::size_t>(c) + 1] - xs[static_cast<std::size_t>(c)], line);
+          const QRect cell(xs[static_cast<std::size_t>(c)], y,
+                           xs[static_cast<std::size_t>(c) + 1] - xs[static_cast<std::size_t>(c)], line);
           if (pass == 1) {
             if (head) p.fillRect(cell, QColor(235, 235, 235));
             p.drawRect(cell);
-            p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignCenter, p.fontMetrics().elidedText(cells.value(c), Qt::ElideRight, cell.width() - 8));
+            p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignCenter,
+                       p.fontMetrics().elidedText(cells.value(c), Qt::ElideRight, cell.width() - 8));
           }
         }
         y += line;
@@ -238,7 +241,8 @@ QString pageFooterText(const QString& footer, int page, int total) {
         .GetString(QStringLiteral("Wareside.Host.Print.PageFooter"))
         .arg(QString::number(page), QString::number(total));
   QString text = footer;
-  return text.replace(QStringLiteral("%p"), QString::number(page)).replace(QStringLiteral("%P"), QString::number(total));
+  return text.replace(QStringLiteral("%p"), QString::number(page))
+      .replace(QStringLiteral("%P"), QString::number(total));
 }
 
 bool writeTaskTable(const PrintTaskData& task, const QString& path) {
@@ -255,7 +259,8 @@ bool writeTaskTable(const PrintTaskData& task, const QString& path) {
       if (number && !text.trimmed().isEmpty())
         worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), v, f);
       else
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text.toUtf8().constData(), f);
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text.toUtf8().constData(),
+                               f);
     };
     for (int c = 0; c < task.header.size(); ++c)
       worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), task.header[c].toUtf8().constData(), head);

@@ -22,10 +22,10 @@ namespace host {
 // A task of the data document as the control lays it out.
 struct PrintTaskData {
   QString title;
-  std::vector<std::pair<QString, QString>> fields;   // caption, value
+  std::vector<std::pair<QString, QString>> fields;  // caption, value
   QStringList header;
   std::vector<QStringList> rows;
-  std::vector<int> widths;   // tenths of a millimetre, from the style
+  std::vector<int> widths;  // tenths of a millimetre, from the style
 };
 
 class QtPrintControl final : public hostapi::PrintControl {

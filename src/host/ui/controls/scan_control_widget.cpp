@@ -207,7 +207,7 @@ short ScanControlWidget::InputCode(const QString& typed) {
 }
 
 void ScanControlWidget::codeEntered() {
-  if (busy_ > 0) return;   // a code is still in its owner's hands
+  if (busy_ > 0) return;  // a code is still in its owner's hands
   const QString code = codeBox_->text();
   codeBox_->clear();
   InputCode(code);

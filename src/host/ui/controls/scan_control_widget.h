@@ -59,7 +59,7 @@ class ScanControlWidget : public QWidget, public hostapi::ScanControl {
   QToolButton* listButton() const { return listButton_; }
   bool showsError() const { return error_; }
   bool showsProgress() const;
-  QString progressText() const;   // the progress parts as shown, joined by blanks
+  QString progressText() const;  // the progress parts as shown, joined by blanks
 
  private:
   void codeEntered();

@@ -71,7 +71,8 @@ void SuperGridModel::setFixedCols(int cols) {
   cols = std::clamp(cols, 0, cols_);
   if (cols == fixedCols_) return;
   fixedCols_ = cols;
-  if (rowCount() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, cols_ - 1), {Qt::BackgroundRole});
+  if (rowCount() > 0 && cols_ > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, cols_ - 1), {Qt::BackgroundRole});
 }
 
 QString SuperGridModel::text(int row, int col) const {
@@ -184,7 +185,8 @@ QVariant SuperGridModel::data(const QModelIndex& index, int role) const {
   const int row = gridRow(index.row()), col = index.column();
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return text(row, col);
+    case Qt::ToolTipRole:
+      return text(row, col);
     case Qt::TextAlignmentRole: {
       static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
       return QVariant::fromValue(kAlign[alignment(col)] | Qt::AlignVCenter);
@@ -195,7 +197,8 @@ QVariant SuperGridModel::data(const QModelIndex& index, int role) const {
       if (col < fixedCols_) return QApplication::palette().button();
       return {};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

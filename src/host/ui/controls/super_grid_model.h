@@ -69,7 +69,7 @@ class SuperGridModel : public QAbstractTableModel {
   // Drops the colours of cells outside the grid.
   void trimColors();
 
-  std::vector<QStringList> cells_;   // [row][col]; every row holds cols_ texts
+  std::vector<QStringList> cells_;  // [row][col]; every row holds cols_ texts
   int cols_ = 0;
   int fixedRows_ = 0;
   int fixedCols_ = 0;

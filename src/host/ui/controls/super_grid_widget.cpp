@@ -74,7 +74,7 @@ void SuperGridWidget::fitColWidth(int col, int maxWidth) {
   const QFontMetrics fm = fontMetrics();
   int need = 0;
   for (int r = 0; r < model_.rows(); ++r) need = std::max(need, fm.horizontalAdvance(model_.text(r, col)));
-  need += 16;   // the cell's margins
+  need += 16;  // the cell's margins
   if (need > model_.width(col)) model_.setWidth(col, std::min(need, maxWidth));
 }
 

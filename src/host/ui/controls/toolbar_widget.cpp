@@ -3,8 +3,8 @@
 #include "host/ui/controls/host_pictures.h"
 
 #include <QAction>
-#include <QFont>
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QMenu>
 #include <QProxyStyle>
@@ -105,7 +105,7 @@ KoToolbarWidget::KoToolbarWidget(QWidget* parent) : QToolBar(parent) {
 
 void KoToolbarWidget::setLook(int look) {
   look_ = look;
-  QStyle* style = looks_[look];   // null: the application's style
+  QStyle* style = looks_[look];  // null: the application's style
   // The smallest look takes a smaller font; the others the toolbar's own.
   QFont font;
   if (look == kSmall) {

@@ -58,14 +58,14 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   void command(int enumType, const QString& buttonId, const QString& menuId);
 
   hostapi::KoToolbarEvents* events_ = nullptr;
-  bool cancelDropDown_ = false;   // set by the pre-command's handler
+  bool cancelDropDown_ = false;  // set by the pre-command's handler
   hostapi::ButtonStrip strip_;
   std::vector<QAction*> actions_;   // by strip position - 1
   QHash<QString, QString> images_;  // image key -> path
   hostapi::ImageList imageList_;    // image key -> the host's picture number
   QStyle* looks_[kLooks] = {};      // by look; null for the application's style; owned by the toolbar
   int look_ = kOrdinary;
-  int widths_[kLooks] = {};         // what the buttons need in each look
+  int widths_[kLooks] = {};  // what the buttons need in each look
 };
 
 }  // namespace host

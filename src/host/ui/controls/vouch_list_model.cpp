@@ -68,7 +68,7 @@ void VouchListModel::setColumns(std::vector<GridColumn> columns) {
   columnByField_.clear();
   for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
     const QString key = columns_[static_cast<std::size_t>(i)].field.toLower();
-    if (!columnByField_.contains(key)) columnByField_.insert(key, i);   // the first of a repeated field wins
+    if (!columnByField_.contains(key)) columnByField_.insert(key, i);  // the first of a repeated field wins
   }
   disabledCells_.clear();
   backColors_.clear();
@@ -205,7 +205,8 @@ QString formatted(const QString& text, const GridColumn& c) {
   if (text.isEmpty()) return text;
   try {
     if (!c.format.isEmpty()) return values::format(QVariant(text), c.format);
-    if (c.point >= 0 && values::isNumeric(text)) return values::format(values::readNumber(text), values::decimalPicture(c.point, false));
+    if (c.point >= 0 && values::isNumeric(text))
+      return values::format(values::readNumber(text), values::decimalPicture(c.point, false));
   } catch (const std::exception&) {
     // A picture that does not fit the value shows the value as stored.
   }
@@ -218,7 +219,9 @@ bool isNumberColumn(const GridColumn& c) {
 
 }  // namespace
 
-QString VouchListModel::displayText(int dataIndex, int col) const { return formattedText(col, cellText(dataIndex, col)); }
+QString VouchListModel::displayText(int dataIndex, int col) const {
+  return formattedText(col, cellText(dataIndex, col));
+}
 
 QString VouchListModel::formattedText(int col, const QString& text) const {
   if (col < 0 || col >= columnCount()) return {};
@@ -256,7 +259,8 @@ void VouchListModel::remapCellState(const std::vector<int>& newIndex) {
   disabledCells_ = std::move(cells);
   QHash<quint64, qint64> colors;
   for (auto it = backColors_.cbegin(); it != backColors_.cend(); ++it)
-    if (const int to = moved(it.key()); to >= 0) colors.insert(cellKey(to, static_cast<int>(it.key() & 0xffffffffu)), it.value());
+    if (const int to = moved(it.key()); to >= 0)
+      colors.insert(cellKey(to, static_cast<int>(it.key() & 0xffffffffu)), it.value());
   backColors_ = std::move(colors);
 }
 
@@ -264,7 +268,8 @@ int VouchListModel::removeDataRows(std::vector<int> dataIndexes) {
   std::vector<char> going(rows_.size(), 0);
   int count = 0;
   for (int i : dataIndexes)
-    if (i >= 0 && i < dataRowCount() && !going[static_cast<std::size_t>(i)]) going[static_cast<std::size_t>(i)] = 1, ++count;
+    if (i >= 0 && i < dataRowCount() && !going[static_cast<std::size_t>(i)])
+      going[static_cast<std::size_t>(i)] = 1, ++count;
   if (count == 0) return 0;
   beginResetModel();
   std::vector<xml::Node> kept;
@@ -382,7 +387,7 @@ void VouchListModel::setCellDisabled(int dataIndex, int col, bool disabled) {
 }
 
 void VouchListModel::setCellBackColor(int dataIndex, int col, qint64 rgb) {
-  if (dataIndex < 0 || dataIndex >= dataRowCount() || col < 0 || col >= columnCount()) return;   // header rows have none
+  if (dataIndex < 0 || dataIndex >= dataRowCount() || col < 0 || col >= columnCount()) return;  // header rows have none
   if (rgb < 0)
     backColors_.remove(cellKey(dataIndex, col));
   else
@@ -391,7 +396,9 @@ void VouchListModel::setCellBackColor(int dataIndex, int col, qint64 rgb) {
   emit dataChanged(i, i, {Qt::BackgroundRole});
 }
 
-qint64 VouchListModel::cellBackColor(int dataIndex, int col) const { return backColors_.value(cellKey(dataIndex, col), -1); }
+qint64 VouchListModel::cellBackColor(int dataIndex, int col) const {
+  return backColors_.value(cellKey(dataIndex, col), -1);
+}
 
 void VouchListModel::setSumShown(bool shown) {
   if (shown == sumShown_) return;
@@ -541,7 +548,8 @@ void VouchListModel::sort(int col, Qt::SortOrder order) {
     if (a.numeric) return a.number < b.number;
     return a.text < b.text;
   };
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return ascending ? less(a, b) : less(b, a); });
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [&](const Keyed& a, const Keyed& b) { return ascending ? less(a, b) : less(b, a); });
   emit layoutAboutToBeChanged();
   std::vector<xml::Node> sorted;
   sorted.reserve(rows_.size());

@@ -20,14 +20,14 @@ namespace host {
 struct GridColumn {
   QString field;
   QString caption;
-  QString group;           // the upper header row's caption (grids with two header rows)
+  QString group;  // the upper header row's caption (grids with two header rows)
   int width = 80;
   bool visible = true;
   bool needSum = false;
-  QString format;          // picture for values::format; empty: as stored
-  int point = -1;          // decimal places; -1: not set
+  QString format;  // picture for values::format; empty: as stored
+  int point = -1;  // decimal places; -1: not set
   bool revisable = true;
-  bool disabled = false;   // the whole column refuses edits
+  bool disabled = false;  // the whole column refuses edits
 };
 
 // The width a column is shown at: the column set's width, widened to what its
@@ -55,7 +55,7 @@ class VouchListModel : public QAbstractTableModel {
   void setColumns(std::vector<GridColumn> columns);
   const std::vector<GridColumn>& columns() const { return columns_; }
   GridColumn* column(int col);
-  int columnOf(const QString& field) const;   // -1 when none
+  int columnOf(const QString& field) const;  // -1 when none
   void setFormat(const QString& field, const QString& format);
   void setPoint(const QString& field, int decimals);
   void refreshFormats();
@@ -64,7 +64,7 @@ class VouchListModel : public QAbstractTableModel {
   void setDocument(const listdoc::ListDoc& document);
   const listdoc::ListDoc& document() const { return doc_; }
   int dataRowCount() const { return static_cast<int>(rows_.size()); }
-  xml::Node rowNode(int dataIndex) const;     // 0-based; null outside
+  xml::Node rowNode(int dataIndex) const;  // 0-based; null outside
   void insertRows(int dataIndex, const std::vector<std::vector<xml::Attribute>>& values);
   void removeDataRow(int dataIndex);
   bool replaceRow(int dataIndex, const std::vector<xml::Attribute>& values);
@@ -90,10 +90,10 @@ class VouchListModel : public QAbstractTableModel {
   void forgetSort() { sortColumn_ = -1; }
 
   // Cells by data row (0-based) and grid column.
-  QString cellText(int dataIndex, int col) const;        // as stored
-  QString displayText(int dataIndex, int col) const;     // formatted
-  QString formattedText(int col, const QString& text) const;   // how the column shows a text
-  void storeCell(int dataIndex, int col, const QString& text);   // no event
+  QString cellText(int dataIndex, int col) const;               // as stored
+  QString displayText(int dataIndex, int col) const;            // formatted
+  QString formattedText(int col, const QString& text) const;    // how the column shows a text
+  void storeCell(int dataIndex, int col, const QString& text);  // no event
   // A committed edit: stores the text, raises CellValueChanged, then stores
   // the handler's answer. False when the cell may not be edited.
   bool commitEdit(int dataIndex, int col, const QString& text, bool* keepFocus = nullptr);
@@ -142,7 +142,7 @@ class VouchListModel : public QAbstractTableModel {
   listdoc::ListDoc doc_;
   std::vector<xml::Node> rows_;
   std::vector<GridColumn> columns_;
-  QHash<QString, int> columnByField_;   // lower-case field -> column
+  QHash<QString, int> columnByField_;  // lower-case field -> column
   QSet<quint64> disabledCells_;
   QHash<quint64, qint64> backColors_;
   int headRows_ = 1;

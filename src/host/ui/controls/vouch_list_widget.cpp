@@ -45,10 +45,14 @@ bool trueText(const QString& text) {
 
 int mouseButton(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -134,7 +138,7 @@ class GroupedHeader final : public QHeaderView {
   QString groupOf(int logical) const {
     const auto& columns = model_.columns();
     return logical >= 0 && logical < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(logical)].group
-                                                                        : QString();
+                                                                      : QString();
   }
   bool sameGroup(int visual, const QString& group) const {
     const int logical = logicalIndex(visual);
@@ -150,8 +154,8 @@ class GroupedHeader final : public QHeaderView {
     option.textAlignment = Qt::AlignCenter;
     option.position = QStyleOptionHeader::Middle;
     if (logical >= 0 && isSortIndicatorShown() && sortIndicatorSection() == logical)
-      option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                        : QStyleOptionHeader::SortUp;
+      option.sortIndicator =
+          sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
   }
 
@@ -222,7 +226,8 @@ VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
 
 void VouchListWidget::InitHead(const QString& colSetXml) {
   xml::DomDocument dom;
-  if (!dom.loadXML(colSetXml)) throw std::runtime_error("the grid's column set is not XML: " + dom.parseError().reason.toStdString());
+  if (!dom.loadXML(colSetXml))
+    throw std::runtime_error("the grid's column set is not XML: " + dom.parseError().reason.toStdString());
   const xml::Node root = dom.selectSingleNode(QStringLiteral("//VelaColSet"));
   if (root.isNull()) throw std::runtime_error("the grid's column set has no VelaColSet element");
   colSetKey_ = root.getAttribute(u"cKey").value_or(QString());
@@ -230,14 +235,14 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
     int pos;
     int order;
     GridColumn column;
-    bool marked;   // carries bEditable
+    bool marked;  // carries bEditable
   };
   std::vector<Placed> placed;
   int order = 0;
   // A set that marks columns editable (bEditable) names every column the
   // clerk may edit; a set that marks none leaves each column editable.
   bool marksEditable = false;
-  bool grouped = false;   // some column names a group: two header rows
+  bool grouped = false;  // some column names a group: two header rows
   for (const xml::Node& n : root.selectNodes(QStringLiteral("Data/ColSet"))) {
     GridColumn c;
     c.field = n.getAttribute(u"cFld").value_or(QString());
@@ -280,7 +285,8 @@ int VouchListWidget::ColWidth(int col) const {
 }
 
 void VouchListWidget::applyColumnWidths() {
-  for (int c = 0; c < model_.columnCount(); ++c) setColumnHidden(c, !model_.columns()[static_cast<std::size_t>(c)].visible);
+  for (int c = 0; c < model_.columnCount(); ++c)
+    setColumnHidden(c, !model_.columns()[static_cast<std::size_t>(c)].visible);
   fitColumns(0, model_.dataRowCount() - 1, true);
 }
 
@@ -388,8 +394,10 @@ xml::DomDocument VouchListWidget::GetBodyLine(int row) const {
   for (const xml::Attribute& a : root.attributes())
     text += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + a.value.toHtmlEscaped() + QLatin1Char('"');
   text += QLatin1Char('>');
-  if (const xml::Node schema = dom.selectSingleNode(QStringLiteral("//s:Schema")); !schema.isNull()) text += schema.xml();
-  text += QStringLiteral("<rs:data>") + node.xml() + QStringLiteral("</rs:data></") + root.nodeName() + QLatin1Char('>');
+  if (const xml::Node schema = dom.selectSingleNode(QStringLiteral("//s:Schema")); !schema.isNull())
+    text += schema.xml();
+  text +=
+      QStringLiteral("<rs:data>") + node.xml() + QStringLiteral("</rs:data></") + root.nodeName() + QLatin1Char('>');
   xml::DomDocument line;
   if (!line.loadXML(text)) throw std::runtime_error("the grid could not copy row " + std::to_string(row));
   return line;
@@ -401,7 +409,7 @@ QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
   const int at = std::clamp(dataIndex(std::max(row, model_.headRows())), 0, model_.dataRowCount());
   model_.insertRows(at, values);
   recordCount_ = model_.dataRowCount();
-  showSortOrder();   // added rows stand where they were put: the list is no longer sorted
+  showSortOrder();  // added rows stand where they were put: the list is no longer sorted
   fitColumns(at, at + static_cast<int>(values.size()) - 1, false);
   return static_cast<int>(values.size());
 }
@@ -468,7 +476,8 @@ void VouchListWidget::setSortString(const QString& sort) {
 
 void VouchListWidget::LockCell(bool lock, const QString& colKey, int row) {
   const int col = model_.columnOf(colKey);
-  if (col > VouchListModel::kTickColumn && row >= model_.headRows() && row < rows()) model_.setCellDisabled(dataIndex(row), col, lock);
+  if (col > VouchListModel::kTickColumn && row >= model_.headRows() && row < rows())
+    model_.setCellDisabled(dataIndex(row), col, lock);
 }
 
 int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
@@ -476,7 +485,7 @@ int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
   dataRows.erase(std::unique(dataRows.begin(), dataRows.end()), dataRows.end());
   std::vector<int> indexes;
   indexes.reserve(dataRows.size());
-  int above = 0;   // removed rows above the current one
+  int above = 0;  // removed rows above the current one
   bool currentGoes = false;
   for (int r : dataRows) {
     if (r < model_.headRows() || r >= rows()) continue;
@@ -720,8 +729,8 @@ QString VouchListWidget::printHtml() const {
   if (!printTitle_.isEmpty()) html += QStringLiteral("<h3>") + htmlEscaped(printTitle_) + QStringLiteral("</h3>");
   html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='2'><tr>");
   for (const Printed& p : printed)
-    html += (p.width > 0 ? QStringLiteral("<th width='%1'>").arg(p.width) : QStringLiteral("<th>")) + htmlEscaped(p.caption) +
-            QStringLiteral("</th>");
+    html += (p.width > 0 ? QStringLiteral("<th width='%1'>").arg(p.width) : QStringLiteral("<th>")) +
+            htmlEscaped(p.caption) + QStringLiteral("</th>");
   html += QStringLiteral("</tr>");
   for (int r = 0; r < model_.dataRowCount(); ++r) {
     html += QStringLiteral("<tr>");
@@ -748,7 +757,8 @@ QString VouchListWidget::printHtml() const {
     item = item.trimmed();
     if (!item.isEmpty()) parts << htmlEscaped(item);
   }
-  if (!parts.isEmpty()) html += QStringLiteral("<p>") + parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")) + QStringLiteral("</p>");
+  if (!parts.isEmpty())
+    html += QStringLiteral("<p>") + parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")) + QStringLiteral("</p>");
   return html;
 }
 
@@ -834,8 +844,8 @@ void VouchListWidget::ShowBatchModify() {
   // One item, the element named by the column's key; the form may mark it
   // (reftype "3": a date; "ref": a value from a reference, which the dialog
   // offers through its reference button).
-  QString itemXml = QStringLiteral("<items><") + key + QStringLiteral(" caption=\"") + TextMatrix(0, c).toHtmlEscaped() +
-                    QStringLiteral("\"/></items>");
+  QString itemXml = QStringLiteral("<items><") + key + QStringLiteral(" caption=\"") +
+                    TextMatrix(0, c).toHtmlEscaped() + QStringLiteral("\"/></items>");
   if (events()) events()->BatchModify(itemXml);
   QString reftype;
   xml::DomDocument items;
@@ -844,11 +854,14 @@ void VouchListWidget::ShowBatchModify() {
       reftype = item.getAttribute(QStringLiteral("reftype")).value_or(QString());
   std::optional<QString> value;
   if (reftype == QLatin1String("ref")) {
-    BatchModifyDialog dialog(TextMatrix(0, c), [this, key](const QString& shown) {
-      QString chosen = shown;
-      if (events()) events()->BatchModifyBrowse(chosen, key);
-      return chosen;
-    }, this);
+    BatchModifyDialog dialog(
+        TextMatrix(0, c),
+        [this, key](const QString& shown) {
+          QString chosen = shown;
+          if (events()) events()->BatchModifyBrowse(chosen, key);
+          return chosen;
+        },
+        this);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     value = dialog.value();
   } else {
@@ -884,13 +897,15 @@ void VouchListWidget::AddItem(const QString& tabbedTexts, int index) {
   std::vector<xml::Attribute> values;
   for (int c = 0; c < std::min(static_cast<int>(texts.size()), cols()); ++c)
     values.push_back({GetColName(c), texts[c]});
-  model_.insertRows(index < model_.headRows() ? model_.dataRowCount() : std::min(dataIndex(index), model_.dataRowCount()), {values});
+  model_.insertRows(
+      index < model_.headRows() ? model_.dataRowCount() : std::min(dataIndex(index), model_.dataRowCount()), {values});
   recordCount_ = model_.dataRowCount();
   showSortOrder();
 }
 
 int VouchListWidget::rowHeight(int row) const {
-  return row < model_.headRows() ? horizontalHeader()->height() / model_.headRows() : QTableView::rowHeight(dataIndex(row));
+  return row < model_.headRows() ? horizontalHeader()->height() / model_.headRows()
+                                 : QTableView::rowHeight(dataIndex(row));
 }
 
 void VouchListWidget::setRowHeight(int row, int height) {
@@ -903,8 +918,9 @@ void VouchListWidget::mousePressEvent(QMouseEvent* event) {
   // SelectClick reads Row() to know which row it was.
   const QModelIndex at = indexAt(event->position().toPoint());
   if (at.isValid() && at.row() < model_.dataRowCount()) moveRow(gridRow(at.row()), true);
-  if (events()) events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
-                                    qRound(event->position().x()), qRound(event->position().y()));
+  if (events())
+    events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()), qRound(event->position().x()),
+                        qRound(event->position().y()));
   QTableView::mousePressEvent(event);
 }
 
@@ -926,7 +942,7 @@ void VouchListWidget::keyPressEvent(QKeyEvent* event) {
   if (events()) {
     int key = event->key();
     events()->KeyDown(key, shiftState(event->modifiers()));
-    if (key == 0) return;   // the form took the key
+    if (key == 0) return;  // the form took the key
     if (!event->text().isEmpty()) {
       int ascii = event->text().at(0).unicode();
       events()->KeyPress(ascii);

@@ -163,10 +163,10 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   int sumStyle_ = 0;
   int displayOption_ = 0;
   int loadMode_ = 1;
-  bool movingByCode_ = false;   // setRow and its kin move the current cell
+  bool movingByCode_ = false;  // setRow and its kin move the current cell
   QString localId_ = QStringLiteral("zh-CN");
   QString footer_;
-  QString colSetKey_;       // cKey of the column set given to InitHead
+  QString colSetKey_;  // cKey of the column set given to InitHead
   QString printSettings_;
   // The print layout as set, and read: the title and the columns in order.
   QString printFormat_;
@@ -176,11 +176,11 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
     int width = 0;
   };
   QString printTitle_;
-  std::vector<PrintColumn> printColumns_;   // "orientation=...;paper=...;printer=..."
+  std::vector<PrintColumn> printColumns_;  // "orientation=...;paper=...;printer=..."
   QString lastLocate_;
   hostapi::VelaLogin* login_ = nullptr;
-  std::vector<int> contentWidths_;   // per column: what caption and values need
-  std::vector<int> placedWidths_;    // per column: the width last given; the clerk's own stays
+  std::vector<int> contentWidths_;  // per column: what caption and values need
+  std::vector<int> placedWidths_;   // per column: the width last given; the clerk's own stays
 };
 
 }  // namespace host

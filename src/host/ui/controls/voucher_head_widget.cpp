@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxItemsPerLine = 3;
 constexpr int kMargin = 4;
 constexpr int kSpacing = 6;
-constexpr int kMinBoxWidth = 100;   // the narrowest box an item keeps
+constexpr int kMinBoxWidth = 100;  // the narrowest box an item keeps
 
 const QString kRowsetHead = QStringLiteral(
     "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
@@ -41,7 +41,8 @@ VoucherHeadWidget::VoucherHeadWidget(QWidget* parent) : QWidget(parent), layout_
 int VoucherHeadWidget::itemWidth() const {
   int width = 0;
   for (const Item& i : items_)
-    width = std::max(width, i.label->sizeHint().width() + kSpacing + std::max(kMinBoxWidth, i.edit->minimumSizeHint().width()));
+    width = std::max(
+        width, i.label->sizeHint().width() + kSpacing + std::max(kMinBoxWidth, i.edit->minimumSizeHint().width()));
   return width;
 }
 
@@ -63,7 +64,8 @@ QSize VoucherHeadWidget::minimumSizeHint() const {
 int VoucherHeadWidget::preferredHeight(int width) const {
   if (items_.empty()) return 2 * kMargin;
   int lineHeight = 0;
-  for (const Item& i : items_) lineHeight = std::max({lineHeight, i.label->sizeHint().height(), i.edit->sizeHint().height()});
+  for (const Item& i : items_)
+    lineHeight = std::max({lineHeight, i.label->sizeHint().height(), i.edit->sizeHint().height()});
   const int perLine = itemsPerLine(width);
   const int lines = (static_cast<int>(items_.size()) + perLine - 1) / perLine;
   return 2 * kMargin + lines * lineHeight + (lines - 1) * kSpacing;
@@ -112,7 +114,8 @@ void VoucherHeadWidget::setItems(std::vector<hostapi::VoucherHeadItem> items) {
     i.edit = new QLineEdit(this);
     const int index = static_cast<int>(n);
     // The reference button of the item.
-    QAction* more = i.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QAction* more =
+        i.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     more->setText(QStringLiteral("..."));
     more->setToolTip(QStringLiteral("参照"));
     connect(more, &QAction::triggered, this, [this, index] { browse(index); });
@@ -129,10 +132,11 @@ void VoucherHeadWidget::LoadFormat(db::Recordset* format) {
     const listdoc::ListDoc rows = listdoc::ListDoc::fromRecordset(*format);
     for (const xml::Node& row : rows.rows()) {
       hostapi::VoucherHeadItem item;
-      item.sFieldname = listdoc::ListDoc::valueOf(row, {u"FieldName", u"sFieldname", u"cFieldName", u"cFld"}).value_or(QString());
+      item.sFieldname =
+          listdoc::ListDoc::valueOf(row, {u"FieldName", u"sFieldname", u"cFieldName", u"cFld"}).value_or(QString());
       if (item.sFieldname.isEmpty()) continue;
-      item.caption =
-          listdoc::ListDoc::valueOf(row, {u"CardItemName", u"Caption", u"cCaption", u"sCaption"}).value_or(item.sFieldname);
+      item.caption = listdoc::ListDoc::valueOf(row, {u"CardItemName", u"Caption", u"cCaption", u"sCaption"})
+                         .value_or(item.sFieldname);
       items.push_back(std::move(item));
     }
   }
@@ -140,7 +144,8 @@ void VoucherHeadWidget::LoadFormat(db::Recordset* format) {
 }
 
 hostapi::VoucherHeadItem VoucherHeadWidget::ItemState(int index, int /*reserved*/) const {
-  if (index < 0 || index >= itemCount()) throw std::out_of_range("the voucher head has no item " + std::to_string(index));
+  if (index < 0 || index >= itemCount())
+    throw std::out_of_range("the voucher head has no item " + std::to_string(index));
   return items_[static_cast<std::size_t>(index)].item;
 }
 
@@ -175,7 +180,8 @@ void VoucherHeadWidget::AddNew(int /*mode*/, const xml::DomDocument& head, xml::
   const xml::NodeList rows = template_.rows();
   const xml::Node first = rows.isEmpty() ? xml::Node() : rows.item(0);
   for (Item& item : items_) {
-    const QString text = first.isNull() ? QString() : listdoc::ListDoc::value(first, item.item.sFieldname).value_or(QString());
+    const QString text =
+        first.isNull() ? QString() : listdoc::ListDoc::value(first, item.item.sFieldname).value_or(QString());
     item.edit->setText(text);
     item.accepted = text;
   }

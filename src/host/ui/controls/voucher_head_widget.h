@@ -44,12 +44,12 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   void browse(int index) override;
 
  private:
-  int itemWidth() const;   // the widest caption and box, side by side
+  int itemWidth() const;  // the widest caption and box, side by side
   struct Item {
     hostapi::VoucherHeadItem item;
     QLabel* label = nullptr;
     QLineEdit* edit = nullptr;
-    QString accepted;   // the text as last accepted
+    QString accepted;  // the text as last accepted
   };
   void setItems(std::vector<hostapi::VoucherHeadItem> items);
   // How many items a line holds at a width: as many as fit, from 1 to 3.
@@ -65,7 +65,7 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   listdoc::ListDoc template_;
   bool hasTemplate_ = false;
   int mode_ = 0;
-  int perLine_ = 0;   // items a line as last arranged
+  int perLine_ = 0;  // items a line as last arranged
 };
 
 }  // namespace host

@@ -28,8 +28,10 @@ FilterDialog::FilterDialog(Items& items, const QString& caption, QWidget* parent
     form->addRow(shownText(item.Caption()), makeItemEditor(this, item, nameOf(i)));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
+  buttons->button(QDialogButtonBox::Ok)
+      ->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
+  buttons->button(QDialogButtonBox::Cancel)
+      ->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &FilterDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &FilterDialog::reject);
   auto* layout = new QVBoxLayout(this);

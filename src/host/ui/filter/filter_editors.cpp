@@ -87,7 +87,7 @@ QString itemEditorValue(const QWidget& owner, const Item& item, const QString& n
       if (auto* choice = owner.findChild<QComboBox*>(name, Qt::FindDirectChildrenOnly)) {
         const int at = choice->currentIndex();
         return at >= 0 && choice->itemText(at) == choice->currentText() ? choice->itemData(at).toString()
-                                                                         : choice->currentText();
+                                                                        : choice->currentText();
       }
       return QString();
     case ItemKind::DateRange:

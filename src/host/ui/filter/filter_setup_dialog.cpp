@@ -1,10 +1,10 @@
 #include "host/ui/filter/filter_setup_dialog.h"
 
 #include "host/ui/filter/filter_editors.h"
-#include "platform/com/object.h"
-#include "platform/db/connection.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
 #include "platform/ui/services.h"
 
 #include <QCheckBox>
@@ -27,7 +27,8 @@ FilterSetupDialog::FilterSetupDialog(FilterSetup& setup, db::Connection& connect
     : QDialog(parent), setup_(setup), connection_(connection) {
   setObjectName(QStringLiteral("FilterSetupDialog"));
   const hostapi::HostHelper& helper = hostapi::hostHelper();
-  setWindowTitle(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupTitle")).arg(shownText(setup_.items().name)));
+  setWindowTitle(
+      helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupTitle")).arg(shownText(setup_.items().name)));
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupItem")), this), 0, 0);
   grid->addWidget(new QLabel(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupShown")), this), 0, 1);
@@ -44,8 +45,10 @@ FilterSetupDialog::FilterSetupDialog(FilterSetup& setup, db::Connection& connect
   }
   grid->setColumnStretch(2, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
+  buttons->button(QDialogButtonBox::Ok)
+      ->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
+  buttons->button(QDialogButtonBox::Cancel)
+      ->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &FilterSetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &FilterSetupDialog::reject);
   auto* layout = new QVBoxLayout(this);

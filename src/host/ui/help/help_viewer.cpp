@@ -21,7 +21,9 @@ const QString kFallbackLanguage = modsvc::defaultLanguage();
 
 QString bookFolder(const QString& book) { return kRoot + book + QLatin1Char('/'); }
 
-bool bookExists(const QString& book) { return !book.isEmpty() && QFile::exists(bookFolder(book) + QStringLiteral("index.html")); }
+bool bookExists(const QString& book) {
+  return !book.isEmpty() && QFile::exists(bookFolder(book) + QStringLiteral("index.html"));
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
   connect(contents, &QPushButton::clicked, this, [this] {
     browser_->setSource(QUrl(QStringLiteral("qrc") + QFileInfo(page_).path() + QStringLiteral("/index.html")));
   });
-  connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl&) { setWindowTitle(browser_->documentTitle()); });
+  connect(browser_, &QTextBrowser::sourceChanged, this,
+          [this](const QUrl&) { setWindowTitle(browser_->documentTitle()); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back);
   buttons->addWidget(contents);

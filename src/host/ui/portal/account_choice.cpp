@@ -26,7 +26,9 @@ QString newerAccount(const OpenProblem& problem, const QString& language) {
   return text("Wareside.Host.Login.AccountNewer", language).arg(problem.accountVersion).arg(problem.programVersion);
 }
 
-bool sameAccount(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool sameAccount(const QString& a, const QString& b) {
+  return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 std::vector<KnownAccount> readRemembered() {
   std::vector<KnownAccount> out;
@@ -34,7 +36,8 @@ std::vector<KnownAccount> readRemembered() {
   try {
     stored = sys::registryGetString(kRoot, QString::fromLatin1(kKnownAccountsKey), kValue);
   } catch (const sys::Error& e) {
-    writeHostLog(QStringLiteral("portal: the accounts used before cannot be read: %1").arg(QString::fromUtf8(e.what())));
+    writeHostLog(
+        QStringLiteral("portal: the accounts used before cannot be read: %1").arg(QString::fromUtf8(e.what())));
     return out;
   }
   // A damaged value is as good as none: the list fills again with use.
@@ -120,7 +123,8 @@ QString accountProblem(const QString& connectionText, const QString& languageReg
     return QString();
   }
   const QString path = accountPathOf(connectionText);
-  if (path.isEmpty()) return text("Wareside.Host.Portal.Account.NotConnection", languageRegion).arg(connectionText.trimmed());
+  if (path.isEmpty())
+    return text("Wareside.Host.Portal.Account.NotConnection", languageRegion).arg(connectionText.trimmed());
   const QFileInfo file(path);
   if (!file.isFile()) return text("Wareside.Host.Portal.Account.Missing", languageRegion).arg(file.absoluteFilePath());
   // A login writes its session into the account, and SQLite keeps its

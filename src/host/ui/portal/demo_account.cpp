@@ -1,7 +1,7 @@
 #include "host/ui/portal/demo_account.h"
 
-#include "host/services/account/file_access.h"
 #include "host/demo/demo_data.h"
+#include "host/services/account/file_access.h"
 #include "host/services/core/text_service.h"
 #include "platform/sys/files.h"
 #include "platform/ui/services.h"
@@ -28,7 +28,8 @@ bool ensureDemoAccount(const QString& path, int scale, const QString& languageRe
     if (dataFolder || !QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
   } catch (const std::exception&) {
     if (error)
-      *error = textService().GetResString(QStringLiteral("Wareside.Host.Portal.FolderFailed"), languageRegion).arg(folder);
+      *error =
+          textService().GetResString(QStringLiteral("Wareside.Host.Portal.FolderFailed"), languageRegion).arg(folder);
     return false;
   }
   if (QFileInfo::exists(path)) return true;

@@ -12,10 +12,10 @@ namespace {
 // when the code has no text.
 QString codeText(const VoucherListColumn& column, const QString& code,
                  const std::function<QString(const QString&)>& text) {
-  const QString key = QStringLiteral("Wareside.Host.Locks.%1.%2")
-                          .arg(column.kind == VoucherListColumn::LockMove ? QStringLiteral("Movement")
-                                                                           : QStringLiteral("DemandType"),
-                               code);
+  const QString key =
+      QStringLiteral("Wareside.Host.Locks.%1.%2")
+          .arg(column.kind == VoucherListColumn::LockMove ? QStringLiteral("Movement") : QStringLiteral("DemandType"),
+               code);
   const QString shown = text(key);
   return shown == key ? code : shown;
 }
@@ -33,7 +33,8 @@ QTableWidget* newListTable(QWidget* parent, const QString& objectName) {
   return t;
 }
 
-void fillListTable(QTableWidget* table, const VoucherListTable& data, const std::function<QString(const QString&)>& text) {
+void fillListTable(QTableWidget* table, const VoucherListTable& data,
+                   const std::function<QString(const QString&)>& text) {
   table->clear();
   table->setColumnCount(int(data.columns.size()));
   QStringList captions;

@@ -3,8 +3,8 @@
 // whole rows and cannot be edited, filled from a list's query with captions
 // and codes shown in the clerk's language.
 
-#include <QString>
 #include <QtCore/qnamespace.h>
+#include <QString>
 #include <functional>
 
 class QTableWidget;
@@ -23,7 +23,8 @@ QTableWidget* newListTable(QWidget* parent, const QString& objectName);
 // movement types) through `text` (a message key to the clerk's text), the
 // other values as cellText shows them; numbers right-aligned; each row's id
 // on its first cell.
-void fillListTable(QTableWidget* table, const VoucherListTable& data, const std::function<QString(const QString&)>& text);
+void fillListTable(QTableWidget* table, const VoucherListTable& data,
+                   const std::function<QString(const QString&)>& text);
 
 // The id of the table's current row, or -1 when no row is current.
 int currentListRowId(const QTableWidget* table);

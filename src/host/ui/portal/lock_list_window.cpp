@@ -1,8 +1,8 @@
 #include "host/ui/portal/lock_list_window.h"
 
+#include "host/services/core/text_service.h"
 #include "host/ui/portal/list_view.h"
 #include "host/ui/portal/voucher_list.h"
-#include "host/services/core/text_service.h"
 
 #include <QSplitter>
 #include <QTableWidget>

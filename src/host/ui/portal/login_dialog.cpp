@@ -10,8 +10,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,13 +195,15 @@ void LoginDialog::retranslate() {
   dateLabel_->setText(text("Wareside.Host.Login.Date"));
   languageLabel_->setText(text("Wareside.Host.Login.Language"));
   chooseFile_->setText(text("Wareside.Host.Login.ChooseFile"));
-  for (int i = 0; i < account_->count(); ++i) account_->setItemText(i, accountCaption(accountOfItem(account_, i), language()));
+  for (int i = 0; i < account_->count(); ++i)
+    account_->setItemText(i, accountCaption(accountOfItem(account_, i), language()));
   ok_->setText(text("Wareside.Host.Login.LogIn"));
   cancel_->setText(text("Wareside.Host.Login.Cancel"));
   const QString lang = language();
   const QSignalBlocker block(language_);
   for (int i = 0; i < language_->count(); ++i) {
-    const QString key = QStringLiteral("Wareside.Host.Login.Language.") + languageKeySuffix(language_->itemData(i).toString());
+    const QString key =
+        QStringLiteral("Wareside.Host.Login.Language.") + languageKeySuffix(language_->itemData(i).toString());
     language_->setItemText(i, textService().GetResString(key, lang));
   }
 }

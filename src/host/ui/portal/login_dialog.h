@@ -32,11 +32,11 @@ class ClientLogin;
 constexpr int kMaxUserIdLength = 20;
 
 struct LoginFields {
-  QString connectionText;  // the account chosen ("sqlite:<path>")
+  QString connectionText;      // the account chosen ("sqlite:<path>")
   QString demoConnectionText;  // the demo account, offered first; may be empty
   QString user;
   QString password;
-  QDate date;              // invalid: today
+  QDate date;                                    // invalid: today
   QString language = modsvc::defaultLanguage();  // "zh-cn", "zh-tw" or "en-us"
 };
 

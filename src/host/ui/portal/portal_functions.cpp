@@ -43,7 +43,8 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST03080201", "ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
       function("ST03080202", "ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
       // A production order's material lines handed over for reservation.
-      function("ST03080103", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ProductionOrderHandOver, "销售", true),
+      function("ST03080103", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ProductionOrderHandOver, "销售",
+               true),
       // Reservation of production and outsourcing order material lines.
       function("ST030803", "ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
       function("ST030804", "ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),
@@ -78,8 +79,6 @@ const PortalFunction* findPortalFunction(const QString& menuId) {
 QString menuNameKey(const QString& menuId) { return QStringLiteral("Wareside.Host.Portal.Menu.") + menuId; }
 QString menuGroupKey(const QString& deliverable) { return QStringLiteral("Wareside.Host.Portal.Group.") + deliverable; }
 
-bool isFunctionAvailable(const PortalFunction& function) {
-  return com::isRegistered(function.entryClass);
-}
+bool isFunctionAvailable(const PortalFunction& function) { return com::isRegistered(function.entryClass); }
 
 }  // namespace host

@@ -1,11 +1,11 @@
 #include "host/ui/portal/portal_window.h"
 
 #include "host/services/account/login.h"
-#include "host/ui/portal/portal_functions.h"
-#include "host/ui/portal/production_order_handover.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/messages.h"
 #include "host/services/core/text_service.h"
+#include "host/ui/portal/portal_functions.h"
+#include "host/ui/portal/production_order_handover.h"
 #include "hostapi/portal.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -180,9 +180,9 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
   setCentralWidget(splitter);
 
   const QString accountName = login_->cAccName();
-  setWindowTitle(accountName.isEmpty() ? text(QStringLiteral("Wareside.Host.Portal.Title"))
-                                       : text(QStringLiteral("Wareside.Host.Portal.Title")) + QStringLiteral(" - ") +
-                                             accountName);
+  setWindowTitle(accountName.isEmpty()
+                     ? text(QStringLiteral("Wareside.Host.Portal.Title"))
+                     : text(QStringLiteral("Wareside.Host.Portal.Title")) + QStringLiteral(" - ") + accountName);
   buildMenu();
   buildStatusBar();
   updateWorkArea();
@@ -199,12 +199,14 @@ PortalWindow::~PortalWindow() {
   if (!ended_) endEntriesAndLogin();
 }
 
-QString PortalWindow::text(const QString& key) const { return textService().GetResString(key, login_->LanguageRegion()); }
+QString PortalWindow::text(const QString& key) const {
+  return textService().GetResString(key, login_->LanguageRegion());
+}
 
 void PortalWindow::buildMenu() {
   menu_->clear();
-  menu_->setHeaderLabels({text(QStringLiteral("Wareside.Host.Portal.Function")),
-                          text(QStringLiteral("Wareside.Host.Portal.MenuId"))});
+  menu_->setHeaderLabels(
+      {text(QStringLiteral("Wareside.Host.Portal.Function")), text(QStringLiteral("Wareside.Host.Portal.MenuId"))});
   // Rows with room to aim at, whatever the script of the texts.
   const QSize rowSize(0, menu_->fontMetrics().height() + 10);
   QTreeWidgetItem* group = nullptr;
@@ -258,7 +260,8 @@ void PortalWindow::refreshFunctions() {
   // With nothing to open, the hint says where the reasons are rather than
   // inviting a double-click that does nothing.
   if (hint_)
-    hint_->setText(text(anyEnabled ? QStringLiteral("Wareside.Host.Portal.Hint") : QStringLiteral("Wareside.Host.Portal.HintNone")));
+    hint_->setText(text(anyEnabled ? QStringLiteral("Wareside.Host.Portal.Hint")
+                                   : QStringLiteral("Wareside.Host.Portal.HintNone")));
 }
 
 void PortalWindow::setMenuItemState(QTreeWidgetItem* item, const QString& refusal) {
@@ -301,8 +304,7 @@ std::vector<PortalWindow::MenuEntry> PortalWindow::menuEntries() const {
 
 void PortalWindow::buildStatusBar() {
   const QString account = QStringLiteral("[%1] %2").arg(login_->cAcc_Id(), login_->cAccName());
-  auto* accountLabel =
-      new QLabel(text(QStringLiteral("Wareside.Host.Portal.Status.Account")).arg(account));
+  auto* accountLabel = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Status.Account")).arg(account));
   accountLabel->setObjectName(QStringLiteral("statusAccount"));
   accountLabel->setToolTip(login_->ConnectionString());
   const QString user = login_->cUserName().isEmpty() || login_->cUserName() == login_->cUserId()
@@ -318,7 +320,9 @@ void PortalWindow::buildStatusBar() {
   }
 }
 
-void PortalWindow::updateWorkArea() { work_->setCurrentWidget(tabs_->count() > 0 ? static_cast<QWidget*>(tabs_) : hint_); }
+void PortalWindow::updateWorkArea() {
+  work_->setCurrentWidget(tabs_->count() > 0 ? static_cast<QWidget*>(tabs_) : hint_);
+}
 
 QWidget* PortalWindow::activeForm() const { return tabs_->count() > 0 ? tabs_->currentWidget() : nullptr; }
 
@@ -356,11 +360,16 @@ bool PortalWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool PortalWindow::callableAs(const Entry& entry, LaunchKind kind) {
   switch (kind) {
-    case LaunchKind::Loginable: return entry.loginable != nullptr;
-    case LaunchKind::ReservationShowform: return entry.reservation != nullptr;
-    case LaunchKind::ProductionOrderHandOver: return entry.productionOrders != nullptr;
-    case LaunchKind::ArchiveShow: return entry.archive != nullptr;
-    case LaunchKind::BusinessShowForm: return entry.businessForm != nullptr;
+    case LaunchKind::Loginable:
+      return entry.loginable != nullptr;
+    case LaunchKind::ReservationShowform:
+      return entry.reservation != nullptr;
+    case LaunchKind::ProductionOrderHandOver:
+      return entry.productionOrders != nullptr;
+    case LaunchKind::ArchiveShow:
+      return entry.archive != nullptr;
+    case LaunchKind::BusinessShowForm:
+      return entry.businessForm != nullptr;
   }
   return false;
 }
@@ -467,7 +476,8 @@ void PortalWindow::chooseReleaseMode(const std::vector<QPointer<QAbstractButton>
   radio->click();
 }
 
-void PortalWindow::handOverProductionOrder(hostapi::IProductionOrderReservation& entry, const PortalFunction& function) {
+void PortalWindow::handOverProductionOrder(hostapi::IProductionOrderReservation& entry,
+                                           const PortalFunction& function) {
   db::Connection account;
   account.Open(login_->ConnectionString());
   const std::vector<HandOverOrder> orders = handOverOrders(account);
@@ -475,7 +485,8 @@ void PortalWindow::handOverProductionOrder(hostapi::IProductionOrderReservation&
     showMessage(text(QStringLiteral("Wareside.Host.Portal.HandOver.NoOrder")), ui::Information);
     return;
   }
-  const std::optional<int> moId = chooseHandOverOrder(orders, [this](const QString& key) { return text(key); }, this);
+  const std::optional<int> moId = chooseHandOverOrder(
+      orders, [this](const QString& key) { return text(key); }, this);
   if (!moId) return;
   const QString table = writeHandedOverLines(account, *moId);
   bool taken = false;
@@ -537,7 +548,8 @@ void PortalWindow::endEntriesAndLogin() {
     try {
       if (entry.loginable) entry.loginable->LogOff();
     } catch (const std::runtime_error& e) {
-      writeHostLog(QStringLiteral("portal: %1 did not end cleanly: %2").arg(entry.className, QString::fromUtf8(e.what())));
+      writeHostLog(
+          QStringLiteral("portal: %1 did not end cleanly: %2").arg(entry.className, QString::fromUtf8(e.what())));
     }
   }
   entries_.clear();

@@ -54,7 +54,7 @@ class PortalWindow : public QMainWindow {
   struct MenuEntry {
     QString menuId;
     QString name;
-    QString group;    // the deliverable's group caption
+    QString group;  // the deliverable's group caption
     bool enabled = false;
     QString toolTip;
   };

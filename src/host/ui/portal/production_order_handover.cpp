@@ -47,14 +47,13 @@ std::vector<HandOverOrder> handOverOrders(db::Connection& account) {
 }
 
 QString writeHandedOverLines(db::Connection& account, int moId) {
-  const QString table =
-      QStringLiteral("tempdb..[ST_MOHandOver_%1]").arg(QUuid::createUuid().toString(QUuid::Id128));
+  const QString table = QStringLiteral("tempdb..[ST_MOHandOver_%1]").arg(QUuid::createUuid().toString(QUuid::Id128));
   QStringList free;
   for (int i = 1; i <= 10; ++i) free << QStringLiteral("free%1").arg(i);
   QStringList freeColumns;
   for (const QString& f : free) freeColumns << f + QStringLiteral(" nvarchar(20) null");
-  sql::exec(account, QStringLiteral("create table ") + table +
-                         QStringLiteral(" (invcode nvarchar(60) not null, ") + freeColumns.join(QStringLiteral(", ")) +
+  sql::exec(account, QStringLiteral("create table ") + table + QStringLiteral(" (invcode nvarchar(60) not null, ") +
+                         freeColumns.join(QStringLiteral(", ")) +
                          QStringLiteral(", componentid int null, sotype smallint null, sodid nvarchar(40) null, "
                                         "socode nvarchar(30) null, soseq int null, iqty decimal(28,6) not null)"));
   QStringList source;
@@ -77,8 +76,10 @@ QString writeHandedOverLines(db::Connection& account, int moId) {
 }
 
 void dropHandedOverLines(db::Connection& account, const QString& table) {
-  const QString name = table.mid(table.indexOf(QLatin1String("..")) + 2).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-  sql::exec(account, QStringLiteral("if object_id(N'tempdb..") + name + QStringLiteral("') is not null drop table ") + table);
+  const QString name =
+      table.mid(table.indexOf(QLatin1String("..")) + 2).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  sql::exec(account,
+            QStringLiteral("if object_id(N'tempdb..") + name + QStringLiteral("') is not null drop table ") + table);
 }
 
 std::optional<int> chooseHandOverOrder(const std::vector<HandOverOrder>& orders,

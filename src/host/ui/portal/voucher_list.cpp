@@ -1,7 +1,7 @@
 #include "host/ui/portal/voucher_list.h"
 
-#include "host/db/account/sql_util.h"
 #include "common/listdoc/listdoc.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"
@@ -16,7 +16,8 @@ VoucherListColumn column(const char* field, const char* key, VoucherListColumn::
   return {QString::fromLatin1(field), QStringLiteral("Wareside.Host.Vouchers.") + QString::fromLatin1(key), kind};
 }
 
-VoucherListColumn lockColumn(const char* field, const char* key, VoucherListColumn::Kind kind = VoucherListColumn::Text) {
+VoucherListColumn lockColumn(const char* field, const char* key,
+                             VoucherListColumn::Kind kind = VoucherListColumn::Text) {
   return {QString::fromLatin1(field), QStringLiteral("Wareside.Host.Locks.") + QString::fromLatin1(key), kind};
 }
 
@@ -45,8 +46,9 @@ QString selectList(const std::vector<VoucherListColumn>& columns) {
 QString demandOrderColumns(const QString& code = {}, const QString& line = {}) {
   const QString ownCode = code.isEmpty() ? QString() : QStringLiteral("when isnull(%1, N'') <> N'' then %1 ").arg(code);
   const QString ownLine = line.isEmpty() ? QString() : QStringLiteral("when %1 is not null then %1 ").arg(line);
-  return QStringLiteral("case %1when l.isotype = 1 then d.cSOCode when l.isotype = 5 then l.isodid end as csocode, "
-                        "case %2when l.isotype = 1 then d.iRowNo end as isoseq")
+  return QStringLiteral(
+             "case %1when l.isotype = 1 then d.cSOCode when l.isotype = 5 then l.isodid end as csocode, "
+             "case %2when l.isotype = 1 then d.iRowNo end as isoseq")
       .arg(ownCode, ownLine);
 }
 
@@ -56,32 +58,44 @@ QString cellText(const VoucherListColumn& column, const QVariant& value) {
   if (value.isNull()) return {};
   switch (column.kind) {
     case VoucherListColumn::Date: {
-      const QDateTime at = value.metaType().id() == QMetaType::QString ? values::dateTimeFromText(value.toString())
-                                                                       : value.toDateTime();
+      const QDateTime at =
+          value.metaType().id() == QMetaType::QString ? values::dateTimeFromText(value.toString()) : value.toDateTime();
       return at.isValid() ? at.date().toString(QStringLiteral("yyyy-MM-dd")) : value.toString();
     }
-    case VoucherListColumn::Amount: return values::format(value.toDouble(), QStringLiteral("#,##0.00"));
-    case VoucherListColumn::UnitCost: return values::format(value.toDouble(), QStringLiteral("#,##0.00####"));
+    case VoucherListColumn::Amount:
+      return values::format(value.toDouble(), QStringLiteral("#,##0.00"));
+    case VoucherListColumn::UnitCost:
+      return values::format(value.toDouble(), QStringLiteral("#,##0.00####"));
     case VoucherListColumn::DemandType:
-    case VoucherListColumn::LockMove: return QString::number(value.toInt());
-    case VoucherListColumn::Text: break;
+    case VoucherListColumn::LockMove:
+      return QString::number(value.toInt());
+    case VoucherListColumn::Text:
+      break;
   }
   return value.toString();
 }
 
 const std::vector<VoucherListColumn>& materialOutVoucherColumns() {
-  static const std::vector<VoucherListColumn> columns = {
-      column("cCode", "Code"),       column("dDate", "Date", VoucherListColumn::Date),         column("cWhName", "Warehouse"),
-      column("cDepName", "Department"), column("cMaker", "Maker"),    column("cHandler", "Handler"),
-      column("dVeriDate", "AuditDate", VoucherListColumn::Date)};
+  static const std::vector<VoucherListColumn> columns = {column("cCode", "Code"),
+                                                         column("dDate", "Date", VoucherListColumn::Date),
+                                                         column("cWhName", "Warehouse"),
+                                                         column("cDepName", "Department"),
+                                                         column("cMaker", "Maker"),
+                                                         column("cHandler", "Handler"),
+                                                         column("dVeriDate", "AuditDate", VoucherListColumn::Date)};
   return columns;
 }
 
 const std::vector<VoucherListColumn>& materialOutLineColumns() {
-  static const std::vector<VoucherListColumn> columns = {
-      column("iRowNo", "RowNo"),       column("cInvCode", "Item"),    column("cInvName", "ItemName"),
-      column("cBatch", "Batch"),       column("iQuantity", "Quantity", VoucherListColumn::Amount), column("iNum", "Pieces", VoucherListColumn::Amount),
-      column("iUnitCost", "UnitCost", VoucherListColumn::UnitCost), column("iPrice", "Amount", VoucherListColumn::Amount),    column("cMoCode", "OrderCode")};
+  static const std::vector<VoucherListColumn> columns = {column("iRowNo", "RowNo"),
+                                                         column("cInvCode", "Item"),
+                                                         column("cInvName", "ItemName"),
+                                                         column("cBatch", "Batch"),
+                                                         column("iQuantity", "Quantity", VoucherListColumn::Amount),
+                                                         column("iNum", "Pieces", VoucherListColumn::Amount),
+                                                         column("iUnitCost", "UnitCost", VoucherListColumn::UnitCost),
+                                                         column("iPrice", "Amount", VoucherListColumn::Amount),
+                                                         column("cMoCode", "OrderCode")};
   return columns;
 }
 
@@ -93,10 +107,11 @@ VoucherListTable stockRecordHeads(db::Connection& account, const QString& headTa
   VoucherListTable t;
   t.columns = materialOutVoucherColumns();
   const QString text =
-      QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
-                     "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from %2 h "
-                     "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
-                     "order by dDate desc, ID desc")
+      QStringLiteral(
+          "select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
+          "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from %2 h "
+          "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
+          "order by dDate desc, ID desc")
           .arg(selectList(t.columns), headTable);
   takeRows(t, sql::rows(account, text));
   return t;
@@ -112,10 +127,11 @@ VoucherListTable materialOutLines(db::Connection& account, int voucherId) {
   VoucherListTable t;
   t.columns = materialOutLineColumns();
   const QString text =
-      QStringLiteral("select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, l.cBatch, l.iQuantity, l.iNum, "
-                     "l.iUnitCost, l.iPrice, case when isnull(l.cmocode, N'') = N'' then h.cMPoCode else l.cmocode end as cMoCode "
-                     "from rdrecords11 l inner join rdrecord11 h on h.ID = l.ID left join Inventory i on "
-                     "i.cInvCode = l.cInvCode where l.ID = @id) v order by iRowNo, AutoID")
+      QStringLiteral(
+          "select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, l.cBatch, l.iQuantity, l.iNum, "
+          "l.iUnitCost, l.iPrice, case when isnull(l.cmocode, N'') = N'' then h.cMPoCode else l.cmocode end as cMoCode "
+          "from rdrecords11 l inner join rdrecord11 h on h.ID = l.ID left join Inventory i on "
+          "i.cInvCode = l.cInvCode where l.ID = @id) v order by iRowNo, AutoID")
           .arg(selectList(t.columns));
   t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}});
   return t;
@@ -123,20 +139,20 @@ VoucherListTable materialOutLines(db::Connection& account, int voucherId) {
 
 namespace {
 
-VoucherListColumn serialColumn(const char* field, const char* key, VoucherListColumn::Kind kind = VoucherListColumn::Text) {
+VoucherListColumn serialColumn(const char* field, const char* key,
+                               VoucherListColumn::Kind kind = VoucherListColumn::Text) {
   return {QString::fromLatin1(field), QStringLiteral("Wareside.Serialbook.Vouchers.") + QString::fromLatin1(key), kind};
 }
 
 const std::vector<VoucherListColumn>& productInLineColumns() {
-  static const std::vector<VoucherListColumn> columns = {
-      column("iRowNo", "RowNo"),
-      column("cInvCode", "Item"),
-      column("cInvName", "ItemName"),
-      column("cBatch", "Batch"),
-      column("iQuantity", "Quantity", VoucherListColumn::Amount),
-      serialColumn("impoids", "OrderLink"),
-      serialColumn("cLinkKind", "LinkKind"),
-      serialColumn("iSerials", "Serials")};
+  static const std::vector<VoucherListColumn> columns = {column("iRowNo", "RowNo"),
+                                                         column("cInvCode", "Item"),
+                                                         column("cInvName", "ItemName"),
+                                                         column("cBatch", "Batch"),
+                                                         column("iQuantity", "Quantity", VoucherListColumn::Amount),
+                                                         serialColumn("impoids", "OrderLink"),
+                                                         serialColumn("cLinkKind", "LinkKind"),
+                                                         serialColumn("iSerials", "Serials")};
   return columns;
 }
 
@@ -151,10 +167,13 @@ const std::vector<VoucherListColumn>& purchaseLineColumns(bool withArrival);
 const std::vector<VoucherListColumn>& voucherColumns(VoucherKind kind) {
   if (kind == VoucherKind::PurchaseOrder) return purchaseOrderColumns();
   if (kind == VoucherKind::PurchaseRequisition) return purchaseRequisitionColumns();
-  static const std::vector<VoucherListColumn> reservation = {
-      column("cCode", "Code"),          column("dDate", "Date", VoucherListColumn::Date), column("cWhName", "Warehouse"),
-      column("cRdName", "ReceiveType"), column("cMaker", "Maker"),                       column("cHandler", "Handler"),
-      column("dVeriDate", "AuditDate", VoucherListColumn::Date)};
+  static const std::vector<VoucherListColumn> reservation = {column("cCode", "Code"),
+                                                             column("dDate", "Date", VoucherListColumn::Date),
+                                                             column("cWhName", "Warehouse"),
+                                                             column("cRdName", "ReceiveType"),
+                                                             column("cMaker", "Maker"),
+                                                             column("cHandler", "Handler"),
+                                                             column("dVeriDate", "AuditDate", VoucherListColumn::Date)};
   return kind == VoucherKind::ReservationIn ? reservation : materialOutVoucherColumns();
 }
 
@@ -183,10 +202,11 @@ VoucherListTable reservationVouchers(db::Connection& account) {
   VoucherListTable t;
   t.columns = voucherColumns(VoucherKind::ReservationIn);
   const QString text =
-      QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
-                     "isnull(h.cRdName, r.cRdName) as cRdName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord08 h "
-                     "left join Warehouse w on w.cWhCode = h.cWhCode left join Rd_Style r on r.cRdCode = h.cRdCode "
-                     "where h.cBusType = @bus) v order by dDate desc, ID desc")
+      QStringLiteral(
+          "select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
+          "isnull(h.cRdName, r.cRdName) as cRdName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord08 h "
+          "left join Warehouse w on w.cWhCode = h.cWhCode left join Rd_Style r on r.cRdCode = h.cRdCode "
+          "where h.cBusType = @bus) v order by dDate desc, ID desc")
           .arg(selectList(t.columns));
   takeRows(t, sql::rows(account, text, {{QStringLiteral("@bus"), reservationBusType()}}));
   return t;
@@ -196,14 +216,16 @@ VoucherListTable reservationLines(db::Connection& account, int voucherId) {
   VoucherListTable t;
   t.columns = voucherLineColumns(VoucherKind::ReservationIn);
   const QString text =
-      QStringLiteral("select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, isnull(w.cWhName, h.cWhCode) as cWhName, "
-                     "l.cBatch, l.iQuantity, l.iNum, l.iUnitCost, l.iPrice, l.isotype, l.isodid, %2 "
-                     "from rdrecords08 l inner join rdrecord08 h on h.ID = l.ID left join Inventory i on i.cInvCode = l.cInvCode "
-                     "left join Warehouse w on w.cWhCode = h.cWhCode "
-                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
-                     "where l.ID = @id and h.cBusType = @bus) v order by iRowNo, AutoID")
+      QStringLiteral(
+          "select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, isnull(w.cWhName, h.cWhCode) as cWhName, "
+          "l.cBatch, l.iQuantity, l.iNum, l.iUnitCost, l.iPrice, l.isotype, l.isodid, %2 "
+          "from rdrecords08 l inner join rdrecord08 h on h.ID = l.ID left join Inventory i on i.cInvCode = l.cInvCode "
+          "left join Warehouse w on w.cWhCode = h.cWhCode "
+          "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
+          "where l.ID = @id and h.cBusType = @bus) v order by iRowNo, AutoID")
           .arg(selectList(t.columns), demandOrderColumns(QStringLiteral("l.csocode"), QStringLiteral("l.isoseq")));
-  t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}, {QStringLiteral("@bus"), reservationBusType()}});
+  t.rows =
+      sql::rows(account, text, {{QStringLiteral("@id"), voucherId}, {QStringLiteral("@bus"), reservationBusType()}});
   return t;
 }
 
@@ -217,11 +239,12 @@ VoucherListTable productInLines(db::Connection& account, int voucherId) {
   // The link kind is shown as the line names it: "1" a material line of the
   // order, "0" the order line itself.
   const QString text =
-      QStringLiteral("select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, l.cBatch, l.iQuantity, l.impoids, "
-                     "convert(nvarchar(1), isnull(l.bRelated, 0)) as cLinkKind, "
-                     "(select count(*) from st_sndetail_proin s where s.iVouchsID = l.AutoID) as iSerials "
-                     "from rdrecords10 l left join Inventory i on i.cInvCode = l.cInvCode where l.ID = @id) v "
-                     "order by iRowNo, AutoID")
+      QStringLiteral(
+          "select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, l.cBatch, l.iQuantity, l.impoids, "
+          "convert(nvarchar(1), isnull(l.bRelated, 0)) as cLinkKind, "
+          "(select count(*) from st_sndetail_proin s where s.iVouchsID = l.AutoID) as iSerials "
+          "from rdrecords10 l left join Inventory i on i.cInvCode = l.cInvCode where l.ID = @id) v "
+          "order by iRowNo, AutoID")
           .arg(selectList(t.columns));
   t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}});
   return t;
@@ -230,9 +253,10 @@ VoucherListTable productInLines(db::Connection& account, int voucherId) {
 QString productInSerialsXml(db::Connection& account, int voucherId) {
   db::Recordset rs = db::openText(
       account,
-      QStringLiteral("select s.cinvcode, i.cInvName as cinvname, s.cinvsn from st_sndetail_proin s inner join rdrecords10 l "
-                     "on l.AutoID = s.iVouchsID left join Inventory i on i.cInvCode = s.cinvcode "
-                     "where l.ID = ? order by l.iRowNo, l.AutoID, s.autoid"),
+      QStringLiteral(
+          "select s.cinvcode, i.cInvName as cinvname, s.cinvsn from st_sndetail_proin s inner join rdrecords10 l "
+          "on l.AutoID = s.iVouchsID left join Inventory i on i.cInvCode = s.cinvcode "
+          "where l.ID = ? order by l.iRowNo, l.AutoID, s.autoid"),
       db::positional({voucherId}));
   return listdoc::ListDoc::fromRecordset(rs).xml();
 }
@@ -241,8 +265,9 @@ namespace {
 
 const std::vector<VoucherListColumn>& purchaseOrderColumns() {
   static const std::vector<VoucherListColumn> columns = {
-      column("cCode", "Code"),  column("dDate", "Date", VoucherListColumn::Date), column("cVenName", "Vendor"),
-      column("cBusType", "BusinessType"), column("cMaker", "Maker"), column("cVerifier", "Handler")};
+      column("cCode", "Code"),      column("dDate", "Date", VoucherListColumn::Date),
+      column("cVenName", "Vendor"), column("cBusType", "BusinessType"),
+      column("cMaker", "Maker"),    column("cVerifier", "Handler")};
   return columns;
 }
 
@@ -260,9 +285,9 @@ const std::vector<VoucherListColumn>& purchaseLineColumns(bool withArrival) {
     std::vector<VoucherListColumn> columns = {column("cInvCode", "Item"), column("cInvName", "ItemName"),
                                               column("iQuantity", "Quantity", VoucherListColumn::Amount)};
     if (arrival) columns.push_back(column("dArriveDate", "ArriveDate", VoucherListColumn::Date));
-    for (const VoucherListColumn& c : {lockColumn("cSoTypeName", "DemandType"), column("csocode", "OrderCode"),
-                                       lockColumn("isoseq", "OrderLine"), lockColumn("isodid", "DemandId"),
-                                       column("cfactorycode", "Factory")})
+    for (const VoucherListColumn& c :
+         {lockColumn("cSoTypeName", "DemandType"), column("csocode", "OrderCode"), lockColumn("isoseq", "OrderLine"),
+          lockColumn("isodid", "DemandId"), column("cfactorycode", "Factory")})
       columns.push_back(c);
     return columns;
   };
@@ -278,12 +303,13 @@ VoucherListTable purchaseLines(db::Connection& account, const QString& lines, bo
   VoucherListTable t;
   t.columns = purchaseLineColumns(withArrival);
   const QString text =
-      QStringLiteral("select %1 from (select l.AutoID, l.cInvCode, i.cInvName, l.iQuantity, l.dArriveDate, "
-                     "isnull(e.EnumName, convert(nvarchar(10), l.isotype)) as cSoTypeName, l.isodid, l.cfactorycode, %2 "
-                     "from (%3) l left join Inventory i on i.cInvCode = l.cInvCode "
-                     "left join v_aa_enum e on e.EnumType = N'EnumSoType' and e.EnumCode = l.isotype "
-                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid) v "
-                     "order by AutoID")
+      QStringLiteral(
+          "select %1 from (select l.AutoID, l.cInvCode, i.cInvName, l.iQuantity, l.dArriveDate, "
+          "isnull(e.EnumName, convert(nvarchar(10), l.isotype)) as cSoTypeName, l.isodid, l.cfactorycode, %2 "
+          "from (%3) l left join Inventory i on i.cInvCode = l.cInvCode "
+          "left join v_aa_enum e on e.EnumType = N'EnumSoType' and e.EnumCode = l.isotype "
+          "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid) v "
+          "order by AutoID")
           .arg(selectList(t.columns), demandOrderColumns(), lines);
   t.rows = sql::rows(account, text, {{QStringLiteral("@id"), id}});
   return t;
@@ -295,54 +321,68 @@ VoucherListTable purchaseOrders(db::Connection& account) {
   VoucherListTable t;
   t.columns = purchaseOrderColumns();
   const QString text =
-      QStringLiteral("select POID, %1 from (select h.POID, h.cPOID as cCode, h.dPODate as dDate, isnull(v.cVenAbbName, "
-                     "h.cVenCode) as cVenName, h.cBusType, h.cMaker, h.cVerifier from Po_Pomain h left join Vendor v on "
-                     "v.cVenCode = h.cVenCode) v order by dDate desc, POID desc")
+      QStringLiteral(
+          "select POID, %1 from (select h.POID, h.cPOID as cCode, h.dPODate as dDate, isnull(v.cVenAbbName, "
+          "h.cVenCode) as cVenName, h.cBusType, h.cMaker, h.cVerifier from Po_Pomain h left join Vendor v on "
+          "v.cVenCode = h.cVenCode) v order by dDate desc, POID desc")
           .arg(selectList(t.columns));
   takeRows(t, sql::rows(account, text));
   return t;
 }
 
 VoucherListTable purchaseOrderLines(db::Connection& account, int orderId) {
-  return purchaseLines(account,
-                       QStringLiteral("select ID as AutoID, cInvCode, iQuantity, dArriveDate, sotype as isotype, "
-                                      "convert(nvarchar(40), sodid) as isodid, cfactorycode from Po_Podetails where POID = @id"),
-                       true, orderId);
+  return purchaseLines(
+      account,
+      QStringLiteral("select ID as AutoID, cInvCode, iQuantity, dArriveDate, sotype as isotype, "
+                     "convert(nvarchar(40), sodid) as isodid, cfactorycode from Po_Podetails where POID = @id"),
+      true, orderId);
 }
 
 VoucherListTable purchaseRequisitions(db::Connection& account) {
   VoucherListTable t;
   t.columns = purchaseRequisitionColumns();
-  const QString text = QStringLiteral("select ID, %1 from PU_AppVouch order by dDate desc, ID desc").arg(selectList(t.columns));
+  const QString text =
+      QStringLiteral("select ID, %1 from PU_AppVouch order by dDate desc, ID desc").arg(selectList(t.columns));
   takeRows(t, sql::rows(account, text));
   return t;
 }
 
 VoucherListTable purchaseRequisitionLines(db::Connection& account, int requisitionId) {
-  return purchaseLines(account,
-                       QStringLiteral("select AutoID, cInvCode, fQuantity as iQuantity, dArriveDate, sotype as isotype, "
-                                      "convert(nvarchar(40), sodid) as isodid, cfactorycode from PU_AppVouchs where ID = @id"),
-                       false, requisitionId);
+  return purchaseLines(
+      account,
+      QStringLiteral("select AutoID, cInvCode, fQuantity as iQuantity, dArriveDate, sotype as isotype, "
+                     "convert(nvarchar(40), sodid) as isodid, cfactorycode from PU_AppVouchs where ID = @id"),
+      false, requisitionId);
 }
 
 VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind) {
   switch (kind) {
-    case VoucherKind::ReservationIn: return reservationVouchers(account);
-    case VoucherKind::ProductIn: return productInVouchers(account);
-    case VoucherKind::PurchaseOrder: return purchaseOrders(account);
-    case VoucherKind::PurchaseRequisition: return purchaseRequisitions(account);
-    case VoucherKind::MaterialOut: break;
+    case VoucherKind::ReservationIn:
+      return reservationVouchers(account);
+    case VoucherKind::ProductIn:
+      return productInVouchers(account);
+    case VoucherKind::PurchaseOrder:
+      return purchaseOrders(account);
+    case VoucherKind::PurchaseRequisition:
+      return purchaseRequisitions(account);
+    case VoucherKind::MaterialOut:
+      break;
   }
   return materialOutVouchers(account);
 }
 
 VoucherListTable voucherLinesOf(db::Connection& account, VoucherKind kind, int voucherId) {
   switch (kind) {
-    case VoucherKind::ReservationIn: return reservationLines(account, voucherId);
-    case VoucherKind::ProductIn: return productInLines(account, voucherId);
-    case VoucherKind::PurchaseOrder: return purchaseOrderLines(account, voucherId);
-    case VoucherKind::PurchaseRequisition: return purchaseRequisitionLines(account, voucherId);
-    case VoucherKind::MaterialOut: break;
+    case VoucherKind::ReservationIn:
+      return reservationLines(account, voucherId);
+    case VoucherKind::ProductIn:
+      return productInLines(account, voucherId);
+    case VoucherKind::PurchaseOrder:
+      return purchaseOrderLines(account, voucherId);
+    case VoucherKind::PurchaseRequisition:
+      return purchaseRequisitionLines(account, voucherId);
+    case VoucherKind::MaterialOut:
+      break;
   }
   return materialOutLines(account, voucherId);
 }
@@ -367,13 +407,12 @@ const std::vector<VoucherListColumn>& lockTotalColumns() {
 }
 
 const std::vector<VoucherListColumn>& lockJournalColumns() {
-  static const std::vector<VoucherListColumn> columns = {
-      lockColumn("itype", "Movement", VoucherListColumn::LockMove),
-      column("iQuantity", "Quantity", VoucherListColumn::Amount),
-      column("iNum", "Pieces", VoucherListColumn::Amount),
-      lockColumn("denddate", "DueDate", VoucherListColumn::Date),
-      column("cmaker", "Maker"),
-      column("ddate", "Date", VoucherListColumn::Date)};
+  static const std::vector<VoucherListColumn> columns = {lockColumn("itype", "Movement", VoucherListColumn::LockMove),
+                                                         column("iQuantity", "Quantity", VoucherListColumn::Amount),
+                                                         column("iNum", "Pieces", VoucherListColumn::Amount),
+                                                         lockColumn("denddate", "DueDate", VoucherListColumn::Date),
+                                                         column("cmaker", "Maker"),
+                                                         column("ddate", "Date", VoucherListColumn::Date)};
   return columns;
 }
 
@@ -388,13 +427,14 @@ VoucherListTable lockTotals(db::Connection& account) {
   for (int k = 1; k <= kFreeItems; ++k) frees << QStringLiteral("l.cfree%1").arg(k);
   // The free items come as ten columns after the id and are joined here.
   const QString text =
-      QStringLiteral("select l.autoid, %1, l.cinvcode, i.cInvName, isnull(w.cWhName, l.cwhcode) as cWhName, l.cbatch, "
-                     "N'' as cFree, isnull(v.cVenName, l.cvmivencode) as cVmiVenName, l.iquantity, l.inum, l.isotype, %2, "
-                     "l.isodid from ST_PELockedSum l left join Inventory i on i.cInvCode = l.cinvcode "
-                     "left join Warehouse w on w.cWhCode = l.cwhcode "
-                     "left join Vendor v on v.cVenCode = l.cvmivencode and l.cvmivencode <> N'' "
-                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
-                     "order by l.cinvcode, l.cwhcode, l.cbatch, %1, l.cvmivencode, l.isotype, l.isodid, l.autoid")
+      QStringLiteral(
+          "select l.autoid, %1, l.cinvcode, i.cInvName, isnull(w.cWhName, l.cwhcode) as cWhName, l.cbatch, "
+          "N'' as cFree, isnull(v.cVenName, l.cvmivencode) as cVmiVenName, l.iquantity, l.inum, l.isotype, %2, "
+          "l.isodid from ST_PELockedSum l left join Inventory i on i.cInvCode = l.cinvcode "
+          "left join Warehouse w on w.cWhCode = l.cwhcode "
+          "left join Vendor v on v.cVenCode = l.cvmivencode and l.cvmivencode <> N'' "
+          "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
+          "order by l.cinvcode, l.cwhcode, l.cbatch, %1, l.cvmivencode, l.isotype, l.isodid, l.autoid")
           .arg(frees.join(QStringLiteral(", ")), demandOrderColumns());
   const int freeAt = 4;  // cFree among the shown columns
   for (auto& r : sql::rows(account, text)) {
@@ -414,12 +454,14 @@ VoucherListTable lockJournal(db::Connection& account, int totalId) {
   t.columns = lockJournalColumns();
   QString key = QStringLiteral(
       "d.ItemId = s.itemid and isnull(d.cWhCode, N'') = s.cwhcode and isnull(d.cBatch, N'') = s.cbatch "
-      "and isnull(d.cVMIVenCode, N'') = s.cvmivencode and isnull(d.iSoType, 0) = s.isotype and isnull(d.isodid, N'') = s.isodid");
+      "and isnull(d.cVMIVenCode, N'') = s.cvmivencode and isnull(d.iSoType, 0) = s.isotype and isnull(d.isodid, N'') = "
+      "s.isodid");
   for (int k = 1; k <= kFreeItems; ++k) key += QStringLiteral(" and isnull(d.cFree%1, N'') = s.cfree%1").arg(k);
   const QString text =
-      QStringLiteral("select %1 from (select d.autoid, d.itype, d.iQuantity, d.iNum, d.denddate, d.cmaker, d.ddate "
-                     "from ST_PELockedDetail d inner join ST_PELockedSum s on %2 where s.autoid = @id) v "
-                     "order by ddate, autoid")
+      QStringLiteral(
+          "select %1 from (select d.autoid, d.itype, d.iQuantity, d.iNum, d.denddate, d.cmaker, d.ddate "
+          "from ST_PELockedDetail d inner join ST_PELockedSum s on %2 where s.autoid = @id) v "
+          "order by ddate, autoid")
           .arg(selectList(t.columns), key);
   t.rows = sql::rows(account, text, {{QStringLiteral("@id"), totalId}});
   return t;

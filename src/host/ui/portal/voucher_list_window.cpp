@@ -1,9 +1,9 @@
 #include "host/ui/portal/voucher_list_window.h"
 
-#include "host/ui/portal/list_view.h"
-#include "host/ui/portal/lock_list_window.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/text_service.h"
+#include "host/ui/portal/list_view.h"
+#include "host/ui/portal/lock_list_window.h"
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
 #include "platform/error.h"

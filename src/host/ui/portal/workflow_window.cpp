@@ -53,14 +53,15 @@ QTableWidget* newWorkflowTable(QWidget* parent, const QString& name, const QStri
   return table;
 }
 
-
-constexpr const char* kWorkflowActions[] = {"submit", "withdraw", "agree", "disagree", "reject", "undo", "verify", "unverify"};
+constexpr const char* kWorkflowActions[] = {"submit", "withdraw", "agree",  "disagree",
+                                            "reject", "undo",     "verify", "unverify"};
 
 }  // namespace
 
 std::vector<std::pair<QString, QString>> workflowVoucherTypes(db::Connection& account) {
   std::vector<std::pair<QString, QString>> out;
-  db::Recordset rs = db::openText(account, QStringLiteral("select cBizObjectId, cName from WF_VoucherType order by iOrder"));
+  db::Recordset rs =
+      db::openText(account, QStringLiteral("select cBizObjectId, cName from WF_VoucherType order by iOrder"));
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext())
     out.emplace_back(values::text(rs.Fields(0).Value()), values::text(rs.Fields(1).Value()));
   return out;
@@ -76,9 +77,9 @@ std::vector<WorkflowVoucherRow> workflowVouchers(db::Connection& account, const 
   const QString key = values::text(place.Fields(1).Value());
   const QString code = values::text(place.Fields(2).Value());
   if (!plainSqlName(table) || !plainSqlName(key) || !plainSqlName(code)) return out;
-  db::Recordset rs = db::openText(account, QStringLiteral("select ") + key + QStringLiteral(" as wf_id, ") + code +
-                                               QStringLiteral(" as wf_code, * from ") + table +
-                                               QStringLiteral(" order by ") + key);
+  db::Recordset rs =
+      db::openText(account, QStringLiteral("select ") + key + QStringLiteral(" as wf_id, ") + code +
+                                QStringLiteral(" as wf_code, * from ") + table + QStringLiteral(" order by ") + key);
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     WorkflowVoucherRow row;
     row.id = fieldWhole(rs, "wf_id");
@@ -95,10 +96,14 @@ std::vector<WorkflowVoucherRow> workflowVouchers(db::Connection& account, const 
 
 QString workflowStateKey(int state) {
   switch (state) {
-    case 1: return QStringLiteral("Wareside.Flowgate.Window.State.Submitted");
-    case 2: return QStringLiteral("Wareside.Flowgate.Window.State.Approved");
-    case -1: return QStringLiteral("Wareside.Flowgate.Window.State.Disapproved");
-    default: return QStringLiteral("Wareside.Flowgate.Window.State.New");
+    case 1:
+      return QStringLiteral("Wareside.Flowgate.Window.State.Submitted");
+    case 2:
+      return QStringLiteral("Wareside.Flowgate.Window.State.Approved");
+    case -1:
+      return QStringLiteral("Wareside.Flowgate.Window.State.Disapproved");
+    default:
+      return QStringLiteral("Wareside.Flowgate.Window.State.New");
   }
 }
 
@@ -168,7 +173,9 @@ WorkflowWindow::WorkflowWindow(std::shared_ptr<hostapi::VelaLogin> login, QWidge
   connect(vouchers_, &QTableWidget::itemSelectionChanged, this, [this] { showNotifications(); });
 }
 
-QString WorkflowWindow::text(const QString& key) const { return textService().GetResString(key, login_->LanguageRegion()); }
+QString WorkflowWindow::text(const QString& key) const {
+  return textService().GetResString(key, login_->LanguageRegion());
+}
 
 QPushButton* WorkflowWindow::button(const QString& action) const {
   for (const auto& [name, b] : buttons_)
@@ -202,9 +209,12 @@ void WorkflowWindow::refresh() {
     vouchers_->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
       const WorkflowVoucherRow& v = rows[size_t(r)];
-      const QStringList cells{QString::number(v.id), v.code, text(workflowStateKey(v.state)),
+      const QStringList cells{QString::number(v.id),
+                              v.code,
+                              text(workflowStateKey(v.state)),
                               QString::number(v.returnCount),
-                              v.controlled ? text(QStringLiteral("Wareside.Flowgate.Window.Yes")) : QString(), v.approver,
+                              v.controlled ? text(QStringLiteral("Wareside.Flowgate.Window.Yes")) : QString(),
+                              v.approver,
                               v.handler};
       for (int c = 0; c < int(cells.size()); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
@@ -233,9 +243,10 @@ void WorkflowWindow::showNotifications() {
     notifications_->insertRow(r);
     for (int c = 0; c < 4; ++c) {
       const QVariant v = rs.Fields(c).Value();
-      notifications_->setItem(r, c,
-                              new QTableWidgetItem(c == 3 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                          : values::text(v)));
+      notifications_->setItem(
+          r, c,
+          new QTableWidgetItem(c == 3 ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                      : values::text(v)));
     }
   }
   notifications_->resizeColumnsToContents();
@@ -249,14 +260,22 @@ void WorkflowWindow::run(const QString& action) {
     return;
   }
   workflow::HookAnswer a;
-  if (action == QLatin1String("submit")) a = engine_->submit(type, id);
-  else if (action == QLatin1String("withdraw")) a = engine_->withdraw(type, id);
-  else if (action == QLatin1String("agree")) a = engine_->decide(type, id, QStringLiteral("Agree"));
-  else if (action == QLatin1String("disagree")) a = engine_->decide(type, id, QStringLiteral("Disagree"));
-  else if (action == QLatin1String("reject")) a = engine_->decide(type, id, QStringLiteral("Reject"));
-  else if (action == QLatin1String("undo")) a = engine_->undoAudit(type, id);
-  else if (action == QLatin1String("verify")) a = engine_->verify(type, id, QStringLiteral("1"));
-  else if (action == QLatin1String("unverify")) a = engine_->unverify(type, id);
+  if (action == QLatin1String("submit"))
+    a = engine_->submit(type, id);
+  else if (action == QLatin1String("withdraw"))
+    a = engine_->withdraw(type, id);
+  else if (action == QLatin1String("agree"))
+    a = engine_->decide(type, id, QStringLiteral("Agree"));
+  else if (action == QLatin1String("disagree"))
+    a = engine_->decide(type, id, QStringLiteral("Disagree"));
+  else if (action == QLatin1String("reject"))
+    a = engine_->decide(type, id, QStringLiteral("Reject"));
+  else if (action == QLatin1String("undo"))
+    a = engine_->undoAudit(type, id);
+  else if (action == QLatin1String("verify"))
+    a = engine_->verify(type, id, QStringLiteral("1"));
+  else if (action == QLatin1String("unverify"))
+    a = engine_->unverify(type, id);
   QString shown = text(a.ok ? QStringLiteral("Wareside.Flowgate.Window.Answer.True")
                             : QStringLiteral("Wareside.Flowgate.Window.Answer.False"));
   if (!a.errMsg.isEmpty()) shown += QStringLiteral(" — ") + a.errMsg;

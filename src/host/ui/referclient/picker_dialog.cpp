@@ -32,8 +32,7 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   table_->setObjectName(QStringLiteral("rows"));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(list_.several() ? QAbstractItemView::ExtendedSelection
-                                           : QAbstractItemView::SingleSelection);
+  table_->setSelectionMode(list_.several() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
   // Rows as tall as a list row: one line of text with a little room, the
   // tick box fits in it; the header's default leaves them taller.
@@ -61,12 +60,10 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   const int width = total + 2 * table_->frameWidth() + 24;
   const int maxWidth = 900;
   const int scrollBar = width > maxWidth ? table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-  table_->setMinimumSize(std::min(width, maxWidth),
-                         table_->horizontalHeader()->sizeHint().height() +
-                             kRowsInSight * table_->verticalHeader()->defaultSectionSize() +
-                             2 * table_->frameWidth() + scrollBar);
-  if (!list_.several())
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
+  table_->setMinimumSize(std::min(width, maxWidth), table_->horizontalHeader()->sizeHint().height() +
+                                                        kRowsInSight * table_->verticalHeader()->defaultSectionSize() +
+                                                        2 * table_->frameWidth() + scrollBar);
+  if (!list_.several()) connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(referText("Picker.Ok"));

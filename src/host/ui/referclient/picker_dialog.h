@@ -44,8 +44,8 @@ class PickerDialog : public QDialog {
   QTableWidget* table_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLineEdit* search_ = nullptr;
-  std::vector<int> shown_;     // list rows in table order
-  std::vector<bool> ticks_;    // ticks of every list row, shown or not
+  std::vector<int> shown_;   // list rows in table order
+  std::vector<bool> ticks_;  // ticks of every list row, shown or not
 };
 
 }  // namespace host::referclient

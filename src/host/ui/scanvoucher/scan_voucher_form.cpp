@@ -2,13 +2,13 @@
 
 #include "common/module/messages.h"
 #include "host/db/account/sql_util.h"
-#include "host/ui/portal/window_entry.h"
-#include "host/services/scanvoucher/scan_import_folder.h"
 #include "host/services/core/text_service.h"
+#include "host/services/scanvoucher/scan_import_folder.h"
+#include "host/ui/portal/window_entry.h"
 #include "hostapi/help.h"
 #include "hostapi/login.h"
-#include "hostapi/voucher_co.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/error.h"
 #include "platform/ui/services.h"
@@ -111,7 +111,8 @@ void ScanVoucherForm::build() {
   warehouse_ = new QComboBox(this);
   warehouse_->setObjectName(QStringLiteral("warehouse"));
   if (account_.State() != 0) {
-    for (const auto& row : sql::rows(account_, QStringLiteral("select cWhCode, cWhName from Warehouse order by cWhCode")))
+    for (const auto& row :
+         sql::rows(account_, QStringLiteral("select cWhCode, cWhName from Warehouse order by cWhCode")))
       warehouse_->addItem(QStringLiteral("%1 %2").arg(row[0].toString(), row[1].toString()), row[0]);
   }
   voucher_.warehouse = warehouse_->currentData().toString();
@@ -506,7 +507,7 @@ bool ScanVoucherForm::pause() {
   if (!panel_ || saved_.isSaved() || !paused_.isEmpty()) return false;
   readHead();
   paused_ = panel_->HaltScanXml(true);
-  pausedVoucher_ = voucher_;   // keeps the lines: clear() gives voucher_ new ones
+  pausedVoucher_ = voucher_;  // keeps the lines: clear() gives voucher_ new ones
   voucher_.clear();
   panel_->Refresh();
   panel_->BeginScanAndCheckTask(voucher_.headDocument(), voucher_.bodyDocument());
@@ -603,8 +604,10 @@ void ScanVoucherForm::OnVouchBarScan(const QString&, const QString&, QString&, Q
 
 void ScanVoucherForm::OnSaveVoucher(bool& bSuc, QString& sErr) {
   bSuc = save();
-  if (!bSuc) sErr = message_;
-  else newVoucher();
+  if (!bSuc)
+    sErr = message_;
+  else
+    newVoucher();
 }
 
 void registerScanVoucherClass() {

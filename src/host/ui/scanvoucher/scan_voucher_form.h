@@ -111,10 +111,10 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   std::shared_ptr<hostapi::BarScanPanel> panel_;
   ScanVoucher voucher_;
   SavedVoucher saved_;
-  QString paused_;                         // the paused scan's lists
+  QString paused_;                            // the paused scan's lists
   std::optional<ScanVoucher> pausedVoucher_;  // and its voucher
   QString message_;
-  bool showing_ = false;   // the grid is being filled: no typed quantities
+  bool showing_ = false;  // the grid is being filled: no typed quantities
 
   QLineEdit* code_ = nullptr;
   QDateEdit* date_ = nullptr;
@@ -132,7 +132,7 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   QPushButton* saveButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   QPushButton* newButton_ = nullptr;
-  hostapi::VouchList* printList_ = nullptr;   // hidden; a child of the form
+  hostapi::VouchList* printList_ = nullptr;  // hidden; a child of the form
 };
 
 // Registers the entry class the portal opens the scan forms with (one per

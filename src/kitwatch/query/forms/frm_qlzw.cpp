@@ -1,16 +1,16 @@
 #include "kitwatch/query/forms/frm_qlzw.h"
 
+#include "hostapi/date_picker.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
-#include "platform/com/object.h"
-#include "hostapi/date_picker.h"
 #include "hostapi/super_grid.h"
+#include "kitwatch/kit_module.h"
 #include "kitwatch/query/cls_user_control.h"
 #include "kitwatch/query/date_window.h"
 #include "kitwatch/query/frm_qlzw_rules.h"
-#include "kitwatch/kit_module.h"
 #include "kitwatch/query/order_type_filter.h"
 #include "kitwatch/session.h"
+#include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
@@ -34,7 +34,9 @@ namespace kitwatch {
 
 namespace {
 
-QString selectionText(const Session& s, const char* suffix) { return s.KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
+QString selectionText(const Session& s, const char* suffix) {
+  return s.KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData());
+}
 
 // The keys held at a click of the order grid (1 Shift, 2 Ctrl): Shift wins.
 ClickKeys selectionKeysHeld(int shift) {
@@ -179,7 +181,8 @@ FrmQlzw::FrmQlzw(Session& session, SelectionDraft draft, QString line, QWidget* 
   connect(allWarehouses_, &QCheckBox::stateChanged, this, [this](int state) {
     if (warehouseListBusy_) return;
     allWarehousesBusy_ = true;
-    for (int i = 0; i < warehouses_->count(); ++i) warehouses_->item(i)->setCheckState(state != Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < warehouses_->count(); ++i)
+      warehouses_->item(i)->setCheckState(state != Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
     allWarehousesBusy_ = false;
   });
   connect(warehouses_, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
@@ -311,10 +314,10 @@ void FrmQlzw::loadLists() {
     loadWarehouses(true);
     const QString region = s.g_Login ? s.g_Login->LanguageRegion().toLower() : QString();
     const bool english = region == QStringLiteral("en-us");
-    const OrderListing listing = orderListingSql(
-        draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
-        english ? QStringLiteral("Not Closed") : selectionText(s, "Res1120"), english ? QStringLiteral("Closed") : selectionText(s, "Res1130"),
-        selectionText(s, "Res1140"), draft_.planWhere);
+    const OrderListing listing = orderListingSql(draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
+                                                 english ? QStringLiteral("Not Closed") : selectionText(s, "Res1120"),
+                                                 english ? QStringLiteral("Closed") : selectionText(s, "Res1130"),
+                                                 selectionText(s, "Res1140"), draft_.planWhere);
     draft_.closeState = listing.closeState;
     draft_.filterWhere = listing.filterWhere;
     auto rs = std::make_shared<db::Recordset>(db::openText(*s.g_Conn, listing.sql));
@@ -322,16 +325,17 @@ void FrmQlzw::loadLists() {
         [rs]() -> std::optional<ListedOrder> {
           if (rs->Eof()) return std::nullopt;
           auto cell = [&](int i) { return values::text(rs->Fields(i).Value()); };
-          ListedOrder o{cell(0), cell(3), cell(4), cell(6), cell(1),
-                        values::dateOf(rs->Fields(5).Value()).toString(Qt::ISODate), cell(2),
-                        rs->Fields(7).Value().toInt() != 0};
+          ListedOrder o{cell(0), cell(3),
+                        cell(4), cell(6),
+                        cell(1), values::dateOf(rs->Fields(5).Value()).toString(Qt::ISODate),
+                        cell(2), rs->Fields(7).Value().toInt() != 0};
           rs->MoveNext();
           return o;
         },
         static_cast<int>(rs->RecordCount()));
   } catch (const std::exception& e) {
-    s.ShowHostMessage(selectionText(s, "Msg150") + QStringLiteral("FillGrid") + selectionText(s, "Msg160") + QString::fromUtf8("：") +
-                    QString::fromUtf8(e.what()));
+    s.ShowHostMessage(selectionText(s, "Msg150") + QStringLiteral("FillGrid") + selectionText(s, "Msg160") +
+                      QString::fromUtf8("：") + QString::fromUtf8(e.what()));
   }
   showRows();
 }
@@ -340,9 +344,9 @@ void FrmQlzw::showRows() {
   grid_->setRows(model_.rowCount() + 1);
   for (int r = 1; r <= model_.rowCount(); ++r) {
     const ListedOrder& o = model_.order(r);
-    grid_->setRowTexts(r, {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
-                           o.invName, o.invStd, o.qty, o.date, o.socode,
-                           o.closed ? selectionText(s, "Res1130") : QString()});
+    grid_->setRowTexts(
+        r, {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode, o.invName,
+            o.invStd, o.qty, o.date, o.socode, o.closed ? selectionText(s, "Res1130") : QString()});
   }
   // Codes, names, sizes and models shown whole once the first rows are in.
   if (model_.rowCount() > 0 && !columnsFitted_) {

@@ -9,12 +9,12 @@
 #include "hostapi/refer_client.h"
 #include "hostapi/report.h"
 #include "hostapi/vouch_list.h"
-#include "kitwatch/view/cls_rpt_detail.h"
 #include "kitwatch/query/cls_vi_ziru.h"
-#include "kitwatch/view/forms/frm_rpt_sel.h"
 #include "kitwatch/query/kit_demand.h"
-#include "kitwatch/view/print_documents.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/cls_rpt_detail.h"
+#include "kitwatch/view/forms/frm_rpt_sel.h"
+#include "kitwatch/view/print_documents.h"
 #include "kitwatch/view/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -45,7 +45,9 @@ namespace kitwatch {
 
 namespace {
 
-QString viewText(const Session& s, const char* key) { return s.KitText((QStringLiteral("Vela.Rb.Zr_Kitwatch.") + QLatin1String(key)).toUtf8().constData()); }
+QString viewText(const Session& s, const char* key) {
+  return s.KitText((QStringLiteral("Vela.Rb.Zr_Kitwatch.") + QLatin1String(key)).toUtf8().constData());
+}
 
 // A host object by class name, or null when the host has none.
 template <class T>
@@ -89,8 +91,8 @@ namespace {
 void refreshNetShortages(Session& s, hostapi::VouchList& list) {
   if (!s.g_Conn) return;
   const ViewGridCells cells(list);
-  RefreshNetShortages(s,
-      *s.g_Conn, cells,
+  RefreshNetShortages(
+      s, *s.g_Conn, cells,
       [&list](int row, const QString& text) {
         if (row >= list.FixedRows()) list.setTextMatrix(row, QStringLiteral("JXQL"), text);
       },
@@ -276,7 +278,8 @@ void frmQlzw_View2::BuildToolbarButtons() {
     button.caption = viewText(s, b.captionKey);
     button.toolTip = button.caption;
     button.style = b.dropDown ? hostapi::tbrDropdown : hostapi::tbrDefault;
-    for (const auto& [key, captionKey] : b.menus) button.menus.push_back({QString::fromLatin1(key), viewText(s, captionKey)});
+    for (const auto& [key, captionKey] : b.menus)
+      button.menus.push_back({QString::fromLatin1(key), viewText(s, captionKey)});
     button.tag = hostapi::Business::createportaltoolbartag(QLatin1String(b.tagName), QLatin1String(b.tagGroup),
                                                            QStringLiteral("PortalToolbar"));
     Toolbar1_.Buttons.buttons.push_back(std::move(button));
@@ -332,8 +335,8 @@ void frmQlzw_View2::layoutView() {
   in.levelCaptionHeight = line + 8;
   in.gap = 6;
   const HeaderGeometry g = viewHeaderGeometry(in);
-  const ResizeGeometry r =
-      viewResizeGeometry({width(), height(), toolbarHeight, Label1_->sizeHint().width(), g.levelTop, in.levelCaptionHeight});
+  const ResizeGeometry r = viewResizeGeometry(
+      {width(), height(), toolbarHeight, Label1_->sizeHint().width(), g.levelTop, in.levelCaptionHeight});
   Picture1_->setGeometry(0, toolbarHeight, r.listWidth, r.panelHeight);
   Label1_->setGeometry(0, in.titleTop, r.listWidth, in.titleHeight);
   const int labelWidth = std::max(LabDateView_->sizeHint().width(), LabWare_->sizeHint().width());
@@ -444,7 +447,7 @@ void frmQlzw_View2::Form_Load() {
       reserv->enabled = run_.singleWhFlag && run_.orderType != 2;
       if (!reserv->enabled)
         reserv->toolTip = s.KitText(run_.orderType == 2 ? "Wareside.Kitwatch.View.ReserveNotForForecasts"
-                                                      : "Wareside.Kitwatch.View.ReserveNeedsOneWarehouse");
+                                                        : "Wareside.Kitwatch.View.ReserveNeedsOneWarehouse");
     }
     Toolbar1_.RefreshHost();
   });
@@ -486,8 +489,12 @@ bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& 
           error = QStringLiteral("InsertDB") + viewText(s, "cls350") +
                   (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
         break;
-      case ViewExplosion::Level: exploded = engine.GetPartColsatLevel(error, level); break;
-      case ViewExplosion::LevelReport: exploded = engine.GetPartColReportsatLevel(error, level); break;
+      case ViewExplosion::Level:
+        exploded = engine.GetPartColsatLevel(error, level);
+        break;
+      case ViewExplosion::LevelReport:
+        exploded = engine.GetPartColReportsatLevel(error, level);
+        break;
     }
     if (exploded && explosion != ViewExplosion::LevelReport) explodedLevel_ = level;
     ok = exploded && loadResult(explosion == ViewExplosion::LevelReport, error);
@@ -512,7 +519,7 @@ bool frmQlzw_View2::ReInitData(int level) {
     return explodeAndLoad(ViewExplosion::Level, level, error);
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()) + viewText(s, "cls380") + QStringLiteral("ReInitData") +
-                    viewText(s, "cls390"));
+                      viewText(s, "cls390"));
     return false;
   }
 }
@@ -523,7 +530,7 @@ bool frmQlzw_View2::ReReportInitData(int level) {
     return explodeAndLoad(ViewExplosion::LevelReport, level, error);
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()) + viewText(s, "cls380") + QStringLiteral("ReReportInitData") +
-                    viewText(s, "cls390"));
+                      viewText(s, "cls390"));
     return false;
   }
 }
@@ -557,8 +564,8 @@ void frmQlzw_View2::InitList(int slot) {
 void frmQlzw_View2::ViewDataByGrid() {
   const auto& set = colSets_[2];
   if (!set) InitList(2);
-  const QString sql = componentListSql(listSql(2, colSets_[2]->GetSqlString(), colSets_[2]->GetOrderString(),
-                                               ResultTable(s), QString()));
+  const QString sql = componentListSql(
+      listSql(2, colSets_[2]->GetSqlString(), colSets_[2]->GetOrderString(), ResultTable(s), QString()));
   db::Recordset rs = db::openText(*s.g_Conn, sql);
   hostapi::VouchList& list = componentList();
   list.SetVchLstRst(&rs);
@@ -577,8 +584,8 @@ void frmQlzw_View2::FillBillGrid(int slot) {
   else if (run_.orderType == 2)
     args << s.StockUseTable();
   // The procedure is called bare, as the first statement of its batch.
-  db::Recordset rs = db::openText(*s.g_Conn, QLatin1String(procedures[run_.orderType]) + QLatin1Char(' ') +
-                                                 values::sqlLiteralList(args));
+  db::Recordset rs = db::openText(
+      *s.g_Conn, QLatin1String(procedures[run_.orderType]) + QLatin1Char(' ') + values::sqlLiteralList(args));
   if (!colSets_[static_cast<std::size_t>(slot)]) InitList(slot);
   productList().SetVchLstRst(&rs);
   productList().setRecordCount(productList().rows() - 1);
@@ -607,25 +614,58 @@ void frmQlzw_View2::ToolbarCommand(const QString& buttonKey) {
   const ViewCommand command = viewButtonCommand(buttonKey);
   guarded(buttonKey.toUtf8().constData(), [this, command] {
     switch (command) {
-      case ViewCommand::Reserve: reserve(); break;
+      case ViewCommand::Reserve:
+        reserve();
+        break;
       case ViewCommand::Print:
       case ViewCommand::Preview:
-      case ViewCommand::Export: PrintLists(printActionWord(command)); break;
-      case ViewCommand::Query: startQuery(); break;
-      case ViewCommand::SetCatalog: ExecSetCatalog(); break;
-      case ViewCommand::PageFirst: MoveDay(DayMove::First); break;
-      case ViewCommand::PageUp: MoveDay(DayMove::Previous); break;
-      case ViewCommand::PageDown: MoveDay(DayMove::Next); break;
-      case ViewCommand::PageLast: MoveDay(DayMove::Last); break;
-      case ViewCommand::SelectAll: SelectAllRows(); break;
-      case ViewCommand::SelectNone: SelectNoneRows(); break;
-      case ViewCommand::Detail: OpenDetailReport(); break;
-      case ViewCommand::Outlook: RecalcOutlook(); break;
-      case ViewCommand::Help: showHelp(); break;
-      case ViewCommand::PurchaseRequisition: purchaseDocument(2); break;
-      case ViewCommand::PurchaseOrder: purchaseDocument(1); break;
-      case ViewCommand::AutoWrap: autoWrap(); break;
-      default: break;
+      case ViewCommand::Export:
+        PrintLists(printActionWord(command));
+        break;
+      case ViewCommand::Query:
+        startQuery();
+        break;
+      case ViewCommand::SetCatalog:
+        ExecSetCatalog();
+        break;
+      case ViewCommand::PageFirst:
+        MoveDay(DayMove::First);
+        break;
+      case ViewCommand::PageUp:
+        MoveDay(DayMove::Previous);
+        break;
+      case ViewCommand::PageDown:
+        MoveDay(DayMove::Next);
+        break;
+      case ViewCommand::PageLast:
+        MoveDay(DayMove::Last);
+        break;
+      case ViewCommand::SelectAll:
+        SelectAllRows();
+        break;
+      case ViewCommand::SelectNone:
+        SelectNoneRows();
+        break;
+      case ViewCommand::Detail:
+        OpenDetailReport();
+        break;
+      case ViewCommand::Outlook:
+        RecalcOutlook();
+        break;
+      case ViewCommand::Help:
+        showHelp();
+        break;
+      case ViewCommand::PurchaseRequisition:
+        purchaseDocument(2);
+        break;
+      case ViewCommand::PurchaseOrder:
+        purchaseDocument(1);
+        break;
+      case ViewCommand::AutoWrap:
+        autoWrap();
+        break;
+      default:
+        break;
     }
   });
 }
@@ -638,10 +678,17 @@ void frmQlzw_View2::ToolbarMenuCommand(const QString& buttonKey, const QString& 
       case ViewCommand::Export1:
       case ViewCommand::Export2:
       case ViewCommand::Preview:
-      case ViewCommand::Print: PrintLists(printActionWord(command)); break;
-      case ViewCommand::PurchaseOrder: purchaseDocument(1); break;
-      case ViewCommand::PurchaseRequisition: purchaseDocument(2); break;
-      default: break;
+      case ViewCommand::Print:
+        PrintLists(printActionWord(command));
+        break;
+      case ViewCommand::PurchaseOrder:
+        purchaseDocument(1);
+        break;
+      case ViewCommand::PurchaseRequisition:
+        purchaseDocument(2);
+        break;
+      default:
+        break;
     }
   });
 }
@@ -714,7 +761,8 @@ void frmQlzw_View2::syncProductChoice(const std::function<void(ProductChoice&)>&
 void frmQlzw_View2::VouchList1_SelectClick2(int row, int shiftState) {
   guarded("VouchList1_SelectClick2", [&] {
     syncProductChoice([&](ProductChoice& c) {
-      if (shiftState == 1) c.anchorTick = c.anchor >= 1 && c.anchor < static_cast<int>(c.tick.size()) ? c.tick[c.anchor] : QString();
+      if (shiftState == 1)
+        c.anchorTick = c.anchor >= 1 && c.anchor < static_cast<int>(c.tick.size()) ? c.tick[c.anchor] : QString();
       productSelectClick(c, row, shiftState, row);
     });
   });
@@ -777,7 +825,8 @@ void frmQlzw_View2::OpenDetailReport() {
   const int mSel = askDetailReport(s, this);
   if (mSel == 0) return;
   QStringList parts;
-  for (int r = componentList().FixedRows(); r < componentRows(); ++r) parts << componentCell(r, QStringLiteral("compopartId"));
+  for (int r = componentList().FixedRows(); r < componentRows(); ++r)
+    parts << componentCell(r, QStringLiteral("compopartId"));
   const DrillDown d = toolbarDetail(mSel, parts, s.g_sViewDate);
   s.g_DetailFromRow = false;
   s.g_DetailPartList = d.partList;
@@ -816,7 +865,8 @@ void frmQlzw_View2::RecalcOutlook() {
   hostapi::VouchList& list = productList();
   for (int r = 1; r < list.rows(); ++r)
     if (list.isTicked(r))
-      request.picks.push_back({list.TextMatrix(r, QStringLiteral("cSOcode")), list.TextMatrix(r, QStringLiteral("cInvCode")),
+      request.picks.push_back({list.TextMatrix(r, QStringLiteral("cSOcode")),
+                               list.TextMatrix(r, QStringLiteral("cInvCode")),
                                list.TextMatrix(r, QStringLiteral("iPriority"))});
   // Until the demand is built again the day moves have nothing to read: a
   // recompute that fails half-way leaves no half-built demand behind them.
@@ -929,9 +979,9 @@ void frmQlzw_View2::startQuery() {
 void frmQlzw_View2::showHelp() {
   if (!s.g_Login) return;
   if (const auto viewer = hostObjectOrNull<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName)))
-    viewer->ShowHelp(s.g_Login->GetIstallPath() + QStringLiteral("Help/ST_") + s.g_Login->LanguageRegion() +
-                         QStringLiteral(".chm"),
-                     15660580, this);
+    viewer->ShowHelp(
+        s.g_Login->GetIstallPath() + QStringLiteral("Help/ST_") + s.g_Login->LanguageRegion() + QStringLiteral(".chm"),
+        15660580, this);
 }
 
 void frmQlzw_View2::autoWrap() { (focusedList_ == 1 ? componentList() : productList()).Refresh(); }
@@ -967,9 +1017,8 @@ void frmQlzw_View2::unloadView() {
   unloaded_ = true;
   if (s.g_frmView == this) s.g_frmView = nullptr;
   if (s.g_Conn) {
-    for (const char* suffix :
-         {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6", "_PurchaseMark",
-          "_PurchaseUncounted"}) {
+    for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6",
+                               "_PurchaseMark", "_PurchaseUncounted"}) {
       try {
         db::executeText(*s.g_Conn, dropTableSql(s.workTableName(QLatin1String(suffix))));
       } catch (...) {

@@ -98,29 +98,33 @@ _FUNCTION_HEAD = re.compile(
     r'(\)\s*(const|noexcept(\s*\(\s*\w*\s*\))?|override|final|mutable|volatile|&&?|->\s*[\w:<>,\s*&]+)*|\btry)\s*$')
 
 
+def _without_labels(text):
+    """The text with the attributes, access labels and class macros that lead
+    it taken off, and the blanks before it."""
+    while True:
+        rest = _ACCESS.sub('', re.sub(r'^\[\[[^\]]*\]\]\s*', '', text.lstrip()))
+        if rest == text:
+            return text
+        text = rest
+
+
 def _mutable_variable(statement, scope):
     """Whether a declaration at `scope` ('namespace', 'class' or 'block') is a
     variable that outlives one use and can change."""
-    s = ' '.join(statement.split())
-    while True:
-        stripped = _ACCESS.sub('', re.sub(r'^\[\[[^\]]*\]\]\s*', '', s))
-        if stripped == s:
-            break
-        s = stripped
+    s = _without_labels(' '.join(statement.split()))
     if not s or _NOT_A_VARIABLE.match(s):
         return False
     lasting = re.match(r'^((inline|static|thread_local)\s+)+', s)
     if scope != 'namespace' and not (lasting and re.search(r'\b(static|thread_local)\b', lasting.group(0))):
         return False
-    head = _top_level(s.split('=', 1)[0]) if '=' in _top_level(s) else s
-    if _CONST.search(s.split('=', 1)[0]):
+    declarator = s.split('=', 1)[0]
+    if _CONST.search(declarator):
         return False
     if '=' not in _top_level(s) and '(' in s.split('{', 1)[0]:
         return False  # a function's declaration, or a macro
-    if re.search(r'\)[\w\s&]*=\s*(default|delete|0)$', s) or re.search(r'\boperator\b|~', s.split('=', 1)[0]):
+    if re.search(r'\)[\w\s&]*=\s*(default|delete|0)$', s) or re.search(r'\boperator\b|~', declarator):
         return False
-    words = re.findall(r'[\w:]+', _top_level(head))
-    return len(words) >= 2
+    return len(re.findall(r'[\w:]+', _top_level(declarator))) >= 2
 
 
 def findings(text):
@@ -156,8 +160,7 @@ def findings(text):
         elif ch == ';' and scopes[-1] != 'init':
             statement = code[start:i]
             if _mutable_variable(statement, scopes[-1]):
-                lead = re.match(r'(\s|(public|private|protected)(\s+slots)?\s*:(?!:)|signals\s*:|Q_OBJECT|Q_GADGET)*',
-                                statement).end()
+                lead = len(statement) - len(_without_labels(statement))
                 line = code.count('\n', 0, start + lead) + 1
                 found.append((line, f"keeps a mutable global ({' '.join(statement.split())[:70]})"))
             start = i + 1

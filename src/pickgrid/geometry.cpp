@@ -75,6 +75,15 @@ RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in) {
       besideLeft = std::min(besideLeft, f.checkBoxes[i].left);
     if (buttonsRight > besideLeft)
       for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i) f.checkBoxes[i].left += buttonsRight - besideLeft;
+    // The boxes of the row below stand 1800 apart; a caption wider than that
+    // (another language) pushes the boxes after it to the right, keeping
+    // their spacing, instead of running under the next box.
+    for (std::size_t i = 5; i < f.checkBoxes.size(); ++i) {
+      const double least = f.checkBoxes[i - 1].right() + kCheckBoxGap;
+      if (f.checkBoxes[i].left >= least) continue;
+      const double shift = least - f.checkBoxes[i].left;
+      for (std::size_t j = i; j < f.checkBoxes.size(); ++j) f.checkBoxes[j].left += shift;
+    }
     out.filter = f;
   }
 

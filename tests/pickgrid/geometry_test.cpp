@@ -96,6 +96,35 @@ TEST(Geometry, ALongerWarehouseCaptionMovesTheBoxesNotOverTheCheckBoxes) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(f.checkBoxes[k], expected[k]) << "box " << k + 1;
 }
 
+// The boxes of the lower row stand 1800 apart; a caption wider than that
+// pushes the boxes after it right, keeping their spacing; narrower ones leave
+// every box where it was.
+TEST(Geometry, AWideCaptionInTheLowerRowPushesTheBoxesAfterIt) {
+  struct Case {
+    double fifth, sixth;  // widths of boxes 5 and 6; box 7 is 1000 wide
+    double lefts[3];      // boxes 5, 6, 7
+  };
+  const Case cases[] = {
+      {1400, 1500, {7300, 9100, 10900}},  // both fit
+      {1650, 1500, {7300, 9100, 10900}},  // 150 to spare: still fits
+      {2000, 1500, {7300, 9450, 11250}},  // box 6 and 7 move 350
+      {1400, 2500, {7300, 9100, 11750}},  // only box 7 moves
+      {2000, 2500, {7300, 9450, 12100}},  // both push
+  };
+  for (const Case& c : cases) {
+    RefMakeVouchLayoutInput in = sample(4);
+    in.checkBoxes[4].width = c.fifth;
+    in.checkBoxes[5].width = c.sixth;
+    in.checkBoxes.push_back({1000, 240});
+    const FilterHeaderRects f = *layoutRefMakeVouch(in).filter;
+    ASSERT_EQ(f.checkBoxes.size(), 7u);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(f.checkBoxes[4 + k].left, c.lefts[k]) << c.fifth << " " << c.sixth << " box " << k + 5;
+    for (std::size_t k = 5; k < f.checkBoxes.size(); ++k)
+      EXPECT_GE(f.checkBoxes[k].left, f.checkBoxes[k - 1].right()) << "box " << k + 1 << " overlaps";
+  }
+}
+
 TEST(Geometry, NoLayoutDocumentNoFilterHeaderPlaces) {
   RefMakeVouchLayoutInput in = sample(4);
   in.hasLayout = false;

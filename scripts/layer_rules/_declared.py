@@ -51,6 +51,14 @@ class Declaration:
         stem = inner.rsplit('.', 1)[0]
         return stem in self.entry or stem == 'registration'
 
+    def window_free(self, inner):
+        """Whether a path inside the component is on its window-free side:
+        neither in its forms, nor a file of its entry class, nor a module
+        procedure (`mod_*` at its root); those open the windows. Its
+        registration, cores, demo and schema folders are window-free."""
+        stem = inner.rsplit('.', 1)[0]
+        return not (self.in_forms(inner) or stem in self.entry or ('/' not in stem and stem.startswith('mod_')))
+
     def in_forms(self, inner):
         """Whether a path inside the component is in its forms."""
         stem = inner.rsplit('.', 1)[0]

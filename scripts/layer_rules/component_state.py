@@ -3,8 +3,9 @@
 Each entry-class instance owns its component's session and hands it, or what
 a step needs of it, to the cores. So no window-free file of a component (one
 that is neither in its forms, nor an entry file, nor a module procedure
-`mod_*` at its root, nor its registration) reaches a process-wide session
-through `session()`, or keeps a mutable global: a variable at namespace
+`mod_*` at its root: Declaration.window_free, which the widget rule reads
+too) reaches a process-wide session through `session()`, or keeps a mutable
+global: a variable at namespace
 scope, a static data member or a function's static that is not const. A
 second login, a second window or the next test in one process would inherit
 what such a variable kept from the first.
@@ -173,8 +174,7 @@ def check(root):
     for rel, path in component_files(root):
         comp, inner = component_of(rel)
         own = declared.get(comp) or Declaration(comp, [])
-        stem = inner.rsplit('.', 1)[0]
-        if own.in_forms(inner) or own.is_entry(inner) or ('/' not in stem and stem.startswith('mod_')):
+        if not own.window_free(inner):
             continue
         checked += 1
         with open(path, encoding='utf-8', errors='replace') as handle:

@@ -6,8 +6,9 @@ without inner folders the files at its root that are windows. Every other
 file of every component, its demo and schema folders included, includes
 neither a QtWidgets header nor a file of any component's forms, however the
 include is written; the entry class and the module procedures (`mod_*` at the
-root), which open the windows, are the exception. A window-free rule that a
-form and a core both need lives outside the forms.
+root), which open the windows, are the exception (Declaration.window_free
+decides, for the state rule too). A window-free rule that a form and a core
+both need lives outside the forms.
 
 check(root) -> (files checked, [violations]).
 """
@@ -51,8 +52,7 @@ def check(root):
     for rel, _path in component_files(root):
         comp, inner = component_of(rel)
         own = declared.get(comp) or Declaration(comp, [])
-        stem = inner.rsplit('.', 1)[0]
-        if own.in_forms(inner) or stem in own.entry or ('/' not in stem and stem.startswith('mod_')):
+        if not own.window_free(inner):
             continue
         checked += 1
         for i, _kind, written, reached in includes(root, rel):

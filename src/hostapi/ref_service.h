@@ -11,6 +11,8 @@
 //                         invstd, unitid, free1..free10, sstate, fqty;
 //                         the condition may name any column of
 //                         v_mom_orderdetail and the item's iid.
+// and those the components register (registerReference below), over the
+// tables and views they bring.
 //
 // FilterSQL is an SQL condition our own code builds (values in it quoted by
 // the caller); it never holds what a clerk typed.
@@ -20,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "platform/db/fwd.h"
 
@@ -55,5 +58,40 @@ class RefService : public com::Object {
   virtual bool ShowRefSecond(std::shared_ptr<VelaLogin> login, std::shared_ptr<db::Recordset>& first,
                              std::shared_ptr<db::Recordset>& second, QString& error) = 0;
 };
+
+// A column caption of a reference: the text of `key` in the clerk's
+// language, its %1 filled with `number` when that is above 0.
+struct ReferenceCaption {
+  QString key;
+  int number = 0;
+};
+
+// The key of one of the column captions the host's own references show
+// ("ItemCode", "FreeItem" ...), for a component's reference to caption the
+// same columns alike.
+QString hostReferenceCaption(const char* name);
+
+// A reference a component offers through the service: its id, the query up
+// to the condition and what follows it, the captions of the query's columns
+// in their order, its own condition (put before the caller's; empty: none)
+// and what "#FN[column]" in the caller's condition is qualified with (empty:
+// the column stands bare).
+struct OfferedReference {
+  QString id;
+  QString select;
+  QString order;
+  std::vector<ReferenceCaption> captions;
+  QString where;
+  QString qualifier;
+};
+
+// Offers a component's reference through the service, from the component's
+// registration. A reference whose id (in any case) is registered already is
+// kept as it is, and an id of one of the host's own references stays the
+// host's.
+void registerReference(OfferedReference reference);
+
+// The references components offer, in the order they were registered.
+std::vector<OfferedReference> registeredReferences();
 
 }  // namespace hostapi

@@ -2,6 +2,7 @@
 
 #include "platform/com/object.h"
 #include "serialbook/cls_sn_archives.h"
+#include "serialbook/stock_references.h"
 
 namespace serialbook {
 
@@ -10,6 +11,7 @@ void registerClasses() {
   com::registerClassOnce(entry, [] { return std::make_shared<clsSNArchives>(); });
   const QString dmo = QString::fromUtf16(kDmoClassName);
   com::registerClassOnce(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
+  registerStockReferences();
 }
 
 }  // namespace serialbook

@@ -3,7 +3,8 @@
 
 namespace serialbook {
 
-// Registers Serialbook's classes in the class registry.
+// Registers Serialbook's classes in the class registry, and the references
+// over its stock view with the host's reference service.
 void registerClasses();
 
 }  // namespace serialbook

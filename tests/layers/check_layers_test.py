@@ -39,7 +39,9 @@ TREE = {
     'src/lot/session.h': '#pragma once\n#include "common/module/texts.h"\n',
     'src/lot/mod_public.cpp': '#include "lot/session.h"\n#include <QDialog>\nvoid f() { session().open(); }\n',
     'src/lot/cls_entry.h': '#pragma once\n#include "lot/session.h"\n',
-    'src/lot/cls_entry.cpp': '#include "lot/cls_entry.h"\n#include "lot/forms/frm_main.h"\n',
+    'src/lot/cls_entry.cpp': (
+        '#include "lot/cls_entry.h"\n#include "lot/forms/frm_main.h"\n#include <QWidget>\n'
+        'void Entry::show() { session().open(); }\n'),
     'src/lot/registration.cpp': '#include "lot/cls_entry.h"\n#include "lot/demo/demo_lot.h"\n',
     'src/lot/run/steps.h': '#pragma once\n#include "../session.h"\n',
     'src/lot/run/steps.cpp': (
@@ -146,6 +148,29 @@ class CheckLayers(unittest.TestCase):
                 code, out = run_checker({**TREE, **files})
                 self.assertEqual(code, 1, out)
                 self.assertIn(shown, out)
+
+    def test_the_widget_and_state_rules_hold_the_same_files_window_free(self):
+        # A file that includes a widget header and keeps a mutable global: where
+        # it is window-free both rules refuse it, where the windows are opened
+        # (forms, entry, a module procedure at the root) both pass over it.
+        breach = '#include <QWidget>\nnamespace lot {\nint opened = 0;\n}\n'
+        places = [
+            ('src/lot/run/open.cpp', True),
+            ('src/lot/demo/open.cpp', True),
+            ('src/lot/registration.cpp', True),
+            ('src/lot/run/mod_open.cpp', True),
+            ('src/flat/rules.cpp', True),
+            ('src/lot/forms/open.cpp', False),
+            ('src/lot/cls_entry.cpp', False),
+            ('src/lot/mod_open.cpp', False),
+            ('src/flat/frm_flat.cpp', False),
+        ]
+        for rel, window_free in places:
+            with self.subTest(rel):
+                code, out = run_checker({**TREE, rel: breach})
+                refused = (f'{rel}:1 includes <QWidget>' in out, f'{rel}:3 keeps a mutable global' in out)
+                self.assertEqual(refused, (window_free, window_free), out)
+                self.assertEqual(code, 1 if window_free else 0, out)
 
     def test_a_stateful_file_is_shown_not_refused_and_refused_once_it_keeps_nothing(self):
         tree = dict(TREE)

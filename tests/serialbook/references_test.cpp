@@ -2,16 +2,26 @@
 // column (values quoted, a quote in a code or a typed text included), and
 // the pick that limits a component's serials and batches to what was issued
 // to the production order that made the product serial, for a product-in
-// line that names its order line and for one that names a material line.
+// line that names its order line and for one that names a material line;
+// and the serial grid's references as the host's reference service offers
+// them once Serialbook is registered.
 
 #include "serialbook/archive_references.h"
 #include "support.h"
 #include "support/print_qstring.h"
 
+#include "host/services/account/login.h"
+#include "host/ui/referclient/picker_dialog.h"
+#include "hostapi/ref_service.h"
+#include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/scripted_ui.h"
+#include "support/clerk_language.h"
 
+#include <QHeaderView>
 #include <QStringList>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +172,77 @@ TEST(SerialbookReferences, PickLimitedToWhatWasIssuedToTheProductsOrder) {
             QStringLiteral(" and 1=0 "));
   dropPickTables(conn, id);
   EXPECT_THROW(pickTableName(QStringLiteral("x'; drop table inventory --")), std::invalid_argument);
+}
+
+// The host's reference service offers the serial grid's two references
+// (the binary registers the program's classes, Serialbook's among them):
+// an item's serials, or its batches in stock, from the archive's stock view,
+// each column captioned in the clerk's language.
+TEST(SerialbookReferences, TheHostsServiceOffersTheSerialGridsReferencesInTheClerksLanguage) {
+  QString error;
+  const std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(serialbooktest::demoConnectionText(), QStringLiteral("demo"), QString(),
+                               QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(login, nullptr) << error.toStdString();
+  const QStringList zhFree = {"自由项1", "自由项2", "自由项3", "自由项4", "自由项5",
+                              "自由项6", "自由项7", "自由项8", "自由项9", "自由项10"};
+  const QStringList enFree = {"Free item 1", "Free item 2", "Free item 3", "Free item 4", "Free item 5",
+                              "Free item 6", "Free item 7", "Free item 8", "Free item 9", "Free item 10"};
+  const struct {
+    const char* language;
+    QStringList captions;
+  } languages[] = {
+      {"zh-cn",
+       QStringList{"存货编码", "存货名称", "序列号", "批号", "仓库编码", "仓库名称"} + zhFree + QStringList{"数量"}},
+      {"en-us", QStringList{"Item code", "Item name", "Serial number", "Batch", "Warehouse code", "Warehouse name"} +
+                    enFree + QStringList{"Quantity"}},
+  };
+  const struct {
+    const char* ref;
+    const char* item;
+    bool serials;  // each row a serial; else each a batch without one
+  } references[] = {{kRefSerial, "PT017", true}, {kRefBatch, "SA009", false}};
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  for (const auto& l : languages) {
+    testsupport::ClerkLanguage language(l.language);
+    for (const auto& r : references) {
+      SCOPED_TRACE(std::string(l.language) + " " + r.ref);
+      auto service = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
+      ASSERT_NE(service, nullptr);
+      service->setRefID(QString::fromLatin1(r.ref));
+      service->setFilterSQL(QStringLiteral(" cinvcode =N'%1' ").arg(QString::fromLatin1(r.item)));
+      QStringList captions, items, serials, batches;
+      script.answerDialog(
+          [&](QDialog& dialog) {
+            auto& picker = dynamic_cast<host::referclient::PickerDialog&>(dialog);
+            QTableWidget* table = picker.table();
+            const int first = picker.firstDataColumn();
+            for (int c = first; c < table->columnCount(); ++c) captions << table->horizontalHeaderItem(c)->text();
+            for (int row = 0; row < table->rowCount(); ++row) {
+              items << table->item(row, first)->text();
+              serials << table->item(row, first + 2)->text();
+              batches << table->item(row, first + 3)->text();
+            }
+            return static_cast<int>(QDialog::Rejected);
+          },
+          QStringLiteral("ReferPicker"));
+      std::shared_ptr<db::Recordset> rows, result;
+      ASSERT_TRUE(service->ShowRef(login, rows, result, error)) << error.toStdString();
+      EXPECT_EQ(result, nullptr);
+      EXPECT_EQ(captions, l.captions);
+      ASSERT_FALSE(items.isEmpty());
+      EXPECT_EQ(items.filter(QString::fromLatin1(r.item)), items);
+      if (r.serials) {
+        EXPECT_FALSE(serials.contains(QString())) << serials.join(u',').toStdString();
+      } else {
+        EXPECT_EQ(serials, QStringList(serials.size(), QString()));
+        EXPECT_FALSE(batches.contains(QString())) << batches.join(u',').toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(u'\n').toStdString();
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "serialbook/registration.h"
 #include "support.h"
 #include "support/clerk_language.h"
 
@@ -18,6 +19,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -336,6 +339,63 @@ TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {
     EXPECT_TRUE(second->Fields().Exists(QString::fromLatin1(name))) << name;
 }
 
+// A reference a component registers is offered as the host's own are: its
+// own condition before the caller's, "#FN[...]" qualified as it says, its
+// columns captioned by the keys it names in the clerk's language. Its id is
+// found in any case; a second registration of an id, or one of a host's
+// reference, changes nothing.
+TEST_F(RefServiceTest, AReferenceAComponentRegistersIsOfferedWithItsCaptions) {
+  const QString select = QStringLiteral("select w.cWhCode as cwhcode, w.cWhName as cwhname from Warehouse w");
+  hostapi::registerReference({QStringLiteral("Test_RegisteredWarehouses"),
+                              select,
+                              QStringLiteral(" order by w.cWhCode desc"),
+                              {{hostapi::hostReferenceCaption("WarehouseCode"), 0},
+                               {QStringLiteral("Wareside.Host.Refer.Column.FreeItem"), 3}},
+                              QStringLiteral("w.cWhCode <> N'%1'").arg(codes_.front()),
+                              QStringLiteral("w")});
+  hostapi::registerReference({QStringLiteral("TEST_REGISTEREDWAREHOUSES"), QStringLiteral("select 1"), {}, {}, {}, {}});
+  hostapi::registerReference({QStringLiteral("Warehouse_AA"), QStringLiteral("select 1"), {}, {}, {}, {}});
+
+  RefService warehouses;
+  warehouses.setRefID(QStringLiteral("Warehouse_AA"));
+  EXPECT_EQ(warehouses.query(),
+            QStringLiteral("select cWhCode as cwhcode, cWhName as cwhname from Warehouse order by cWhCode"));
+
+  RefService service;
+  service.setRefID(QStringLiteral("test_registeredWarehouses"));
+  service.setFilterSQL(QStringLiteral(" #FN[cwhcode] <> N'%1'").arg(codes_.back()));
+  service.setMetaXML(kSeveral);
+  EXPECT_EQ(service.query(), select + QStringLiteral(" where w.cWhCode <> N'%1' and ( w.cwhcode <> N'%2') order by "
+                                                     "w.cWhCode desc")
+                                          .arg(codes_.front(), codes_.back()));
+  const struct {
+    const char* language;
+    QStringList captions;
+  } cases[] = {{"zh-cn", {"仓库编码", "自由项3"}}, {"en-us", {"Warehouse code", "Free item 3"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    testsupport::ClerkLanguage language(c.language);
+    QStringList captions, shown;
+    script_.answerDialog(
+        [&](QDialog& d) {
+          auto& picker = dynamic_cast<PickerDialog&>(d);
+          QTableWidget* table = picker.table();
+          for (int col = picker.firstDataColumn(); col < table->columnCount(); ++col)
+            captions << table->horizontalHeaderItem(col)->text();
+          for (int r = 0; r < table->rowCount(); ++r) shown << table->item(r, picker.firstDataColumn())->text();
+          return static_cast<int>(QDialog::Rejected);
+        },
+        QStringLiteral("ReferPicker"));
+    std::shared_ptr<db::Recordset> rows, result;
+    QString error;
+    ASSERT_TRUE(service.ShowRef(login_, rows, result, error)) << error.toStdString();
+    EXPECT_EQ(captions, c.captions);
+    QStringList expected = codes_.mid(1, codes_.size() - 2);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+  }
+}
+
 // The factories under the caller's rights condition, several chosen at
 // once, each with its code in the column the pickers read.
 TEST_F(RefServiceTest, FactoriesUnderTheRightsComeBackByCode) {
@@ -371,8 +431,10 @@ namespace {
 
 // The serial archive's references: "#FN[...]" qualified with the
 // reference's own name, its own condition kept apart from the caller's, and
-// serials and batches coming from the archive's stock view.
+// serials and batches coming from the archive's stock view, which Serialbook
+// brings and offers from its registration.
 TEST_F(RefServiceTest, TheArchivesReferencesQualifyTheirColumnsAndKeepSerialsFromBatches) {
+  serialbook::registerClasses();
   const struct {
     const char* ref;
     const char* filter;

@@ -13,8 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <set>
-
 #include <stdexcept>
 #include <vector>
 
@@ -30,8 +30,7 @@ struct Reference {
   const char* qualifier = nullptr;   // what "#FN[column]" in the caller's condition is qualified with
 };
 
-// The item references of the serial archive: serial-managed (or
-// batch-managed) items, by the condition the archive hands over.
+// The item references: the items the caller's condition names.
 const char kInventorySelect[] =
     "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
     "i.cInvMnemCode as cinvmnemcode from Inventory i";
@@ -50,10 +49,6 @@ const std::vector<CaptionKey> kProductInventoryCaptions = {
     {"ItemCode"},    {"ItemName"},    {"ItemSizeModel"}, {"ItemAltCode"}, {"MnemonicCode"},
     {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},   {"FreeItem", 4}, {"FreeItem", 5},
     {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8},   {"FreeItem", 9}, {"FreeItem", 10}};
-const std::vector<CaptionKey> kSerialStockCaptions = {
-    {"ItemCode"},    {"ItemName"},    {"SerialNumber"}, {"Batch"},        {"WarehouseCode"}, {"WarehouseName"},
-    {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},  {"FreeItem", 4},  {"FreeItem", 5},   {"FreeItem", 6},
-    {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},  {"FreeItem", 10}, {"Quantity"}};
 
 const Reference kReferences[] = {
     {"Warehouse_AA",
@@ -85,20 +80,11 @@ const Reference kReferences[] = {
      " order by i.cInvCode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, f.cfree9, "
      "f.cfree10",
      kProductInventoryCaptions, nullptr, "i"},
-    // Serials of the item in stock or issued to production; batches in stock.
-    {"STSNRef",
-     "select cinvcode, cinvname, cinvsn, cbatch, cwhcode, cwhname, cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, "
-     "cfree7, cfree8, cfree9, cfree10, iquantity from St_RefSn_CurrentStock",
-     " order by cinvcode, cinvsn", kSerialStockCaptions, "cinvsn is not null", "St_RefSn_CurrentStock"},
-    {"StSnRefBatch",
-     "select cinvcode, cinvname, cinvsn, cbatch, cwhcode, cwhname, cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, "
-     "cfree7, cfree8, cfree9, cfree10, iquantity from St_RefSn_CurrentStock",
-     " order by cinvcode, cbatch, cwhcode", kSerialStockCaptions, "cinvsn is null", "St_RefSn_CurrentStock"},
 };
 
 // "#FN[column]" of a condition as the reference's qualified column; a text
 // in brackets that is not a plain column name is refused.
-QString expandColumnMacros(const QString& condition, const char* qualifier) {
+QString expandColumnMacros(const QString& condition, const QString& qualifier) {
   static const QRegularExpression macro(QStringLiteral("#FN\\[([^\\]]*)\\]"),
                                         QRegularExpression::CaseInsensitiveOption);
   QString out;
@@ -109,7 +95,7 @@ QString expandColumnMacros(const QString& condition, const char* qualifier) {
     if (values::sqlNameProblem(column) != values::SqlNameProblem::None)
       throw std::runtime_error(referText("Picker.UnknownReference").arg(column).toStdString());
     out += condition.mid(at, m.capturedStart() - at);
-    out += qualifier ? QString::fromLatin1(qualifier) + QLatin1Char('.') + column : column;
+    out += qualifier.isEmpty() ? column : qualifier + QLatin1Char('.') + column;
     at = m.capturedEnd();
   }
   return out + condition.mid(at);
@@ -141,24 +127,37 @@ void tickNamedRows(PickList& list, const QStringList& fieldNames, db::Recordset&
   }
 }
 
-const Reference* referenceOf(const QString& id) {
-  for (const Reference& r : kReferences)
-    if (id.compare(QLatin1String(r.id), Qt::CaseInsensitive) == 0) return &r;
-  return nullptr;
+// The reference of `id`: the host's own, else one a component registered.
+std::optional<hostapi::OfferedReference> referenceOf(const QString& id) {
+  for (const Reference& r : kReferences) {
+    if (id.compare(QLatin1String(r.id), Qt::CaseInsensitive) != 0) continue;
+    hostapi::OfferedReference offered{.id = QString::fromLatin1(r.id),
+                                      .select = QString::fromUtf8(r.select),
+                                      .order = QString::fromUtf8(r.order),
+                                      .captions = {},
+                                      .where = QString::fromUtf8(r.where),
+                                      .qualifier = QString::fromLatin1(r.qualifier)};
+    for (const CaptionKey& caption : r.captions)
+      offered.captions.push_back({hostapi::hostReferenceCaption(caption.name), caption.number});
+    return offered;
+  }
+  for (hostapi::OfferedReference& r : hostapi::registeredReferences())
+    if (id.compare(r.id, Qt::CaseInsensitive) == 0) return std::move(r);
+  return std::nullopt;
 }
 
 }  // namespace
 
 QString RefService::query() const {
-  const Reference* r = referenceOf(refId_);
+  const std::optional<hostapi::OfferedReference> r = referenceOf(refId_);
   if (!r) return QString();
-  QString sql = QString::fromUtf8(r->select);
+  QString sql = r->select;
   QStringList conditions;
-  if (r->where) conditions << QString::fromUtf8(r->where);
+  if (!r->where.isEmpty()) conditions << r->where;
   if (!filter_.trimmed().isEmpty())
     conditions << QLatin1Char('(') + expandColumnMacros(filter_, r->qualifier) + QLatin1Char(')');
   if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-  return sql + QString::fromUtf8(r->order);
+  return sql + r->order;
 }
 
 bool RefService::several() const {
@@ -180,7 +179,7 @@ bool RefService::ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::s
 bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Recordset* named,
                       std::shared_ptr<db::Recordset>& result, QString& error) {
   result.reset();
-  const Reference* reference = referenceOf(refId_);
+  const std::optional<hostapi::OfferedReference> reference = referenceOf(refId_);
   std::unique_ptr<db::Recordset> rows;
   try {
     if (!reference) throw std::runtime_error(referText("Picker.UnknownReference").arg(refId_).toStdString());
@@ -198,7 +197,8 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Reco
   const int fields = rows->Fields().Count();
   for (int i = 0; i < fields; ++i) names << rows->Fields(i).Name();
   QStringList captions;
-  for (const CaptionKey& caption : reference->captions) captions << captionText(caption);
+  for (const hostapi::ReferenceCaption& caption : reference->captions)
+    captions << captionText(caption.key, caption.number);
   list.setColumns(names, captions, QString());
   for (; !rows->Eof(); rows->MoveNext()) {
     QVariantList values;

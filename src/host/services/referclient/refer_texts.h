@@ -18,5 +18,8 @@ struct CaptionKey {
   int number = 0;
 };
 QString captionText(const CaptionKey& caption);
+// The caption of the text `key` (the host's or a component's), its %1
+// filled with `number` when that is above 0.
+QString captionText(const QString& key, int number);
 
 }  // namespace host::referclient

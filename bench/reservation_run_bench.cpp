@@ -44,7 +44,8 @@
 // opening (the order copy), the run, automatic allocation, save, release
 // list, release fill and release save, each step timed apart over --runs
 // (5 by default; the thread's CPU time, on a server the wall clock) and
-// printed by its best and median runs with their ratios. It fails when a
+// printed by its best and median runs with their ratios (on SQLite the wall
+// clock is printed after them, not judged). It fails when a
 // step, or the cycle, over four times the lines takes more than 4.6 times
 // as long in its best run (--limit=X changes the 4.6): a step that grows
 // with the square of the lines takes 16 times, and a busy neighbour on the

@@ -187,6 +187,7 @@ struct Size {
   long long ticked = 0;
 
   double openSeconds = 0;  // the order copy of the opening, by `clock`
+  double openWall = 0;     // the same by the wall clock
 
   // The added orders' ids run on from the first one.
   Size(Account& a, const Kind& kind_, int orders_, double (*clock)() = benchsupport::wallSeconds)
@@ -201,9 +202,10 @@ struct Size {
     conn = source->conn();
     QString message;
     const QString filter = QStringLiteral("id >= %1 and id < %2").arg(first).arg(end);
-    const double t0 = clock();
+    const double t0 = clock(), w0 = benchsupport::wallSeconds();
     if (!source->OpenFilter(filter, message)) throw std::runtime_error("open filter: " + message.toStdString());
     openSeconds = clock() - t0;
+    openWall = benchsupport::wallSeconds() - w0;
     conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     ticked = count(conn, source->OrderBodyTable());
     // The columns the workbench's grids read back after each step.
@@ -512,7 +514,8 @@ inline int largeRuns(const Kind& kind, const QString& server, benchsupport::Form
 // cycle each first, then `runs` each (the thread's CPU time on SQLite, so
 // that other programs on the machine do not count; the wall clock on a
 // server, whose work counts), each step taken by its best run and printed
-// with its median. Fails when a step, or the whole cycle, over four times
+// with its median; on SQLite the wall clock is printed after them, not
+// judged. Fails when a step, or the whole cycle, over four times
 // the lines takes more than `limit` times as long in its best run (per four
 // times the lines: the accounts hold about that): a
 // step that grows with the square of the lines takes 16 times, one that
@@ -532,35 +535,45 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   }
 
   std::vector<std::string> names{"open (order copy)"};
-  // One cycle over every line of `size`: each step's seconds, in order.
-  auto cycle = [&](ScaledSize& size, long long& ticked) {
+  // One cycle over every line of `size`: each step's seconds by `clock`, in
+  // order, and by the wall clock into `wall`.
+  auto cycle = [&](ScaledSize& size, long long& ticked, std::vector<double>& wall) {
     std::vector<double> out;
+    wall.clear();
     auto s = size.open(kind, clock);
     ticked = s->ticked;
     out.push_back(s->openSeconds);
+    wall.push_back(s->openWall);
     for (auto& [name, stage] : s->stages()) {
       if (names.size() <= out.size()) names.emplace_back(name);
-      const double t0 = clock();
+      const double t0 = clock(), w0 = benchsupport::wallSeconds();
       stage();
       out.push_back(clock() - t0);
+      wall.push_back(benchsupport::wallSeconds() - w0);
     }
     return out;
   };
   std::vector<long long> ticked(sizes.size());
-  for (std::size_t i = 0; i < sizes.size(); ++i) cycle(*sizes[i], ticked[i]);  // warm
-  // times[size][step] over the runs; wholes[size] the cycles' sums.
-  std::vector<std::vector<std::vector<double>>> times(sizes.size());
-  std::vector<std::vector<double>> wholes(sizes.size());
+  std::vector<double> wall;
+  for (std::size_t i = 0; i < sizes.size(); ++i) cycle(*sizes[i], ticked[i], wall);  // warm
+  // times[size][step] over the runs; wholes[size] the cycles' sums; the
+  // same by the wall clock in walls and wallWholes.
+  std::vector<std::vector<std::vector<double>>> times(sizes.size()), walls(sizes.size());
+  std::vector<std::vector<double>> wholes(sizes.size()), wallWholes(sizes.size());
   for (int r = 0; r < runs; ++r)
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-      const std::vector<double> steps = cycle(*sizes[i], ticked[i]);
+      const std::vector<double> steps = cycle(*sizes[i], ticked[i], wall);
       times[i].resize(steps.size());
-      double whole = 0;
+      walls[i].resize(steps.size());
+      double whole = 0, wallWhole = 0;
       for (std::size_t k = 0; k < steps.size(); ++k) {
         times[i][k].push_back(steps[k]);
+        walls[i][k].push_back(wall[k]);
         whole += steps[k];
+        wallWhole += wall[k];
       }
       wholes[i].push_back(whole);
+      wallWholes[i].push_back(wallWhole);
     }
 
   int passed = 0, failed = 0;
@@ -590,6 +603,20 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   };
   for (std::size_t k = 0; k < names.size(); ++k) line(names[k], times[0][k], times[1][k]);
   line("whole cycle", wholes[0], wholes[1]);
+  // On SQLite the wall clock beside the thread's CPU time, printed only:
+  // the disk and the machine's other programs take part in it.
+  if (!onServer) {
+    std::printf("the same by the wall clock (printed, not judged):\n");
+    for (std::size_t k = 0; k <= names.size(); ++k) {
+      const bool whole = k == names.size();
+      const std::vector<double>& small = whole ? wallWholes[0] : walls[0][k];
+      const std::vector<double>& large = whole ? wallWholes[1] : walls[1][k];
+      std::printf("  %-24s %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f\n", whole ? "whole cycle" : names[k].c_str(),
+                  best(small) * 1e3, best(large) * 1e3, best(large) / best(small) * kFactor / share,
+                  benchsupport::median(small) * 1e3, benchsupport::median(large) * 1e3,
+                  benchsupport::median(large) / benchsupport::median(small) * kFactor / share);
+    }
+  }
   check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
         "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
   return benchsupport::summary(passed, failed);

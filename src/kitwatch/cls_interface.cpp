@@ -39,12 +39,14 @@ void prepareRun(Session& s) {
   if (!voucher->IniLogin(s.g_Login, error)) throw std::runtime_error(error.toStdString());
   s.g_SysLogin = voucher->Login();
   if (!s.g_SysLogin) throw std::runtime_error("the voucher component gave no system object");
+  // The login's language first: the texts of this run are in it, not in
+  // the one the session had before.
+  s.g_sLanguage = s.g_Login->LanguageRegion();
   s.g_iOrderType = 0;
   s.sInvCodeFrom.clear();
   s.sInvCodeTo.clear();
   s.g_sOrderTypeName = s.KitText("Vela.Rb.Zr_Kitwatch.Res140");
   s.g_Account = s.g_SysLogin->GetAccount();
-  s.g_sLanguage = s.g_Login->LanguageRegion();
   s.g_sSysVersion = QStringLiteral("8700");
   s.sDataRights = QString::fromLatin1(kDataRightsOff);
 }

@@ -114,16 +114,14 @@ class KitTwoEntries : public ::testing::Test {
   QStringList messages_;
 };
 
-// `kindName`: the order kind's name the run starts with; a first run reads
-// it before it takes the login's language, so only a later run checks it.
-void expectOwn(const Seen& seen, const Clerk& clerk, const QString& choiceBefore, const QString& kindName = {}) {
+// `kindName`: the order kind's name the run starts with, in the clerk's
+// language from the entry's first run on.
+void expectOwn(const Seen& seen, const Clerk& clerk, const QString& choiceBefore, const QString& kindName) {
   EXPECT_EQ(seen.user, QLatin1String(clerk.user));
   EXPECT_EQ(seen.systemUser, QLatin1String(clerk.user));
   EXPECT_EQ(seen.date, QLatin1String(clerk.date));
   EXPECT_EQ(seen.language, QLatin1String(clerk.language));
-  if (!kindName.isEmpty()) {
-    EXPECT_EQ(seen.orderKindName, kindName);
-  }
+  EXPECT_EQ(seen.orderKindName, kindName);
   EXPECT_EQ(seen.choiceBefore, choiceBefore);
 }
 
@@ -140,8 +138,8 @@ TEST_F(KitTwoEntries, EachEntryRunsOnItsOwnClerksSessionSideBySideAndAfterEachOt
   run(*demo);
   ASSERT_EQ(demoRuns.size(), 1u) << messages_.join('\n').toStdString();
   ASSERT_EQ(clerkRuns.size(), 1u) << messages_.join('\n').toStdString();
-  expectOwn(demoRuns[0], kDemo, QString());
-  expectOwn(clerkRuns[0], kClerk, QString());
+  expectOwn(demoRuns[0], kDemo, QString(), kindName("zh-cn"));
+  expectOwn(clerkRuns[0], kClerk, QString(), kindName("en-us"));
   EXPECT_EQ(demo->session().g_sFilterWhere, QStringLiteral("chosen by demo"));
 
   // After each other: each finds its own choice of the run before, not the other's.

@@ -53,6 +53,13 @@ void prepareRun(Session& s) {
 
 }  // namespace
 
+clsInterface::clsInterface(std::shared_ptr<Session> session, ShortageCommandsFactory shortageCommands)
+    : session_(std::move(session)) {
+  Session& s = *session_;
+  if (!s.resultViewFactory) s.resultViewFactory = OpenResultView;
+  if (!s.shortageCommandsFactory) s.shortageCommandsFactory = std::move(shortageCommands);
+}
+
 void clsInterface::setBusiness(std::shared_ptr<hostapi::Business> business) {
   session().Business = std::move(business);
 }
@@ -95,15 +102,12 @@ bool clsInterface::LogOff() {
   return true;
 }
 
-void registerEntryClass() {
+void registerEntryClass(ShortageCommandsFactory shortageCommands) {
   const QString name = QString::fromUtf16(kEntryClassName);
-  com::registerClassOnce(name, [] { return std::make_shared<clsInterface>(); });
-  registerResultView();
-  // The view's Query shows the selection again, as the portal entry does.
-  setViewQueryStarter([](Session& s) {
-    setSelectionRunner(s);
-    s.selectionRunner();
+  com::registerClassOnce(name, [shortageCommands = std::move(shortageCommands)] {
+    return std::make_shared<clsInterface>(std::make_shared<Session>(), shortageCommands);
   });
+  registerReportClasses();
 }
 
 }  // namespace kitwatch

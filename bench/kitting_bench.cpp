@@ -686,7 +686,6 @@ class ScaleQuery {
     account_ = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("kitquery_s%1").arg(scale), scale, server);
     conn_->Open(account_->connectionText());
     account_->gatherStatistics();
-    kitwatch::setResultViewFactory([this](kitwatch::Session&) { return &view_; });
     // Every open sales order line of the account, one pick per order and
     // product, by order code.
     db::Recordset rs = db::openText(*conn_, QStringLiteral("select distinct d.cSOCode, d.cInvCode from SO_SODetails d "
@@ -720,6 +719,7 @@ class ScaleQuery {
   QueryFigures run() {
     resetKitSession();
     kitwatch::Session& s = kitSession();
+    s.resultViewFactory = [this](kitwatch::Session&) { return &view_; };
     s.g_Conn = conn_;
     s.g_sSessionKey = QStringLiteral("KQS");
     s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*conn_);

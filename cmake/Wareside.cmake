@@ -195,7 +195,7 @@ function(wareside_unity_by_folder target)
 endfunction()
 
 # wareside_component(<name> [ENTRY <file> ...] [ORDER <folder> < <folder> ...]
-#                    [UNORDERED <file> ...] [STATEFUL <file> ...] [FORMS <folder or file> ...]
+#                    [UNORDERED <file> ...] [FORMS <folder or file> ...]
 #                    [USES <component> ...] [LIBRARY <target>] [DEMO])
 # What a component says of itself, in its own CMakeLists.txt, once:
 #   ENTRY  the files (their names without .h/.cpp, relative to the component's
@@ -210,11 +210,6 @@ endfunction()
 #          folder) that still include against the order: each is a move
 #          still owed. The checker shows their includes without failing, and
 #          refuses a file listed here that no longer needs to be.
-#   STATEFUL  the window-free files (with their suffix) that still keep a
-#          process-wide variable: each is a move to the entry's session still
-#          owed. The checker (scripts/layer_rules/component_state.py) shows
-#          what they keep without failing, and refuses a file listed here that
-#          no longer keeps any.
 #   FORMS  where its windows are: folders, or for a component without inner
 #          folders its files that are windows (a name without .h/.cpp for
 #          both, with it for the one file; "." for a root that is all
@@ -231,7 +226,7 @@ endfunction()
 # checked against the folders and kept as global properties
 # (WARESIDE_COMPONENTS, WARESIDE_COMPONENT_<name>_<keyword>).
 function(wareside_component name)
-  cmake_parse_arguments(ARG "DEMO" "LIBRARY" "ENTRY;ORDER;UNORDERED;STATEFUL;FORMS;USES" ${ARGN})
+  cmake_parse_arguments(ARG "DEMO" "LIBRARY" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "wareside_component(${name}): unknown words ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -251,12 +246,10 @@ function(wareside_component name)
       message(FATAL_ERROR "wareside_component(${name}): FORMS names ${place}, which is no folder or file of it")
     endif()
   endforeach()
-  foreach(what UNORDERED STATEFUL)
-    foreach(file IN LISTS ARG_${what})
-      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-        message(FATAL_ERROR "wareside_component(${name}): ${what} names ${file}, which is no file of it")
-      endif()
-    endforeach()
+  foreach(file IN LISTS ARG_UNORDERED)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "wareside_component(${name}): UNORDERED names ${file}, which is no file of it")
+    endif()
   endforeach()
   foreach(file IN LISTS ARG_ENTRY)
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file}.h AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file}.cpp)
@@ -275,7 +268,7 @@ function(wareside_component name)
     set(ARG_LIBRARY ws_${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY WARESIDE_COMPONENTS ${name})
-  foreach(what ENTRY ORDER UNORDERED STATEFUL FORMS USES LIBRARY DEMO)
+  foreach(what ENTRY ORDER UNORDERED FORMS USES LIBRARY DEMO)
     set_property(GLOBAL PROPERTY WARESIDE_COMPONENT_${name}_${what} ${ARG_${what}})
   endforeach()
 endfunction()

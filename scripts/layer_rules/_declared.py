@@ -7,13 +7,14 @@ CMakeLists.txt has no such call is left out (missing(root) names them).
 """
 import functools
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _components import LAYERS, components  # noqa: E402
 from _includes import cmake_calls  # noqa: E402
 
-KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'STATEFUL', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
+KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
 
 
 class Declaration:
@@ -26,10 +27,12 @@ class Declaration:
                 current = word
             elif current and word != '<':
                 lists[current].append(word.strip('/') or '.')
+        # Words written as keywords that are none: cmake reads them as paths
+        # of the keyword before, the rules would too.
+        self.unknown = [w for w in words if re.fullmatch(r'[A-Z][A-Z_]+', w) and w not in KEYWORDS]
         self.entry = set(lists['ENTRY'])
         self.order = lists['ORDER']
         self.unordered = set(lists['UNORDERED'])
-        self.stateful = set(lists['STATEFUL'])
         self.forms = lists['FORMS']
         self.uses = set(lists['USES'])
         # What the program's registration is written from (apps/wareside):

@@ -170,7 +170,7 @@ def findings(text):
 
 def check(root):
     declared = declarations(root)
-    checked, bad, awaited = 0, [], []
+    checked, bad = 0, []
     for rel, path in component_files(root):
         comp, inner = component_of(rel)
         own = declared.get(comp) or Declaration(comp, [])
@@ -179,15 +179,8 @@ def check(root):
         checked += 1
         with open(path, encoding='utf-8', errors='replace') as handle:
             text = handle.read()
-        found = findings(text)
-        owed = inner in own.stateful
-        for line, what in found:
-            (awaited if owed else bad).append(f"{rel}:{line} {what} (a component's state is its entry's)")
-        if owed and not found:
-            bad.append(f"{rel} is listed as STATEFUL in src/{comp}/CMakeLists.txt but keeps no process-wide "
-                       f"state: take it off the list")
-    for line in awaited:
-        print("awaited: " + line)
+        for line, what in findings(text):
+            bad.append(f"{rel}:{line} {what} (a component's state is its entry's)")
     return checked, bad
 
 

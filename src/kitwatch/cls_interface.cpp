@@ -39,17 +39,26 @@ void prepareRun(Session& s) {
   if (!voucher->IniLogin(s.g_Login, error)) throw std::runtime_error(error.toStdString());
   s.g_SysLogin = voucher->Login();
   if (!s.g_SysLogin) throw std::runtime_error("the voucher component gave no system object");
+  // The login's language first: the texts of this run are in it, not in
+  // the one the session had before.
+  s.g_sLanguage = s.g_Login->LanguageRegion();
   s.g_iOrderType = 0;
   s.sInvCodeFrom.clear();
   s.sInvCodeTo.clear();
   s.g_sOrderTypeName = s.KitText("Vela.Rb.Zr_Kitwatch.Res140");
   s.g_Account = s.g_SysLogin->GetAccount();
-  s.g_sLanguage = s.g_Login->LanguageRegion();
   s.g_sSysVersion = QStringLiteral("8700");
   s.sDataRights = QString::fromLatin1(kDataRightsOff);
 }
 
 }  // namespace
+
+clsInterface::clsInterface(std::shared_ptr<Session> session, ShortageCommandsFactory shortageCommands)
+    : session_(std::move(session)) {
+  Session& s = *session_;
+  if (!s.resultViewFactory) s.resultViewFactory = OpenResultView;
+  if (!s.shortageCommandsFactory) s.shortageCommandsFactory = std::move(shortageCommands);
+}
 
 void clsInterface::setBusiness(std::shared_ptr<hostapi::Business> business) {
   session().Business = std::move(business);
@@ -93,15 +102,12 @@ bool clsInterface::LogOff() {
   return true;
 }
 
-void registerEntryClass() {
+void registerEntryClass(ShortageCommandsFactory shortageCommands) {
   const QString name = QString::fromUtf16(kEntryClassName);
-  com::registerClassOnce(name, [] { return std::make_shared<clsInterface>(); });
-  registerResultView();
-  // The view's Query shows the selection again, as the portal entry does.
-  setViewQueryStarter([](Session& s) {
-    setSelectionRunner(s);
-    s.selectionRunner();
+  com::registerClassOnce(name, [shortageCommands = std::move(shortageCommands)] {
+    return std::make_shared<clsInterface>(std::make_shared<Session>(), shortageCommands);
   });
+  registerReportClasses();
 }
 
 }  // namespace kitwatch

@@ -21,9 +21,14 @@ inline constexpr char kDataRightsOff[] =
 
 class clsInterface final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
-  clsInterface() = default;
-  // An entry on a session made for it (a test's).
-  explicit clsInterface(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  // An entry on a session of its own. Its result view is the component's
+  // own (OpenResultView); it has no shortage commands.
+  clsInterface() : clsInterface(std::make_shared<Session>()) {}
+  // An entry on a session made for it (a test's): what the session has of
+  // its seams already stays, the rest as above. `shortageCommands` makes the
+  // view's shortage commands (they live in a library above this one: the
+  // registration hands them in).
+  explicit clsInterface(std::shared_ptr<Session> session, ShortageCommandsFactory shortageCommands = {});
   void setBusiness(std::shared_ptr<hostapi::Business> business) override;
   // False without a business object; a second call keeps the login it has.
   bool Login() override;
@@ -39,11 +44,13 @@ class clsInterface final : public com::Object, public hostapi::ILoginable, publi
   Session& session() { return *session_; }
 
  private:
-  std::shared_ptr<Session> session_ = std::make_shared<Session>();
+  std::shared_ptr<Session> session_;
 };
 
-// Registers Kitwatch's entry class in the class registry, with the result
-// view and its query (kitwatch/registration.h registers the whole component).
-void registerEntryClass();
+// Registers Kitwatch's entry class in the class registry, each entry on a
+// session of its own with the view's shortage commands `shortageCommands`
+// makes, and the report classes of its views (kitwatch/registration.h
+// registers the whole component).
+void registerEntryClass(ShortageCommandsFactory shortageCommands);
 
 }  // namespace kitwatch

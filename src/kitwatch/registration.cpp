@@ -11,10 +11,7 @@
 
 namespace kitwatch {
 
-void registerClasses() {
-  registerEntryClass();
-  registerShortageCommands();
-}
+void registerClasses() { registerEntryClass(NewKitShortageCommands); }
 
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;

@@ -23,6 +23,14 @@ class VelaLogin;
 namespace kitwatch {
 
 class frmProgress;
+class KitResultView;
+class ShortageCommands;
+struct Session;
+
+// Makes a new result view on the state of the last query run of the session.
+using ResultViewFactory = std::function<KitResultView*(Session& session)>;
+// Makes the shortage commands of one command of the result view.
+using ShortageCommandsFactory = std::function<std::unique_ptr<ShortageCommands>()>;
 
 // What the engine calls of the open kitting view.
 class KitView {
@@ -114,9 +122,17 @@ struct Session : std::enable_shared_from_this<Session> {
   QString g_dViewFrom;  // yyyy-mm-dd: the outlook's first and last day
   QString g_dViewTo;
   QString sDataRights;  // the data-rights switches of the run's lists
-  // Shows the order-type dialog and the selection form of a run; none: the
-  // run shows nothing.
+  // Shows the order-type dialog and the selection form of a run, and again
+  // from the result view's "Query"; none: the run shows nothing, and the
+  // view tells the clerk the command is not available.
   std::function<void()> selectionRunner;
+  // The seams between the selection, the result view and the view's
+  // shortage commands (kitwatch/view_seams.h), plugged in by the entry that
+  // owns the session, or by a test: the view a query run opens, and a new
+  // set of commands for each shortage command of the view. None: the run
+  // opens no view; the view tells the clerk the command is not available.
+  ResultViewFactory resultViewFactory;
+  ShortageCommandsFactory shortageCommandsFactory;
   // The result view's own values: the view takes a copy of the run's values
   // when it is made (KitViewRun) and writes its copy back before each engine
   // call of its own.

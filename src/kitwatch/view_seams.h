@@ -1,13 +1,14 @@
 #pragma once
 // The meeting points of the kitting selection form, the result view and the
-// view's shortage commands. Each side registers what it makes, so that the
+// view's shortage commands. The entry plugs each side's maker into its
+// session (Session::resultViewFactory, shortageCommandsFactory), so that the
 // selection form does not depend on the view's window, nor the view on how
-// reservations and purchase documents are written.
+// reservations and purchase documents are written, and two entries never
+// share what one of them plugged in.
 
 #include "kitwatch/session.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -30,12 +31,8 @@ class KitResultView : public KitView {
   virtual void SetCountCaptions(const QString& count, const QString& selCount) = 0;
 };
 
-// Makes a new result view on the state of the last query run of `session`.
-using ResultViewFactory = std::function<KitResultView*(Session& session)>;
-// Returns the factory it replaces, so that a caller that registers its own
-// for a while can put the previous one back.
-ResultViewFactory setResultViewFactory(ResultViewFactory factory);
-// A new view, or nullptr when no view is registered.
+// A new view on the last query run of `s`, or nullptr when its session has
+// no view plugged in.
 KitResultView* NewResultView(Session& s);
 
 // A list of the result view as a shortage command reads it: the text of a
@@ -68,9 +65,9 @@ class ShortageCommands {
   virtual void CreatePurchaseDoc(Session& s, const ShortageLists& lists, short& kind) = 0;
 };
 
-void setShortageCommands(std::shared_ptr<ShortageCommands> commands);
-// The registered commands, or nullptr: the view then tells the clerk the
-// command is not available.
-std::shared_ptr<ShortageCommands> shortageCommands();
+// New commands for one command of the view on `s`, or nullptr when its
+// session has none plugged in: the view then tells the clerk the command is
+// not available.
+std::unique_ptr<ShortageCommands> NewShortageCommands(const Session& s);
 
 }  // namespace kitwatch

@@ -7,6 +7,7 @@
 #include "kitwatch/cls_interface.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/session.h"
+#include "kitwatch/shortage/shortage_commands.h"
 #include "platform/com/object.h"
 
 #include <QListWidget>
@@ -25,13 +26,16 @@ inline std::shared_ptr<kitwatch::Session>& kitEntrySession() {
   return session;
 }
 
-// The portal's kitting entries made on a fresh test session from here on;
-// nothing of an earlier test's kept.
+// The portal's kitting entries made on a fresh test session from here on,
+// with the program's result view and shortage commands unless the test
+// puts its own in the session first; nothing of an earlier test's kept.
 inline void resetKitSession() {
   kitEntrySession() = std::make_shared<kitwatch::Session>();
   const QString name = QString::fromUtf16(kitwatch::kEntryClassName);
   com::unregisterClass(name);
-  com::registerClass(name, [] { return std::make_shared<kitwatch::clsInterface>(kitEntrySession()); });
+  com::registerClass(name, [] {
+    return std::make_shared<kitwatch::clsInterface>(kitEntrySession(), kitwatch::NewKitShortageCommands);
+  });
 }
 
 inline kitwatch::Session& kitSession() { return *kitEntrySession(); }

@@ -36,18 +36,16 @@ class KitwatchE2E : public e2e::PortalE2E<Base> {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(this->openPortal());
     e2e::resetKitSession();
-    keptFactory_ = kitwatch::setResultViewFactory([this](kitwatch::Session&) {
+    e2e::kitSession().resultViewFactory = [this](kitwatch::Session&) {
       views_.push_back(std::make_unique<KitRecordingView>());
       return views_.back().get();
-    });
+    };
   }
   void TearDown() override {
-    kitwatch::setResultViewFactory(std::move(keptFactory_));
     e2e::resetKitSession();
     this->closePortal();
   }
   std::vector<std::unique_ptr<KitRecordingView>> views_;
-  kitwatch::ResultViewFactory keptFactory_;  // the factory the portal registered, put back after
 };
 
 using KitwatchQueryE2E = KitwatchE2E<::testing::TestWithParam<int>>;

@@ -33,9 +33,6 @@ class KitShortageE2E : public e2e::PortalE2E<Base> {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(this->openPortal());
     e2e::resetKitSession();
-    // The program's own view (another suite of the binary may have put a
-    // recording one in its place).
-    kitwatch::registerResultView();
     e2e::kitSession().messageSink = [this](const QString& m) { messages_ << m; };
   }
   void TearDown() override {

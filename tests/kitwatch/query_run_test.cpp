@@ -76,14 +76,10 @@ class QueryRun : public KitFixture {
           "(936001, 'KWQ1', 1, 'KW34P1', 8, '2026-06-10')"})
       exec(QString::fromUtf8(sql));
     session().messageSink = [this](const QString& m) { messages_ << m; };
-    keptFactory_ = kitwatch::setResultViewFactory([this](kitwatch::Session&) {
+    session().resultViewFactory = [this](kitwatch::Session&) {
       views_.push_back(std::make_unique<RecordingView>());
       return views_.back().get();
-    });
-  }
-  void TearDown() override {
-    kitwatch::setResultViewFactory(std::move(keptFactory_));
-    KitFixture::TearDown();
+    };
   }
 
   kitwatch::QueryInput input() const {
@@ -110,7 +106,6 @@ class QueryRun : public KitFixture {
 
   QStringList messages_;
   std::vector<std::unique_ptr<RecordingView>> views_;
-  kitwatch::ResultViewFactory keptFactory_;
   bool closed_ = false;
 };
 

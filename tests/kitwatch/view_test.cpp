@@ -445,6 +445,22 @@ class OrderingCommands final : public kitwatch::ShortageCommands {
   db::Connection& conn_;
 };
 
+// The commands of one call, over commands the test keeps for what they count.
+class ForwardingCommands final : public kitwatch::ShortageCommands {
+ public:
+  explicit ForwardingCommands(std::shared_ptr<kitwatch::ShortageCommands> to) : to_(std::move(to)) {}
+  bool MakeReservation(kitwatch::Session& s, const kitwatch::ShortageLists& lists, short& kind,
+                       QString& sErr) override {
+    return to_->MakeReservation(s, lists, kind, sErr);
+  }
+  void CreatePurchaseDoc(kitwatch::Session& s, const kitwatch::ShortageLists& lists, short& kind) override {
+    to_->CreatePurchaseDoc(s, lists, kind);
+  }
+
+ private:
+  std::shared_ptr<kitwatch::ShortageCommands> to_;
+};
+
 TEST_F(KitView, AfterAPurchaseDocumentTheRowShowsWhatIsStillShort) {
   exec(QStringLiteral("delete from Po_Podetails where POID between 934900 and 934999"));
   exec(QStringLiteral("delete from Po_Pomain where POID between 934900 and 934999"));
@@ -463,7 +479,7 @@ TEST_F(KitView, AfterAPurchaseDocumentTheRowShowsWhatIsStillShort) {
   v.ToolbarCommand(QStringLiteral("SltNone"));
   list.setTextMatrix(row, QStringLiteral("selcol"), QStringLiteral("Y"));
   auto commands = std::make_shared<OrderingCommands>(conn_);
-  kitwatch::setShortageCommands(commands);
+  session().shortageCommandsFactory = [commands] { return std::make_unique<ForwardingCommands>(commands); };
   struct Step {
     double quantity;
     QString shown;
@@ -475,7 +491,7 @@ TEST_F(KitView, AfterAPurchaseDocumentTheRowShowsWhatIsStillShort) {
     EXPECT_EQ(list.TextMatrix(row, QStringLiteral("JXQL")), s.shown);
     EXPECT_EQ(list.TextMatrix(row, QStringLiteral("selcol")), QStringLiteral("Y"));
   }
-  kitwatch::setShortageCommands(nullptr);
+  session().shortageCommandsFactory = nullptr;
   EXPECT_EQ(commands->made, 2);
   QStringList after;
   for (int r = 2; r < list.rows(); ++r)
@@ -642,15 +658,15 @@ TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
   kitwatch::frmQlzw_View2& v = open();
   QPointer<kitwatch::frmQlzw_View2> watched(&v);
   bool stillThereInside = false;
-  kitwatch::setViewQueryStarter([&](kitwatch::Session&) {
+  session().selectionRunner = [&] {
     int cancel = 1, mode = 1;
     watched->ExitForm(cancel, mode);
     EXPECT_EQ(cancel, 0);
     EXPECT_EQ(mode, 0);
     stillThereInside = !watched.isNull();
-  });
+  };
   v.ToolbarCommand(QStringLiteral("Query"));
-  kitwatch::setViewQueryStarter(nullptr);
+  session().selectionRunner = nullptr;
   EXPECT_TRUE(stillThereInside);
   ASSERT_FALSE(watched.isNull()) << "the view outlives its own command";
   EXPECT_EQ(first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),

@@ -119,6 +119,11 @@ BREACHES = [
     ('a static data member that is not const',
      {'src/lot/run/steps.h': '#pragma once\nclass Steps {\n public:\n  static inline int total = 0;\n};\n'},
      'src/lot/run/steps.h:4 keeps a mutable global'),
+    ('a word of a declaration that is no keyword, which would make a file that keeps state one of the forms',
+     {'src/lot/CMakeLists.txt': TREE['src/lot/CMakeLists.txt'].replace(
+         '  FORMS forms)', '  FORMS forms\n  STATEFUL run/cache.cpp)'),
+      'src/lot/run/cache.cpp': 'namespace lot {\nstd::map<QString, int> cache;\n}\n'},
+     'src/lot/CMakeLists.txt: wareside_component(lot) has no keyword STATEFUL'),
 ]
 
 
@@ -171,19 +176,6 @@ class CheckLayers(unittest.TestCase):
                 refused = (f'{rel}:1 includes <QWidget>' in out, f'{rel}:3 keeps a mutable global' in out)
                 self.assertEqual(refused, (window_free, window_free), out)
                 self.assertEqual(code, 1 if window_free else 0, out)
-
-    def test_a_stateful_file_is_shown_not_refused_and_refused_once_it_keeps_nothing(self):
-        tree = dict(TREE)
-        tree['src/lot/CMakeLists.txt'] = TREE['src/lot/CMakeLists.txt'].replace(
-            '  FORMS forms)', '  STATEFUL run/cache.cpp\n  FORMS forms)')
-        tree['src/lot/run/cache.cpp'] = 'namespace lot {\nstd::map<QString, int> cache;\n}\n'
-        code, out = run_checker(tree)
-        self.assertEqual(code, 0, out)
-        self.assertIn('awaited: src/lot/run/cache.cpp:2 keeps a mutable global', out)
-        tree['src/lot/run/cache.cpp'] = 'namespace lot {\nconst std::map<QString, int> cache;\n}\n'
-        code, out = run_checker(tree)
-        self.assertEqual(code, 1, out)
-        self.assertIn('src/lot/run/cache.cpp is listed as STATEFUL', out)
 
     def test_an_unordered_file_is_shown_not_refused(self):
         tree = dict(TREE)

@@ -601,8 +601,7 @@ bool MakeReservation(Session& s, clsQlReserv& reserv, const ShortageLists& lists
 }
 
 bool KitShortageCommands::MakeReservation(Session& s, const ShortageLists& lists, short& kind, QString& sErr) {
-  // The login of this call's session: the commands live as long as the
-  // process, the clerk who logged in first may long have logged off.
+  // The login of this call's session, whoever called these commands before.
   reserv_.setLogin(s.g_SysLogin);
   return kitwatch::MakeReservation(s, reserv_, lists, kind, sErr);
 }
@@ -611,6 +610,6 @@ void KitShortageCommands::CreatePurchaseDoc(Session& s, const ShortageLists& lis
   kitwatch::CreatePurchaseDoc(s, lists.components, kind);
 }
 
-void registerShortageCommands() { setShortageCommands(std::make_shared<KitShortageCommands>()); }
+std::unique_ptr<ShortageCommands> NewKitShortageCommands() { return std::make_unique<KitShortageCommands>(); }
 
 }  // namespace kitwatch

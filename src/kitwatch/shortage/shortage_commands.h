@@ -45,7 +45,7 @@ QStringList TickedComponentIds(Session& s, const ViewListCells& components, bool
 // the reason in sErr, nothing written.
 bool MakeReservation(Session& s, clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr);
 
-// The commands the view calls, over one reservation service.
+// The commands of one command of the view, over one reservation service.
 class KitShortageCommands final : public ShortageCommands {
  public:
   bool MakeReservation(Session& s, const ShortageLists& lists, short& kind, QString& sErr) override;
@@ -56,7 +56,8 @@ class KitShortageCommands final : public ShortageCommands {
   clsQlReserv reserv_;
 };
 
-// Registers KitShortageCommands as the view's shortage commands.
-void registerShortageCommands();
+// New KitShortageCommands: what the entry plugs into its session's seams
+// (Session::shortageCommandsFactory).
+std::unique_ptr<ShortageCommands> NewKitShortageCommands();
 
 }  // namespace kitwatch

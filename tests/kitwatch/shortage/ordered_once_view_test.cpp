@@ -55,11 +55,10 @@ class KitViewOrderedOnce : public ShortageFixture {
     s.messageSink = [this](const QString& m) { messages_ << m; };
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, soLine_.toInt(), 1, soLine_);
     exec(QStringLiteral("update %1 set cSoCode = 'KWSO1', socode = 'KWSO1'").arg(session().ProductDemandTable()));
-    kitwatch::registerShortageCommands();
+    session().shortageCommandsFactory = kitwatch::NewKitShortageCommands;
   }
   void TearDown() override {
     close();
-    kitwatch::setShortageCommands(nullptr);
     ShortageFixture::TearDown();
   }
   // A fresh query: the view made anew and loaded.

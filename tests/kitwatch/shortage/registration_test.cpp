@@ -1,5 +1,6 @@
 // Kitwatch registers itself whole: the entry class the portal creates by
-// name and the shortage commands its result view calls.
+// name, each entry with the result view and the shortage commands its view
+// calls.
 
 #include "kitwatch/registration.h"
 #include "kitwatch/cls_interface.h"
@@ -12,23 +13,24 @@
 
 namespace {
 
-TEST(KitwatchRegistration, RegistersTheEntryClassAndTheShortageCommands) {
+TEST(KitwatchRegistration, RegistersTheEntryClassWithItsViewAndShortageCommands) {
   const QString entry = QString::fromUtf16(kitwatch::kEntryClassName);
   const bool entryBefore = com::isRegistered(entry);
-  const std::shared_ptr<kitwatch::ShortageCommands> commandsBefore = kitwatch::shortageCommands();
-  const kitwatch::ResultViewFactory viewBefore = kitwatch::setResultViewFactory(nullptr);
-  kitwatch::setShortageCommands(nullptr);
   if (entryBefore) com::unregisterClass(entry);
 
   kitwatch::registerClasses();
   EXPECT_TRUE(com::isRegistered(entry));
-  EXPECT_NE(std::dynamic_pointer_cast<kitwatch::KitShortageCommands>(kitwatch::shortageCommands()), nullptr);
+  const auto made = com::create<kitwatch::clsInterface>(entry);
+  ASSERT_NE(made, nullptr);
+  kitwatch::Session& s = made->session();
+  using MakeView = kitwatch::KitResultView* (*)(kitwatch::Session&);
+  const MakeView* view = s.resultViewFactory.target<MakeView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(*view, &kitwatch::OpenResultView);
+  EXPECT_NE(dynamic_cast<kitwatch::KitShortageCommands*>(kitwatch::NewShortageCommands(s).get()), nullptr);
 
   // what the other tests of this binary found stays as it was
   if (!entryBefore) com::unregisterClass(entry);
-  kitwatch::setShortageCommands(commandsBefore);
-  kitwatch::setResultViewFactory(viewBefore);
-  kitwatch::setViewQueryStarter({});
 }
 
 }  // namespace

@@ -64,11 +64,6 @@ std::weak_ptr<Session>& reportSession() {
   return session;
 }
 
-std::function<void(Session&)>& viewQueryStarter() {
-  static std::function<void(Session&)> starter;
-  return starter;
-}
-
 }  // namespace
 
 // A list of the view as the shortage commands read it: the grid's own rows,
@@ -934,7 +929,7 @@ void frmQlzw_View2::PrintLists(const QString& action) {
 void frmQlzw_View2::reserve() {
   const short kind = reservationKind(run_.orderType);
   if (kind == 0) return;
-  const auto commands = shortageCommands();
+  const auto commands = NewShortageCommands(s);
   if (!commands) {
     s.ShowHostMessage(viewText(s, "Msg300"));
     return;
@@ -953,7 +948,7 @@ void frmQlzw_View2::reserve() {
 }
 
 void frmQlzw_View2::purchaseDocument(short kind) {
-  const auto commands = shortageCommands();
+  const auto commands = NewShortageCommands(s);
   if (!commands) {
     s.ShowHostMessage(viewText(s, "Msg300"));
     return;
@@ -968,12 +963,14 @@ void frmQlzw_View2::purchaseDocument(short kind) {
 }
 
 void frmQlzw_View2::startQuery() {
-  const auto& starter = viewQueryStarter();
-  if (!starter) {
+  // The selection again, as the entry shows it; a copy, as a runner may put
+  // another in the session's place while it runs.
+  const std::function<void()> runner = s.selectionRunner;
+  if (!runner) {
     s.ShowHostMessage(viewText(s, "Msg300"));
     return;
   }
-  starter(s);
+  runner();
 }
 
 void frmQlzw_View2::showHelp() {
@@ -1040,15 +1037,10 @@ void registerReportClasses() {
   registerReportClasses([] { return reportSession().lock(); });
 }
 
-void registerResultView() {
-  registerReportClasses();
-  setResultViewFactory([](Session& s) -> KitResultView* {
-    auto* view = new frmQlzw_View2(s);
-    view->Form_Load();
-    return view;
-  });
+KitResultView* OpenResultView(Session& s) {
+  auto* view = new frmQlzw_View2(s);
+  view->Form_Load();
+  return view;
 }
-
-void setViewQueryStarter(std::function<void(Session&)> starter) { viewQueryStarter() = std::move(starter); }
 
 }  // namespace kitwatch

@@ -187,19 +187,14 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   bool unloaded_ = false;
 };
 
-// Registers the view's factory with the query run (setResultViewFactory)
-// and the report data classes the host's report engine creates.
-void registerResultView();
+// A new view on the last query run of `s`, loaded: the one the entry plugs
+// into its session's seams (Session::resultViewFactory).
+KitResultView* OpenResultView(Session& s);
 // The report data classes, made on the session of the view that last opened
 // a report (setReportSession).
 void registerReportClasses();
 // The session the report classes are made on: a view names its own before it
 // opens a report.
 void setReportSession(std::weak_ptr<Session> session);
-
-// The view's "Query": starts a new order-type dialog and selection form.
-// The selection side registers it; without it the clerk is told the
-// command is not available.
-void setViewQueryStarter(std::function<void(Session&)> starter);
 
 }  // namespace kitwatch

@@ -504,7 +504,11 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                              "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
                              .arg(k.demandType)
                              .arg(k.lineKey);
-  const QString unlocked = QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
+  // What is left of it is worked out once in a row of its own, so that the
+  // locked total is read once per line rather than once for the test and
+  // again for the value.
+  const QString unlocked = QStringLiteral("(select case when x.v>0 then x.v else 0 end from (select %1-%2 as v) x)")
+                               .arg(k.openQuantity, locked);
   c_.Execute(
       QStringLiteral(
           "insert into %1 (RowSeq, %2, %3, %4, %5, SoType, SoDId, OpenQty, LJQty, GridRow, GridFree, PegKey) ")

@@ -397,12 +397,15 @@ void ReservationRun::createScratch(const PeggedOrderKind& k) {
           .arg(ReservSumTable(s), numbered(QStringLiteral("cfree"), freeText), stockColumns));
 }
 
-// The values bound, in batches of a hundred rows a statement.
+// The values bound, up to a thousand a statement: a list of a few hundred
+// ticked rows goes in one statement.
 void ReservationRun::insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
-  for (qsizetype from = 0; from < rows.size(); from += 100) {
+  if (rows.isEmpty()) return;
+  const qsizetype perStatement = std::max<qsizetype>(1, 1000 / std::max<qsizetype>(1, rows.first().size()));
+  for (qsizetype from = 0; from < rows.size(); from += perStatement) {
     QStringList marks;
     QVariantList values;
-    for (qsizetype i = from; i < std::min(rows.size(), from + 100); ++i) {
+    for (qsizetype i = from; i < std::min(rows.size(), from + perStatement); ++i) {
       QStringList one(rows[i].size(), QStringLiteral("?"));
       marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
       values << rows[i];
@@ -539,7 +542,8 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
     frees << QStringLiteral("isnull(cur.cFree%1,'')=isnull(b.").arg(i) + k.lineFree + QString::number(i) +
                  QStringLiteral(",'')");
   // Each line takes its whole open quantity while the free stock left after
-  // the earlier lines covers it, else what is left, never below 0.
+  // the earlier lines covers it, else what is left, never below 0; a line
+  // that takes nothing has no row.
   const QString free = QStringLiteral("b.GridFree");
   const QString share = QStringLiteral(
                             "(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
@@ -569,12 +573,12 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
           "ComG.cGroupCode=Com.cGroupCode ")
           .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
                QString::number(k.demandType), k.orderCode, k.lineSeq, share, m, values::sqlLiteral(s.g_SelWarehouse)) +
-      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
-                     "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
+      QStringLiteral(
+          "left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
+          "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7 where %9<>0")
           .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
                columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
-               frees.join(QStringLiteral(" and ")), m));
-  c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
+               frees.join(QStringLiteral(" and ")), m, share));
   // The sums hold one row per lock key (warehouse, item, stock row, batch,
   // vendor, demand and free items) with its quantities. Every row of the
   // list above is in the session's warehouse, without batch or vendor, for

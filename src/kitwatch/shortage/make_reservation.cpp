@@ -27,10 +27,12 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/account_text.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 #include <stdexcept>
@@ -426,11 +428,20 @@ void ReservationRun::pegged(short kind) {
   const PeggedOrderKind k = peggedKind(kind);
   dropScratch();
   const ViewListCells& products = lists_.products;
+  // An order's row names all its lines of the product: an order with two
+  // lines of it shows two rows, and ticked twice it is still one demand,
+  // taken in the place of its first row. Spread once per row, each of its
+  // material lines was locked once for every row.
   QList<QVariantList> orders;
+  QSet<QString> ordersTaken;
   for (int row = 1; row < products.Rows(); ++row) {
     if (!ticked(products, row)) continue;
-    orders << QVariantList{static_cast<int>(orders.size()) + 1, products.TextMatrix(row, QStringLiteral("cSoCode")),
-                           products.TextMatrix(row, QStringLiteral("cInvCode"))};
+    const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
+    const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
+    const QString key = values::accountTextKey(order) + QChar(0) + values::accountTextKey(product);
+    if (ordersTaken.contains(key)) continue;
+    ordersTaken.insert(key);
+    orders << QVariantList{static_cast<int>(orders.size()) + 1, order, product};
   }
   if (orders.isEmpty()) return;
   const QString rowsTable = ReservRowsTable(s);

@@ -111,8 +111,10 @@ bool clsQlReserv::SavePELockInfo(Session& s, db::Connection& o_conn, bool bReser
     setup.quantityPlaces = account->QuanDecDgt();
     setup.numberPlaces = account->NumDecDgt();
     setup.controlFormulaXml = formula ? formula->xml() : QString();
-    // The kept order quantities are brought up to date on every write.
-    setup.keepQuantityProcedure = QString::fromLatin1(reservation::kKeepQtySales);
+    // The locks are for material lines of production and outsourcing
+    // orders; the kept quantities of sales lines, which the sales procedure
+    // looks after, are not touched: no procedure, and no table built for one.
+    setup.keepQuantityProcedure.clear();
     // The reservation run sums its list per lock key and free items.
     setup.sumsGrouped = true;
     setup.texts = {userText(s, reservation::kSalesStockReserveKey), userText(s, reservation::kSalesStockReleaseKey),

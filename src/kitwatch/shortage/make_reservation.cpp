@@ -27,10 +27,12 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/account_text.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 #include <stdexcept>
@@ -84,6 +86,21 @@ QString columnList(const QString& alias, const QString& prefix, const QString& a
     out << c;
   }
   return out.join(QLatin1Char(','));
+}
+
+// The ten columns `prefix`1 ... `prefix`10, each followed by `after`.
+QString numbered(const QString& prefix, const QString& after = QString()) {
+  QStringList out;
+  for (int i = 1; i <= 10; ++i) out << prefix + QString::number(i) + after;
+  return out.join(QStringLiteral(", "));
+}
+
+// The bare names of a list of b's columns ("b.MoDId, b.ComponentId").
+QStringList bareColumns(const QString& columns) {
+  QStringList out;
+  for (const QString& column : columns.split(QStringLiteral(", ")))
+    out << column.mid(column.indexOf(QLatin1Char('.')) + 1);
+  return out;
 }
 
 // What differs between production and outsourcing orders: the material
@@ -164,6 +181,7 @@ class ReservationRun {
   void checkLineNeeds(const QString& idList);
   void lockMaterialLines(const PeggedOrderKind& k);
   void dropScratch();
+  void createScratch(const PeggedOrderKind& k);
   void spread(const PeggedOrderKind& k);
   void insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows);
   // The number in the first field of the first row; 0 for none.
@@ -346,12 +364,50 @@ void ReservationRun::dropScratch() {
                                                            .join(QStringLiteral(", ")));
 }
 
-// The values bound, in batches of a hundred rows a statement.
+// The run's work tables and the running total's index, made in one batch
+// before anything reads the account's tables: a table made later would have
+// every statement after it read the account's table descriptions again.
+// Their columns are typed as the statements that fill them type them.
+void ReservationRun::createScratch(const PeggedOrderKind& k) {
+  const QString freeText = QStringLiteral(" nvarchar(20) null");
+  const QString stockColumns = QStringLiteral(
+      "dvdate datetime null, dmdate datetime null, imassdate int null, cmassunit smallint null, "
+      "iexpiratdatecalcu int null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null");
+  const QString m = ReservModTable(s);
+  c_.Execute(
+      QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)\n"
+                     "create table %2 (GridRow int not null)\n")
+          .arg(ReservRowsTable(s), ReservGridTable(s)) +
+      QStringLiteral(
+          "create table %1 (RowSeq int null, %2 int null, %3 nvarchar(60) null, %4, %5, SoType smallint null, "
+          "SoDId nvarchar(40) null, OpenQty decimal(38,6) null, LJQty float null, GridRow int null, "
+          "GridFree float null, PegKey nvarchar(40) null)\n"
+          "create index IX_%1_GridRow on %1 (GridRow, RowSeq)\n")
+          .arg(m, k.lineKey, k.lineItem,
+               bareColumns(k.lineLinks).join(QStringLiteral(" int null, ")) + QStringLiteral(" int null"),
+               numbered(k.lineFree, freeText)) +
+      QStringLiteral(
+          "create table %1 (cWhCode nvarchar(10) null, itype int null, itemid int null, cInvCode nvarchar(60) "
+          "null, cbatch nvarchar(60) null, %2, %3, cvmivencode nvarchar(20) null, isotype int null, isodid "
+          "nvarchar(40) null, csocode nvarchar(30) null, isoseq int null, iquantity float null, inum float "
+          "null, denddate datetime null, RowSeq int null, GridRow int null, RowNo int identity(1,1) not null)\n")
+          .arg(ReservListTable(s), stockColumns, numbered(QStringLiteral("cFree"), freeText)) +
+      QStringLiteral(
+          "create table %1 (cwhcode nvarchar(10) null, cinvcode nvarchar(60) null, itemid int null, cbatch "
+          "nvarchar(60) null, cvmivencode nvarchar(20) null, isotype int null, isodid nvarchar(40) null, %2, "
+          "%3, iquantity float null, inum float null)")
+          .arg(ReservSumTable(s), numbered(QStringLiteral("cfree"), freeText), stockColumns));
+}
+
+// The values bound, up to a thousand a statement: a list of a few hundred
+// ticked rows goes in one statement.
 void ReservationRun::insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
-  for (qsizetype from = 0; from < rows.size(); from += 100) {
+  if (rows.isEmpty()) return;
+  const qsizetype perStatement = std::max<qsizetype>(1, 1000 / std::max<qsizetype>(1, rows.first().size()));
+  for (qsizetype from = 0; from < rows.size(); from += perStatement) {
     QStringList marks;
     QVariantList values;
-    for (qsizetype i = from; i < std::min(rows.size(), from + 100); ++i) {
+    for (qsizetype i = from; i < std::min(rows.size(), from + perStatement); ++i) {
       QStringList one(rows[i].size(), QStringLiteral("?"));
       marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
       values << rows[i];
@@ -372,21 +428,24 @@ void ReservationRun::pegged(short kind) {
   const PeggedOrderKind k = peggedKind(kind);
   dropScratch();
   const ViewListCells& products = lists_.products;
+  // An order's row names all its lines of the product: an order with two
+  // lines of it shows two rows, and ticked twice it is still one demand,
+  // taken in the place of its first row. Spread once per row, each of its
+  // material lines was locked once for every row.
   QList<QVariantList> orders;
+  QSet<QString> ordersTaken;
   for (int row = 1; row < products.Rows(); ++row) {
     if (!ticked(products, row)) continue;
-    orders << QVariantList{static_cast<int>(orders.size()) + 1, products.TextMatrix(row, QStringLiteral("cSoCode")),
-                           products.TextMatrix(row, QStringLiteral("cInvCode"))};
+    const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
+    const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
+    const QString key = values::accountTextKey(order) + QChar(0) + values::accountTextKey(product);
+    if (ordersTaken.contains(key)) continue;
+    ordersTaken.insert(key);
+    orders << QVariantList{static_cast<int>(orders.size()) + 1, order, product};
   }
   if (orders.isEmpty()) return;
   const QString rowsTable = ReservRowsTable(s);
-  // Both work tables are made before anything reads the account's tables:
-  // a table made later would have every statement after it read the
-  // account's table descriptions again.
-  c_.Execute(
-      QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
-          .arg(rowsTable));
-  c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable(s)));
+  createScratch(k);
   insertRows(rowsTable, QStringLiteral("RowSeq, cCode, cInvCode"), orders);
   const QString closedOrder =
       kind == kReserveOutsourcing
@@ -420,11 +479,9 @@ void ReservationRun::pegged(short kind) {
   lockMaterialLines(k);
   spread(k);
   // The orders given something are found once, not per order.
-  const int emptyRow = firstRow(
-      QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select b.RowSeq from %2 b inner join %3 l "
-                     "on l.isodid=b.PegKey and l.isotype=%4)")
-          .arg(rowsTable, ReservModTable(s), ReservListTable(s))
-          .arg(k.demandType));
+  const int emptyRow =
+      firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select l.RowSeq from %2 l)")
+                   .arg(rowsTable, ReservListTable(s)));
   // The first ticked order that fails decides: closed, or given nothing.
   if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuseClosed(s, closedOrders);
   if (emptyRow > 0) refuse(s, kNoReservDataKey);
@@ -433,10 +490,9 @@ void ReservationRun::pegged(short kind) {
   // The grid rows show what is left: each is lowered by everything the list
   // placed from it.
   c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
-                            "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
-                            "l.isodid=b.PegKey and l.isotype=%4 group by b.GridRow) p on g.autoid=p.GridRow")
-                 .arg(grid_, ReservModTable(s), ReservListTable(s))
-                 .arg(k.demandType));
+                            "l.GridRow, sum(l.iquantity) as placed from %2 l group by l.GridRow) p on "
+                            "g.autoid=p.GridRow")
+                 .arg(grid_, ReservListTable(s)));
   dropScratch();
 }
 
@@ -462,13 +518,20 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                              "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
                              .arg(k.demandType)
                              .arg(k.lineKey);
-  const QString unlocked = QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
+  // What is left of it is worked out once in a row of its own, so that the
+  // locked total is read once per line rather than once for the test and
+  // again for the value.
+  const QString unlocked = QStringLiteral("(select case when x.v>0 then x.v else 0 end from (select %1-%2 as v) x)")
+                               .arg(k.openQuantity, locked);
   c_.Execute(
+      QStringLiteral(
+          "insert into %1 (RowSeq, %2, %3, %4, %5, SoType, SoDId, OpenQty, LJQty, GridRow, GridFree, PegKey) ")
+          .arg(m, k.lineKey, k.lineItem, bareColumns(k.lineLinks).join(QStringLiteral(", ")), numbered(k.lineFree)) +
       QStringLiteral(
           "select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
           "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
-          "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
-          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
+          "from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
+          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked,
                ReservRowsTable(s), k.heads)
           .arg(k.orderLines, k.lines) +
       QStringLiteral(
@@ -481,7 +544,6 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).
-  c_.Execute(QStringLiteral("create index IX_%1_GridRow on %1 (GridRow, RowSeq)").arg(m));
   c_.Execute(
       QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
                      "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
@@ -491,14 +553,23 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
     frees << QStringLiteral("isnull(cur.cFree%1,'')=isnull(b.").arg(i) + k.lineFree + QString::number(i) +
                  QStringLiteral(",'')");
   // Each line takes its whole open quantity while the free stock left after
-  // the earlier lines covers it, else what is left, never below 0.
+  // the earlier lines covers it, else what is left, never below 0; a line
+  // that takes nothing has no row.
   const QString free = QStringLiteral("b.GridFree");
   const QString share = QStringLiteral(
                             "(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
                             "%1-b.LJQty end)")
                             .arg(free);
   // The warehouse is the session's, the same in every run: quoted into the text.
+  // Each row keeps its order's place in the list and the grid row it was
+  // placed from, so that what each order was given and what each grid row
+  // gave are read from the list alone.
   c_.Execute(
+      QStringLiteral(
+          "insert into %1 (cWhCode, itype, itemid, cInvCode, cbatch, dvdate, dmdate, iexpiratdatecalcu, "
+          "cexpirationdate, dexpirationdate, imassdate, cmassunit, %2, cvmivencode, isotype, isodid, csocode, isoseq, "
+          "iquantity, inum, denddate, RowSeq, GridRow) ")
+          .arg(l, numbered(QStringLiteral("cFree"))) +
       QStringLiteral(
           "select %9 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%1 as cInvCode, convert(nvarchar(60),null) as "
           "cbatch, "
@@ -507,31 +578,37 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
           "as imassdate, convert(smallint,null) as cmassunit, %2, convert(nvarchar(20),null) as cvmivencode, %3 as "
           "isotype, b.PegKey as isodid, mom.%4 as csocode, mod.%5 as isoseq, %6 as iquantity, case "
           "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %6/Com.iChangRate else null end as "
-          "inum, convert(datetime,null) as denddate into %7 from %8 b inner join Inventory inv on b.%1=inv.cInvCode "
+          "inum, convert(datetime,null) as denddate, b.RowSeq, b.GridRow from %8 b inner join Inventory inv on "
+          "b.%1=inv.cInvCode "
           "left join ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
           "ComG.cGroupCode=Com.cGroupCode ")
           .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
-               QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
-               values::sqlLiteral(s.g_SelWarehouse)) +
-      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
-                     "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
+               QString::number(k.demandType), k.orderCode, k.lineSeq, share, m, values::sqlLiteral(s.g_SelWarehouse)) +
+      QStringLiteral(
+          "left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
+          "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7 where %9<>0")
           .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
                columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
-               frees.join(QStringLiteral(" and ")), m));
-  c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
-  QStringList sumFrees, groupFrees;
-  for (int i = 1; i <= 10; ++i) {
-    sumFrees << QStringLiteral("isnull(cfree%1,'') as cfree%1").arg(i);
-    groupFrees << QStringLiteral("isnull(cfree%1,'')").arg(i);
-  }
-  c_.Execute(QStringLiteral(
-                 "select cwhcode,cinvcode,itemid,isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as cvmivencode,"
-                 "isnull(iSotype,0) as isotype,isnull(iSoDID,'') as isodid,%1,max(dvdate) as dvdate,max(dmdate) as "
-                 "dmdate,max(imassdate) as imassdate,max(cmassunit) as cmassunit,max(iExpiratDateCalcu) as "
-                 "iExpiratDateCalcu,max(cExpirationdate) as cExpirationdate,max(dexpirationdate) as dexpirationdate,"
-                 "sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum into %2 from %3 group by cwhcode,"
-                 "cinvcode,itemid,isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0),isnull(iSoDID,''),%4")
-                 .arg(sumFrees.join(QLatin1Char(',')), ReservSumTable(s), l, groupFrees.join(QLatin1Char(','))));
+               frees.join(QStringLiteral(" and ")), m, share));
+  // The sums hold one row per lock key (warehouse, item, stock row, batch,
+  // vendor, demand and free items) with its quantities. Every row of the
+  // list above is in the session's warehouse, without batch or vendor, for
+  // the kind's demand type, and its demand is one material line, which
+  // alone names the item and the free items: the stock row and the demand
+  // make the whole key. So the list is grouped on those two, and each
+  // group's first row gives the key's other columns, rather than grouping
+  // and aggregating every column of the key.
+  QStringList sumFrees;
+  for (int i = 1; i <= 10; ++i) sumFrees << QStringLiteral("isnull(l.cfree%1,'')").arg(i);
+  c_.Execute(
+      QStringLiteral(
+          "insert into %1 (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,%2,dvdate,dmdate,imassdate,"
+          "cmassunit,iExpiratDateCalcu,cExpirationdate,dexpirationdate,iquantity,inum) select l.cwhcode,l.cinvcode,"
+          "l.itemid,isnull(l.cbatch,''),isnull(l.cvmivencode,''),isnull(l.iSotype,0),isnull(l.iSoDID,''),%3,l.dvdate,"
+          "l.dmdate,l.imassdate,l.cmassunit,l.iExpiratDateCalcu,l.cExpirationdate,l.dexpirationdate,g.iquantity,g.inum "
+          "from (select min(RowNo) as RowNo,sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum from %4 "
+          "group by itemid,isnull(iSoDID,'')) g inner join %4 l on l.RowNo=g.RowNo")
+          .arg(ReservSumTable(s), numbered(QStringLiteral("cfree")), sumFrees.join(QLatin1Char(',')), l));
 }
 
 }  // namespace

@@ -107,6 +107,24 @@ TEST_F(KitReservation, TheNextOrderSpreadsOnlyWhatTheOneBeforeLeft) {
   EXPECT_EQ(freeShown(kA).toDouble(), 0.0);
 }
 
+// An order with two lines of the product shows a row for each; ticked
+// twice, it is one demand: each material line is locked once, and the grid
+// row is lowered by what was locked from it.
+TEST_F(KitReservation, AnOrderTickedInTwoRowsLocksEachLineOnce) {
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 200);
+  QString error;
+  ASSERT_TRUE(reserve(kitwatch::kReserveProduction, error)) << error.toStdString();
+  EXPECT_EQ(locks(), QStringLiteral("7|30\n7|50"));
+  EXPECT_EQ(stockOfA(), QStringLiteral("120|80"));
+  EXPECT_EQ(freeShown(kA).toDouble(), 120.0);
+}
+
 // A line locked in part before takes only its rest, whatever free stock the
 // grid shows; a line locked in full takes nothing, and an order locked in
 // full is told there is nothing to reserve.

@@ -128,6 +128,29 @@ TEST_P(MaterialOutBuilderTest, CheckBoxThreeAndTheDefaultDispatchType) {
   }
 }
 
+TEST_P(MaterialOutBuilderTest, ARunAsksForTheDefaultDispatchTypeOnceAndEachVoucherTakesIt) {
+  addOrderLine(mode(), kOrderLine, {});
+  addComponentLine(mode(), kComponent, {});
+  materialout::MaterialOutContext run = context(mode());
+  for (int voucher = 0; voucher < 3; ++voucher) {
+    SCOPED_TRACE(voucher);
+    if (voucher > 0) nextGroup();
+    addResult(mode(), kComponent, kOrderLine);
+    build(mode(), run);
+    EXPECT_EQ(headValue(QStringLiteral("crdcode")).toString(), QStringLiteral("R9"));
+    EXPECT_EQ(headValue(QStringLiteral("crdname")).toString(), QStringLiteral("scripted type"));
+  }
+  EXPECT_EQ(rdType_->asked.size(), 1);
+
+  // A new run asks again, and takes the answer of its own time.
+  rdType_->outCode = QStringLiteral("R8");
+  nextGroup();
+  addResult(mode(), kComponent, kOrderLine);
+  build(mode());
+  EXPECT_EQ(rdType_->asked.size(), 2);
+  EXPECT_EQ(headValue(QStringLiteral("crdcode")).toString(), QStringLiteral("R8"));
+}
+
 TEST_P(MaterialOutBuilderTest, TwoTickedOrderLinesGiveNoOrderQuantityAndTheFirstOnesDefines) {
   addOrderLine(mode(), kOrderLine, {});
   addOrderLine(mode(), kOrderLine2,

@@ -133,10 +133,10 @@ void MaterialOutBuilder::writeHeadClassification() {
 }
 
 void MaterialOutBuilder::writeDefaultDispatchType(const QString& busType) {
-  const std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
+  std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
   const bool useDefault = test([&] {
     const bool empty = nz(head(QStringLiteral("crdcode"))).toString().isEmpty();
-    const bool known = knowsDefaultTypes(service.get(), QStringLiteral("11"), busType);
+    const bool known = knowsDefaultTypes(service, QStringLiteral("11"), busType);
     return empty && known;
   });
   if (useDefault) {

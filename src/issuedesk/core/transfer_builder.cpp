@@ -120,10 +120,10 @@ void TransferBuilder::writeHead() {
 void TransferBuilder::writeTypes() {
   // The service is asked in every call; only an empty type takes its
   // default, each side on its own, and a type the line brought keeps its name.
-  const std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
+  std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
   auto empty = [&](const char* column) { return nz(head(QString::fromLatin1(column))).toString().isEmpty(); };
   const bool useDefaults = test([&] {
-    const bool known = knowsDefaultTypes(service.get(), QStringLiteral("12"), QString());
+    const bool known = knowsDefaultTypes(service, QStringLiteral("12"), QString());
     return known && (empty("cordcode") || empty("cirdcode"));
   });
   if (!useDefaults) return;

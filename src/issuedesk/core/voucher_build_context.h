@@ -29,6 +29,10 @@ namespace issuedesk {
 
 class frmRefer;
 
+namespace buildsteps {
+struct RunLookups;
+}  // namespace buildsteps
+
 struct VoucherBuildContext {
   int iMode = 0;                 // 0, 1 material-out; 2, 3 transfer
   QString issueDate;             // the issue-date box's text as typed
@@ -56,9 +60,16 @@ struct VoucherBuildContext {
   // by the run's first voucher (and its later ones for lines it lacks);
   // null before the first voucher.
   std::shared_ptr<QHash<qlonglong, QString>> rejectCodes;
+  // What the run's vouchers read of items, warehouses, prices and in/out
+  // types, kept for the run's later vouchers (voucher_builder_base.h); the
+  // context's copies share it. Null: each builder call keeps its own.
+  std::shared_ptr<buildsteps::RunLookups> lookups;
 };
 
 // The context of the refer form's mode, from the form and the session.
 VoucherBuildContext voucherBuildContext(frmRefer& form);
+
+// New lookups for a run (VoucherBuildContext::lookups).
+std::shared_ptr<buildsteps::RunLookups> newRunLookups();
 
 }  // namespace issuedesk

@@ -57,10 +57,10 @@ class StockRecordTables {
 };
 
 // The item loader's prices as the out-cost price asks for them, each answer
-// kept for as long as the object lives (a builder keeps one per voucher).
+// kept in `answers` (a builder hands the run's: see RunLookups).
 class LoaderPrices final : public lines::ItemPriceSource {
  public:
-  explicit LoaderPrices(hostapi::InventoryPst& loader) : loader_(loader) {}
+  LoaderPrices(hostapi::InventoryPst& loader, QHash<QString, QString>& answers) : loader_(loader), answers_(answers) {}
   QString GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode,
                             const QString& date) override;
   QString GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
@@ -72,7 +72,7 @@ class LoaderPrices final : public lines::ItemPriceSource {
   QString answer(const QStringList& question, Ask&& ask);
 
   hostapi::InventoryPst& loader_;
-  QHash<QString, QString> answers_;
+  QHash<QString, QString>& answers_;
 };
 
 // What the out-cost price reads of a loaded item.

@@ -32,6 +32,12 @@ std::size_t hashOf(std::string_view name) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+// The run's lookups the context brings, made for it when it brings none.
+RunLookups& runLookupsOf(VoucherBuildContext& context) {
+  if (!context.lookups) context.lookups = newRunLookups();
+  return *context.lookups;
+}
+
 }  // namespace
 
 // ---- row attributes ---------------------------------------------------------
@@ -65,7 +71,8 @@ const char* RowAttributes::find(std::string_view name) const {
 
 // ---- the builder ------------------------------------------------------------
 
-VoucherBuilderBase::VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext& context) : b_(build), ctx_(context) {
+VoucherBuilderBase::VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext& context)
+    : b_(build), ctx_(context), lookups_(runLookupsOf(context)) {
   if (!ctx_.helper) throw std::invalid_argument("A voucher builder needs the host helper.");
 }
 
@@ -228,19 +235,19 @@ void VoucherBuilderBase::fillBatchDates() {
 
 bool VoucherBuilderBase::loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item) {
   if (!itemLoader_) throw std::runtime_error("No item loader.");
-  const auto known = loadedItems_.constFind(code);
-  if (known != loadedItems_.constEnd()) {
+  const auto known = lookups_.items.constFind(code);
+  if (known != lookups_.items.constEnd()) {
     item = known->second;
     return known->first;
   }
   const bool loaded = onDatabase([&] { return itemLoader_->Load(code, item, 0, 0, QStringLiteral("W")); });
-  loadedItems_.insert(code, {loaded, item});
+  lookups_.items.insert(code, {loaded, item});
   return loaded;
 }
 
 buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
   if (!itemLoader_) throw std::runtime_error("No item loader.");
-  if (!prices_) prices_.emplace(*itemLoader_);
+  if (!prices_) prices_.emplace(*itemLoader_, lookups_.prices);
   return *prices_;
 }
 
@@ -258,25 +265,27 @@ bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
 }
 
 buildsupport::ItemPolicy VoucherBuilderBase::itemPolicy(const QString& itemCode) {
-  auto known = itemPolicies_.constFind(itemCode);
-  if (known == itemPolicies_.constEnd())
-    known =
-        itemPolicies_.insert(itemCode, onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
+  auto known = lookups_.itemPolicies.constFind(itemCode);
+  if (known == lookups_.itemPolicies.constEnd())
+    known = lookups_.itemPolicies.insert(itemCode,
+                                         onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
   return *known;
 }
 
 QString VoucherBuilderBase::unitGroupUnit(const QString& itemCode) {
-  auto known = unitGroupUnits_.constFind(itemCode);
-  if (known == unitGroupUnits_.constEnd())
-    known = unitGroupUnits_.insert(itemCode, onDatabase([&] { return lines::getComunitCode(b_.cnRun, itemCode); }));
+  auto known = lookups_.unitGroupUnits.constFind(itemCode);
+  if (known == lookups_.unitGroupUnits.constEnd())
+    known =
+        lookups_.unitGroupUnits.insert(itemCode, onDatabase([&] { return lines::getComunitCode(b_.cnRun, itemCode); }));
   return *known;
 }
 
 bool VoucherBuilderBase::proxyWarehouse(const QString& warehouseCode) {
-  auto known = proxyWarehouses_.constFind(warehouseCode);
-  if (known == proxyWarehouses_.constEnd()) {
+  auto known = lookups_.proxyWarehouses.constFind(warehouseCode);
+  if (known == lookups_.proxyWarehouses.constEnd()) {
     if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
-    known = proxyWarehouses_.insert(warehouseCode, onDatabase([&] { return ctx_.isProxyWarehouse(warehouseCode); }));
+    known = lookups_.proxyWarehouses.insert(warehouseCode,
+                                            onDatabase([&] { return ctx_.isProxyWarehouse(warehouseCode); }));
   }
   return *known;
 }
@@ -288,18 +297,31 @@ std::shared_ptr<hostapi::VouchRdType> VoucherBuilderBase::rdTypeService() {
   });
   step([&] {
     if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    // A rights list that cannot be read must not leave the types unrestricted.
-    service->setsVenAuth(onDatabase(
-        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
+    // A rights list that cannot be read must not leave the types
+    // unrestricted. The list is read once per run; a failed read is asked
+    // again by the next voucher.
+    if (!lookups_.rdTypeRights)
+      lookups_.rdTypeRights = onDatabase(
+          [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); });
+    service->setsVenAuth(*lookups_.rdTypeRights);
   });
   return service;
 }
 
-bool VoucherBuilderBase::knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType,
+bool VoucherBuilderBase::knowsDefaultTypes(std::shared_ptr<hostapi::VouchRdType>& service, const QString& voucherType,
                                            const QString& busType) {
   if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
+  const QString key = voucherType + QChar(0x1F) + busType;
+  const auto known = lookups_.defaultTypes.constFind(key);
+  if (known != lookups_.defaultTypes.constEnd()) {
+    service = known->second;
+    return known->first;
+  }
   const db::Connection account = ctx_.system->AccountConnection();
-  return onDatabase([&] { return service->GetRdtype(account, voucherType, busType); });
+  const bool found = onDatabase([&] { return service->GetRdtype(account, voucherType, busType); });
+  // Kept only from a service that holds the clerk's rights.
+  if (lookups_.rdTypeRights) lookups_.defaultTypes.insert(key, {found, service});
+  return found;
 }
 
 std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
@@ -312,14 +334,25 @@ std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hos
 
 }  // namespace issuedesk::buildsteps
 
+namespace issuedesk {
+
+std::shared_ptr<buildsteps::RunLookups> newRunLookups() { return std::make_shared<buildsteps::RunLookups>(); }
+
+}  // namespace issuedesk
+
 namespace issuedesk::buildsteps {
 
 void VoucherBuilderBase::readWarehouseValueStyle(const QString& warehouseCode, QString& style) {
   if (!warehouseLoader_) throw std::runtime_error("No warehouse loader.");
-  std::shared_ptr<hostapi::WareHouse> warehouse;
-  QString why;
-  onDatabase([&] { return warehouseLoader_->Load(warehouseCode, warehouse, 0, 0, why); });
-  if (warehouse) style = warehouse->cWhValueStyle();
+  auto known = lookups_.warehouseStyles.constFind(warehouseCode);
+  if (known == lookups_.warehouseStyles.constEnd()) {
+    std::shared_ptr<hostapi::WareHouse> warehouse;
+    QString why;
+    onDatabase([&] { return warehouseLoader_->Load(warehouseCode, warehouse, 0, 0, why); });
+    known = lookups_.warehouseStyles.insert(
+        warehouseCode, warehouse ? std::optional<QString>(warehouse->cWhValueStyle()) : std::nullopt);
+  }
+  if (*known) style = **known;
 }
 
 }  // namespace issuedesk::buildsteps

@@ -59,6 +59,26 @@ class RowAttributes {
   std::vector<Slot> slots_;  // open addressing, the size a power of two
 };
 
+// What a run's builder calls read of the account, kept for the run's later
+// vouchers: each is read once per run instead of once per voucher. The run
+// writes nothing of what is kept here: items, unit groups, warehouses and
+// in/out types stand still under it, and the prices are read on the login's
+// own connection, outside the run's transaction, which shows none of the
+// run's writes before its commit. A failed read keeps nothing: the next
+// line or voucher asks again.
+struct RunLookups {
+  QHash<QString, buildsupport::ItemPolicy> itemPolicies;
+  QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> items;  // Load's answer and item
+  QHash<QString, QString> prices;                                              // LoaderPrices' answers
+  QHash<QString, QString> unitGroupUnits;
+  QHash<QString, bool> proxyWarehouses;
+  QHash<QString, std::optional<QString>> warehouseStyles;  // nullopt: no such warehouse
+  std::optional<QString> rdTypeRights;                     // the clerk's rights to in/out types
+  // The in/out-type service that answered for a voucher type and business
+  // type (joined by a unit separator), and its answer.
+  QHash<QString, std::pair<bool, std::shared_ptr<hostapi::VouchRdType>>> defaultTypes;
+};
+
 class VoucherBuilderBase {
  protected:
   // Throws std::invalid_argument without the host helper.
@@ -125,9 +145,11 @@ class VoucherBuilderBase {
   std::shared_ptr<hostapi::VouchRdType> rdTypeService();
   // Whether the service knows the default in/out types of a voucher of
   // `voucherType` ("11", "12"; for `busType`), which it then holds; read on
-  // the account's connection. Throws std::runtime_error without the service
-  // or the login, for a test to take its guarded branch.
-  bool knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType, const QString& busType);
+  // the account's connection once per run: a later voucher's `service` is
+  // replaced by the one that answered first. Throws std::runtime_error
+  // without the service or the login, for a test to take its guarded branch.
+  bool knowsDefaultTypes(std::shared_ptr<hostapi::VouchRdType>& service, const QString& voucherType,
+                         const QString& busType);
   // A step's value read of the service; throws without it.
   static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                             QString (hostapi::VouchRdType::*member)() const);
@@ -143,9 +165,8 @@ class VoucherBuilderBase {
   const std::vector<NumberedName>& numberedNames(const char* target, const char* source, int from, int to);
 
   // The item loader's item of that code into `item`; Load's answer.
-  // Items and their prices stand still while a voucher is built (the run
-  // writes only when it saves one): each item is loaded, and each price
-  // asked for, once per voucher. Errors are not kept: the next line asks again.
+  // Each item is loaded, and each price asked for, once per run (RunLookups).
+  // Errors are not kept: the next line asks again.
   bool loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item);
   buildsupport::LoaderPrices& loaderPrices();
   // What the out-cost price reads of the account (ctx_.account, which the
@@ -197,12 +218,9 @@ class VoucherBuilderBase {
   };
   mutable FieldsInOrder<QString, TextHash> lineFields_;        // of b_.rsBody
   mutable FieldsInOrder<std::string, NameHash> resultFields_;  // of b_.rsResult
-  QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
-  QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
+  RunLookups& lookups_;  // the run's (ctx_.lookups), made here when the context brings none
   std::optional<buildsupport::LoaderPrices> prices_;
   std::optional<lines::PriceOptions> priceOptions_;
-  QHash<QString, QString> unitGroupUnits_;
-  QHash<QString, bool> proxyWarehouses_;
   struct NumberedRun {
     struct Name {
       const char* given;  // the text it was asked by

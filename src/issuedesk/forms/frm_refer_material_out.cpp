@@ -59,6 +59,8 @@ VoucherBuildContext voucherBuildContext(frmRefer& form) {
   context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);
   context.makeRdType = factory<hostapi::VouchRdType>(hostapi::kVouchRdTypeClassName);
   context.makeVoucherHelper = factory<hostapi::VoucherHelper>(hostapi::kVoucherHelperClassName);
+  // Each voucher's builder takes a copy of the context: the copies share the run's lookups.
+  context.lookups = newRunLookups();
   return context;
 }
 

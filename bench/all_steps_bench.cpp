@@ -12,7 +12,11 @@
 //  - the button: the same run and the reload of the demand and stock grids
 //    after it, through the form.
 //
-// Both are timed by the wall clock (the server's and the disk's work count).
+// Both are timed by the wall clock (the server's and the disk's work count)
+// and judged by it; the thread's CPU time of each is printed beside it.
+// --scale=101 --lines=0 is the clerk's 100,817 lines over a site's stock
+// (stock and items grow with the account's scale), where --lines copies its
+// lines over the scale's stock.
 // The workbench's window is shown at 1280x800, as the clerk has it (--shown=0:
 // not shown, so that the grids neither lay out nor paint).
 // The goal is the button within --limit times the run alone (1.5 by default);
@@ -118,16 +122,23 @@ int main(int argc, char** argv) {
     Bench b(server, scale, lines, shown, gui);
     std::printf("on %s: %lld lines listed and ticked (account made and opened in %.1f s)\n", b.account.engine(),
                 b.listed, benchsupport::wallSeconds() - t0);
-    std::vector<double> alone, pressed;
+    std::vector<double> alone, pressed, aloneCpu, pressedCpu;
     for (int r = 0; r < runs; ++r) {
-      double t = benchsupport::wallSeconds();
+      double t = benchsupport::wallSeconds(), c = benchsupport::cpuSeconds();
       b.runAlone();
       alone.push_back(benchsupport::wallSeconds() - t);
+      aloneCpu.push_back(benchsupport::cpuSeconds() - c);
       t = benchsupport::wallSeconds();
+      c = benchsupport::cpuSeconds();
       b.button();
       pressed.push_back(benchsupport::wallSeconds() - t);
-      std::printf("turn %d: run alone %.2f s, all-steps button %.2f s\n", r + 1, alone.back(), pressed.back());
+      pressedCpu.push_back(benchsupport::cpuSeconds() - c);
+      std::printf("turn %d: run alone %.2f s (CPU %.2f s), all-steps button %.2f s (CPU %.2f s)\n", r + 1, alone.back(),
+                  aloneCpu.back(), pressed.back(), pressedCpu.back());
     }
+    std::printf("thread CPU, medians: run alone %.2f s, all-steps button %.2f s: %.2f times (printed, not judged)\n",
+                benchsupport::median(aloneCpu), benchsupport::median(pressedCpu),
+                benchsupport::median(pressedCpu) / benchsupport::median(aloneCpu));
     const long long demand = count(b.conn, b.source->ReservInvTable());
     const long long stock = count(b.conn, b.source->ReservResultTable());
     const int midRows = b.form->grid(QStringLiteral("ListMid")).rows() - 1;

@@ -656,6 +656,8 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
   for (int r = 0; r < runs; ++r) {
     auto s = size.open(kind);
     auto stages = s->stages();  // run, allocation, save, release list, release fill, release save
+    const QString heldRows = QStringLiteral("isnull(isotype,0) <> 0 and iQuantity > 0");
+    const long long before = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
     auto timed = [&](Size& on, int k) {
       const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
       if (r + 1 == runs) {
@@ -672,18 +674,20 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
     stages[1].second();
     stages[2].second();
     const double saveWall = benchsupport::wallSeconds() - w0;
-    const long long held =
-        count(s->conn, QStringLiteral("CurrentStock"), QStringLiteral("isnull(isotype,0) <> 0 and iQuantity > 0"));
+    const long long held = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
     timed(*s, 1);
     {
       auto again = size.open(kind);
       timed(*again, 2);
     }
     for (std::size_t k = 3; k < stages.size(); ++k) stages[k].second();
-    std::printf("turn %d: allocation and save %.2f s, %lld stock rows held;", r + 1, saveWall, held);
+    std::printf(
+        "turn %d: allocation and save %.2f s, stock rows held %lld before, %lld after the save, %lld after "
+        "the release;",
+        r + 1, saveWall, before, held, count(s->conn, QStringLiteral("CurrentStock"), heldRows));
     for (int k = 0; k < 3; ++k)
       std::printf(" %s %.2f s (CPU %.2f s)%s", names[k], wall[k].back(), cpu[k].back(), k < 2 ? "," : "\n");
-    if (r == 0) check(held > 0, "the save held no stock row");
+    if (r == 0) check(held > before, "the save held no stock row");
   }
   std::printf("%lld lines, medians of %d (wall clock, thread CPU):\n", size.lines, runs);
   const double firstWall = benchsupport::median(wall[0]), firstCpu = benchsupport::median(cpu[0]);

@@ -639,8 +639,9 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
 // turn's runs also list their statements by the thread's CPU time in SQLite.
 inline int afterSave(const Kind& kind, const QString& server, int scale, int runs, double limit, bool statements,
                      benchsupport::FormBench& gui) {
-  if (statements && server.isEmpty()) statementprofile::watch();
   const bool onServer = !server.isEmpty();
+  const bool profiled = statements && !onServer;
+  if (profiled) statementprofile::watch();
   ScaledSize size(kind, server, scale);
   std::printf("on %s: a demo account of scale %d, %lld reservable lines\n", size.account->account.engine(), scale,
               size.lines);
@@ -660,7 +661,7 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
     const long long before = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
     auto timed = [&](Size& on, int k) {
       const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
-      if (r + 1 == runs) {
+      if (profiled && r + 1 == runs) {
         std::printf("%s, its statements:\n", names[k]);
         statementprofile::profiled([&] { on.run(); }, 12);
       } else {

@@ -630,13 +630,16 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
 // automatic allocation, the save of every line, the run again in the same
 // workbench and the run in a second workbench opened afresh over the same
 // lines (as the clerk comes back to the orders later), then the release
-// list, its fill and its save, which give back what the save took. The
-// runs are timed by the wall clock and the thread's CPU time and taken by
-// their medians; fails when either run after the save takes more than
-// `limit` times the first run (1.2 by default) by the wall clock on a
-// server, by the thread's CPU time on SQLite (the wall clock printed beside
-// it), or when the save held no stock. With `statements` (SQLite) the last
-// turn's runs also list their statements by the thread's CPU time in SQLite.
+// list, its fill and its save, which give back what the save took (the
+// demo's orders hold stock of their own before the first turn, which its
+// release gives back too: the later turns start from stock that nothing of
+// theirs holds). The runs are timed by the wall clock and the thread's CPU
+// time and taken by their medians; fails when either run after the save
+// takes more than `limit` times the first run (1.2 by default) by the wall
+// clock on a server, by the thread's CPU time on SQLite (the wall clock
+// printed beside it), or when the save held no stock. With `statements`
+// (SQLite) the last turn's runs also list their statements by the thread's
+// CPU time in SQLite.
 inline int afterSave(const Kind& kind, const QString& server, int scale, int runs, double limit, bool statements,
                      benchsupport::FormBench& gui) {
   const bool onServer = !server.isEmpty();
@@ -709,6 +712,9 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
 // The program: --orders=N, --lines=L, --runs=R, --limit=X, --parts and the
 // server options, as each bench's head comment tells.
 inline int benchMain(int argc, char** argv, const Kind& kind) {
+  // A line at a time: the long runs print as they go, and what was printed
+  // stays when a run is stopped.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   benchsupport::FormBench gui(argv);
   std::vector<char*> args(argv, argv + argc);
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", kind.defaultOrders));

@@ -58,6 +58,17 @@
 // clock): it fails when the largest takes a minute or more, or when a size
 // takes more than 1.1 times its share of lines in time against the one
 // before.
+// --after-save instead runs over every reservable line of a demo account of
+// --scale S (101 by default), --runs turns (3 by default), each on a
+// workbench opened afresh: the first run, automatic allocation, the save of
+// every line and the run again, then the release list, fill and save that
+// give the stock back. It prints both runs by the wall clock and the
+// thread's CPU time, and fails when the run after the save takes more than
+// 1.2 times the first by their medians (--limit=X changes the 1.2; thread
+// CPU on SQLite, wall clock on a server). Its baseline is the first run of
+// the same workbench over the same stock, before anything was reserved.
+// --statements (SQLite) lists the last turn's two runs' statements by the
+// thread's CPU time in SQLite (statement_profile.h).
 // Only --cycle-growth is among CI's timed checks.
 
 #include "reserve_bench_common.h"

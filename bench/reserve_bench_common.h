@@ -12,6 +12,7 @@
 #include "bench_support.h"
 #include "row_writes.h"
 #include "server_database.h"
+#include "statement_profile.h"
 
 #include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
@@ -622,9 +623,98 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   return benchsupport::summary(passed, failed);
 }
 
+// A run over stock that a save of every line reserved, against the first
+// run over the same stock before it: over every reservable line of a demo
+// account of `scale` (101 by default: about 100,000 lines), in `runs`
+// turns, each on a workbench opened afresh: the first run (all steps),
+// automatic allocation, the save of every line, the run again in the same
+// workbench and the run in a second workbench opened afresh over the same
+// lines (as the clerk comes back to the orders later), then the release
+// list, its fill and its save, which give back what the save took (the
+// demo's orders hold stock of their own before the first turn, which its
+// release gives back too: the later turns start from stock that nothing of
+// theirs holds). The runs are timed by the wall clock and the thread's CPU
+// time and taken by their medians; fails when either run after the save
+// takes more than `limit` times the first run (1.2 by default) by the wall
+// clock on a server, by the thread's CPU time on SQLite (the wall clock
+// printed beside it), or when the save held no stock. With `statements`
+// (SQLite) the last turn's runs also list their statements by the thread's
+// CPU time in SQLite.
+inline int afterSave(const Kind& kind, const QString& server, int scale, int runs, double limit, bool statements,
+                     benchsupport::FormBench& gui) {
+  const bool onServer = !server.isEmpty();
+  const bool profiled = statements && !onServer;
+  if (profiled) statementprofile::watch();
+  ScaledSize size(kind, server, scale);
+  std::printf("on %s: a demo account of scale %d, %lld reservable lines\n", size.account->account.engine(), scale,
+              size.lines);
+  // wall[k] and cpu[k] over the turns: k = 0 the first run, 1 the run again
+  // in the same workbench, 2 the run in a workbench opened after the save.
+  const char* names[3] = {"first run", "run after the save", "run in a workbench opened after the save"};
+  std::vector<double> wall[3], cpu[3];
+  int failed = 0, passed = 0;
+  auto check = [&](bool ok, const std::string& what) {
+    if (!ok) std::printf("FAILED: %s\n", what.c_str());
+    (ok ? passed : failed)++;
+  };
+  for (int r = 0; r < runs; ++r) {
+    auto s = size.open(kind);
+    auto stages = s->stages();  // run, allocation, save, release list, release fill, release save
+    const QString heldRows = QStringLiteral("isnull(isotype,0) <> 0 and iQuantity > 0");
+    const long long before = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
+    auto timed = [&](Size& on, int k) {
+      const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
+      if (profiled && r + 1 == runs) {
+        std::printf("%s, its statements:\n", names[k]);
+        statementprofile::profiled([&] { on.run(); }, 12);
+      } else {
+        on.run();
+      }
+      cpu[k].push_back(benchsupport::cpuSeconds() - c0);
+      wall[k].push_back(benchsupport::wallSeconds() - w0);
+    };
+    timed(*s, 0);
+    const double w0 = benchsupport::wallSeconds();
+    stages[1].second();
+    stages[2].second();
+    const double saveWall = benchsupport::wallSeconds() - w0;
+    const long long held = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
+    timed(*s, 1);
+    {
+      auto again = size.open(kind);
+      timed(*again, 2);
+    }
+    for (std::size_t k = 3; k < stages.size(); ++k) stages[k].second();
+    std::printf(
+        "turn %d: allocation and save %.2f s, stock rows held %lld before, %lld after the save, %lld after "
+        "the release;",
+        r + 1, saveWall, before, held, count(s->conn, QStringLiteral("CurrentStock"), heldRows));
+    for (int k = 0; k < 3; ++k)
+      std::printf(" %s %.2f s (CPU %.2f s)%s", names[k], wall[k].back(), cpu[k].back(), k < 2 ? "," : "\n");
+    if (r == 0) check(held > before, "the save held no stock row");
+  }
+  std::printf("%lld lines, medians of %d (wall clock, thread CPU):\n", size.lines, runs);
+  const double firstWall = benchsupport::median(wall[0]), firstCpu = benchsupport::median(cpu[0]);
+  for (int k = 0; k < 3; ++k) {
+    const double w = benchsupport::median(wall[k]), c = benchsupport::median(cpu[k]);
+    std::printf("  %-42s %8.2f s %8.2f s   %.2f and %.2f times the first\n", names[k], w, c, w / firstWall,
+                c / firstCpu);
+    if (k == 0) continue;
+    const double judged = onServer ? w / firstWall : c / firstCpu;
+    check(judged <= limit, std::string("the ") + names[k] + " took " + std::to_string(judged) + " times the first (" +
+                               (onServer ? "wall clock" : "thread CPU") + ", limit " + std::to_string(limit) + ")");
+  }
+  check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
+        "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
+  return benchsupport::summary(passed, failed);
+}
+
 // The program: --orders=N, --lines=L, --runs=R, --limit=X, --parts and the
 // server options, as each bench's head comment tells.
 inline int benchMain(int argc, char** argv, const Kind& kind) {
+  // A line at a time: the long runs print as they go, and what was printed
+  // stays when a run is stopped.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   benchsupport::FormBench gui(argv);
   std::vector<char*> args(argv, argv + argc);
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", kind.defaultOrders));
@@ -639,6 +729,8 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   const bool writes = benchmain::flagOption(args, "--writes");
   const bool large = benchmain::flagOption(args, "--large");
   const bool growth = benchmain::flagOption(args, "--cycle-growth");
+  const bool saved = benchmain::flagOption(args, "--after-save");
+  const bool statements = benchmain::flagOption(args, "--statements");
   const int scale = std::max(1, benchmain::intOption(args, "--scale=", 101));
   const int cycleLines = std::max(1, benchmain::intOption(args, "--cycle-lines=", 2000));
   QString server;
@@ -657,14 +749,22 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
     }
     return result;
   }
-  if ((growth || large) && !kind.linesPerOrder) {
-    std::printf("--cycle-growth and --large take accounts whose scale adds the kind's orders: not %s\n",
+  if ((growth || large || saved) && !kind.linesPerOrder) {
+    std::printf("--cycle-growth, --large and --after-save take accounts whose scale adds the kind's orders: not %s\n",
                 kind.ordersName);
     return 2;
   }
   if (growth) {
     try {
       result = cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 4.6, gui);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
+  if (saved) {
+    try {
+      result = afterSave(kind, server, scale, runsGiven > 0 ? runsGiven : 3, limitText ? limit : 1.2, statements, gui);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

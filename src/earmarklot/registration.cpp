@@ -2,6 +2,7 @@
 
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/demo/demo_column_sets.h"
+#include "earmarklot/demo/demo_export_orders.h"
 #include "earmarklot/demo/demo_workbench.h"
 #include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
@@ -24,6 +25,13 @@ void registerDemo() {
   hostapi::registerDemoBuilder({QStringLiteral("workbenchPrintLayout"),
                                 {QStringLiteral("users"), QStringLiteral("reservationWarehouses")},
                                 [](const Context& x) { addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }});
+  // With items of their own, after the issue cases, the transfers and the
+  // references: those cases see none of it.
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("exportOrders"),
+       {QStringLiteral("stockSearch"), QStringLiteral("transfers"), QStringLiteral("voucherSetup"),
+        QStringLiteral("resultLines"), QStringLiteral("references")},
+       [](const Context& x) { addDemoExportOrders(x.account, x.today); }});
 }
 
 }  // namespace earmarklot

@@ -7,7 +7,8 @@ namespace earmarklot {
 void registerClasses();
 
 // Registers Earmarklot's demo builders: what the reservation workbench keeps
-// per user; and the default column sets of the workbench's lists.
+// per user and the export orders; and the default column sets of the
+// workbench's lists.
 void registerDemo();
 
 }  // namespace earmarklot

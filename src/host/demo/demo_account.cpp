@@ -7,7 +7,6 @@
 #include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_reservation.h"
-#include "host/demo/demo_sql.h"
 #include "host/services/account/account.h"
 #include "host/services/account/account_admin.h"
 #include "host/services/account/file_access.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The builders of the demo account's data beyond the generated master data,
-// orders and stock: each adds one area's cases (column sets, users, the
-// issue cases, export orders, barcodes ...). The builder's type is the
+// orders and stock: each adds one area's cases (column sets, captions,
+// users, and the components' own cases). The builder's type is the
 // host's contract (hostapi/demo_builder.h): a component registers its own
 // from its registerDemo(), which the program's registration calls
 // (host::registerDemos, apps/wareside), and the host's are in its table

@@ -21,13 +21,14 @@
 #include <QString>
 #include <functional>
 
+#include "common/demo/demo_sql.h"
 #include "platform/db/fwd.h"
 
 namespace host {
 
 // The demo clerk's name, as the account's users list it and as the records
 // a clerk saves name their maker.
-inline constexpr char kDemoClerkName[] = "演示管理员";
+using ::demo::kDemoClerkName;
 
 struct DemoOptions {
   // Multiplies the orders (20 production and 10 outsourcing orders at scale

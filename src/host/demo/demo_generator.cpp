@@ -1,12 +1,12 @@
 // The demo data generator: master data from the catalogue, then orders and
 // stock drawn from fixed-seed random numbers, all inside one transaction.
 
-#include "host/demo/demo_catalog.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_random.h"
+#include "common/demo/demo_sql.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_random.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_serial_archive.h"
-#include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
 #include "platform/values/values.h"

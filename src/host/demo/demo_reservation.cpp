@@ -2,8 +2,8 @@
 
 #include "host/demo/demo_reservation.h"
 
+#include "common/demo/demo_sql.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -8,7 +8,7 @@
 // Run by the generator after the stock, inside its transaction: it reads
 // the special-order lines and the stock the generator wrote.
 
-#include "host/demo/demo_catalog.h"
+#include "common/demo/demo_catalog.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +18,8 @@
 #include "platform/db/fwd.h"
 
 namespace host::demo {
+
+using namespace ::demo;
 
 // A part: an item with the free items it is stocked and used with.
 struct DemoPart {
@@ -41,10 +43,5 @@ struct ReservationDemoInput {
 };
 
 void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in);
-
-// The code pattern (a LIKE pattern) of the production orders made for
-// linking sales-order lines; later demo cases that change a production
-// order take none of these, which the link's cases rely on as written.
-inline constexpr char kLinkCaseProductionOrders[] = "MOSR%";
 
 }  // namespace host::demo

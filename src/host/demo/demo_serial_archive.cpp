@@ -1,7 +1,7 @@
 #include "host/demo/demo_serial_archive.h"
 
+#include "common/demo/demo_sql.h"
 #include "host/db/account/sql_util.h"
-#include "host/demo/demo_sql.h"
 #include "platform/sys/system.h"
 
 #include <QDateTime>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace host::demo {
+
+using namespace ::demo;
 
 namespace {
 

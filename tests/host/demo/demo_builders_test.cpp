@@ -30,8 +30,7 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
   const QStringList table = namesOf(builders);
-  EXPECT_EQ(table, (QStringList{"columnSets", "captions", "users", "transfers", "voucherSetup", "references",
-                                "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
+  EXPECT_EQ(table, (QStringList{"columnSets", "captions", "users"}));
   QStringList hostsInTheRun;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (table.contains(name)) hostsInTheRun << name;

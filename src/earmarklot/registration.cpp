@@ -3,6 +3,7 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/demo/demo_column_sets.h"
 #include "earmarklot/demo/demo_export_orders.h"
+#include "earmarklot/demo/demo_reservation.h"
 #include "earmarklot/demo/demo_workbench.h"
 #include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
@@ -17,6 +18,12 @@ void registerClasses() {
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
+  // The sales side, in the generator's transaction right after its stock,
+  // which it reads (the special-order lines, the stock it keeps).
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("salesReservation"), {QStringLiteral("generator")}, [](const Context& x) {
+         addDemoSalesReservation(x.account, x.today, x.scale, x.extraSalesOrderLines);
+       }});
   // Once the demo user is there; right after the host's voucher set-up,
   // where they have always been written (the ids follow the order).
   hostapi::registerDemoBuilder({QStringLiteral("reservationWarehouses"),

@@ -1,7 +1,9 @@
 #include "serialbook/registration.h"
 
+#include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
 #include "serialbook/cls_sn_archives.h"
+#include "serialbook/demo/demo_serial_archive.h"
 
 namespace serialbook {
 
@@ -10,6 +12,15 @@ void registerClasses() {
   com::registerClassOnce(entry, [] { return std::make_shared<clsSNArchives>(); });
   const QString dmo = QString::fromUtf16(kDmoClassName);
   com::registerClassOnce(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
+}
+
+void registerDemo() {
+  // In the generator's transaction, right after the sales side, where it
+  // has always been made (the ids follow the order).
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("serialArchive"),
+       {QStringLiteral("generator"), QStringLiteral("salesReservation")},
+       [](const hostapi::DemoBuildContext& x) { writeSerialArchiveDemo(x.account, x.today); }});
 }
 
 }  // namespace serialbook

@@ -16,6 +16,9 @@ using Context = DemoBuildContext;
 
 const std::vector<DemoBuilder>& hostDemoBuilders() {
   static const std::vector<DemoBuilder> builders = {
+      // Written in one transaction with those that come right after it
+      // (generateDemoData), before the column sets.
+      {QStringLiteral("generator"), {}, [](const Context& x) { writeGeneratedDemoData(x); }},
       {QStringLiteral("columnSets"),
        {},
        [](const Context& x) {
@@ -48,6 +51,28 @@ void registerDemoBuilder(DemoBuilder builder) {
 
 std::vector<DemoBuilder> demoBuilders() {
   return placeDemoBuilders(hostDemoBuilders(), hostapi::registeredDemoBuilders());
+}
+
+namespace {
+
+// Where the builders after the generator's transaction begin: at the column
+// sets, the host's first builder of its own account data.
+std::vector<DemoBuilder>::const_iterator accountBuildersIn(const std::vector<DemoBuilder>& ordered) {
+  for (auto it = ordered.begin(); it != ordered.end(); ++it)
+    if (it->name == QLatin1String("columnSets")) return it;
+  return ordered.end();
+}
+
+}  // namespace
+
+std::vector<DemoBuilder> generatorDemoBuilders() {
+  const std::vector<DemoBuilder> ordered = orderDemoBuilders(demoBuilders());
+  return std::vector<DemoBuilder>(ordered.begin(), accountBuildersIn(ordered));
+}
+
+std::vector<DemoBuilder> accountDemoBuilders() {
+  const std::vector<DemoBuilder> ordered = orderDemoBuilders(demoBuilders());
+  return std::vector<DemoBuilder>(accountBuildersIn(ordered), ordered.end());
 }
 
 std::vector<DemoBuilder> placeDemoBuilders(const std::vector<DemoBuilder>& host,

@@ -49,6 +49,12 @@ struct DemoOptions {
 
 inline constexpr int kSalesLinesPerScaleStep = 1000;
 
+// The sales-order lines beyond the demo's cases that `options` asks for.
+inline int extraSalesOrderLinesOf(const DemoOptions& options) {
+  return options.extraSalesOrderLines >= 0 ? options.extraSalesOrderLines
+                                           : kSalesLinesPerScaleStep * (options.scale - 1);
+}
+
 // Fills an empty account (no items yet) with demo data, in one transaction:
 // a failure throws (db::Error or std::runtime_error) and leaves the account
 // as it was. The connection must not be inside a transaction. Users and

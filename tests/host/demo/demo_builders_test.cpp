@@ -30,7 +30,7 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
   const QStringList table = namesOf(builders);
-  EXPECT_EQ(table, (QStringList{"columnSets", "captions", "users"}));
+  EXPECT_EQ(table, (QStringList{"generator", "columnSets", "captions", "users"}));
   QStringList hostsInTheRun;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (table.contains(name)) hostsInTheRun << name;
@@ -45,7 +45,10 @@ TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMa
   QStringList order;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (!name.startsWith(QLatin1String("test"))) order << name;  // a test's own builders left out
-  EXPECT_EQ(order, (QStringList{"columnSets",
+  EXPECT_EQ(order, (QStringList{"generator",
+                                "salesReservation",
+                                "serialArchive",
+                                "columnSets",
                                 "captions",
                                 "users",
                                 "stockSearch",

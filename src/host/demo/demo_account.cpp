@@ -153,8 +153,12 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
       inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
     }
     generateDemoData(opened->connection, inner);
-    const DemoBuildContext context{opened->connection, opened->record.accountId,     today, report,
-                                   inner.scale,        extraSalesOrderLinesOf(inner)};
+    const DemoBuildContext context{.account = opened->connection,
+                                   .accountId = opened->record.accountId,
+                                   .today = today,
+                                   .report = report,
+                                   .scale = inner.scale,
+                                   .extraSalesOrderLines = extraSalesOrderLinesOf(inner)};
     for (const DemoBuilder& builder : accountDemoBuilders()) builder.build(context);
   } catch (...) {
     opened->connection.Close();

@@ -977,8 +977,12 @@ void generateDemoData(db::Connection& account, const DemoOptions& options) {
   const auto report = [&options](int percent, const QString& step) {
     if (options.progress) options.progress(percent, step);
   };
-  const DemoBuildContext context{account, QString(),     demoDay(options.today, y.isNull() ? kFallbackYear : y.toInt()),
-                                 report,  options.scale, extraSalesOrderLinesOf(options)};
+  const DemoBuildContext context{.account = account,
+                                 .accountId = QString(),
+                                 .today = demoDay(options.today, y.isNull() ? kFallbackYear : y.toInt()),
+                                 .report = report,
+                                 .scale = options.scale,
+                                 .extraSalesOrderLines = extraSalesOrderLinesOf(options)};
   account.BeginTrans();
   try {
     for (const DemoBuilder& builder : generatorDemoBuilders()) builder.build(context);

@@ -73,6 +73,18 @@ TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMa
   for (const DemoBuilder& b : host::demoBuilders()) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
 }
 
+// The generator's transaction holds the generator and the builders placed
+// right after it, up to the column sets; the rest run after it, and the two
+// together are the whole run in its order.
+TEST(DemoBuilders, TheGeneratorsTransactionHoldsTheBuildersBeforeTheColumnSets) {
+  const QStringList inTransaction = namesOf(host::generatorDemoBuilders());
+  EXPECT_EQ(inTransaction, (QStringList{"generator", "salesReservation", "serialArchive"}));
+  const QStringList after = namesOf(host::accountDemoBuilders());
+  ASSERT_FALSE(after.isEmpty());
+  EXPECT_EQ(after.front(), QStringLiteral("columnSets"));
+  EXPECT_EQ(inTransaction + after, namesOf(host::orderDemoBuilders(host::demoBuilders())));
+}
+
 // A registered builder goes right after the last of those it names, behind
 // the registered ones placed there before it; one naming none goes last.
 TEST(DemoBuilders, ARegisteredBuilderIsPlacedRightAfterTheLastItNames) {

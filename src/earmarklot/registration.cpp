@@ -24,7 +24,7 @@ void registerDemo() {
       {QStringLiteral("salesReservation"), {QStringLiteral("generator")}, [](const Context& x) {
          addDemoSalesReservation(x.account, x.today, x.scale, x.extraSalesOrderLines);
        }});
-  // Once the demo user is there; right after the host's voucher set-up,
+  // Once the demo user is there; right after Issuedesk's voucher set-up,
   // where they have always been written (the ids follow the order).
   hostapi::registerDemoBuilder({QStringLiteral("reservationWarehouses"),
                                 {QStringLiteral("users"), QStringLiteral("voucherSetup")},

@@ -6,8 +6,10 @@ namespace earmarklot {
 // Registers Earmarklot's classes in the class registry.
 void registerClasses();
 
-// Registers Earmarklot's demo builders: what the reservation workbench keeps
-// per user; and the default column sets of the workbench's lists.
+// Registers Earmarklot's demo builders: the sales orders and what reserving
+// them reads, what the reservation workbench keeps per user and the export
+// orders; and the default column sets of the
+// workbench's lists.
 void registerDemo();
 
 }  // namespace earmarklot

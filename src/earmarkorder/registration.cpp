@@ -2,6 +2,7 @@
 
 #include "earmarkorder/cls_stock_reserv_batch.h"
 #include "earmarkorder/demo/demo_column_sets.h"
+#include "earmarkorder/demo/demo_order_reservation.h"
 #include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
 
@@ -12,6 +13,15 @@ void registerClasses() {
   com::registerClassOnce(name, [] { return std::make_shared<clsStockReservBatch>(); });
 }
 
-void registerDemo() { hostapi::registerDemoColumnSets(demoColumnSets()); }
+void registerDemo() {
+  hostapi::registerDemoColumnSets(demoColumnSets());
+  // With items of their own too, right after Earmarklot's export orders:
+  // production and outsourcing orders whose material lines are reserved by
+  // pegged locks.
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("orderReservation"), {QStringLiteral("exportOrders")}, [](const hostapi::DemoBuildContext& x) {
+         addDemoOrderReservation(x.account, x.today);
+       }});
+}
 
 }  // namespace earmarkorder

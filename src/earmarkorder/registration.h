@@ -6,8 +6,9 @@ namespace earmarkorder {
 // Registers Earmarkorder's classes in the class registry.
 void registerClasses();
 
-// Registers its demo data with the host: the default column sets of the
-// order reservation workbench's lists.
+// Registers its demo data with the host: the orders whose material lines
+// are reserved by pegged locks, and the default column sets of the order
+// reservation workbench's lists.
 void registerDemo();
 
 }  // namespace earmarkorder

@@ -19,7 +19,7 @@ void registerClasses() {
 }
 
 void registerDemo() {
-  // After the host's order reservation, where its vouchers have always been
+  // After Earmarkorder's order reservation, where its vouchers have always been
   // made: the ids they take follow the order.
   hostapi::registerDemoBuilder(
       {QStringLiteral("workflowVouchers"),

@@ -11,7 +11,10 @@
 // names none runs after all the others. A builder writes rows that later
 // ones may read, and the ids an account hands out follow the order, so a
 // builder names what it needs and, where its ids must keep their place,
-// the builder it has always come after.
+// the builder it has always come after. The host's first builder,
+// "generator", writes the master data, orders and stock; the builders
+// placed after it and before the host's "columnSets" run with it in one
+// transaction, and the others after it is committed.
 
 #include <QDate>
 #include <QString>
@@ -27,10 +30,14 @@ namespace hostapi {
 // What a builder works on.
 struct DemoBuildContext {
   db::Connection& account;
-  QString accountId;
-  QDate today;  // the demo's day
+  QString accountId;  // empty in the generator's transaction (see below)
+  QDate today;        // the demo's day
   // Told how far the demo is (0 to 100) and the message key of its step.
   std::function<void(int percent, const QString& step)> report;
+  // Multiplies the orders, their lines and the stock (1 to 1000).
+  int scale = 1;
+  // Sales-order lines beyond the demo's cases, for reserving at scale.
+  int extraSalesOrderLines = 0;
 };
 
 struct DemoBuilder {

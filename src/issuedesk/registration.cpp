@@ -2,8 +2,11 @@
 
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/demo/demo_column_sets.h"
+#include "issuedesk/demo/demo_references.h"
 #include "issuedesk/demo/demo_result_lines.h"
 #include "issuedesk/demo/demo_stock_search.h"
+#include "issuedesk/demo/demo_transfers.h"
+#include "issuedesk/demo/demo_vouchers.h"
 
 #include "hostapi/demo_builder.h"
 
@@ -22,12 +25,24 @@ void registerDemo() {
   hostapi::registerDemoBuilder({QStringLiteral("stockSearch"), {QStringLiteral("users")}, [](const Context& x) {
                                   addDemoStockSearch(x.account);
                                 }});
+  // Transfers, then the voucher run's set-up, on that stock.
+  hostapi::registerDemoBuilder({QStringLiteral("transfers"), {QStringLiteral("stockSearch")}, [](const Context& x) {
+                                  addDemoTransfers(x.account, x.today);
+                                }});
+  hostapi::registerDemoBuilder({QStringLiteral("voucherSetup"),
+                                {QStringLiteral("stockSearch"), QStringLiteral("transfers")},
+                                [](const Context& x) { addDemoVoucherSetup(x.account, x.today); }});
   // Once the voucher set-up is there; right after the reservation
   // workbench's print layout, where they have always been made (the ids
   // follow the order).
   hostapi::registerDemoBuilder({QStringLiteral("resultLines"),
                                 {QStringLiteral("voucherSetup"), QStringLiteral("workbenchPrintLayout")},
                                 [](const Context& x) { addDemoResultLines(x.account); }});
+  // The line references' cases, right after the result lines, where they
+  // have always been made.
+  hostapi::registerDemoBuilder({QStringLiteral("references"),
+                                {QStringLiteral("voucherSetup"), QStringLiteral("resultLines")},
+                                [](const Context& x) { addDemoReferences(x.account, x.today); }});
 }
 
 }  // namespace issuedesk

@@ -7,8 +7,9 @@ namespace issuedesk {
 // ("Issuedesk.clsProductFacade"). A class already registered is kept.
 void registerClasses();
 
-// Registers Issuedesk's demo builders: the stock the stock search finds and
-// the result lines' cases; and the default column sets of the workbench's lists.
+// Registers Issuedesk's demo builders: the stock the stock search finds, the
+// transfers, the voucher run's set-up, the result lines' and the line
+// references' cases; and the default column sets of the workbench's lists.
 void registerDemo();
 
 }  // namespace issuedesk

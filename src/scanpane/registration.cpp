@@ -2,6 +2,7 @@
 
 #include "scanpane/ctl_bar_scan.h"
 #include "scanpane/demo/demo_column_sets.h"
+#include "scanpane/demo/demo_scan_vouchers.h"
 
 #include "hostapi/bar_scan_panel.h"
 #include "hostapi/demo_builder.h"
@@ -14,6 +15,19 @@ void registerClasses() {
   com::registerClassOnce(panel, [] { return std::make_shared<CtlBarScan>(); });
 }
 
-void registerDemo() { hostapi::registerDemoColumnSets(demoColumnSets()); }
+void registerDemo() {
+  using Context = hostapi::DemoBuildContext;
+  hostapi::registerDemoColumnSets(demoColumnSets());
+  // Dispatch notes for the scan forms, on Scanhub's barcodes; after the
+  // weighing cases, where they have always been made (the notes and
+  // out-vouchers keep their ids).
+  hostapi::registerDemoBuilder({QStringLiteral("scanVouchers"),
+                                {QStringLiteral("barcodes"), QStringLiteral("weighing")},
+                                [](const Context& x) { addDemoScanVouchers(x.account, x.today); }});
+  // Their barcode files, written last: a demo without them still opens.
+  hostapi::registerDemoBuilder({QStringLiteral("scanFiles"),
+                                {QStringLiteral("scanVouchers"), QStringLiteral("shortageOrders")},
+                                [](const Context&) { writeDemoScanFiles(demoScanFolder()); }});
+}
 
 }  // namespace scanpane

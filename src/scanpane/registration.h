@@ -6,8 +6,9 @@ namespace scanpane {
 
 void registerClasses();
 
-// Registers its demo data with the host: the default column sets of the
-// scan panel's lists.
+// Registers its demo data with the host: the scan forms' codes, dispatch
+// notes and barcode files, and the default column sets of the scan panel's
+// lists.
 void registerDemo();
 
 }  // namespace scanpane

@@ -1,7 +1,9 @@
 #include "serialbook/registration.h"
 
+#include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
 #include "serialbook/cls_sn_archives.h"
+#include "serialbook/demo/demo_serial_archive.h"
 #include "serialbook/stock_references.h"
 
 namespace serialbook {
@@ -12,6 +14,15 @@ void registerClasses() {
   const QString dmo = QString::fromUtf16(kDmoClassName);
   com::registerClassOnce(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
   registerStockReferences();
+}
+
+void registerDemo() {
+  // In the generator's transaction, right after the sales side, where it
+  // has always been made (the ids follow the order).
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("serialArchive"),
+       {QStringLiteral("generator"), QStringLiteral("salesReservation")},
+       [](const hostapi::DemoBuildContext& x) { writeSerialArchiveDemo(x.account, x.today); }});
 }
 
 }  // namespace serialbook

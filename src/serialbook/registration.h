@@ -6,5 +6,8 @@ namespace serialbook {
 // Registers Serialbook's classes in the class registry, and the references
 // over its stock view with the host's reference service.
 void registerClasses();
+// Registers its demo data with the host: the serial-number archive and the
+// serials behind it.
+void registerDemo();
 
 }  // namespace serialbook

@@ -13,7 +13,7 @@ void registerClasses() {
 }
 
 void registerDemo() {
-  // Right after the host's barcodes and before its scan forms' dispatch
+  // Right after Scanhub's barcodes and before Scanpane's dispatch
   // notes, where they have always been made: the notes and out-vouchers
   // keep their ids.
   hostapi::registerDemoBuilder({QStringLiteral("weighing"),

@@ -8,7 +8,7 @@
 
 #include "voucher_e2e_support.h"
 
-#include "host/demo/demo_transfers.h"
+#include "issuedesk/demo/demo_transfers.h"
 
 namespace issuedesktest {
 
@@ -40,9 +40,9 @@ class TransferE2EFixture : public VoucherE2EFixture {
   // warehouse (mode 3). Tests of this binary share the account: what an
   // earlier run transferred of them is taken back first.
   QStringList receivingOrderLines(int mode) {
-    const QString wh = values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse));
-    const QString motor = values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor));
-    const QString assembly = values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly));
+    const QString wh = values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoVendorWarehouse));
+    const QString motor = values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor));
+    const QString assembly = values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseAssembly));
     if (outsourcing(mode))
       account_.Execute(
           QStringLiteral("update OM_MOMaterials set fTransQty = 0, fTransNum = 0 where cWhCode = %1").arg(wh));
@@ -52,11 +52,11 @@ class TransferE2EFixture : public VoucherE2EFixture {
     if (outsourcing(mode))
       return firstColumn(QStringLiteral("select distinct MoDetailsID from OM_MOMaterials where cWhCode = %1 and "
                                         "iQuantity > isnull(iSendQTY, 0) + isnull(fTransQty, 0) order by 1")
-                             .arg(values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse))));
+                             .arg(values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoVendorWarehouse))));
     return firstColumn(QStringLiteral("select distinct MoDId from mom_moallocate where WhCode in (%1, %2) and "
                                       "Qty > isnull(IssQty, 0) + isnull(TransQty, 0) order by 1")
-                           .arg(values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor)),
-                                values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly))));
+                           .arg(values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor)),
+                                values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseAssembly))));
   }
 
   // Opens the mode, queries and ticks the order lines given; their
@@ -88,9 +88,9 @@ class TransferE2EFixture : public VoucherE2EFixture {
                            "group by s.cWhCode "
                            "order by count(distinct s.cInvCode) desc, sum(s.iQuantity) desc, s.cWhCode")
                 .arg(values::sqlLiteralList(items),
-                     values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor)),
-                     values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)),
-                     values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse))))
+                     values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor)),
+                     values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoLineSideWarehouseAssembly)),
+                     values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoVendorWarehouse))))
             .value(0);
     const QStringList unlisted = issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)),
                                                         form_->state().sInvKey, values::sqlLiteralList({warehouse}));

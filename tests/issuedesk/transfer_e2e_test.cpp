@@ -112,8 +112,8 @@ class TransferE2ETest : public TransferE2EFixture {
 // warehouses still go into two vouchers, one per receiving warehouse.
 TEST_F(TransferE2ETest, TransferByProductionOrderGivesOneVoucherPerReceivingWarehouse) {
   const QStringList into = transfer(2, {});
-  EXPECT_EQ(into, (QStringList{QString::fromLatin1(host::kDemoLineSideWarehouseMotor),
-                               QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)}));
+  EXPECT_EQ(into, (QStringList{QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor),
+                               QString::fromLatin1(issuedesk::kDemoLineSideWarehouseAssembly)}));
   // The form as the clerk sees it after the run.
   const QImage shot = form_->grab().toImage();
   EXPECT_FALSE(shot.isNull());
@@ -124,11 +124,11 @@ TEST_F(TransferE2ETest, TransferByProductionOrderGivesOneVoucherPerReceivingWare
 TEST_F(TransferE2ETest, TransferByOutsourcingOrderGoesIntoTheVendorsWarehouse) {
   const QStringList into = transfer(3, {2});
   ASSERT_FALSE(into.isEmpty());
-  for (const QString& wh : into) EXPECT_EQ(wh, QString::fromLatin1(host::kDemoVendorWarehouse));
+  for (const QString& wh : into) EXPECT_EQ(wh, QString::fromLatin1(issuedesk::kDemoVendorWarehouse));
   // The vendors' warehouse is a proxy: its lines carry the vendor.
   EXPECT_EQ(count(QStringLiteral("select count(*) from TransVouchs b join TransVouch h on h.ID = b.ID where "
                                  "h.cIWhCode = %1 and isnull(b.cvmivencode, '') <> isnull(b.cBVenCode, '')")
-                      .arg(values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse)))),
+                      .arg(values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoVendorWarehouse)))),
             0);
 }
 

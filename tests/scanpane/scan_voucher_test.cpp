@@ -13,7 +13,6 @@
 #include "support/table_snapshot.h"
 
 #include "host/db/account/sql_util.h"
-#include "host/demo/demo_scan_vouchers.h"
 #include "host/services/account/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
+#include "scanpane/demo/demo_scan_vouchers.h"
 
 #include <gtest/gtest.h>
 
@@ -735,7 +735,7 @@ using ScanVoucherImport = ScanVoucherTest;
 
 TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
   QTemporaryDir folder;
-  ASSERT_TRUE(host::writeDemoScanFiles(folder.path()));
+  ASSERT_TRUE(scanpane::writeDemoScanFiles(folder.path()));
 
   ScanVoucherForm& sales = open("32");
   ASSERT_TRUE(sales.importFile(folder.filePath(QStringLiteral("sales_out_sections.txt"))));

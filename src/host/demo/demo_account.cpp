@@ -6,8 +6,6 @@
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_column_sets.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_reservation.h"
-#include "host/demo/demo_sql.h"
 #include "host/services/account/account.h"
 #include "host/services/account/account_admin.h"
 #include "host/services/account/file_access.h"
@@ -155,8 +153,13 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
       inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
     }
     generateDemoData(opened->connection, inner);
-    const DemoBuildContext context{opened->connection, opened->record.accountId, today, report};
-    for (const DemoBuilder& builder : orderDemoBuilders(demoBuilders())) builder.build(context);
+    const DemoBuildContext context{.account = opened->connection,
+                                   .accountId = opened->record.accountId,
+                                   .today = today,
+                                   .report = report,
+                                   .scale = inner.scale,
+                                   .extraSalesOrderLines = extraSalesOrderLinesOf(inner)};
+    for (const DemoBuilder& builder : accountDemoBuilders()) builder.build(context);
   } catch (...) {
     opened->connection.Close();
     throw;

@@ -1,15 +1,7 @@
 #include "host/demo/demo_builders.h"
 
-#include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_column_sets.h"
-#include "host/demo/demo_export_orders.h"
-#include "host/demo/demo_order_reservation.h"
-#include "host/demo/demo_references.h"
-#include "host/demo/demo_reservation.h"
-#include "host/demo/demo_scan_vouchers.h"
-#include "host/demo/demo_transfers.h"
-#include "host/demo/demo_vouchers.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -24,6 +16,9 @@ using Context = DemoBuildContext;
 
 const std::vector<DemoBuilder>& hostDemoBuilders() {
   static const std::vector<DemoBuilder> builders = {
+      // Written in one transaction with those that come right after it
+      // (generateDemoData), before the column sets.
+      {QStringLiteral("generator"), {}, [](const Context& x) { writeGeneratedDemoData(x); }},
       {QStringLiteral("columnSets"),
        {},
        [](const Context& x) {
@@ -41,37 +36,6 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
          x.report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
          addDemoUsers(x.account, x.accountId);
        }},
-      {QStringLiteral("transfers"),
-       {QStringLiteral("stockSearch")},
-       [](const Context& x) { addDemoTransfers(x.account, x.today); }},
-      {QStringLiteral("voucherSetup"),
-       {QStringLiteral("stockSearch")},
-       [](const Context& x) { addDemoVoucherSetup(x.account, x.today); }},
-      {QStringLiteral("references"),
-       {QStringLiteral("voucherSetup")},
-       [](const Context& x) { addDemoReferences(x.account, x.today); }},
-      // With items of their own: the cases above see none of it.
-      {QStringLiteral("exportOrders"),
-       {QStringLiteral("stockSearch"), QStringLiteral("transfers"), QStringLiteral("voucherSetup"),
-        QStringLiteral("resultLines"), QStringLiteral("references")},
-       [](const Context& x) { addDemoExportOrders(x.account, x.today); }},
-      // With items of their own too: production and outsourcing orders whose
-      // material lines are reserved by pegged locks.
-      {QStringLiteral("orderReservation"),
-       {QStringLiteral("exportOrders")},
-       [](const Context& x) { addDemoOrderReservation(x.account, x.today); }},
-      // Barcodes of items above, in tables of their own.
-      {QStringLiteral("barcodes"),
-       {QStringLiteral("exportOrders"), QStringLiteral("orderReservation")},
-       [](const Context& x) { addDemoBarcodes(x.account, x.today); }},
-      // Dispatch notes for the scan forms, on the barcodes above.
-      {QStringLiteral("scanVouchers"),
-       {QStringLiteral("barcodes")},
-       [](const Context& x) { addDemoScanVouchers(x.account, x.today); }},
-      // Their barcode files: a demo without them still opens.
-      {QStringLiteral("scanFiles"),
-       {QStringLiteral("scanVouchers")},
-       [](const Context&) { writeDemoScanFiles(demoScanFolder()); }},
   };
   return builders;
 }
@@ -87,6 +51,28 @@ void registerDemoBuilder(DemoBuilder builder) {
 
 std::vector<DemoBuilder> demoBuilders() {
   return placeDemoBuilders(hostDemoBuilders(), hostapi::registeredDemoBuilders());
+}
+
+namespace {
+
+// Where the builders after the generator's transaction begin: at the column
+// sets, the host's first builder of its own account data.
+std::vector<DemoBuilder>::const_iterator accountBuildersIn(const std::vector<DemoBuilder>& ordered) {
+  for (auto it = ordered.begin(); it != ordered.end(); ++it)
+    if (it->name == QLatin1String("columnSets")) return it;
+  return ordered.end();
+}
+
+}  // namespace
+
+std::vector<DemoBuilder> generatorDemoBuilders() {
+  const std::vector<DemoBuilder> ordered = orderDemoBuilders(demoBuilders());
+  return std::vector<DemoBuilder>(ordered.begin(), accountBuildersIn(ordered));
+}
+
+std::vector<DemoBuilder> accountDemoBuilders() {
+  const std::vector<DemoBuilder> ordered = orderDemoBuilders(demoBuilders());
+  return std::vector<DemoBuilder>(accountBuildersIn(ordered), ordered.end());
 }
 
 std::vector<DemoBuilder> placeDemoBuilders(const std::vector<DemoBuilder>& host,

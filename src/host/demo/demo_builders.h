@@ -1,7 +1,7 @@
 #pragma once
-// The builders of the demo account's data beyond the generated master data,
-// orders and stock: each adds one area's cases (column sets, users, the
-// issue cases, export orders, barcodes ...). The builder's type is the
+// The builders of the demo account's data: the generated master data, orders
+// and stock, then one area's cases each (column sets, captions, users, and
+// the components' own cases). The builder's type is the
 // host's contract (hostapi/demo_builder.h): a component registers its own
 // from its registerDemo(), which the program's registration calls
 // (host::registerDemos, apps/wareside), and the host's are in its table
@@ -33,6 +33,17 @@ void addDemoUsers(db::Connection& c, const QString& accountId);
 
 // The host's builders, in the order they run when nothing else is asked.
 const std::vector<DemoBuilder>& hostDemoBuilders();
+
+// The generator's master data, orders and stock: the host's first builder,
+// the day, scale and sales-order lines from `x` (demo_data.h).
+void writeGeneratedDemoData(const DemoBuildContext& x);
+
+// The builders that run in the generator's transaction (generateDemoData):
+// the generator and those that come after it and before the column sets,
+// in the order they run.
+std::vector<DemoBuilder> generatorDemoBuilders();
+// The others, in the order they run once the generator's data is there.
+std::vector<DemoBuilder> accountDemoBuilders();
 
 // Adds a builder to those every demo account runs (hostapi's
 // registerDemoBuilder), refusing as well a name of the host's table: throws

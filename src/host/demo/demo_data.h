@@ -21,13 +21,14 @@
 #include <QString>
 #include <functional>
 
+#include "common/demo/demo_sql.h"
 #include "platform/db/fwd.h"
 
 namespace host {
 
 // The demo clerk's name, as the account's users list it and as the records
 // a clerk saves name their maker.
-inline constexpr char kDemoClerkName[] = "演示管理员";
+using ::demo::kDemoClerkName;
 
 struct DemoOptions {
   // Multiplies the orders (20 production and 10 outsourcing orders at scale
@@ -47,6 +48,12 @@ struct DemoOptions {
 };
 
 inline constexpr int kSalesLinesPerScaleStep = 1000;
+
+// The sales-order lines beyond the demo's cases that `options` asks for.
+inline int extraSalesOrderLinesOf(const DemoOptions& options) {
+  return options.extraSalesOrderLines >= 0 ? options.extraSalesOrderLines
+                                           : kSalesLinesPerScaleStep * (options.scale - 1);
+}
 
 // Fills an empty account (no items yet) with demo data, in one transaction:
 // a failure throws (db::Error or std::runtime_error) and leaves the account

@@ -1,12 +1,14 @@
 // The demo data generator: master data from the catalogue, then orders and
-// stock drawn from fixed-seed random numbers, all inside one transaction.
+// stock drawn from fixed-seed random numbers; with the builders that come
+// right after it (the sales side's, the serial archive's), all inside one
+// transaction.
 
-#include "host/demo/demo_catalog.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_parts.h"
+#include "common/demo/demo_random.h"
+#include "common/demo/demo_sql.h"
+#include "host/demo/demo_builders.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_random.h"
-#include "host/demo/demo_reservation.h"
-#include "host/demo/demo_serial_archive.h"
-#include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
 #include "platform/values/values.h"
@@ -132,12 +134,6 @@ double receivedFor(OrderState state, double quantity, Random& rng, bool complete
 // Of the two fully issued orders in every ten, the second is complete.
 bool isComplete(int index) { return index % 10 == 8; }
 
-// The free items an order line hands down to its components.
-struct FreeValues {
-  QString colour;
-  QString plug;
-};
-
 // A component line of an order line: the component with the free items it
 // takes, the quantity needed and the quantity issued, and the rate of its
 // auxiliary unit (aux: it has one).
@@ -168,12 +164,11 @@ struct Demand {
 
 class Generator {
  public:
-  Generator(db::Connection& c, const DemoOptions& options) : c_(c), options_(options), scale_(options.scale) {}
+  explicit Generator(const DemoBuildContext& x) : c_(x.account), x_(x), scale_(x.scale) {}
 
   void run() {
     readAccountYear();
     report(0, QStringLiteral("Wareside.Host.Demo.Step.Items"));
-    assignPartIds();
     writeUnits();
     writeItems();
     report(5, QStringLiteral("Wareside.Host.Demo.Step.Partners"));
@@ -187,13 +182,11 @@ class Generator {
     writeOutsourcingOrders(55, 75);
     report(75, QStringLiteral("Wareside.Host.Demo.Step.Stock"));
     writeStock(75, 99);
-    writeReservation();
-    writeSerialArchiveDemo(c_, today_);
   }
 
  private:
   void report(int percent, const QString& step) {
-    if (options_.progress) options_.progress(percent, step);
+    if (x_.report) x_.report(percent, step);
   }
   // Progress within a step running from `from` to `to` percent.
   void reportPart(int from, int to, int done, int total, const QString& step) {
@@ -207,61 +200,7 @@ class Generator {
     Statement year(c_, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"), {});
     const QVariant y = year.scalar({});
     year_ = y.isNull() ? kFallbackYear : y.toInt();
-    today_ = demoDay(options_.today, year_);
-  }
-
-  // ---------------------------------------------------------------- parts
-  // Every item with each combination of its free items is a part: the stock
-  // item id of current stock and the component id of material lines.
-  static QString partKey(const QString& item, const QString& free1, const QString& free2) {
-    return item + QLatin1Char('|') + free1 + QLatin1Char('|') + free2;
-  }
-
-  void assignPartIds() {
-    int next = 1;
-    for (const ItemDef& item : items()) {
-      if (has(item, kColor)) {
-        for (const char* colour : colours()) partIds_.insert(partKey(u(item.code), u(colour), QString()), next++);
-      } else if (has(item, kPlug)) {
-        for (const char* plug : plugs()) partIds_.insert(partKey(u(item.code), QString(), u(plug)), next++);
-      } else {
-        partIds_.insert(partKey(u(item.code), QString(), QString()), next++);
-      }
-    }
-  }
-
-  int partId(const ItemDef& item, const QString& free1, const QString& free2) const {
-    const auto it = partIds_.constFind(partKey(u(item.code), free1, free2));
-    if (it == partIds_.constEnd())
-      throw std::logic_error(QStringLiteral("No part for %1 %2 %3.").arg(u(item.code), free1, free2).toStdString());
-    return it.value();
-  }
-
-  // The free items a component takes on a line making something with `values`.
-  static FreeValues freeOf(const ItemDef& item, const FreeValues& values) {
-    FreeValues out;
-    if (has(item, kColor)) out.colour = values.colour.isEmpty() ? u(colours()[0]) : values.colour;
-    if (has(item, kPlug)) out.plug = values.plug.isEmpty() ? u(plugs()[0]) : values.plug;
-    return out;
-  }
-
-  // The sales side: parts, BOMs, sales orders and their reservations.
-  void writeReservation() {
-    ReservationDemoInput in;
-    in.today = today_;
-    in.year = year_;
-    in.scale = scale_;
-    in.bulkOrderLines =
-        options_.extraSalesOrderLines >= 0 ? options_.extraSalesOrderLines : kSalesLinesPerScaleStep * (scale_ - 1);
-    for (auto it = partIds_.cbegin(); it != partIds_.cend(); ++it) {
-      const QStringList key = it.key().split(QLatin1Char('|'));
-      in.parts.push_back({it.value(), key.value(0), key.value(1), key.value(2)});
-    }
-    in.componentPart = [this](const ItemDef& component, const DemoPart& parent) {
-      const FreeValues free = freeOf(component, FreeValues{parent.colour, parent.plug});
-      return partId(component, free.colour, free.plug);
-    };
-    writeReservationDemo(c_, in);
+    today_ = demoDay(x_.today, year_);
   }
 
   // ---------------------------------------------------------------- master data
@@ -672,7 +611,7 @@ class Generator {
                         10,
                         std::strcmp(dept, "0203") == 0 ? QStringLiteral("注塑") : QStringLiteral("装配"),
                         workCentreIds_.value(u(dept)),
-                        partId(m.item, m.free.colour, m.free.plug),
+                        partIds_.of(m.item, m.free.colour, m.free.plug),
                         u(m.item.code),
                         textOrNull(m.free.colour),
                         textOrNull(m.free.plug),
@@ -833,7 +772,7 @@ class Generator {
       const QDate until = r.validUntil.toDate();
       expiryText = until.toString(item.expiryRule == 1 ? QStringLiteral("yyyy-MM") : QStringLiteral("yyyy-MM-dd"));
     }
-    stockInsert_->run({partId(item, r.colour, r.plug),
+    stockInsert_->run({partIds_.of(item, r.colour, r.plug),
                        r.warehouse,
                        u(item.code),
                        r.colour,
@@ -1005,11 +944,13 @@ class Generator {
   }
 
   db::Connection& c_;
-  const DemoOptions& options_;
+  const DemoBuildContext& x_;
   const int scale_;
   int year_ = kFallbackYear;
   QDate today_;
-  QHash<QString, int> partIds_;
+  // Every item with each combination of its free items is a part: the stock
+  // item id of current stock and the component id of material lines.
+  const DemoPartIds partIds_;
   QHash<QString, int> workCentreIds_;
   std::vector<Demand> demands_;
   std::optional<Statement> soLine_;
@@ -1018,6 +959,8 @@ class Generator {
 };
 
 }  // namespace
+
+void writeGeneratedDemoData(const DemoBuildContext& x) { Generator(x).run(); }
 
 void generateDemoData(db::Connection& account, const DemoOptions& options) {
   if (options.scale < 1 || options.scale > kMaxScale)
@@ -1029,9 +972,20 @@ void generateDemoData(db::Connection& account, const DemoOptions& options) {
   if (itemCount.scalar({}).toLongLong() > 0)
     throw std::runtime_error("The account already holds items: demo data goes only into an empty account.");
 
+  Statement year(account, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"), {});
+  const QVariant y = year.scalar({});
+  const auto report = [&options](int percent, const QString& step) {
+    if (options.progress) options.progress(percent, step);
+  };
+  const DemoBuildContext context{.account = account,
+                                 .accountId = QString(),
+                                 .today = demoDay(options.today, y.isNull() ? kFallbackYear : y.toInt()),
+                                 .report = report,
+                                 .scale = options.scale,
+                                 .extraSalesOrderLines = extraSalesOrderLinesOf(options)};
   account.BeginTrans();
   try {
-    Generator(account, options).run();
+    for (const DemoBuilder& builder : generatorDemoBuilders()) builder.build(context);
     account.CommitTrans();
   } catch (...) {
     try {

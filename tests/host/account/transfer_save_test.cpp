@@ -4,7 +4,7 @@
 
 #include "voucher_save_support.h"
 
-#include "host/demo/demo_transfers.h"
+#include "issuedesk/demo/demo_transfers.h"
 
 #include <QDate>
 
@@ -20,8 +20,8 @@ using vouchertest::kAllocation;
 using vouchertest::kBatch;
 using vouchertest::kMaterial;
 using vouchertest::kTransfer;
-const QString kLineSide = QString::fromLatin1(host::kDemoLineSideWarehouseMotor);
-const QString kVendorHeld = QString::fromLatin1(host::kDemoVendorWarehouse);
+const QString kLineSide = QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor);
+const QString kVendorHeld = QString::fromLatin1(issuedesk::kDemoVendorWarehouse);
 
 class TransferSave : public vouchertest::VoucherSaveFixture {
  protected:
@@ -134,7 +134,7 @@ TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
   const QString line = kept[0][1].toString();
   const QString batch = kept[0][3].toString();
   const double free = stock(wh, QStringLiteral("PT003"), batch);
-  const QString into = QString::fromLatin1(host::kDemoLineSideWarehouseAssembly);
+  const QString into = QString::fromLatin1(issuedesk::kDemoLineSideWarehouseAssembly);
   const Result r = save(head({{QStringLiteral("cowhcode"), wh}, {QStringLiteral("ciwhcode"), into}}),
                         body({Row{{QStringLiteral("cinvcode"), QStringLiteral("PT003")},
                                   {QStringLiteral("itvquantity"), 4},
@@ -229,7 +229,7 @@ TEST_F(TransferSave, TheDemoHoldsTheTransferCases) {
   const auto value = [&](const QString& text) { return scalar(run_, text).toLongLong(); };
   // Two line-side warehouses that open production component lines draw into,
   // a vendor-held proxy warehouse that open outsourcing material lines go to.
-  for (const char* wh : {host::kDemoLineSideWarehouseMotor, host::kDemoLineSideWarehouseAssembly}) {
+  for (const char* wh : {issuedesk::kDemoLineSideWarehouseMotor, issuedesk::kDemoLineSideWarehouseAssembly}) {
     SCOPED_TRACE(wh);
     EXPECT_GT(
         value(QStringLiteral("select count(*) from mom_moallocate where WhCode = N'%1' and Qty > isnull(IssQty, 0)")

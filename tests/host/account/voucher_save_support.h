@@ -8,11 +8,11 @@
 
 #include "common/listdoc/listdoc.h"
 #include "host/db/account/sql_util.h"
-#include "host/demo/demo_transfers.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
 #include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
+#include "issuedesk/demo/demo_transfers.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
@@ -122,7 +122,7 @@ inline const VoucherKind kTransfer{
      {QStringLiteral("material"), QStringLiteral("iomids")}},
     {{QStringLiteral("date"), QStringLiteral("2030-03-15")},
      {QStringLiteral("warehouse"), QStringLiteral("03")},
-     {QStringLiteral("ciwhcode"), QString::fromLatin1(host::kDemoLineSideWarehouseMotor)},
+     {QStringLiteral("ciwhcode"), QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor)},
      {QStringLiteral("cordcode"), QStringLiteral("21")},
      {QStringLiteral("cirdcode"), QStringLiteral("11")},
      {QStringLiteral("itransflag"), QString::fromUtf16(u"正向")},
@@ -132,7 +132,7 @@ inline const VoucherKind kTransfer{
      {QStringLiteral("vt_id"), 2},
      {QStringLiteral("code"), QStringLiteral("DB2030030001")}},
     QStringLiteral("TransQty"),
-    QString::fromLatin1(host::kDemoLineSideWarehouseMotor)};
+    QString::fromLatin1(issuedesk::kDemoLineSideWarehouseMotor)};
 
 // The rows of a voucher's tables and the numbering seeds: what a refused
 // save leaves as they were.

@@ -30,8 +30,7 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
   const QStringList table = namesOf(builders);
-  EXPECT_EQ(table, (QStringList{"columnSets", "captions", "users", "transfers", "voucherSetup", "references",
-                                "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
+  EXPECT_EQ(table, (QStringList{"generator", "columnSets", "captions", "users"}));
   QStringList hostsInTheRun;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (table.contains(name)) hostsInTheRun << name;
@@ -46,7 +45,10 @@ TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMa
   QStringList order;
   for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
     if (!name.startsWith(QLatin1String("test"))) order << name;  // a test's own builders left out
-  EXPECT_EQ(order, (QStringList{"columnSets",
+  EXPECT_EQ(order, (QStringList{"generator",
+                                "salesReservation",
+                                "serialArchive",
+                                "columnSets",
                                 "captions",
                                 "users",
                                 "stockSearch",
@@ -69,6 +71,18 @@ TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMa
                                 "shortageOrders",
                                 "scanFiles"}));
   for (const DemoBuilder& b : host::demoBuilders()) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
+}
+
+// The generator's transaction holds the generator and the builders placed
+// right after it, up to the column sets; the rest run after it, and the two
+// together are the whole run in its order.
+TEST(DemoBuilders, TheGeneratorsTransactionHoldsTheBuildersBeforeTheColumnSets) {
+  const QStringList inTransaction = namesOf(host::generatorDemoBuilders());
+  EXPECT_EQ(inTransaction, (QStringList{"generator", "salesReservation", "serialArchive"}));
+  const QStringList after = namesOf(host::accountDemoBuilders());
+  ASSERT_FALSE(after.isEmpty());
+  EXPECT_EQ(after.front(), QStringLiteral("columnSets"));
+  EXPECT_EQ(inTransaction + after, namesOf(host::orderDemoBuilders(host::demoBuilders())));
 }
 
 // A registered builder goes right after the last of those it names, behind

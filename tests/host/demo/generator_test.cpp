@@ -1,8 +1,8 @@
 // The demo data: what it holds at scale 1 and 3, that its rows refer to each
 // other soundly, that it is the same every time, and that a failed run
 // leaves nothing behind.
+#include "common/demo/demo_sql.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_sql.h"
 #include "support.h"
 
 #include <QDate>
@@ -375,7 +375,7 @@ TEST(DemoDataDates, TodayIsTheDayItIsMadeInTheAccountsYear) {
       {QDate(2031, 3, 3), 2024, QDate(2024, 6, 1)},  // outside the account's year
   };
   for (const Case& c : cases)
-    EXPECT_EQ(host::demo::demoDay(c.wanted, c.accountYear).toString(Qt::ISODate), c.today.toString(Qt::ISODate))
+    EXPECT_EQ(demo::demoDay(c.wanted, c.accountYear).toString(Qt::ISODate), c.today.toString(Qt::ISODate))
         << c.wanted.toString(Qt::ISODate).toStdString();
 }
 

@@ -6,8 +6,8 @@
 
 #include "support.h"
 
+#include "common/demo/demo_catalog.h"
 #include "host/db/account/sql_util.h"
-#include "host/demo/demo_reservation.h"
 #include "host/ui/portal/portal_functions.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
@@ -93,7 +93,7 @@ class HandOverTest : public ::testing::Test {
                        "and d.SortSeq = 1 and not exists (select 1 from mom_moallocate a where a.MoDId = d.MoDId "
                        "and isnull(a.IssQty, 0) > 0) and not exists (select 1 from mom_orderdetail e where "
                        "e.MoId = o.MoId and e.SortSeq > 1) and o.MoCode not like @linkCases order by o.MoCode desc"),
-        {{QStringLiteral("@linkCases"), QString::fromLatin1(host::demo::kLinkCaseProductionOrders)}});
+        {{QStringLiteral("@linkCases"), QString::fromLatin1(demo::kLinkCaseProductionOrders)}});
     ASSERT_FALSE(orders.empty()) << "the demo has an open industrial-fan order";
     moId_ = orders[0][0].toInt();
     moCode_ = orders[0][1].toString();

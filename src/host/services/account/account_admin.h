@@ -4,6 +4,7 @@
 // connection to the account (its system database is reached as KoSystem..)
 // and throws db::Error or std::runtime_error when it cannot do its work.
 
+#include "common/account/account_rights.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -11,15 +12,10 @@
 
 namespace host::admin {
 
-// A kind of data right as the account defines it.
-struct DataRightKind {
-  QString kind;       // as the account spells it ("warehouse")
-  QString keyColumn;  // the column the granted values are of ("cWhCode", "iId")
-  bool controlled = false;
-  bool byId = false;  // values are whole numbers (record ids), not codes
-};
-// The kind named (case-insensitively); none when the account has no such kind.
-std::optional<DataRightKind> dataRightKind(db::Connection& connection, const QString& kind);
+// Data rights live with the account's shared rules (common/account), where
+// the demo's builders reach them too.
+using accountrights::DataRightKind;
+using accountrights::dataRightKind;
 
 struct UserSpec {
   QString id;          // 1 to 20 characters
@@ -48,14 +44,11 @@ void setRightExclusive(db::Connection& connection, const QString& authId, bool e
 void grantRight(db::Connection& connection, const QString& accountId, const QString& userId, const QString& authId);
 void revokeRight(db::Connection& connection, const QString& accountId, const QString& userId, const QString& authId);
 
-// Data rights. A kind ("warehouse", "inventory", ...) is free for everyone
-// until it is controlled; then a user may use only the records (codes, or ids
-// for inventory, vendor and customer) granted to him, for reading ("R") or
-// writing ("W"; writing includes reading).
-void setDataRightControl(db::Connection& connection, const QString& kind, bool controlled);
-void grantDataRight(db::Connection& connection, const QString& userId, const QString& kind, const QString& value,
-                    const QString& readWrite);
-void revokeDataRight(db::Connection& connection, const QString& userId, const QString& kind, const QString& value,
-                     const QString& readWrite);
+// Data rights: a kind ("warehouse", "inventory", ...) is free for everyone
+// until it is controlled; then a user may use only the records granted to
+// him, for reading ("R") or writing ("W"; common/account/account_rights.h).
+using accountrights::grantDataRight;
+using accountrights::revokeDataRight;
+using accountrights::setDataRightControl;
 
 }  // namespace host::admin

@@ -1,14 +1,11 @@
 #pragma once
-// The folder the house keeps barcode import files in: the data folder's
-// ScanImport. The demo writes its files there; the scan forms' import starts
-// there (the data folder is hidden from a clerk's file dialog).
+// The folder the house keeps barcode import files in (hostapi, where the
+// components' demo reaches it too).
 
-#include "platform/sys/files.h"
-
-#include <QString>
+#include "hostapi/scan_import_folder.h"
 
 namespace host::scanvoucher {
 
-inline QString scanImportFolder() { return sys::dataFolder() + QStringLiteral("/ScanImport"); }
+using hostapi::scanImportFolder;
 
 }  // namespace host::scanvoucher

@@ -1,12 +1,12 @@
-#include "host/demo/demo_sql.h"
+#include "common/demo/demo_sql.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 #include "platform/db/recordset.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace host::demo {
+namespace demo {
 
 namespace {
 
@@ -128,19 +128,19 @@ void BatchInsert::flush() {
 
 void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
                      int templateId) {
-  const long long added =
-      sql::exec(c,
-                QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) "
-                               "select cUser_Name, @flag, @group, @vt from KoSystem..Ua_User where cUser_Id = @user"),
-                {{QStringLiteral("@user"), userId},
-                 {QStringLiteral("@flag"), mode},
-                 {QStringLiteral("@group"), group},
-                 {QStringLiteral("@vt"), templateId}});
+  const long long added = accountsql::exec(
+      c,
+      QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) "
+                     "select cUser_Name, @flag, @group, @vt from KoSystem..Ua_User where cUser_Id = @user"),
+      {{QStringLiteral("@user"), userId},
+       {QStringLiteral("@flag"), mode},
+       {QStringLiteral("@group"), group},
+       {QStringLiteral("@vt"), templateId}});
   if (added != 1) lacking(QStringLiteral("the user \"%1\"").arg(userId));
 }
 
 int accountYear(db::Connection& c) {
-  const QVariant y = sql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
+  const QVariant y = accountsql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
   if (y.isNull()) lacking(QStringLiteral("an accounting period"));
   return y.toInt();
 }
@@ -151,9 +151,10 @@ QDate demoDay(const QDate& wanted, int accountYear) {
 }
 
 void setStockOption(db::Connection& c, const QString& name, const QString& value) {
-  if (sql::exec(c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
-                {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)
+  if (accountsql::exec(
+          c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
+          {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)
     lacking(QStringLiteral("the option %1").arg(name));
 }
 
-}  // namespace host::demo
+}  // namespace demo

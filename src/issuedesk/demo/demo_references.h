@@ -24,11 +24,11 @@
 
 class QDate;
 
-namespace host {
+namespace issuedesk {
 
 // Adds the above to a demo account that holds the issue cases
 // (addDemoIssueCases), in one transaction. Throws std::runtime_error when
 // the account lacks what they rest on.
 void addDemoReferences(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace issuedesk

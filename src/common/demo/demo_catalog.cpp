@@ -1,8 +1,8 @@
-#include "host/demo/demo_catalog.h"
+#include "common/demo/demo_catalog.h"
 
 #include <cstring>
 
-namespace host::demo {
+namespace demo {
 
 namespace {
 
@@ -260,4 +260,4 @@ const UnitDef* findUnit(const char* code) {
   return nullptr;
 }
 
-}  // namespace host::demo
+}  // namespace demo

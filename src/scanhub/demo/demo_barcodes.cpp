@@ -1,6 +1,6 @@
-#include "host/demo/demo_barcodes.h"
+#include "scanhub/demo/demo_barcodes.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 
 #include "platform/values/values.h"
 
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace host {
+namespace scanhub {
 
 namespace {
 
@@ -48,11 +48,11 @@ constexpr DemoCode kCodes[] = {
 
 void addDemoBarcodes(db::Connection& c, const QDate& today) {
   const auto plain =
-      sql::rows(c, QStringLiteral("select top 2 cInvCode from Inventory where isnull(bInvBatch,0) = 0 and "
-                                  "isnull(bSerial,0) = 0 order by cInvCode"));
+      accountsql::rows(c, QStringLiteral("select top 2 cInvCode from Inventory where isnull(bInvBatch,0) = 0 and "
+                                         "isnull(bSerial,0) = 0 order by cInvCode"));
   const auto batch =
-      sql::rows(c, QStringLiteral("select top 1 cInvCode from Inventory where bInvBatch = 1 order by cInvCode"));
-  const auto customers = sql::rows(c, QStringLiteral("select top 2 cCusCode from Customer order by cCusCode"));
+      accountsql::rows(c, QStringLiteral("select top 1 cInvCode from Inventory where bInvBatch = 1 order by cInvCode"));
+  const auto customers = accountsql::rows(c, QStringLiteral("select top 2 cCusCode from Customer order by cCusCode"));
   if (plain.size() < 2 || batch.empty() || customers.size() < 2)
     throw std::runtime_error("The demo's barcodes need two plain items, a batch item and two customers.");
   const QString items[] = {values::text(plain[0][0]), values::text(plain[1][0]), values::text(batch[0][0])};
@@ -67,17 +67,18 @@ void addDemoBarcodes(db::Connection& c, const QDate& today) {
   for (const Rule& r : {Rule{"R-ITEM", "存货条码", "", 0}, Rule{"R-SERIAL", "序列号条码", "", 0},
                         Rule{"R-BOX", "箱码", "BoxType", 0}, Rule{"R-UNPACK", "可拆包条码", "", 1},
                         Rule{"R-CUSTOMER", "客户条码", "", 0}, Rule{"R-POSITION", "货位条码", "", 0}})
-    sql::exec(c,
-              QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, ruletype, isUnpacking) values (@id, "
-                             "@name, @type, @unpacking)"),
-              {{QStringLiteral("@id"), QString::fromUtf8(r.id)},
-               {QStringLiteral("@name"), QString::fromUtf8(r.name)},
-               {QStringLiteral("@type"), *r.type ? QVariant(QString::fromUtf8(r.type)) : QVariant()},
-               {QStringLiteral("@unpacking"), r.unpacking}});
+    accountsql::exec(
+        c,
+        QStringLiteral("insert into Zr_TM_BarCodeRule (RuleID, RuleName, ruletype, isUnpacking) values (@id, "
+                       "@name, @type, @unpacking)"),
+        {{QStringLiteral("@id"), QString::fromUtf8(r.id)},
+         {QStringLiteral("@name"), QString::fromUtf8(r.name)},
+         {QStringLiteral("@type"), *r.type ? QVariant(QString::fromUtf8(r.type)) : QVariant()},
+         {QStringLiteral("@unpacking"), r.unpacking}});
 
   for (const DemoCode& code : kCodes) {
     const QString item = code.position ? QString() : items[code.item];
-    sql::exec(
+    accountsql::exec(
         c,
         QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cinvsn, "
                        "cboxcode, bexpsub, cwhcode, cposcode, ccuscode, cnousemaker, createdate, cmaker, csource) "
@@ -98,13 +99,13 @@ void addDemoBarcodes(db::Connection& c, const QDate& today) {
   }
   // Batch codes of the batch item, in two lots.
   const auto lots =
-      sql::rows(c,
-                QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @item and cBatch <> N'' "
-                               "group by cBatch order by cBatch"),
-                {{QStringLiteral("@item"), items[2]}});
+      accountsql::rows(c,
+                       QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @item and cBatch <> N'' "
+                                      "group by cBatch order by cBatch"),
+                       {{QStringLiteral("@item"), items[2]}});
   int n = 0;
   for (const auto& lot : lots)
-    sql::exec(
+    accountsql::exec(
         c,
         QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, plot, cbatch, cwhcode, "
                        "createdate, cmaker, csource) values (@code, N'R-ITEM', @item, 5, 5, @lot, @lot, N'01', @made, "
@@ -115,4 +116,4 @@ void addDemoBarcodes(db::Connection& c, const QDate& today) {
          {QStringLiteral("@made"), made}});
 }
 
-}  // namespace host
+}  // namespace scanhub

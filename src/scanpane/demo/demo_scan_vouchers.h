@@ -5,15 +5,15 @@
 // second, a code for a return), dispatch notes to scan (an ordinary one, a
 // return, and one whose line has a code printed for it), the numbering of
 // sales out-vouchers. Dated `today`; inside one transaction; throws
-// std::runtime_error when the account has no such items (addDemoBarcodes
-// runs first: its rules are used).
+// std::runtime_error when the account has no such items (Scanhub's
+// barcodes are made first: their rules are used).
 
 #include "platform/db/fwd.h"
 
 class QDate;
 class QString;
 
-namespace host {
+namespace scanpane {
 
 void addDemoScanVouchers(db::Connection& account, const QDate& today);
 
@@ -26,4 +26,4 @@ bool writeDemoScanFiles(const QString& folder);
 // Where the demo's barcode files are: <data>/ScanImport.
 QString demoScanFolder();
 
-}  // namespace host
+}  // namespace scanpane

@@ -8,10 +8,9 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace issuedesk {
 
 // The demo's items for those cases.
-inline constexpr char kDemoTrackedItem[] = "RM001";  // issues trace back to their receipt
 inline constexpr char kDemoNoStockItem[] = "PT019";  // needed, never received
 inline constexpr char kDemoLimitedItem[] = "PT004";  // has top and low stock limits
 inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
@@ -20,8 +19,9 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 // caller's transaction):
 // - a purchase receipt (rdrecord01/rdrecords01, audited, dated 17 days
 //   before the demo's today) per warehouse holding stock, one line per stock row
-//   at the item's latest cost (the tracked item's lines a little apart, so
-//   that a tracked issue's cost shows where it came from);
+//   at the item's latest cost (demo::addDemoStockReceipts; the tracked item's
+//   lines a little apart, so that a tracked issue's cost shows where it came
+//   from);
 // - on the first released production order line with open materials: a
 //   rework source (quality document type 2, kDemoRejectCode), and its first
 //   open allocation line issuing rejects (qmflag 1);
@@ -36,10 +36,4 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 // Throws std::runtime_error when the account lacks what these rest on.
 void addDemoIssueCases(db::Connection& account, const QDate& today);
 
-// Purchase receipt lines, as above, for the costed stock of items no purchase
-// receipt of their warehouse holds yet; on the warehouse's receipt where it
-// has one, else on a new one dated `received`. Gives the tracked item's
-// lines written.
-int addDemoStockReceipts(db::Connection& account, const QDate& received);
-
-}  // namespace host
+}  // namespace issuedesk

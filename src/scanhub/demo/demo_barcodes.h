@@ -12,8 +12,8 @@
 
 class QDate;
 
-namespace host {
+namespace scanhub {
 
 void addDemoBarcodes(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace scanhub

@@ -6,7 +6,7 @@
 
 class QDate;
 
-namespace host {
+namespace issuedesk {
 
 // Grouping rules (Tblselvtid) of "demo" and "clerk" for the issue modes 0
 // (production orders) and 1 (outsourcing orders), unit costs for every item
@@ -14,8 +14,4 @@ namespace host {
 // demo_issue_stock.h, in one transaction.
 void addDemoVoucherSetup(db::Connection& account, const QDate& today);
 
-// Unit costs and valuation style of every item but services, by item class;
-// items added later are given theirs by calling it again.
-void setDemoItemCosts(db::Connection& account);
-
-}  // namespace host
+}  // namespace issuedesk

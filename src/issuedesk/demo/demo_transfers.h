@@ -11,7 +11,7 @@
 
 class QDate;
 
-namespace host {
+namespace issuedesk {
 
 // The demo's warehouses that transfers go into.
 inline constexpr char kDemoLineSideWarehouseMotor[] = "06";     // the motor workshop's line side
@@ -40,4 +40,4 @@ inline constexpr char kDemoVendorWarehouse[] = "08";            // held by the o
 // Throws std::runtime_error when the account lacks what these rest on.
 void addDemoTransfers(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace issuedesk

@@ -1,7 +1,7 @@
-#include "host/demo/demo_scan_vouchers.h"
+#include "scanpane/demo/demo_scan_vouchers.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/services/scanvoucher/scan_import_folder.h"
+#include "common/sql/statements.h"
+#include "hostapi/scan_import_folder.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace host {
+namespace scanpane {
 
 namespace {
 
@@ -60,7 +60,7 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   const QString plainKey = QStringLiteral(
       "isnull(s.cFree1, N'') = N'' and isnull(s.cFree2, N'') = N'' and isnull(s.cFree3, N'') = N'' and "
       "s.cBatch = N'' and s.cvmivencode = N'' and s.isotype = 0");
-  const auto found = sql::rows(
+  const auto found = accountsql::rows(
       c, QStringLiteral(
              "select s.cWhCode, s.cInvCode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
              "where isnull(i.bInvBatch, 0) = 0 and isnull(i.bSerial, 0) = 0 and s.iQuantity >= 20 and %1 "
@@ -78,23 +78,24 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
     if (items.size() == 2) break;
   }
   const auto customer =
-      sql::rows(c, QStringLiteral("select ccuscode from Zr_BarCodeMain where BarCode = N'WS-CUST-0001'"));
+      accountsql::rows(c, QStringLiteral("select ccuscode from Zr_BarCodeMain where BarCode = N'WS-CUST-0001'"));
   if (items.size() < 2 || customer.empty())
     throw std::runtime_error(
         "The demo's scan vouchers need two items in stock in one warehouse and the demo's barcodes.");
 
-  sql::exec(c, QStringLiteral(
-                   "insert into VoucherCodeRule (cCardNumber, cPrefix, iSerialLength) values (N'0303', N'XS', 4)"));
+  accountsql::exec(
+      c,
+      QStringLiteral("insert into VoucherCodeRule (cCardNumber, cPrefix, iSerialLength) values (N'0303', N'XS', 4)"));
   // The demo scans each code and box once in a direction: a code scanned
   // again is refused.
-  sql::exec(c, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'KC' and cName in "
-                              "(N'bkcscanonces', N'bkcscanboxonces')"));
-  int dlid = sql::scalar(c, QStringLiteral("select isnull(max(DLID), 0) from DispatchList")).toInt();
-  int autoid = sql::scalar(c, QStringLiteral("select isnull(max(autoid), 0) from DispatchLists")).toInt();
+  accountsql::exec(c, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'KC' and cName in "
+                                     "(N'bkcscanonces', N'bkcscanboxonces')"));
+  int dlid = accountsql::scalar(c, QStringLiteral("select isnull(max(DLID), 0) from DispatchList")).toInt();
+  int autoid = accountsql::scalar(c, QStringLiteral("select isnull(max(autoid), 0) from DispatchLists")).toInt();
   std::vector<int> lineIds;
   for (const DemoDispatchNote& note : kNotes) {
     ++dlid;
-    sql::exec(
+    accountsql::exec(
         c,
         QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype, csvouchtype, cCusCode, cMaker, "
                        "cVerifier, breturnflag) values (@id, @code, @day, N'05', N'01', @customer, N'demo', "
@@ -107,19 +108,20 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
          {QStringLiteral("@return"), note.isReturn ? 1 : 0}});
     for (int i = 0; i < note.lineCount; ++i) {
       lineIds.push_back(++autoid);
-      sql::exec(c,
-                QStringLiteral("insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, fOutQuantity) "
-                               "values (@autoid, @id, @item, @wh, @qty, 0)"),
-                {{QStringLiteral("@autoid"), autoid},
-                 {QStringLiteral("@id"), dlid},
-                 {QStringLiteral("@item"), items[note.lines[i].item]},
-                 {QStringLiteral("@wh"), warehouse},
-                 {QStringLiteral("@qty"), note.lines[i].quantity}});
+      accountsql::exec(
+          c,
+          QStringLiteral("insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, fOutQuantity) "
+                         "values (@autoid, @id, @item, @wh, @qty, 0)"),
+          {{QStringLiteral("@autoid"), autoid},
+           {QStringLiteral("@id"), dlid},
+           {QStringLiteral("@item"), items[note.lines[i].item]},
+           {QStringLiteral("@wh"), warehouse},
+           {QStringLiteral("@qty"), note.lines[i].quantity}});
     }
   }
   for (const DemoScanCode& code : kScanCodes) {
     const bool sourced = code.dispatchLine > 0;
-    sql::exec(
+    accountsql::exec(
         c,
         QStringLiteral("insert into Zr_BarCodeMain (BarCode, barcoderule, cinvcode, qty, iNum, cwhcode, cboxcode, "
                        "bexpsub, createdate, cmaker, csource, csrccode, csrcvouchtype, csrcsubid) values (@code, "
@@ -139,7 +141,7 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   }
 }
 
-QString demoScanFolder() { return scanvoucher::scanImportFolder(); }
+QString demoScanFolder() { return hostapi::scanImportFolder(); }
 
 bool writeDemoScanFiles(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
@@ -156,4 +158,4 @@ bool writeDemoScanFiles(const QString& folder) {
   return true;
 }
 
-}  // namespace host
+}  // namespace scanpane

@@ -1,9 +1,9 @@
-#include "host/demo/demo_transfers.h"
+#include "issuedesk/demo/demo_transfers.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_reservation.h"
-#include "host/demo/demo_sql.h"
-#include "host/services/account/account_admin.h"
+#include "common/account/account_rights.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_sql.h"
+#include "common/sql/statements.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace host {
+namespace issuedesk {
 namespace {
 
 using demo::Statement;
@@ -62,7 +62,7 @@ void addWarehouses(db::Connection& c) {
 
 // Relates the items of the component lines now drawing into `warehouse` to it.
 void relate(db::Connection& c, const QString& warehouse, const QString& itemsOfLines) {
-  sql::exec(
+  accountsql::exec(
       c,
       QStringLiteral("insert into WhInvContrapose (cWhCode, cInvCode, cWhPersonCode) select distinct @wh, x.item, "
                      "@keeper from (") +
@@ -75,7 +75,7 @@ void relate(db::Connection& c, const QString& warehouse, const QString& itemsOfL
 // The open component lines of the two latest released production order
 // lines draw into the two line-side warehouses.
 void lineSideProduction(db::Connection& c) {
-  const auto lines = sql::rows(
+  const auto lines = accountsql::rows(
       c,
       QStringLiteral("select top 2 d.MoDId from mom_orderdetail d inner join mom_order o on o.MoId = d.MoId where "
                      "d.Status = 3 and o.MoCode not like @linkCases and exists (select 1 from mom_moallocate a where "
@@ -85,9 +85,9 @@ void lineSideProduction(db::Connection& c) {
   const QString warehouses[] = {u(kDemoLineSideWarehouseMotor), u(kDemoLineSideWarehouseAssembly)};
   for (size_t i = 0; i < 2; ++i) {
     const QVariant line = lines[i][0];
-    sql::exec(c,
-              QStringLiteral("update mom_moallocate set WhCode = @wh where MoDId = @line and Qty > isnull(IssQty, 0)"),
-              {{QStringLiteral("@wh"), warehouses[i]}, {QStringLiteral("@line"), line}});
+    accountsql::exec(
+        c, QStringLiteral("update mom_moallocate set WhCode = @wh where MoDId = @line and Qty > isnull(IssQty, 0)"),
+        {{QStringLiteral("@wh"), warehouses[i]}, {QStringLiteral("@line"), line}});
     relate(c, warehouses[i],
            QStringLiteral("select a.InvCode as item from mom_moallocate a where a.MoDId = %1").arg(line.toLongLong()));
   }
@@ -96,15 +96,15 @@ void lineSideProduction(db::Connection& c) {
 // The open material lines of the latest outsourcing order line go to the
 // vendors' own warehouse.
 void vendorHeldOutsourcing(db::Connection& c) {
-  const QVariant line =
-      sql::scalar(c, QStringLiteral("select max(m.MoDetailsID) from OM_MOMaterials m inner join OM_MODetails d on "
-                                    "d.MODetailsID = m.MoDetailsID inner join OM_MOMain h on h.MOID = d.MOID where "
-                                    "isnull(h.cVerifier, N'') <> N'' and m.iQuantity > isnull(m.iSendQTY, 0)"));
+  const QVariant line = accountsql::scalar(
+      c, QStringLiteral("select max(m.MoDetailsID) from OM_MOMaterials m inner join OM_MODetails d on "
+                        "d.MODetailsID = m.MoDetailsID inner join OM_MOMain h on h.MOID = d.MOID where "
+                        "isnull(h.cVerifier, N'') <> N'' and m.iQuantity > isnull(m.iSendQTY, 0)"));
   if (line.isNull()) lacking(QStringLiteral("an audited outsourcing order line with open materials"));
-  sql::exec(c,
-            QStringLiteral("update OM_MOMaterials set cWhCode = @wh where MoDetailsID = @line and "
-                           "iQuantity > isnull(iSendQTY, 0)"),
-            {{QStringLiteral("@wh"), u(kDemoVendorWarehouse)}, {QStringLiteral("@line"), line}});
+  accountsql::exec(c,
+                   QStringLiteral("update OM_MOMaterials set cWhCode = @wh where MoDetailsID = @line and "
+                                  "iQuantity > isnull(iSendQTY, 0)"),
+                   {{QStringLiteral("@wh"), u(kDemoVendorWarehouse)}, {QStringLiteral("@line"), line}});
   relate(c, u(kDemoVendorWarehouse),
          QStringLiteral("select m.cInvCode as item from OM_MOMaterials m where m.MoDetailsID = %1")
              .arg(line.toLongLong()));
@@ -118,20 +118,21 @@ void addRules(db::Connection& c) {
 // and for a demand class (type 4), in the part's warehouse, next to what it
 // keeps for sales-order lines.
 void keptStock(db::Connection& c, const QDate& today) {
-  const auto free = sql::rows(
+  const auto free = accountsql::rows(
       c,
       QStringLiteral("select top 1 ItemId, cWhCode, cBatch, dMdate, dVDate from CurrentStock where cInvCode = @item "
                      "order by AutoID"),
       {{QStringLiteral("@item"), u(kKeptPart)}});
   if (free.empty()) lacking(QStringLiteral("stock of the special-order part"));
-  sql::exec(c, QStringLiteral("insert into ex_order (cCode, dDate, cCusCode) values (N'EX0001', @date, N'C004')"),
-            {{QStringLiteral("@date"), today.addDays(-12).startOfDay()}});
-  const QVariant order = sql::scalar(c, QStringLiteral("select id from ex_order where cCode = N'EX0001'"));
-  sql::exec(
+  accountsql::exec(c,
+                   QStringLiteral("insert into ex_order (cCode, dDate, cCusCode) values (N'EX0001', @date, N'C004')"),
+                   {{QStringLiteral("@date"), today.addDays(-12).startOfDay()}});
+  const QVariant order = accountsql::scalar(c, QStringLiteral("select id from ex_order where cCode = N'EX0001'"));
+  accountsql::exec(
       c, QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity) values (@order, 1, @item, 40)"),
       {{QStringLiteral("@order"), order}, {QStringLiteral("@item"), u(kKeptPart)}});
-  const QVariant exportLine = sql::scalar(c, QStringLiteral("select autoid from ex_orderdetail where id = @order"),
-                                          {{QStringLiteral("@order"), order}});
+  const QVariant exportLine = accountsql::scalar(
+      c, QStringLiteral("select autoid from ex_orderdetail where id = @order"), {{QStringLiteral("@order"), order}});
   auto stock = Statement::insert(
       c, QStringLiteral("CurrentStock"),
       {QStringLiteral("ItemId"),  QStringLiteral("cWhCode"), QStringLiteral("cInvCode"),    QStringLiteral("cFree1"),
@@ -193,11 +194,11 @@ void keptStock(db::Connection& c, const QDate& today) {
 // One batch of a batch item loses its dates: a transfer line of it takes
 // none from the stock.
 void undatedStock(db::Connection& c) {
-  const QVariant batch =
-      sql::scalar(c, QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @item and cBatch <> N''"),
-                  {{QStringLiteral("@item"), u(kUndatedItem)}});
+  const QVariant batch = accountsql::scalar(
+      c, QStringLiteral("select min(cBatch) from CurrentStock where cInvCode = @item and cBatch <> N''"),
+      {{QStringLiteral("@item"), u(kUndatedItem)}});
   if (batch.isNull()) lacking(QStringLiteral("batches of %1").arg(u(kUndatedItem)));
-  sql::exec(
+  accountsql::exec(
       c,
       QStringLiteral("update CurrentStock set dMdate = null, dVDate = null where cInvCode = @item and cBatch = @batch"),
       {{QStringLiteral("@item"), u(kUndatedItem)}, {QStringLiteral("@batch"), batch}});
@@ -206,25 +207,26 @@ void undatedStock(db::Connection& c) {
 // Half the free stock of the first item that the motor line side draws is
 // on its way into another warehouse: what is available falls short of it.
 void transferShortage(db::Connection& c) {
-  const QVariant row = sql::scalar(
+  const QVariant row = accountsql::scalar(
       c,
       QStringLiteral("select min(s.AutoID) from CurrentStock s inner join mom_moallocate a on a.InvCode = s.cInvCode "
                      "where a.WhCode = @wh and s.isotype = 0 and s.iQuantity > 1 and s.cWhCode <> @wh"),
       {{QStringLiteral("@wh"), u(kDemoLineSideWarehouseMotor)}});
   if (row.isNull()) lacking(QStringLiteral("stock of a line-side component"));
-  sql::exec(c, QStringLiteral("update CurrentStock set fTransOutQuantity = floor(iQuantity / 2) where AutoID = @row"),
-            {{QStringLiteral("@row"), row}});
+  accountsql::exec(
+      c, QStringLiteral("update CurrentStock set fTransOutQuantity = floor(iQuantity / 2) where AutoID = @row"),
+      {{QStringLiteral("@row"), row}});
 }
 
 void clerkTypes(db::Connection& c) {
   for (const char* type : kClerkTypes)
-    admin::grantDataRight(c, QStringLiteral("clerk"), QStringLiteral("rd_style"), u(type), QStringLiteral("W"));
+    accountrights::grantDataRight(c, QStringLiteral("clerk"), QStringLiteral("rd_style"), u(type), QStringLiteral("W"));
 }
 
 }  // namespace
 
 void addDemoTransfers(db::Connection& account, const QDate& today) {
-  sql::inTransaction(account, [&] {
+  accountsql::inTransaction(account, [&] {
     addWarehouses(account);
     lineSideProduction(account);
     vendorHeldOutsourcing(account);
@@ -237,4 +239,4 @@ void addDemoTransfers(db::Connection& account, const QDate& today) {
   });
 }
 
-}  // namespace host
+}  // namespace issuedesk

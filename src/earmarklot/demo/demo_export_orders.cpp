@@ -1,13 +1,11 @@
 // The demo's export orders (see demo_export_orders.h).
 
-#include "host/demo/demo_export_orders.h"
+#include "earmarklot/demo/demo_export_orders.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_catalog.h"
-#include "host/demo/demo_data.h"
-#include "host/demo/demo_issue_stock.h"
-#include "host/demo/demo_sql.h"
-#include "host/demo/demo_vouchers.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_sql.h"
+#include "common/demo/demo_stock.h"
+#include "common/sql/statements.h"
 #include "platform/values/values.h"
 
 #include <QDate>
@@ -20,7 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace host {
+namespace earmarklot {
 namespace {
 
 using demo::Statement;
@@ -104,14 +102,14 @@ class ExportWriter {
 
   void run() {
     writeItems();
-    setDemoItemCosts(c_);
+    demo::setDemoItemCosts(c_);
     writeBoms();
     writeCustomerBom();
     writeOrders();
     writeStock();
     writeLock();
     // Purchase receipts behind the stock, as behind the rest of the demo's.
-    addDemoStockReceipts(c_, today_.addDays(-17));
+    demo::addDemoStockReceipts(c_, today_.addDays(-17));
     demo::setStockOption(c_, QStringLiteral("BatchOut"), QStringLiteral("批号先进先出"));
     demo::setStockOption(c_, QStringLiteral("InOutTrace"), QStringLiteral("先进先出"));
   }
@@ -119,8 +117,8 @@ class ExportWriter {
  private:
   // ------------------------------------------------------------ items, parts
   void writeItems() {
-    int iId = sql::scalar(c_, QStringLiteral("select max(iId) from Inventory")).toInt();
-    int partId = sql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
+    int iId = accountsql::scalar(c_, QStringLiteral("select max(iId) from Inventory")).toInt();
+    int partId = accountsql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
         {QStringLiteral("cInvCode"),        QStringLiteral("cInvName"),        QStringLiteral("cInvAddCode"),
@@ -192,9 +190,10 @@ class ExportWriter {
   // ------------------------------------------------------------ BOMs
   // One version of each made item's BOM, valid from a year ago on.
   void writeBoms() {
-    int bomId = sql::scalar(c_, QStringLiteral("select max(BomId) from bom_bom")).toInt();
-    int lineId = sql::scalar(c_, QStringLiteral("select max(OpComponentId) from bom_opcomponent")).toInt();
-    const int firstOption = sql::scalar(c_, QStringLiteral("select max(OptionsId) from bom_opcomponentopt")).toInt();
+    int bomId = accountsql::scalar(c_, QStringLiteral("select max(BomId) from bom_bom")).toInt();
+    int lineId = accountsql::scalar(c_, QStringLiteral("select max(OpComponentId) from bom_opcomponent")).toInt();
+    const int firstOption =
+        accountsql::scalar(c_, QStringLiteral("select max(OptionsId) from bom_opcomponentopt")).toInt();
     lineId = std::max(lineId, firstOption);
     auto bom =
         Statement::insert(c_, QStringLiteral("bom_bom"),
@@ -245,7 +244,7 @@ class ExportWriter {
   }
 
   void writeCustomerBom() {
-    customerBom_ = sql::scalar(c_, QStringLiteral("select isnull(max(CustBomId), 0) + 1 from bom_cbom")).toInt();
+    customerBom_ = accountsql::scalar(c_, QStringLiteral("select isnull(max(CustBomId), 0) + 1 from bom_cbom")).toInt();
     Statement::insert(c_, QStringLiteral("bom_cbom"),
                       {QStringLiteral("CustBomId"), QStringLiteral("ParentId"), QStringLiteral("cCusCode"),
                        QStringLiteral("cCBomName"), QStringLiteral("createdate")})
@@ -293,32 +292,33 @@ class ExportWriter {
     const QString code = orderCode(number);
     const QDate date = today_.addDays(-o.daysAgo);
     const QVariant who = QStringLiteral("demo");
-    sql::exec(c_,
-              QStringLiteral(
-                  "insert into ex_order (cCode, dDate, cBusType, cSTCode, cCusCode, cDepCode, cPersonCode, cMaker, "
-                  "cVerifier, dVeriDate, cLocker, cCloser) values (@code, @date, @bus, @st, @cus, @dep, @person, "
-                  "@maker, @verifier, @verified, @locker, @closer)"),
-              {{QStringLiteral("@code"), code},
-               {QStringLiteral("@date"), date.startOfDay()},
-               {QStringLiteral("@bus"), o.dropShipment ? QStringLiteral("直运销售") : QStringLiteral("普通销售")},
-               {QStringLiteral("@st"), u(kExportSaleType)},
-               {QStringLiteral("@cus"), u(o.customer)},
-               {QStringLiteral("@dep"), u(kSalesDepartment)},
-               {QStringLiteral("@person"), u(o.person)},
-               {QStringLiteral("@maker"), who},
-               {QStringLiteral("@verifier"), o.verified ? who : QVariant()},
-               {QStringLiteral("@verified"), o.verified ? QVariant(date.addDays(1).startOfDay()) : QVariant()},
-               {QStringLiteral("@locker"), o.locked ? who : QVariant()},
-               {QStringLiteral("@closer"), o.closed ? who : QVariant()}});
-    const QVariant id = sql::scalar(c_, QStringLiteral("select id from ex_order where cCode = @code"),
-                                    {{QStringLiteral("@code"), code}});
+    accountsql::exec(
+        c_,
+        QStringLiteral(
+            "insert into ex_order (cCode, dDate, cBusType, cSTCode, cCusCode, cDepCode, cPersonCode, cMaker, "
+            "cVerifier, dVeriDate, cLocker, cCloser) values (@code, @date, @bus, @st, @cus, @dep, @person, "
+            "@maker, @verifier, @verified, @locker, @closer)"),
+        {{QStringLiteral("@code"), code},
+         {QStringLiteral("@date"), date.startOfDay()},
+         {QStringLiteral("@bus"), o.dropShipment ? QStringLiteral("直运销售") : QStringLiteral("普通销售")},
+         {QStringLiteral("@st"), u(kExportSaleType)},
+         {QStringLiteral("@cus"), u(o.customer)},
+         {QStringLiteral("@dep"), u(kSalesDepartment)},
+         {QStringLiteral("@person"), u(o.person)},
+         {QStringLiteral("@maker"), who},
+         {QStringLiteral("@verifier"), o.verified ? who : QVariant()},
+         {QStringLiteral("@verified"), o.verified ? QVariant(date.addDays(1).startOfDay()) : QVariant()},
+         {QStringLiteral("@locker"), o.locked ? who : QVariant()},
+         {QStringLiteral("@closer"), o.closed ? who : QVariant()}});
+    const QVariant id = accountsql::scalar(c_, QStringLiteral("select id from ex_order where cCode = @code"),
+                                           {{QStringLiteral("@code"), code}});
     std::vector<int> ids;
     int row = 0;
     for (const Line& l : o.lines) {
       ++row;
       const bool byClass = l.demandType == 4;
       const bool assembled = std::strcmp(l.item, "FG008") == 0;
-      sql::exec(
+      accountsql::exec(
           c_,
           QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, cFree1, iQuantity, iFHQuantity, dPreDate, "
                          "idemandtype, cdemandcode, cdemandmemo, iCusBomID) values (@id, @row, @item, @colour, @qty, "
@@ -334,10 +334,10 @@ class ExportWriter {
            {QStringLiteral("@class"), byClass ? QVariant(u(o.demandClass)) : QVariant()},
            {QStringLiteral("@memo"), byClass ? QVariant(QStringLiteral("海外工程项目备货")) : QVariant()},
            {QStringLiteral("@bom"), assembled ? customerBom_ : 0}});
-      ids.push_back(sql::scalar(c_,
-                                QStringLiteral("select autoid from ex_orderdetail where id = @id and iRowNo = @row"),
-                                {{QStringLiteral("@id"), id}, {QStringLiteral("@row"), row}})
-                        .toInt());
+      ids.push_back(
+          accountsql::scalar(c_, QStringLiteral("select autoid from ex_orderdetail where id = @id and iRowNo = @row"),
+                             {{QStringLiteral("@id"), id}, {QStringLiteral("@row"), row}})
+              .toInt());
     }
     return ids;
   }
@@ -394,10 +394,11 @@ class ExportWriter {
   // ------------------------------------------------------------ stock
   double piecesOf(const QString& item, double quantity) {
     const double rate =
-        sql::scalar(c_,
-                    QStringLiteral("select u.iChangRate from Inventory i inner join ComputationUnit u on "
-                                   "u.cComUnitCode = i.cAssComUnitCode where i.cInvCode = @item and i.igrouptype > 0"),
-                    {{QStringLiteral("@item"), item}})
+        accountsql::scalar(
+            c_,
+            QStringLiteral("select u.iChangRate from Inventory i inner join ComputationUnit u on "
+                           "u.cComUnitCode = i.cAssComUnitCode where i.cInvCode = @item and i.igrouptype > 0"),
+            {{QStringLiteral("@item"), item}})
             .toDouble();
     return rate > 0 ? values::roundHalfAway(quantity / rate, 2) : 0.0;
   }
@@ -422,17 +423,18 @@ class ExportWriter {
   // the receipt line's id.
   int receipt(const QString& batch, double quantity, double issued, const QDate& day, int type, const QString& demand) {
     const QString code = QStringLiteral("QTE%1%2").arg(year_).arg(++receipts_, 4, 10, QLatin1Char('0'));
-    sql::exec(c_,
-              QStringLiteral(
-                  "insert into rdrecord08 (cCode, cVouchType, bRdFlag, cBusType, dDate, cWhCode, cVenCode, cMaker, "
-                  "cHandler, dVeriDate) values (@code, N'08', 1, N'其他入库', @day, N'01', @vendor, N'demo', "
-                  "N'demo', @day)"),
-              {{QStringLiteral("@code"), code},
-               {QStringLiteral("@day"), day.startOfDay()},
-               {QStringLiteral("@vendor"), u(kWireVendor)}});
-    const QVariant id = sql::scalar(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"),
-                                    {{QStringLiteral("@code"), code}});
-    sql::exec(
+    accountsql::exec(
+        c_,
+        QStringLiteral(
+            "insert into rdrecord08 (cCode, cVouchType, bRdFlag, cBusType, dDate, cWhCode, cVenCode, cMaker, "
+            "cHandler, dVeriDate) values (@code, N'08', 1, N'其他入库', @day, N'01', @vendor, N'demo', "
+            "N'demo', @day)"),
+        {{QStringLiteral("@code"), code},
+         {QStringLiteral("@day"), day.startOfDay()},
+         {QStringLiteral("@vendor"), u(kWireVendor)}});
+    const QVariant id = accountsql::scalar(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"),
+                                           {{QStringLiteral("@code"), code}});
+    accountsql::exec(
         c_,
         QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, cBatch, iQuantity, iSOutQuantity, dMadeDate, "
                        "isotype, isodid, iUnitCost, iPrice) values (@id, 1, N'RM012', @batch, @qty, @issued, @made, "
@@ -446,8 +448,8 @@ class ExportWriter {
          {QStringLiteral("@demand"), demand},
          {QStringLiteral("@cost"), kWireCost},
          {QStringLiteral("@price"), values::roundHalfAway(quantity * kWireCost, 2)}});
-    return sql::scalar(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"),
-                       {{QStringLiteral("@id"), id}})
+    return accountsql::scalar(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"),
+                              {{QStringLiteral("@id"), id}})
         .toInt();
   }
 
@@ -499,24 +501,25 @@ class ExportWriter {
   // locked quantity from free to locked. The fans convert at a fixed rate:
   // a lock counts the quantity only.
   void writeLock() {
-    const auto rows = sql::rows(c_,
-                                QStringLiteral("select AutoID, ItemId, cWhCode, cInvCode, cBatch, cvmivencode, cFree1 "
-                                               "from CurrentStock where cInvCode = N'FG010' and cFree1 = @colour and "
-                                               "isotype = 0"),
-                                {{QStringLiteral("@colour"), u(kColourWhite)}});
+    const auto rows =
+        accountsql::rows(c_,
+                         QStringLiteral("select AutoID, ItemId, cWhCode, cInvCode, cBatch, cvmivencode, cFree1 "
+                                        "from CurrentStock where cInvCode = N'FG010' and cFree1 = @colour and "
+                                        "isotype = 0"),
+                         {{QStringLiteral("@colour"), u(kColourWhite)}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of the white export floor fans"));
     const auto& s = rows.front();
     const QString line = QString::number(peLine_);
     double total = 0;
     int daysAgo = 3;
     for (double q : {6.0, 4.0}) {
-      sql::exec(
+      accountsql::exec(
           c_,
           QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
                          "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
                          "@wh, @item, @itemid, @batch, @vendor, 3, @line, @qty, 0, @colour)"),
           {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-           {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
+           {QStringLiteral("@who"), QString::fromUtf8(demo::kDemoClerkName)},
            {QStringLiteral("@end"), today_.addDays(15).startOfDay()},
            {QStringLiteral("@wh"), s[2]},
            {QStringLiteral("@item"), s[3]},
@@ -529,7 +532,7 @@ class ExportWriter {
       total += q;
       daysAgo -= 2;
     }
-    sql::exec(
+    accountsql::exec(
         c_,
         QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
                        "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, 3, @line, @qty, 0, "
@@ -542,10 +545,11 @@ class ExportWriter {
          {QStringLiteral("@line"), line},
          {QStringLiteral("@qty"), total},
          {QStringLiteral("@colour"), s[6]}});
-    sql::exec(c_,
-              QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
-                             "where AutoID = @row"),
-              {{QStringLiteral("@qty"), total}, {QStringLiteral("@row"), s[0]}});
+    accountsql::exec(
+        c_,
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
+                       "where AutoID = @row"),
+        {{QStringLiteral("@qty"), total}, {QStringLiteral("@row"), s[0]}});
   }
 
   static constexpr double kWireCost = 21.4;
@@ -567,7 +571,7 @@ class ExportWriter {
 }  // namespace
 
 void addDemoExportOrders(db::Connection& account, const QDate& today) {
-  sql::inTransaction(account, [&] { ExportWriter(account, today).run(); });
+  accountsql::inTransaction(account, [&] { ExportWriter(account, today).run(); });
 }
 
-}  // namespace host
+}  // namespace earmarklot

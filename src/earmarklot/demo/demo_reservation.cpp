@@ -1,9 +1,10 @@
 // The demo's sales orders and reservation data (see demo_reservation.h).
 
-#include "host/demo/demo_reservation.h"
+#include "earmarklot/demo/demo_reservation.h"
 
-#include "host/demo/demo_data.h"
-#include "host/demo/demo_sql.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_parts.h"
+#include "common/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -18,11 +19,22 @@
 #include <stdexcept>
 #include <utility>
 
-namespace host::demo {
+namespace earmarklot {
 
 namespace {
 
-using demo::u;
+using namespace ::demo;
+
+struct ReservationDemoInput {
+  QDate today;
+  int year = 0;
+  int scale = 1;
+  int bulkOrderLines = 0;
+  std::vector<DemoPart> parts;  // every part of the catalogue's items
+  // The part a component takes on a parent part (the parent's free items
+  // where the component uses them).
+  std::function<int(const ItemDef& component, const DemoPart& parent)> componentPart;
+};
 
 // Items that only the sales side has: an assemble-to-order fan configured
 // per customer, and two special-order parts of the industrial fans, one
@@ -622,8 +634,8 @@ class ReservationWriter {
          QStringLiteral("iQuantity"), QStringLiteral("iNum")});
     int day = 6;
     for (double q : locks) {
-      journal.run({in_.today.addDays(-day), QString::fromUtf8(host::kDemoClerkName), in_.today.addDays(10), 0, s[2],
-                   s[3], s[1], s[4], s[5], 1, QString::number(peLine_), q, 0});
+      journal.run({in_.today.addDays(-day), QString::fromUtf8(kDemoClerkName), in_.today.addDays(10), 0, s[2], s[3],
+                   s[1], s[4], s[5], 1, QString::number(peLine_), q, 0});
       total += q;
       day -= 3;
     }
@@ -740,6 +752,18 @@ class ReservationWriter {
 
 }  // namespace
 
-void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in) { ReservationWriter(c, in).run(); }
+void addDemoSalesReservation(db::Connection& account, const QDate& today, int scale, int bulkOrderLines) {
+  const DemoPartIds ids;
+  ReservationDemoInput in;
+  in.today = today;
+  in.year = today.year();
+  in.scale = scale;
+  in.bulkOrderLines = bulkOrderLines;
+  in.parts = demoParts();
+  in.componentPart = [&ids](const ItemDef& component, const DemoPart& parent) {
+    return ids.componentOf(component, parent);
+  };
+  ReservationWriter(account, in).run();
+}
 
-}  // namespace host::demo
+}  // namespace earmarklot

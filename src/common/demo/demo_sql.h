@@ -1,5 +1,6 @@
 #pragma once
-// One statement of the generator, prepared once and run many times with
+// What the demo's writers share, the host's generator and the components'
+// builders alike. One statement, prepared once and run many times with
 // different values: the text stays the same, so the T-SQL layer translates
 // it once, and every value travels as a bound parameter.
 
@@ -14,7 +15,11 @@
 #include <optional>
 #include <vector>
 
-namespace host::demo {
+namespace demo {
+
+// The demo clerk's name, as the account's users list it and as the records
+// a clerk saves name their maker.
+inline constexpr char kDemoClerkName[] = "演示管理员";
 
 class Statement {
  public:
@@ -75,4 +80,4 @@ void setStockOption(db::Connection& c, const QString& name, const QString& value
 void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
                      int templateId);
 
-}  // namespace host::demo
+}  // namespace demo

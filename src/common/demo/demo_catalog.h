@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace host::demo {
+namespace demo {
 
 // Item properties the components branch on.
 enum ItemFlag : unsigned {
@@ -139,4 +139,9 @@ std::span<const char* const> plugs();
 const ItemDef* findItem(const char* code);
 const UnitDef* findUnit(const char* code);
 
-}  // namespace host::demo
+// The code pattern (a LIKE pattern) of the production orders made for
+// linking sales-order lines; later demo cases that change a production
+// order take none of these, which the link's cases rely on as written.
+inline constexpr char kLinkCaseProductionOrders[] = "MOSR%";
+
+}  // namespace demo

@@ -1,14 +1,12 @@
 // The demo's production and outsourcing orders to reserve material for
 // (see demo_order_reservation.h).
 
-#include "host/demo/demo_order_reservation.h"
+#include "earmarkorder/demo/demo_order_reservation.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_catalog.h"
-#include "host/demo/demo_data.h"
-#include "host/demo/demo_issue_stock.h"
-#include "host/demo/demo_sql.h"
-#include "host/demo/demo_vouchers.h"
+#include "common/demo/demo_catalog.h"
+#include "common/demo/demo_sql.h"
+#include "common/demo/demo_stock.h"
+#include "common/sql/statements.h"
 #include "platform/values/values.h"
 
 #include <QDate>
@@ -20,7 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace host {
+namespace earmarkorder {
 namespace {
 
 using demo::Statement;
@@ -94,7 +92,7 @@ class OrderReservationWriter {
 
   void run() {
     writeItems();
-    setDemoItemCosts(c_);
+    demo::setDemoItemCosts(c_);
     writeProductionOrders();
     writeOutsourcingOrders();
     writeStock();
@@ -102,14 +100,14 @@ class OrderReservationWriter {
     // the audited outsourcing order's wire line.
     lock(7, productionLine_, "PT036", "02", 8, 4);
     lock(8, outsourcingLine_, "RM013", "01", 5, 2);
-    addDemoStockReceipts(c_, today_.addDays(-21));
+    demo::addDemoStockReceipts(c_, today_.addDays(-21));
   }
 
  private:
   // ------------------------------------------------------------ items, parts
   void writeItems() {
-    int iId = sql::scalar(c_, QStringLiteral("select max(iId) from Inventory")).toInt();
-    int partId = sql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
+    int iId = accountsql::scalar(c_, QStringLiteral("select max(iId) from Inventory")).toInt();
+    int partId = accountsql::scalar(c_, QStringLiteral("select max(PartId) from bas_part")).toInt();
     auto inv = Statement::insert(
         c_, QStringLiteral("Inventory"),
         {QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cInvAddCode"),
@@ -172,12 +170,12 @@ class OrderReservationWriter {
   std::vector<int> productionOrder(int n, int status, double quantity, int startIn,
                                    const std::vector<Material>& materials) {
     const QString code = productionCode(n);
-    sql::exec(c_,
-              QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
-              {{QStringLiteral("@code"), code}, {QStringLiteral("@day"), today_.addDays(startIn - 3).startOfDay()}});
-    const QVariant moId = sql::scalar(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"),
-                                      {{QStringLiteral("@code"), code}});
-    sql::exec(
+    accountsql::exec(
+        c_, QStringLiteral("insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')"),
+        {{QStringLiteral("@code"), code}, {QStringLiteral("@day"), today_.addDays(startIn - 3).startOfDay()}});
+    const QVariant moId = accountsql::scalar(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"),
+                                             {{QStringLiteral("@code"), code}});
+    accountsql::exec(
         c_,
         QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, Status, "
                        "MDeptCode, WhCode, MoLotCode, AuditDate, SoType) values (@mo, 1, N'FG011', @qty, @qty, 0, "
@@ -188,15 +186,16 @@ class OrderReservationWriter {
          {QStringLiteral("@dept"), u(kAssembly)},
          {QStringLiteral("@lot"), code},
          {QStringLiteral("@audit"), status == 3 ? QVariant(today_.addDays(startIn - 1).startOfDay()) : QVariant()}});
-    const QVariant line = sql::scalar(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @mo"),
-                                      {{QStringLiteral("@mo"), moId}});
-    sql::exec(c_, QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) values (@line, @start, @due)"),
-              {{QStringLiteral("@line"), line},
-               {QStringLiteral("@start"), today_.addDays(startIn).startOfDay()},
-               {QStringLiteral("@due"), today_.addDays(startIn + 12).startOfDay()}});
+    const QVariant line = accountsql::scalar(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @mo"),
+                                             {{QStringLiteral("@mo"), moId}});
+    accountsql::exec(c_,
+                     QStringLiteral("insert into mom_morder (MoDId, StartDate, DueDate) values (@line, @start, @due)"),
+                     {{QStringLiteral("@line"), line},
+                      {QStringLiteral("@start"), today_.addDays(startIn).startOfDay()},
+                      {QStringLiteral("@due"), today_.addDays(startIn + 12).startOfDay()}});
     const QVariant centre =
-        sql::scalar(c_, QStringLiteral("select min(WcId) from sfc_workcenter where DeptCode = @dept"),
-                    {{QStringLiteral("@dept"), u(kAssembly)}});
+        accountsql::scalar(c_, QStringLiteral("select min(WcId) from sfc_workcenter where DeptCode = @dept"),
+                           {{QStringLiteral("@dept"), u(kAssembly)}});
     if (centre.isNull()) demo::lacking(QStringLiteral("a work centre of the assembly shop"));
     auto allocation = Statement::insert(
         c_, QStringLiteral("mom_moallocate"),
@@ -238,10 +237,10 @@ class OrderReservationWriter {
                       0,
                       m.serviceCode ? QVariant(u(m.serviceCode)) : QVariant()});
       ids.push_back(
-          sql::scalar(c_,
-                      QStringLiteral("select AllocateId from mom_moallocate where MoDId = @line and SortSeq = "
-                                     "@seq"),
-                      {{QStringLiteral("@line"), line}, {QStringLiteral("@seq"), seq}})
+          accountsql::scalar(c_,
+                             QStringLiteral("select AllocateId from mom_moallocate where MoDId = @line and SortSeq = "
+                                            "@seq"),
+                             {{QStringLiteral("@line"), line}, {QStringLiteral("@seq"), seq}})
               .toInt());
     }
     return ids;
@@ -279,7 +278,7 @@ class OrderReservationWriter {
     const QString code = outsourcingCode(n);
     const QDate date = today_.addDays(-daysAgo);
     const QVariant who = QStringLiteral("demo");
-    sql::exec(
+    accountsql::exec(
         c_,
         QStringLiteral("insert into OM_MOMain (cCode, dDate, cBusType, cVenCode, cDepCode, cPersonCode, cMaker, "
                        "cVerifier, dVerifyDate, cLocker, cCloser, cMemo) values (@code, @date, N'普通委外', @vendor, "
@@ -295,9 +294,9 @@ class OrderReservationWriter {
          {QStringLiteral("@locker"), locked ? who : QVariant()},
          {QStringLiteral("@closer"), closed ? who : QVariant()},
          {QStringLiteral("@memo"), QStringLiteral("26寸工业扇定子外协绕线")}});
-    const QVariant moId = sql::scalar(c_, QStringLiteral("select MOID from OM_MOMain where cCode = @code"),
-                                      {{QStringLiteral("@code"), code}});
-    sql::exec(
+    const QVariant moId = accountsql::scalar(c_, QStringLiteral("select MOID from OM_MOMain where cCode = @code"),
+                                             {{QStringLiteral("@code"), code}});
+    accountsql::exec(
         c_,
         QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, iArrQty, "
                        "dStartDate, dArriveDate, iproducttype, cWhCode, SoType) values (@mo, 1, N'SA013', @qty, @got, "
@@ -307,8 +306,8 @@ class OrderReservationWriter {
          {QStringLiteral("@got"), closed ? quantity : 0.0},
          {QStringLiteral("@start"), date.addDays(2).startOfDay()},
          {QStringLiteral("@arrive"), date.addDays(16).startOfDay()}});
-    const QVariant line = sql::scalar(c_, QStringLiteral("select MODetailsID from OM_MODetails where MOID = @mo"),
-                                      {{QStringLiteral("@mo"), moId}});
+    const QVariant line = accountsql::scalar(
+        c_, QStringLiteral("select MODetailsID from OM_MODetails where MOID = @mo"), {{QStringLiteral("@mo"), moId}});
     auto material =
         Statement::insert(c_, QStringLiteral("OM_MOMaterials"),
                           {QStringLiteral("MoDetailsID"), QStringLiteral("MoID"), QStringLiteral("cInvCode"),
@@ -323,10 +322,10 @@ class OrderReservationWriter {
                     pieces(x, m.quantity), values::roundStored(m.quantity / quantity), m.issued, pieces(x, m.issued),
                     date.addDays(2).startOfDay(), u(x.warehouse), x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant(),
                     x.rate > 0 ? QVariant(x.rate) : QVariant(), true});
-      ids.push_back(
-          sql::scalar(c_, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoDetailsID = @line"),
-                      {{QStringLiteral("@line"), line}})
-              .toInt());
+      ids.push_back(accountsql::scalar(
+                        c_, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoDetailsID = @line"),
+                        {{QStringLiteral("@line"), line}})
+                        .toInt());
     }
     return ids;
   }
@@ -383,14 +382,15 @@ class OrderReservationWriter {
     const QString batch = key(nullptr);
     const QString vendor = key(nullptr);
     const Item& x = item(code);
-    const auto rows = sql::rows(c_,
-                                QStringLiteral("select AutoID, ItemId from CurrentStock where cInvCode = @code and "
-                                               "cWhCode = @wh and cBatch = @batch and cvmivencode = @vendor and "
-                                               "isotype = 0"),
-                                {{QStringLiteral("@code"), u(code)},
-                                 {QStringLiteral("@wh"), u(warehouse)},
-                                 {QStringLiteral("@batch"), batch},
-                                 {QStringLiteral("@vendor"), vendor}});
+    const auto rows =
+        accountsql::rows(c_,
+                         QStringLiteral("select AutoID, ItemId from CurrentStock where cInvCode = @code and "
+                                        "cWhCode = @wh and cBatch = @batch and cvmivencode = @vendor and "
+                                        "isotype = 0"),
+                         {{QStringLiteral("@code"), u(code)},
+                          {QStringLiteral("@wh"), u(warehouse)},
+                          {QStringLiteral("@batch"), batch},
+                          {QStringLiteral("@vendor"), vendor}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of %1 in %2").arg(u(code), u(warehouse)));
     const QVariant row = rows.front()[0];
     const QVariant itemId = rows.front()[1];
@@ -401,13 +401,13 @@ class OrderReservationWriter {
     for (double q : {first, total - first}) {
       const double num = floating ? values::roundHalfAway(q / x.rate, 4) : 0.0;
       numTotal += num;
-      sql::exec(
+      accountsql::exec(
           c_,
           QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
                          "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
                          "@wh, @item, @itemid, @batch, @vendor, @kind, @line, @qty, @num, N'')"),
           {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-           {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
+           {QStringLiteral("@who"), QString::fromUtf8(demo::kDemoClerkName)},
            {QStringLiteral("@end"), today_.addDays(20).startOfDay()},
            {QStringLiteral("@wh"), u(warehouse)},
            {QStringLiteral("@item"), u(code)},
@@ -420,7 +420,7 @@ class OrderReservationWriter {
            {QStringLiteral("@num"), num}});
       --daysAgo;
     }
-    sql::exec(
+    accountsql::exec(
         c_,
         QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
                        "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, @kind, @line, @qty, "
@@ -434,10 +434,11 @@ class OrderReservationWriter {
          {QStringLiteral("@line"), demand},
          {QStringLiteral("@qty"), total},
          {QStringLiteral("@num"), numTotal}});
-    sql::exec(c_,
-              QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty, "
-                             "iNum = isnull(iNum, 0) - @num, ipenum = isnull(ipenum, 0) + @num where AutoID = @row"),
-              {{QStringLiteral("@qty"), total}, {QStringLiteral("@num"), numTotal}, {QStringLiteral("@row"), row}});
+    accountsql::exec(
+        c_,
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty, "
+                       "iNum = isnull(iNum, 0) - @num, ipenum = isnull(ipenum, 0) + @num where AutoID = @row"),
+        {{QStringLiteral("@qty"), total}, {QStringLiteral("@num"), numTotal}, {QStringLiteral("@row"), row}});
   }
 
   db::Connection& c_;
@@ -452,7 +453,7 @@ class OrderReservationWriter {
 }  // namespace
 
 void addDemoOrderReservation(db::Connection& account, const QDate& today) {
-  sql::inTransaction(account, [&] { OrderReservationWriter(account, today).run(); });
+  accountsql::inTransaction(account, [&] { OrderReservationWriter(account, today).run(); });
 }
 
-}  // namespace host
+}  // namespace earmarkorder

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-namespace host::demo {
+namespace demo {
 
 class Random {
  public:
@@ -26,4 +26,4 @@ class Random {
   std::mt19937 engine_;
 };
 
-}  // namespace host::demo
+}  // namespace demo

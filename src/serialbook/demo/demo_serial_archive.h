@@ -11,9 +11,9 @@
 
 #include "platform/db/fwd.h"
 
-namespace host::demo {
+namespace serialbook {
 
-// Run by the generator inside its transaction, after the items.
+// In the generator's transaction, after its items and orders.
 void writeSerialArchiveDemo(db::Connection& c, const QDate& today);
 
-}  // namespace host::demo
+}  // namespace serialbook

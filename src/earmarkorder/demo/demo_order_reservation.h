@@ -27,8 +27,8 @@
 
 class QDate;
 
-namespace host {
+namespace earmarkorder {
 
 void addDemoOrderReservation(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace earmarkorder

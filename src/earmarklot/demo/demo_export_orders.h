@@ -26,8 +26,8 @@
 
 class QDate;
 
-namespace host {
+namespace earmarklot {
 
 void addDemoExportOrders(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace earmarklot

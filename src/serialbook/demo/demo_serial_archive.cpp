@@ -1,16 +1,19 @@
-#include "host/demo/demo_serial_archive.h"
+#include "serialbook/demo/demo_serial_archive.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_sql.h"
+#include "common/demo/demo_sql.h"
+#include "common/sql/statements.h"
 #include "platform/sys/system.h"
 
 #include <QDateTime>
 
 #include <vector>
 
-namespace host::demo {
+namespace serialbook {
 
 namespace {
+
+using demo::lacking;
+using demo::Statement;
 
 // The remote-control floor fan is kept by serial; of its bill, the remote
 // control is kept by serial and the control board by batch.
@@ -34,61 +37,63 @@ QString serialText(const QString& code, const QString& month, int n) {
 // One serial's standing: in stock in `warehouse` (state 1) or gone out (2).
 void addSerialState(db::Connection& c, const QString& code, const QString& serial, const QString& warehouse, int state,
                     const QDateTime& date) {
-  sql::exec(c,
-            QStringLiteral("insert into ST_SNState (cinvcode, cinvsn, cwhcode, isnstate, dlastdate) "
-                           "values (@code, @serial, @wh, @state, @date)"),
-            {{QStringLiteral("@code"), code},
-             {QStringLiteral("@serial"), serial},
-             {QStringLiteral("@wh"), warehouse},
-             {QStringLiteral("@state"), state},
-             {QStringLiteral("@date"), date}});
+  accountsql::exec(c,
+                   QStringLiteral("insert into ST_SNState (cinvcode, cinvsn, cwhcode, isnstate, dlastdate) "
+                                  "values (@code, @serial, @wh, @state, @date)"),
+                   {{QStringLiteral("@code"), code},
+                    {QStringLiteral("@serial"), serial},
+                    {QStringLiteral("@wh"), warehouse},
+                    {QStringLiteral("@state"), state},
+                    {QStringLiteral("@date"), date}});
 }
 
 QVariant addHead(db::Connection& c, const QString& table, const QString& code, const QString& source,
                  const QString& business, const QString& warehouse, const QDateTime& date, int receipt) {
-  sql::exec(c,
-            QStringLiteral("insert into %1 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cDepCode, "
-                           "cMaker, cHandler, dVeriDate) values (@code, @type, @in, @source, @bus, @date, @wh, N'04', "
-                           "N'demo', N'demo', @date)")
-                .arg(table),
-            {{QStringLiteral("@code"), code},
-             {QStringLiteral("@type"), table.right(2)},
-             {QStringLiteral("@in"), receipt},
-             {QStringLiteral("@source"), source},
-             {QStringLiteral("@bus"), business},
-             {QStringLiteral("@date"), date},
-             {QStringLiteral("@wh"), warehouse}});
-  return sql::scalar(c, QStringLiteral("select ID from %1 where cCode = @code").arg(table),
-                     {{QStringLiteral("@code"), code}});
+  accountsql::exec(
+      c,
+      QStringLiteral("insert into %1 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cDepCode, "
+                     "cMaker, cHandler, dVeriDate) values (@code, @type, @in, @source, @bus, @date, @wh, N'04', "
+                     "N'demo', N'demo', @date)")
+          .arg(table),
+      {{QStringLiteral("@code"), code},
+       {QStringLiteral("@type"), table.right(2)},
+       {QStringLiteral("@in"), receipt},
+       {QStringLiteral("@source"), source},
+       {QStringLiteral("@bus"), business},
+       {QStringLiteral("@date"), date},
+       {QStringLiteral("@wh"), warehouse}});
+  return accountsql::scalar(c, QStringLiteral("select ID from %1 where cCode = @code").arg(table),
+                            {{QStringLiteral("@code"), code}});
 }
 
 // A line of a stock record; its AutoID.
 QVariant addLine(db::Connection& c, const QString& table, const QVariant& head, int row, const QString& item,
                  const QString& batch, double quantity, const QVariant& orderLink, bool related) {
-  sql::exec(c,
-            QStringLiteral("insert into %1 (ID, iRowNo, cInvCode, cBatch, iQuantity, iNum, impoids, bRelated) "
-                           "values (@id, @row, @item, @batch, @qty, 0, @link, @related)")
-                .arg(table),
-            {{QStringLiteral("@id"), head},
-             {QStringLiteral("@row"), row},
-             {QStringLiteral("@item"), item},
-             {QStringLiteral("@batch"), batch.isEmpty() ? QVariant() : QVariant(batch)},
-             {QStringLiteral("@qty"), quantity},
-             {QStringLiteral("@link"), orderLink},
-             {QStringLiteral("@related"), related ? 1 : 0}});
-  return sql::scalar(c, QStringLiteral("select max(AutoID) from %1 where ID = @id").arg(table),
-                     {{QStringLiteral("@id"), head}});
+  accountsql::exec(c,
+                   QStringLiteral("insert into %1 (ID, iRowNo, cInvCode, cBatch, iQuantity, iNum, impoids, bRelated) "
+                                  "values (@id, @row, @item, @batch, @qty, 0, @link, @related)")
+                       .arg(table),
+                   {{QStringLiteral("@id"), head},
+                    {QStringLiteral("@row"), row},
+                    {QStringLiteral("@item"), item},
+                    {QStringLiteral("@batch"), batch.isEmpty() ? QVariant() : QVariant(batch)},
+                    {QStringLiteral("@qty"), quantity},
+                    {QStringLiteral("@link"), orderLink},
+                    {QStringLiteral("@related"), related ? 1 : 0}});
+  return accountsql::scalar(c, QStringLiteral("select max(AutoID) from %1 where ID = @id").arg(table),
+                            {{QStringLiteral("@id"), head}});
 }
 
 void addLineSerial(db::Connection& c, const QString& table, const QVariant& line, const QString& item,
                    const QString& serial, const QString& warehouse) {
-  sql::exec(c,
-            QStringLiteral("insert into %1 (iVouchsID, cinvcode, cinvsn, cwhcode) values (@line, @item, @serial, @wh)")
-                .arg(table),
-            {{QStringLiteral("@line"), line},
-             {QStringLiteral("@item"), item},
-             {QStringLiteral("@serial"), serial},
-             {QStringLiteral("@wh"), warehouse}});
+  accountsql::exec(
+      c,
+      QStringLiteral("insert into %1 (iVouchsID, cinvcode, cinvsn, cwhcode) values (@line, @item, @serial, @wh)")
+          .arg(table),
+      {{QStringLiteral("@line"), line},
+       {QStringLiteral("@item"), item},
+       {QStringLiteral("@serial"), serial},
+       {QStringLiteral("@wh"), warehouse}});
 }
 
 // Fans already archived with the serial of their remote control and the
@@ -144,7 +149,7 @@ void addArchiveItems(db::Connection& c) {
                         {303, "csndefine3", "保修月数", "3", 10, false, false, 0, ""},
                         {304, "csndefine4", "装配部门", "", 0, false, true, 2, "Department,cDepCode"}};
   for (const Item& item : items)
-    sql::exec(
+    accountsql::exec(
         c,
         QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive, ctype, ilength, "
                        "bfixedlength, ndatasource, sdatarule) values (@id, N'序列号档案', @item, @name, @column, "
@@ -161,7 +166,7 @@ void addArchiveItems(db::Connection& c) {
          {QStringLiteral("@rule"), QString::fromUtf8(item.rule)}});
   const std::pair<const char*, const char*> grades[] = {{"A", "一级"}, {"B", "二级"}, {"C", "三级"}};
   for (const auto& [value, alias] : grades)
-    sql::exec(
+    accountsql::exec(
         c, QStringLiteral("insert into UserDefine (cId, cValue, cAlias) values (301, @value, @alias)"),
         {{QStringLiteral("@value"), QString::fromUtf8(value)}, {QStringLiteral("@alias"), QString::fromUtf8(alias)}});
 }
@@ -171,22 +176,22 @@ void addArchiveItems(db::Connection& c) {
 void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
   addArchiveItems(c);
   const auto lines =
-      sql::rows(c,
-                QStringLiteral("select top 2 d.MoDId, r.AllocateId, b.AllocateId from mom_orderdetail d "
-                               "inner join mom_moallocate r on r.MoDId = d.MoDId and r.InvCode = @remote "
-                               "inner join mom_moallocate b on b.MoDId = d.MoDId and b.InvCode = @board "
-                               "where d.InvCode = @fan order by d.MoDId"),
-                {{QStringLiteral("@remote"), kSerialPart},
-                 {QStringLiteral("@board"), kBatchPart},
-                 {QStringLiteral("@fan"), kSerialProduct}});
+      accountsql::rows(c,
+                       QStringLiteral("select top 2 d.MoDId, r.AllocateId, b.AllocateId from mom_orderdetail d "
+                                      "inner join mom_moallocate r on r.MoDId = d.MoDId and r.InvCode = @remote "
+                                      "inner join mom_moallocate b on b.MoDId = d.MoDId and b.InvCode = @board "
+                                      "where d.InvCode = @fan order by d.MoDId"),
+                       {{QStringLiteral("@remote"), kSerialPart},
+                        {QStringLiteral("@board"), kBatchPart},
+                        {QStringLiteral("@fan"), kSerialProduct}});
   if (lines.size() < 2) lacking(QStringLiteral("two production order lines of FG005 with PT017 and SA009 materials"));
   std::vector<FanOrderLine> orders;
   for (const auto& r : lines) orders.push_back({r[0], r[1], r[2]});
-  const auto boards =
-      sql::rows(c,
-                QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @board and cBatch <> N'' and "
-                               "iQuantity >= 2 order by cBatch"),
-                {{QStringLiteral("@board"), kBatchPart}});
+  const auto boards = accountsql::rows(
+      c,
+      QStringLiteral("select top 2 cBatch from CurrentStock where cInvCode = @board and cBatch <> N'' and "
+                     "iQuantity >= 2 order by cBatch"),
+      {{QStringLiteral("@board"), kBatchPart}});
   if (boards.size() < 2) lacking(QStringLiteral("two batches of SA009 in stock"));
 
   // Serials and vouchers are numbered by the month the demo is made in.
@@ -217,12 +222,13 @@ void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
   const QVariant back =
       addLine(c, QStringLiteral("rdrecords11"), out, ++row, kSerialPart, QString(), -1, orders[1].remoteLine, false);
   addLineSerial(c, QStringLiteral("st_sndetail_maout"), back, kSerialPart, returned, kPartsWarehouse);
-  sql::exec(c,
-            QStringLiteral(
-                "update ST_SNState set isnstate = 1, dlastdate = @date where cinvcode = @item and cinvsn = @serial"),
-            {{QStringLiteral("@date"), finished},
-             {QStringLiteral("@item"), kSerialPart},
-             {QStringLiteral("@serial"), returned}});
+  accountsql::exec(
+      c,
+      QStringLiteral(
+          "update ST_SNState set isnstate = 1, dlastdate = @date where cinvcode = @item and cinvsn = @serial"),
+      {{QStringLiteral("@date"), finished},
+       {QStringLiteral("@item"), kSerialPart},
+       {QStringLiteral("@serial"), returned}});
   // Remote controls still on the shelf.
   for (int n = 1; n <= 3; ++n)
     addSerialState(c, kSerialPart, serialText(kSerialPart, month, 100 + n), kPartsWarehouse, 1, issued);
@@ -246,4 +252,4 @@ void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
   writeArchivedFans(c, month, boards[0][0].toString(), issued);
 }
 
-}  // namespace host::demo
+}  // namespace serialbook

@@ -338,12 +338,16 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     // The stock taken holds no null key (the netting writes a null level,
     // production line or free item as 0 or ''), nor do the demand rows a
     // level or a free item: the rows meet on their columns as stored, which
-    // the demand rows' index serves.
+    // the demand rows' index serves. The demand row's columns stand on the
+    // left: a server whose text comparison passes over trailing blanks by
+    // trimming the other side seeks the stored side in its index, and with
+    // the grouped stock on the left it trimmed the demand rows' demand id
+    // and read every demand row of the part for each stock row taken.
     const auto lpJoin = [&](const QString& production) {
       return QStringLiteral(" a inner join ") + ctx.ReservInv +
              QStringLiteral(
-                 " c on  a.partid = c.partid and a.isotype = c.isotype and a.isodid = c.isodid and "
-                 "a.ibomclass = c.ibomclass and ") +
+                 " c on  c.partid = a.partid and c.isotype = a.isotype and c.isodid = a.isodid and "
+                 "c.ibomclass = a.ibomclass and ") +
              production + QStringLiteral(" inner join ") + ctx.ReservResult +
              QStringLiteral(
                  " b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "

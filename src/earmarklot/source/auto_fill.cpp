@@ -53,7 +53,8 @@ constexpr int kAllocationsPerBatch = 10;
 // and every non-LP demand, by item code and the demand's non-empty free
 // items; other LP demands by part. Only rows paired with the demand. The
 // demand's values are bound (into `values`): the text differs only by which
-// free items the demand names.
+// free items the demand names. Each row is its key and what it can still
+// give (iqty).
 QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool numbersChecked, QVariantList& values) {
   // A row serves at most what the account's availability formula leaves of
   // it (pending transfers and dispatches count against it), and an item of
@@ -69,7 +70,9 @@ QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool number
                "and favanum is not null and (favanum - isnull(yfpnum,0)) * iinvexchrate < %1 "
                "then (favanum - isnull(yfpnum,0)) * iinvexchrate else %1 end)")
                .arg(room);
-  QString sql = QStringLiteral("select convert(decimal(38,6),%1) as iqty, * from ").arg(room) + ctx.ReservResult +
+  // Only what the allocation reads: a part's candidates are read whole for
+  // each of its demands, and its stock rows are wide.
+  QString sql = QStringLiteral("select convert(decimal(38,6),%1) as iqty, keyid from ").arg(room) + ctx.ReservResult +
                 QStringLiteral(" where convert(decimal(38,%1),%2) > 0 ").arg(ctx.Q).arg(room);
   const bool lp = text(d, "csrpolicy").toLower() == QLatin1String("lp");
   const bool byItem = ctx.profile->candidatesByItemOnly || !lp || whole(d, "modid") != 0 ||
@@ -137,10 +140,20 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
     const bool numbersChecked = !reservation::locksCheckQuantitiesOnly(*c);
     begun = true;
     c->BeginTrans();
+    // Only the rows that hold an allocation are written: most pairs and
+    // many demand and stock rows hold none, and a server writes a new
+    // version of every row an update names, changed or not.
     c->Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = 0,ylcyqty = bcylqty ") +
+               QStringLiteral(" where yfpqty is null or yfpqty <> 0 or ylcyqty is null or bcylqty is null or "
+                              "ylcyqty <> bcylqty ") +
                QStringLiteral("update ") + ctx.ReservResult +
-               QStringLiteral(" set jyylqty = 0 ,jyylnum = null,yfpqty= 0,yfpnum = null ") + QStringLiteral("update ") +
-               ctx.ReservDetail + QStringLiteral(" set jyylqty = 0,jyylnum =null,bcylqty = 0,bcylnum = null "));
+               QStringLiteral(" set jyylqty = 0 ,jyylnum = null,yfpqty= 0,yfpnum = null ") +
+               QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or yfpqty is null or "
+                              "yfpqty <> 0 or yfpnum is not null ") +
+               QStringLiteral("update ") + ctx.ReservDetail +
+               QStringLiteral(" set jyylqty = 0,jyylnum =null,bcylqty = 0,bcylnum = null ") +
+               QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or bcylqty is null or "
+                              "bcylqty <> 0 or bcylnum is not null "));
 
     db::Recordset demands;
     demands.Open(QStringLiteral("select * from ") + ctx.ReservInv +

@@ -1,12 +1,12 @@
 #include "issuedesk/demo/demo_column_sets.h"
 
-#include "hostapi/demo_column_set_builder.h"
+#include "common/demo/demo_column_set_builder.h"
 
 namespace issuedesk {
 
 namespace {
 
-using Builder = hostapi::DemoColumnSetBuilder;
+using Builder = demo::DemoColumnSetBuilder;
 using Show = Builder::Show;
 constexpr auto Hidden = Builder::Hidden;
 constexpr auto Shown = Builder::Shown;

@@ -1,6 +1,6 @@
-#include "hostapi/demo_column_set_builder.h"
+#include "common/demo/demo_column_set_builder.h"
 
-namespace hostapi {
+namespace demo {
 
 DemoColumnSetBuilder::DemoColumnSetBuilder(const char* key, const QString& name) {
   set_.key = QString::fromLatin1(key);
@@ -38,7 +38,7 @@ DemoColumnSetBuilder& DemoColumnSetBuilder::series(const char* field, const char
 
 DemoColumnSetBuilder& DemoColumnSetBuilder::editable(std::initializer_list<const char*> fields) {
   for (const char* field : fields)
-    for (DemoColumn& column : set_.columns)
+    for (hostapi::DemoColumn& column : set_.columns)
       if (column.field == QLatin1String(field)) column.editable = true;
   return *this;
 }
@@ -46,9 +46,9 @@ DemoColumnSetBuilder& DemoColumnSetBuilder::editable(std::initializer_list<const
 DemoColumnSetBuilder& DemoColumnSetBuilder::orderBy(std::initializer_list<const char*> fields) {
   int position = 1;
   for (const char* field : fields)
-    for (DemoColumn& column : set_.columns)
+    for (hostapi::DemoColumn& column : set_.columns)
       if (column.field == QLatin1String(field)) column.orderPos = position++;
   return *this;
 }
 
-}  // namespace hostapi
+}  // namespace demo

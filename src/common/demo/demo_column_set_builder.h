@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-namespace hostapi {
+namespace demo {
 
 class DemoColumnSetBuilder {
  public:
@@ -40,10 +40,10 @@ class DemoColumnSetBuilder {
   // are then read-only.
   DemoColumnSetBuilder& editable(std::initializer_list<const char*> fields);
   DemoColumnSetBuilder& orderBy(std::initializer_list<const char*> fields);
-  DemoColumnSet build() const { return set_; }
+  hostapi::DemoColumnSet build() const { return set_; }
 
  private:
-  DemoColumnSet set_;
+  hostapi::DemoColumnSet set_;
 };
 
-}  // namespace hostapi
+}  // namespace demo

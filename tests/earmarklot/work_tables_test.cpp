@@ -10,8 +10,11 @@
 #include "earmarklot/session.h"
 #include "earmarklot/source/data_source_run.h"
 
+#include "host/services/account/account.h"
 #include "platform/db/recordset.h"
 #include "platform/tsql/runner_connection.h"
+#include "platform/values/quoting.h"
+#include "support/account_engine.h"
 
 #include <QDate>
 
@@ -102,6 +105,45 @@ TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
   EXPECT_EQ(KeptWorkTableOf(r.source->keptWorkTables(), stockFill), nullptr);
   runOnceMore(r);
   EXPECT_EQ(runTables(*r.source, r.c), first);
+}
+
+// The empty pairs' inserts each search the pairs already there by both keys.
+// On a run again the kept pairs table was emptied by deletes, and a server
+// planning that search by what it measured of the table before (or by
+// nothing) walked the pairs by one key alone: the table is measured before
+// each insert, so after the run the server holds the rows the last insert
+// searched (every pair but the ones it wrote, which are the PE item's). On
+// SQLite nothing is measured by hand.
+TEST(EarmarklotKeptWorkTables, ARunAgainMeasuresThePairsItsLastInsertSearches) {
+  ListsRun r(2);
+  runOnceMore(r, 2);
+  const double searched = r.number(QStringLiteral("select count(*) from ") + r.detail +
+                                   QStringLiteral(" where isnull(csrpolicy,'') <> N'pe'"));
+  const double written = r.number(QStringLiteral("select count(*) from ") + r.detail +
+                                  QStringLiteral(" where isnull(csrpolicy,'') = N'pe'"));
+  ASSERT_GT(searched, 0);
+  ASSERT_GT(written, 0);
+  db::Connection native = testsupport::openAccountNative(
+      testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
+  const QString table = r.detail.mid(r.detail.lastIndexOf(QLatin1Char('.')) + 1)
+                            .remove(QLatin1Char('['))
+                            .remove(QLatin1Char(']'))
+                            .toLower();
+  if (testsupport::onPostgres()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select c.reltuples::bigint from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                           "where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(table),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    ASSERT_FALSE(rs.Eof()) << table.toStdString();
+    EXPECT_EQ(rs.Fields(0).Value().toDouble(), searched);
+  } else {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
+            db::adOpenStatic, db::adLockReadOnly);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+  }
+  native.Close();
 }
 
 // A run inside its caller's transaction keeps nothing new: the caller may

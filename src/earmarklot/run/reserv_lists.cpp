@@ -393,7 +393,13 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                        "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end"));
     counted.next();
   }
-  // Empty pairs for the clerk, where the pair is not there yet.
+  // Empty pairs for the clerk, where the pair is not there yet. Each insert
+  // looks for the pairs the ones before it wrote, by both keys; the pairs
+  // table is a kept one emptied by deletes, and the server would plan that
+  // search by the rows it measured last (or by none), so the table is
+  // measured again before each insert (nothing on an engine that plans
+  // without measurements).
+  const QString measurePairs = QStringLiteral("update statistics ") + ctx.ReservDetail;
   const QString notThere = QStringLiteral(" and not exists (select invkeyid,stockkeyid from ") + ctx.ReservDetail +
                            QStringLiteral(" a  where a.invkeyid = c.keyid  and a.stockkeyid= b.keyid )");
   QString partFree;
@@ -403,6 +409,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                " select %1convert(int,c.keyid),convert(int,b.keyid),b.cinvcode,b.cinvaddcode,"
                                "b.cinvname,b.cinvstd,b.partid,c.isotype,c.isodid,c.csocode,nullif(c.isoseq,0),"
                                "c.ibomclass,0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate");
+  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(
       pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
       QStringLiteral(" b inner join ") + ctx.ReservInv +
@@ -416,6 +423,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                   " and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
                   "end = isnull(b.cfree%1,'')")
                   .arg(k);
+  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
                    QStringLiteral(" b inner join ") + ctx.ReservInv + QStringLiteral(" c on  b.partid = c.partid ") +
                    lpFree +
@@ -423,6 +431,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                   "isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0) <> 0 ") +
                    rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
   counted.next();
+  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(
       pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
       QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") + ctx.ReservInv +

@@ -252,7 +252,8 @@ enum class StmtKind : unsigned char {
   Block,
   Exec,
   Return,
-  Reindex,  // DBCC DBREINDEX: every index of the database built again
+  Reindex,           // DBCC DBREINDEX: every index of the database built again
+  UpdateStatistics,  // UPDATE STATISTICS: the engine's measure of a table's rows taken again
 };
 
 struct Stmt {
@@ -268,7 +269,8 @@ struct Stmt {
   SourcePos pos;
   int endOffset = 0;             // the statement's text is source.mid(pos.offset, endOffset - pos.offset)
   QueryPtr query;                // Select; Insert ... select; CreateView
-  ObjectName target;             // Insert, Update, Delete, CreateTable, CreateIndex (table), CreateView, AlterTableAdd
+  ObjectName target;             // Insert, Update, Delete, CreateTable, CreateIndex (table), CreateView, AlterTableAdd,
+                                 // UpdateStatistics
   QStringList columns;           // Insert column list; CreateIndex columns; CreateView column names
   std::vector<bool> descending;  // CreateIndex
   std::vector<std::vector<ExprPtr>> rows;  // Insert VALUES

@@ -181,6 +181,13 @@ class TargetDialect {
   // follows the order the text comparison of this build gives (none where
   // the engine's own collation keeps it).
   virtual QStringList rebuildIndexes() const { return {}; }
+  // Statements that measure the table's rows again for the engine's planner
+  // (none where the engine plans without measurements taken by hand).
+  virtual QStringList updateStatistics(const QString& schema, const QString& table) const {
+    (void)schema;
+    (void)table;
+    return {};
+  }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
 };

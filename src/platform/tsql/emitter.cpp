@@ -84,6 +84,9 @@ StatementSql Emitter::statement(const Stmt& s) {
     case StmtKind::Reindex:
       out.ddl = d->dialect.rebuildIndexes();
       break;
+    case StmtKind::UpdateStatistics:
+      out.ddl = d->dialect.updateStatistics(d->schemaOf(s.target, s.pos), s.target.name);
+      break;
     case StmtKind::If:
       out.main = condition(*s.condition);
       break;

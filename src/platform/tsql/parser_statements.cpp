@@ -34,6 +34,13 @@ StmtPtr Parser::parseStatement(bool firstInBatch) {
     s->query = parseQuery();
   } else if (kw == QLatin1String("insert")) {
     s = parseInsert();
+  } else if (kw == QLatin1String("update") && isKw(peek(), "statistics") && !isKw(peek(2), "set")) {
+    // UPDATE STATISTICS <table>, its options not taken; "update statistics
+    // set ..." stays an update of a table of that name
+    advance();
+    advance();
+    s = newStmt(StmtKind::UpdateStatistics, start);
+    s->target = objectName();
   } else if (kw == QLatin1String("update")) {
     s = parseUpdate();
   } else if (kw == QLatin1String("delete")) {

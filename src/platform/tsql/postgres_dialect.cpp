@@ -342,6 +342,15 @@ class PostgresDialect final : public TargetDialect {
                      textLiteral(column.toLower()))};
   }
 
+  // The server's planner reads a table's size and its columns' spread from
+  // what ANALYZE last measured, which autovacuum takes again only now and
+  // then (and never for a temporary table); a table emptied and filled again
+  // is otherwise planned by rows it no longer holds. Inside a transaction
+  // ANALYZE measures the rows the transaction sees.
+  QStringList updateStatistics(const QString& schema, const QString& table) const override {
+    return {QStringLiteral("ANALYZE %1.%2").arg(quoteIdentifier(schema), quoteIdentifier(table))};
+  }
+
   // The catalog keeps names folded to lower case; a comment keeps each name
   // as written, so that a table's columns read back as they were declared.
   QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const override {

@@ -406,7 +406,8 @@ class Execution {
       case StmtKind::AlterTableAdd:
         engine().define(plan(s).ddl, text(s));
         return true;
-      case StmtKind::Reindex: {
+      case StmtKind::Reindex:
+      case StmtKind::UpdateStatistics: {
         const QStringList& ddl = plan(s).ddl;
         if (!ddl.isEmpty()) engine().define(ddl, text(s));
         return true;

@@ -512,6 +512,12 @@ const Case kStatements[] = {
     {"drop_missing_table", nullptr, "drop table NoSuchTable",
      "error: Cannot drop the table 'NoSuchTable', because it does not exist or you do not have permission."},
     {"drop_table_if_exists", nullptr, "drop table if exists NoSuchTable select 1", "1"},
+    {"update_statistics_keeps_rows",
+     "create table #us (k int identity(1,1), c nvarchar(10)) create index ix_us on #us (c) "
+     "insert into #us (c) values (N'a') insert into #us (c) values (N'b')",
+     "delete from #us where c = N'a' insert into #us (c) values (N'c') update statistics #us "
+     "select c from #us order by k",
+     "b\nc"},
     {"dbcc_dbreindex_keeps_indexes_and_rows",
      "create table #rx (c nvarchar(10) not null) create unique index ix_rx on #rx (c) "
      "insert into #rx values (N'\xef\xbc\xa1') insert into #rx values (N'b')",

@@ -202,6 +202,8 @@ QString kindName(tsql::StmtKind k) {
       return QStringLiteral("return");
     case tsql::StmtKind::Reindex:
       return QStringLiteral("reindex");
+    case tsql::StmtKind::UpdateStatistics:
+      return QStringLiteral("update-statistics");
   }
   return QString();
 }
@@ -226,6 +228,8 @@ const BatchShape kBatchShapes[] = {
     {"delete a from t a inner join u on u.k = a.k delete t where x = 1 delete t", "delete delete delete"},
     {"set nocount on set lock_timeout 5 select 1 return", "option option select return"},
     {"dbcc dbreindex select 1 DBCC DBREINDEX; select 2", "reindex select reindex select"},
+    {"update statistics tempdb..t select 1 UPDATE STATISTICS #w; update statistics set a = 1 update t set a = 2",
+     "update-statistics select update-statistics update update"},
 };
 INSTANTIATE_TEST_SUITE_P(Parser, Batches, ::testing::ValuesIn(kBatchShapes));
 

@@ -563,6 +563,37 @@ QString postgresText(const QString& tsqlText) {
   return em.statement(*batch->statements.at(0)).main.sql;
 }
 
+// UPDATE STATISTICS has the server measure the table again, in its schema;
+// SQLite plans without measurements taken by hand, and runs nothing.
+TEST(Translation, UpdateStatisticsMeasuresTheTableOnTheServerAlone) {
+  Account account;
+  Session s(account);
+  const auto batch = tsql::parseBatch(QStringLiteral("update statistics tempdb..Work_Pairs update statistics #w"));
+  tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  schema.refresh();
+  tsql::EmitEnv env;
+  env.schema = &schema;
+  env.parameterType = [](int) { return tsql::SqlType::unknown(); };
+  const struct {
+    const tsql::TargetDialect* dialect;
+    QStringList first, second;
+  } cases[] = {
+      {&tsql::postgresDialect(),
+       {QStringLiteral("ANALYZE \"tempdb\".\"work_pairs\"")},
+       {QStringLiteral("ANALYZE \"pg_temp\".\"#w\"")}},
+      {&tsql::sqliteDialect(), {}, {}},
+  };
+  for (const auto& c : cases) {
+    env.dialect = c.dialect;
+    tsql::Emitter em(env, *batch);
+    const tsql::StatementSql first = em.statement(*batch->statements.at(0));
+    const tsql::StatementSql second = em.statement(*batch->statements.at(1));
+    EXPECT_EQ(first.ddl, c.first) << first.ddl.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(second.ddl, c.second) << second.ddl.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(first.main.sql.isEmpty());
+  }
+}
+
 // UPDLOCK locks the rows a select reads for its transaction: on a server
 // the select locks them (only the hinted table's), NOWAIT included; where
 // the rows cannot be locked one by one the translation refuses the hint.

@@ -100,6 +100,35 @@ TEST_P(TruncateOn, RollbackBringsBackRowsAndNumbering) {
   EXPECT_EQ(rows(QStringLiteral("select max(keyid) from tempdb..rb")), "3");
 }
 
+// A kept table emptied and filled again inside a transaction is measured as
+// the transaction sees it: the server plans the statements after it by the
+// rows the table holds now, not by those it held when last measured (or by
+// none). SQLite plans without measurements taken by hand and is left as it is.
+TEST_P(TruncateOn, UpdateStatisticsMeasuresTheRefilledTableInTheTransaction) {
+  s.run(
+      QStringLiteral("create table tempdb..src (a int) create table tempdb..measured (keyid int identity(1,1), a int) "
+                     "create index ix_measured_a on tempdb..measured (a) "
+                     "insert into tempdb..measured (a) values (1) insert into tempdb..measured (a) values (2)"));
+  for (int k = 0; k < 20; ++k) s.run(QStringLiteral("insert into tempdb..src (a) values (%1)").arg(k));
+  s.sqlite("BEGIN");
+  s.run(
+      QStringLiteral("truncate table tempdb..measured insert into tempdb..measured (a) select x.a * 20 + y.a from "
+                     "tempdb..src x cross join tempdb..src y update statistics tempdb..measured"));
+  EXPECT_EQ(rows(QStringLiteral("select count(*), max(keyid) from tempdb..measured")), "400|400");
+  if (s.engine() == Engine::PostgreSQL) {
+    EXPECT_EQ(s.plainRows(QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE relname = 'measured'")),
+              QStringList{QStringLiteral("400")});
+    EXPECT_EQ(s.plainRows(QStringLiteral("SELECT n_distinct::text FROM pg_stats WHERE tablename = 'measured' AND "
+                                         "attname = 'a'")),
+              QStringList{QStringLiteral("-1")});
+  } else {
+    EXPECT_TRUE(
+        s.plainRows(QStringLiteral("SELECT name FROM tempdb.sqlite_master WHERE name = 'sqlite_stat1'")).isEmpty());
+  }
+  s.sqlite("COMMIT");
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from tempdb..measured where a between 0 and 399")), "400");
+}
+
 // A seed other than 1 is where the numbering starts again.
 TEST_P(TruncateOn, RestartsAtASeedOtherThanOne) {
   if (s.engine() == Engine::SQLite) GTEST_SKIP() << "SQLite keeps no seed of its own for a table";

@@ -21,6 +21,7 @@
 #include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
+#include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -44,9 +45,7 @@ constexpr char kOnlyQuantity[] = "Wareside.Earmarkorder.OnlyQuantityEditable";
 [[noreturn]] void refuse(const QString& text) { throw db::Error(text); }
 
 QString seq(const QString& stem, int from, int to, const QString& alias = QString()) {
-  QStringList out;
-  for (int i = from; i <= to; ++i) out << alias + stem + QString::number(i);
-  return out.join(QLatin1Char(','));
+  return values::numberedList(alias + stem, from, to);
 }
 
 // `from.<stem>k as <to>k` for k in 1..n.

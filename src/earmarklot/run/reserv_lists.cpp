@@ -7,6 +7,7 @@
 
 #include "common/reservation/availability.h"
 #include "hostapi/login.h"
+#include "platform/values/text.h"
 #include "platform/xml/dom.h"
 
 #include <stdexcept>
@@ -16,9 +17,7 @@ namespace earmarklot {
 namespace {
 
 QString seq(const char* stem, int from, int to, const QString& alias = QString()) {
-  QStringList out;
-  for (int i = from; i <= to; ++i) out << alias + QLatin1String(stem) + QString::number(i);
-  return out.join(QLatin1Char(','));
+  return values::numberedList(alias + QLatin1String(stem), from, to);
 }
 
 // max(isnull(cfreeN,'')) or isnull(cfreeN,'') for each free item.

@@ -16,6 +16,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/values/quoting.h"
+#include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -37,9 +38,7 @@ constexpr char kWarehouseListMalformed[] = "Wareside.Earmarklot.WarehouseListMal
 constexpr char kStockKeyOrder[] = " order by partid,cwhcode,cbatch,cvmivencode,isotype,isodid ";
 
 QString seq(const char* stem, int from, int to, const QString& alias = QString()) {
-  QStringList out;
-  for (int i = from; i <= to; ++i) out << alias + QLatin1String(stem) + QString::number(i);
-  return out.join(QLatin1Char(','));
+  return values::numberedList(alias + QLatin1String(stem), from, to);
 }
 
 // The view's columns a candidate takes as they are, without its demand

@@ -29,6 +29,7 @@
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/account_text.h"
 #include "platform/values/quoting.h"
+#include "platform/values/text.h"
 #include "platform/values/values.h"
 
 #include <QLoggingCategory>
@@ -90,9 +91,7 @@ QString columnList(const QString& alias, const QString& prefix, const QString& a
 
 // The ten columns `prefix`1 ... `prefix`10, each followed by `after`.
 QString numbered(const QString& prefix, const QString& after = QString()) {
-  QStringList out;
-  for (int i = 1; i <= 10; ++i) out << prefix + QString::number(i) + after;
-  return out.join(QStringLiteral(", "));
+  return values::numberedList(prefix, 1, 10, after, u", ");
 }
 
 // The bare names of a list of b's columns ("b.MoDId, b.ComponentId").

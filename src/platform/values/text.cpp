@@ -54,6 +54,17 @@ QString numbered(QStringView prefix, long long n) {
   return out;
 }
 
+QString numberedList(QStringView head, int from, int to, QStringView tail, QStringView separator) {
+  QString out;
+  for (int i = from; i <= to; ++i) {
+    if (i > from) out.append(separator);
+    out.append(head);
+    out.append(QString::number(i));
+    out.append(tail);
+  }
+  return out;
+}
+
 std::optional<QString> serverTextProblem(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();

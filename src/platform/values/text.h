@@ -54,5 +54,9 @@ std::optional<QString> serverTextProblem(QStringView text);
 // A numbered name: "cfree" and 3 give "cfree3". Column and parameter names are
 // made this way on every line of a long run, where arg() costs too much.
 QString numbered(QStringView prefix, long long n);
+// The numbered names `head`from ... `head`to, each followed by `tail`, joined
+// by `separator`: "b.cfree" 1 to 3 gives "b.cfree1,b.cfree2,b.cfree3", the
+// column lists a statement names ten free items with.
+QString numberedList(QStringView head, int from, int to, QStringView tail = {}, QStringView separator = u",");
 
 }  // namespace values

@@ -5,6 +5,25 @@
 
 namespace {
 
+TEST(NumberedList, NamesEachNumberWithItsTailJoinedBySeparator) {
+  struct Case {
+    const char16_t* head;
+    int from, to;
+    const char16_t* tail;
+    const char16_t* separator;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {u"b.cfree", 1, 3, u"", u",", "b.cfree1,b.cfree2,b.cfree3"},
+      {u"cFree", 9, 10, u" nvarchar(20) null", u", ", "cFree9 nvarchar(20) null, cFree10 nvarchar(20) null"},
+      {u"x", 4, 4, u"", u",", "x4"},
+      {u"x", 5, 4, u"", u",", ""},  // an empty range names nothing
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(values::numberedList(c.head, c.from, c.to, c.tail, c.separator), QString::fromUtf8(c.expected))
+        << c.expected;
+}
+
 TEST(Utf8, DecodingKeepsEveryCharacter) {
   const QString bom(QChar(0xFEFF));
   const QString cases[] = {QString(), QStringLiteral("abc"), bom, bom + QStringLiteral("abc"), bom + bom,

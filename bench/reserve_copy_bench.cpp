@@ -53,11 +53,13 @@ namespace {
 using benchsupport::scalar;
 using benchsupport::wallSeconds;
 
+bool salesOrders(const earmarklot::SourceProfile& profile) { return profile.orderType == QLatin1String("SO"); }
+
 // The filter's default items, as the clerk confirms them: lines still to
 // dispatch of verified orders, any demand type, reservation state and policy.
 QString defaultWhere(const earmarklot::SourceProfile& profile) {
   earmarklot::OrderWhereInput in;
-  in.salesKind = &profile == &earmarklot::salesSourceProfile();
+  in.salesKind = salesOrders(profile);
   for (const char* key : {"ball", "cvouchstate", "isotype", "creservestate", "csrpolicy"})
     in.items.emplace_back(QString::fromLatin1(key), QString());
   QString error;
@@ -121,8 +123,8 @@ struct Copy {
   QString where = defaultWhere(profile);
 
   Copy(const earmarklot::SourceProfile& p, const QString& name, const QString& server, int extraLines)
-      : profile(p), account(name, 1, server, &p == &earmarklot::salesSourceProfile() ? extraLines : 0) {
-    if (&p != &earmarklot::salesSourceProfile()) {
+      : profile(p), account(name, 1, server, salesOrders(p) ? extraLines : 0) {
+    if (!salesOrders(p)) {
       db::Connection grow;
       grow.Open(account.connectionText());
       std::printf("%lld export-order lines added\n", addExportLines(grow, extraLines));

@@ -19,6 +19,10 @@
 // copy must also stay within --engine-limit=Y times SQLite's (3 by default).
 // --explain prints, on a server, the copy's batch and the plans of reading
 // the two views it copies from.
+// --export copies export orders instead: the account gets no more sales-order
+// lines but about --lines=N more export-order lines, verified orders each
+// holding a copy of every open verified export-order line of the demo (item,
+// free items, quantity, demand), so that the lines find the demo's parts.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -27,9 +31,11 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/order_filter.h"
 #include "earmarklot/source/order_where.h"
+#include "earmarklot/source/source_profile.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
@@ -47,10 +53,13 @@ namespace {
 using benchsupport::scalar;
 using benchsupport::wallSeconds;
 
+bool salesOrders(const earmarklot::SourceProfile& profile) { return profile.orderType == QLatin1String("SO"); }
+
 // The filter's default items, as the clerk confirms them: lines still to
 // dispatch of verified orders, any demand type, reservation state and policy.
-QString defaultWhere() {
+QString defaultWhere(const earmarklot::SourceProfile& profile) {
   earmarklot::OrderWhereInput in;
+  in.salesKind = salesOrders(profile);
   for (const char* key : {"ball", "cvouchstate", "isotype", "creservestate", "csrpolicy"})
     in.items.emplace_back(QString::fromLatin1(key), QString());
   QString error;
@@ -59,14 +68,68 @@ QString defaultWhere() {
   return *where;
 }
 
+// About `lines` more export-order lines: verified orders, each with a copy
+// of every open verified export-order line of the demo. Returns the lines
+// added.
+long long addExportLines(db::Connection& conn, int lines) {
+  QStringList model;
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select distinct autoid from EX_SaleOrderPreKeep_Batch "
+                           "where cverifier is not null and cscloser is null"),
+            conn);
+    for (; !rs.Eof(); rs.MoveNext()) model << QString::number(rs.Fields(0).Value().toLongLong());
+  }
+  if (model.isEmpty()) throw std::runtime_error("the demo account has no open verified export-order line");
+  const int orders = (lines + int(model.size()) - 1) / int(model.size());
+  const QVariant customer = scalar(conn, QStringLiteral("select min(cCusCode) from Customer"));
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  conn.BeginTrans();
+  try {
+    db::Command head = benchsupport::command(
+        conn, QStringLiteral("insert into ex_order (cCode,dDate,cCusCode,cMaker,cVerifier) values (?,?,?,N'b',N'b')"),
+        3);
+    for (int k = 0; k < orders; ++k) {
+      head.Parameters().Item(0).setValue(QStringLiteral("BCX%1").arg(k + 1, 8, 10, QLatin1Char('0')));
+      head.Parameters().Item(1).setValue(today);
+      head.Parameters().Item(2).setValue(customer);
+      head.Execute();
+    }
+    QStringList columns{QStringLiteral("iRowNo"), QStringLiteral("cInvCode")};
+    for (int i = 1; i <= 10; ++i) columns << QStringLiteral("cFree%1").arg(i);
+    columns << QStringLiteral("iQuantity") << QStringLiteral("dPreDate") << QStringLiteral("idemandtype")
+            << QStringLiteral("cdemandcode") << QStringLiteral("cdemandmemo") << QStringLiteral("iCusBomID");
+    QStringList copied;
+    for (const QString& column : columns) copied << QStringLiteral("t.") + column;
+    conn.Execute(QStringLiteral("insert into ex_orderdetail (id,iFHQuantity,") + columns.join(QLatin1Char(',')) +
+                 QStringLiteral(") select o.id,0,") + copied.join(QLatin1Char(',')) +
+                 QStringLiteral(" from ex_order o cross join ex_orderdetail t where o.cCode >= N'BCX' and "
+                                "o.cCode < N'BCY' and t.autoid in (") +
+                 model.join(QLatin1Char(',')) + QStringLiteral(")"));
+    conn.CommitTrans();
+  } catch (...) {
+    conn.RollbackTrans();
+    throw;
+  }
+  return static_cast<long long>(orders) * model.size();
+}
+
 // One account and the copy on it.
 struct Copy {
+  const earmarklot::SourceProfile& profile;
   benchsupport::DemoAccount account;
   db::Connection conn;
   QString head, lines, headAgain, linesAgain;
-  QString where = defaultWhere();
+  QString where = defaultWhere(profile);
 
-  Copy(const QString& name, const QString& server, int extraLines) : account(name, 1, server, extraLines) {
+  Copy(const earmarklot::SourceProfile& p, const QString& name, const QString& server, int extraLines)
+      : profile(p), account(name, 1, server, salesOrders(p) ? extraLines : 0) {
+    if (!salesOrders(p)) {
+      db::Connection grow;
+      grow.Open(account.connectionText());
+      std::printf("%lld export-order lines added\n", addExportLines(grow, extraLines));
+      grow.Close();
+    }
     account.gatherStatistics();
     conn.Open(account.connectionText());
     const QString id = QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -88,7 +151,7 @@ struct Copy {
   }
 
   QString batch() const {
-    return earmarklot::orderfilter::copyBatch(head, lines, where, QStringLiteral("1=1 "), false);
+    return earmarklot::orderfilter::copyBatch(profile, head, lines, where, QStringLiteral("1=1 "), false);
   }
 
   void copy() {
@@ -130,10 +193,10 @@ void explain(Copy& c) {
   std::printf("-- the copy's batch:\n%s\n", qPrintable(c.batch()));
   db::Connection server;
   server.Open(native.toString());
-  for (const char* view : {"SA_SaleOrderPreKeep_Batch", "SaleOrderQ"}) {
+  for (const QString& view : {c.profile.lineView, c.profile.headView}) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT * FROM %1").arg(QLatin1String(view)), server);
-    std::printf("-- %s\n", view);
+    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT * FROM %1").arg(view), server);
+    std::printf("-- %s\n", qPrintable(view));
     for (; !rs.Eof(); rs.MoveNext()) std::printf("%s\n", qPrintable(rs.Fields(0).Value().toString()));
   }
 }
@@ -149,6 +212,8 @@ int main(int argc, char** argv) {
   const double engineLimit = std::max(1, benchmain::intOption(args, "--engine-limit=", 3));
   const bool besideSqlite = benchmain::flagOption(args, "--beside-sqlite");
   const bool showPlans = benchmain::flagOption(args, "--explain");
+  const earmarklot::SourceProfile& profile =
+      benchmain::flagOption(args, "--export") ? earmarklot::exportSourceProfile() : earmarklot::salesSourceProfile();
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
@@ -158,7 +223,7 @@ int main(int argc, char** argv) {
     double serverCopy = 0;
     {
       const double t0 = wallSeconds();
-      Copy c(QStringLiteral("copy"), server, extraLines);
+      Copy c(profile, QStringLiteral("copy"), server, extraLines);
       std::printf("on %s: account made in %.1f s\n", c.account.engine(), wallSeconds() - t0);
       const auto [copy, base] = c.time(runs);
       const long long listed = c.listed();
@@ -174,7 +239,7 @@ int main(int argc, char** argv) {
       if (showPlans && onServer) explain(c);
     }
     if (onServer && besideSqlite) {
-      Copy c(QStringLiteral("copy"), QString(), extraLines);
+      Copy c(profile, QStringLiteral("copy"), QString(), extraLines);
       const auto [copy, base] = c.time(runs);
       std::printf("on SQLite: %lld lines, its bare statements %.1f ms\n", c.listed(), base * 1000);
       const bool ok =

@@ -5,8 +5,9 @@
 // the lists and headers in it. The account's own captions stay simplified
 // Chinese. Captions the dictionary already holds are kept.
 //
-// The words come from the components that bring the lists
-// (hostapi::registerDemoCaptions); the host has no lists of its own to
+// The words come from the components that bring the lists, and from the
+// one whose workbench shows the header templates the account's base scripts
+// hold (hostapi::registerDemoCaptions); the host has no lists of its own to
 // caption. A caption none of them gives stays simplified Chinese.
 
 #include "hostapi/demo_builder.h"

@@ -1,6 +1,8 @@
 #include "earmarklot/registration.h"
 
+#include "common/demo/demo_captions.h"
 #include "earmarklot/cls_stock_reserv_batch.h"
+#include "earmarklot/demo/demo_captions.h"
 #include "earmarklot/demo/demo_column_sets.h"
 #include "earmarklot/demo/demo_export_orders.h"
 #include "earmarklot/demo/demo_reservation.h"
@@ -18,6 +20,8 @@ void registerClasses() {
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
+  hostapi::registerDemoCaptions(demo::sharedListCaptions());
+  hostapi::registerDemoCaptions(demoCaptions());
   // The sales side, in the generator's transaction right after its stock,
   // which it reads (the special-order lines, the stock it keeps).
   hostapi::registerDemoBuilder(

@@ -1,6 +1,8 @@
 #include "earmarkorder/registration.h"
 
+#include "common/demo/demo_captions.h"
 #include "earmarkorder/cls_stock_reserv_batch.h"
+#include "earmarkorder/demo/demo_captions.h"
 #include "earmarkorder/demo/demo_column_sets.h"
 #include "earmarkorder/demo/demo_order_reservation.h"
 #include "hostapi/demo_builder.h"
@@ -15,6 +17,8 @@ void registerClasses() {
 
 void registerDemo() {
   hostapi::registerDemoColumnSets(demoColumnSets());
+  hostapi::registerDemoCaptions(demo::sharedListCaptions());
+  hostapi::registerDemoCaptions(demoCaptions());
   // With items of their own too, right after Earmarklot's export orders:
   // production and outsourcing orders whose material lines are reserved by
   // pegged locks.

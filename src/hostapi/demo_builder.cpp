@@ -1,5 +1,6 @@
 #include "hostapi/demo_builder.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -22,7 +23,35 @@ std::vector<DemoColumnSet>& registeredColumnSets() {
   return sets;
 }
 
+std::vector<DemoCaption>& registeredCaptions() {
+  static std::vector<DemoCaption> captions;
+  return captions;
+}
+
 }  // namespace
+
+void registerDemoCaptions(std::vector<DemoCaption> captions) {
+  const std::lock_guard<std::mutex> lock(registeredMutex());
+  // All or none: a caption refused leaves the registered ones as they were.
+  std::vector<DemoCaption> all = registeredCaptions();
+  for (DemoCaption& caption : captions) {
+    const auto known =
+        std::find_if(all.begin(), all.end(), [&](const DemoCaption& c) { return c.simplified == caption.simplified; });
+    if (known == all.end()) {
+      all.push_back(std::move(caption));
+    } else if (known->traditional != caption.traditional || known->english != caption.english) {
+      throw std::logic_error(QStringLiteral("The caption \"%1\" is registered already with other texts (%2, %3).")
+                                 .arg(caption.simplified, known->traditional, known->english)
+                                 .toStdString());
+    }
+  }
+  registeredCaptions() = std::move(all);
+}
+
+std::vector<DemoCaption> registeredDemoCaptions() {
+  const std::lock_guard<std::mutex> lock(registeredMutex());
+  return registeredCaptions();
+}
 
 void registerDemoColumnSets(std::vector<DemoColumnSet> sets) {
   const std::lock_guard<std::mutex> lock(registeredMutex());

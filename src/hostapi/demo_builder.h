@@ -2,9 +2,9 @@
 // A builder of the demo account's data: a name, the names of the builders it
 // comes after, and its work. A component adds its own with
 // registerDemoBuilder, and the default column sets of its lists with
-// registerDemoColumnSets, from its registerDemo() (the program's
-// registration calls it); the host keeps its table and the order they run
-// in (src/host/demo/demo_builders.h).
+// registerDemoColumnSets and their captions with registerDemoCaptions, from
+// its registerDemo() (the program's registration calls it); the host keeps
+// its table and the order they run in (src/host/demo/demo_builders.h).
 //
 // Where a registered builder runs: right after the last of the builders it
 // names, behind the builders registered before it at that place; one that
@@ -99,6 +99,30 @@ void registerDemoColumnSets(std::vector<DemoColumnSet> sets);
 
 // The registered column sets, in the order they were registered.
 std::vector<DemoColumnSet> registeredDemoColumnSets();
+
+// A caption of the lists in the account's other languages: the simplified
+// Chinese caption a column set or a voucher header template carries, and its
+// traditional Chinese and English (from UTF-8 literals). A caption that ends
+// in a number ("表头自定义项3") is found by the words before it.
+struct DemoCaption {
+  DemoCaption(const char* simplified, const char* traditional, const char* english)
+      : simplified(QString::fromUtf8(simplified)),
+        traditional(QString::fromUtf8(traditional)),
+        english(QString::fromUtf8(english)) {}
+  QString simplified;
+  QString traditional;
+  QString english;
+};
+
+// Adds a component's captions to those the demo account writes into its
+// caption dictionary for the columns of its lists and the fields of its header
+// templates, after the column sets. A caption registered already with the
+// same texts is kept once; one with other texts is refused
+// (std::logic_error): a caption reads alike in every list.
+void registerDemoCaptions(std::vector<DemoCaption> captions);
+
+// The registered captions, each once, in the order they were registered.
+std::vector<DemoCaption> registeredDemoCaptions();
 
 namespace demo {
 

@@ -16,7 +16,24 @@ std::vector<ComponentReport>& reports() {
   return registered;
 }
 
+std::vector<ReportColumn>& columns() {
+  static std::vector<ReportColumn> registered;
+  return registered;
+}
+
 }  // namespace
+
+void registerReportColumn(ReportColumn column) {
+  const std::lock_guard<std::mutex> lock(reportsMutex());
+  for (const ReportColumn& c : columns())
+    if (c.field.compare(column.field, Qt::CaseInsensitive) == 0) return;
+  columns().push_back(std::move(column));
+}
+
+std::vector<ReportColumn> reportColumns() {
+  const std::lock_guard<std::mutex> lock(reportsMutex());
+  return columns();
+}
 
 void registerComponentReport(ComponentReport report) {
   const std::lock_guard<std::mutex> lock(reportsMutex());

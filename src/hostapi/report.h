@@ -45,4 +45,22 @@ void registerComponentReport(ComponentReport report);
 // The reports components offer, in the order they were registered.
 std::vector<ComponentReport> componentReports();
 
+// A column a clerk reads in the component reports: the field of the report's
+// rows (without regard to case) and the message key of its caption. A
+// component report shows the registered columns its rows have, in the order
+// registered, under their captions in the clerk's language; the other
+// columns (ids, ratios, paths) stay out. A report with none of them shows all
+// of its columns under their field names.
+struct ReportColumn {
+  QString field;
+  QString captionKey;
+};
+
+// Offers a component's report column, from the component's registration; a
+// field registered already (in any case) keeps its caption.
+void registerReportColumn(ReportColumn column);
+
+// The report columns components offer, in the order they were registered.
+std::vector<ReportColumn> reportColumns();
+
 }  // namespace hostapi

@@ -1,6 +1,7 @@
 #include "issuedesk/registration.h"
 
 #include "issuedesk/cls_product_facade.h"
+#include "issuedesk/demo/demo_captions.h"
 #include "issuedesk/demo/demo_column_sets.h"
 #include "issuedesk/demo/demo_references.h"
 #include "issuedesk/demo/demo_result_lines.h"
@@ -8,6 +9,7 @@
 #include "issuedesk/demo/demo_transfers.h"
 #include "issuedesk/demo/demo_vouchers.h"
 
+#include "common/demo/demo_captions.h"
 #include "hostapi/demo_builder.h"
 
 namespace issuedesk {
@@ -20,6 +22,8 @@ void registerClasses() {
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
+  hostapi::registerDemoCaptions(demo::sharedListCaptions());
+  hostapi::registerDemoCaptions(demoCaptions());
   // Stock first, right after the host's users, where it has always been
   // made: the issue cases receive every stock row that is there.
   hostapi::registerDemoBuilder({QStringLiteral("stockSearch"), {QStringLiteral("users")}, [](const Context& x) {

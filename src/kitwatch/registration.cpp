@@ -1,12 +1,14 @@
 #include "kitwatch/registration.h"
 
 #include "kitwatch/cls_interface.h"
+#include "kitwatch/demo/demo_captions.h"
 #include "kitwatch/demo/demo_column_sets.h"
 #include "kitwatch/demo/demo_kitting.h"
 #include "kitwatch/demo/demo_kitting_selection.h"
 #include "kitwatch/demo/demo_purchasing.h"
 #include "kitwatch/shortage/shortage_commands.h"
 
+#include "common/demo/demo_captions.h"
 #include "hostapi/demo_builder.h"
 
 namespace kitwatch {
@@ -16,6 +18,8 @@ void registerClasses() { registerEntryClass(NewKitShortageCommands); }
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
+  hostapi::registerDemoCaptions(demo::sharedListCaptions());
+  hostapi::registerDemoCaptions(demoCaptions());
   const auto add = [](const char* name, QStringList after, std::function<void(const Context&)> build) {
     hostapi::registerDemoBuilder({QString::fromLatin1(name), std::move(after), std::move(build)});
   };

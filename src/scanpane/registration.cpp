@@ -1,9 +1,11 @@
 #include "scanpane/registration.h"
 
 #include "scanpane/ctl_bar_scan.h"
+#include "scanpane/demo/demo_captions.h"
 #include "scanpane/demo/demo_column_sets.h"
 #include "scanpane/demo/demo_scan_vouchers.h"
 
+#include "common/demo/demo_captions.h"
 #include "hostapi/bar_scan_panel.h"
 #include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
@@ -18,6 +20,8 @@ void registerClasses() {
 void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
+  hostapi::registerDemoCaptions(demo::sharedListCaptions());
+  hostapi::registerDemoCaptions(demoCaptions());
   // Dispatch notes for the scan forms, on Scanhub's barcodes; after the
   // weighing cases, where they have always been made (the notes and
   // out-vouchers keep their ids).

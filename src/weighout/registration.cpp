@@ -1,6 +1,7 @@
 #include "weighout/registration.h"
 
 #include "weighout/cls_ckcz_client.h"
+#include "weighout/demo/demo_captions.h"
 #include "weighout/demo/demo_weighing.h"
 
 #include "hostapi/demo_builder.h"
@@ -13,6 +14,8 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  // The weighing list's columns come with the component's schema step.
+  hostapi::registerDemoCaptions(demoCaptions());
   // Right after Scanhub's barcodes and before Scanpane's dispatch
   // notes, where they have always been made: the notes and out-vouchers
   // keep their ids.

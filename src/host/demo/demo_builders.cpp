@@ -29,7 +29,7 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
        }},
       {QStringLiteral("captions"),
        {QStringLiteral("columnSets")},
-       [](const Context& x) { addDemoCaptions(x.account); }},
+       [](const Context& x) { addDemoCaptions(x.account, hostapi::registeredDemoCaptions()); }},
       {QStringLiteral("users"),
        {},
        [](const Context& x) {

@@ -5,6 +5,7 @@
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
+#include "kitwatch/view/report_columns.h"
 #include "kitwatch/view/view_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -134,6 +135,7 @@ void registerReportClasses(ReportSessionOf opener) {
     hostapi::registerComponentReport(
         {QString::fromLatin1(c.id), name, QString::fromUtf8(c.title), QString::fromLatin1(c.titleKey)});
   }
+  registerReportColumns();
 }
 
 }  // namespace kitwatch

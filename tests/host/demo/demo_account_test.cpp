@@ -120,6 +120,31 @@ TEST_F(DemoAccount, HoldsTheColumnSetsTheComponentsRegister) {
   c.Close();
 }
 
+// Every column of the demo's lists and every field of its header templates
+// has its caption in traditional Chinese and in English: the words of each
+// list come with the component that brings it.
+TEST_F(DemoAccount, EveryListColumnAndHeaderFieldHasItsTraditionalChineseAndEnglishCaption) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  for (const char* locale : {"zh-TW", "en-US"}) {
+    SCOPED_TRACE(locale);
+    const QString lacking = QStringLiteral(
+        "not exists (select 1 from aa_columndic_base d where d.ckey = %1 and d.cfld = %2 and d.LocaleID = N'%3')");
+    EXPECT_GT(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem i where ") +
+                           lacking.arg(QStringLiteral("i.cKey"), QStringLiteral("i.cFld"), QLatin1String(locale))),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from voucheritems v where ") +
+                           lacking.arg(QStringLiteral("N'vt' + convert(nvarchar(10), v.vt_id)"),
+                                       QStringLiteral("v.cFieldName"), QLatin1String(locale))),
+              0);
+  }
+  c.Close();
+}
+
 // What the issue workbench's lists and checks read from the demo account.
 TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
   ASSERT_TRUE(created_);

@@ -78,45 +78,6 @@ class EngineContext final : public hostapi::ReportContext {
   QString target_ = QStringLiteral("tempdb..Rpt_") + QUuid::createUuid().toString(QUuid::Id128);
 };
 
-// The columns a clerk reads in the component reports, in the order shown,
-// by field name (without regard to case) and the message key of the
-// caption; the work columns (ids, BOM ratios, paths) stay out. A report
-// with none of these fields shows all of its columns.
-struct ReportColumn {
-  const char* field;
-  const char* caption;
-};
-constexpr ReportColumn kReportColumns[] = {
-    {"iTreeDepth", "Vela.Rb.Zr_Kitwatch.RptCol.Depth"},
-    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},
-    {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
-    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"},
-    {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
-    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
-    {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
-    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
-    {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
-    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"},
-    {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
-    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"},
-    {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
-    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},
-    {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
-    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"},
-    {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
-    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},
-    {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
-    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},
-    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
-    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"},
-    {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
-    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},
-    {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
-    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"},
-    {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
-    {"iOpenQty", "Vela.Rb.Zr_Kitwatch.RptCol.Open"},
-};
-
 // A cell as the clerk reads it: dates as yyyy-mm-dd, numbers without
 // trailing zeros.
 QString reportCell(const QVariant& value) {
@@ -133,16 +94,16 @@ QString reportCell(const QVariant& value) {
 }
 
 // The rows of a component report under the captions of the columns a clerk
-// reads.
+// reads (hostapi::registerReportColumn).
 ReportTable reportTask(const QString& title, db::Recordset& rs, int& rows) {
   ReportTable task;
   task.title = title;
   std::vector<int> shown;
-  for (const ReportColumn& column : kReportColumns)
+  for (const hostapi::ReportColumn& column : hostapi::reportColumns())
     for (int c = 0; c < rs.Fields().Count(); ++c)
-      if (rs.Fields(c).Name().compare(QLatin1String(column.field), Qt::CaseInsensitive) == 0) {
+      if (rs.Fields(c).Name().compare(column.field, Qt::CaseInsensitive) == 0) {
         shown.push_back(c);
-        task.header << text(QString::fromLatin1(column.caption));
+        task.header << text(column.captionKey);
       }
   if (shown.empty())
     for (int c = 0; c < rs.Fields().Count(); ++c) {

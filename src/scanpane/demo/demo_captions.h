@@ -1,0 +1,14 @@
+#pragma once
+// The captions of the scan panel's lists in traditional Chinese and English, which the demo
+// account writes into its caption dictionary (hostapi::registerDemoCaptions).
+// The words the components' lists share are in src/common/demo.
+
+#include "hostapi/demo_builder.h"
+
+#include <vector>
+
+namespace scanpane {
+
+std::vector<hostapi::DemoCaption> demoCaptions();
+
+}  // namespace scanpane

@@ -7,6 +7,7 @@
 #include "platform/values/values.h"
 
 #include <mutex>
+#include <span>
 
 namespace host::reservation {
 
@@ -53,7 +54,9 @@ long long USP_STPELockCal(db::Connection& connection) {
 // type 0 or id '' as in the whole recount; those rows are looked for apart,
 // for the keys of type 0 or id '' alone and still through the demand index
 // (a null is a value the index holds), so that the demand columns are
-// compared bare in the common case.
+// compared bare in the common case. A save's keys name demands, none of
+// type 0 or id '': its statement then has the first part alone, which a
+// server plans in a fraction of the time of the three.
 long long recountLockTotalsOfKeys(db::Connection& connection) {
   const auto totals = [](const QString& keys) {
     return QStringLiteral(
@@ -72,8 +75,13 @@ long long recountLockTotalsOfKeys(db::Connection& connection) {
       {"isotype = 0", "d.iSoType is null and isnull(d.isodid,'') = t.isodid"},
       {"isodid = ''", "d.iSoType = t.isotype and d.isodid is null"},
   };
+  db::Recordset demandless;
+  connection.Execute(QStringLiteral("select top 1 1 from %1 where isotype = 0 or isodid = ''")
+                         .arg(QLatin1String(::reservation::kLockCalKeys)),
+                     demandless);
+  const bool allParts = demandless.State() != db::adStateClosed && !demandless.Eof();
   QStringList journal;
-  for (const Branch& b : kBranches)
+  for (const Branch& b : allParts ? std::span<const Branch>(kBranches) : std::span<const Branch>(kBranches, 1))
     journal << QStringLiteral("select t.autoid, d.iQuantity, d.iNum from ") + totals(QLatin1String(b.keys)) +
                    QStringLiteral(" inner join ST_PELockedDetail d on ") + QLatin1String(b.journal) +
                    QStringLiteral(

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -425,6 +426,8 @@ const RecountCase kRecountCases[] = {
     {"line_locked_from_two_rows", {2, 2}, 1, {3, 1}, 8},
     {"null_batch_in_the_journal", {2}, 0, {3}, 5, true},
 };
+
+void PrintTo(const RecountCase& k, std::ostream* os) { *os << k.name; }
 
 class LockRecount : public PELockWriterTest, public ::testing::WithParamInterface<RecountCase> {};
 

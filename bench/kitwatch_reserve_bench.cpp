@@ -7,14 +7,20 @@
 // demand line of its own; the view's grid body holds one row per material
 // line with 5 of usable free stock, every row and every order ticked. One
 // reservation (kind 7) locks them all: N x L locks in one transaction.
+// --journal=J gives the account J journal rows of other orders' locks on the
+// same components beside (0 by default), in pairs on a demand line of their
+// own with its lock total, as a site's journal holds its history: what the
+// save reads of the lock totals and their journal shows against it.
 //
 // The run is timed once (the thread's CPU time, on a server the wall clock so
 // that the server's work counts). Beside it, its baseline: the writes it made
 // replayed bare in one transaction that is rolled back (the lock details
 // inserted, the lock totals and the free stock moved, the grid rows
-// lowered), each statement prepared once; on a server through libpq
-// directly, on SQLite through sqlite3 directly on the account connection's
-// handle (run_replay.h); the median of five replays. That is one trial; the
+// lowered; the totals the run made are replayed as updates of them, an
+// insert of the same keys meeting the totals' unique key), each statement
+// prepared once; on a server through libpq directly, on SQLite through
+// sqlite3 directly on the account connection's handle (run_replay.h); the
+// median of five replays. That is one trial; the
 // program takes --trials=T of them (3 by default), each on an account of its
 // own, so that one busy moment of a shared machine does not decide the
 // verdict, and the first trial, which pays what a clerk's first run pays,
@@ -51,8 +57,10 @@
 #include <QCoreApplication>
 #include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,7 +87,44 @@ struct Trial {
   bool lockedAll = false;
 };
 
-Trial trial(const QString& server, int orders, int lines) {
+// Other orders' locks on the bench's components, as a site's journal holds
+// them: `rows` journal rows, in pairs on a demand line of its own (a lock
+// of 3, then a release of 1), and each line's lock total of 2. Written a
+// hundred rows a statement.
+void writeJournal(db::Connection& conn, int rows, int lines) {
+  constexpr int kPerStatement = 100;
+  const auto write = [&](const QString& head, const QString& marks, int count,
+                         const std::function<QVariantList(int)>& values) {
+    for (int from = 0; from < count; from += kPerStatement) {
+      const int n = std::min(kPerStatement, count - from);
+      QStringList all;
+      QVariantList bound;
+      for (int i = from; i < from + n; ++i) {
+        all << marks;
+        bound << values(i);
+      }
+      db::Command insert = prepared(conn, head + all.join(QLatin1Char(',')));
+      bindAll(insert, bound);
+      insert.Execute();
+    }
+  };
+  const auto component = [&](int line) { return QStringLiteral("KWBC%1").arg(line % lines, 3, 10, QLatin1Char('0')); };
+  write(QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, itype, cWhCode, cInvCode, ItemId, cBatch, "
+                       "cVMIVenCode, iSoType, isodid, iQuantity, iNum) values "),
+        QStringLiteral("('2026-05-01', N'bench', ?, 'KWB', ?, ?, '', '', 1, ?, ?, 0)"), rows, [&](int i) {
+          const int line = i / 2;
+          const bool lock = i % 2 == 0;
+          return QVariantList{lock ? 0 : 1, component(line), 935100 + line % lines, QStringLiteral("J%1").arg(line),
+                              lock ? 3 : -1};
+        });
+  write(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                       "iquantity, inum) values "),
+        QStringLiteral("(?, 'KWB', ?, '', '', 1, ?, 2, 0)"), (rows + 1) / 2, [&](int line) {
+          return QVariantList{935100 + line % lines, component(line), QStringLiteral("J%1").arg(line)};
+        });
+}
+
+Trial trial(const QString& server, int orders, int lines, int journal) {
   benchsupport::DemoAccount account(QStringLiteral("kitreserve"), 1, server);
   const bool onServer = !server.isEmpty();
   db::Connection conn;
@@ -152,6 +197,7 @@ Trial trial(const QString& server, int orders, int lines) {
       }
     }
   }
+  writeJournal(conn, journal, lines);
   conn.CommitTrans();
   account.gatherStatistics();
 
@@ -187,9 +233,11 @@ Trial trial(const QString& server, int orders, int lines) {
   });
 
   Trial t;
-  const long long locked = benchrows::scalar(conn, QStringLiteral("select count(*) from ST_PELockedDetail where "
-                                                                  "cInvCode like 'KWBC%'"))
-                               .toLongLong();
+  const long long locked =
+      benchrows::scalar(conn, QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like 'KWBC%' and "
+                                             "autoid > %1")
+                                  .arg(detailsBefore))
+          .toLongLong();
   t.lockedAll = made && locked == static_cast<long long>(orders) * lines;
   if (!t.lockedAll)
     std::printf("FAILED: the reservation locked %lld of %d lines: %s\n", locked, orders * lines, qPrintable(error));
@@ -226,7 +274,8 @@ Trial trial(const QString& server, int orders, int lines) {
   }
 
   t.what = "pegged reservation of " + std::to_string(orders * lines) + " component rows over " +
-           std::to_string(orders) + " orders (" + account.engine() + ")";
+           std::to_string(orders) + " orders beside a journal of " + std::to_string(journal) + " other locks (" +
+           account.engine() + ")";
   const runreplay::Baseline base =
       runreplay::replayBaseline(t.what, seconds, writes, conn, account.connectionText(), onServer);
   t.ratio = seconds / base.seconds;
@@ -244,6 +293,7 @@ int main(int argc, char** argv) {
   const int orders = benchmain::intOption(args, "--orders=", 50);
   const int lines = benchmain::intOption(args, "--lines=", 10);
   const int trials = std::max(1, benchmain::intOption(args, "--trials=", 3));
+  const int journal = std::max(0, benchmain::intOption(args, "--journal=", 0));
   double limit = 5;
   for (char* a : args)
     if (std::strncmp(a, "--limit=", 8) == 0) limit = std::atof(a + 8);
@@ -265,7 +315,7 @@ int main(int argc, char** argv) {
     std::vector<double> ratios;
     std::string what;
     for (int k = 0; k < trials; ++k) {
-      const Trial t = trial(server, orders, lines);
+      const Trial t = trial(server, orders, lines, journal);
       std::printf("trial %d of %d: %.2f times\n", k + 1, trials, t.ratio);
       ++(t.lockedAll ? passed : failed);
       ratios.push_back(t.ratio);

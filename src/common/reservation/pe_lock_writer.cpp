@@ -99,8 +99,7 @@ void PELockWriter::write(bool reserve) {
   if (reserve) {
     db::Recordset any;
     conn_.Execute(QStringLiteral("select top 1 1 from ") + s_.peList, any);
-    if (hasRow(any))
-      conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
+    if (hasRow(any)) recalculateTotals();
   }
 
   // The movements are added to the totals there are; then every key without a
@@ -146,6 +145,23 @@ void PELockWriter::write(bool reserve) {
   const bool numbersOff = quantitiesOnly();
   checkStock(reserve, formula, numbersOff);
   checkTotals(reserve, numbersOff);
+}
+
+// The host recounts the totals of this save's lock keys alone, named in a
+// table of the connection for the call: a recount of every total read the
+// whole journal, which grows with the account, on every save. The table is
+// dropped after the call, so that a later call without it recounts the
+// whole account again.
+void PELockWriter::recalculateTotals() {
+  const QString keys = QLatin1String(kLockCalKeys);
+  conn_.Execute(QStringLiteral("if object_id('tempdb..%1') is not null drop table %1").arg(keys));
+  conn_.Execute(QStringLiteral("select itemid, isnull(cwhcode,'') as cwhcode, isnull(cbatch,'') as cbatch, "
+                               "isnull(cvmivencode,'') as cvmivencode, isnull(isotype,0) as isotype, "
+                               "isnull(isodid,'') as isodid into %1 from ")
+                    .arg(keys) +
+                s_.peSum);
+  conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
+  conn_.Execute(QStringLiteral("drop table ") + keys);
 }
 
 QString PELockWriter::newTotals() const {

@@ -16,8 +16,9 @@
 //     (select ... with (updlock), in key order, one statement per table), so
 //     that a second save on the same stock waits for the first and then
 //     judges what the first committed;
-//  2. a reservation with movements asks the host to recalculate its lock
-//     totals (exec USP_STPELockCal '');
+//  2. a reservation with movements asks the host to recalculate the lock
+//     totals of its keys (exec USP_STPELockCal '', with peSum's lock keys in
+//     #STPELockCalKeys for the call: the other totals are not read);
 //  3. the movements are added to the lock totals there are;
 //  4. every peSum key without a lock total gets one, holding its movements;
 //  5. each movement is journalled in ST_PELockedDetail (server time, user);
@@ -53,6 +54,10 @@ namespace reservation {
 inline constexpr char kKeepQtySales[] = "USP_SCMUpdOrderKeepQty_SA";
 inline constexpr char kKeepQtyExport[] = "USP_SCMUpdOrderKeepQty_EX";
 inline constexpr char kLockCalProcedure[] = "USP_STPELockCal";
+// The table of the connection that names the lock keys kLockCalProcedure
+// recounts (itemid, cwhcode, cbatch, cvmivencode, isotype, isodid); without
+// it the procedure recounts every total.
+inline constexpr char kLockCalKeys[] = "#STPELockCalKeys";
 inline constexpr char kUncheckNumOption[] = "bPEResverUnCheckNum";
 
 // Whether the account checks only quantities when it locks, not the pieces
@@ -110,6 +115,7 @@ class PELockWriter {
   QString stockKeyJoin(const QString& a, const QString& b) const;
   QString lockKeyJoin(const QString& a, const QString& b) const;
   void write(bool reserve);
+  void recalculateTotals();
   // The select of the lock totals peSum's keys do not have yet.
   QString newTotals() const;
   void lockRows();

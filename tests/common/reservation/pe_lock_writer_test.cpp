@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,17 @@ class PELockWriterTest : public ::testing::Test {
              "insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
              "values (?, ?, ?, ?, 1, ?, ?, 0)"),
          {ids_[row], c("W"), c(rows_[row].item), QString::fromLatin1(rows_[row].batch), demand(line), qty});
+  }
+
+  // A journal row of a lock of `qty` on stock row `row` for demand line
+  // `line`; `nullBatch`: its empty batch left null.
+  void writeJournal(int row, int line, double qty, bool nullBatch = false) {
+    exec(
+        QStringLiteral(
+            "insert into ST_PELockedDetail (cWhCode, cInvCode, ItemId, cBatch, iSoType, isodid, iQuantity, iNum, "
+            "itype) values (?, ?, ?, ?, 1, ?, ?, 0, ?)"),
+        {c("W"), c(rows_[row].item), ids_[row],
+         nullBatch ? QVariant() : QVariant(QString::fromLatin1(rows_[row].batch)), demand(line), qty, qty < 0 ? 1 : 0});
   }
 
   // The save's work tables, made before its transaction as the save makes
@@ -376,26 +388,90 @@ void PELockCases::storesOrRefusesWhole(bool grouped) {
 INSTANTIATE_TEST_SUITE_P(Edges, PELockCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
-// A reservation with movements has the host bring the lock totals in line
-// with their journal first; one without, and a release, do not.
+// A reservation with movements has the host bring the lock totals of its
+// keys in line with their journal first; one without, and a release, do not.
 TEST_F(PELockWriterTest, RecalculatesTotalsOnlyBeforeAReservationWithMovements) {
-  writeStock({{.qty = 10, .locked = 4}, {.qty = 10, .locked = 5}});
+  writeStock({{.qty = 10, .locked = 4}});
   writeTotal(0, 0, 9);  // its journal says 4
-  exec(QStringLiteral(
-           "insert into ST_PELockedDetail (cWhCode, cInvCode, ItemId, cBatch, iSoType, isodid, iQuantity, iNum, "
-           "itype) values (?, ?, ?, '', 1, ?, 4, 0, 0)"),
-       {c("W"), c("A"), ids_[0], lines_[0]});
+  writeJournal(0, 0, 4);
   writeWorkTables({}, true);
   EXPECT_EQ(save(true, setup()), QString());
   EXPECT_DOUBLE_EQ(totalOf(0, 0), 9);
-  writeWorkTables({{1, 1, 2}}, false);
-  writeTotal(1, 1, 5);
+  writeWorkTables({{0, 0, 2}}, false);
   EXPECT_EQ(save(false, setup()), QString());
-  EXPECT_DOUBLE_EQ(totalOf(0, 0), 9);
-  writeWorkTables({{1, 1, 2}}, true);
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), 7) << "a release moves the total as it stands";
+  writeWorkTables({{0, 0, 1}}, true);
   EXPECT_EQ(save(true, setup()), QString());
-  EXPECT_DOUBLE_EQ(totalOf(0, 0), 4);
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), 3) << "its journal says 4 - 2, and 1 is locked";
 }
+
+// ---- the recount before a reservation ---------------------------------------
+
+// Lock totals and journal rows of line 0 on stock row 0, the key the save
+// locks, before the save.
+struct RecountCase {
+  const char* name;
+  std::vector<double> journal;  // journal rows of the key
+  double total;                 // its total, -1 for none
+  std::vector<double> moves;    // what the save locks on the key, a movement each
+  double after;                 // the key's total after the save
+  bool nullBatch = false;       // the journal leaves the empty batch null
+};
+
+const RecountCase kRecountCases[] = {
+    {"new_lock", {}, -1, {3}, 3},
+    {"total_without_journal_kept", {}, 2, {3}, 5},
+    {"stale_total_recounted", {4}, 9, {3}, 7},
+    {"lock_released", {5, -5}, 5, {3}, 3},
+    {"line_locked_from_two_rows", {2, 2}, 1, {3, 1}, 8},
+    {"null_batch_in_the_journal", {2}, 0, {3}, 5, true},
+};
+
+void PrintTo(const RecountCase& k, std::ostream* os) { *os << k.name; }
+
+class LockRecount : public PELockWriterTest, public ::testing::WithParamInterface<RecountCase> {};
+
+// The save's recount sets the totals of the keys it locks as their journal
+// says, and leaves every other total as it stands, right or stale: those of
+// other demands on the same stock row and of other stock rows.
+TEST_P(LockRecount, SetsTheSavesKeysAndLeavesTheOthers) {
+  const RecountCase& k = GetParam();
+  writeStock({{.qty = 20, .locked = 30}, {.qty = 10, .locked = 5}});
+  for (const double q : k.journal) writeJournal(0, 0, q, k.nullBatch);
+  if (k.total >= 0) writeTotal(0, 0, k.total);
+  // Other demands' locks, their totals off their journal.
+  writeJournal(0, 1, 2);
+  writeTotal(0, 1, 6);
+  writeJournal(1, 0, 5);
+  writeTotal(1, 0, 7);
+  writeJournal(1, 1, 1);
+  writeTotal(1, 1, 1);
+  std::vector<Move> moves;
+  for (const double q : k.moves) moves.push_back({0, 0, q});
+  writeWorkTables(moves, true);
+  EXPECT_EQ(save(true, setup()), QString());
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), k.after);
+  EXPECT_DOUBLE_EQ(totalOf(0, 1), 6) << "another demand's total on the same stock";
+  EXPECT_DOUBLE_EQ(totalOf(1, 0), 7) << "a total of other stock";
+  EXPECT_DOUBLE_EQ(totalOf(1, 1), 1);
+  EXPECT_EQ(number(QStringLiteral("select count(*) from ST_PELockedSum where itemid = ? and isodid = ?"),
+                   {ids_[0], demand(0)}),
+            1);
+  // The same call without the save's keys recounts the whole account: the
+  // save's key then holds its journal, the save's own rows among it (a
+  // total that had no journal rows before took the save's movements on top
+  // of what it held), and the others theirs.
+  exec(QStringLiteral(" exec USP_STPELockCal '' "));
+  double journal = 0;
+  for (const double q : k.journal) journal += q;
+  for (const double q : k.moves) journal += q;
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), journal);
+  EXPECT_DOUBLE_EQ(totalOf(0, 1), 2);
+  EXPECT_DOUBLE_EQ(totalOf(1, 0), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockRecount, ::testing::ValuesIn(kRecountCases),
+                         [](const ::testing::TestParamInfo<RecountCase>& i) { return std::string(i.param.name); });
 
 // ---- mends ------------------------------------------------------------------
 

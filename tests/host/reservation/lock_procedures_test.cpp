@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,109 @@ TEST_F(LockProcedures, RecalculationWritesOnlyTotalsThatDifferFromTheirJournal) 
   EXPECT_LE(USP_STPELockCal(conn_), 0) << "nothing is left to set";
   exec(QStringLiteral("delete from ST_PELockedDetail where ItemId = 660001"));
   exec(QStringLiteral("delete from ST_PELockedSum where itemid in (660001, 660002)"));
+}
+
+// A lock total of item RCA, its journal rows, and whether the keys a save
+// names hold its key.
+struct RecountTotal {
+  int itemid;
+  const char* warehouse;
+  const char* batch;
+  const char* vendor;
+  int isotype;
+  const char* demand;
+  double quantity;
+  // Journal rows, each "(cWhCode, cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum)" as values.
+  std::vector<const char*> journal;
+  bool named;
+  double keyed;  // after a recount of the keys named
+  double whole;  // after a recount of every total
+};
+
+const RecountTotal kRecountTotals[] = {
+    // A null text of the journal is the empty text, a null demand type 0.
+    {670001,
+     "RCW",
+     "",
+     "",
+     1,
+     "81",
+     9,
+     {"('RCW', null, null, 1, '81', 5, 2)", "('RCW', '', '', 1, '81', -2, 0)"},
+     true,
+     3,
+     3},
+    {670002, "RCW", "B1", "V1", 1, "82", 1, {"('RCW', 'B1', 'V1', 1, '82', 4, 2)"}, true, 4, 4},
+    {670003, "RCW", "", "", 0, "83", 7, {"('RCW', '', '', null, '83', 2, 0)"}, true, 2, 2},
+    {670004, "RCW", "", "", 1, "", 6, {"('RCW', '', '', 1, null, 1, 0)"}, true, 1, 1},
+    {670005, "RCW", "", "", 0, "", 8, {"('RCW', null, null, null, null, 5, 1)"}, true, 5, 5},
+    {670006, "RCW", "", "", 1, "86", 4, {}, true, 4, 4},
+    {670007, "RCW", "", "", 1, "87", 3, {"('RCW', '', '', 1, '87', 3, 0)"}, true, 3, 3},
+    // Stale totals whose keys are not named: the same demand on another
+    // item or warehouse, another demand.
+    {670001, "RCX", "", "", 1, "81", 5, {"('RCX', '', '', 1, '81', 2, 0)"}, false, 5, 2},
+    {670009, "RCW", "", "", 1, "81", 2, {"('RCW', '', '', 1, '81', 1, 0)"}, false, 2, 1},
+    {670008, "RCW", "", "", 1, "88", 9, {"('RCW', '', '', 1, '88', 4, 0)"}, false, 9, 4},
+};
+
+// Named in #STPELockCalKeys, the recount sets those keys' totals as the
+// whole recount does, journal rows with null keys among them, and reads no
+// other; the table lives in the caller's transaction, and without it the
+// same call recounts every total.
+TEST_F(LockProcedures, NamedKeysAreRecountedAsTheWholeAccountIsAndNoOthers) {
+  for (const RecountTotal& t : kRecountTotals) {
+    exec(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                        "iquantity, inum) values (?, ?, 'RCA', ?, ?, ?, ?, ?, 0)"),
+         {t.itemid, QString::fromLatin1(t.warehouse), QString::fromLatin1(t.batch), QString::fromLatin1(t.vendor),
+          t.isotype, QString::fromLatin1(t.demand), t.quantity});
+    for (const char* row : t.journal)
+      exec(QStringLiteral("insert into ST_PELockedDetail (ItemId, cInvCode, cWhCode, cBatch, cVMIVenCode, iSoType, "
+                          "isodid, iQuantity, iNum) values (%1, 'RCA', %2")
+               .arg(t.itemid)
+               .arg(QString::fromLatin1(row).mid(1)));
+  }
+  const auto quantities = [&] {
+    QList<double> out;
+    for (const RecountTotal& t : kRecountTotals)
+      out << first(QStringLiteral("select iquantity from ST_PELockedSum where itemid = %1 and cwhcode = '%2' and "
+                                  "isodid = '%3'")
+                       .arg(t.itemid)
+                       .arg(QString::fromLatin1(t.warehouse), QString::fromLatin1(t.demand)))
+                 .toDouble();
+    return out;
+  };
+  QList<double> keyed, whole;
+  for (const RecountTotal& t : kRecountTotals) {
+    keyed << t.keyed;
+    whole << t.whole;
+  }
+  const QString before = totals();
+
+  conn_.BeginTrans();
+  exec(
+      QStringLiteral("create table #STPELockCalKeys (itemid int, cwhcode nvarchar(10), cbatch nvarchar(60), "
+                     "cvmivencode nvarchar(20), isotype smallint, isodid nvarchar(40))"));
+  for (const RecountTotal& t : kRecountTotals)
+    if (t.named)
+      exec(QStringLiteral("insert into #STPELockCalKeys values (?, ?, ?, ?, ?, ?)"),
+           {t.itemid, QString::fromLatin1(t.warehouse), QString::fromLatin1(t.batch), QString::fromLatin1(t.vendor),
+            t.isotype, QString::fromLatin1(t.demand)});
+  // A key named twice is counted once; a key without a total adds none.
+  exec(
+      QStringLiteral("insert into #STPELockCalKeys values (670001, 'RCW', '', '', 1, '81'), "
+                     "(670010, 'RCW', '', '', 1, '81')"));
+  conn_.Execute(QStringLiteral(" exec USP_STPELockCal '' "));
+  EXPECT_EQ(quantities(), keyed);
+  EXPECT_EQ(
+      first(QStringLiteral("select inum from ST_PELockedSum where itemid = 670001 and cwhcode = 'RCW'")).toDouble(), 2);
+  EXPECT_EQ(first(QStringLiteral("select count(*) from ST_PELockedSum where itemid = 670010")).toInt(), 0);
+  conn_.RollbackTrans();
+  EXPECT_EQ(totals(), before) << "the recount rolls back with the caller";
+
+  conn_.BeginTrans();
+  conn_.Execute(QStringLiteral(" exec USP_STPELockCal '' "));
+  conn_.CommitTrans();
+  EXPECT_EQ(quantities(), whole) << "the keys' table went with the transaction that made it";
 }
 
 struct KeepCase {

@@ -154,6 +154,30 @@ TEST_F(KitReservation, ALineLockedBeforeTakesOnlyItsRest) {
   EXPECT_EQ(stockOfA(), QStringLiteral("120|80"));
 }
 
+// The save brings the lock totals of the lines it locks in line with their
+// journal and leaves the others as they stand: another order's total of A,
+// though it strays from its journal, is not the save's to set.
+TEST_F(KitReservation, TheSaveLeavesOtherOrdersLockTotalsAsTheyStand) {
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 200);
+  exec(QStringLiteral("insert into ST_PELockedDetail (ItemId, cWhCode, cInvCode, cBatch, iSoType, isodid, iQuantity, "
+                      "iNum, itype) values (?, 'KW1', 'KW34A', '', 1, 'KWOTHER', 4, 0, 0)"),
+       {kA});
+  exec(QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, "
+                      "inum) values (?, 'KW1', 'KW34A', '', 1, 'KWOTHER', 9, 0)"),
+       {kA});
+  QString error;
+  ASSERT_TRUE(reserve(kitwatch::kReserveProduction, error)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select iquantity from ST_PELockedSum where cinvcode = 'KW34A' and isotype = 7 order "
+                                "by convert(int, isodid)")),
+            QStringLiteral("30\n50"));
+  EXPECT_EQ(first(QStringLiteral("select iquantity from ST_PELockedSum where isodid = 'KWOTHER'")).toDouble(), 9.0);
+}
+
 TEST_F(KitReservation, OutsourcingLinesMatchTheGridRowsFreeItems) {
   runEngine(4);
   exec(

@@ -7,6 +7,7 @@
 #include "platform/values/values.h"
 
 #include <mutex>
+#include <span>
 
 namespace host::reservation {
 
@@ -45,6 +46,57 @@ long long USP_STPELockCal(db::Connection& connection) {
       "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
 }
 
+// Each total of the keys is found through the totals' key index, and its
+// journal rows through the journal's demand index (iSoType, isodid): a
+// demand holds a handful of journal rows, so the recount reads what the
+// keys' demands have in the journal, however long the journal of the other
+// demands. A journal row with a null demand type or demand id belongs to
+// type 0 or id '' as in the whole recount; those rows are looked for apart,
+// for the keys of type 0 or id '' alone and still through the demand index
+// (a null is a value the index holds), so that the demand columns are
+// compared bare in the common case. A save's keys name demands, none of
+// type 0 or id '': its statement then has the first part alone, which a
+// server plans in a fraction of the time of the three.
+long long recountLockTotalsOfKeys(db::Connection& connection) {
+  const auto totals = [](const QString& keys) {
+    return QStringLiteral(
+               "(select s.autoid, s.itemid, s.cwhcode, s.cbatch, s.cvmivencode, s.isotype, s.isodid from (select "
+               "distinct itemid, cwhcode, cbatch, cvmivencode, isotype, isodid from %1 where %2) k inner join "
+               "ST_PELockedSum s on s.itemid = k.itemid and s.cwhcode = k.cwhcode and s.cbatch = k.cbatch and "
+               "s.cvmivencode = k.cvmivencode and s.isotype = k.isotype and s.isodid = k.isodid) t")
+        .arg(QLatin1String(::reservation::kLockCalKeys), keys);
+  };
+  struct Branch {
+    const char* keys;     // the keys whose journal rows it finds
+    const char* journal;  // the journal rows of a key t, by the demand
+  };
+  static constexpr Branch kBranches[] = {
+      {"1=1", "d.iSoType = t.isotype and d.isodid = t.isodid"},
+      {"isotype = 0", "d.iSoType is null and isnull(d.isodid,'') = t.isodid"},
+      {"isodid = ''", "d.iSoType = t.isotype and d.isodid is null"},
+  };
+  db::Recordset demandless;
+  connection.Execute(QStringLiteral("select top 1 1 from %1 where isotype = 0 or isodid = ''")
+                         .arg(QLatin1String(::reservation::kLockCalKeys)),
+                     demandless);
+  const bool allParts = demandless.State() != db::adStateClosed && !demandless.Eof();
+  QStringList journal;
+  for (const Branch& b : allParts ? std::span<const Branch>(kBranches) : std::span<const Branch>(kBranches, 1))
+    journal << QStringLiteral("select t.autoid, d.iQuantity, d.iNum from ") + totals(QLatin1String(b.keys)) +
+                   QStringLiteral(" inner join ST_PELockedDetail d on ") + QLatin1String(b.journal) +
+                   QStringLiteral(
+                       " and d.ItemId = t.itemid and isnull(d.cWhCode,'') = t.cwhcode and isnull(d.cBatch,'') = "
+                       "t.cbatch and isnull(d.cVMIVenCode,'') = t.cvmivencode");
+  // Written, as in the whole recount, only where a sum differs at six places.
+  return connection.Execute(
+      QStringLiteral("update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join (select "
+                     "j.autoid, sum(isnull(j.iQuantity,0)) as iquantity, sum(isnull(j.iNum,0)) as inum from (") +
+      journal.join(QStringLiteral(" union all ")) +
+      QStringLiteral(") j group by j.autoid) b on a.autoid = b.autoid "
+                     "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
+                     "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
+}
+
 void USP_SCMUpdOrderKeepQty(db::Connection& connection, bool exportOrders) {
   const OrderKind& kind = kKinds[exportOrders ? 1 : 0];
   db::Recordset rs;
@@ -66,7 +118,14 @@ void registerLockProcedures() {
   std::call_once(once, [] {
     db::registerProcedure(QString::fromLatin1(::reservation::kLockCalProcedure), {QStringLiteral("@cCondition")},
                           [](db::Connection& c, db::ProcedureArgs&) {
-                            USP_STPELockCal(c);
+                            db::Recordset keys;
+                            c.Execute(QStringLiteral("select object_id('tempdb..") +
+                                          QLatin1String(::reservation::kLockCalKeys) + QStringLiteral("')"),
+                                      keys);
+                            if (keys.State() != db::adStateClosed && !keys.Eof() && !keys.Fields(0).Value().isNull())
+                              recountLockTotalsOfKeys(c);
+                            else
+                              USP_STPELockCal(c);
                             return QVariant();
                           });
     for (const OrderKind& kind : kKinds) {

@@ -36,7 +36,8 @@ struct Session {
 
   // The user, language, caption and program name of the login (Login sets it).
   modsvc::ComponentContext context;
-  QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys the per-instance work tables
+  QString g_sGuid;        // the entry's GUID (GetGuid), made once and kept
+  QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys this entry's rows of the work tables
   std::shared_ptr<hostapi::Business> g_oBusiness;
   std::shared_ptr<com::Object> g_oFrmProxy;
   std::shared_ptr<hostapi::VelaLogin> g_oLogin;

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -28,6 +29,10 @@ namespace issuedesk {
 
 class clsFilterCallBack;
 class frmMain;
+class frmSplit;
+
+// Makes the splitter a result line is handed to (makeSplitForm).
+using SplitFormMaker = std::function<std::unique_ptr<frmSplit>()>;
 
 struct Session {
   Session();
@@ -66,6 +71,9 @@ struct Session {
   std::shared_ptr<clsFilterCallBack> g_oFilterCallBack;
   bool g_bIsAll = false;
   bool g_bBodyMenu = false;
+  // The splitter of this entry's refer form; none: the real one (a test puts
+  // in its own).
+  SplitFormMaker splitFormMaker;
 };
 
 // The refer object of the session's open workbench; throws when none is open.

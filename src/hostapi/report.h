@@ -7,13 +7,25 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace hostapi {
 
 class FilterSrv;
+class ReportDataClass;
 class VelaLogin;
+
+// What the caller that opens a report hands the engine for the report's data
+// class: the engine gives it to the class's factory (ComponentReport::makeData)
+// and keeps nothing of it besides. A component derives its own, so that each
+// report works on the state of the window that opened it, however many of
+// its windows are open in the process.
+class ReportOpener {
+ public:
+  virtual ~ReportOpener() = default;
+};
 
 inline constexpr char16_t kPallasReportClassName[] = u"KoPallasReport.Report";
 
@@ -24,16 +36,29 @@ class PallasReport : public com::Object {
   // The filter comes back as the report leaves it; `flag` is the caller's
   // and kept. Throws com::Error naming the report when the host has no
   // report of that name, and when the login or the filter is missing.
+  void OpenReport(const QString& name, std::shared_ptr<VelaLogin> login, const QString& subsysId,
+                  std::shared_ptr<FilterSrv>& filter, bool& flag) {
+    OpenReport(name, login, subsysId, filter, flag, nullptr);
+  }
+  // The same, a component's report made for `opener`: its data class is made
+  // by the component's factory from what the opener hands over (none: the
+  // factory is given none).
   virtual void OpenReport(const QString& name, std::shared_ptr<VelaLogin> login, const QString& subsysId,
-                          std::shared_ptr<FilterSrv>& filter, bool& flag) = 0;
+                          std::shared_ptr<FilterSrv>& filter, bool& flag,
+                          std::shared_ptr<const ReportOpener> opener) = 0;
 };
 
+// Makes the data class of a component's report for what the report's opener
+// handed the engine (null when it handed nothing). Throws when it cannot.
+using ReportDataFactory =
+    std::function<std::shared_ptr<ReportDataClass>(const std::shared_ptr<const ReportOpener>& opener)>;
+
 // A report whose rows a component's data class supplies: the report id, the
-// data class the engine creates by name, the title the account stores (its
-// filter is found by it), and the message key of the title a clerk reads.
+// factory of its data class, the title the account stores (its filter is
+// found by it), and the message key of the title a clerk reads.
 struct ComponentReport {
   QString id;
-  QString dataClass;
+  ReportDataFactory makeData;
   QString title;
   QString titleKey;
 };

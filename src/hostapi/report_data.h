@@ -1,7 +1,8 @@
 #pragma once
 // A report's data class: the component class that the host's report engine
-// creates by name for a report it shows, and calls back for the report's
-// rows (the component prepared them in a work table beforehand).
+// makes for a report it shows (by the component's factory, for what the
+// report's opener handed over: hostapi/report.h), and calls back for the
+// report's rows (the component prepared them in a work table beforehand).
 
 #include "platform/com/object.h"
 

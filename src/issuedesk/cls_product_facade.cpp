@@ -13,7 +13,7 @@
 
 namespace issuedesk {
 
-clsProductFacade::clsProductFacade() { session_.g_sInstanceId = GetInstanceId(); }
+clsProductFacade::clsProductFacade() { session_.g_sInstanceId = GetInstanceId(session_); }
 
 clsProductFacade::~clsProductFacade() { delete session_.g_frmMain.data(); }
 

@@ -25,7 +25,7 @@ inline constexpr char16_t kEntryClassName[] = u"Issuedesk.clsProductFacade";
 
 class clsProductFacade final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
-  clsProductFacade();            // makes the instance id
+  clsProductFacade();            // makes the entry's own instance id
   ~clsProductFacade() override;  // drops the main window, which closes this object's refer form
   clsProductFacade(const clsProductFacade&) = delete;
   clsProductFacade& operator=(const clsProductFacade&) = delete;

@@ -45,21 +45,19 @@ QString messageTitle() { return ClerkText(modsvc::kMessageTitleKey); }
 
 }  // namespace
 
-QString GetGuid(bool replace) {
-  // The process's one GUID, made on first use: every entry object of the
-  // process makes the same instance id from it. It never changes once made.
-  static const QString guid = [] {
-    QString made;
-    return modsvc::sessionGuid(made);
-  }();
+QString GetGuid(Session& s, bool replace) {
+  // The entry's GUID, made on first use and kept for the entry's life: two
+  // entries of one process make two instance ids, so that neither reads or
+  // clears the other's rows of the shared work tables.
+  const QString guid = modsvc::sessionGuid(s.g_sGuid);
   return replace ? ReplaceText(guid, QStringLiteral("-"), QStringLiteral("_"), true) : guid;
 }
 
-QString NewGuid() { return GetGuid(true); }
+QString NewGuid(Session& s) { return GetGuid(s, true); }
 
 QString GetSessionId() { return modsvc::terminalSessionId(); }
 
-QString GetInstanceId() { return modsvc::instanceId(QStringLiteral("Korvane_"), NewGuid()); }
+QString GetInstanceId(Session& s) { return modsvc::instanceId(QStringLiteral("Korvane_"), NewGuid(s)); }
 
 bool TaskBeginEnd(const Session& s, const QString& taskCode, bool endTask) {
   return modsvc::beginEndTask(login(s), taskCode, endTask, messageTitle());
@@ -113,7 +111,7 @@ void InitReferContext(Session& s, std::shared_ptr<hostapi::QsLogin>& system,
   s.g_oRefer = refer;
   s.g_dicCaller = caller;
   s.g_oSys = system;
-  s.g_oRefer->init(system, GetInstanceId());
+  s.g_oRefer->init(system, s.g_sInstanceId);
   s.g_sReferType = ClassName(*s.g_oRefer).toLower();
 }
 

@@ -41,15 +41,16 @@ inline constexpr char16_t kMessageTitle[] = u"库存管理";
 // host's texts; simplified Chinese where a language lacks the key).
 QString ClerkText(const char* key);
 
-// The GUID text made once per process; with `replace`, "-" becomes "_".
-QString GetGuid(bool replace);
-QString NewGuid();
+// The entry's GUID text, made the first time it is asked for and then kept
+// in the session (g_sGuid); with `replace`, "-" becomes "_".
+QString GetGuid(Session& s, bool replace);
+QString NewGuid(Session& s);
 // The terminal-services session id; empty when the terminal service cannot be
 // had or fails.
 QString GetSessionId();
-// "Korvane_" + NewGuid() + "_" + GetSessionId(): the same text for every call
-// in one process.
-QString GetInstanceId();
+// "Korvane_" + NewGuid(s) + "_" + GetSessionId(): the same text for every call
+// on one entry's session, another for each entry.
+QString GetInstanceId(Session& s);
 
 // Begins (endTask false) or ends a task with the session's login object. A
 // refused check or registration shows the host's text and answers false.
@@ -99,7 +100,7 @@ QString GetRegString(const QString& keyPath, const QString& valueName);
 
 // Binds a refer object into the session's refer context: g_oRefer, g_dicCaller and
 // g_oSys take the arguments, the refer object is initialised with the system
-// object and the instance id, and g_sReferType becomes its lower-cased class
+// object and the session's instance id, and g_sReferType becomes its lower-cased class
 // name. Errors (of init above all) reach the caller with the context as far
 // as it got.
 void InitReferContext(Session& s, std::shared_ptr<hostapi::QsLogin>& system,

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -28,6 +29,10 @@ namespace issuedesk {
 
 class clsFilterCallBack;
 class frmMain;
+class frmSplit;
+
+// Makes the splitter a result line is handed to (makeSplitForm).
+using SplitFormMaker = std::function<std::unique_ptr<frmSplit>()>;
 
 struct Session {
   Session();
@@ -36,7 +41,8 @@ struct Session {
 
   // The user, language, caption and program name of the login (Login sets it).
   modsvc::ComponentContext context;
-  QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys the per-instance work tables
+  QString g_sGuid;        // the entry's GUID (GetGuid), made once and kept
+  QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys this entry's rows of the work tables
   std::shared_ptr<hostapi::Business> g_oBusiness;
   std::shared_ptr<com::Object> g_oFrmProxy;
   std::shared_ptr<hostapi::VelaLogin> g_oLogin;
@@ -65,6 +71,9 @@ struct Session {
   std::shared_ptr<clsFilterCallBack> g_oFilterCallBack;
   bool g_bIsAll = false;
   bool g_bBodyMenu = false;
+  // The splitter of this entry's refer form; none: the real one (a test puts
+  // in its own).
+  SplitFormMaker splitFormMaker;
 };
 
 // The refer object of the session's open workbench; throws when none is open.

@@ -6,6 +6,7 @@
 #include "kitwatch/kit_module.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view/cls_rpt_detail.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "platform/ui/services.h"
 

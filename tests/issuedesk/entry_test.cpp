@@ -288,16 +288,18 @@ TEST_F(EntryTest, ClickLogIsWrittenForACommandLineOnly) {
             QStringLiteral("D\r\n\r\nst1\r\nx\ty\tz\tw\r\n\r\ny\r\n\r\n"));
 }
 
-TEST_F(EntryTest, InstanceIdIsMadeOnceInItsForm) {
+TEST_F(EntryTest, InstanceIdIsMadeOnceInItsFormForEachEntry) {
   auto a = com::create<clsProductFacade>(kEntry);
-  const QString id = session().g_sInstanceId;
-  const QRegularExpression form(QStringLiteral("^Korvane_[^-]*_[0-9]+$"));
-  EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
-  EXPECT_TRUE(id.contains(QRegularExpression(QStringLiteral("([0-9A-Fa-f]+_){4}[0-9A-Fa-f]+"))))
-      << "the GUID's five groups joined by _: " << id.toStdString();
   auto b = com::create<clsProductFacade>(kEntry);
-  EXPECT_EQ(session().g_sInstanceId, id) << "two entry objects share the id";
-  EXPECT_EQ(issuedesk::GetInstanceId(), id);
+  const QRegularExpression form(QStringLiteral("^Korvane_[^-]*_[0-9]+$"));
+  for (clsProductFacade* entry : {a.get(), b.get()}) {
+    const QString id = entry->session().g_sInstanceId;
+    EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+    EXPECT_TRUE(id.contains(QRegularExpression(QStringLiteral("([0-9A-Fa-f]+_){4}[0-9A-Fa-f]+"))))
+        << "the GUID's five groups joined by _: " << id.toStdString();
+    EXPECT_EQ(issuedesk::GetInstanceId(entry->session()), id) << "made once for the entry";
+  }
+  EXPECT_NE(a->session().g_sInstanceId, b->session().g_sInstanceId) << "each entry object has its own id";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 class SplitE2ETest : public VoucherE2EFixture {
  protected:
   void TearDown() override {
-    issuedesk::setSplitFormMaker(nullptr);
+    session().splitFormMaker = nullptr;
     VoucherE2EFixture::TearDown();
   }
 };
@@ -36,11 +36,11 @@ TEST_F(SplitE2ETest, ALineSplitInTwoIsIssuedByBothRows) {
   ASSERT_GT(quantity, 0);
 
   issuedesk::SplitForm* split = nullptr;
-  issuedesk::setSplitFormMaker([this, &split] {
+  session().splitFormMaker = [this, &split] {
     auto form = std::make_unique<issuedesk::SplitForm>(session());
     split = form.get();
     return form;
-  });
+  };
   const QString half = QString::number(quantity / 2, 'g', 15);
   script_.answerDialog(
       [&](QDialog&) {

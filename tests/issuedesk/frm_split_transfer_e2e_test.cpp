@@ -21,7 +21,7 @@ namespace {
 class SplitTransferE2ETest : public TransferE2EFixture {
  protected:
   void TearDown() override {
-    issuedesk::setSplitFormMaker(nullptr);
+    session().splitFormMaker = nullptr;
     TransferE2EFixture::TearDown();
   }
   static QString cellOf(hostapi::VouchList& list, int row, const char* column) {
@@ -71,11 +71,11 @@ TEST_F(SplitTransferE2ETest, ALineSplitOverTwoWarehousesIsTransferredFromBoth) {
   const double second = quantity - first;
 
   issuedesk::SplitForm* split = nullptr;
-  issuedesk::setSplitFormMaker([this, &split] {
+  session().splitFormMaker = [this, &split] {
     auto made = std::make_unique<issuedesk::SplitForm>(session());
     split = made.get();
     return made;
-  });
+  };
   script_.answerDialog(
       [&](QDialog&) {
         hostapi::VouchList& list = split->list();

@@ -107,16 +107,17 @@ TEST_F(ErrorLogTest, FileOfTwoMebibytesIsKeptOneByteMoreIsReplaced) {
 
 TEST(InstanceIdTest, EndsInAnUnderscoreWithoutTheTerminalService) {
   const QString terminal = QString::fromUtf16(hostapi::kTerminalClassName);
-  const QString withSession = issuedesk::GetInstanceId();
+  issuedesk::Session entry;
+  const QString withSession = issuedesk::GetInstanceId(entry);
   EXPECT_FALSE(withSession.endsWith(QLatin1Char('_')));
   QString without;
   {
     const com::ScopedClass noTerminal(terminal);
     EXPECT_EQ(issuedesk::GetSessionId(), QString());
-    without = issuedesk::GetInstanceId();
+    without = issuedesk::GetInstanceId(entry);
   }
   EXPECT_TRUE(without.endsWith(QLatin1Char('_'))) << without.toStdString();
-  EXPECT_EQ(without + issuedesk::GetSessionId(), withSession) << "the same GUID throughout the process";
+  EXPECT_EQ(without + issuedesk::GetSessionId(), withSession) << "the same GUID throughout the entry";
 }
 
 TEST(ArchiveNameTest, KindsAreExactAndTheReverseLookupFindsTheCode) {

@@ -364,7 +364,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
     EXPECT_EQ(openReferForm(), nullptr);
     if (f.arrange) {
       QStringList expected = f.events;
-      if (expected.size() > 1) expected[1] += issuedesk::GetInstanceId();
+      if (expected.size() > 1) expected[1] += session().g_sInstanceId;
       EXPECT_EQ(recorded_.events, expected);
     }
     EXPECT_EQ(session().g_oRefer, nullptr);

@@ -58,7 +58,7 @@ class ResultListTest : public ReferFormListsTest {
  protected:
   void SetUp() override { ReferFormListsTest::SetUp(); }
   void TearDown() override {
-    issuedesk::setSplitFormMaker(nullptr);
+    session().splitFormMaker = nullptr;
     ReferFormListsTest::TearDown();
   }
   hostapi::VouchList& result() { return grid().ResultList(); }
@@ -154,7 +154,7 @@ TEST_F(ResultListTest, TheRightButtonOnlyOpensTheMenuWithItsThreeEntries) {
 TEST_F(ResultListTest, ASplitHandsOverTheCurrentLineAndItsRowsComeBackLastInReverse) {
   loadLines(0, {listedLine("FG001", "1", "7"), listedLine("FG001", "2", "7"), listedLine("FG001", "3", "8")});
   FakeSplit::Log log;
-  issuedesk::setSplitFormMaker([&log] { return std::make_unique<FakeSplit>(log); });
+  session().splitFormMaker = [&log] { return std::make_unique<FakeSplit>(log); };
   // The splitter gives back the edited line A, a new line B and a line of 0.
   xml::DomDocument back = grid().GetResultDom(false);
   {

@@ -1,20 +1,26 @@
 // Two entry objects in one process, each logged in as another clerk on
 // another date, side by side and then one after the other: each keeps its
-// own login, environment, main window and refer context, and ending one
-// leaves the other's window and state alone.
+// own login, environment, main window and refer context, and its own rows of
+// the stock search's work tables; ending one leaves the other's window and
+// state alone.
 
 #include "support.h"
 
+#include "host/db/stocksearch/stock_search_procedures.h"
 #include "host/services/refer/refer_object.h"
 #include "hostapi/login.h"
 #include "issuedesk/cls_product_facade.h"
+#include "issuedesk/core/refer_stock_search.h"
 #include "issuedesk/forms/frm_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -138,6 +144,124 @@ TEST_F(TwoEntriesTest, SideBySideAndAfterEachOtherNeitherSeesTheOthersLoginWindo
   EXPECT_EQ(first->session().g_oSys->cUserId(), QStringLiteral("demo"));
   closeReferForm();
   EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0);
+}
+
+bool outsourcing(int mode) { return mode == 1 || mode == 3; }
+
+// The stock search's work tables of a mode, each with the column that
+// orders a search's rows.
+std::vector<std::pair<QString, QString>> searchTables(int mode) {
+  return {{outsourcing(mode) ? QStringLiteral("MaterialOut_SubTable_WW") : QStringLiteral("MaterialOut_SubTable"),
+           outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid")},
+          {QStringLiteral("MaterialOut_SubTable_Stock"), QStringLiteral("id")},
+          {QStringLiteral("MaterialOut_Current"), QStringLiteral("id")},
+          {QStringLiteral("MaterialRecordOutList"), QStringLiteral("autoid")}};
+}
+
+// A stock search under `instance`, as the refer form and the search form run
+// it: the component lines into the mode's work table, the demand and stock
+// rows made from them, all allocated, and the result lines listed.
+void search(db::Connection& conn, int mode, const QString& instance,
+            const std::vector<issuedesk::WorkTableLine>& lines) {
+  issuedesk::writeWorkTable(conn, mode, instance, lines, false);
+  host::stocksearch::prcMaterialOutStock(conn, QStringLiteral("0"), instance, outsourcing(mode));
+  host::stocksearch::prcMaterialOutAll(conn, instance);
+  host::stocksearch::prcMaterialOutWorkList(conn, instance, outsourcing(mode) ? 1 : 0, 0);
+}
+
+// Every row the work tables hold under `instance`, "table|cell|cell...",
+// without the instance id and the result lines' own numbers.
+QStringList searchRows(db::Connection& conn, int mode, const QString& instance) {
+  QStringList rows;
+  for (const auto& [table, order] : searchTables(mode)) {
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select * from %1 where userid = ? order by %2").arg(table, order),
+                     db::positional({instance}));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList cells{table};
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const QString name = rs.Fields(i).Name().toLower();
+        if (name == QLatin1String("userid") || (name == QLatin1String("autoid") && order == name)) continue;
+        const QVariant v = rs.Fields(i).Value();
+        cells << (v.isNull() ? QStringLiteral("null") : v.toString());
+      }
+      rows << cells.join(u'|');
+    }
+  }
+  return rows;
+}
+
+void clearSearch(db::Connection& conn, int mode, const QString& instance) {
+  for (const auto& [table, order] : searchTables(mode))
+    db::executeText(conn, QStringLiteral("delete from %1 where userid = ?").arg(table), db::positional({instance}));
+}
+
+// Lines of the first `count` component lines of the mode's orders from the
+// `from`th on, asking `quantity` each.
+std::vector<issuedesk::WorkTableLine> componentLines(db::Connection& conn, int mode, int from, int count,
+                                                     double quantity) {
+  const QString key = outsourcing(mode) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+  const QString view =
+      outsourcing(mode) ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_st_moallocate_fl");
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select top %1 %2 from %3 order by %2").arg(from + count).arg(key, view));
+  std::vector<issuedesk::WorkTableLine> lines;
+  for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
+    if (i >= from) lines.push_back({rs.Fields(0).Value().toLongLong(), 0, 0, quantity, 0});
+  return lines;
+}
+
+// Each entry's stock search keeps its rows of the shared work tables under
+// the entry's own instance id: two entries of one process searching side by
+// side each read back what they would alone, and one entry's next search
+// leaves the other's rows as they were.
+TEST_F(TwoEntriesTest, EachEntrysStockSearchKeepsItsOwnWorkTableRowsSideBySideAndAfterEachOther) {
+  host::stocksearch::registerStockSearchProcedures();
+  auto first = entryOf(kDemo);
+  auto second = entryOf(kClerk);
+  ASSERT_FALSE(HasFailure());
+  const QString a = first->session().g_sInstanceId, b = second->session().g_sInstanceId;
+  // Each on a connection of its own, as each entry's refer form searches.
+  db::Connection connA, connB;
+  connA.Open(demoConnectionText());
+  connB.Open(demoConnectionText());
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    // The entries share two lines and ask different quantities of them.
+    const auto linesA = componentLines(connA, mode, 0, 4, 1);
+    const auto linesB = componentLines(connA, mode, 2, 4, 3);
+    ASSERT_EQ(linesA.size(), 4u) << "the demo account has component lines";
+    ASSERT_EQ(linesB.size(), 4u);
+
+    // What each entry's search holds when it searches alone.
+    search(connA, mode, a, linesA);
+    const QStringList aloneA = searchRows(connA, mode, a);
+    clearSearch(connA, mode, a);
+    search(connB, mode, b, linesB);
+    const QStringList aloneB = searchRows(connB, mode, b);
+    clearSearch(connB, mode, b);
+    ASSERT_FALSE(aloneA.isEmpty());
+    ASSERT_NE(aloneA, aloneB);
+
+    // Side by side: both searches' rows in the tables at once.
+    search(connA, mode, a, linesA);
+    search(connB, mode, b, linesB);
+    EXPECT_EQ(searchRows(connA, mode, a), aloneA);
+    EXPECT_EQ(searchRows(connB, mode, b), aloneB);
+
+    // After each other: the first entry searches again without lines, which
+    // empties its rows only; then the second searches again.
+    search(connA, mode, a, {});
+    EXPECT_EQ(searchRows(connA, mode, a), QStringList());
+    EXPECT_EQ(searchRows(connB, mode, b), aloneB);
+    search(connB, mode, b, linesB);
+    EXPECT_EQ(searchRows(connB, mode, b), aloneB);
+    EXPECT_EQ(searchRows(connA, mode, a), QStringList());
+    clearSearch(connA, mode, a);
+    clearSearch(connB, mode, b);
+  }
+  connA.Close();
+  connB.Close();
 }
 
 }  // namespace

@@ -1,34 +1,48 @@
 // Two kitting entries in one process, each logged in as another clerk on
 // another login date: each entry's runs read its own login, date, language
-// and choices, and reach their own result view and shortage commands,
-// whether the runs go side by side or one after the other.
+// and choices, reach their own result view and shortage commands, and the
+// reports their views open work on their own session, whether the runs go
+// side by side or one after the other.
 
+#include "host/db/kitting/kitting_procedures.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/core/text_service.h"
+#include "host/services/report/report_service.h"
 #include "host/services/voucher/voucher_objects.h"
 #include "host/services/voucherco/register.h"
+#include "host/ui/report/install_report_windows.h"
 #include "hostapi/login.h"
+#include "hostapi/report.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "kitwatch/cls_interface.h"
 #include "kitwatch/registration.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
+#include "kitwatch/view/cls_rpt_detail.h"
+#include "kitwatch/view/view_services.h"
 #include "kitwatch/view_seams.h"
 #include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kittest {
 namespace {
@@ -273,6 +287,143 @@ TEST_F(KitTwoEntries, EachEntryReachesItsOwnViewAndShortageCommandsSideBySideAnd
       EXPECT_EQ(r.commands, user);
     }
   }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// The host's report engine as one that asks the clerk for the report's
+// filter before it shows the report: it holds each report until the test
+// lets it open, by which time another entry's view may have opened its own.
+struct HeldReport {
+  QString name;
+  std::shared_ptr<hostapi::VelaLogin> login;
+  std::shared_ptr<const hostapi::ReportOpener> opener;
+};
+
+class HoldingEngine final : public hostapi::PallasReport {
+ public:
+  explicit HoldingEngine(std::vector<HeldReport>& held) : held_(held) {}
+  using hostapi::PallasReport::OpenReport;
+  void OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString&,
+                  std::shared_ptr<hostapi::FilterSrv>&, bool&,
+                  std::shared_ptr<const hostapi::ReportOpener> opener) override {
+    held_.push_back({name, std::move(login), std::move(opener)});
+  }
+
+ private:
+  std::vector<HeldReport>& held_;
+};
+
+class KitTwoEntriesReports : public KitTwoEntries {
+ protected:
+  void SetUp() override {
+    KitTwoEntries::SetUp();
+    host::kitting::registerKittingProcedures();
+    host::report::registerReportClass();
+    host::report::installReportWindows();
+    host::report::setReportObserver(
+        [this](const host::report::ReportRequest&, QWidget* window) { windows_.push_back(window); });
+  }
+  void TearDown() override {
+    host::report::setReportObserver(nullptr);
+    for (const QPointer<QWidget>& window : windows_)
+      if (window) window->close();
+    KitTwoEntries::TearDown();
+  }
+
+  // As the view opens the stock report of the components it lists: the
+  // report's tables prepared for `part`, then the report opened.
+  static void openStockReport(kitwatch::Session& s, const QString& part) {
+    s.g_DetailPartList = QLatin1Char('\'') + part + QLatin1Char('\'');
+    s.g_DetailFilter.clear();
+    s.g_DetailFromRow = false;
+    kitwatch::prepareDetailReport(s, *s.g_Conn, static_cast<int>(kitwatch::DetailReport::Stock), QString(), QString(),
+                                  QString());
+    EXPECT_TRUE(kitwatch::OpenKitReport(s, QLatin1String(kStockReport)));
+  }
+
+  // Lets the engine open the reports it holds, in the order asked; each
+  // shows in a window of its own.
+  void release() {
+    for (const HeldReport& h : held_) {
+      host::report::ReportService engine;
+      std::shared_ptr<hostapi::FilterSrv> none;
+      bool flag = false;
+      engine.OpenReport(h.name, h.login, QStringLiteral("ST"), none, flag, h.opener);
+    }
+    held_.clear();
+  }
+
+  // The items of the rows a report window shows once the clerk refreshes it.
+  QStringList refreshedItems(QWidget* window) const {
+    auto* refresh = window ? window->findChild<QPushButton*>(QStringLiteral("ReportRefresh")) : nullptr;
+    auto* table = window ? window->findChild<QTableWidget*>(QStringLiteral("ReportRows")) : nullptr;
+    if (!refresh || !table) return {QStringLiteral("no report window")};
+    refresh->click();
+    QStringList items;
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (table->item(r, c) && items_.contains(table->item(r, c)->text())) items << table->item(r, c)->text();
+    items.removeDuplicates();
+    return items;
+  }
+
+  static constexpr char kStockReport[] = "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900";
+  // Two items in stock and a part of each: the demo user's report asks for
+  // the first, the clerk's for the second.
+  void pickItems() {
+    db::Connection conn;
+    conn.Open(testsupport::demoAccount());
+    db::Recordset rs = db::openText(
+        conn, QStringLiteral("select top 2 min(p.PartId), p.InvCode from bas_part p where p.InvCode in (select "
+                             "cs.cInvCode from CurrentStock cs inner join Warehouse w on w.cWhCode = cs.cWhCode group "
+                             "by cs.cInvCode having sum(cs.iQuantity) <> 0) group by p.InvCode order by p.InvCode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      parts_ << rs.Fields(0).Value().toString();
+      items_ << rs.Fields(1).Value().toString();
+    }
+    rs.Close();
+    conn.Close();
+  }
+
+  QStringList items_, parts_;
+  std::vector<HeldReport> held_;
+  std::vector<QPointer<QWidget>> windows_;
+  com::ScopedClass engine_{QString::fromUtf16(hostapi::kPallasReportClassName),
+                           [this] { return std::make_shared<HoldingEngine>(held_); }};
+};
+
+TEST_F(KitTwoEntriesReports, EachEntrysReportWorksOnItsOwnSessionSideBySideAndAfterEachOther) {
+  pickItems();
+  ASSERT_EQ(items_.size(), 2) << "the demo account has two items in stock";
+  std::vector<Seen> demoRuns, clerkRuns;
+  std::shared_ptr<kitwatch::clsInterface> clerk, demo;
+  clerk = entryOf(kClerk, clerkRuns, [&] { openStockReport(clerk->session(), parts_[1]); });
+  ASSERT_NE(clerk, nullptr);
+  // Side by side: the clerk's view opens its report while the demo user's
+  // report waits for the engine.
+  demo = entryOf(kDemo, demoRuns, [&] {
+    openStockReport(demo->session(), parts_[0]);
+    if (clerkRuns.empty()) run(*clerk);
+  });
+  ASSERT_NE(demo, nullptr);
+  run(*demo);
+  ASSERT_EQ(held_.size(), 2u) << messages_.join('\n').toStdString();
+  release();
+  ASSERT_EQ(windows_.size(), 2u) << messages_.join('\n').toStdString();
+  EXPECT_EQ(refreshedItems(windows_[0]), QStringList{items_[0]}) << "the demo user's report";
+  EXPECT_EQ(refreshedItems(windows_[1]), QStringList{items_[1]}) << "the clerk's report";
+
+  // After each other: each report opened as soon as its view asks.
+  run(*clerk);
+  release();
+  run(*demo);
+  release();
+  ASSERT_EQ(windows_.size(), 4u) << messages_.join('\n').toStdString();
+  EXPECT_EQ(refreshedItems(windows_[2]), QStringList{items_[1]}) << "the clerk's second report";
+  EXPECT_EQ(refreshedItems(windows_[3]), QStringList{items_[0]}) << "the demo user's second report";
+  // The first two still on their own sessions.
+  EXPECT_EQ(refreshedItems(windows_[1]), QStringList{items_[1]});
+  EXPECT_EQ(refreshedItems(windows_[0]), QStringList{items_[0]});
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 

@@ -119,7 +119,6 @@ class KitView : public KitFixture {
     host::report::registerReportClass();
     host::report::installReportWindows();
     kitwatch::registerReportClasses();
-    kitwatch::setReportSession(session_);
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);
       shownReport_.clear();
@@ -753,7 +752,8 @@ TEST_P(KitReportRefresh, TheProductionReportTakesTheViewDateAndParts) {
   s.g_DetailPartList = openMaterialParts();
   ASSERT_FALSE(s.g_DetailPartList.isEmpty()) << "the demo has production material not issued";
   auto manager = std::make_shared<AccountReportManager>(s.g_Login);
-  auto data = com::create<hostapi::ReportDataClass>(QStringLiteral("Kitwatch.clsRpt_MoZTDetail"));
+  auto data = std::make_shared<kitwatch::clsRpt_Detail>(static_cast<int>(kitwatch::DetailReport::ProductionNotIssued),
+                                                        session_);
   data->ReportTitle = QStringLiteral("生产未领明细表");
   for (const char* date : {"2099-12-31", "2000-01-01"}) {
     s.g_sViewDate = QString::fromLatin1(date);
@@ -782,17 +782,19 @@ TEST_F(KitView, AFailingRefreshIsShownAndTheNextOnePrepares) {
   Session& s = session();
   s.g_sViewDate = QStringLiteral("2099-12-31");
   s.g_DetailPartList = QStringLiteral("'%1'").arg(kA);
-  const std::pair<const char*, const char*> cases[] = {{"Kitwatch.clsRpt_MoZTDetail", "Zr_Rb_MOZTDetail2_"},
-                                                       {"Kitwatch.clsRpt_XCLDetail", "ZrRb4_XCLDetail_"}};
-  for (const auto& [name, statement] : cases) {
+  const std::pair<kitwatch::DetailReport, const char*> cases[] = {
+      {kitwatch::DetailReport::ProductionNotIssued, "Zr_Rb_MOZTDetail2_"},
+      {kitwatch::DetailReport::Stock, "ZrRb4_XCLDetail_"}};
+  for (const auto& [report, statement] : cases) {
     messages_.clear();
-    auto data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(name));
+    const int kind = static_cast<int>(report);
+    auto data = std::make_shared<kitwatch::clsRpt_Detail>(kind, session_);
     data->mConn = shared_;
     {
       db::testing::StatementFault fault(QString::fromLatin1(statement));
-      EXPECT_FALSE(data->MoveDataDetail()) << name;
+      EXPECT_FALSE(data->MoveDataDetail()) << kind;
     }
-    ASSERT_EQ(messages_.size(), 1) << name;
+    ASSERT_EQ(messages_.size(), 1) << kind;
     EXPECT_TRUE(messages_[0].startsWith(session().KitText("Vela.Rb.Zr_Kitwatch.cls400"))) << messages_[0].toStdString();
     data->mConn = shared_;
     EXPECT_TRUE(data->MoveDataDetail()) << messages_.join(QLatin1Char('\n')).toStdString();

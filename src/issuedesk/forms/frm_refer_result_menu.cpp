@@ -32,21 +32,10 @@ namespace {
 
 constexpr int kRightButton = 2;
 
-SplitFormMaker& splitMaker() {
-  static SplitFormMaker maker;
-  return maker;
-}
-
 }  // namespace
 
-SplitFormMaker setSplitFormMaker(SplitFormMaker maker) {
-  SplitFormMaker before = std::move(splitMaker());
-  splitMaker() = std::move(maker);
-  return before;
-}
-
 std::unique_ptr<frmSplit> makeSplitForm(Session& session) {
-  if (splitMaker()) return splitMaker()();
+  if (session.splitFormMaker) return session.splitFormMaker();
   return std::make_unique<SplitForm>(session);
 }
 

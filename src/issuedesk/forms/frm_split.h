@@ -4,8 +4,9 @@
 // modally. On its confirm it calls the refer form's SetResultDataHcf with all
 // rows of its list and closes; on cancel it closes without calling back.
 //
-// The refer form makes its splitter through a replaceable maker, so that a
-// test puts in a fake; by default it is the real splitter (frm_split_form.h).
+// The refer form makes its splitter through its session's maker
+// (Session::splitFormMaker), so that a test puts in a fake for one entry; by
+// default it is the real splitter (frm_split_form.h).
 
 #include "platform/xml/dom.h"
 
@@ -47,10 +48,8 @@ class frmSplit {
   virtual void showModal(frmRefer& refer) = 0;
 };
 
-using SplitFormMaker = std::function<std::unique_ptr<frmSplit>()>;
-// Replaces the maker (an empty one puts the stand-in back); answers the one before.
-SplitFormMaker setSplitFormMaker(SplitFormMaker maker);
-// A new splitter from the current maker (the real splitter, on `session`, when none is set).
+// A new splitter from the session's maker (the real splitter, on `session`,
+// when the session has none).
 std::unique_ptr<frmSplit> makeSplitForm(Session& session);
 // The refer form as the splitter sees it.
 std::unique_ptr<SplitCaller> splitCallerOf(frmRefer& refer);

@@ -7,6 +7,7 @@
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 #include "kitwatch/view/report_columns.h"
 #include "kitwatch/view/view_services.h"
+#include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -59,6 +60,15 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
   db::insertRows(connection, target, columns, rows);
 }
 
+// The data class of report `report` on the session of the view that opens
+// it; a report opened by no kitting view is refused.
+std::shared_ptr<hostapi::ReportDataClass> reportDataFor(int report,
+                                                        const std::shared_ptr<const hostapi::ReportOpener>& opener) {
+  const auto* view = dynamic_cast<const KitReportOpener*>(opener.get());
+  if (!view || !view->session) throw std::runtime_error("No kitting view opens this report.");
+  return std::make_shared<clsRpt_Detail>(report, view->session);
+}
+
 }  // namespace
 
 QString clsRpt_Detail::TempTablename() {
@@ -106,36 +116,47 @@ void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
   connection.Close();
 }
 
-void registerReportClasses(ReportSessionOf opener) {
+void registerReportClasses() {
   // Each with the report the host's engine opens it for: its id, the title
   // the account stores and the message key of the title a clerk reads.
   struct Named {
-    const char* name;
     int report;
     const char* id;
     const char* title;
     const char* titleKey;
   } const classes[] = {
-      {"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock), "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900",
-       "现存量明细表", "Wareside.Host.Report.Title.StockDetail"},
-      {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
-       "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表", "Wareside.Host.Report.Title.PurchaseDetail"},
-      {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
-       "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表", "Wareside.Host.Report.Title.ProductionDetail"},
-      {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
-       "Wareside.Host.Report.Title.LevelReport"}};
+      {static_cast<int>(DetailReport::Stock), "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "现存量明细表",
+       "Wareside.Host.Report.Title.StockDetail"},
+      {static_cast<int>(DetailReport::PurchaseInTransit), "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86",
+       "采购在途明细表", "Wareside.Host.Report.Title.PurchaseDetail"},
+      {static_cast<int>(DetailReport::ProductionNotIssued), "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb",
+       "生产未领明细表", "Wareside.Host.Report.Title.ProductionDetail"},
+      {0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表", "Wareside.Host.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
-    const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
-    com::registerClassOnce(name, [report, opener] {
-      std::shared_ptr<Session> session = opener ? opener() : nullptr;
-      if (!session) throw std::runtime_error("No kitting view opens this report.");
-      return std::make_shared<clsRpt_Detail>(report, std::move(session));
-    });
+    const hostapi::ReportDataFactory make = [report](const std::shared_ptr<const hostapi::ReportOpener>& opener) {
+      return reportDataFor(report, opener);
+    };
     hostapi::registerComponentReport(
-        {QString::fromLatin1(c.id), name, QString::fromUtf8(c.title), QString::fromLatin1(c.titleKey)});
+        {QString::fromLatin1(c.id), make, QString::fromUtf8(c.title), QString::fromLatin1(c.titleKey)});
   }
   registerReportColumns();
+}
+
+bool OpenKitReport(Session& s, const QString& reportId) {
+  std::shared_ptr<hostapi::PallasReport> engine;
+  try {
+    engine = com::create<hostapi::PallasReport>(QString::fromUtf16(hostapi::kPallasReportClassName));
+  } catch (const com::Error&) {
+    return false;
+  }
+  std::shared_ptr<hostapi::FilterSrv> filter;
+  bool flag = false;
+  // The engine may make the report's data class whenever it needs it: the
+  // class takes this view's session from what the call hands over.
+  engine->OpenReport(reportId, s.g_Login, QStringLiteral("ST"), filter, flag,
+                     std::make_shared<const KitReportOpener>(s.weak_from_this().lock()));
+  return true;
 }
 
 }  // namespace kitwatch

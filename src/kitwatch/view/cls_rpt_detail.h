@@ -1,14 +1,13 @@
 #pragma once
-// The kitting view's report data classes, created by the host's report
-// engine by name ("Kitwatch.clsRpt_XCLDetail", "Kitwatch.clsRpt_PuZTDetail",
-// "Kitwatch.clsRpt_MoZTDetail", and "Kitwatch.clsRpt_LevelReport" for the
-// level report): each names the work table the view prepared and copies it
-// into the engine's table; the level report's rows go in the order of the
-// tree, each with its depth.
+// The kitting view's report data classes (clsRpt_XCLDetail, clsRpt_PuZTDetail,
+// clsRpt_MoZTDetail, and clsRpt_LevelReport for the level report), made by
+// the host's report engine for the view that opens the report: each names
+// the work table the view prepared and copies it into the engine's table;
+// the level report's rows go in the order of the tree, each with its depth.
 
+#include "hostapi/report.h"
 #include "hostapi/report_data.h"
 
-#include <functional>
 #include <memory>
 
 namespace kitwatch {
@@ -37,10 +36,20 @@ class clsRpt_Detail : public hostapi::ReportDataClass {
   std::shared_ptr<Session> session_;
 };
 
-// The session of the view that opens a report, asked when the engine creates
-// the report's class; none: the class is not made.
-using ReportSessionOf = std::function<std::shared_ptr<Session>()>;
-// Registers the four classes (once), each made on the session `opener` gives.
-void registerReportClasses(ReportSessionOf opener);
+// What a kitting view hands the host's report engine when it opens a
+// report: its session, on which the report's data class is made.
+struct KitReportOpener final : hostapi::ReportOpener {
+  explicit KitReportOpener(std::shared_ptr<Session> viewSession) : session(std::move(viewSession)) {}
+  std::shared_ptr<Session> session;
+};
+
+// Offers the four reports through the host's engine (once), each data class
+// made on the session its opener hands over (KitReportOpener).
+void registerReportClasses();
+
+// Opens the report `reportId` through the host's report engine for the view
+// on `s`: the report's data class works on `s`. False when the host has no
+// report engine.
+bool OpenKitReport(Session& s, const QString& reportId);
 
 }  // namespace kitwatch

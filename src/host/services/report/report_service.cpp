@@ -205,9 +205,10 @@ std::optional<ComponentReport> componentReport(const QString& name) {
 // A report whose rows a component's data class supplies: the class copies
 // them into the engine's table, which the window then shows.
 void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
-                         const QString& subsysId) {
+                         const QString& subsysId, const std::shared_ptr<const hostapi::ReportOpener>& opener) {
   RefreshSource source;
-  source.data = com::create<hostapi::ReportDataClass>(report.dataClass);
+  source.data = report.makeData ? report.makeData(opener) : nullptr;
+  if (!source.data) throw com::Error(QStringLiteral("The report \"%1\" has no data class.").arg(report.id), 429);
   source.data->ReportTitle = report.title;
   source.login = login;
   // The report's own sub-system is its id's prefix ("SA[__]...").
@@ -234,10 +235,11 @@ QString currentStockStatement(const QString& condition) {
 }
 
 void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString& subsysId,
-                               std::shared_ptr<hostapi::FilterSrv>& filter, bool& /*flag*/) {
+                               std::shared_ptr<hostapi::FilterSrv>& filter, bool& /*flag*/,
+                               std::shared_ptr<const hostapi::ReportOpener> opener) {
   if (const std::optional<ComponentReport> report = componentReport(name)) {
     if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);
-    openComponentReport(*report, login, subsysId);
+    openComponentReport(*report, login, subsysId, opener);
     return;
   }
   if (name != kCurrentStock)

@@ -25,8 +25,10 @@ struct ReportRequest {
 
 class ReportService final : public hostapi::PallasReport {
  public:
+  using hostapi::PallasReport::OpenReport;
   void OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString& subsysId,
-                  std::shared_ptr<hostapi::FilterSrv>& filter, bool& flag) override;
+                  std::shared_ptr<hostapi::FilterSrv>& filter, bool& flag,
+                  std::shared_ptr<const hostapi::ReportOpener> opener) override;
 };
 
 // The statement of the current-stock report under `condition` ("" for all

@@ -7,7 +7,6 @@
 #include "hostapi/portal.h"
 #include "hostapi/print_control.h"
 #include "hostapi/refer_client.h"
-#include "hostapi/report.h"
 #include "hostapi/vouch_list.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/kit_demand.h"
@@ -57,11 +56,6 @@ std::shared_ptr<T> hostObjectOrNull(const QString& className) {
   } catch (const com::Error&) {
     return nullptr;
   }
-}
-
-std::weak_ptr<Session>& reportSession() {
-  static std::weak_ptr<Session> session;
-  return session;
 }
 
 }  // namespace
@@ -833,17 +827,7 @@ void frmQlzw_View2::OpenDetailReport() {
 }
 
 void frmQlzw_View2::openReport(const char* reportId) {
-  const auto report = hostObjectOrNull<hostapi::PallasReport>(QString::fromUtf16(hostapi::kPallasReportClassName));
-  if (!report) {
-    s.ShowHostMessage(viewText(s, "Msg300"));
-    return;
-  }
-  std::shared_ptr<hostapi::FilterSrv> filter;
-  bool flag = false;
-  // The engine makes the report's class while it opens the report: on this
-  // view's session.
-  setReportSession(s.weak_from_this());
-  report->OpenReport(QString::fromLatin1(reportId), s.g_Login, QStringLiteral("ST"), filter, flag);
+  if (!OpenKitReport(s, QString::fromLatin1(reportId))) s.ShowHostMessage(viewText(s, "Msg300"));
 }
 
 void frmQlzw_View2::RecalcOutlook() {
@@ -1029,12 +1013,6 @@ void frmQlzw_View2::closeEvent(QCloseEvent* event) {
   closing_ = true;
   unloadView();
   event->accept();
-}
-
-void setReportSession(std::weak_ptr<Session> session) { reportSession() = std::move(session); }
-
-void registerReportClasses() {
-  registerReportClasses([] { return reportSession().lock(); });
 }
 
 KitResultView* OpenResultView(Session& s) {

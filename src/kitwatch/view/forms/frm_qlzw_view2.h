@@ -190,11 +190,5 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
 // A new view on the last query run of `s`, loaded: the one the entry plugs
 // into its session's seams (Session::resultViewFactory).
 KitResultView* OpenResultView(Session& s);
-// The report data classes, made on the session of the view that last opened
-// a report (setReportSession).
-void registerReportClasses();
-// The session the report classes are made on: a view names its own before it
-// opens a report.
-void setReportSession(std::weak_ptr<Session> session);
 
 }  // namespace kitwatch

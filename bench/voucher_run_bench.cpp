@@ -103,10 +103,10 @@ class TimedVoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherR
   }
   bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
                 db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
-                bool& checkLimits, bool red) override {
+                bool& checkLimits, bool red, const hostapi::NumberedColumnsOf& numbered) override {
     const double start = benchsupport::cpuSeconds();
-    const bool saved =
-        rows_->SaveRows(vouchType, head, body, error, connection, voucherId, check, checkStock, checkLimits, red);
+    const bool saved = rows_->SaveRows(vouchType, head, body, error, connection, voucherId, check, checkStock,
+                                       checkLimits, red, numbered);
     parts_.save += benchsupport::cpuSeconds() - start;
     return saved;
   }

@@ -151,6 +151,36 @@ TEST_P(MaterialOutBuilderTest, ARunAsksForTheDefaultDispatchTypeOnceAndEachVouch
   EXPECT_EQ(headValue(QStringLiteral("crdcode")).toString(), QStringLiteral("R8"));
 }
 
+TEST_P(MaterialOutBuilderTest, ARunProposesANumberOncePerDateAndEachVoucherOfTheDateTakesIt) {
+  addOrderLine(mode(), kOrderLine, {});
+  addComponentLine(mode(), kComponent, {});
+  materialout::MaterialOutContext run = context(mode());
+  struct Voucher {
+    const char* date;
+    int asked;  // proposals asked for by then
+  };
+  for (const Voucher& v : {Voucher{"2024-03-15", 1}, Voucher{"2024-03-15", 1}, Voucher{"2024-04-02", 2},
+                           Voucher{"2024-03-15", 2}, Voucher{"2024-04-02", 2}}) {
+    SCOPED_TRACE(v.date);
+    nextGroup();
+    addResult(mode(), kComponent, kOrderLine);
+    run.issueDate = QString::fromLatin1(v.date);
+    build(mode(), run);
+    ASSERT_EQ(helper_.codes.size(), v.asked);
+    const QString proposed = helper_.codes.value(QString::fromLatin1(v.date).startsWith(u"2024-03") ? 0 : 1);
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_EQ(headValue(QStringLiteral("ccode")).toString(), proposed);
+    // Each date's proposal is of its own month.
+    EXPECT_TRUE(proposed.contains(QString::fromLatin1(v.date).left(7).remove(u'-'))) << proposed.toStdString();
+  }
+
+  // A new run asks again.
+  nextGroup();
+  addResult(mode(), kComponent, kOrderLine);
+  build(mode());
+  EXPECT_EQ(helper_.codes.size(), 3);
+}
+
 TEST_P(MaterialOutBuilderTest, TwoTickedOrderLinesGiveNoOrderQuantityAndTheFirstOnesDefines) {
   addOrderLine(mode(), kOrderLine, {});
   addOrderLine(mode(), kOrderLine2,

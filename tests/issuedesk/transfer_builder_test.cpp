@@ -181,6 +181,36 @@ TEST_P(TransferBuilderTest, HeadComesFromTheFirstResultLine) {
   EXPECT_FALSE(listdoc::ListDoc::value(row, "cmpocode").has_value());
 }
 
+TEST_P(TransferBuilderTest, ARunProposesANumberOncePerDateAndEachVoucherOfTheDateTakesIt) {
+  addOrder(mode(), kOrderLine);
+  addComponent(mode(), kComponent);
+  issuedesk::VoucherBuildContext run = transferContext(mode());
+  struct Voucher {
+    const char* date;
+    int asked;  // proposals asked for by then
+  };
+  for (const Voucher& v : {Voucher{"2024-03-15", 1}, Voucher{"2024-03-15", 1}, Voucher{"2024-04-02", 2},
+                           Voucher{"2024-03-15", 2}, Voucher{"2024-04-02", 2}}) {
+    SCOPED_TRACE(v.date);
+    nextLines();
+    addLine(mode(), kComponent, kOrderLine);
+    run.issueDate = QString::fromLatin1(v.date);
+    buildTransfer(mode(), run);
+    ASSERT_EQ(helper_.codes.size(), v.asked);
+    const QString proposed = helper_.codes.value(QString::fromLatin1(v.date).startsWith(u"2024-03") ? 0 : 1);
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_EQ(headValue(QStringLiteral("ctvcode")).toString(), proposed);
+    // Each date's proposal is of its own month.
+    EXPECT_TRUE(proposed.contains(QString::fromLatin1(v.date).left(7).remove(u'-'))) << proposed.toStdString();
+  }
+
+  // A new run asks again.
+  nextLines();
+  addLine(mode(), kComponent, kOrderLine);
+  buildTransfer(mode());
+  EXPECT_EQ(helper_.codes.size(), 3);
+}
+
 TEST_P(TransferBuilderTest, ReceiveAndSendTypesTakeTheServiceDefaultsEachSideAlone) {
   struct Case {
     QString send, receive;  // on the result line

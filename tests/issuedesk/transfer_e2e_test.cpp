@@ -6,9 +6,13 @@
 // moved from the issuing warehouse into the receiving ones, the component
 // lines' transferred quantities raised, and the lists are empty.
 
+#include "system_barcodes_support.h"
 #include "transfer_e2e_support.h"
 
+#include "platform/db/fault_switch.h"
+
 #include <QImage>
+#include <QRegularExpression>
 
 namespace issuedesktest {
 namespace {
@@ -130,6 +134,24 @@ TEST_F(TransferE2ETest, TransferByOutsourcingOrderGoesIntoTheVendorsWarehouse) {
                                  "h.cIWhCode = %1 and isnull(b.cvmivencode, '') <> isnull(b.cBVenCode, '')")
                       .arg(values::sqlLiteral(QString::fromLatin1(issuedesk::kDemoVendorWarehouse)))),
             0);
+}
+
+// The run saves each voucher from its rows with its system barcodes: no
+// head or line is written again after the save, and each barcode is the one
+// the barcode maker writes over a voucher saved from its documents.
+TEST_F(TransferE2ETest, EachVoucherTakesItsBarcodesWithItsRows) {
+  const int last = lastTransfer();
+  {
+    db::testing::StatementFault fault{QStringLiteral("Set cbsysbarcode")};
+    ASSERT_FALSE(transfer(2, {}).isEmpty());
+    EXPECT_FALSE(fault.fired()) << fault.failedStatement().toStdString();
+  }
+  const SystemBarcodes barcodes = systemBarcodesAfter(login_, QStringLiteral("12"), last);
+  const int lines = count(QStringLiteral("select count(*) from TransVouchs where ID > %1").arg(last));
+  EXPECT_EQ(barcodes.saved.size(), lastTransfer() - last + lines);
+  EXPECT_GT(lines, 1);
+  EXPECT_EQ(barcodes.saved.filter(QRegularExpression(QStringLiteral("^[0-9.]+ $"))), QStringList());
+  EXPECT_EQ(barcodes.saved, barcodes.rewritten);
 }
 
 // Two sessions of the entry class, one after the other, each making a

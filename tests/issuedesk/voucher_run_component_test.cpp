@@ -4,12 +4,15 @@
 // and the run is all or nothing: failing each of its statements in turn
 // leaves no voucher, line, number or stock change, and one message.
 
+#include "system_barcodes_support.h"
 #include "voucher_run_support.h"
 
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/voucher_rows_save.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/rowset_xml.h"
+
+#include <QRegularExpression>
 
 namespace issuedesktest {
 namespace {
@@ -131,9 +134,10 @@ class RowsVoucherCO final : public ForwardedVoucherCO, public hostapi::VoucherRo
   using ForwardedVoucherCO::ForwardedVoucherCO;
   bool SaveRows(const QString& type, const db::ListRows& head, const db::ListRows& body, QString& error,
                 db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
-                bool& checkLimits, bool red) override {
+                bool& checkLimits, bool red, const hostapi::NumberedColumnsOf& numbered) override {
     ++rowSaves;
-    return real->SaveRows(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red);
+    return real->SaveRows(type, head, body, error, connection, voucherId, check, checkStock, checkLimits, red,
+                          numbered);
   }
   int rowSaves = 0;
 };
@@ -178,6 +182,30 @@ TEST_F(RunWithComponentTest, AVoucherSavedFromItsRowsIsTheOneItsDocumentsSave) {
   EXPECT_EQ(lines[1], lines[0]);
 }
 
+// A voucher saved from its rows gets its system barcodes with its rows: no
+// head or line is written again after the save, and each barcode is the one
+// the barcode maker writes over a voucher saved from its documents.
+TEST_F(RunWithComponentTest, AVoucherSavedFromItsRowsTakesItsBarcodesWithItsRows) {
+  auto byRows = std::make_shared<RowsVoucherCO>(system_);
+  const qlonglong lastHead = lastOf(QStringLiteral("rdrecord11"), QStringLiteral("ID"));
+  issuedesk::VoucherRunSite s = realSite();
+  s.newVoucherCO = [byRows] { return byRows; };
+  for (const char* again : {"Set csysbarcode", "Set cbsysbarcode"}) {
+    SCOPED_TRACE(again);
+    db::testing::StatementFault fault{QString::fromLatin1(again)};
+    script_ = ui::ScriptedUi();
+    script_.setAcknowledgeOkOnly(true);
+    issuedesk::VoucherRun{s}.setCkDbData();
+    EXPECT_FALSE(fault.fired()) << fault.failedStatement().toStdString();
+    EXPECT_EQ(messages(), QStringList{kComponentSuccess});
+  }
+  EXPECT_EQ(byRows->rowSaves, 6);
+  const SystemBarcodes barcodes = systemBarcodesAfter(login_, QStringLiteral("11"), lastHead);
+  EXPECT_EQ(barcodes.saved.size(), 12) << "6 heads and their 6 lines";
+  EXPECT_EQ(barcodes.saved.filter(QRegularExpression(QStringLiteral("^[0-9.]+ $"))), QStringList());
+  EXPECT_EQ(barcodes.saved, barcodes.rewritten);
+}
+
 TEST_F(RunWithComponentTest, OnlyTheRunsKindsAreSavedFromRows) {
   host::VoucherCO co;
   QString error;
@@ -191,8 +219,8 @@ TEST_F(RunWithComponentTest, OnlyTheRunsKindsAreSavedFromRows) {
   QString voucherId = QStringLiteral("stale");
   xml::DomDocument check;
   bool checkStock = true, checkLimits = true;
-  EXPECT_FALSE(
-      co.SaveRows(QStringLiteral("08"), head, body, error, refer_, voucherId, check, checkStock, checkLimits, false));
+  EXPECT_FALSE(co.SaveRows(QStringLiteral("08"), head, body, error, refer_, voucherId, check, checkStock, checkLimits,
+                           false, {}));
   xml::DomDocument none;
   QString documentsError;
   QString documentsId;

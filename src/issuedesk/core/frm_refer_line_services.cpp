@@ -419,14 +419,47 @@ QHash<qlonglong, QString> GetRejectCodes(const QList<qlonglong>& allocateIds, co
   return codes;
 }
 
-bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId, const QString& voucherType,
-                        db::Connection& connection) {
+std::optional<SystemBarcode> systemBarcodeOf(const hostapi::QsLogin* system, const QString& voucherCode,
+                                             const QString& voucherType, db::Connection& connection) {
   std::shared_ptr<hostapi::VoucherBarCodeService> service;
   try {
     service = com::create<hostapi::VoucherBarCodeService>(QString::fromUtf16(hostapi::kVoucherBarCodeClassName));
   } catch (const com::Error&) {
-    return false;
+    return std::nullopt;
   }
+  if (!system || !system->OldLogin()) return std::nullopt;
+  const bool out = voucherType == QLatin1String("11");
+  SystemBarcode made;
+  try {
+    // The service works on a copy: the caller's connection is never replaced.
+    db::Connection serviceConnection = connection;
+    QString card = out ? QStringLiteral("0412") : QStringLiteral("0304");
+    QString code = voucherCode;
+    QString type = voucherType;
+    QString scheme = QStringLiteral("st1");
+    made.barcode = service->GeneralBarCode(serviceConnection, system->OldLogin()->cAcc_Id(), card, code, type, scheme,
+                                           made.separator);
+  } catch (const db::Error&) {
+    throw;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (made.barcode.isEmpty()) return std::nullopt;
+  return made;
+}
+
+hostapi::NumberedColumnsOf systemBarcodeColumns(const hostapi::QsLogin* system, const QString& voucherType,
+                                                db::Connection& connection) {
+  return [system, voucherType, &connection](const QString& code) -> std::optional<hostapi::NumberedColumns> {
+    const std::optional<SystemBarcode> made = systemBarcodeOf(system, code, voucherType, connection);
+    if (!made) return std::nullopt;
+    return hostapi::NumberedColumns{QStringLiteral("csysbarcode"), made->barcode, QStringLiteral("cbsysbarcode"),
+                                    [made = *made](int rowNumber) { return QVariant(made.ofLine(rowNumber)); }};
+  };
+}
+
+bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId, const QString& voucherType,
+                        db::Connection& connection) {
   const bool out = voucherType == QLatin1String("11");
   const QString headTable = out ? QStringLiteral("rdrecord11") : QStringLiteral("transvouch");
   const QString bodyTable = out ? QStringLiteral("rdrecords11") : QStringLiteral("transvouchs");
@@ -443,34 +476,18 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
     head.Close();
     return false;
   }
-  QString code = values::text(head.Fields(QStringLiteral("ccode")).Value());
+  const QString code = values::text(head.Fields(QStringLiteral("ccode")).Value());
   head.Close();
 
-  if (!system || !system->OldLogin()) return false;
-  QString barcode;
-  QString separator;
-  try {
-    // The service works on a copy: the run's connection is never replaced.
-    db::Connection serviceConnection = connection;
-    QString card = out ? QStringLiteral("0412") : QStringLiteral("0304");
-    QString type = voucherType;
-    QString scheme = QStringLiteral("st1");
-    barcode =
-        service->GeneralBarCode(serviceConnection, system->OldLogin()->cAcc_Id(), card, code, type, scheme, separator);
-  } catch (const db::Error&) {
-    throw;
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (barcode.isEmpty()) return false;
-
+  const std::optional<SystemBarcode> made = systemBarcodeOf(system, code, voucherType, connection);
+  if (!made) return false;
   query(connection, QStringLiteral("Update %1 Set csysbarcode = ? Where id = ?").arg(headTable),
-        {barcode, QVariant(*id)});
+        {made->barcode, QVariant(*id)});
   query(connection,
         QStringLiteral(
             "Update %1 Set cbsysbarcode = cast(? as nvarchar(400)) + cast(irowno as nvarchar(19)) Where id = ?")
             .arg(bodyTable),
-        {barcode + separator, QVariant(*id)});
+        {made->barcode + made->separator, QVariant(*id)});
   return true;
 }
 

@@ -9,6 +9,7 @@
 // Every value reaches its query as a bound parameter. A database failure is
 // never swallowed: it leaves as db::Error, and the voucher run ends on it.
 
+#include "hostapi/voucher_rows_save.h"
 #include "platform/db/connection.h"
 #include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
@@ -98,6 +99,26 @@ QString GetRejectCode(const QString& allocateId, const db::Connection& connectio
 // GetRejectCode gives each ("" for a line that has none or is gone), read
 // in one statement for some hundreds of ids.
 QHash<qlonglong, QString> GetRejectCodes(const QList<qlonglong>& allocateIds, const db::Connection& connection);
+
+// The system barcode of the voucher numbered `voucherCode` of `voucherType`
+// ("11": material-out, any other type: transfer), and each line's: the
+// voucher's followed by the separator and the line's row number. Nullopt
+// when none is made (no service, no login, an empty barcode). The barcode
+// service works on a copy of `connection`.
+struct SystemBarcode {
+  QString barcode;
+  QString separator;
+  QString ofLine(int rowNumber) const { return barcode + separator + QString::number(rowNumber); }
+};
+std::optional<SystemBarcode> systemBarcodeOf(const hostapi::QsLogin* system, const QString& voucherCode,
+                                             const QString& voucherType, db::Connection& connection);
+
+// The system barcodes as columns a voucher is saved with
+// (hostapi::NumberedColumnsOf: csysbarcode on the head, cbsysbarcode on each
+// line), made as systemBarcodeOf makes them once the save has numbered the
+// voucher. `system` and `connection` are used while the save runs.
+hostapi::NumberedColumnsOf systemBarcodeColumns(const hostapi::QsLogin* system, const QString& voucherType,
+                                                db::Connection& connection);
 
 // Gives the saved voucher `voucherId` ("11": material-out, any other type:
 // transfer) its system barcode and every line its row barcode, on

@@ -122,14 +122,7 @@ void MaterialOutBuilder::writeHeadClassification() {
   }
   headStep(QStringLiteral("vt_id"), [&] { return QVariant(b_.sVtId); });
   // The number is proposed over the head as it stands before its update.
-  step([&] {
-    const xml::DomDocument document = ctx_.helper->RecordsetToDom(b_.rsHead);
-    if (!ctx_.system) throw std::runtime_error("No server-side login.");
-    short flag1 = 0, flag2 = 0;
-    const QString code = onDatabase(
-        [&] { return ctx_.helper->GetVoucherCode(*ctx_.system, QStringLiteral("0412"), document, flag1, flag2); });
-    setHead(QStringLiteral("ccode"), code);
-  });
+  step([&] { setHead(QStringLiteral("ccode"), proposedCode(QStringLiteral("0412"), QStringLiteral("ddate"))); });
 }
 
 void MaterialOutBuilder::writeDefaultDispatchType(const QString& busType) {

@@ -139,14 +139,7 @@ void TransferBuilder::writeTypes() {
 
 void TransferBuilder::writeVoucherCode() {
   // The number is proposed over the head as it stands so far.
-  step([&] {
-    const xml::DomDocument document = ctx_.helper->RecordsetToDom(b_.rsHead);
-    if (!ctx_.system) throw std::runtime_error("No server-side login.");
-    short flag1 = 0, flag2 = 0;
-    const QString code = onDatabase(
-        [&] { return ctx_.helper->GetVoucherCode(*ctx_.system, QStringLiteral("0304"), document, flag1, flag2); });
-    setHead(QStringLiteral("ctvcode"), code);
-  });
+  step([&] { setHead(QStringLiteral("ctvcode"), proposedCode(QStringLiteral("0304"), QStringLiteral("dtvdate"))); });
 }
 
 void TransferBuilder::checkHead() {

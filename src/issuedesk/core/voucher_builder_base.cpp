@@ -324,6 +324,19 @@ bool VoucherBuilderBase::knowsDefaultTypes(std::shared_ptr<hostapi::VouchRdType>
   return found;
 }
 
+QString VoucherBuilderBase::proposedCode(const QString& card, const QString& dateColumn) {
+  const QString key = card + QChar(0x1F) + values::text(head(dateColumn));
+  const auto known = lookups_.proposedCodes.constFind(key);
+  if (known != lookups_.proposedCodes.constEnd()) return *known;
+  const xml::DomDocument document = ctx_.helper->RecordsetToDom(b_.rsHead);
+  if (!ctx_.system) throw std::runtime_error("No server-side login.");
+  short flag1 = 0, flag2 = 0;
+  const QString code =
+      onDatabase([&] { return ctx_.helper->GetVoucherCode(*ctx_.system, card, document, flag1, flag2); });
+  lookups_.proposedCodes.insert(key, code);
+  return code;
+}
+
 std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                                        QString (hostapi::VouchRdType::*member)() const) {
   return [service, member] {

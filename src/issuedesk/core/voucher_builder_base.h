@@ -77,6 +77,12 @@ struct RunLookups {
   // The in/out-type service that answered for a voucher type and business
   // type (joined by a unit separator), and its answer.
   QHash<QString, std::pair<bool, std::shared_ptr<hostapi::VouchRdType>>> defaultTypes;
+  // The number proposed for a voucher, by card and head date (joined by a
+  // unit separator): a proposal reads only the head's date and the numbers
+  // the account holds, and from the run's first save on no other save of
+  // the card's series numbers a voucher until the run ends. The run's save
+  // keeps a proposal only while it is free, else it takes the next number.
+  QHash<QString, QString> proposedCodes;
 };
 
 class VoucherBuilderBase {
@@ -150,6 +156,11 @@ class VoucherBuilderBase {
   // without the service or the login, for a test to take its guarded branch.
   bool knowsDefaultTypes(std::shared_ptr<hostapi::VouchRdType>& service, const QString& voucherType,
                          const QString& busType);
+  // The number proposed for the voucher of `card` ("0412", "0304") over the
+  // head as it stands, whose date is in `dateColumn`; asked of the helper
+  // once per run and date (RunLookups::proposedCodes). Throws without the
+  // server-side login; a db::Error leaves as a DatabaseFault.
+  QString proposedCode(const QString& card, const QString& dateColumn);
   // A step's value read of the service; throws without it.
   static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                             QString (hostapi::VouchRdType::*member)() const);

@@ -421,11 +421,16 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   if (hasLines) {
     bool checkStock = true;
     bool checkLimits = true;
-    saved = rowsSave ? rowsSave->SaveRows(run.sVouchType, headRows, bodyRows, error, run.cnRun, voucherId, domSaveCheck,
-                                          checkStock, checkLimits, run.bRedVoucher)
-                     : run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId,
-                                           domSaveCheck, checkStock, checkLimits, run.bRedVoucher, QString(), 0);
-    lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
+    if (rowsSave) {
+      // The system barcodes go in with the rows, not written over them after the save.
+      saved = rowsSave->SaveRows(run.sVouchType, headRows, bodyRows, error, run.cnRun, voucherId, domSaveCheck,
+                                 checkStock, checkLimits, run.bRedVoucher,
+                                 lines::systemBarcodeColumns(site_.system.get(), run.sVouchType, run.cnRun));
+    } else {
+      saved = run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId, domSaveCheck,
+                                  checkStock, checkLimits, run.bRedVoucher, QString(), 0);
+      lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
+    }
     if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
   }
 

@@ -38,8 +38,10 @@
 //     voucher under the cap, they become the list documents themselves
 //     (listdoc::ListDoc::fromRecordset) with no rs:insert wrappers left.
 //  4. Save: the host's voucher component saves the voucher on the run's
-//     connection, inside the run's one transaction, then the system
-//     barcode is made; nothing is committed before every voucher was tried.
+//     connection, inside the run's one transaction, with its system
+//     barcodes (a save from rows writes them with the rows, once it has
+//     numbered the voucher; a save from documents has them written over
+//     its rows after it); nothing is committed before every voucher was tried.
 //     Under the cap the documents are kept as they are, so that the save
 //     loop saves them again without a trip through their text.
 //

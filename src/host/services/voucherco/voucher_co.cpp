@@ -128,13 +128,14 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
 
 bool VoucherCO::SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
                          db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
-                         bool& checkLimits, bool red) {
+                         bool& checkLimits, bool red, const hostapi::NumberedColumnsOf& numbered) {
   vouchersave::SaveRequest request{.headRows = &head,
                                    .bodyRows = &body,
                                    .checkStock = checkStock,
                                    .checkLimits = checkLimits,
                                    .red = red,
-                                   .language = {}};
+                                   .language = {},
+                                   .numbered = numbered ? &numbered : nullptr};
   return save(vouchType, request, error, connection, voucherId, check);
 }
 

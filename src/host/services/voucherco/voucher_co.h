@@ -25,7 +25,7 @@ class VoucherCO final : public hostapi::VoucherCO, public hostapi::VoucherRowsSa
   // The same save from the voucher's rows (hostapi/voucher_rows_save.h).
   bool SaveRows(const QString& vouchType, const db::ListRows& head, const db::ListRows& body, QString& error,
                 db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
-                bool& checkLimits, bool red) override;
+                bool& checkLimits, bool red, const hostapi::NumberedColumnsOf& numbered) override;
   bool Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) override;
   // The reservation's stock-in voucher (voucher_save_reservation.h).
   bool InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) override;

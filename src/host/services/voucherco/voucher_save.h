@@ -5,6 +5,7 @@
 // CurrentStock and its quantities count as issued on the order's component
 // lines. VoucherCO is the entry; this is the work.
 
+#include "hostapi/voucher_rows_save.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"
@@ -89,6 +90,9 @@ struct SaveRequest {
   bool checkLimits = false;
   bool red = false;
   QString language;  // of the clerk's texts: "zh-cn", "zh-tw" or "en-us"
+  // Columns written with the rows once the number is taken (material-out
+  // and transfer vouchers); null: none.
+  const hostapi::NumberedColumnsOf* numbered = nullptr;
 };
 
 // Saves one material-out voucher on `c` (never beginning, committing or

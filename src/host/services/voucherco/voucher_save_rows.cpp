@@ -371,20 +371,22 @@ bool isTextType(db::DataType type) {
   }
 }
 
-// Writes a document value into the current record's column; an empty text
-// in a column that holds no text is null. A value the column cannot hold is
-// a refusal naming it and the head (line 0) or the line it was for.
-void setColumn(const SaveRequest& request, db::Field& field, const QString& column, const QString& value, int line) {
+// Writes `value` into the current record's column; a value the column cannot
+// hold is a refusal naming it and the head (line 0) or the line it was for.
+void setValue(const SaveRequest& request, db::Field& field, const QString& column, const QVariant& value, int line) {
   try {
-    if (value.isEmpty() && !isTextType(field.Type()))
-      field.setValue(QVariant());
-    else
-      field.setValue(value);
+    field.setValue(value);
   } catch (const db::Error&) {
     const QString where = line == 0 ? clerkText(request, u"Wareside.Host.Voucher.Where.Head")
                                     : clerkText(request, u"Wareside.Host.Voucher.Where.Line").arg(line);
-    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.DoesNotFit").arg(where, value, column)};
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.DoesNotFit").arg(where, value.toString(), column)};
   }
+}
+
+// Writes a document value as setValue does; an empty text in a column that
+// holds no text is null.
+void setColumn(const SaveRequest& request, db::Field& field, const QString& column, const QString& value, int line) {
+  setValue(request, field, column, value.isEmpty() && !isTextType(field.Type()) ? QVariant() : QVariant(value), line);
 }
 
 void setColumn(const SaveRequest& request, db::Recordset& rs, const QString& column, const QString& value, int line) {
@@ -660,11 +662,24 @@ QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const Vouch
   // readVoucher took the series' turn before the checks.
   const QString code = takeVoucherCodeInTurn(c, QString::fromLatin1(kind.card), proposal, voucher.date.date());
   headRs.Fields(numberField).setValue(code);
+  // What only the number decides goes in with the rows, not after them.
+  std::optional<hostapi::NumberedColumns> numbered;
+  if (request.numbered && *request.numbered) numbered = (*request.numbered)(code);
+  if (numbered && !numbered->headColumn.isEmpty()) {
+    db::Field field = headRs.Fields(numbered->headColumn);
+    setValue(request, field, numbered->headColumn, numbered->headValue, 0);
+  }
+  std::optional<db::Field> numberedLine;
+  if (numbered && !numbered->lineColumn.isEmpty() && numbered->lineValue)
+    numberedLine = lineRs.Fields(numbered->lineColumn);
   headRs.Update();
   headRs.UpdateBatch();
   const QVariant id = headRs.Fields(QStringLiteral("ID")).Value();
-  for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext()) {
+  auto line = voucher.lines.begin();
+  for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext(), ++line) {
     lineHead.setValue(id);
+    if (numberedLine)
+      setValue(request, *numberedLine, numbered->lineColumn, numbered->lineValue(line->number), line->number);
     lineRs.Update();
   }
   lineRs.UpdateBatch();

@@ -222,7 +222,10 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
 // writes nothing; then the number is taken for the voucher's date (the
 // proposal when it is free) and head and lines are written, the lines
 // numbered 1..n. `fillOwnHead` sets the kind's own head columns. `negate`
-// holds the signed line columns negative (a red voucher). The new head's ID.
+// holds the signed line columns negative (a red voucher). The request's
+// numbered columns, asked for with the number taken, are written with head
+// and lines; one that its column refuses refuses the save after the number
+// was taken, which the caller's transaction takes back. The new head's ID.
 QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead);

@@ -57,11 +57,13 @@ class ComponentReportColumns : public ::testing::Test {
   // Offers a report whose rows have the fields `fields` and opens it; the
   // captions of the columns shown.
   QStringList shownColumns(const char* id, const QStringList& fields) {
-    const QString dataClass = QStringLiteral("WsTest.") + QString::fromLatin1(id);
-    com::ScopedClass probe(dataClass, [fields] { return std::make_shared<ProbeReport>(fields); });
     const QString reportId = QStringLiteral("ST[__]") + QString::fromLatin1(id);
-    hostapi::registerComponentReport(
-        {reportId, dataClass, QStringLiteral("测试报表"), QStringLiteral("Wareside.Host.Report.CurrentStock.Title")});
+    hostapi::registerComponentReport({reportId,
+                                      [fields](const std::shared_ptr<const hostapi::ReportOpener>&) {
+                                        return std::make_shared<ProbeReport>(fields);
+                                      },
+                                      QStringLiteral("测试报表"),
+                                      QStringLiteral("Wareside.Host.Report.CurrentStock.Title")});
     header_.clear();
     std::shared_ptr<hostapi::FilterSrv> filter;
     bool flag = true;

@@ -362,8 +362,13 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      // them 200 times fewer than they are and walked every
                      // demand row of the part for each of them.
                      lpJoin(QString()) +
-                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
-                     QStringLiteral(" order by c.keyid,b.keyid"));
+                     // The demand rows' production line is tested on the
+                     // column itself, which the server weighs from what it
+                     // measured: through isnull() it guessed 1 row in 200
+                     // for each test, took the lot rows for a handful and
+                     // read them all again for every stock row taken.
+                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and (c.modid = 0 or c.modid is null) ") +
+                     rightsB + QStringLiteral(" order by c.keyid,b.keyid"));
     counted.next();
     QString freeJoin;
     for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
@@ -372,8 +377,8 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      QStringLiteral(" where modid <> 0 group by ibomclass,partid,isotype,isodid,"
                                     "stockkeyid,modid,") +
                      seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral(" and a.modid = c.modid")) +
-                     freeJoin + QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") +
-                     rightsB + QStringLiteral(" order by c.keyid,b.keyid"));
+                     freeJoin + QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and c.modid <> 0 ") + rightsB +
+                     QStringLiteral(" order by c.keyid,b.keyid"));
     counted.next();
     QString peJoin;
     for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);

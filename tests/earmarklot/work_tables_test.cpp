@@ -1,7 +1,8 @@
 // The run's work tables kept between runs of one workbench: a run again
 // empties and fills them instead of making them, leaves the rows and keys a
-// first run leaves, translates nothing anew, and a run that fails leaves the
-// kept tables as the run before left them.
+// first run leaves, translates nothing anew, has each table measured once it
+// is filled, and a run that fails leaves the kept tables as the run before
+// left them.
 
 #include "run_fixture.h"
 
@@ -17,6 +18,8 @@
 #include "support/account_engine.h"
 
 #include <QDate>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,36 +110,84 @@ TEST(EarmarklotKeptWorkTables, ATableGoneIsMadeAgain) {
   EXPECT_EQ(runTables(*r.source, r.c), first);
 }
 
-// The empty pairs' inserts each search the pairs already there by both keys.
-// On a run again the kept pairs table was emptied by deletes, and a server
-// planning that search by what it measured of the table before (or by
-// nothing) walked the pairs by one key alone: the table is measured before
-// each insert, so after the run the server holds the rows the last insert
-// searched (every pair but the ones it wrote, which are the PE item's). On
-// SQLite nothing is measured by hand.
-TEST(EarmarklotKeptWorkTables, ARunAgainMeasuresThePairsItsLastInsertSearches) {
-  ListsRun r(2);
-  runOnceMore(r, 2);
-  const double searched = r.number(QStringLiteral("select count(*) from ") + r.detail +
-                                   QStringLiteral(" where isnull(csrpolicy,'') <> N'pe'"));
-  const double written = r.number(QStringLiteral("select count(*) from ") + r.detail +
-                                  QStringLiteral(" where isnull(csrpolicy,'') = N'pe'"));
-  ASSERT_GT(searched, 0);
-  ASSERT_GT(written, 0);
+// A kept table is emptied and filled again by every run, and a server plans
+// what reads it by what it last measured of it. On a run again over other
+// lines (every other line unticked, so every table holds other rows), as each
+// step starts the server holds the rows of the tables the steps before it
+// filled, as the run's transaction sees them, and after the run those of the
+// pairs. On SQLite nothing is measured by hand.
+TEST(EarmarklotKeptWorkTables, ARunAgainOverOtherLinesHasEachTableMeasuredBeforeTheNextStepReadsIt) {
+  ListsRun r(3);
+  const double firstSpread = r.number(QStringLiteral("select count(*) from ") + r.source->table(WorkTable::BomSpread));
+  r.c.Execute(QStringLiteral("update ") + r.source->OrderBodyTable() +
+              QStringLiteral(" set selcol = case when keyid % 2 = 1 then N'Y' else N'' end"));
   db::Connection native = testsupport::openAccountNative(
       testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
-  const QString table = r.detail.mid(r.detail.lastIndexOf(QLatin1Char('.')) + 1)
-                            .remove(QLatin1Char('['))
-                            .remove(QLatin1Char(']'))
-                            .toLower();
+  // Each table as "name: its rows, what the server measured of them" (-1:
+  // never measured), the rows counted on the run's connection.
+  struct Seen {
+    QString table;
+    double rows = 0, measured = -1;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](db::Connection& run, const QString& table) {
+    Seen s{
+        table.mid(table.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']')).toLower()};
+    db::Recordset rows;
+    rows.Open(QStringLiteral("select count(*) from ") + table, run);
+    s.rows = rows.Fields(0).Value().toDouble();
+    if (testsupport::onPostgres()) {
+      db::Recordset rs;
+      rs.Open(QStringLiteral("select c.reltuples from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                             "where n.nspname = 'tempdb' and c.relname = ") +
+                  values::sqlLiteral(s.table),
+              native, db::adOpenStatic, db::adLockReadOnly);
+      if (!rs.Eof()) s.measured = rs.Fields(0).Value().toDouble();
+    }
+    seen.push_back(s);
+  };
+  {
+    RunContext ctx = runContext(*r.source);
+    run::RunSteps steps = runStepsOf(ctx);
+    const auto pool = steps.buildStockPool;
+    steps.buildStockPool = [&, pool](const QString& wh, QString& message, bool nl) {
+      look(ctx.conn, ctx.BomSpread);
+      return pool(wh, message, nl);
+    };
+    const auto netting = steps.consumeStockByLevel;
+    steps.consumeStockByLevel = [&, netting](long type, QString& message, int level) {
+      look(ctx.conn, ctx.Stock);
+      return netting(type, message, level);
+    };
+    const auto inv = steps.reservInv;
+    steps.reservInv = [&, inv](long type, const QString& wh, int level) {
+      look(ctx.conn, ctx.StockFill);
+      inv(type, wh, level);
+    };
+    const auto result = steps.reservResult;
+    steps.reservResult = [&, result](long type, const QString& wh, int level) {
+      look(ctx.conn, ctx.ReservInv);
+      result(type, wh, level);
+    };
+    const auto detail = steps.reservDetail;
+    steps.reservDetail = [&, detail](long type, const QString& wh, int level) {
+      look(ctx.conn, ctx.ReservResult);
+      detail(type, wh, level);
+    };
+    QString message;
+    ASSERT_TRUE(run::StockResverv(ctx, steps, 3, runDate(), QString(), message, 0, false)) << message.toStdString();
+  }
+  look(r.c, r.detail);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_NE(seen.front().rows, firstSpread);
+  QStringList measured, rows;
+  for (const Seen& s : seen) {
+    EXPECT_GT(s.rows, 0) << s.table.toStdString();
+    rows << QStringLiteral("%1: %2").arg(s.table).arg(s.rows);
+    measured << QStringLiteral("%1: %2").arg(s.table).arg(s.measured);
+  }
   if (testsupport::onPostgres()) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select c.reltuples::bigint from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                           "where n.nspname = 'tempdb' and c.relname = ") +
-                values::sqlLiteral(table),
-            native, db::adOpenStatic, db::adLockReadOnly);
-    ASSERT_FALSE(rs.Eof()) << table.toStdString();
-    EXPECT_EQ(rs.Fields(0).Value().toDouble(), searched);
+    EXPECT_EQ(measured, rows);
   } else {
     db::Recordset rs;
     rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,

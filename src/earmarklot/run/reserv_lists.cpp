@@ -342,11 +342,12 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     // trimming the other side seeks the stored side in its index, and with
     // the grouped stock on the left it trimmed the demand rows' demand id
     // and read every demand row of the part for each stock row taken.
+    // `production` is what more the rows meet on, " and ..." or nothing.
     const auto lpJoin = [&](const QString& production) {
       return QStringLiteral(" a inner join ") + ctx.ReservInv +
              QStringLiteral(
                  " c on  c.partid = a.partid and c.isotype = a.isotype and c.isodid = a.isodid and "
-                 "c.ibomclass = a.ibomclass and ") +
+                 "c.ibomclass = a.ibomclass") +
              production + QStringLiteral(" inner join ") + ctx.ReservResult +
              QStringLiteral(
                  " b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
@@ -354,9 +355,20 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     };
     ctx.conn.Execute(lpHead + sumTaken + QStringLiteral(" as qty from ") + ctx.StockFill +
                      QStringLiteral(" where modid = 0 group by ibomclass,partid,isotype,isodid,stockkeyid,modid)") +
-                     lpJoin(QStringLiteral("a.modid = 0")) +
-                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
-                     QStringLiteral(" order by c.keyid,b.keyid"));
+                     // Every stock row taken here is of no production line
+                     // already: a second test of it, through the isnull()
+                     // the grouping reads it by, is one a server cannot
+                     // weigh, and with the taken rows measured it guessed
+                     // them 200 times fewer than they are and walked every
+                     // demand row of the part for each of them.
+                     lpJoin(QString()) +
+                     // The demand rows' production line is tested on the
+                     // column itself, which the server weighs from what it
+                     // measured: through isnull() it guessed 1 row in 200
+                     // for each test, took the lot rows for a handful and
+                     // read them all again for every stock row taken.
+                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and (c.modid = 0 or c.modid is null) ") +
+                     rightsB + QStringLiteral(" order by c.keyid,b.keyid"));
     counted.next();
     QString freeJoin;
     for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = c.cfree%1").arg(k);
@@ -364,8 +376,8 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                      ctx.StockFill +
                      QStringLiteral(" where modid <> 0 group by ibomclass,partid,isotype,isodid,"
                                     "stockkeyid,modid,") +
-                     seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral("a.modid = c.modid")) + freeJoin +
-                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") + rightsB +
+                     seq("cfree", 1, 10) + QLatin1Char(')') + lpJoin(QStringLiteral(" and a.modid = c.modid")) +
+                     freeJoin + QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and c.modid <> 0 ") + rightsB +
                      QStringLiteral(" order by c.keyid,b.keyid"));
     counted.next();
     QString peJoin;
@@ -393,12 +405,7 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
     counted.next();
   }
   // Empty pairs for the clerk, where the pair is not there yet. Each insert
-  // looks for the pairs the ones before it wrote, by both keys; the pairs
-  // table is a kept one emptied by deletes, and the server would plan that
-  // search by the rows it measured last (or by none), so the table is
-  // measured again before each insert (nothing on an engine that plans
-  // without measurements).
-  const QString measurePairs = QStringLiteral("update statistics ") + ctx.ReservDetail;
+  // looks for the pairs the ones before it wrote, by both keys.
   const QString notThere = QStringLiteral(" and not exists (select invkeyid,stockkeyid from ") + ctx.ReservDetail +
                            QStringLiteral(" a  where a.invkeyid = c.keyid  and a.stockkeyid= b.keyid )");
   QString partFree;
@@ -408,7 +415,6 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                " select %1convert(int,c.keyid),convert(int,b.keyid),b.cinvcode,b.cinvaddcode,"
                                "b.cinvname,b.cinvstd,b.partid,c.isotype,c.isodid,c.csocode,nullif(c.isoseq,0),"
                                "c.ibomclass,0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate");
-  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(
       pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
       QStringLiteral(" b inner join ") + ctx.ReservInv +
@@ -422,7 +428,6 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                   " and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
                   "end = isnull(b.cfree%1,'')")
                   .arg(k);
-  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
                    QStringLiteral(" b inner join ") + ctx.ReservInv + QStringLiteral(" c on  b.partid = c.partid ") +
                    lpFree +
@@ -430,7 +435,6 @@ void BuildReservDetail(RunContext& ctx, long iReservType) {
                                   "isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0) <> 0 ") +
                    rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
   counted.next();
-  ctx.conn.Execute(measurePairs);
   ctx.conn.Execute(
       pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
       QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") + ctx.ReservInv +

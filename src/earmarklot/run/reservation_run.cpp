@@ -127,19 +127,31 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
       if (!steps.addSpecialOrderLpLines(stepError)) stepFailed(stepError);
       prepared.next();
     }
+    // Each kept table is measured once the step that fills it is done,
+    // before the steps after it read it (run/work_tables.h). The parent
+    // links are filled and read a level at a time inside the spread and the
+    // netting, and are left as they are.
+    measureFilled(ctx, ctx.BomSpread);
     reportStep(ctx, ctx.userText(kPhaseKeys[2]));
     if (!steps.buildStockPool(sWhInfo, stepError, bisNl)) stepFailed(stepError);
+    measureFilled(ctx, ctx.Stock);
     reportStep(ctx, ctx.userText(kPhaseKeys[3]));
     if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
+    measureFilled(ctx, ctx.StockFill);
     if (iReservType == 1)
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.BomSpread + QStringLiteral(" where isnull(ibomclass,0) >") +
                        QString::number(iBomClass));
     reportStep(ctx, ctx.userText(kPhaseKeys[4]));
     steps.reservInv(iReservType, sWhInfo, iBomClass);
+    measureFilled(ctx, ctx.ReservInv);
     reportStep(ctx, ctx.userText(kPhaseKeys[5]));
     steps.reservResult(iReservType, sWhInfo, iBomClass);
+    measureFilled(ctx, ctx.ReservResult);
     reportStep(ctx, ctx.userText(kPhaseKeys[6]));
     steps.reservDetail(iReservType, sWhInfo, iBomClass);
+    // Measured for the allocation and the save, which read the pairs after
+    // the run, and for the next run's searches of them as it fills them.
+    measureFilled(ctx, ctx.ReservDetail);
     transaction.commit();
     // Only a committed run of its own leaves tables the next run may trust:
     // a caller's transaction may still be rolled back.

@@ -49,6 +49,16 @@ QString workTableBatch(const WorkTableFill& fill);
 // then holds what workTableBatch would have made. Throws on a failed statement.
 void fillWorkTable(RunContext& ctx, const WorkTableFill& fill);
 
+// Has the engine measure `table` again now that the run has filled it. A
+// kept table is emptied and filled again by every run, and a server plans the
+// statements that read it by what it last measured of it: another run's
+// rows, or none at all, as a server's own measuring passes such tables by.
+// The run measures each table it keeps once, after the step that fills it
+// and before any later step reads it. What a measure is, the engine's
+// translation says (nothing, where the engine plans without one). A table
+// this run did not make or empty with fillWorkTable is left alone.
+void measureFilled(RunContext& ctx, const QString& table);
+
 // The links table of the parents whose components a level walk reads, made
 // empty from the spread table: the spread and the netting each start it so.
 WorkTableFill parentLinksFill(const RunContext& ctx);

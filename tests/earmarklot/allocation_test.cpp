@@ -66,12 +66,46 @@ bool autoFill(ListsRun& r, QString& msg, bool showZero = false) {
 // group; FG003 (7) one PE row of 97 for two demand rows; RM011 (72), a
 // top-level sales-order line, is matched by item code (kilograms, 25 to a
 // roll).
+// A case of automatic allocation: the lists shaped, then the allocations
+// expected of it.
+struct FillCase {
+  const char* name;
+  std::function<void(ListsRun&)> shape;
+  std::function<QStringList(ListsRun&)> expected;
+};
+
+// Each case on a run of its own: the allocations made, and the stock and
+// demand totals in agreement with them.
+void expectFills(const std::vector<FillCase>& cases) {
+  for (const FillCase& c : cases) {
+    ListsRun r;
+    c.shape(r);
+    QString msg;
+    ASSERT_TRUE(autoFill(r, msg)) << c.name << ": " << msg.toStdString();
+    QStringList got = allocations(r);
+    got.sort();
+    QStringList expected = c.expected(r);
+    expected.sort();
+    EXPECT_EQ(got, expected) << c.name;
+    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.result +
+                     QStringLiteral(" s where abs(isnull(yfpqty,0) - "
+                                    "isnull((select sum(bcylqty) from ") +
+                     r.detail + QStringLiteral(" d where d.stockkeyid = s.keyid),0)) > 0.000001")),
+              QStringList())
+        << c.name;
+    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.inv +
+                     QStringLiteral(" i where abs(isnull(yfpqty,0) - "
+                                    "isnull((select sum(bcylqty) from ") +
+                     r.detail +
+                     QStringLiteral(" d where d.invkeyid = i.keyid),0)) > 0.000001 "
+                                    "or abs(ylcyqty - (bcylqty - yfpqty)) > 0.000001")),
+              QStringList())
+        << c.name;
+  }
+}
+
 TEST(EarmarklotAutoFill, CasesAsATable) {
-  struct Case {
-    const char* name;
-    std::function<void(ListsRun&)> shape;
-    std::function<QStringList(ListsRun&)> expected;
-  };
+  using Case = FillCase;
   auto pt = [](ListsRun& r) { return r.demandsOf(27); };
   auto s27 = [](ListsRun& r) { return stockOf(r, 27).at(0); };
   const Case cases[] = {
@@ -141,32 +175,112 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
          return QStringList{row({d[0], s[0], 10, 0.416667}), row({d[0], s[1], 38, 1.583333}), row({d[1], s[1], 24, 1})};
        }},
   };
-  for (const Case& c : cases) {
-    ListsRun r;
-    c.shape(r);
-    QString msg;
-    ASSERT_TRUE(autoFill(r, msg)) << c.name << ": " << msg.toStdString();
-    QStringList got = allocations(r);
-    got.sort();
-    QStringList expected = c.expected(r);
-    expected.sort();
-    EXPECT_EQ(got, expected) << c.name;
-    // The totals agree with the allocations.
-    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.result +
-                     QStringLiteral(" s where abs(isnull(yfpqty,0) - "
-                                    "isnull((select sum(bcylqty) from ") +
-                     r.detail + QStringLiteral(" d where d.stockkeyid = s.keyid),0)) > 0.000001")),
-              QStringList())
-        << c.name;
-    EXPECT_EQ(r.rows(QStringLiteral("select keyid from ") + r.inv +
-                     QStringLiteral(" i where abs(isnull(yfpqty,0) - "
-                                    "isnull((select sum(bcylqty) from ") +
-                     r.detail +
-                     QStringLiteral(" d where d.invkeyid = i.keyid),0)) > 0.000001 "
-                                    "or abs(ylcyqty - (bcylqty - yfpqty)) > 0.000001")),
-              QStringList())
-        << c.name;
-  }
+  expectFills(std::vector<FillCase>(std::begin(cases), std::end(cases)));
+}
+
+// Demands competing for stock: the demand rows take in key order, each from
+// its paired candidates in key order, and a later demand sees what the
+// earlier ones left, by quantity and, for an item of a floating rate, by the
+// pieces left. FG003's PE row 35 (97) serves demand rows 2 and 3 by item
+// code; RM011's rows 32 (30, 1.2 pieces) and 33 (40, 1.6) are of a floating
+// rate of 25 and serve demand row 30 and its copies.
+TEST(EarmarklotAutoFill, CompetingDemandsCasesAsATable) {
+  const auto set = [](ListsRun& r, const QString& table, const QString& assignments, int keyid) {
+    r.c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments +
+                QStringLiteral(" where keyid = ") + k(keyid));
+  };
+  const auto unpair = [](ListsRun& r, int inv, int stock) {
+    r.c.Execute(QStringLiteral("delete from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(inv) +
+                QStringLiteral(" and stockkeyid = ") + k(stock));
+  };
+  // RM011's row 32 at a rate of 24 with one piece: 24 by its pieces.
+  const auto onePieceAt24 = [&](ListsRun& r) {
+    set(r, r.result, QStringLiteral("iinvexchrate = 24, favanum = 1"), 32);
+  };
+  const std::vector<FillCase> cases = {
+      {"the lower key takes the shared row first, the next demand what is left",
+       [&](ListsRun& r) {
+         r.onlyDemands({{2, 60}, {3, 48}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({2, 35, 60, 2.5}), row({3, 35, 37, 1.541667})};
+       }},
+      {"the next demand takes the rest of the lower stock key first",
+       [&](ListsRun& r) {
+         r.copyStockRow(35, 5, 10);
+         r.onlyDemands({{2, 8}, {3, 24}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({2, 5, 8, 0.333333}), row({3, 5, 2, 0.083333}), row({3, 35, 22, 0.916667})};
+       }},
+      {"a row the first demand is not paired with is left to the next",
+       [&](ListsRun& r) {
+         r.copyStockRow(35, 5, 10);
+         unpair(r, 2, 5);
+         r.onlyDemands({{2, 8}, {3, 24}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({2, 35, 8, 0.333333}), row({3, 5, 10, 0.416667}), row({3, 35, 14, 0.583333})};
+       }},
+      {"a row without the first demand's free item is left to the next; free items compare as the account does",
+       [&](ListsRun& r) {
+         r.copyStockRow(35, 5, 10);
+         set(r, r.result, QStringLiteral("cfree1 = N'Blue'"), 5);
+         set(r, r.result, QStringLiteral("cfree1 = N'Red'"), 35);
+         set(r, r.inv, QStringLiteral("cfree1 = N'RED  '"), 2);
+         r.onlyDemands({{2, 8}, {3, 24}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({2, 35, 8, 0.333333}), row({3, 5, 10, 0.416667}), row({3, 35, 14, 0.583333})};
+       }},
+      {"an item code in another case is the same item",
+       [&](ListsRun& r) {
+         r.copyStockRow(35, 5, 10);
+         set(r, r.result, QStringLiteral("cinvcode = N'fg003'"), 5);
+         r.onlyDemands({{2, 8}, {3, 24}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({2, 5, 8, 0.333333}), row({3, 5, 2, 0.083333}), row({3, 35, 22, 0.916667})};
+       }},
+      {"a floating-rate row gives the next demand what its pieces still hold",
+       [&](ListsRun& r) {
+         onePieceAt24(r);
+         r.copyDemandRow(30, 900, 72, 32);
+         r.onlyDemands({{30, 7}, {900, 20}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({30, 32, 7, 0.28}), row({900, 32, 17, 0.68})};
+       }},
+      {"a floating-rate row its pieces ran out of serves no later demand",
+       [&](ListsRun& r) {
+         onePieceAt24(r);
+         r.copyDemandRow(30, 900, 72, 32);
+         r.onlyDemands({{30, 30}, {900, 10}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({30, 32, 24, 0.96}), row({30, 33, 6, 0.24})};
+       }},
+      {"the pieces left limit each later demand in turn",
+       [&](ListsRun& r) {
+         set(r, r.result, QStringLiteral("favanum = 1"), 32);
+         r.copyDemandRow(30, 900, 72, 32);
+         r.copyDemandRow(30, 901, 72, 32);
+         r.onlyDemands({{30, 4}, {900, 30}, {901, 30}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({30, 32, 4, 0.16}), row({900, 32, 21, 0.84})};
+       }},
+      {"the pieces left are as the table works them out: at a rate of 70,000 a piece's share is rounded",
+       [&](ListsRun& r) {
+         set(r, r.result, QStringLiteral("iquantity = 100, favaqty = 100, iinvexchrate = 70000, favanum = 0.001"), 32);
+         r.copyDemandRow(30, 900, 72, 32);
+         r.onlyDemands({{30, 1}, {900, 80}});
+       },
+       [&](ListsRun&) {
+         return QStringList{row({30, 32, 1, 0.04}), row({900, 32, 69.02, 2.7608})};
+       }},
+  };
+  expectFills(cases);
 }
 
 // Refusals leave every list as it was, allocations made before included.
@@ -210,11 +324,12 @@ TEST(EarmarklotAutoFill, GridsComeBackWithTheirZeroSwitches) {
             0);
 }
 
-// One demand row served from 25 stock rows: its allocations reach the
-// database in executions of 10, 10 and 5, all before the next demand row's
-// candidates are read (the PE demand row has the lower key and comes
-// first); any failing statement leaves the lists as they were. The values
-// are bound: the two executions of 10 have one text, prepared once.
+// One demand row served from 25 stock rows after a PE demand row served
+// from one (it has the lower key and comes first): the stock rows and their
+// pairs are read once, before the first allocation, and the 26 allocations
+// reach the database in executions of 10, 10 and 6, in the order they were
+// made; any failing statement leaves the lists as they were. The values are
+// bound: the two executions of 10 have one text, prepared once.
 TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
   ListsRun r;
   const int s = stockOf(r, 27)[0];
@@ -230,12 +345,13 @@ TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
               : t.contains(QStringLiteral("accinformation"), Qt::CaseInsensitive) ? QStringLiteral("option")
               : t.contains(QStringLiteral("set yfpqty = 0,ylcyqty = bcylqty"))    ? QStringLiteral("reset")
               : t.contains(QStringLiteral("order by keyid ,partid"))              ? QStringLiteral("demands")
-              : t.contains(QStringLiteral(" as iqty"))                            ? QStringLiteral("candidates")
+              : t.contains(QStringLiteral(" as iqty"))                            ? QStringLiteral("stock")
+              : t.contains(QStringLiteral("select invkeyid,stockkeyid"))          ? QStringLiteral("pairs")
               : allocations > 0                                                   ? QString::number(allocations)
                                                                                   : QStringLiteral("read"));
   }
-  EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5",
-                                "read", "read", "read"}));
+  EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "stock", "pairs", "10", "10", "6", "read",
+                                "read", "read"}));
   ASSERT_EQ(tens.size(), 2);
   EXPECT_EQ(tens[0], tens[1]);
   EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.inv + QStringLiteral(" where keyid = ") +

@@ -117,13 +117,14 @@ void registerReportClasses(ReportSessionOf opener) {
     const char* titleKey;
   } const classes[] = {
       {"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock), "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900",
-       "现存量明细表", "Wareside.Host.Report.Title.StockDetail"},
+       "现存量明细表", "Wareside.Kitwatch.Report.Title.StockDetail"},
       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit),
-       "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表", "Wareside.Host.Report.Title.PurchaseDetail"},
+       "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "采购在途明细表", "Wareside.Kitwatch.Report.Title.PurchaseDetail"},
       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued),
-       "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表", "Wareside.Host.Report.Title.ProductionDetail"},
+       "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "生产未领明细表",
+       "Wareside.Kitwatch.Report.Title.ProductionDetail"},
       {"Kitwatch.clsRpt_LevelReport", 0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表",
-       "Wareside.Host.Report.Title.LevelReport"}};
+       "Wareside.Kitwatch.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;

@@ -8,6 +8,7 @@
 #include "earmarklot/demo/demo_reservation.h"
 #include "earmarklot/demo/demo_workbench.h"
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 #include "platform/com/object.h"
 
 namespace earmarklot {
@@ -18,6 +19,28 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  // Reservation of sales and export orders, to reserve or to release, each
+  // under its own menu id as its right; and a production order's material
+  // lines handed over for reservation, reserved under the sales reservation's
+  // right.
+  const QString entry = QString::fromUtf16(kEntryClassName);
+  const QString menu = QStringLiteral("Wareside.Earmarklot.Portal.Menu.");
+  const auto reservation = [&](const char* menuId, const char* authId, hostapi::LaunchKind kind, const char* orderType,
+                               bool reserve) {
+    hostapi::PortalFunction f = hostapi::portalFunction(QLatin1String(menuId), QLatin1String(authId), entry, kind,
+                                                        menu + QLatin1String(menuId));
+    f.orderType = QString::fromUtf8(orderType);
+    f.reserve = reserve;
+    return f;
+  };
+  using hostapi::LaunchKind;
+  hostapi::registerPortalMenu(
+      {QStringLiteral("Earmarklot"), QStringLiteral("Wareside.Earmarklot.Portal.Group"), 200},
+      {reservation("ST03080101", "ST03080101", LaunchKind::ReservationShowform, "销售", true),
+       reservation("ST03080102", "ST03080102", LaunchKind::ReservationShowform, "销售", false),
+       reservation("ST03080201", "ST03080201", LaunchKind::ReservationShowform, "出口", true),
+       reservation("ST03080202", "ST03080202", LaunchKind::ReservationShowform, "出口", false),
+       reservation("ST03080103", "ST03080101", LaunchKind::ProductionOrderHandOver, "销售", true)});
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

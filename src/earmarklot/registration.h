@@ -10,6 +10,8 @@ void registerClasses();
 // them reads, what the reservation workbench keeps per user and the export
 // orders; and the default column sets of the
 // workbench's lists.
+// Also its group of the portal's menu and the functions in it, which the
+// portal lists whatever classes a process registers.
 void registerDemo();
 
 }  // namespace earmarklot

@@ -6,6 +6,7 @@
 #include "earmarkorder/demo/demo_column_sets.h"
 #include "earmarkorder/demo/demo_order_reservation.h"
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 #include "platform/com/object.h"
 
 namespace earmarkorder {
@@ -16,6 +17,19 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  // Reservation of production and outsourcing order material lines.
+  const QString entry = QString::fromUtf16(kEntryClassName);
+  const QString menu = QStringLiteral("Wareside.Earmarkorder.Portal.Menu.");
+  const auto reservation = [&](const char* menuId, const char* orderType) {
+    hostapi::PortalFunction f =
+        hostapi::portalFunction(QLatin1String(menuId), QLatin1String(menuId), entry,
+                                hostapi::LaunchKind::ReservationShowform, menu + QLatin1String(menuId));
+    f.orderType = QString::fromUtf8(orderType);
+    return f;
+  };
+  hostapi::registerPortalMenu(
+      {QStringLiteral("Earmarkorder"), QStringLiteral("Wareside.Earmarkorder.Portal.Group"), 300},
+      {reservation("ST030803", "生产"), reservation("ST030804", "委外")});
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());
   hostapi::registerDemoCaptions(demoCaptions());

@@ -11,6 +11,7 @@
 
 #include "common/demo/demo_captions.h"
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 
 namespace issuedesk {
 
@@ -20,6 +21,18 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  // Issue by order: the four modes of the refer form. The issues ask for
+  // the right the issue registers ("ASM0402"), the transfers for the
+  // transfer's ("ST010102").
+  const QString entry = QString::fromUtf16(kEntryClassName);
+  const QString menu = QStringLiteral("Wareside.Issuedesk.Portal.Menu.");
+  const auto issue = [&](const char* menuId, const char* authId) {
+    return hostapi::portalFunction(QLatin1String(menuId), QLatin1String(authId), entry, hostapi::LaunchKind::Loginable,
+                                   menu + QLatin1String(menuId));
+  };
+  hostapi::registerPortalMenu({QStringLiteral("Issuedesk"), QStringLiteral("Wareside.Issuedesk.Portal.Group"), 100},
+                              {issue("ST02110301", "ASM0402"), issue("ST02110302", "ASM0402"),
+                               issue("ST02110303", "ST010102"), issue("ST02110304", "ST010102")});
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

@@ -8,6 +8,7 @@
 #include "common/demo/demo_captions.h"
 #include "hostapi/bar_scan_panel.h"
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 #include "platform/com/object.h"
 
 namespace scanpane {
@@ -18,6 +19,16 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  // Sales out and other in by scanning barcodes into the scan panel, on the
+  // host's scan voucher form, for whoever may issue.
+  const QString form = QStringLiteral("Wareside.ScanVouchers");
+  const QString menu = QStringLiteral("Wareside.Scanpane.Portal.Menu.");
+  const auto scan = [&](const char* menuId) {
+    return hostapi::portalFunction(QLatin1String(menuId), QStringLiteral("ASM0402"), form,
+                                   hostapi::LaunchKind::Loginable, menu + QLatin1String(menuId));
+  };
+  hostapi::registerPortalMenu({QStringLiteral("Scanpane"), QStringLiteral("Wareside.Scanpane.Portal.Group"), 700},
+                              {scan("ST020301"), scan("ST020801")});
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

@@ -9,6 +9,8 @@ void registerClasses();
 // Registers its demo data with the host: the scan forms' codes, dispatch
 // notes and barcode files, and the default column sets of the scan panel's
 // lists.
+// Also its group of the portal's menu and the functions in it, which the
+// portal lists whatever classes a process registers.
 void registerDemo();
 
 }  // namespace scanpane

@@ -1,6 +1,7 @@
 #include "serialbook/registration.h"
 
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 #include "platform/com/object.h"
 #include "serialbook/cls_sn_archives.h"
 #include "serialbook/demo/demo_serial_archive.h"
@@ -17,6 +18,11 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  hostapi::registerPortalMenu(
+      {QStringLiteral("Serialbook"), QStringLiteral("Wareside.Serialbook.Portal.Group"), 500},
+      {hostapi::portalFunction(QStringLiteral("ST070201"), QStringLiteral("ST070201"),
+                               QString::fromUtf16(kEntryClassName), hostapi::LaunchKind::ArchiveShow,
+                               QStringLiteral("Wareside.Serialbook.Portal.Menu.ST070201"))});
   // In the generator's transaction, right after the sales side, where it
   // has always been made (the ids follow the order).
   hostapi::registerDemoBuilder(

@@ -8,6 +8,8 @@ namespace serialbook {
 void registerClasses();
 // Registers its demo data with the host: the serial-number archive and the
 // serials behind it.
+// Also its group of the portal's menu and the function in it, which the
+// portal lists whatever classes a process registers.
 void registerDemo();
 
 }  // namespace serialbook

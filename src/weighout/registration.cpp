@@ -5,6 +5,7 @@
 #include "weighout/demo/demo_weighing.h"
 
 #include "hostapi/demo_builder.h"
+#include "hostapi/portal_menu.h"
 
 namespace weighout {
 
@@ -14,6 +15,11 @@ void registerClasses() {
 }
 
 void registerDemo() {
+  hostapi::registerPortalMenu(
+      {QStringLiteral("Weighout"), QStringLiteral("Wareside.Weighout.Portal.Group"), 600},
+      {hostapi::portalFunction(QStringLiteral("ST021099"), QStringLiteral("ST021099"),
+                               QString::fromUtf16(kCKCZClientClassName), hostapi::LaunchKind::BusinessShowForm,
+                               QStringLiteral("Wareside.Weighout.Portal.Menu.ST021099"))});
   // The weighing list's columns come with the component's schema step.
   hostapi::registerDemoCaptions(demoCaptions());
   // Right after Scanhub's barcodes and before Scanpane's dispatch

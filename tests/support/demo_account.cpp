@@ -29,6 +29,9 @@ bool makeDemoAccount(const QString& target, QString* error) {
 extern const char kDemoTemplateStamp[];
 
 QString newDemoAccount(const QString& folder, const QString& name, QString* error) {
+  // What the components register with their demo (the portal's menu among
+  // it) is there whether this process makes the template or copies one.
+  host::registerDemos();
   return newSharedAccount(folder, name, QStringLiteral("demo"), QString::fromLatin1(kDemoTemplateStamp),
                           &makeDemoAccount, error);
 }

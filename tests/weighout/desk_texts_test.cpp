@@ -28,7 +28,7 @@ TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
     weighouttest::openDesk(QString::fromLatin1(language));
     const QString caption = weighouttest::deskText(kCaptionKey);
     EXPECT_FALSE(caption.isEmpty()) << language;
-    EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Portal.Menu.ST021099"),
+    EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Wareside.Weighout.Portal.Menu.ST021099"),
                                                   QString::fromLatin1(language)),
               caption)
         << language;

@@ -61,10 +61,10 @@ bool optionIsTrue(const QVariant& value) {
 const ReferModeInfo& referModeInfo(int mode) {
   static const ReferModeInfo modes[] = {
       // The window is titled as the portal names its function.
-      {"Wareside.Host.Portal.Menu.ST02110301", 15031500},
-      {"Wareside.Host.Portal.Menu.ST02110302", 15031505},
-      {"Wareside.Host.Portal.Menu.ST02110303", 15031510},
-      {"Wareside.Host.Portal.Menu.ST02110304", 15031515},
+      {"Wareside.Issuedesk.Portal.Menu.ST02110301", 15031500},
+      {"Wareside.Issuedesk.Portal.Menu.ST02110302", 15031505},
+      {"Wareside.Issuedesk.Portal.Menu.ST02110303", 15031510},
+      {"Wareside.Issuedesk.Portal.Menu.ST02110304", 15031515},
   };
   if (mode < 0 || mode > 3) throw std::invalid_argument("refer form: mode must be 0 to 3");
   return modes[mode];

@@ -126,12 +126,12 @@ void registerReportClasses() {
     const char* titleKey;
   } const classes[] = {
       {static_cast<int>(DetailReport::Stock), "SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "现存量明细表",
-       "Wareside.Host.Report.Title.StockDetail"},
+       "Wareside.Kitwatch.Report.Title.StockDetail"},
       {static_cast<int>(DetailReport::PurchaseInTransit), "SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86",
-       "采购在途明细表", "Wareside.Host.Report.Title.PurchaseDetail"},
+       "采购在途明细表", "Wareside.Kitwatch.Report.Title.PurchaseDetail"},
       {static_cast<int>(DetailReport::ProductionNotIssued), "SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb",
-       "生产未领明细表", "Wareside.Host.Report.Title.ProductionDetail"},
-      {0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表", "Wareside.Host.Report.Title.LevelReport"}};
+       "生产未领明细表", "Wareside.Kitwatch.Report.Title.ProductionDetail"},
+      {0, "ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "齐料层次报表", "Wareside.Kitwatch.Report.Title.LevelReport"}};
   for (const Named& c : classes) {
     const int report = c.report;
     const hostapi::ReportDataFactory make = [report](const std::shared_ptr<const hostapi::ReportOpener>& opener) {

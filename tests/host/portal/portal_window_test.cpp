@@ -10,6 +10,7 @@
 #include "host/ui/portal/portal_functions.h"
 #include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
+#include "hostapi/portal_menu.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
@@ -169,6 +170,73 @@ TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
     EXPECT_EQ(e->name, QString::fromUtf8(name));
     EXPECT_EQ(e->group, QString::fromUtf8("按订单发料"));
   }
+}
+
+// The components register their groups and functions with their demo; the
+// menu shows them in the program's order, the host's own last, each under
+// its caption in the clerk's language.
+TEST_F(PortalWindowTest, OffersTheFunctionsTheComponentsRegisterUnderTheirCaptionsInTheClerksLanguage) {
+  const QStringList order = {"ST02110301", "ST02110302", "ST02110303", "ST02110304", "ST03080101",
+                             "ST03080102", "ST03080201", "ST03080202", "ST03080103", "ST030803",
+                             "ST030804",   "ST040599",   "ST070201",   "ST021099",   "ST020301",
+                             "ST020801",   "ST021101",   "ST021102",   "SA990101"};
+  for (const char* id : {"ST02110301", "ST03080103", "ST030804", "ST040599", "ST070201", "ST021099", "ST020801"})
+    EXPECT_NE(hostapi::registeredPortalFunction(QLatin1String(id)), nullptr) << id << " is registered by its component";
+  const struct {
+    const char* language;
+    const char* menuId;
+    const char16_t* group;
+    const char16_t* name;
+  } cases[] = {
+      {"zh-cn", "ST021099", u"出库称重", u"出库称重"},
+      {"zh-tw", "ST021099", u"出庫稱重", u"出庫稱重"},
+      {"en-us", "ST021099", u"Outbound Weighing", u"Outbound weighing"},
+      {"zh-cn", "ST040599", u"齐套分析", u"齐套分析"},
+      {"en-us", "ST040599", u"Kitting Outlook", u"Kitting outlook"},
+      {"en-us", "ST03080103", u"Sales and Export Reservation", u"Reserve a production order's materials"},
+      {"zh-tw", "ST020301", u"條碼掃描", u"銷售出庫掃描"},
+      {"en-us", "ST021101", u"Vouchers", u"Vouchers (material out, reservation)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.menuId);
+    auto login = logIn(QStringLiteral("demo"), QString(), QLatin1String(c.language));
+    ASSERT_NE(login, nullptr);
+    host::PortalWindow portal(login);
+    const auto entries = portal.menuEntries();
+    QStringList ids;
+    for (const auto& e : entries) ids << e.menuId;
+    EXPECT_EQ(ids, order);
+    const auto* e = entry(entries, QLatin1String(c.menuId));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->group, QString::fromUtf16(c.group));
+    EXPECT_EQ(e->name, QString::fromUtf16(c.name));
+  }
+}
+
+// A menu id registered again keeps its first function: a component's, or the
+// host's own.
+TEST_F(PortalWindowTest, AMenuIdRegisteredAgainKeepsItsFirstFunction) {
+  hostapi::registerPortalMenu(
+      {QStringLiteral("Vouchers"), QStringLiteral("Wareside.Host.Portal.Group.Weighout"), 1},
+      {hostapi::portalFunction(QStringLiteral("ST021099"), QStringLiteral("ASM0402"), QStringLiteral("Other.Entry"),
+                               host::LaunchKind::Loginable, QStringLiteral("Wareside.Host.Portal.Function")),
+       hostapi::portalFunction(QStringLiteral("ST021101"), QStringLiteral("ST021099"), QStringLiteral("Other.Entry"),
+                               host::LaunchKind::BusinessShowForm, QStringLiteral("Wareside.Host.Portal.Function"))});
+  const host::PortalFunction* weighing = host::findPortalFunction(QStringLiteral("ST021099"));
+  ASSERT_NE(weighing, nullptr);
+  EXPECT_EQ(weighing->entryClass, kWeighout);
+  EXPECT_EQ(weighing->deliverable, QStringLiteral("Weighout"));
+  EXPECT_EQ(weighing->kind, host::LaunchKind::BusinessShowForm);
+  const host::PortalFunction* vouchers = host::findPortalFunction(QStringLiteral("ST021101"));
+  ASSERT_NE(vouchers, nullptr);
+  EXPECT_EQ(vouchers->entryClass, QStringLiteral("Wareside.MaterialOutVouchers"));
+  EXPECT_EQ(vouchers->authId, QStringLiteral("ASM0402"));
+  host::PortalWindow portal(login_);
+  const auto entries = portal.menuEntries();
+  EXPECT_EQ(entry(entries, QStringLiteral("ST021099"))->name, QStringLiteral("Outbound weighing"));
+  EXPECT_EQ(entry(entries, QStringLiteral("ST021099"))->group, QStringLiteral("Outbound Weighing"));
+  EXPECT_EQ(entry(entries, QStringLiteral("ST021101"))->group, QStringLiteral("Vouchers"));
+  EXPECT_EQ(entries.back().menuId, QStringLiteral("SA990101"));
 }
 
 TEST_F(PortalWindowTest, CallsARegisteredLoginableEntryAndLogsItOffOnClose) {

@@ -5,79 +5,99 @@
 #include "host/ui/portal/workflow_window.h"
 #include "platform/com/object.h"
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
-PortalFunction function(const char* menuId, const char* authId, const char* deliverable, const char* entryClass,
-                        LaunchKind kind, const char* orderType = "", bool reserve = true) {
+constexpr const char* kMenuKey = "Wareside.Host.Portal.Menu.";
+
+// The host's own group comes after the components' groups.
+PortalMenuGroup ownGroup() {
+  return {QStringLiteral("Vouchers"), QStringLiteral("Wareside.Host.Portal.Group.Vouchers"), 900};
+}
+
+PortalFunction own(const char* menuId, const char* entryClass) {
   PortalFunction f;
   f.menuId = QString::fromLatin1(menuId);
-  f.authId = QString::fromLatin1(authId);
-  f.deliverable = QString::fromLatin1(deliverable);
+  f.deliverable = ownGroup().deliverable;
   f.entryClass = QString::fromLatin1(entryClass);
-  f.kind = kind;
-  f.orderType = QString::fromUtf8(orderType);
-  f.reserve = reserve;
+  f.kind = LaunchKind::Loginable;
+  // For whoever may issue: the task the issue functions register.
+  f.authId = QStringLiteral("ASM0402");
+  f.captionKey = QLatin1String(kMenuKey) + f.menuId;
   return f;
 }
 
-std::vector<PortalFunction> makeFunctions() {
-  constexpr const char* kIssuedesk = "Issuedesk.clsProductFacade";
-  constexpr const char* kEarmarklot = "Earmarklot.clsStockReservBatch";
-  constexpr const char* kEarmarkorder = "Earmarkorder.clsStockReservBatch";
-  // The right of a function is the task its component registers when it
-  // runs, so that the menu offers exactly what the component will then let
-  // the user do: the issue functions register "ASM0402", the transfers
-  // "ST010102", a production order's lines handed over for reservation are
-  // reserved under "ST03080101"; every other function registers its own
-  // menu id.
-  return {
-      // Issue by order: the four modes of the refer form.
-      function("ST02110301", "ASM0402", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110302", "ASM0402", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110303", "ST010102", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110304", "ST010102", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      // Reservation of sales and export orders, to reserve or to release.
-      function("ST03080101", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", true),
-      function("ST03080102", "ST03080102", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", false),
-      function("ST03080201", "ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
-      function("ST03080202", "ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
-      // A production order's material lines handed over for reservation.
-      function("ST03080103", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ProductionOrderHandOver, "销售",
-               true),
-      // Reservation of production and outsourcing order material lines.
-      function("ST030803", "ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
-      function("ST030804", "ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),
-      function("ST040599", "ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
-      function("ST070201", "ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
-      function("ST021099", "ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
-      // Sales out and other in by scanning barcodes, for whoever may issue.
-      function("ST020301", "ASM0402", "Scanpane", "Wareside.ScanVouchers", LaunchKind::Loginable),
-      function("ST020801", "ASM0402", "Scanpane", "Wareside.ScanVouchers", LaunchKind::Loginable),
-      // The vouchers the issues and the reservations made, for whoever may issue.
-      function("ST021101", "ASM0402", "Vouchers", kVoucherListClassName, LaunchKind::Loginable),
-      // The PE lock totals and their journal, for the same clerks.
-      function("ST021102", "ASM0402", "Vouchers", kLockListClassName, LaunchKind::Loginable),
-      // The workflow's vouchers and the engine's calls on them, for the same clerks.
-      function("SA990101", "ASM0402", "Vouchers", kWorkflowWindowClassName, LaunchKind::Loginable),
+const std::vector<PortalFunction>& ownFunctions() {
+  static const std::vector<PortalFunction> functions = {
+      // The vouchers the issues and the reservations made.
+      own("ST021101", kVoucherListClassName),
+      // The PE lock totals and their journal.
+      own("ST021102", kLockListClassName),
+      // The workflow's vouchers and the engine's calls on them.
+      own("SA990101", kWorkflowWindowClassName),
   };
-}
-
-}  // namespace
-
-const std::vector<PortalFunction>& portalFunctions() {
-  static const std::vector<PortalFunction> functions = makeFunctions();
   return functions;
 }
 
-const PortalFunction* findPortalFunction(const QString& menuId) {
-  for (const PortalFunction& f : portalFunctions())
+const PortalFunction* ownFunction(const QString& menuId) {
+  for (const PortalFunction& f : ownFunctions())
     if (f.menuId == menuId) return &f;
   return nullptr;
 }
 
-QString menuNameKey(const QString& menuId) { return QStringLiteral("Wareside.Host.Portal.Menu.") + menuId; }
-QString menuGroupKey(const QString& deliverable) { return QStringLiteral("Wareside.Host.Portal.Group.") + deliverable; }
+}  // namespace
+
+std::vector<PortalFunction> menuOf(const std::vector<PortalMenuGroup>& groups,
+                                   const std::vector<PortalFunction>& functions) {
+  std::vector<PortalMenuGroup> order;
+  for (const PortalMenuGroup& g : groups)
+    if (std::none_of(order.begin(), order.end(),
+                     [&](const PortalMenuGroup& o) { return o.deliverable == g.deliverable; }))
+      order.push_back(g);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const PortalMenuGroup& a, const PortalMenuGroup& b) { return a.place < b.place; });
+  std::vector<PortalFunction> unique;
+  for (const PortalFunction& f : functions)
+    if (std::none_of(unique.begin(), unique.end(), [&](const PortalFunction& u) { return u.menuId == f.menuId; }))
+      unique.push_back(f);
+  for (const PortalFunction& f : unique)
+    if (std::none_of(order.begin(), order.end(),
+                     [&](const PortalMenuGroup& o) { return o.deliverable == f.deliverable; }))
+      order.push_back({f.deliverable, QString(), 0});
+  std::vector<PortalFunction> menu;
+  for (const PortalMenuGroup& g : order)
+    for (const PortalFunction& f : unique)
+      if (f.deliverable == g.deliverable) menu.push_back(f);
+  return menu;
+}
+
+std::vector<PortalFunction> portalFunctions() {
+  // The host's own first, so that its group and its menu ids stay its own.
+  std::vector<PortalMenuGroup> groups = {ownGroup()};
+  for (const PortalMenuGroup& g : hostapi::registeredPortalGroups()) groups.push_back(g);
+  std::vector<PortalFunction> functions = ownFunctions();
+  for (const PortalFunction& f : hostapi::registeredPortalFunctions()) functions.push_back(f);
+  return menuOf(groups, functions);
+}
+
+const PortalFunction* findPortalFunction(const QString& menuId) {
+  if (const PortalFunction* f = ownFunction(menuId)) return f;
+  return hostapi::registeredPortalFunction(menuId);
+}
+
+QString menuNameKey(const QString& menuId) {
+  const PortalFunction* f = findPortalFunction(menuId);
+  return f ? f->captionKey : QString();
+}
+
+QString menuGroupKey(const QString& deliverable) {
+  if (deliverable == ownGroup().deliverable) return ownGroup().captionKey;
+  for (const PortalMenuGroup& g : hostapi::registeredPortalGroups())
+    if (g.deliverable == deliverable) return g.captionKey;
+  return QString();
+}
 
 bool isFunctionAvailable(const PortalFunction& function) { return com::isRegistered(function.entryClass); }
 

@@ -214,7 +214,8 @@ void PortalWindow::buildMenu() {
   for (const PortalFunction& f : portalFunctions()) {
     if (!group || groupOf != f.deliverable) {
       group = new QTreeWidgetItem(menu_);
-      group->setText(0, text(menuGroupKey(f.deliverable)));
+      const QString groupKey = menuGroupKey(f.deliverable);
+      group->setText(0, groupKey.isEmpty() ? f.deliverable : text(groupKey));
       group->setFlags(Qt::ItemIsEnabled);
       group->setToolTip(0, f.deliverable);
       group->setSizeHint(0, rowSize);
@@ -224,7 +225,7 @@ void PortalWindow::buildMenu() {
       groupOf = f.deliverable;
     }
     auto* item = new QTreeWidgetItem(group);
-    item->setText(0, text(menuNameKey(f.menuId)));
+    item->setText(0, f.captionKey.isEmpty() ? f.menuId : text(f.captionKey));
     item->setText(1, f.menuId);
     item->setData(0, kMenuIdRole, f.menuId);
     item->setSizeHint(0, rowSize);

@@ -33,13 +33,15 @@ class QTreeWidgetItem;
 namespace hostapi {
 class Business;
 class IProductionOrderReservation;
+struct PortalFunction;
+enum class LaunchKind;
 }  // namespace hostapi
 
 namespace host {
 
 class ClientLogin;
-struct PortalFunction;
-enum class LaunchKind;
+using PortalFunction = hostapi::PortalFunction;
+using LaunchKind = hostapi::LaunchKind;
 
 class PortalWindow : public QMainWindow {
   Q_OBJECT

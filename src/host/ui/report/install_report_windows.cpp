@@ -81,12 +81,11 @@ class QtReportWindows final : public ReportWindows {
     auto control = std::make_shared<QtPrintControl>();
     control->setTask(printTask(rows));
     auto* buttons = new QHBoxLayout;
-    // The component reports are the kitting outlook's: its captions serve.
-    auto* refreshButton = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.ReportRefresh")), window);
+    auto* refreshButton = new QPushButton(text(QStringLiteral("Wareside.Host.Report.Refresh")), window);
     refreshButton->setObjectName(QStringLiteral("ReportRefresh"));
-    auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
+    auto* preview = new QPushButton(text(QStringLiteral("Wareside.Host.Report.Preview")), window);
     auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
-    auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
+    auto* exportFile = new QPushButton(text(QStringLiteral("Wareside.Host.Report.Export")), window);
     // The refresh: the report prepares its rows anew, and the window and its
     // print task show them.
     QObject::connect(refreshButton, &QPushButton::clicked, window, [refresh, control, table, window] {

@@ -398,23 +398,11 @@ void ReservationRun::createScratch(const PeggedOrderKind& k) {
           .arg(ReservSumTable(s), numbered(QStringLiteral("cfree"), freeText), stockColumns));
 }
 
-// The values bound, up to a thousand a statement: a list of a few hundred
-// ticked rows goes in one statement.
+// The values bound, a few dozen rows a statement: the statements of a list
+// share their text, so that it is translated and compiled once, where a
+// statement holding every row was translated anew for each list.
 void ReservationRun::insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
-  if (rows.isEmpty()) return;
-  const qsizetype perStatement = std::max<qsizetype>(1, 1000 / std::max<qsizetype>(1, rows.first().size()));
-  for (qsizetype from = 0; from < rows.size(); from += perStatement) {
-    QStringList marks;
-    QVariantList values;
-    for (qsizetype i = from; i < std::min(rows.size(), from + perStatement); ++i) {
-      QStringList one(rows[i].size(), QStringLiteral("?"));
-      marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
-      values << rows[i];
-    }
-    db::executeText(c_,
-                    QStringLiteral("insert into %1 (%2) values %3").arg(table, columns, marks.join(QLatin1Char(','))),
-                    db::positional(values));
-  }
+  db::insertRows(c_, table, columns.split(QStringLiteral(", ")), std::vector<QVariantList>(rows.begin(), rows.end()));
 }
 
 // The ticked orders are taken in the list's order, each from the free

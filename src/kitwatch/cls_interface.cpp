@@ -29,6 +29,14 @@ class TaskScope {
   QString code_;
 };
 
+// The work-table keys of the process's live entries: one set for the
+// process, as every entry of it starts from the same computer and terminal
+// session.
+SessionKeyClaims& liveEntryKeys() {
+  static SessionKeyClaims claims;
+  return claims;
+}
+
 // The selection of a run on `s`, unless a test put its own.
 void setSelectionRunner(Session& s) {
   if (!s.selectionRunner) s.selectionRunner = [&s] { RunSelectionForms(s); };
@@ -91,7 +99,7 @@ void clsInterface::CallFunction(const QString&, const QString&, const QString& c
   if (!AuthTaskBeginEnd(s, cAuthId, true)) return;
   TaskScope task(s, cAuthId);
   try {
-    if (!InitSession(s)) return;
+    if (!InitSession(s, liveEntryKeys())) return;
     if (s.selectionRunner) s.selectionRunner();
   } catch (const std::exception& e) {
     s.ShowHostMessage(QString::fromUtf8(e.what()));
@@ -99,6 +107,8 @@ void clsInterface::CallFunction(const QString&, const QString&, const QString& c
 }
 
 bool clsInterface::LogOff() {
+  // The entry has ended: its work-table key is free for another one.
+  session().keyClaim.reset();
   session().g_bLoggedIn = false;
   return true;
 }

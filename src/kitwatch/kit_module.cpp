@@ -45,14 +45,39 @@ QString GetSessionKey(const QString& computerName, const QString& terminalSessio
   return key.replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-bool InitSession(Session& s) {
+std::shared_ptr<const SessionKeyClaim> SessionKeyClaims::claim(const QString& base) {
+  std::shared_ptr<Taken> taken = taken_;
+  int number = 1;
+  {
+    const std::lock_guard<std::mutex> lock(taken->mutex);
+    QSet<int>& numbers = taken->numbers[base];
+    while (numbers.contains(number)) ++number;
+    numbers.insert(number);
+  }
+  const QString key = number == 1 ? base : base + QStringLiteral("_E") + QString::number(number);
+  return std::shared_ptr<const SessionKeyClaim>(new SessionKeyClaim{base, key}, [taken, number](SessionKeyClaim* c) {
+    {
+      const std::lock_guard<std::mutex> lock(taken->mutex);
+      auto it = taken->numbers.find(c->base);
+      if (it != taken->numbers.end()) {
+        it->remove(number);
+        if (it->isEmpty()) taken->numbers.erase(it);
+      }
+    }
+    delete c;
+  });
+}
+
+bool InitSession(Session& s, SessionKeyClaims& claims) {
   if (!s.g_Login) return false;
   if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
   if (s.g_Conn->State() != 0) s.g_Conn->Close();
   s.g_Conn->setConnectionTimeout(0);
   s.g_Conn->setCommandTimeout(0);
   s.g_Conn->Open(s.g_Login->ConnectionString(), QString(), QString());
-  s.g_sSessionKey = GetSessionKey(QSysInfo::machineHostName(), modsvc::terminalSessionId());
+  const QString base = GetSessionKey(QSysInfo::machineHostName(), modsvc::terminalSessionId());
+  if (!s.keyClaim || s.keyClaim->base != base) s.keyClaim = claims.claim(base);
+  s.g_sSessionKey = s.keyClaim->key;
   if (s.g_Account) {
     s.g_iQuanDecDgt = s.g_Account->QuanDecDgt();
     s.g_sEdition = s.g_Account->SysVersion() == QString::fromUtf8("工业") ? QStringLiteral("2") : QStringLiteral("1");

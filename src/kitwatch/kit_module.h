@@ -3,9 +3,14 @@
 // names, the account's figures), the task registration, the order kinds and
 // their tables, and small look-ups over the session's connection.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
+#include <mutex>
 
 namespace kitwatch {
 
@@ -15,9 +20,41 @@ struct Session;
 // session id, every "-" as "_".
 QString GetSessionKey(const QString& computerName, const QString& terminalSession);
 
+// An entry's hold on the key its work tables are named by: `key` is `base`
+// itself or `base` with the entry's number.
+struct SessionKeyClaim {
+  QString base;
+  QString key;
+};
+
+// The keys the live entries of one process run under. Their work tables
+// live in the one account, so two entries of one process (two clerks, two
+// windows) must not share a key, though both start from the same
+// GetSessionKey. The first entry of a base key gets the base key itself, so
+// that an only entry names its tables as it always did and finds the ones a
+// run of its own left behind; an entry that asks while it is held gets
+// "<base>_E<n>", n the lowest free number from 2. A terminal session is a
+// number, so such a key is never another computer's or session's base key.
+// A key is free again once the last copy of its claim is gone.
+class SessionKeyClaims {
+ public:
+  std::shared_ptr<const SessionKeyClaim> claim(const QString& base);
+
+ private:
+  struct Taken {
+    std::mutex mutex;
+    QHash<QString, QSet<int>> numbers;  // by base key; 1 is the base key itself
+  };
+  // Shared with the claims, which give their number back to it.
+  std::shared_ptr<Taken> taken_ = std::make_shared<Taken>();
+};
+
 // Prepares a run: reopens the connection on the login's account, makes the
-// session key and reads the account's figures. False when there is no login.
-bool InitSession(Session& s);
+// session key and reads the account's figures. The key is claimed among the
+// process's live entries in `claims` once, and the claim kept in the session
+// for its later runs (claimed again only if the base key changed). False
+// when there is no login.
+bool InitSession(Session& s, SessionKeyClaims& claims);
 
 // The work tables of the session, in the order they are dropped.
 QStringList WorkTableNames(const Session& s);

@@ -26,6 +26,7 @@ class frmProgress;
 class KitResultView;
 class ShortageCommands;
 struct Session;
+struct SessionKeyClaim;
 
 // Makes a new result view on the state of the last query run of the session.
 using ResultViewFactory = std::function<KitResultView*(Session& session)>;
@@ -60,7 +61,7 @@ struct AvailFlags {
 
 struct Session : std::enable_shared_from_this<Session> {
   std::shared_ptr<db::Connection> g_Conn;  // the session connection
-  QString g_sSessionKey;                   // computer name and terminal session, "-" as "_"
+  QString g_sSessionKey;                   // names the work tables: GetSessionKey's, or numbered (keyClaim)
   int g_iOrderType = 0;                    // 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing
   QString g_sOrdersChosen;                 // "true" when the demand table holds chosen rows
   QString g_sViewDate;                     // yyyy-mm-dd
@@ -74,6 +75,12 @@ struct Session : std::enable_shared_from_this<Session> {
   QString g_sLanguage;                       // the clerk's language region
   QString g_sEdition = QStringLiteral("1");  // "2" for an industrial account
   AvailFlags availFlags;
+  // The entry's hold on g_sSessionKey among the process's live entries
+  // (kit_module.h, InitSession): while the session has it, no other entry
+  // of the process names its work tables by that key; the key is the
+  // computer's and terminal session's (GetSessionKey) for the first live
+  // entry, numbered for the others. None: a key set by hand (a test's).
+  std::shared_ptr<const SessionKeyClaim> keyClaim;
 
   // What a supply and demand load reads besides its arguments.
   std::shared_ptr<hostapi::QsLogin> g_SysLogin;  // rights; no load without it

@@ -1,6 +1,6 @@
 // Kitwatch's module services: the task registration's answers and messages,
-// the session key, the order kinds by name, quoted code lists and warehouse
-// names.
+// the session key and the keys of live entries, the order kinds by name,
+// quoted code lists and warehouse names.
 
 #include "kit_fixture.h"
 
@@ -10,6 +10,9 @@
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 #include "support/stub_login.h"
+
+#include <memory>
+#include <vector>
 
 namespace kittest {
 namespace {
@@ -118,6 +121,39 @@ TEST_F(KitFixture, ModuleLookUps) {
   EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where 1=2")
                       .arg(kitwatch::GetOrderDetailTable(session(), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
             QStringLiteral("0"));
+}
+
+// The keys of live entries in one process: the first of a base key keeps
+// it, the others are numbered with the lowest free number, and a key whose
+// last claim is gone is handed out again.
+TEST(KitSessionKeys, EachLiveEntryHasItsOwnKeyAndTheFirstKeepsTheBaseKey) {
+  struct Step {
+    const char* base;  // claims a key of this base; null: drops claim `drop`
+    int drop;
+    const char* key;  // the key the claim gets
+  } const steps[] = {
+      {"PC_1", 0, "PC_1"},   {"PC_1", 0, "PC_1_E2"}, {"PC_1", 0, "PC_1_E3"}, {"PC_2", 0, "PC_2"},
+      {nullptr, 1, nullptr}, {"PC_1", 0, "PC_1_E2"}, {nullptr, 0, nullptr},  {"PC_1", 0, "PC_1"},
+      {nullptr, 3, nullptr}, {"PC_2", 0, "PC_2"},    {"PC_", 0, "PC_"},      {"PC_", 0, "PC__E2"},
+  };
+  kitwatch::SessionKeyClaims claims;
+  std::vector<std::shared_ptr<const kitwatch::SessionKeyClaim>> held;
+  for (const Step& step : steps) {
+    if (!step.base) {
+      held.at(std::size_t(step.drop)).reset();
+      continue;
+    }
+    held.push_back(claims.claim(QLatin1String(step.base)));
+    SCOPED_TRACE(held.size());
+    EXPECT_EQ(held.back()->key, QLatin1String(step.key));
+    EXPECT_EQ(held.back()->base, QLatin1String(step.base));
+  }
+  // A copy of a claim holds its key as long as it lives.
+  std::shared_ptr<const kitwatch::SessionKeyClaim> copy = held.at(5);
+  held.at(5).reset();
+  EXPECT_EQ(claims.claim(QStringLiteral("PC_1"))->key, QStringLiteral("PC_1_E4"));
+  copy.reset();
+  EXPECT_EQ(claims.claim(QStringLiteral("PC_1"))->key, QStringLiteral("PC_1"));
 }
 
 }  // namespace

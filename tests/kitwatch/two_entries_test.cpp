@@ -2,27 +2,35 @@
 // another login date: each entry's runs read its own login, date, language
 // and choices, reach their own result view and shortage commands, and the
 // reports their views open work on their own session, whether the runs go
-// side by side or one after the other.
+// side by side or one after the other. Their queries build and read work
+// tables of their own: neither entry's run, view or end touches the other's.
 
+#include "common/module/ids.h"
 #include "host/db/kitting/kitting_procedures.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
+#include "host/services/colset/colset_service.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/core/text_service.h"
 #include "host/services/report/report_service.h"
 #include "host/services/voucher/voucher_objects.h"
 #include "host/services/voucherco/register.h"
+#include "host/ui/controls/register_controls.h"
 #include "host/ui/report/install_report_windows.h"
 #include "hostapi/login.h"
 #include "hostapi/report.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "kitwatch/cls_interface.h"
+#include "kitwatch/kit_module.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/query/order_list.h"
 #include "kitwatch/registration.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "kitwatch/view/cls_rpt_detail.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/view/view_services.h"
 #include "kitwatch/view_seams.h"
 #include "platform/com/object.h"
@@ -33,10 +41,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -91,19 +102,9 @@ class KitTwoEntries : public ::testing::Test {
   // `runs` and leaving its own choice in the session.
   std::shared_ptr<kitwatch::clsInterface> entryOf(const Clerk& clerk, std::vector<Seen>& runs,
                                                   std::function<void()> during = {}) {
-    QString why;
-    auto login =
-        host::Login::logIn(testsupport::demoAccount(), QLatin1String(clerk.user), QLatin1String(clerk.password),
-                           QLatin1String(clerk.date), QLatin1String(clerk.language), &why);
-    EXPECT_NE(login, nullptr) << why.toStdString();
-    if (!login) return nullptr;
-    logins_.push_back(login);
-    // As the portal makes it: by class name.
-    auto entry = com::create<kitwatch::clsInterface>(QString::fromUtf16(kitwatch::kEntryClassName));
-    entry->setBusiness(std::make_shared<ClerkBusiness>(login));
-    EXPECT_TRUE(entry->Login());
+    std::shared_ptr<kitwatch::clsInterface> entry = loggedIn(clerk);
+    if (!entry) return nullptr;
     kitwatch::Session& s = entry->session();
-    s.messageSink = [this, user = QLatin1String(clerk.user)](const QString& m) { messages_ << user + ": " + m; };
     s.selectionRunner = [&s, &runs, during = std::move(during)] {
       Seen seen;
       seen.user = s.g_Login ? s.g_Login->cUserId() : QString();
@@ -119,6 +120,25 @@ class KitTwoEntries : public ::testing::Test {
     return entry;
   }
 
+  // An entry logged in as `clerk` as the portal makes it, its messages kept.
+  std::shared_ptr<kitwatch::clsInterface> loggedIn(const Clerk& clerk) {
+    QString why;
+    auto login =
+        host::Login::logIn(testsupport::demoAccount(), QLatin1String(clerk.user), QLatin1String(clerk.password),
+                           QLatin1String(clerk.date), QLatin1String(clerk.language), &why);
+    EXPECT_NE(login, nullptr) << why.toStdString();
+    if (!login) return nullptr;
+    logins_.push_back(login);
+    // As the portal makes it: by class name.
+    auto entry = com::create<kitwatch::clsInterface>(QString::fromUtf16(kitwatch::kEntryClassName));
+    entry->setBusiness(std::make_shared<ClerkBusiness>(login));
+    EXPECT_TRUE(entry->Login());
+    entry->session().messageSink = [this, user = QLatin1String(clerk.user)](const QString& m) {
+      messages_ << user + ": " + m;
+    };
+    return entry;
+  }
+
   static void run(kitwatch::clsInterface& entry) {
     entry.CallFunction(QStringLiteral("ST040599"), QString(), QStringLiteral("ST040599"), QString());
   }
@@ -129,6 +149,10 @@ class KitTwoEntries : public ::testing::Test {
 
   void TearDown() override {
     for (const auto& login : logins_) login->LogOff();
+    // The windows the test closed go now, with the sessions they hold (and
+    // the work-table keys those hold), as the program's event loop lets
+    // them go: the next test's first entry has the process to itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   std::vector<std::shared_ptr<host::ClientLogin>> logins_;
@@ -424,6 +448,161 @@ TEST_F(KitTwoEntriesReports, EachEntrysReportWorksOnItsOwnSessionSideBySideAndAf
   // The first two still on their own sessions.
   EXPECT_EQ(refreshedItems(windows_[1]), QStringList{items_[1]});
   EXPECT_EQ(refreshedItems(windows_[0]), QStringList{items_[0]});
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// Two entries' queries through the selection forms and the program's
+// result view, over orders of different products: the work tables each
+// entry's run builds and its view reads are its own.
+class KitTwoEntriesQueries : public KitTwoEntries {
+ protected:
+  void SetUp() override {
+    KitTwoEntries::SetUp();
+    host::kitting::registerKittingProcedures();
+    host::registerColumnSetClass();
+    host::registerControls();
+  }
+  void TearDown() override {
+    for (const auto& entry : entries_) closeView(*entry);
+    KitTwoEntries::TearDown();
+  }
+
+  // An entry logged in as `clerk` whose run ticks the first listed sales
+  // order line that `take` accepts and queries it over every warehouse.
+  std::shared_ptr<kitwatch::clsInterface> querying(const Clerk& clerk,
+                                                   std::function<bool(const kitwatch::ListedOrder&)> take) {
+    std::shared_ptr<kitwatch::clsInterface> entry = loggedIn(clerk);
+    if (!entry) return nullptr;
+    entries_.push_back(entry);
+    kitwatch::Session& s = entry->session();
+    s.selectionRunner = [&s, take = std::move(take)] {
+      kitwatch::FrmQlzwCo dialog(s);
+      dialog.chooseKind(0);
+      dialog.ok();
+      ASSERT_TRUE(dialog.bOk);
+      kitwatch::FrmQlzw form(s, dialog.outcome.draft, dialog.outcome.lineMarker);
+      form.loadLists();
+      for (int row = 1; row < form.orderList().rowCount(); ++row)
+        if (take(form.orderList().order(row))) {
+          form.clickOrder(row, kitwatch::ClickKeys::Plain);
+          EXPECT_TRUE(form.query());
+          return;
+        }
+      ADD_FAILURE() << "no listed order to take";
+    };
+    return entry;
+  }
+
+  static kitwatch::frmQlzw_View2* viewOf(kitwatch::clsInterface& entry) {
+    return dynamic_cast<kitwatch::frmQlzw_View2*>(entry.session().g_frmView);
+  }
+  static void closeView(kitwatch::clsInterface& entry) {
+    if (kitwatch::frmQlzw_View2* view = viewOf(entry)) view->close();
+  }
+
+  // What a view shows: the orders of its products, and its materials with
+  // their figures on the last day of its window, read again from the
+  // run's result.
+  static QString shown(kitwatch::frmQlzw_View2& v) {
+    QStringList orders, materials;
+    for (int r = 1; r < v.productList().rows(); ++r) orders << v.productList().TextMatrix(r, QStringLiteral("cSOcode"));
+    v.ToolbarCommand(QStringLiteral("PageLast"));
+    for (int r = 2; r < v.componentRows(); ++r)
+      materials << v.componentCell(r, QStringLiteral("cInvCode")) + QLatin1Char('=') +
+                       v.componentCell(r, QStringLiteral("XQL"));
+    orders.removeDuplicates();
+    materials.sort();
+    return orders.join(QLatin1Char(',')) + QLatin1String(": ") + materials.join(QLatin1Char(' '));
+  }
+
+  // The orders of the demand table the session's run built, or why none.
+  QString demandOrders(kitwatch::Session& s) {
+    QStringList orders;
+    try {
+      for (db::Recordset rs = db::openText(
+               *s.g_Conn, QStringLiteral("select distinct cSoCode from %1 order by 1").arg(s.ProductDemandTable()));
+           !rs.Eof(); rs.MoveNext())
+        orders << rs.Fields(0).Value().toString();
+    } catch (const std::exception& e) {
+      return QString::fromUtf8(e.what());
+    }
+    return orders.join(QLatin1Char(','));
+  }
+
+  // The rows of the session's component table, or -1 when it is gone.
+  static int componentRows(kitwatch::Session& s) {
+    try {
+      return db::openText(*s.g_Conn, QStringLiteral("select count(*) from %1").arg(s.ComponentTable()))
+          .Fields(0)
+          .Value()
+          .toInt();
+    } catch (const std::exception&) {
+      return -1;
+    }
+  }
+
+  std::vector<std::shared_ptr<kitwatch::clsInterface>> entries_;
+};
+
+TEST_F(KitTwoEntriesQueries, EachEntrysQueryKeepsItsOwnWorkTablesWhileTheOtherRunsAndCleansUp) {
+  kitwatch::ListedOrder first;
+  std::shared_ptr<kitwatch::clsInterface> demo = querying(kDemo, [&](const kitwatch::ListedOrder& o) {
+    first = o;
+    return true;
+  });
+  std::shared_ptr<kitwatch::clsInterface> clerk = querying(
+      kClerk, [&](const kitwatch::ListedOrder& o) { return o.soCode != first.soCode && o.invCode != first.invCode; });
+  ASSERT_NE(demo, nullptr);
+  ASSERT_NE(clerk, nullptr);
+
+  run(*demo);
+  kitwatch::frmQlzw_View2* demoView = viewOf(*demo);
+  ASSERT_NE(demoView, nullptr) << messages_.join('\n').toStdString();
+  const QString demoShows = shown(*demoView);
+  ASSERT_TRUE(demoShows.startsWith(first.soCode + QLatin1String(": "))) << demoShows.toStdString();
+  ASSERT_FALSE(demoShows.endsWith(QLatin1String(": "))) << "the demo user's order needs materials";
+  // The only entry names its tables by the computer and terminal session.
+  EXPECT_EQ(demo->session().g_sSessionKey,
+            kitwatch::GetSessionKey(QSysInfo::machineHostName(), modsvc::terminalSessionId()));
+
+  // Side by side: the clerk queries another order while the demo user's
+  // view is open.
+  run(*clerk);
+  kitwatch::frmQlzw_View2* clerkView = viewOf(*clerk);
+  ASSERT_NE(clerkView, nullptr) << messages_.join('\n').toStdString();
+  ASSERT_NE(clerkView, demoView);
+  const QString clerkShows = shown(*clerkView);
+  ASSERT_FALSE(clerkShows.endsWith(QLatin1String(": "))) << "the clerk's order needs materials";
+  ASSERT_NE(clerkShows, demoShows);
+  EXPECT_NE(clerk->session().g_sSessionKey, demo->session().g_sSessionKey);
+  EXPECT_EQ(shown(*demoView), demoShows);
+  EXPECT_EQ(demandOrders(demo->session()), first.soCode);
+  EXPECT_EQ(shown(*clerkView), clerkShows);
+  EXPECT_EQ(demandOrders(clerk->session()), clerkShows.section(QLatin1String(": "), 0, 0));
+
+  // The demo user's view closes and drops its tables; the clerk's stay.
+  const int clerkComponents = componentRows(clerk->session());
+  ASSERT_GT(clerkComponents, 0);
+  closeView(*demo);
+  EXPECT_EQ(viewOf(*demo), nullptr);
+  EXPECT_EQ(componentRows(clerk->session()), clerkComponents);
+  EXPECT_EQ(shown(*clerkView), clerkShows);
+
+  // The demo user's entry ends; a new one queries beside the clerk's view.
+  const QString firstKey = demo->session().g_sSessionKey;
+  demo->LogOff();
+  entries_.erase(entries_.begin());
+  demo.reset();
+  std::shared_ptr<kitwatch::clsInterface> again =
+      querying(kDemo, [&](const kitwatch::ListedOrder& o) { return o.soCode == first.soCode; });
+  ASSERT_NE(again, nullptr);
+  run(*again);
+  kitwatch::frmQlzw_View2* againView = viewOf(*again);
+  ASSERT_NE(againView, nullptr) << messages_.join('\n').toStdString();
+  EXPECT_EQ(again->session().g_sSessionKey, firstKey);
+  EXPECT_EQ(shown(*againView), demoShows);
+  EXPECT_EQ(shown(*clerkView), clerkShows);
+  EXPECT_EQ(demandOrders(clerk->session()), clerkShows.section(QLatin1String(": "), 0, 0));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 

@@ -497,9 +497,9 @@ class SqliteDriver final : public Driver {
   // a list document, means the main database).
   QString schemaPrefix(const QString& catalog) {
     if (catalog.isEmpty()) return QString();
-    Statement list(db_, QStringLiteral("PRAGMA database_list"));
-    while (sqlite3_step(list.stmt) == SQLITE_ROW) {
-      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 1)));
+    // The handle's own list of its databases: no statement to run.
+    for (int i = 0; const char* db = sqlite3_db_name(db_, i); ++i) {
+      const QString name = QString::fromUtf8(db);
       if (name.compare(catalog, Qt::CaseInsensitive) == 0) return quoteIdentifier(name) + u'.';
     }
     return QString();

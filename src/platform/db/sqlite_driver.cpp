@@ -320,7 +320,7 @@ class SqliteDriver final : public Driver {
       // Rows of one table mostly share their statement text, and so do the
       // batches of one table: each text is prepared once for the connection
       // and reset and rebound per row.
-      for (RowChange& change : changes.rows) applyOne(target, change);
+      for (RowChange& change : changes.rows) applyOne(changes, target, change);
       prepared_.resetAll();
     } catch (...) {
       prepared_.resetAll();
@@ -497,9 +497,9 @@ class SqliteDriver final : public Driver {
   // a list document, means the main database).
   QString schemaPrefix(const QString& catalog) {
     if (catalog.isEmpty()) return QString();
-    Statement list(db_, QStringLiteral("PRAGMA database_list"));
-    while (sqlite3_step(list.stmt) == SQLITE_ROW) {
-      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 1)));
+    // The handle's own list of its databases: no statement to run.
+    for (int i = 0; const char* db = sqlite3_db_name(db_, i); ++i) {
+      const QString name = QString::fromUtf8(db);
       if (name.compare(catalog, Qt::CaseInsensitive) == 0) return quoteIdentifier(name) + u'.';
     }
     return QString();
@@ -635,7 +635,7 @@ class SqliteDriver final : public Driver {
     return text;
   }
 
-  void applyOne(const QString& target, RowChange& change) {
+  void applyOne(const TableChanges& changes, const QString& target, RowChange& change) {
     switch (change.kind) {
       case RowChange::Kind::Insert: {
         const auto columnOf = [](const ChangeValue& value) -> const QString& { return value.column; };
@@ -647,7 +647,7 @@ class SqliteDriver final : public Driver {
         for (const ChangeValue& value : change.values) bindSqliteValue(insert, index++, value.value);
         step(insert, lastInsert_.text);
         change.fetched.clear();
-        if (!change.fetchBack.empty()) fetchBack(target, change);
+        if (!change.fetchBack.empty()) fetchBack(changes, target, change);
         break;
       }
       case RowChange::Kind::Update: {
@@ -682,16 +682,40 @@ class SqliteDriver final : public Driver {
     if (changed > 1) errors::insufficientKey(text);
   }
 
-  void fetchBack(const QString& target, RowChange& change) {
+  // Whether `column` of the table is declared AUTOINCREMENT, as every
+  // identity column this system makes is: SQLite allows that only on the
+  // INTEGER PRIMARY KEY, which is the table's rowid.
+  bool isAutoIncrement(const QString& catalog, const QString& table, const QString& column) {
+    const QByteArray schema = catalog.isEmpty() ? QByteArray() : catalog.toUtf8();
+    const QByteArray tableName = table.toUtf8();
+    const QByteArray columnName = column.toUtf8();
+    int autoIncrement = 0;
+    return sqlite3_table_column_metadata(db_, schema.isEmpty() ? nullptr : schema.constData(), tableName.constData(),
+                                         columnName.constData(), nullptr, nullptr, nullptr, nullptr,
+                                         &autoIncrement) == SQLITE_OK &&
+           autoIncrement != 0;
+  }
+
+  void fetchBack(const TableChanges& changes, const QString& target, RowChange& change) {
     const auto self = [](const QString& column) -> const QString& { return column; };
     if (!lastFetch_.sameColumns(change.fetchBack, self)) {
       QStringList columns;
-      for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
+      lastFetchIsRowid_ = true;
+      for (const QString& column : change.fetchBack) {
+        columns << quoteIdentifier(column);
+        if (!isAutoIncrement(changes.catalog, changes.table, column)) lastFetchIsRowid_ = false;
+      }
       lastFetch_.remember(change.fetchBack, self,
                           QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target));
     }
-    const QString& text = lastFetch_.text;
     const int columns = static_cast<int>(change.fetchBack.size());
+    // An identity is the rowid the insert was given: no need to read it back.
+    if (lastFetchIsRowid_) {
+      const qlonglong rowid = sqlite3_last_insert_rowid(db_);
+      change.fetched.assign(static_cast<std::size_t>(columns), QVariant(rowid));
+      return;
+    }
+    const QString& text = lastFetch_.text;
     sqlite3_stmt* select = preparedFor(lastFetch_);
     sqlite3_bind_int64(select, 1, sqlite3_last_insert_rowid(db_));
     const int rc = sqlite3_step(select);
@@ -723,6 +747,7 @@ class SqliteDriver final : public Driver {
   PreparedStatements prepared_;
   LastStatement lastInsert_;  // of the batch being written
   LastStatement lastFetch_;
+  bool lastFetchIsRowid_ = false;  // every column lastFetch_ reads is the rowid
   std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name
   SchemaStamp committedStamp_;
   std::map<std::pair<QString, QString>, KnownKey> keys_;  // by catalog and table as asked

@@ -6,6 +6,10 @@
 #include "platform/db/fault_switch.h"
 #include "platform/dbcore/types.h"
 
+#include <sqlite3.h>
+#include <atomic>
+#include <cstring>
+
 namespace {
 
 using dbtest::Engine;
@@ -300,6 +304,92 @@ TEST_P(UpdateBatchTest, ManyNewRowsReadBackTheirOwnIdentities) {
     ++seen;
   }
   EXPECT_EQ(seen, kRows);
+}
+
+// Counts the statements that read a row back by its rowid on every SQLite
+// connection opened while it lives.
+class RowidReadsCounted {
+ public:
+  RowidReadsCounted() {
+    reads() = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watch));
+  }
+  ~RowidReadsCounted() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
+  RowidReadsCounted(const RowidReadsCounted&) = delete;
+  RowidReadsCounted& operator=(const RowidReadsCounted&) = delete;
+  int count() const { return reads(); }
+
+ private:
+  static std::atomic<int>& reads() {
+    static std::atomic<int> n{0};
+    return n;
+  }
+  static int traced(unsigned, void*, void*, void* text) {
+    if (text && std::strstr(static_cast<const char*>(text), "WHERE rowid = ?")) ++reads();
+    return 0;
+  }
+  static int watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
+    return SQLITE_OK;
+  }
+};
+
+// New rows of a table whose key the database numbers take the number each
+// was given; where that number is the row's own rowid (an identity column),
+// it is known from the insert and no row is read back for it. A key that is
+// the rowid but not declared an identity is still read back.
+TEST_P(UpdateBatchTest, NewRowsTakeTheIdentityTheirInsertGaveThem) {
+  struct Case {
+    const char* name;
+    const char* create;  // a table `lots` with the key `id` and the text `code`
+    int rowidReads;      // statements reading a new row back by rowid, on SQLite
+  };
+  const Case cases[] = {
+      {"identity", "CREATE TABLE lots (id INTEGER PRIMARY KEY AUTOINCREMENT, code nvarchar(10))", 0},
+      {"rowid key", "CREATE TABLE lots (id INTEGER PRIMARY KEY, code nvarchar(10))", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection_.Execute(QStringLiteral("DROP TABLE IF EXISTS lots"));
+    QString create = QString::fromLatin1(c.create);
+    // a server's identity is one kind of column, however it is declared here
+    if (GetParam() != Engine::Sqlite) create.remove(QLatin1String(" AUTOINCREMENT"));
+    connection_.Execute(table(create));
+    // numbers not starting at 1, and not the ones the rows are added in
+    connection_.Execute(QStringLiteral("INSERT INTO lots (code) VALUES ('gone-1');"
+                                       "INSERT INTO lots (code) VALUES ('kept');"
+                                       "INSERT INTO lots (code) VALUES ('gone-2');"
+                                       "DELETE FROM lots WHERE code LIKE 'gone%'"));
+    RowidReadsCounted reads;
+    db::Connection writer = database_.open();
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, code FROM lots ORDER BY id"), writer, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+    ASSERT_TRUE(rs.Fields(0).Info().autoIncrement);
+    for (const char* code : {"a", "b", "c"})
+      rs.AddNew(QStringList{QStringLiteral("code")}, QVariantList{QString::fromLatin1(code)});
+    rs.UpdateBatch();
+    if (GetParam() == Engine::Sqlite) {
+      EXPECT_EQ(reads.count(), c.rowidReads);
+    }
+    QHash<QString, qlonglong> stored;
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT id, code FROM lots"), connection_);
+    for (; !rows.Eof(); rows.MoveNext())
+      stored.insert(rows.Fields(1).Value().toString(), rows.Fields(0).Value().toLongLong());
+    ASSERT_EQ(stored.size(), 4);
+    QStringList seen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      const QString code = rs.Fields(1).Value().toString();
+      seen << code;
+      EXPECT_EQ(rs.Fields(0).Value().toLongLong(), stored.value(code, -1)) << code.toStdString();
+      if (code != QLatin1String("kept")) {
+        EXPECT_GT(rs.Fields(0).Value().toLongLong(), stored.value(QStringLiteral("kept"))) << code.toStdString();
+      }
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("kept"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    writer.Close();
+  }
 }
 
 // New rows that all give the same columns go in one statement whose text is

@@ -747,7 +747,7 @@ class SqliteDriver final : public Driver {
   PreparedStatements prepared_;
   LastStatement lastInsert_;  // of the batch being written
   LastStatement lastFetch_;
-  bool lastFetchIsRowid_ = false;  // every column lastFetch_ reads is the rowid
+  bool lastFetchIsRowid_ = false;                                      // every column lastFetch_ reads is the rowid
   std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name
   SchemaStamp committedStamp_;
   std::map<std::pair<QString, QString>, KnownKey> keys_;  // by catalog and table as asked

@@ -356,10 +356,11 @@ TEST_P(UpdateBatchTest, NewRowsTakeTheIdentityTheirInsertGaveThem) {
     if (GetParam() != Engine::Sqlite) create.remove(QLatin1String(" AUTOINCREMENT"));
     connection_.Execute(table(create));
     // numbers not starting at 1, and not the ones the rows are added in
-    connection_.Execute(QStringLiteral("INSERT INTO lots (code) VALUES ('gone-1');"
-                                       "INSERT INTO lots (code) VALUES ('kept');"
-                                       "INSERT INTO lots (code) VALUES ('gone-2');"
-                                       "DELETE FROM lots WHERE code LIKE 'gone%'"));
+    connection_.Execute(
+        QStringLiteral("INSERT INTO lots (code) VALUES ('gone-1');"
+                       "INSERT INTO lots (code) VALUES ('kept');"
+                       "INSERT INTO lots (code) VALUES ('gone-2');"
+                       "DELETE FROM lots WHERE code LIKE 'gone%'"));
     RowidReadsCounted reads;
     db::Connection writer = database_.open();
     db::Recordset rs;
@@ -387,7 +388,8 @@ TEST_P(UpdateBatchTest, NewRowsTakeTheIdentityTheirInsertGaveThem) {
         EXPECT_GT(rs.Fields(0).Value().toLongLong(), stored.value(QStringLiteral("kept"))) << code.toStdString();
       }
     }
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("kept"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("kept"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     writer.Close();
   }
 }

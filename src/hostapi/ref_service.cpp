@@ -1,19 +1,17 @@
 #include "hostapi/ref_service.h"
 
-#include <mutex>
+#include "hostapi/registered.h"
+
 #include <utility>
 
 namespace hostapi {
 
 namespace {
 
-std::mutex& referencesMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::vector<OfferedReference>& references() {
-  static std::vector<OfferedReference> registered;
+Registered<OfferedReference>& references() {
+  static Registered<OfferedReference> registered([](const OfferedReference& a, const OfferedReference& b) {
+    return a.id.compare(b.id, Qt::CaseInsensitive) == 0;
+  });
   return registered;
 }
 
@@ -23,16 +21,8 @@ QString hostReferenceCaption(const char* name) {
   return QStringLiteral("Wareside.Host.Refer.Column.") + QString::fromLatin1(name);
 }
 
-void registerReference(OfferedReference reference) {
-  const std::lock_guard<std::mutex> lock(referencesMutex());
-  for (const OfferedReference& r : references())
-    if (r.id.compare(reference.id, Qt::CaseInsensitive) == 0) return;
-  references().push_back(std::move(reference));
-}
+void registerReference(OfferedReference reference) { references().add(std::move(reference)); }
 
-std::vector<OfferedReference> registeredReferences() {
-  const std::lock_guard<std::mutex> lock(referencesMutex());
-  return references();
-}
+std::vector<OfferedReference> registeredReferences() { return references().all(); }
 
 }  // namespace hostapi

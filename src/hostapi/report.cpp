@@ -1,50 +1,33 @@
 #include "hostapi/report.h"
 
-#include <mutex>
+#include "hostapi/registered.h"
+
+#include <utility>
 
 namespace hostapi {
 
 namespace {
 
-std::mutex& reportsMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::vector<ComponentReport>& reports() {
-  static std::vector<ComponentReport> registered;
+Registered<ComponentReport>& reports() {
+  static Registered<ComponentReport> registered(
+      [](const ComponentReport& a, const ComponentReport& b) { return a.id == b.id; });
   return registered;
 }
 
-std::vector<ReportColumn>& columns() {
-  static std::vector<ReportColumn> registered;
+Registered<ReportColumn>& columns() {
+  static Registered<ReportColumn> registered(
+      [](const ReportColumn& a, const ReportColumn& b) { return a.field.compare(b.field, Qt::CaseInsensitive) == 0; });
   return registered;
 }
 
 }  // namespace
 
-void registerReportColumn(ReportColumn column) {
-  const std::lock_guard<std::mutex> lock(reportsMutex());
-  for (const ReportColumn& c : columns())
-    if (c.field.compare(column.field, Qt::CaseInsensitive) == 0) return;
-  columns().push_back(std::move(column));
-}
+void registerReportColumn(ReportColumn column) { columns().add(std::move(column)); }
 
-std::vector<ReportColumn> reportColumns() {
-  const std::lock_guard<std::mutex> lock(reportsMutex());
-  return columns();
-}
+std::vector<ReportColumn> reportColumns() { return columns().all(); }
 
-void registerComponentReport(ComponentReport report) {
-  const std::lock_guard<std::mutex> lock(reportsMutex());
-  for (const ComponentReport& r : reports())
-    if (r.id == report.id) return;
-  reports().push_back(std::move(report));
-}
+void registerComponentReport(ComponentReport report) { reports().add(std::move(report)); }
 
-std::vector<ComponentReport> componentReports() {
-  const std::lock_guard<std::mutex> lock(reportsMutex());
-  return reports();
-}
+std::vector<ComponentReport> componentReports() { return reports().all(); }
 
 }  // namespace hostapi

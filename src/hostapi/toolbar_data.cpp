@@ -1,38 +1,29 @@
 #include "hostapi/toolbar_data.h"
 
-#include <mutex>
+#include "hostapi/registered.h"
+
+#include <utility>
 
 namespace hostapi {
 
 namespace {
 
-std::mutex& toolbarDataMutex() {
-  static std::mutex mutex;
-  return mutex;
+bool sameForm(const ToolbarData& d, const QString& formKey, const QString& subsystem) {
+  return d.formKey == formKey && d.subsystem.compare(subsystem, Qt::CaseInsensitive) == 0;
 }
 
-std::vector<ToolbarData>& toolbarForms() {
-  static std::vector<ToolbarData> registered;
+Registered<ToolbarData>& toolbarForms() {
+  static Registered<ToolbarData> registered(
+      [](const ToolbarData& a, const ToolbarData& b) { return sameForm(a, b.formKey, b.subsystem); });
   return registered;
-}
-
-const ToolbarData* findForm(const QString& formKey, const QString& subsystem) {
-  for (const ToolbarData& d : toolbarForms())
-    if (d.formKey == formKey && d.subsystem.compare(subsystem, Qt::CaseInsensitive) == 0) return &d;
-  return nullptr;
 }
 
 }  // namespace
 
-void registerToolbarData(ToolbarData data) {
-  const std::lock_guard<std::mutex> lock(toolbarDataMutex());
-  if (!findForm(data.formKey, data.subsystem)) toolbarForms().push_back(std::move(data));
-}
+void registerToolbarData(ToolbarData data) { toolbarForms().add(std::move(data)); }
 
 std::optional<ToolbarData> registeredToolbarData(const QString& formKey, const QString& subsystem) {
-  const std::lock_guard<std::mutex> lock(toolbarDataMutex());
-  if (const ToolbarData* d = findForm(formKey, subsystem)) return *d;
-  return std::nullopt;
+  return toolbarForms().find([&](const ToolbarData& d) { return sameForm(d, formKey, subsystem); });
 }
 
 }  // namespace hostapi

@@ -27,23 +27,29 @@ constexpr OrderKind kKinds[] = {
     {::reservation::kKeepQtyExport, 3, "ex_orderdetail", "autoid", u"预留的需求不是出口订单行："},
 };
 
+// A recount writes a total (a) from its journal's sums (b) only where a sum
+// differs at six places.
+const QLatin1String kWhereASumDiffers(
+    "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
+    "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)");
+
 }  // namespace
 
 // The totals' key columns are declared not null: compared as they stand, the
 // totals' key index finds the one total of each journal group, where a total
 // wrapped in isnull() was looked for among every total of the item.
 long long USP_STPELockCal(db::Connection& connection) {
-  return connection.Execute(QStringLiteral(
-      "update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join "
-      "(select ItemId, isnull(cWhCode,'') as cwhcode, isnull(cBatch,'') as cbatch, isnull(cVMIVenCode,'') as "
-      "cvmivencode, "
-      "isnull(iSoType,0) as isotype, isnull(isodid,'') as isodid, sum(isnull(iQuantity,0)) as iquantity, "
-      "sum(isnull(iNum,0)) as inum from ST_PELockedDetail group by ItemId, isnull(cWhCode,''), isnull(cBatch,''), "
-      "isnull(cVMIVenCode,''), isnull(iSoType,0), isnull(isodid,'')) b on a.itemid = b.ItemId "
-      "and a.cwhcode = b.cwhcode and a.cbatch = b.cbatch and a.cvmivencode = b.cvmivencode "
-      "and a.isotype = b.isotype and a.isodid = b.isodid "
-      "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
-      "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
+  return connection.Execute(
+      QStringLiteral(
+          "update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join "
+          "(select ItemId, isnull(cWhCode,'') as cwhcode, isnull(cBatch,'') as cbatch, isnull(cVMIVenCode,'') as "
+          "cvmivencode, "
+          "isnull(iSoType,0) as isotype, isnull(isodid,'') as isodid, sum(isnull(iQuantity,0)) as iquantity, "
+          "sum(isnull(iNum,0)) as inum from ST_PELockedDetail group by ItemId, isnull(cWhCode,''), isnull(cBatch,''), "
+          "isnull(cVMIVenCode,''), isnull(iSoType,0), isnull(isodid,'')) b on a.itemid = b.ItemId "
+          "and a.cwhcode = b.cwhcode and a.cbatch = b.cbatch and a.cvmivencode = b.cvmivencode "
+          "and a.isotype = b.isotype and a.isodid = b.isodid ") +
+      kWhereASumDiffers);
 }
 
 // Each total of the keys is found through the totals' key index, and its
@@ -87,14 +93,11 @@ long long recountLockTotalsOfKeys(db::Connection& connection) {
                    QStringLiteral(
                        " and d.ItemId = t.itemid and isnull(d.cWhCode,'') = t.cwhcode and isnull(d.cBatch,'') = "
                        "t.cbatch and isnull(d.cVMIVenCode,'') = t.cvmivencode");
-  // Written, as in the whole recount, only where a sum differs at six places.
   return connection.Execute(
       QStringLiteral("update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join (select "
                      "j.autoid, sum(isnull(j.iQuantity,0)) as iquantity, sum(isnull(j.iNum,0)) as inum from (") +
-      journal.join(QStringLiteral(" union all ")) +
-      QStringLiteral(") j group by j.autoid) b on a.autoid = b.autoid "
-                     "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
-                     "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
+      journal.join(QStringLiteral(" union all ")) + QStringLiteral(") j group by j.autoid) b on a.autoid = b.autoid ") +
+      kWhereASumDiffers);
 }
 
 void USP_SCMUpdOrderKeepQty(db::Connection& connection, bool exportOrders) {

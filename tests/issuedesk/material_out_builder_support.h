@@ -157,4 +157,29 @@ inline const QString kOrderLine2 = QStringLiteral("502");
 inline const QString kComponent = QStringLiteral("900601");
 inline const QString kComponent2 = QStringLiteral("900602");
 
+// Builds five vouchers in one run over two dates, each date given twice and
+// taken up again after the other: `buildOn(date)` builds one voucher of that
+// date and gives its head's number. A run asks `helper` for a number once a
+// date, and each voucher of the date takes that date's proposal, which is of
+// its own month.
+inline void expectOneProposalPerDate(const RecordingHelper& helper,
+                                     const std::function<QString(const QString& date)>& buildOn) {
+  struct Voucher {
+    const char* date;
+    int asked;  // proposals asked for by then
+  };
+  for (const Voucher& v : {Voucher{"2024-03-15", 1}, Voucher{"2024-03-15", 1}, Voucher{"2024-04-02", 2},
+                           Voucher{"2024-03-15", 2}, Voucher{"2024-04-02", 2}}) {
+    SCOPED_TRACE(v.date);
+    const QString date = QString::fromLatin1(v.date);
+    const QString number = buildOn(date);
+    ASSERT_EQ(helper.codes.size(), v.asked);
+    const QString proposed = helper.codes.value(date.startsWith(u"2024-03") ? 0 : 1);
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_EQ(number, proposed);
+    // Each date's proposal is of its own month.
+    EXPECT_TRUE(proposed.contains(date.left(7).remove(u'-'))) << proposed.toStdString();
+  }
+}
+
 }  // namespace issuedesktest

@@ -155,24 +155,14 @@ TEST_P(MaterialOutBuilderTest, ARunProposesANumberOncePerDateAndEachVoucherOfThe
   addOrderLine(mode(), kOrderLine, {});
   addComponentLine(mode(), kComponent, {});
   materialout::MaterialOutContext run = context(mode());
-  struct Voucher {
-    const char* date;
-    int asked;  // proposals asked for by then
-  };
-  for (const Voucher& v : {Voucher{"2024-03-15", 1}, Voucher{"2024-03-15", 1}, Voucher{"2024-04-02", 2},
-                           Voucher{"2024-03-15", 2}, Voucher{"2024-04-02", 2}}) {
-    SCOPED_TRACE(v.date);
+  expectOneProposalPerDate(helper_, [&](const QString& date) {
     nextGroup();
     addResult(mode(), kComponent, kOrderLine);
-    run.issueDate = QString::fromLatin1(v.date);
+    run.issueDate = date;
     build(mode(), run);
-    ASSERT_EQ(helper_.codes.size(), v.asked);
-    const QString proposed = helper_.codes.value(QString::fromLatin1(v.date).startsWith(u"2024-03") ? 0 : 1);
-    EXPECT_FALSE(proposed.isEmpty());
-    EXPECT_EQ(headValue(QStringLiteral("ccode")).toString(), proposed);
-    // Each date's proposal is of its own month.
-    EXPECT_TRUE(proposed.contains(QString::fromLatin1(v.date).left(7).remove(u'-'))) << proposed.toStdString();
-  }
+    return headValue(QStringLiteral("ccode")).toString();
+  });
+  if (HasFatalFailure()) return;
 
   // A new run asks again.
   nextGroup();

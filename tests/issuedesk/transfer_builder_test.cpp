@@ -185,24 +185,14 @@ TEST_P(TransferBuilderTest, ARunProposesANumberOncePerDateAndEachVoucherOfTheDat
   addOrder(mode(), kOrderLine);
   addComponent(mode(), kComponent);
   issuedesk::VoucherBuildContext run = transferContext(mode());
-  struct Voucher {
-    const char* date;
-    int asked;  // proposals asked for by then
-  };
-  for (const Voucher& v : {Voucher{"2024-03-15", 1}, Voucher{"2024-03-15", 1}, Voucher{"2024-04-02", 2},
-                           Voucher{"2024-03-15", 2}, Voucher{"2024-04-02", 2}}) {
-    SCOPED_TRACE(v.date);
+  expectOneProposalPerDate(helper_, [&](const QString& date) {
     nextLines();
     addLine(mode(), kComponent, kOrderLine);
-    run.issueDate = QString::fromLatin1(v.date);
+    run.issueDate = date;
     buildTransfer(mode(), run);
-    ASSERT_EQ(helper_.codes.size(), v.asked);
-    const QString proposed = helper_.codes.value(QString::fromLatin1(v.date).startsWith(u"2024-03") ? 0 : 1);
-    EXPECT_FALSE(proposed.isEmpty());
-    EXPECT_EQ(headValue(QStringLiteral("ctvcode")).toString(), proposed);
-    // Each date's proposal is of its own month.
-    EXPECT_TRUE(proposed.contains(QString::fromLatin1(v.date).left(7).remove(u'-'))) << proposed.toStdString();
-  }
+    return headValue(QStringLiteral("ctvcode")).toString();
+  });
+  if (HasFatalFailure()) return;
 
   // A new run asks again.
   nextLines();

@@ -153,6 +153,12 @@ QString ForecastDetailSource() {
 }
 
 QString dropTableSql(const QString& table) {
+  // A table of tempdb is looked for in tempdb's catalog.
+  const QLatin1String tempdb("tempdb..");
+  if (table.startsWith(tempdb, Qt::CaseInsensitive))
+    return QStringLiteral(
+               "IF EXISTS (SELECT NAME FROM TEMPDB..SYSOBJECTS WHERE NAME = '%1' AND Xtype = 'U')\r\n Drop table %2")
+        .arg(table.mid(tempdb.size()), table);
   return QStringLiteral(
              " IF EXISTS (SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '%1 ' And "
              "TABLE_TYPE= 'BASE TABLE')\r\n Drop table %1")

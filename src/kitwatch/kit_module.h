@@ -92,7 +92,8 @@ QString GetOrderDetailTable(const Session& s, const QString& orderTypeName);
 // The forecast lines with their demand and item code, as a derived table
 // for statements that name the forecast lines (without alias).
 QString ForecastDetailSource();
-// Drops `table` when it exists (a statement text).
+// Drops `table` when it exists (a statement text); a name of tempdb's
+// ("tempdb..name") is looked for there.
 QString dropTableSql(const QString& table);
 
 // Every code quoted ('a','b'), quotes doubled; "" for none.

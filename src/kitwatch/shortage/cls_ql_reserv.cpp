@@ -21,8 +21,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcQlReserv, "wareside.kitwatch.reserve")
 
-QString reservTableName(const Session& s, const QString& suffix) {
+QString reservTableStem(const Session& s, const QString& suffix) {
   return QStringLiteral("Rb") + s.workTableName(suffix);
+}
+
+QString reservTableName(const Session& s, const QString& suffix) {
+  return QStringLiteral("tempdb..") + reservTableStem(s, suffix);
 }
 
 }  // namespace
@@ -32,6 +36,9 @@ QString ReservSumTable(const Session& s) { return reservTableName(s, QStringLite
 QString ReservModTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempMod")); }
 QString ReservRowsTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempRows")); }
 QString ReservGridTable(const Session& s) { return reservTableName(s, QStringLiteral("_TempGrid")); }
+QString ReservModIndex(const Session& s) {
+  return QStringLiteral("IX_") + reservTableStem(s, QStringLiteral("_TempMod")) + QStringLiteral("_GridRow");
+}
 
 QString clsQlReserv::userText(const Session& s, const char* key) const { return s.KitText(key); }
 

@@ -19,9 +19,9 @@ namespace kitwatch {
 
 struct Session;
 
-// The session's reservation work tables: the reservation list, its sums by
-// stock key and demand, and the material lines of one order with their
-// running total.
+// The session's reservation work tables, in tempdb (the account's scratch
+// database): the reservation list, its sums by stock key and demand, and the
+// material lines of one order with their running total.
 QString ReservListTable(const Session& s);
 QString ReservSumTable(const Session& s);
 QString ReservModTable(const Session& s);
@@ -29,6 +29,9 @@ QString ReservModTable(const Session& s);
 QString ReservRowsTable(const Session& s);
 // The ticked grid rows of a pegged reservation.
 QString ReservGridTable(const Session& s);
+// The index of the material lines by grid row (named apart per session, as
+// the tables are: tempdb is shared by the account's connections).
+QString ReservModIndex(const Session& s);
 
 // Kitwatch's message keys of the reservation.
 inline constexpr char kNoReservDataKey[] = "Vela.Rb.Zr_Kitwatch.Msg220";

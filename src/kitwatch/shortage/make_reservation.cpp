@@ -363,9 +363,12 @@ void ReservationRun::dropScratch() {
                                                            .join(QStringLiteral(", ")));
 }
 
-// The run's work tables and the running total's index, made in one batch
-// before anything reads the account's tables: a table made later would have
-// every statement after it read the account's table descriptions again.
+// The run's work tables, made in one batch before anything reads the
+// account's tables. They live in tempdb, the scratch database of the
+// account's connections: making and dropping them leaves the account's own
+// schema and file as they were, so that no statement after them reads the
+// account's table descriptions again and the commit writes the account's
+// changed rows alone.
 // Their columns are typed as the statements that fill them type them.
 void ReservationRun::createScratch(const PeggedOrderKind& k) {
   const QString freeText = QStringLiteral(" nvarchar(20) null");
@@ -381,10 +384,10 @@ void ReservationRun::createScratch(const PeggedOrderKind& k) {
           "create table %1 (RowSeq int null, %2 int null, %3 nvarchar(60) null, %4, %5, SoType smallint null, "
           "SoDId nvarchar(40) null, OpenQty decimal(38,6) null, LJQty float null, GridRow int null, "
           "GridFree float null, PegKey nvarchar(40) null)\n"
-          "create index IX_%1_GridRow on %1 (GridRow, RowSeq)\n")
+          "create index %6 on %1 (GridRow, RowSeq)\n")
           .arg(m, k.lineKey, k.lineItem,
                bareColumns(k.lineLinks).join(QStringLiteral(" int null, ")) + QStringLiteral(" int null"),
-               numbered(k.lineFree, freeText)) +
+               numbered(k.lineFree, freeText), ReservModIndex(s)) +
       QStringLiteral(
           "create table %1 (cWhCode nvarchar(10) null, itype int null, itemid int null, cInvCode nvarchar(60) "
           "null, cbatch nvarchar(60) null, %2, %3, cvmivencode nvarchar(20) null, isotype int null, isodid "
@@ -455,13 +458,15 @@ void ReservationRun::pegged(short kind) {
   }
   // No component row ticked is the first ticked order's refusal, after its
   // closed test: a closed first order is named before the empty list.
+  // The list is read once: its ticked rows are the grid rows spread from.
   const char* notTicked = nullptr;
-  if (TickedComponentIds(s, lists_.components, false, QString(), notTicked).isEmpty()) {
+  const QStringList tickedRows = TickedComponentIds(s, lists_.components, false, QString(), notTicked);
+  if (tickedRows.isEmpty()) {
     if (closedRow == 1) refuseClosed(s, closedOrders);
     refuse(s, kNoComponentTickedKey);
   }
   QList<QVariantList> gridRows;
-  for (const QString& id : ids(false)) gridRows << QVariantList{id.toLongLong()};
+  for (const QString& id : tickedRows) gridRows << QVariantList{id.toLongLong()};
   insertRows(ReservGridTable(s), QStringLiteral("GridRow"), gridRows);
   lockMaterialLines(k);
   spread(k);

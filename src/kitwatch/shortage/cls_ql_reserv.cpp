@@ -81,7 +81,8 @@ bool clsQlReserv::GetOriTRackID(db::Connection& CN, const QString& sTrackId, con
 bool clsQlReserv::IsHavePEReservData(db::Connection& conn, const QString& sTableName) {
   try {
     db::Recordset rs;
-    rs.Open(QStringLiteral("select top 1 * from ") + sTableName + QStringLiteral(" with (nolock) "), conn,
+    // Whether a row is there, not what it holds: no column is read.
+    rs.Open(QStringLiteral("select top 1 1 from ") + sTableName + QStringLiteral(" with (nolock) "), conn,
             db::adOpenStatic, db::adLockReadOnly);
     return !rs.Eof();
   } catch (const std::exception& e) {

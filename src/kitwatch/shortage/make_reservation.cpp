@@ -119,6 +119,7 @@ struct PeggedOrderKind {
   QString productCode;   // mod's product column
   QString lineLinks;     // b's columns that join its order line and the grid
   QString gridJoin;      // grid body a to material line b, null-tolerant
+  QString gridKeys;      // the grid body g's columns gridJoin reads
   QString orderLineKey;  // mod's key, which b names
 };
 
@@ -143,6 +144,7 @@ PeggedOrderKind peggedKind(short kind) {
             QStringLiteral("b.MoDId, b.ComponentId"),
             QStringLiteral("a.compopartId=b.ComponentId and a.PegType=isnull(b.SoType,0) and "
                            "a.PegLine=isnull(b.SoDId,'')"),
+            QStringLiteral("g.compopartId"),
             QStringLiteral("MoDId")};
   }
   return {8,
@@ -162,6 +164,7 @@ PeggedOrderKind peggedKind(short kind) {
           QStringLiteral("a.cInvCode=b.cInvCode and ") +
               freeItems(QStringLiteral("a"), QStringLiteral("cfree"), QStringLiteral("b"), QStringLiteral("cfree")) +
               QStringLiteral(" and a.PegType=isnull(b.SoType,0) and a.PegLine=isnull(b.SoDId,'')"),
+          QStringLiteral("g.cInvCode, ") + columnList(QStringLiteral("g"), QStringLiteral("cfree")),
           QStringLiteral("MODetailsID")};
 }
 
@@ -505,6 +508,9 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
   // The locked total is read per line through the lock totals' demand index
   // (isotype, isodid); grouping the whole table first and joining on the
   // converted key read every lock of the kind for each spread.
+  // The ticked grid rows are taken apart once, and the lines find theirs by
+  // the join's keys; of a grid row only what the spread reads is taken (its
+  // key, free stock and join columns, not the forty columns the view shows).
   const QString locked = QStringLiteral(
                              "isnull((select sum(isnull(pl.iquantity,0)) from ST_PELockedSum pl where "
                              "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
@@ -527,12 +533,13 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                ReservRowsTable(s), k.heads)
           .arg(k.orderLines, k.lines) +
       QStringLiteral(
-          "inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
-          "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
-          "where "
+          "inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.autoid, g.ZYKCZYL, %9, "
+          "isnull(g.isotype,0) as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select "
+          "GridRow from %4)) a on %3 where "
           "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
           "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
-          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(s), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
+          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(s), k.orderCode, k.headJoin, k.productCode, k.lineJoin,
+               k.gridKeys));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).

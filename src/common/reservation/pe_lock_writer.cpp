@@ -66,7 +66,7 @@ bool PELockWriter::SavePELockInfo(bool bReservPE, QString& sErrMsg) {
   return false;
 }
 
-void PELockWriter::lockRows() {
+bool PELockWriter::lockRows() {
   // Free stock first, then lock totals: every save takes them in this order
   // and each table in its key order, so two saves wait, never deadlock.
   // The rows are found from the work table's keys through the account
@@ -79,12 +79,14 @@ void PELockWriter::lockRows() {
                     stockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(" where ") +
                     freeRow(QStringLiteral("s")) + QStringLiteral(") order by a.AutoID"),
                 rows);
+  db::Recordset totals;
   conn_.Execute(
       QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.autoid in (select s.autoid "
                      "from ") +
           s_.peSum + QStringLiteral(" b inner join ST_PELockedSum s on ") +
           lockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(") order by a.autoid"),
-      rows);
+      totals);
+  return hasRow(totals);
 }
 
 void PELockWriter::write(bool reserve) {
@@ -95,12 +97,11 @@ void PELockWriter::write(bool reserve) {
     throw std::runtime_error("The account's availability formula cannot be read.");
   const ControlFormula formula = readControlFormula(formulaDocument);
 
-  lockRows();
-  if (reserve) {
-    db::Recordset any;
-    conn_.Execute(QStringLiteral("select top 1 1 from ") + s_.peList, any);
-    if (hasRow(any)) recalculateTotals();
-  }
+  // A recount sets totals of the save's keys from their journal: keys
+  // without a total (a first lock of a demand, as most are) have nothing to
+  // recount, and an empty list has no keys.
+  const bool totalsThere = lockRows();
+  if (reserve && totalsThere) recalculateTotals();
 
   // The movements are added to the totals there are; then every key without a
   // total gets one holding its movements (what adding them to a new total of

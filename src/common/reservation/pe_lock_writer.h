@@ -16,9 +16,10 @@
 //     (select ... with (updlock), in key order, one statement per table), so
 //     that a second save on the same stock waits for the first and then
 //     judges what the first committed;
-//  2. a reservation with movements asks the host to recalculate the lock
-//     totals of its keys (exec USP_STPELockCal '', with peSum's lock keys in
-//     #STPELockCalKeys for the call: the other totals are not read);
+//  2. a reservation whose keys have lock totals already asks the host to
+//     recalculate those totals (exec USP_STPELockCal '', with peSum's lock
+//     keys in #STPELockCalKeys for the call: the other totals are not read);
+//     keys without totals have none to recalculate;
 //  3. the movements are added to the lock totals there are;
 //  4. every peSum key without a lock total gets one, holding its movements;
 //  5. each movement is journalled in ST_PELockedDetail (server time, user);
@@ -118,7 +119,8 @@ class PELockWriter {
   void recalculateTotals();
   // The select of the lock totals peSum's keys do not have yet.
   QString newTotals() const;
-  void lockRows();
+  // Whether any lock total of peSum's keys exists (step 1 finds them).
+  bool lockRows();
   void checkFreeRowsFound(bool reserve);
   void keepQuantities();
   void checkStock(bool reserve, const ControlFormula& formula, bool quantitiesOnly);

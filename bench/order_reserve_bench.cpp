@@ -70,11 +70,9 @@ namespace {
 using benchrows::bindAll;
 using benchrows::prepared;
 using benchrows::scalar;
+using benchsupport::median;
 using earmarkorder::MaterialLineSource;
-
-long long count(const db::Connection& conn, const QString& table, const QString& where = QStringLiteral("1=1")) {
-  return scalar(conn, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where).toLongLong();
-}
+using reservebench::count;
 
 QString productionCode(int k) { return QStringLiteral("BMO%1").arg(k, 8, 10, QLatin1Char('0')); }
 QString outsourcingCode(int k) { return QStringLiteral("BOM%1").arg(k, 8, 10, QLatin1Char('0')); }
@@ -283,12 +281,6 @@ struct Size {
   }
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool parts, benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
   auto check = [&](bool ok, const std::string& failure) {
@@ -340,22 +332,6 @@ int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool pa
 
   if (parts)
     for (Size* s : sizes) s->stagesPrinted();
-  return benchsupport::summary(passed, failed);
-}
-
-int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit, benchsupport::FormBench& gui) {
-  int passed = 0, failed = 0;
-  std::printf("on %s\n", a.account.engine());
-  for (Size* s : sizes)
-    (reservebench::runWithinWrites(
-         s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, runs, limit)
-         ? passed
-         : failed)++;
-  if (!gui.script().messages().isEmpty()) {
-    std::printf("FAILED: a message was shown: %s\n",
-                gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
-    ++failed;
-  }
   return benchsupport::summary(passed, failed);
 }
 
@@ -418,7 +394,9 @@ int main(int argc, char** argv) {
         Account account(server, 4 * orders, lines);
         Size moSmall(account, true, orders), moLarge(account, true, 4 * orders);
         Size omSmall(account, false, orders), omLarge(account, false, 4 * orders);
-        result = againstWrites(account, {&moSmall, &moLarge, &omSmall, &omLarge}, runs, limit, gui);
+        result = reservebench::againstWrites(account.account.engine(),
+                                             std::vector<Size*>{&moSmall, &moLarge, &omSmall, &omLarge}, &Size::runOnly,
+                                             runs, limit, gui);
       }
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());

@@ -410,16 +410,18 @@ inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs,
   return benchsupport::summary(passed, failed);
 }
 
-// Each size's run (all steps, wall clock, median of `runs`) against the bare
-// writes of the rows it leaves in its work tables: fails when a run takes
-// more than `limit` times its writes.
-inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit,
-                         benchsupport::FormBench& gui) {
+// Each size's run (`run` of it: all steps; wall clock, median of `runs`)
+// against the bare writes of the rows it changes, on the account of `engine`:
+// fails when a run takes more than `limit` times its writes, or when a
+// message was shown. A size gives what() and its ticked lines and connection.
+template <class S>
+int againstWrites(const char* engine, const std::vector<S*>& sizes, void (S::*run)(), int runs, double limit,
+                  benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
-  std::printf("on %s\n", a.account.engine());
-  for (Size* s : sizes)
+  std::printf("on %s\n", engine);
+  for (S* s : sizes)
     (runWithinWrites(
-         s->what(), s->ticked, [s] { s->run(); }, s->conn, runs, limit)
+         s->what(), s->ticked, [s, run] { (s->*run)(); }, s->conn, runs, limit)
          ? passed
          : failed)++;
   if (!gui.script().messages().isEmpty()) {
@@ -743,7 +745,8 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
       if (!onServer) rowwrites::watchConnections();
       Account account(kind, server, kind.factor * orders, lines);
       Size small(account, kind, orders), large_(account, kind, kind.factor * orders);
-      result = againstWrites(account, {&small, &large_}, runs, limit == kind.defaultLimit ? 5.0 : limit, gui);
+      result = againstWrites(account.account.engine(), std::vector<Size*>{&small, &large_}, &Size::run, runs,
+                             limitText ? limit : 5.0, gui);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

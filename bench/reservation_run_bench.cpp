@@ -69,7 +69,8 @@
 // the same workbench over the same stock, before anything was reserved.
 // --statements (SQLite) lists the last turn's two runs' statements by the
 // thread's CPU time in SQLite (statement_profile.h).
-// Only --cycle-growth is among CI's timed checks.
+// CI times the run over N and 2N orders and --writes at sizes where their
+// ratios hold steady on a loaded machine, and --cycle-growth (bench/CMakeLists.txt).
 
 #include "reserve_bench_common.h"
 

@@ -30,8 +30,9 @@
 // rows it changes (inserted, updated, deleted, tables emptied), into tables
 // made before the clock, in one transaction, with the run's sync settings:
 // through sqlite3 directly, or with --pg through libpq prepared and
-// pipelined (row_writes.h); the two in turns, wall clock, medians of R after
-// a warm one. It fails when a run takes more than 5 times its writes
+// pipelined (row_writes.h); the two in turns, medians of R after a warm
+// one (the thread's CPU time on SQLite, its wall clock printed beside it; on
+// a server the wall clock). It fails when a run takes more than 5 times its writes
 // (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
 // kind and runs 10,000, 20,000, 50,000 and 100,000 lines three times each,
 // judged by their medians: it fails

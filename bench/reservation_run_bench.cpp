@@ -34,7 +34,9 @@
 // connection's hooks recorded, written through sqlite3 directly; with --pg
 // the server's counts of them, written through libpq, prepared and
 // pipelined (row_writes.h). The run and its baseline are timed in turns,
-// wall clock, by their medians of --runs after a warm one each; it fails
+// by their medians of --runs after a warm one each (the thread's CPU time
+// on SQLite, its wall clock printed beside it; on a server the wall clock,
+// whose work counts); it fails
 // when a run takes more than 5 times its writes (--limit=X changes the 5).
 //
 // --cycle-growth instead times the clerk's whole cycle over every

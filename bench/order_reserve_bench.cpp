@@ -30,8 +30,9 @@
 // rows it changes (inserted, updated, deleted, tables emptied), into tables
 // made before the clock, in one transaction, with the run's sync settings:
 // through sqlite3 directly, or with --pg through libpq prepared and
-// pipelined (row_writes.h); the two in turns, wall clock, medians of R after
-// a warm one. It fails when a run takes more than 5 times its writes
+// pipelined (row_writes.h); the two in turns, medians of R after a warm
+// one (the thread's CPU time on SQLite, its wall clock printed beside it; on
+// a server the wall clock). It fails when a run takes more than 5 times its writes
 // (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
 // kind and runs 10,000, 20,000, 50,000 and 100,000 lines three times each,
 // judged by their medians: it fails
@@ -70,11 +71,9 @@ namespace {
 using benchrows::bindAll;
 using benchrows::prepared;
 using benchrows::scalar;
+using benchsupport::median;
 using earmarkorder::MaterialLineSource;
-
-long long count(const db::Connection& conn, const QString& table, const QString& where = QStringLiteral("1=1")) {
-  return scalar(conn, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where).toLongLong();
-}
+using reservebench::count;
 
 QString productionCode(int k) { return QStringLiteral("BMO%1").arg(k, 8, 10, QLatin1Char('0')); }
 QString outsourcingCode(int k) { return QStringLiteral("BOM%1").arg(k, 8, 10, QLatin1Char('0')); }
@@ -283,12 +282,6 @@ struct Size {
   }
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool parts, benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
   auto check = [&](bool ok, const std::string& failure) {
@@ -340,22 +333,6 @@ int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool pa
 
   if (parts)
     for (Size* s : sizes) s->stagesPrinted();
-  return benchsupport::summary(passed, failed);
-}
-
-int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit, benchsupport::FormBench& gui) {
-  int passed = 0, failed = 0;
-  std::printf("on %s\n", a.account.engine());
-  for (Size* s : sizes)
-    (reservebench::runWithinWrites(
-         s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, runs, limit)
-         ? passed
-         : failed)++;
-  if (!gui.script().messages().isEmpty()) {
-    std::printf("FAILED: a message was shown: %s\n",
-                gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
-    ++failed;
-  }
   return benchsupport::summary(passed, failed);
 }
 
@@ -418,7 +395,9 @@ int main(int argc, char** argv) {
         Account account(server, 4 * orders, lines);
         Size moSmall(account, true, orders), moLarge(account, true, 4 * orders);
         Size omSmall(account, false, orders), omLarge(account, false, 4 * orders);
-        result = againstWrites(account, {&moSmall, &moLarge, &omSmall, &omLarge}, runs, limit, gui);
+        result = reservebench::againstWrites(account.account.engine(),
+                                             std::vector<Size*>{&moSmall, &moLarge, &omSmall, &omLarge}, &Size::runOnly,
+                                             runs, limit, gui);
       }
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -235,7 +236,8 @@ int main(int argc, char** argv) {
   benchsupport::FormBench gui(argv);
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
-  const int limit = benchmain::intOption(args, "--limit=", 5);
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 5;
   const int turns = std::max(1, benchmain::intOption(args, "--turns=", 3));
   host::registerAll();
   gui.script().setAcknowledgeOkOnly(true);

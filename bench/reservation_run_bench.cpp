@@ -34,7 +34,9 @@
 // connection's hooks recorded, written through sqlite3 directly; with --pg
 // the server's counts of them, written through libpq, prepared and
 // pipelined (row_writes.h). The run and its baseline are timed in turns,
-// wall clock, by their medians of --runs after a warm one each; it fails
+// by their medians of --runs after a warm one each (the thread's CPU time
+// on SQLite, its wall clock printed beside it; on a server the wall clock,
+// whose work counts); it fails
 // when a run takes more than 5 times its writes (--limit=X changes the 5).
 //
 // --cycle-growth instead times the clerk's whole cycle over every
@@ -69,7 +71,8 @@
 // the same workbench over the same stock, before anything was reserved.
 // --statements (SQLite) lists the last turn's two runs' statements by the
 // thread's CPU time in SQLite (statement_profile.h).
-// Only --cycle-growth is among CI's timed checks.
+// CI times the run over N and 2N orders and --writes at sizes where their
+// ratios hold steady on a loaded machine, and --cycle-growth (bench/CMakeLists.txt).
 
 #include "reserve_bench_common.h"
 

@@ -58,13 +58,18 @@ struct Size;
 // SQLite the rows recorded through the connection's hooks and written
 // again through sqlite3, on a server the server's counts of them written
 // through libpq. Each timed in turns with the run, `runs` times after a
-// warm one, wall clock, by their medians; prints each figure and the
-// verdict, and says whether the run stayed within `limit` times its writes.
+// warm one, by their medians: on a server by the wall clock, whose work
+// and round trips count; on SQLite by the thread's CPU time, so that other
+// programs on the machine do not count (the run and its replay write the
+// work tables, which do not sync), its wall clock printed beside it. Prints
+// each figure and the verdict, and says whether the run stayed within
+// `limit` times its writes.
 inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
                             const db::Connection& conn, int runs, double limit) {
   run();  // warm
   const bool server = db::isPostgresConnectionString(conn.ConnectionString());
-  std::function<double()> bare;
+  // The replay's seconds: the wall clock, and the thread's CPU time into `cpu`.
+  std::function<double(double& cpu)> bare;
   std::string writes, how;
   std::unique_ptr<rowwrites::Replay> replay;
   std::unique_ptr<rowwrites::PgReplay> pgReplay;
@@ -74,30 +79,39 @@ inline bool runWithinWrites(const std::string& what, long long ticked, const std
                                                      [&runs] { benchrows::scalar(runs, QStringLiteral("select 1")); });
     writes = pgReplay->summary();
     how = "libpq, prepared and pipelined, one transaction";
-    bare = [&] { return pgReplay->run(); };
+    bare = [&](double& cpu) { return cpu = pgReplay->run(); };
   } else {
     const rowwrites::Recording recording = rowwrites::recordRun(run);
     writes = recording.summary();
     how = "sqlite3, prepared, one transaction, the run's sync settings";
     replay = std::make_unique<rowwrites::Replay>(recording);
-    bare = [&] { return replay->run(); };
+    bare = [&](double& cpu) { return replay->run(&cpu); };
   }
-  bare();  // warm
-  std::vector<double> runTimes, bareTimes;
+  double cpu = 0;
+  bare(cpu);  // warm
+  std::vector<double> runWall, runCpu, bareWall, bareCpu;
   for (int k = 0; k < runs; ++k) {
-    const double t0 = benchsupport::wallSeconds();
+    const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
     run();
-    runTimes.push_back(benchsupport::wallSeconds() - t0);
-    bareTimes.push_back(bare());
+    runWall.push_back(benchsupport::wallSeconds() - w0);
+    runCpu.push_back(benchsupport::cpuSeconds() - c0);
+    bareWall.push_back(bare(cpu));
+    bareCpu.push_back(cpu);
   }
+  const std::vector<double>& runTimes = server ? runWall : runCpu;
+  const std::vector<double>& bareTimes = server ? bareWall : bareCpu;
   const double median = benchsupport::median(runTimes), bareMedian = benchsupport::median(bareTimes);
   const double ratio = median / bareMedian;
   const bool ok = ratio <= limit;
   std::printf(
-      "%s, %lld lines ticked: run %.2f ms; its writes (%s) bare %.2f ms (%s); wall clock, medians of %d: "
+      "%s, %lld lines ticked: run %.2f ms; its writes (%s) bare %.2f ms (%s); %s, medians of %d: "
       "%.2f times (goal %g): %s\n",
-      what.c_str(), ticked, median * 1e3, writes.c_str(), bareMedian * 1e3, how.c_str(), runs, ratio, limit,
-      ok ? "PASS" : "FAIL");
+      what.c_str(), ticked, median * 1e3, writes.c_str(), bareMedian * 1e3, how.c_str(),
+      server ? "wall clock" : "thread CPU", runs, ratio, limit, ok ? "PASS" : "FAIL");
+  if (!server)
+    std::printf("  by the wall clock (printed, not judged): run %.2f ms, its writes %.2f ms, %.2f times\n",
+                benchsupport::median(runWall) * 1e3, benchsupport::median(bareWall) * 1e3,
+                benchsupport::median(runWall) / benchsupport::median(bareWall));
   return ok;
 }
 
@@ -410,16 +424,18 @@ inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs,
   return benchsupport::summary(passed, failed);
 }
 
-// Each size's run (all steps, wall clock, median of `runs`) against the bare
-// writes of the rows it leaves in its work tables: fails when a run takes
-// more than `limit` times its writes.
-inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit,
-                         benchsupport::FormBench& gui) {
+// Each size's run (`run` of it: all steps; wall clock, median of `runs`)
+// against the bare writes of the rows it changes, on the account of `engine`:
+// fails when a run takes more than `limit` times its writes, or when a
+// message was shown. A size gives what() and its ticked lines and connection.
+template <class S>
+int againstWrites(const char* engine, const std::vector<S*>& sizes, void (S::*run)(), int runs, double limit,
+                  benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
-  std::printf("on %s\n", a.account.engine());
-  for (Size* s : sizes)
+  std::printf("on %s\n", engine);
+  for (S* s : sizes)
     (runWithinWrites(
-         s->what(), s->ticked, [s] { s->run(); }, s->conn, runs, limit)
+         s->what(), s->ticked, [s, run] { (s->*run)(); }, s->conn, runs, limit)
          ? passed
          : failed)++;
   if (!gui.script().messages().isEmpty()) {
@@ -743,7 +759,8 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
       if (!onServer) rowwrites::watchConnections();
       Account account(kind, server, kind.factor * orders, lines);
       Size small(account, kind, orders), large_(account, kind, kind.factor * orders);
-      result = againstWrites(account, {&small, &large_}, runs, limit == kind.defaultLimit ? 5.0 : limit, gui);
+      result = againstWrites(account.account.engine(), std::vector<Size*>{&small, &large_}, &Size::run, runs,
+                             limitText ? limit : 5.0, gui);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

@@ -24,8 +24,12 @@
 //
 // Each is timed in turns with its baseline, by the median of --runs=R (5 by
 // default; the thread's CPU time, on a server the wall clock so that the
-// server's work counts). --slack=X multiplies every goal (1 by default; the
-// smoke run sets it high). The program fails (exit 1) when a goal is missed,
+// server's work counts). --limits=R,U,E,D replaces the four goals, in the
+// order above, each a number of times: CI runs a small account, whose fixed
+// costs weigh more than the goals allow for, with limits a loaded machine
+// stays under and a doubling of an operation's own cost does not (an
+// operation quicker than its baseline there gets a limit under 1). The
+// program fails (exit 1) when a goal or limit is missed,
 // when an operation leaves other rows than it should, or when a message was
 // shown that the operation does not ask.
 
@@ -579,7 +583,17 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   const int lines = std::max(10, benchmain::intOption(args, "--lines=", 100000));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
-  const double slack = std::max(1, benchmain::intOption(args, "--slack=", 1));
+  // The goals of the reset, the untick, the edit and the due date, in turns.
+  std::vector<double> limits{3, 2, 2, 3};
+  if (const char* text = benchmain::textOption(args, "--limits=")) {
+    const QStringList given = QString::fromLocal8Bit(text).split(QLatin1Char(','));
+    bool ok = given.size() == static_cast<int>(limits.size());
+    for (int k = 0; ok && k < given.size(); ++k) limits[k] = given[k].toDouble(&ok);
+    if (!ok || *std::min_element(limits.begin(), limits.end()) <= 0) {
+      std::printf("--limits takes four numbers of times above 0, separated by commas\n");
+      return 2;
+    }
+  }
   const int dueRows = std::max(100, benchmain::intOption(args, "--due-rows=", 20000));
   QString server;
   bool onServer = false;
@@ -591,14 +605,14 @@ int main(int argc, char** argv) {
     std::printf("on %s: %lld lines listed under %lld heads\n", bench.account.engine(), bench.listed,
                 static_cast<long long>(bench.headIds.size()));
     std::vector<Pair> pairs;
-    pairs.push_back(bench.reset(3 * slack));
-    pairs.push_back(bench.untick(2 * slack));
+    pairs.push_back(bench.reset(limits[0]));
+    pairs.push_back(bench.untick(limits[1]));
     result = run(bench, std::move(pairs), runs, onServer, gui);
     std::vector<Pair> edits;
-    edits.push_back(bench.edit(2 * slack));
+    edits.push_back(bench.edit(limits[2]));
     result = std::max(result, run(bench, std::move(edits), runs, onServer, gui));
     std::vector<Pair> dates;
-    dates.push_back(bench.dueDate(3 * slack, dueRows));
+    dates.push_back(bench.dueDate(limits[3], dueRows));
     result = std::max(result, run(bench, std::move(dates), runs, onServer, gui));
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());

@@ -411,7 +411,7 @@ Replay::Replay(const Recording& recording) : state_(std::make_unique<State>()) {
 
 Replay::~Replay() = default;
 
-double Replay::run() {
+double Replay::run(double* cpu) {
   State& s = *state_;
   sqlite3_close_v2(s.db);
   s.db = nullptr;
@@ -502,7 +502,7 @@ double Replay::run() {
   exec(db, QStringLiteral("commit"));
   exec(db, QStringLiteral("pragma wal_checkpoint(truncate)"));
 
-  const double t0 = benchsupport::wallSeconds();
+  const double t0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
   exec(db, QStringLiteral("begin"));
   for (const Write& write : s.recording.writes) {
     const Table& t = s.recording.tables[static_cast<std::size_t>(write.table)];
@@ -533,7 +533,9 @@ double Replay::run() {
     sqlite3_reset(statement);
   }
   exec(db, QStringLiteral("commit"));
-  return benchsupport::wallSeconds() - t0;
+  const double seconds = benchsupport::wallSeconds() - t0;
+  if (cpu) *cpu = benchsupport::cpuSeconds() - c0;
+  return seconds;
 }
 
 // ---- PostgreSQL ----

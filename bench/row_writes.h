@@ -88,8 +88,9 @@ class Replay {
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;
   // Makes the scratch database anew (untimed), then times the writes and
-  // the commit: seconds, wall clock.
-  double run();
+  // the commit: seconds, wall clock; given `cpu`, the thread's CPU seconds
+  // of the same span into it.
+  double run(double* cpu = nullptr);
 
  private:
   struct State;

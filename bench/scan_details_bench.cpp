@@ -4,13 +4,8 @@
 // through prepared commands, each in a transaction rolled back. The check
 // fails past 3 times the bare writes. --pg runs on the PostgreSQL server
 // that WARESIDE_PG names (skipped without one).
-#include "bench_main.h"
-#include "bench_support.h"
+#include "scan_bench.h"
 
-#include "scanhub/scanhub_srv.h"
-#include "wareside/registration.h"
-
-#include "host/services/account/login.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -41,42 +36,22 @@ const char kRule[] = "<r><scanrulers cvouchtype='32'><sourcecheck vouchname='cso
 
 int main(int argc, char** argv) {
   const benchsupport::FormBench gui(argv);
-  std::vector<char*> args(argv, argv + argc);
-  const int rows = benchmain::intOption(args, "--rows=", 2000);
-  const bool pg = benchmain::flagOption(args, "--pg");
-  if (!benchmain::noArgumentLeft(args)) return 2;
-  const char* server = pg ? benchmain::postgresServer() : "";
-  if (!server) return benchmain::kSkipped;
-  host::registerAll();
-  benchsupport::DemoAccount account(QStringLiteral("scan.wsa"), 1, QString::fromLocal8Bit(server));
-  db::Connection conn;
-  conn.Open(account.connectionText());
+  scanbench::ScanBench b(argc, argv, QStringLiteral("scan.wsa"), 2000);
+  if (b.status() != 0) return b.status();
+  const int rows = b.rows;
+  db::Connection& conn = b.conn;
   for (int i = 0; i < rows; ++i)
     db::executeText(conn,
                     QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', 1, 1)"),
                     db::positional({QStringLiteral("BENCH-%1").arg(i)}));
-  account.gatherStatistics();
-
-  QString error;
-  auto login = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
-                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
-  if (!login) {
-    std::printf("no login: %s\n", qPrintable(error));
-    return 1;
-  }
-  std::shared_ptr<hostapi::VelaLogin> clerk = login;
-  scanhub::ScanhubSrv srv;
-  if (!srv.Init(clerk, conn, nullptr, QStringLiteral("32"), QString(), error, QString::fromLatin1(kRule))) {
-    std::printf("the service cannot be set up: %s\n", qPrintable(error));
-    return 1;
-  }
+  if (!b.startService(QStringLiteral("32"), kRule)) return 1;
   xml::DomDocument details;
   details.loadXML(detailList(rows));
 
   const auto save = [&] {
     conn.BeginTrans();
     QString message;
-    srv.SaveScanDetail(conn, message, QStringLiteral("BENCH-V"), &details);
+    b.srv.SaveScanDetail(conn, message, QStringLiteral("BENCH-V"), &details);
     conn.RollbackTrans();
   };
   db::Command insert = benchsupport::command(
@@ -126,13 +101,8 @@ int main(int argc, char** argv) {
     }
     conn.RollbackTrans();
   };
-  benchsupport::Turns turns;
-  turns.least = 3;
-  turns.most = 5;
-  turns.cpuTime = !pg;
-  const auto [saved, raw] = benchsupport::bestSeconds(save, bare, turns);
-  std::printf("%s, %d scan details\n", account.engine(), rows);
-  const bool ok = benchsupport::withinTimes("saving " + std::to_string(rows) + " scan details", saved,
-                                            "their bare inserts and updates", raw, 3.0);
+  std::printf("%s, %d scan details\n", b.account->engine(), rows);
+  const bool ok =
+      b.within("saving " + std::to_string(rows) + " scan details", save, "their bare inserts and updates", bare, 3.0);
   return gui.finish(benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1));
 }

@@ -4,13 +4,8 @@
 // task lines, beside the same inserts, the work table and the grouped query
 // run bare, each in a transaction rolled back. The check fails past 5 times
 // the bare statements. --pg on the server WARESIDE_PG names.
-#include "bench_main.h"
-#include "bench_support.h"
+#include "scan_bench.h"
 
-#include "scanhub/scanhub_srv.h"
-#include "wareside/registration.h"
-
-#include "host/services/account/login.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -34,16 +29,10 @@ constexpr int kItems = 20;
 
 int main(int argc, char** argv) {
   const benchsupport::FormBench gui(argv);
-  std::vector<char*> args(argv, argv + argc);
-  const int rows = benchmain::intOption(args, "--rows=", 10000);
-  const bool pg = benchmain::flagOption(args, "--pg");
-  if (!benchmain::noArgumentLeft(args)) return 2;
-  const char* server = pg ? benchmain::postgresServer() : "";
-  if (!server) return benchmain::kSkipped;
-  host::registerAll();
-  benchsupport::DemoAccount account(QStringLiteral("import.wsa"), 1, QString::fromLocal8Bit(server));
-  db::Connection conn;
-  conn.Open(account.connectionText());
+  scanbench::ScanBench b(argc, argv, QStringLiteral("import.wsa"), 10000);
+  if (b.status() != 0) return b.status();
+  const int rows = b.rows;
+  db::Connection& conn = b.conn;
   conn.BeginTrans();
   for (int i = 0; i < rows; ++i)
     db::executeText(
@@ -52,21 +41,7 @@ int main(int argc, char** argv) {
         db::positional({QStringLiteral("IMP-%1").arg(i), QStringLiteral("ITEM-%1").arg(i % kItems),
                         QStringLiteral("F%1").arg(i % 3)}));
   conn.CommitTrans();
-  account.gatherStatistics();
-
-  QString error;
-  auto login = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
-                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
-  if (!login) {
-    std::printf("no login: %s\n", qPrintable(error));
-    return 1;
-  }
-  std::shared_ptr<hostapi::VelaLogin> clerk = login;
-  scanhub::ScanhubSrv srv;
-  if (!srv.Init(clerk, conn, nullptr, QStringLiteral("08"), QString(), error, QString::fromLatin1(kRule))) {
-    std::printf("the service cannot be set up: %s\n", qPrintable(error));
-    return 1;
-  }
+  if (!b.startService(QStringLiteral("08"), kRule)) return 1;
   QString body = benchsupport::listSchema({QStringLiteral("cinvcode"), QStringLiteral("iquantity")}, 20);
   for (int i = 0; i < kItems; ++i)
     body += QStringLiteral("<z:row cinvcode='ITEM-%1' iquantity='%2'/>").arg(i).arg(rows);
@@ -91,11 +66,11 @@ int main(int argc, char** argv) {
     conn.BeginTrans();
     const QString table = scanhub::ScanhubSrv::NewImportTableName();
     fillImport(table);
-    srv.Refresh();
-    srv.GetTaskFromBody(headDoc, bodyDoc);
+    b.srv.Refresh();
+    b.srv.GetTaskFromBody(headDoc, bodyDoc);
     xml::DomDocument lines, results, info;
     QString message;
-    if (srv.BarScanBatch(QStringLiteral("import"), headDoc, bodyDoc, message, lines, results, info, false, table))
+    if (b.srv.BarScanBatch(QStringLiteral("import"), headDoc, bodyDoc, message, lines, results, info, false, table))
       booked = results.selectNodes(QStringLiteral("//results/z:row")).length();
     else
       std::printf("refused: %s\n", qPrintable(message));
@@ -118,14 +93,9 @@ int main(int argc, char** argv) {
                                  "cfree9,cfree10,plot"));
     conn.RollbackTrans();
   };
-  benchsupport::Turns turns;
-  turns.least = 3;
-  turns.most = 5;
-  turns.cpuTime = !pg;
-  const auto [imported, raw] = benchsupport::bestSeconds(import, bare, turns);
-  std::printf("%s, %d codes, %d groups booked\n", account.engine(), rows, booked);
-  const bool ok =
-      booked == kItems * 3 && benchsupport::withinTimes("importing " + std::to_string(rows) + " codes", imported,
-                                                        "their inserts and grouped query run bare", raw, 5.0);
+  const bool within = b.within("importing " + std::to_string(rows) + " codes", import,
+                               "their inserts and grouped query run bare", bare, 5.0);
+  std::printf("%s, %d codes, %d groups booked\n", b.account->engine(), rows, booked);
+  const bool ok = booked == kItems * 3 && within;
   return gui.finish(benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1));
 }

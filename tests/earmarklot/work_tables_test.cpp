@@ -8,11 +8,13 @@
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/reservation_run.h"
+#include "earmarklot/run/work_tables.h"
 #include "earmarklot/session.h"
 #include "earmarklot/source/data_source_run.h"
 
 #include "host/services/account/account.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/tsql/runner_connection.h"
 #include "platform/values/quoting.h"
 #include "support/account_engine.h"
@@ -194,6 +196,60 @@ TEST(EarmarklotKeptWorkTables, ARunAgainOverOtherLinesHasEachTableMeasuredBefore
             db::adOpenStatic, db::adLockReadOnly);
     EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
   }
+  native.Close();
+}
+
+// Every run empties a kept table and fills it again. What a run deleted or
+// updated away must not stay in it: a table that grew by a run's rows each
+// time would make every later run, and every read of its rows, walk all the
+// runs before it. A table of ten thousand rows, filled and updated by four
+// runs of their own: after the fourth it takes no more pages than it took
+// after the second, and it holds the rows a first fill makes. On SQLite, which reuses
+// the pages of deleted rows itself, the statement that gives the room back
+// is taken as well and changes nothing.
+TEST(EarmarklotKeptWorkTables, RunsAgainLeaveAKeptTableNoLarger) {
+  ListsRun r(3);
+  const QString digits = QStringLiteral("tempdb..") + r.source->m_sGuid() + QStringLiteral("_digits");
+  const QString table = QStringLiteral("tempdb..") + r.source->m_sGuid() + QStringLiteral("_refilled");
+  r.c.Execute(QStringLiteral("create table ") + digits + QStringLiteral(" (d int)"));
+  for (int d = 0; d < 10; ++d)
+    r.c.Execute(QStringLiteral("insert into ") + digits + QStringLiteral(" (d) values (%1)").arg(d));
+  const run::WorkTableFill fill{
+      table,
+      QLatin1String(run::kNumberedKeyid) +
+          QStringLiteral(",a.d*1000+b.d*100+c.d*10+e.d as n,convert(nvarchar(200),replicate(N'x',150)) as pad"),
+      QStringLiteral(" from ") + digits + QStringLiteral(" a cross join ") + digits + QStringLiteral(" b cross join ") +
+          digits + QStringLiteral(" c cross join ") + digits + QStringLiteral(" e order by n"),
+      {run::workTableIndex(r.source->m_sGuid(), "_refilled_keyid", table, "keyid")}};
+  db::Connection native = testsupport::openAccountNative(
+      testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
+  const auto pages = [&] {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select pg_relation_size(c.oid) from pg_class c join pg_namespace n on n.oid = "
+                           "c.relnamespace where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(table.mid(table.lastIndexOf(QLatin1Char('.')) + 1).toLower()),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    return rs.Eof() ? -1.0 : rs.Fields(0).Value().toDouble();
+  };
+  double second = 0;
+  for (int k = 1; k <= 4; ++k) {
+    RunContext ctx = runContext(*r.source);
+    db::ScopedTransaction transaction(ctx.conn);
+    transaction.begin();
+    run::fillWorkTable(ctx, fill);
+    ctx.conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set n = n + 1"));
+    transaction.commit();
+    run::keepRunWorkTables(ctx);
+    if (k == 2 && testsupport::onPostgres()) second = pages();
+  }
+  if (testsupport::onPostgres()) {
+    EXPECT_GT(second, 0);
+    EXPECT_LE(pages(), second);
+  } else {
+    EXPECT_NO_THROW(r.c.Execute(QStringLiteral("alter table ") + table + QStringLiteral(" rebuild")));
+  }
+  EXPECT_EQ(r.rows(QStringLiteral("select count(*), min(keyid), max(keyid), min(n), max(n) from ") + table),
+            QStringList{QStringLiteral("10000|1|10000|1|10000")});
   native.Close();
 }
 

@@ -138,16 +138,19 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   const QString ticked = QStringLiteral("#") + prefix + QStringLiteral("_mlTicked");
   const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
   using earmarklot::run::fillWorkTable;
+  using earmarklot::run::measureFilled;
   using earmarklot::run::workTableIndex;
   fillWorkTable(ctx, {ticked,
                       QStringLiteral("zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()),
                       QStringLiteral(" from ") + OrderBodyTable() + QStringLiteral(" where isnull(selcol,'')=N'Y' "),
                       {workTableIndex(prefix, "_mlTicked_zid", ticked, "zid")}});
+  measureFilled(ctx, ticked);
   fillWorkTable(ctx, {demandItems,
                       QStringLiteral("cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10),
                       QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
                           (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")),
                       {}});
+  measureFilled(ctx, demandItems);
   QString sql;
   QString unQty;
   if (m_production) {
@@ -361,16 +364,22 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // none to all of them when the statement ends.
     progress.Show(userText(kDemandPhase));
     progress.countLines(0, ticked);
+    // Each list is measured once its step has filled it, before the steps
+    // after it read it (earmarklot/run/work_tables.h), as the sales run's.
     buildDemandRows(ctx);
+    earmarklot::run::measureFilled(ctx, ReservInvTable());
     progress.countLines(ticked, ticked);
     const long long demand = rowCount(c, ReservInvTable(), QString());
     progress.setLabel1(userText(kStockPhase));
     progress.countLines(0, demand);
     buildStockRows(ctx, whList);
+    earmarklot::run::measureFilled(ctx, ReservResultTable());
     progress.countLines(demand, demand);
     progress.setLabel1(userText(kPairPhase));
     progress.countLines(0, demand);
     buildAllocationRows(ctx);
+    // For the allocation and the save, which read the pairs after the run.
+    earmarklot::run::measureFilled(ctx, ReservDetailTable());
     progress.countLines(demand, demand);
     t.commit();
     if (ownTransaction) earmarklot::run::keepRunWorkTables(ctx);

@@ -11,6 +11,7 @@
 
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
+#include "common/reservation/stock_view_columns.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/run/row_values.h"
@@ -63,45 +64,8 @@ QString freeFit(const QString& demand, const QString& stock) {
 
 // The stock rows' columns taken from the reservable-stock view.
 QString stockColumns(const QString& alias) {
-  QStringList names = {QStringLiteral("itemid"),
-                       QStringLiteral("cwhcode"),
-                       QStringLiteral("cwhname"),
-                       QStringLiteral("cinvcode"),
-                       QStringLiteral("cInvAddCode"),
-                       QStringLiteral("cInvName"),
-                       QStringLiteral("cInvStd"),
-                       QStringLiteral("cinvm_unit"),
-                       QStringLiteral("cassunit"),
-                       QStringLiteral("igrouptype"),
-                       QStringLiteral("cinva_unit"),
-                       QStringLiteral("iinvexchrate"),
-                       QStringLiteral("iinvexchrate1"),
-                       QStringLiteral("fcurqty"),
-                       QStringLiteral("fcurnum"),
-                       QStringLiteral("iquantity"),
-                       QStringLiteral("inum"),
-                       QStringLiteral("fOutQuantity"),
-                       QStringLiteral("fOutnum"),
-                       QStringLiteral("fInQuantity"),
-                       QStringLiteral("fInnum"),
-                       QStringLiteral("fTransInQuantity"),
-                       QStringLiteral("fTransInnum"),
-                       QStringLiteral("fTransOutQuantity"),
-                       QStringLiteral("fTransOutnum"),
-                       QStringLiteral("fStopQuantity"),
-                       QStringLiteral("fStopnum"),
-                       QStringLiteral("cbatch"),
-                       QStringLiteral("dvdate"),
-                       QStringLiteral("dmdate"),
-                       QStringLiteral("iexpiratdatecalcu"),
-                       QStringLiteral("cexpirationdate"),
-                       QStringLiteral("dexpirationdate"),
-                       QStringLiteral("imassdate"),
-                       QStringLiteral("cmassunit")};
-  QStringList out;
-  for (const QString& n : names) out << alias + n;
-  out << seq(QStringLiteral("cInvDefine"), 1, 16, alias) << seq(QStringLiteral("cFree"), 1, 10, alias)
-      << alias + QStringLiteral("cvmivencode") << alias + QStringLiteral("cVmiVenName")
+  QStringList out{alias + QStringLiteral("itemid"), reservation::stockViewColumns(alias)};
+  out << alias + QStringLiteral("cvmivencode") << alias + QStringLiteral("cVmiVenName")
       << seq(QStringLiteral("cbatchproperty"), 1, 10, alias) << alias + QStringLiteral("partid")
       << alias + QStringLiteral("csrpolicy");
   return out.join(QLatin1Char(','));

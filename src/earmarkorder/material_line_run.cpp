@@ -71,6 +71,10 @@ QString stockColumns(const QString& alias) {
   return out.join(QLatin1Char(','));
 }
 
+// The run's tables of the ticked lines and of the items whose lines are demand.
+QString tickedLinesTable(const QString& prefix) { return QStringLiteral("#") + prefix + QStringLiteral("_mlTicked"); }
+QString demandItemsTable(const QString& prefix) { return QStringLiteral("#") + prefix + QStringLiteral("_mlItems"); }
+
 // The rows of `table` that `where` lets through.
 long long rowCount(db::Connection& c, const QString& table, const QString& where) {
   db::Recordset rs;
@@ -99,8 +103,8 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   // first: the demand rows are then made by joins alone, with no filter on
   // a computed value, so that a server plans them for all the rows they
   // have rather than for the few it would guess such a filter leaves.
-  const QString ticked = QStringLiteral("#") + prefix + QStringLiteral("_mlTicked");
-  const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
+  const QString ticked = tickedLinesTable(prefix);
+  const QString demandItems = demandItemsTable(prefix);
   using earmarklot::run::fillWorkTable;
   using earmarklot::run::measureFilled;
   using earmarklot::run::workTableIndex;
@@ -321,6 +325,9 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // Only a committed run of its own leaves tables the next run may trust:
     // a caller's transaction may still be rolled back.
     const bool ownTransaction = !c.InTransaction();
+    if (ownTransaction)
+      earmarklot::run::reclaimKeptWorkTables(ctx, {tickedLinesTable(m_sGuid()), demandItemsTable(m_sGuid()),
+                                                   ReservInvTable(), ReservResultTable(), ReservDetailTable()});
     t.begin();
     const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
     if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));

@@ -203,10 +203,11 @@ TEST(EarmarklotKeptWorkTables, ARunAgainOverOtherLinesHasEachTableMeasuredBefore
 // updated away must not stay in it: a table that grew by a run's rows each
 // time would make every later run, and every read of its rows, walk all the
 // runs before it. A table of ten thousand rows, filled and updated by four
-// runs of their own: after the fourth it takes no more pages than it took
-// after the second, and it holds the rows a first fill makes. On SQLite, which reuses
-// the pages of deleted rows itself, the statement that gives the room back
-// is taken as well and changes nothing.
+// runs of their own, each of which first gives the table back the room the
+// run before it left: after the fourth it takes no more pages than it took
+// after the second, and it holds the rows a first fill makes. On SQLite,
+// which reuses the pages of deleted rows itself, the statement that gives
+// the room back is taken as well and changes nothing.
 TEST(EarmarklotKeptWorkTables, RunsAgainLeaveAKeptTableNoLarger) {
   ListsRun r(3);
   const QString digits = QStringLiteral("tempdb..") + r.source->m_sGuid() + QStringLiteral("_digits");
@@ -231,20 +232,25 @@ TEST(EarmarklotKeptWorkTables, RunsAgainLeaveAKeptTableNoLarger) {
             native, db::adOpenStatic, db::adLockReadOnly);
     return rs.Eof() ? -1.0 : rs.Fields(0).Value().toDouble();
   };
-  double second = 0;
-  for (int k = 1; k <= 4; ++k) {
+  // The table's pages as the run after the second and the one after the
+  // fourth find them once they gave the room back.
+  double second = 0, fourth = 0;
+  for (int k = 1; k <= 5; ++k) {
     RunContext ctx = runContext(*r.source);
+    run::reclaimKeptWorkTables(ctx, {table});
+    if (testsupport::onPostgres() && k == 3) second = pages();
+    if (testsupport::onPostgres() && k == 5) fourth = pages();
+    if (k == 5) break;
     db::ScopedTransaction transaction(ctx.conn);
     transaction.begin();
     run::fillWorkTable(ctx, fill);
     ctx.conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set n = n + 1"));
     transaction.commit();
     run::keepRunWorkTables(ctx);
-    if (k == 2 && testsupport::onPostgres()) second = pages();
   }
   if (testsupport::onPostgres()) {
     EXPECT_GT(second, 0);
-    EXPECT_LE(pages(), second);
+    EXPECT_LE(fourth, second);
   } else {
     EXPECT_NO_THROW(r.c.Execute(QStringLiteral("alter table ") + table + QStringLiteral(" rebuild")));
   }

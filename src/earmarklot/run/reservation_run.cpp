@@ -94,10 +94,14 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     // rollback undoes it.
     db::ScopedTransaction transaction(ctx.conn);
     const bool ownTransaction = !ctx.conn.InTransaction();
-    if (ownTransaction) transaction.begin();
+    const QStringList tables = {ctx.Stock,        ctx.BomSpread,    ctx.StockFill, ctx.ReservInv,
+                                ctx.ReservResult, ctx.ReservDetail, ctx.Parentid};
+    if (ownTransaction) {
+      reclaimKeptWorkTables(ctx, tables);
+      transaction.begin();
+    }
     // The tables a run keeps are emptied where the run fills them.
-    dropUnkeptWorkTables(ctx, {ctx.Stock, ctx.BomSpread, ctx.StockFill, ctx.ReservInv, ctx.ReservResult,
-                               ctx.ReservDetail, ctx.Parentid});
+    dropUnkeptWorkTables(ctx, tables);
     if (!ctx.forMO) {
       // One ticked line is enough to go on: the check reads no more.
       db::Recordset ticked;

@@ -15,7 +15,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -40,8 +39,6 @@ struct RunContext {
   // The work tables this run made or emptied and filled, by WorkTableKey
   // (run/work_tables.h): kept for the next run once the run is committed.
   KeptWorkTables workTables;
-  // The same tables by name, as the run's statements name them.
-  QStringList workTableNames;
   // What the data source's earlier runs kept of its work tables (null: the
   // run keeps nothing and finds nothing kept).
   KeptWorkTables* kept = nullptr;

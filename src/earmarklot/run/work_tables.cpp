@@ -3,19 +3,13 @@
 #include "earmarklot/mod_public.h"
 
 #include "platform/db/recordset.h"
-#include "platform/error.h"
 #include "platform/values/quoting.h"
 
-#include <QLoggingCategory>
-
 #include <optional>
-#include <utility>
 
 namespace earmarklot::run {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcWorkTables, "wareside.earmarklot.worktables")
 
 // The select list without the numbering column, which the table fills itself.
 QString withoutNumbering(const QString& columns) {
@@ -125,7 +119,6 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
                      QStringLiteral(" (") + kept->columns + QStringLiteral(") select ") +
                      withoutNumbering(fill.columns) + fill.source);
     ctx.workTables.insert(key, *kept);
-    ctx.workTableNames << fill.table;
     return;
   }
   dropWorkTable(ctx, fill.table);
@@ -134,7 +127,6 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   ctx.conn.Execute(definition);
   const bool numbered = fill.columns.contains(QLatin1String(kNumberedKeyid));
   ctx.workTables.insert(key, KeptWorkTable{definition, filledColumns(ctx.conn, fill.table, numbered)});
-  ctx.workTableNames << fill.table;
 }
 
 void measureFilled(RunContext& ctx, const QString& table) {
@@ -155,22 +147,14 @@ void dropUnkeptWorkTables(RunContext& ctx, const QStringList& tables) {
     if (!keptBefore(ctx, WorkTableKey(ctx.prefix, table))) dropWorkTable(ctx, table);
 }
 
-void keepRunWorkTables(RunContext& ctx) {
-  if (!ctx.kept) return;
-  KeepWorkTables(*ctx.kept, ctx.workTables);
-  // The rows the run deleted and updated away are given back to the tables
-  // here, outside the run's transaction, where the engine can do it. It is
-  // upkeep of a committed run: a table it cannot reach now is left for the
-  // next run's.
-  ctx.workTableNames.removeDuplicates();
-  for (const QString& table : std::as_const(ctx.workTableNames)) {
-    if (!ctx.workTables.contains(WorkTableKey(ctx.prefix, table))) continue;
-    try {
+void reclaimKeptWorkTables(RunContext& ctx, const QStringList& tables) {
+  for (const QString& table : tables)
+    if (keptBefore(ctx, WorkTableKey(ctx.prefix, table)) && tableExists(ctx.conn, table))
       ctx.conn.Execute(QStringLiteral("alter table ") + table + QStringLiteral(" rebuild"));
-    } catch (const platform::Error& e) {
-      qCWarning(lcWorkTables) << "the room of" << table << "was not given back:" << e.message();
-    }
-  }
+}
+
+void keepRunWorkTables(const RunContext& ctx) {
+  if (ctx.kept) KeepWorkTables(*ctx.kept, ctx.workTables);
 }
 
 }  // namespace earmarklot::run

@@ -67,12 +67,18 @@ WorkTableFill parentLinksFill(const RunContext& ctx);
 // run's tables, except the ones it will empty and fill itself.
 void dropUnkeptWorkTables(RunContext& ctx, const QStringList& tables);
 
-// Keeps what the run made or filled for the next run, and gives the room of
-// the rows the run deleted or updated away in them back to each table (on
-// an engine that keeps deleted rows in a table until it is cleaned, a table
-// emptied and filled by every run would otherwise grow by a run's rows each
-// time, and every scan of it with them); called once the run's own
-// transaction is committed, outside any transaction.
-void keepRunWorkTables(RunContext& ctx);
+// Gives those of `tables` that earlier runs kept, and that are there, the
+// room of the rows those runs deleted or updated away (on an engine that
+// keeps deleted rows in a table until it is cleaned, a table emptied and
+// filled by every run would otherwise grow by a run's rows each time, and
+// every scan of it with them). Called before the run's own transaction
+// begins, as the engine may refuse it inside one; not for a run inside its
+// caller's transaction. Throws on a failed statement, the tables' rows as
+// they were.
+void reclaimKeptWorkTables(RunContext& ctx, const QStringList& tables);
+
+// Keeps what the run made or filled for the next run; called once its
+// transaction is committed.
+void keepRunWorkTables(const RunContext& ctx);
 
 }  // namespace earmarklot::run

@@ -259,6 +259,39 @@ TEST(EarmarklotKeptWorkTables, RunsAgainLeaveAKeptTableNoLarger) {
   native.Close();
 }
 
+// The order lines are filled when the workbench opens and ticked by the
+// clerk since; no step fills them, and the run reads them first. After a run
+// over every other line the server holds their rows as they are. On SQLite
+// nothing is measured by hand.
+TEST(EarmarklotKeptWorkTables, ARunHasTheOrderLinesItReadsMeasured) {
+  ListsRun r(3);
+  const QString lines = r.source->OrderBodyTable();
+  r.c.Execute(QStringLiteral("update ") + lines +
+              QStringLiteral(" set selcol = case when keyid % 2 = 1 then N'Y' else N'' end"));
+  runOnceMore(r);
+  db::Connection native = testsupport::openAccountNative(
+      testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
+  const QString name =
+      lines.mid(lines.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']')).toLower();
+  if (testsupport::onPostgres()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select c.reltuples, (select count(*) from pg_stats s where s.schemaname = 'tempdb' and "
+                           "s.tablename = c.relname and s.attname = 'selcol') from pg_class c join pg_namespace n on "
+                           "n.oid = c.relnamespace where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(name),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toDouble(), r.number(QStringLiteral("select count(*) from ") + lines));
+    EXPECT_EQ(rs.Fields(1).Value().toInt(), 1);  // the ticks' spread among them
+  } else {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
+            db::adOpenStatic, db::adLockReadOnly);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+  }
+  native.Close();
+}
+
 // A run inside its caller's transaction keeps nothing new: the caller may
 // still roll it back.
 TEST(EarmarklotKeptWorkTables, ARunInItsCallersTransactionKeepsNothingNew) {

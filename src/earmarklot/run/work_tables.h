@@ -59,6 +59,10 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill);
 // this run did not make or empty with fillWorkTable is left alone.
 void measureFilled(RunContext& ctx, const QString& table);
 
+// Has the engine measure `table` as it stands, whoever filled it: the
+// measure measureFilled takes.
+void measure(RunContext& ctx, const QString& table);
+
 // The links table of the parents whose components a level walk reads, made
 // empty from the spread table: the spread and the netting each start it so.
 WorkTableFill parentLinksFill(const RunContext& ctx);

@@ -11,6 +11,7 @@
 
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
+#include "common/reservation/stock_view_columns.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/run/row_values.h"
@@ -63,49 +64,16 @@ QString freeFit(const QString& demand, const QString& stock) {
 
 // The stock rows' columns taken from the reservable-stock view.
 QString stockColumns(const QString& alias) {
-  QStringList names = {QStringLiteral("itemid"),
-                       QStringLiteral("cwhcode"),
-                       QStringLiteral("cwhname"),
-                       QStringLiteral("cinvcode"),
-                       QStringLiteral("cInvAddCode"),
-                       QStringLiteral("cInvName"),
-                       QStringLiteral("cInvStd"),
-                       QStringLiteral("cinvm_unit"),
-                       QStringLiteral("cassunit"),
-                       QStringLiteral("igrouptype"),
-                       QStringLiteral("cinva_unit"),
-                       QStringLiteral("iinvexchrate"),
-                       QStringLiteral("iinvexchrate1"),
-                       QStringLiteral("fcurqty"),
-                       QStringLiteral("fcurnum"),
-                       QStringLiteral("iquantity"),
-                       QStringLiteral("inum"),
-                       QStringLiteral("fOutQuantity"),
-                       QStringLiteral("fOutnum"),
-                       QStringLiteral("fInQuantity"),
-                       QStringLiteral("fInnum"),
-                       QStringLiteral("fTransInQuantity"),
-                       QStringLiteral("fTransInnum"),
-                       QStringLiteral("fTransOutQuantity"),
-                       QStringLiteral("fTransOutnum"),
-                       QStringLiteral("fStopQuantity"),
-                       QStringLiteral("fStopnum"),
-                       QStringLiteral("cbatch"),
-                       QStringLiteral("dvdate"),
-                       QStringLiteral("dmdate"),
-                       QStringLiteral("iexpiratdatecalcu"),
-                       QStringLiteral("cexpirationdate"),
-                       QStringLiteral("dexpirationdate"),
-                       QStringLiteral("imassdate"),
-                       QStringLiteral("cmassunit")};
-  QStringList out;
-  for (const QString& n : names) out << alias + n;
-  out << seq(QStringLiteral("cInvDefine"), 1, 16, alias) << seq(QStringLiteral("cFree"), 1, 10, alias)
-      << alias + QStringLiteral("cvmivencode") << alias + QStringLiteral("cVmiVenName")
+  QStringList out{alias + QStringLiteral("itemid"), reservation::stockViewColumns(alias)};
+  out << alias + QStringLiteral("cvmivencode") << alias + QStringLiteral("cVmiVenName")
       << seq(QStringLiteral("cbatchproperty"), 1, 10, alias) << alias + QStringLiteral("partid")
       << alias + QStringLiteral("csrpolicy");
   return out.join(QLatin1Char(','));
 }
+
+// The run's tables of the ticked lines and of the items whose lines are demand.
+QString tickedLinesTable(const QString& prefix) { return QStringLiteral("#") + prefix + QStringLiteral("_mlTicked"); }
+QString demandItemsTable(const QString& prefix) { return QStringLiteral("#") + prefix + QStringLiteral("_mlItems"); }
 
 // The rows of `table` that `where` lets through.
 long long rowCount(db::Connection& c, const QString& table, const QString& where) {
@@ -135,19 +103,22 @@ void MaterialLineSource::buildDemandRows(earmarklot::RunContext& ctx) {
   // first: the demand rows are then made by joins alone, with no filter on
   // a computed value, so that a server plans them for all the rows they
   // have rather than for the few it would guess such a filter leaves.
-  const QString ticked = QStringLiteral("#") + prefix + QStringLiteral("_mlTicked");
-  const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
+  const QString ticked = tickedLinesTable(prefix);
+  const QString demandItems = demandItemsTable(prefix);
   using earmarklot::run::fillWorkTable;
+  using earmarklot::run::measureFilled;
   using earmarklot::run::workTableIndex;
   fillWorkTable(ctx, {ticked,
                       QStringLiteral("zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()),
                       QStringLiteral(" from ") + OrderBodyTable() + QStringLiteral(" where isnull(selcol,'')=N'Y' "),
                       {workTableIndex(prefix, "_mlTicked_zid", ticked, "zid")}});
+  measureFilled(ctx, ticked);
   fillWorkTable(ctx, {demandItems,
                       QStringLiteral("cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10),
                       QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
                           (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")),
                       {}});
+  measureFilled(ctx, demandItems);
   QString sql;
   QString unQty;
   if (m_production) {
@@ -354,6 +325,9 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // Only a committed run of its own leaves tables the next run may trust:
     // a caller's transaction may still be rolled back.
     const bool ownTransaction = !c.InTransaction();
+    if (ownTransaction)
+      earmarklot::run::reclaimKeptWorkTables(ctx, {tickedLinesTable(m_sGuid()), demandItemsTable(m_sGuid()),
+                                                   ReservInvTable(), ReservResultTable(), ReservDetailTable()});
     t.begin();
     const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
     if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
@@ -361,16 +335,22 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // none to all of them when the statement ends.
     progress.Show(userText(kDemandPhase));
     progress.countLines(0, ticked);
+    // Each list is measured once its step has filled it, before the steps
+    // after it read it (earmarklot/run/work_tables.h), as the sales run's.
     buildDemandRows(ctx);
+    earmarklot::run::measureFilled(ctx, ReservInvTable());
     progress.countLines(ticked, ticked);
     const long long demand = rowCount(c, ReservInvTable(), QString());
     progress.setLabel1(userText(kStockPhase));
     progress.countLines(0, demand);
     buildStockRows(ctx, whList);
+    earmarklot::run::measureFilled(ctx, ReservResultTable());
     progress.countLines(demand, demand);
     progress.setLabel1(userText(kPairPhase));
     progress.countLines(0, demand);
     buildAllocationRows(ctx);
+    // For the allocation and the save, which read the pairs after the run.
+    earmarklot::run::measureFilled(ctx, ReservDetailTable());
     progress.countLines(demand, demand);
     t.commit();
     if (ownTransaction) earmarklot::run::keepRunWorkTables(ctx);

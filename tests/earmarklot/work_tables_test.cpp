@@ -8,11 +8,13 @@
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/reservation_run.h"
+#include "earmarklot/run/work_tables.h"
 #include "earmarklot/session.h"
 #include "earmarklot/source/data_source_run.h"
 
 #include "host/services/account/account.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/tsql/runner_connection.h"
 #include "platform/values/quoting.h"
 #include "support/account_engine.h"
@@ -188,6 +190,99 @@ TEST(EarmarklotKeptWorkTables, ARunAgainOverOtherLinesHasEachTableMeasuredBefore
   }
   if (testsupport::onPostgres()) {
     EXPECT_EQ(measured, rows);
+  } else {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
+            db::adOpenStatic, db::adLockReadOnly);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+  }
+  native.Close();
+}
+
+// Every run empties a kept table and fills it again. What a run deleted or
+// updated away must not stay in it: a table that grew by a run's rows each
+// time would make every later run, and every read of its rows, walk all the
+// runs before it. A table of ten thousand rows, filled and updated by four
+// runs of their own, each of which first gives the table back the room the
+// run before it left: after the fourth it takes no more pages than it took
+// after the second, and it holds the rows a first fill makes. On SQLite,
+// which reuses the pages of deleted rows itself, the statement that gives
+// the room back is taken as well and changes nothing.
+TEST(EarmarklotKeptWorkTables, RunsAgainLeaveAKeptTableNoLarger) {
+  ListsRun r(3);
+  const QString digits = QStringLiteral("tempdb..") + r.source->m_sGuid() + QStringLiteral("_digits");
+  const QString table = QStringLiteral("tempdb..") + r.source->m_sGuid() + QStringLiteral("_refilled");
+  r.c.Execute(QStringLiteral("create table ") + digits + QStringLiteral(" (d int)"));
+  for (int d = 0; d < 10; ++d)
+    r.c.Execute(QStringLiteral("insert into ") + digits + QStringLiteral(" (d) values (%1)").arg(d));
+  const run::WorkTableFill fill{
+      table,
+      QLatin1String(run::kNumberedKeyid) +
+          QStringLiteral(",a.d*1000+b.d*100+c.d*10+e.d as n,convert(nvarchar(200),replicate(N'x',150)) as pad"),
+      QStringLiteral(" from ") + digits + QStringLiteral(" a cross join ") + digits + QStringLiteral(" b cross join ") +
+          digits + QStringLiteral(" c cross join ") + digits + QStringLiteral(" e order by n"),
+      {run::workTableIndex(r.source->m_sGuid(), "_refilled_keyid", table, "keyid")}};
+  db::Connection native = testsupport::openAccountNative(
+      testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
+  const auto pages = [&] {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select pg_relation_size(c.oid) from pg_class c join pg_namespace n on n.oid = "
+                           "c.relnamespace where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(table.mid(table.lastIndexOf(QLatin1Char('.')) + 1).toLower()),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    return rs.Eof() ? -1.0 : rs.Fields(0).Value().toDouble();
+  };
+  // The table's pages as the run after the second and the one after the
+  // fourth find them once they gave the room back.
+  double second = 0, fourth = 0;
+  for (int k = 1; k <= 5; ++k) {
+    RunContext ctx = runContext(*r.source);
+    run::reclaimKeptWorkTables(ctx, {table});
+    if (testsupport::onPostgres() && k == 3) second = pages();
+    if (testsupport::onPostgres() && k == 5) fourth = pages();
+    if (k == 5) break;
+    db::ScopedTransaction transaction(ctx.conn);
+    transaction.begin();
+    run::fillWorkTable(ctx, fill);
+    ctx.conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set n = n + 1"));
+    transaction.commit();
+    run::keepRunWorkTables(ctx);
+  }
+  if (testsupport::onPostgres()) {
+    EXPECT_GT(second, 0);
+    EXPECT_LE(fourth, second);
+  } else {
+    EXPECT_NO_THROW(r.c.Execute(QStringLiteral("alter table ") + table + QStringLiteral(" rebuild")));
+  }
+  EXPECT_EQ(r.rows(QStringLiteral("select count(*), min(keyid), max(keyid), min(n), max(n) from ") + table),
+            QStringList{QStringLiteral("10000|1|10000|1|10000")});
+  native.Close();
+}
+
+// The order lines are filled when the workbench opens and ticked by the
+// clerk since; no step fills them, and the run reads them first. After a run
+// over every other line the server holds their rows as they are. On SQLite
+// nothing is measured by hand.
+TEST(EarmarklotKeptWorkTables, ARunHasTheOrderLinesItReadsMeasured) {
+  ListsRun r(3);
+  const QString lines = r.source->OrderBodyTable();
+  r.c.Execute(QStringLiteral("update ") + lines +
+              QStringLiteral(" set selcol = case when keyid % 2 = 1 then N'Y' else N'' end"));
+  runOnceMore(r);
+  db::Connection native = testsupport::openAccountNative(
+      testsupport::onPostgres() ? r.c.ConnectionString() : host::accountPathOf(r.c.ConnectionString()));
+  const QString name =
+      lines.mid(lines.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']')).toLower();
+  if (testsupport::onPostgres()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select c.reltuples, (select count(*) from pg_stats s where s.schemaname = 'tempdb' and "
+                           "s.tablename = c.relname and s.attname = 'selcol') from pg_class c join pg_namespace n on "
+                           "n.oid = c.relnamespace where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(name),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toDouble(), r.number(QStringLiteral("select count(*) from ") + lines));
+    EXPECT_EQ(rs.Fields(1).Value().toInt(), 1);  // the ticks' spread among them
   } else {
     db::Recordset rs;
     rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,

@@ -8,6 +8,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
+#include "support/account_engine.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/host_helper.h"
@@ -27,6 +28,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,79 @@ TEST_P(EarmarkorderLines, ARunAgainListsWhatTheFirstListed) {
   clerk.c.Execute(QStringLiteral("update ") + lines + QStringLiteral(" set selcol = N'Y'"));
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
   EXPECT_EQ(snapshot(), first);
+}
+
+// The screen service of a test that looks at the database as each progress
+// label of a run shows.
+class WatchedUi : public ui::ScriptedUi {
+ public:
+  std::function<void(const QString& label)> shown;
+  void progressSet(int value, const QString& text) override {
+    ScriptedUi::progressSet(value, text);
+    if (shown) shown(text);
+  }
+  void progressStep(const QString& text, int total) override {
+    ScriptedUi::progressStep(text, total);
+    if (shown) shown(text);
+  }
+};
+
+// A kept list is emptied and filled again by every run, and a server plans
+// what reads it by what it last measured of it. On a run again over one line
+// less, as the stock step and then the pair step start, the server holds
+// the rows of the list the step before filled, as the run's transaction
+// sees them. On SQLite nothing is measured by hand, and the lists come out
+// as a run watched by nobody leaves them.
+TEST_P(EarmarkorderLines, ARunAgainHasEachListMeasuredBeforeTheNextStepReadsIt) {
+  const Order order = makeOrder(c_, mo(), code("M1"), {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}});
+  Clerk clerk(mo(), order.code, false);
+  QString message;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  clerk.c.Execute(QStringLiteral("update ") + clerk.source->OrderBodyTable() +
+                  QStringLiteral(" set selcol = case when zid = %1 then N'' else N'Y' end")
+                      .arg(values::sqlLiteral(order.lines.value(0))));
+  db::Connection native;
+  if (testsupport::onPostgres()) native = testsupport::openAccountNative(clerk.c.ConnectionString());
+  // Each list looked at as "name: its rows" on the run's connection, and as
+  // "name: what the server measured of it".
+  QStringList rows, measured;
+  const auto look = [&](const QString& table) {
+    const QString name =
+        table.mid(table.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']')).toLower();
+    rows << name + QStringLiteral(": ") +
+                QString::number(clerk.number(QStringLiteral("select count(*) from ") + table));
+    if (!testsupport::onPostgres()) return;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select c.reltuples from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                           "where n.nspname = 'tempdb' and c.relname = ") +
+                values::sqlLiteral(name),
+            native, db::adOpenStatic, db::adLockReadOnly);
+    measured << name + QStringLiteral(": ") +
+                    (rs.Eof() ? QStringLiteral("not there") : QString::number(rs.Fields(0).Value().toDouble()));
+  };
+  const QString stockStep = text("Vela.ST.V870.00468"), pairStep = text("Vela.ST.V870.00469");
+  WatchedUi watched;
+  {
+    ui::ScopedServices use(watched);
+    // Each step's label shows again with every count: the first time is
+    // the step's start.
+    bool stockStarted = false, pairsStarted = false;
+    watched.shown = [&](const QString& label) {
+      if (label == stockStep && !std::exchange(stockStarted, true)) look(clerk.source->ReservInvTable());
+      if (label == pairStep && !std::exchange(pairsStarted, true)) look(clerk.source->ReservResultTable());
+    };
+    ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+    watched.shown = nullptr;
+  }
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows.value(0).endsWith(QStringLiteral(": 1")));  // the one line left
+  if (testsupport::onPostgres()) {
+    EXPECT_EQ(measured, rows);
+    native.Close();
+  }
+  const QStringList lists = clerk.lists();
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(clerk.lists(), lists);
 }
 
 // The run shows each of its steps under the step's own label, counting its

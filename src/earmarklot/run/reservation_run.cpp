@@ -94,10 +94,14 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     // rollback undoes it.
     db::ScopedTransaction transaction(ctx.conn);
     const bool ownTransaction = !ctx.conn.InTransaction();
-    if (ownTransaction) transaction.begin();
+    const QStringList tables = {ctx.Stock,        ctx.BomSpread,    ctx.StockFill, ctx.ReservInv,
+                                ctx.ReservResult, ctx.ReservDetail, ctx.Parentid};
+    if (ownTransaction) {
+      reclaimKeptWorkTables(ctx, tables);
+      transaction.begin();
+    }
     // The tables a run keeps are emptied where the run fills them.
-    dropUnkeptWorkTables(ctx, {ctx.Stock, ctx.BomSpread, ctx.StockFill, ctx.ReservInv, ctx.ReservResult,
-                               ctx.ReservDetail, ctx.Parentid});
+    dropUnkeptWorkTables(ctx, tables);
     if (!ctx.forMO) {
       // One ticked line is enough to go on: the check reads no more.
       db::Recordset ticked;
@@ -106,6 +110,12 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
           ctx.conn, db::adOpenStatic, db::adLockReadOnly);
       if (ticked.Eof()) stepFailed(ctx.userText(kNoTickedLineKey));
       ticked.Close();
+      // The order lines are filled when the workbench opens and ticked by
+      // the clerk since, and no step of a run fills them: the spread copies
+      // the ticked ones, and the stock pool's largest statement joins them
+      // to the order lines' view. A server that never measured them plans
+      // those joins for a few lines, walking the view's tables once per line.
+      measure(ctx, ctx.OrderBody);
     }
     reportStep(ctx, ctx.userText(ctx.forMO ? kProductionLinesPhaseKey : kPhaseKeys[0]));
     StatementCount prepared(ctx.progress, 2);

@@ -12,6 +12,7 @@
 
 #include "common/reservation/availability.h"
 #include "common/reservation/free_item_match.h"
+#include "common/reservation/stock_view_columns.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -44,47 +45,11 @@ QString seq(const char* stem, int from, int to, const QString& alias = QString()
 // The view's columns a candidate takes as they are, without its demand
 // columns (isotype, isodid, csocode), which each step reads its own way.
 QString viewColumns(const QString& alias = QString()) {
-  QStringList names = {QStringLiteral("cwhcode"),
-                       QStringLiteral("cwhname"),
-                       QStringLiteral("cinvcode"),
-                       QStringLiteral("cInvAddCode"),
-                       QStringLiteral("cInvName"),
-                       QStringLiteral("cInvStd"),
-                       QStringLiteral("cinvm_unit"),
-                       QStringLiteral("cassunit"),
-                       QStringLiteral("igrouptype"),
-                       QStringLiteral("cinva_unit"),
-                       QStringLiteral("iinvexchrate"),
-                       QStringLiteral("iinvexchrate1"),
-                       QStringLiteral("fcurqty"),
-                       QStringLiteral("fcurnum"),
-                       QStringLiteral("iquantity"),
-                       QStringLiteral("inum"),
-                       QStringLiteral("fOutQuantity"),
-                       QStringLiteral("fOutnum"),
-                       QStringLiteral("fInQuantity"),
-                       QStringLiteral("fInnum"),
-                       QStringLiteral("fTransInQuantity"),
-                       QStringLiteral("fTransInnum"),
-                       QStringLiteral("fTransOutQuantity"),
-                       QStringLiteral("fTransOutnum"),
-                       QStringLiteral("fStopQuantity"),
-                       QStringLiteral("fStopnum"),
-                       QStringLiteral("cbatch"),
-                       QStringLiteral("dvdate"),
-                       QStringLiteral("dmdate"),
-                       QStringLiteral("iexpiratdatecalcu"),
-                       QStringLiteral("cexpirationdate"),
-                       QStringLiteral("dexpirationdate"),
-                       QStringLiteral("imassdate"),
-                       QStringLiteral("cmassunit")};
   QStringList tail = {QStringLiteral("cVouchType"),  QStringLiteral("cVouchName"),   QStringLiteral("ddate"),
                       QStringLiteral("cvouchcode"),  QStringLiteral("cinvouchcode"), QStringLiteral("cVenCode"),
                       QStringLiteral("cVenAbbName"), QStringLiteral("cvenname"),     QStringLiteral("cvmivencode"),
                       QStringLiteral("cVmiVenName")};
-  QStringList out;
-  for (const QString& n : names) out << alias + n;
-  out << seq("cInvDefine", 1, 16, alias) << seq("cFree", 1, 10, alias);
+  QStringList out{reservation::stockViewColumns(alias)};
   for (const QString& n : tail) out << alias + n;
   out << seq("cbatchproperty", 1, 10, alias) << alias + QStringLiteral("isoseq") << alias + QStringLiteral("partid");
   return out.join(QLatin1Char(','));

@@ -129,10 +129,14 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   ctx.workTables.insert(key, KeptWorkTable{definition, filledColumns(ctx.conn, fill.table, numbered)});
 }
 
+void measure(RunContext& ctx, const QString& table) {
+  ctx.conn.Execute(QStringLiteral("update statistics ") + table);
+}
+
 void measureFilled(RunContext& ctx, const QString& table) {
   // A step the run was handed may fill the table its own way, or not at all.
   if (!ctx.workTables.contains(WorkTableKey(ctx.prefix, table))) return;
-  ctx.conn.Execute(QStringLiteral("update statistics ") + table);
+  measure(ctx, table);
 }
 
 WorkTableFill parentLinksFill(const RunContext& ctx) {
@@ -145,6 +149,12 @@ WorkTableFill parentLinksFill(const RunContext& ctx) {
 void dropUnkeptWorkTables(RunContext& ctx, const QStringList& tables) {
   for (const QString& table : tables)
     if (!keptBefore(ctx, WorkTableKey(ctx.prefix, table))) dropWorkTable(ctx, table);
+}
+
+void reclaimKeptWorkTables(RunContext& ctx, const QStringList& tables) {
+  for (const QString& table : tables)
+    if (keptBefore(ctx, WorkTableKey(ctx.prefix, table)) && tableExists(ctx.conn, table))
+      ctx.conn.Execute(QStringLiteral("alter table ") + table + QStringLiteral(" rebuild"));
 }
 
 void keepRunWorkTables(const RunContext& ctx) {

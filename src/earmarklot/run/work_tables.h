@@ -59,6 +59,10 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill);
 // this run did not make or empty with fillWorkTable is left alone.
 void measureFilled(RunContext& ctx, const QString& table);
 
+// Has the engine measure `table` as it stands, whoever filled it: the
+// measure measureFilled takes.
+void measure(RunContext& ctx, const QString& table);
+
 // The links table of the parents whose components a level walk reads, made
 // empty from the spread table: the spread and the netting each start it so.
 WorkTableFill parentLinksFill(const RunContext& ctx);
@@ -66,6 +70,16 @@ WorkTableFill parentLinksFill(const RunContext& ctx);
 // Drops those of `tables` that no run keeps: a run starts without another
 // run's tables, except the ones it will empty and fill itself.
 void dropUnkeptWorkTables(RunContext& ctx, const QStringList& tables);
+
+// Gives those of `tables` that earlier runs kept, and that are there, the
+// room of the rows those runs deleted or updated away (on an engine that
+// keeps deleted rows in a table until it is cleaned, a table emptied and
+// filled by every run would otherwise grow by a run's rows each time, and
+// every scan of it with them). Called before the run's own transaction
+// begins, as the engine may refuse it inside one; not for a run inside its
+// caller's transaction. Throws on a failed statement, the tables' rows as
+// they were.
+void reclaimKeptWorkTables(RunContext& ctx, const QStringList& tables);
 
 // Keeps what the run made or filled for the next run; called once its
 // transaction is committed.

@@ -254,6 +254,7 @@ enum class StmtKind : unsigned char {
   Return,
   Reindex,           // DBCC DBREINDEX: every index of the database built again
   UpdateStatistics,  // UPDATE STATISTICS: the engine's measure of a table's rows taken again
+  RebuildTable,      // ALTER TABLE ... REBUILD: the room of the table's deleted rows given back for new rows
 };
 
 struct Stmt {
@@ -270,7 +271,7 @@ struct Stmt {
   int endOffset = 0;             // the statement's text is source.mid(pos.offset, endOffset - pos.offset)
   QueryPtr query;                // Select; Insert ... select; CreateView
   ObjectName target;             // Insert, Update, Delete, CreateTable, CreateIndex (table), CreateView, AlterTableAdd,
-                                 // UpdateStatistics
+                                 // UpdateStatistics, RebuildTable
   QStringList columns;           // Insert column list; CreateIndex columns; CreateView column names
   std::vector<bool> descending;  // CreateIndex
   std::vector<std::vector<ExprPtr>> rows;  // Insert VALUES

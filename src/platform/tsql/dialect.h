@@ -188,6 +188,14 @@ class TargetDialect {
     (void)table;
     return {};
   }
+  // Statements that give the room of the table's deleted rows back for its
+  // new rows (none where the engine reuses that room by itself). They may
+  // have to run outside a transaction.
+  virtual QStringList reclaimDeletedRows(const QString& schema, const QString& table) const {
+    (void)schema;
+    (void)table;
+    return {};
+  }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
 };

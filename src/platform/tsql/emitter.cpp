@@ -87,6 +87,9 @@ StatementSql Emitter::statement(const Stmt& s) {
     case StmtKind::UpdateStatistics:
       out.ddl = d->dialect.updateStatistics(d->schemaOf(s.target, s.pos), s.target.name);
       break;
+    case StmtKind::RebuildTable:
+      out.ddl = d->dialect.reclaimDeletedRows(d->schemaOf(s.target, s.pos), s.target.name);
+      break;
     case StmtKind::If:
       out.main = condition(*s.condition);
       break;

@@ -442,6 +442,12 @@ std::shared_ptr<Stmt> Parser::parseAlter() {
   if (!acceptKw("table")) unsupported(QStringLiteral("ALTER %1").arg(cur().text.toUpper()), cur());
   auto s = newStmt(StmtKind::AlterTableAdd, start);
   s->target = objectName();
+  if (acceptKw("rebuild")) {
+    // ALTER TABLE ... REBUILD, its options not taken
+    if (isKw("with") || isKw("partition")) unsupported(QStringLiteral("ALTER TABLE REBUILD with options"), cur());
+    s->kind = StmtKind::RebuildTable;
+    return s;
+  }
   if (!acceptKw("add")) unsupported(QStringLiteral("ALTER TABLE %1").arg(cur().text.toUpper()), cur());
   do {
     if (isKw("constraint") || isKw("primary") || isKw("unique") || isKw("foreign") || isKw("check"))

@@ -351,6 +351,16 @@ class PostgresDialect final : public TargetDialect {
     return {QStringLiteral("ANALYZE %1.%2").arg(quoteIdentifier(schema), quoteIdentifier(table))};
   }
 
+  // A deleted row stays in the table's pages until a VACUUM passes over
+  // them, which autovacuum does only now and then (and never for a temporary
+  // table): a table emptied by deletes and filled again grows by its rows
+  // every time, and so does every scan of it. VACUUM gives the room back
+  // without a new storage or a change of the table's catalog row; the server
+  // refuses it inside a transaction.
+  QStringList reclaimDeletedRows(const QString& schema, const QString& table) const override {
+    return {QStringLiteral("VACUUM %1.%2").arg(quoteIdentifier(schema), quoteIdentifier(table))};
+  }
+
   // The catalog keeps names folded to lower case; a comment keeps each name
   // as written, so that a table's columns read back as they were declared.
   QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const override {

@@ -407,7 +407,8 @@ class Execution {
         engine().define(plan(s).ddl, text(s));
         return true;
       case StmtKind::Reindex:
-      case StmtKind::UpdateStatistics: {
+      case StmtKind::UpdateStatistics:
+      case StmtKind::RebuildTable: {
         const QStringList& ddl = plan(s).ddl;
         if (!ddl.isEmpty()) engine().define(ddl, text(s));
         return true;

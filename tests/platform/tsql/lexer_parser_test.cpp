@@ -204,6 +204,8 @@ QString kindName(tsql::StmtKind k) {
       return QStringLiteral("reindex");
     case tsql::StmtKind::UpdateStatistics:
       return QStringLiteral("update-statistics");
+    case tsql::StmtKind::RebuildTable:
+      return QStringLiteral("rebuild-table");
   }
   return QString();
 }
@@ -230,6 +232,8 @@ const BatchShape kBatchShapes[] = {
     {"dbcc dbreindex select 1 DBCC DBREINDEX; select 2", "reindex select reindex select"},
     {"update statistics tempdb..t select 1 UPDATE STATISTICS #w; update statistics set a = 1 update t set a = 2",
      "update-statistics select update-statistics update update"},
+    {"alter table tempdb..t rebuild select 1 ALTER TABLE #w REBUILD; alter table t add b int",
+     "rebuild-table select rebuild-table alter"},
 };
 INSTANTIATE_TEST_SUITE_P(Parser, Batches, ::testing::ValuesIn(kBatchShapes));
 

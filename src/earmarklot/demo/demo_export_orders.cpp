@@ -129,12 +129,7 @@ class ExportWriter {
          QStringLiteral("bTrack"),          QStringLiteral("bComsume"),        QStringLiteral("bATOModel"),
          QStringLiteral("binvmodel"),       QStringLiteral("bPurchase"),       QStringLiteral("bInvBatch"),
          QStringLiteral("bfree1"),          QStringLiteral("iDemandMergeType")});
-    auto sub = Statement::insert(
-        c_, QStringLiteral("Inventory_sub"),
-        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
-    auto relation =
-        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    demo::NewItemRows besides(c_);
     auto part = Statement::insert(
         c_, QStringLiteral("bas_part"),
         {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
@@ -163,8 +158,7 @@ class ExportWriter {
                x.batch,
                coloured,
                x.merge});
-      sub.run({u(x.code), 0, 0});
-      relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
+      besides.add(x.code, x.warehouse);
       const QStringList colours =
           coloured ? QStringList{u(kColourWhite), u(kColourBlack)} : QStringList{QString(QLatin1String(""))};
       for (const QString& colour : colours) {
@@ -172,13 +166,7 @@ class ExportWriter {
         parts_.insert(u(x.code) + QLatin1Char('/') + colour, partId);
       }
     }
-    relation.run({u(kVendorHeldWarehouse), QStringLiteral("PT035"), keeperOf(kVendorHeldWarehouse)});
-  }
-
-  static QString keeperOf(const char* warehouse) {
-    for (const demo::WarehouseDef& w : demo::warehouses())
-      if (std::strcmp(w.code, warehouse) == 0) return u(w.keeper);
-    throw std::logic_error(std::string("No demo warehouse ") + warehouse);
+    besides.keepIn(kVendorHeldWarehouse, QStringLiteral("PT035"));
   }
 
   int part(const char* item, const char* colour = "") const {

@@ -116,12 +116,7 @@ class OrderReservationWriter {
          QStringLiteral("cSTComUnitCode"), QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"),
          QStringLiteral("cSRPolicy"), QStringLiteral("bComsume"), QStringLiteral("bPurchase"),
          QStringLiteral("bInvBatch"), QStringLiteral("bfree1"), QStringLiteral("BConfigFree1")});
-    auto sub = Statement::insert(
-        c_, QStringLiteral("Inventory_sub"),
-        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
-    auto relation =
-        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    demo::NewItemRows besides(c_);
     auto part = Statement::insert(
         c_, QStringLiteral("bas_part"),
         {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
@@ -132,8 +127,7 @@ class OrderReservationWriter {
                u(x.mainUnit), x.policy ? QVariant(u(x.policy)) : QVariant(), material,
                std::strcmp(x.itemClass, "03") == 0 || std::strcmp(x.itemClass, "04") == 0, x.batch, x.coloured,
                x.coloured});
-      sub.run({u(x.code), 0, 0});
-      relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
+      besides.add(x.code, x.warehouse);
       const QStringList colours =
           x.coloured ? QStringList{u(kWhite), u(kBlack)} : QStringList{QString(QLatin1String(""))};
       for (const QString& colour : colours) {
@@ -141,13 +135,7 @@ class OrderReservationWriter {
         parts_.insert(u(x.code) + QLatin1Char('/') + colour, partId);
       }
     }
-    relation.run({u(kVendorHeldWarehouse), QStringLiteral("PT036"), keeperOf(kVendorHeldWarehouse)});
-  }
-
-  static QString keeperOf(const char* warehouse) {
-    for (const demo::WarehouseDef& w : demo::warehouses())
-      if (std::strcmp(w.code, warehouse) == 0) return u(w.keeper);
-    throw std::logic_error(std::string("No demo warehouse ") + warehouse);
+    besides.keepIn(kVendorHeldWarehouse, QStringLiteral("PT036"));
   }
 
   int part(const char* code, const char* colour) const {

@@ -497,47 +497,23 @@ class ExportWriter {
                          {{QStringLiteral("@colour"), u(kColourWhite)}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of the white export floor fans"));
     const auto& s = rows.front();
-    const QString line = QString::number(peLine_);
-    double total = 0;
+    demo::PeggedLock lock;
+    lock.stockRow = s[0];
+    lock.itemId = s[1];
+    lock.warehouse = s[2];
+    lock.item = s[3];
+    lock.batch = s[4];
+    lock.vendor = s[5];
+    lock.free1 = s[6];
+    lock.orderKind = 3;
+    lock.demandLine = QString::number(peLine_);
+    lock.until = today_.addDays(15);
     int daysAgo = 3;
     for (double q : {6.0, 4.0}) {
-      accountsql::exec(
-          c_,
-          QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
-                         "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
-                         "@wh, @item, @itemid, @batch, @vendor, 3, @line, @qty, 0, @colour)"),
-          {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-           {QStringLiteral("@who"), QString::fromUtf8(demo::kDemoClerkName)},
-           {QStringLiteral("@end"), today_.addDays(15).startOfDay()},
-           {QStringLiteral("@wh"), s[2]},
-           {QStringLiteral("@item"), s[3]},
-           {QStringLiteral("@itemid"), s[1]},
-           {QStringLiteral("@batch"), s[4]},
-           {QStringLiteral("@vendor"), s[5]},
-           {QStringLiteral("@line"), line},
-           {QStringLiteral("@qty"), q},
-           {QStringLiteral("@colour"), s[6]}});
-      total += q;
+      lock.movements.push_back({today_.addDays(-daysAgo), q, 0.0});
       daysAgo -= 2;
     }
-    accountsql::exec(
-        c_,
-        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
-                       "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, 3, @line, @qty, 0, "
-                       "@colour)"),
-        {{QStringLiteral("@itemid"), s[1]},
-         {QStringLiteral("@wh"), s[2]},
-         {QStringLiteral("@item"), s[3]},
-         {QStringLiteral("@batch"), s[4]},
-         {QStringLiteral("@vendor"), s[5]},
-         {QStringLiteral("@line"), line},
-         {QStringLiteral("@qty"), total},
-         {QStringLiteral("@colour"), s[6]}});
-    accountsql::exec(
-        c_,
-        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
-                       "where AutoID = @row"),
-        {{QStringLiteral("@qty"), total}, {QStringLiteral("@row"), s[0]}});
+    demo::writePeggedLock(c_, lock);
   }
 
   static constexpr double kWireCost = 21.4;

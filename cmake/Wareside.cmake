@@ -196,7 +196,7 @@ endfunction()
 
 # wareside_component(<name> [ENTRY <file> ...] [ORDER <folder> < <folder> ...]
 #                    [UNORDERED <file> ...] [FORMS <folder or file> ...]
-#                    [USES <component> ...] [LIBRARY <target>] [DEMO])
+#                    [USES <component> ...] [LIBRARY <target>] [OFFERS] [DEMO])
 # What a component says of itself, in its own CMakeLists.txt, once:
 #   ENTRY  the files (their names without .h/.cpp, relative to the component's
 #          folder) of its entry class: they open the windows, and sit above
@@ -218,15 +218,20 @@ endfunction()
 #   USES   the neighbouring components it may include.
 #   LIBRARY  the library the program links for it (ws_<name> when not
 #          given): the one that holds its registration.
+#   OFFERS it offers the host's windows something of its own: its
+#          registerOffers() registers its group and functions of the
+#          portal's menu and its forms' toolbar data, and is called once,
+#          after every registerClasses(), whatever classes a process
+#          registers (host::registerOffers, apps/wareside).
 #   DEMO   it adds demo builders: its registerDemo() is called with its
-#          registerClasses() (apps/wareside writes both calls from these
+#          registerClasses() (apps/wareside writes these calls from the
 #          declarations, and tests/<name> is its test folder when there is one).
 # scripts/check-layers reads these calls from the CMakeLists.txt files as they
 # are written, without a build; so every value is a plain word. Here they are
 # checked against the folders and kept as global properties
 # (WARESIDE_COMPONENTS, WARESIDE_COMPONENT_<name>_<keyword>).
 function(wareside_component name)
-  cmake_parse_arguments(ARG "DEMO" "LIBRARY" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
+  cmake_parse_arguments(ARG "OFFERS;DEMO" "LIBRARY" "ENTRY;ORDER;UNORDERED;FORMS;USES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "wareside_component(${name}): unknown words ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -264,11 +269,27 @@ function(wareside_component name)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/registration.h)
     message(FATAL_ERROR "wareside_component(${name}): src/${name}/registration.h, its registerClasses(), is missing")
   endif()
+  # A hook its registration.h declares and its declaration leaves out would
+  # never be called (nor one declared without it be found).
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/registration.h registration)
+  foreach(hook OFFERS:registerOffers DEMO:registerDemo)
+    string(REPLACE ":" ";" hook ${hook})
+    list(GET hook 0 word)
+    list(GET hook 1 function)
+    string(REGEX MATCH "void ${function}\\(\\);" declared "${registration}")
+    if(declared AND NOT ARG_${word})
+      message(FATAL_ERROR "wareside_component(${name}): src/${name}/registration.h declares ${function}(), "
+                          "but the declaration has no ${word}")
+    elseif(ARG_${word} AND NOT declared)
+      message(FATAL_ERROR "wareside_component(${name}): ${word} is declared, "
+                          "but src/${name}/registration.h has no ${function}()")
+    endif()
+  endforeach()
   if(NOT ARG_LIBRARY)
     set(ARG_LIBRARY ws_${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY WARESIDE_COMPONENTS ${name})
-  foreach(what ENTRY ORDER UNORDERED FORMS USES LIBRARY DEMO)
+  foreach(what ENTRY ORDER UNORDERED FORMS USES LIBRARY OFFERS DEMO)
     set_property(GLOBAL PROPERTY WARESIDE_COMPONENT_${name}_${what} ${ARG_${what}})
   endforeach()
 endfunction()

@@ -11,9 +11,18 @@
 namespace host {
 
 // Registers the host's classes (host::registerClasses), then every
-// component's (pickgrid, issuedesk ...), and the demo builders
-// (registerDemos). A second call changes nothing.
+// component's (pickgrid, issuedesk ...), what they offer the host's windows
+// (registerOffers) and the demo builders (registerDemos). A second call
+// changes nothing.
 void registerAll();
+
+// Registers what every component offers the host's windows (its
+// registerOffers()): its group and functions of the portal's menu and its
+// forms' toolbar data. The portal shows them whatever classes a process
+// registers (a function whose entry class is not registered is greyed), so
+// the program, the tests' accounts and the portal's tests call this
+// whatever else they register. A second call changes nothing.
+void registerOffers();
 
 // Registers every component's demo builders (its registerDemo()), so that a
 // demo account holds the components' data too: what the program, the

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _components import LAYERS, components  # noqa: E402
 from _includes import cmake_calls  # noqa: E402
 
-KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES', 'LIBRARY', 'DEMO')
+KEYWORDS = ('ENTRY', 'ORDER', 'UNORDERED', 'FORMS', 'USES', 'LIBRARY', 'OFFERS', 'DEMO')
 
 
 class Declaration:
@@ -36,8 +36,11 @@ class Declaration:
         self.forms = lists['FORMS']
         self.uses = set(lists['USES'])
         # What the program's registration is written from (apps/wareside):
-        # the library it links and whether it adds demo builders.
+        # the library it links, whether it offers the host's windows
+        # something (its menu functions, its forms' toolbar data) and whether
+        # it adds demo builders.
         self.library = lists['LIBRARY'][0] if lists['LIBRARY'] else 'ws_' + name
+        self.offers = 'OFFERS' in words
         self.demo = 'DEMO' in words
 
     def folder_of(self, inner):

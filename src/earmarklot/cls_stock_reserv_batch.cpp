@@ -37,10 +37,7 @@ class HostSite final : public EntrySite {
       source = std::make_shared<clsDataSource>();
     else
       source = std::make_shared<clsDataSource_ex>();
-    source->setLogin(login);
-    if (login) source->setConn(login->AccountConnection());
-    source->setOrderType(kind);
-    source->setReleaseModeQuery([&s] { return releaseMode(s); });
+    bindDataSource(*source, login, kind, [&s] { return releaseMode(s); });
     source->setSession(&s);
     s.g_oDataSource = source;
     frmProgress window;
@@ -52,6 +49,14 @@ class HostSite final : public EntrySite {
 };
 
 }  // namespace
+
+void bindDataSource(clsDataSource& source, std::shared_ptr<hostapi::QsLogin> login, const QString& kind,
+                    std::function<bool()> isRelease) {
+  source.setLogin(login);
+  if (login) source.setConn(login->AccountConnection());
+  source.setOrderType(kind);
+  source.setReleaseModeQuery(std::move(isRelease));
+}
 
 clsStockReservBatch::clsStockReservBatch() : clsStockReservBatch(std::shared_ptr<Session>()) {}
 

@@ -24,6 +24,7 @@ class VelaLogin;
 
 namespace earmarklot {
 
+class clsDataSource;
 class frmStockReserv;
 struct Session;
 
@@ -33,6 +34,12 @@ inline constexpr char16_t kSalesKind[] = u"销售";
 // What the entry reaches outside itself (entry_seams.h), opening the
 // reservation workbench.
 using EntrySite = EntrySiteOf<frmStockReserv, Session>;
+
+// Gives a data source an entry site has just made the login, the login's
+// account connection, the order kind and how it asks whether the workbench
+// releases (Earmarkorder's entry makes its own kinds of source the same way).
+void bindDataSource(clsDataSource& source, std::shared_ptr<hostapi::QsLogin> login, const QString& kind,
+                    std::function<bool()> isRelease);
 
 class clsStockReservBatch final : public hostapi::IReservationEntry,
                                   public hostapi::IProductionOrderReservation,

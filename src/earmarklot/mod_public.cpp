@@ -1,6 +1,7 @@
 #include "earmarklot/mod_public.h"
 
 #include "common/module/account_options.h"
+#include "common/module/field_kinds.h"
 #include "common/module/ids.h"
 #include "common/module/messages.h"
 #include "common/module/pass_over.h"
@@ -98,42 +99,18 @@ QString NewTempTablePrefix() {
 }
 
 QVariant SqlStr(db::DataType type, const QVariant& value) {
-  // ADO's type codes: the integer, floating, currency, decimal and numeric
-  // types; the date and time types; the character types; Boolean.
-  switch (static_cast<int>(type)) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 14:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 131:
-    case 139:
+  switch (modsvc::fieldKind(type)) {
+    case modsvc::FieldKind::Number:
       return value.isNull() ? QVariant(0.0) : QVariant(value.toDouble());
-    case 7:
-    case 133:
-    case 134:
-    case 135:
-    case 8:
-    case 129:
-    case 130:
-    case 200:
-    case 201:
-    case 202:
-    case 203:
+    case modsvc::FieldKind::Text:
       return value.isNull() ? QVariant(QString()) : value;
-    case 11:
+    case modsvc::FieldKind::Boolean:
       // A Null truth value counts as false: the callers add it up and compare.
       return QVariant(value.isNull() ? 0 : (value.toBool() ? 1 : 0));
-    default:
-      return value.isNull() ? QVariant(QStringLiteral("NULL")) : QVariant(values::sqlLiteral(value.toString()));
+    case modsvc::FieldKind::Other:
+      break;
   }
+  return value.isNull() ? QVariant(QStringLiteral("NULL")) : QVariant(values::sqlLiteral(value.toString()));
 }
 
 QVariant SqlStr(const db::Field& field) { return SqlStr(field.Type(), field.Value()); }

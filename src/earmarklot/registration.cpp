@@ -18,7 +18,7 @@ void registerClasses() {
   com::registerClassOnce(name, [] { return std::make_shared<clsStockReservBatch>(); });
 }
 
-void registerDemo() {
+void registerOffers() {
   // Reservation of sales and export orders, to reserve or to release, each
   // under its own menu id as its right; and a production order's material
   // lines handed over for reservation, reserved under the sales reservation's
@@ -41,6 +41,9 @@ void registerDemo() {
        reservation("ST03080201", "ST03080201", LaunchKind::ReservationShowform, "出口", true),
        reservation("ST03080202", "ST03080202", LaunchKind::ReservationShowform, "出口", false),
        reservation("ST03080103", "ST03080101", LaunchKind::ProductionOrderHandOver, "销售", true)});
+}
+
+void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

@@ -7,6 +7,7 @@
 #include "earmarkorder/workbench.h"
 
 #include "common/module/texts.h"
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/mod_public.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -33,10 +34,7 @@ class HostSite final : public EntrySite {
       source = std::make_shared<clsDataSourceMo>();
     else
       source = std::make_shared<clsDataSourceOM>();
-    source->setLogin(login);
-    if (login) source->setConn(login->AccountConnection());
-    source->setOrderType(kind);
-    source->setReleaseModeQuery([&s] { return !s.g_bReserveMode; });
+    earmarklot::bindDataSource(*source, login, kind, [&s] { return !s.g_bReserveMode; });
     source->setOrderSession(&s);
     s.g_oDataSource = source;  // the previous source ends here
     return source->OpenFilter(where, error);

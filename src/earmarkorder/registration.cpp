@@ -16,7 +16,7 @@ void registerClasses() {
   com::registerClassOnce(name, [] { return std::make_shared<clsStockReservBatch>(); });
 }
 
-void registerDemo() {
+void registerOffers() {
   // Reservation of production and outsourcing order material lines.
   const QString entry = QString::fromUtf16(kEntryClassName);
   const QString menu = QStringLiteral("Wareside.Earmarkorder.Portal.Menu.");
@@ -30,6 +30,9 @@ void registerDemo() {
   hostapi::registerPortalMenu(
       {QStringLiteral("Earmarkorder"), QStringLiteral("Wareside.Earmarkorder.Portal.Group"), 300},
       {reservation("ST030803", "生产"), reservation("ST030804", "委外")});
+}
+
+void registerDemo() {
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());
   hostapi::registerDemoCaptions(demoCaptions());

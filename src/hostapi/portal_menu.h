@@ -1,11 +1,12 @@
 #pragma once
 // The portal's function menu as the components offer it: each registers its
-// group of the menu and the functions in it from its registerDemo(), which
-// the program and every demo account call whatever classes a process
-// registers, so that the menu lists the functions of every component the
-// program is built with (one whose entry class is not registered in the
-// process is shown greyed). The host adds its own group and lays out the
-// menu (host/ui/portal/portal_functions.h).
+// group of the menu and the functions in it from its registerOffers(), which
+// the program, the tests' accounts and the portal's tests call whatever
+// classes a process registers (host::registerOffers, apps/wareside), so
+// that the menu lists the functions of every component the program is built
+// with (one whose entry class is not registered in the process is shown
+// greyed). The host adds its own group and lays out the menu
+// (host/ui/portal/portal_functions.h).
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The portal's toolbar data as the components offer it: the buttons a form
 // that takes its toolbar from the portal (Settoolbarfromdata, toolbar.h) is
 // given, by form key and sub-system. The form's component registers them
-// from its registerDemo(), as it does its functions of the portal's menu
+// from its registerOffers(), as it does its functions of the portal's menu
 // (portal_menu.h); the host's toolbar data source reads them and captions
 // them in the clerk's language.
 

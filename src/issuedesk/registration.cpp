@@ -20,7 +20,7 @@ void registerClasses() {
   com::registerClassOnce(name, [] { return std::make_shared<clsProductFacade>(); });
 }
 
-void registerDemo() {
+void registerOffers() {
   // Issue by order: the four modes of the refer form. The issues ask for
   // the right the issue registers ("ASM0402"), the transfers for the
   // transfer's ("ST010102").
@@ -33,6 +33,9 @@ void registerDemo() {
   hostapi::registerPortalMenu({QStringLiteral("Issuedesk"), QStringLiteral("Wareside.Issuedesk.Portal.Group"), 100},
                               {issue("ST02110301", "ASM0402"), issue("ST02110302", "ASM0402"),
                                issue("ST02110303", "ST010102"), issue("ST02110304", "ST010102")});
+}
+
+void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

@@ -65,13 +65,16 @@ hostapi::ToolbarData viewToolbarData() {
 
 void registerClasses() { registerEntryClass(NewKitShortageCommands); }
 
-void registerDemo() {
+void registerOffers() {
   hostapi::registerPortalMenu(
       {QStringLiteral("Kitwatch"), QStringLiteral("Wareside.Kitwatch.Portal.Group"), 400},
       {hostapi::portalFunction(QStringLiteral("ST040599"), QStringLiteral("ST040599"),
                                QString::fromUtf16(kEntryClassName), hostapi::LaunchKind::Loginable,
                                QStringLiteral("Wareside.Kitwatch.Portal.Menu.ST040599"))});
   hostapi::registerToolbarData(viewToolbarData());
+}
+
+void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

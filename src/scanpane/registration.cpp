@@ -18,7 +18,7 @@ void registerClasses() {
   com::registerClassOnce(panel, [] { return std::make_shared<CtlBarScan>(); });
 }
 
-void registerDemo() {
+void registerOffers() {
   // Sales out and other in by scanning barcodes into the scan panel, on the
   // host's scan voucher form, for whoever may issue.
   const QString form = QStringLiteral("Wareside.ScanVouchers");
@@ -29,6 +29,9 @@ void registerDemo() {
   };
   hostapi::registerPortalMenu({QStringLiteral("Scanpane"), QStringLiteral("Wareside.Scanpane.Portal.Group"), 700},
                               {scan("ST020301"), scan("ST020801")});
+}
+
+void registerDemo() {
   using Context = hostapi::DemoBuildContext;
   hostapi::registerDemoColumnSets(demoColumnSets());
   hostapi::registerDemoCaptions(demo::sharedListCaptions());

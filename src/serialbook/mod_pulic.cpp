@@ -3,6 +3,7 @@
 #include "serialbook/session.h"
 
 #include "common/module/component_context.h"
+#include "common/module/field_kinds.h"
 #include "common/module/ids.h"
 #include "common/module/messages.h"
 #include "common/module/tasks.h"
@@ -115,61 +116,18 @@ bool IsPriceColumn(const QString& columnName) {
   return false;
 }
 
-namespace {
-
-enum class DisplayKind { Number, Text, Boolean, Other };
-
-DisplayKind displayKind(db::DataType type) {
-  using T = db::DataType;
-  switch (static_cast<int>(type)) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 14:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 131:
-    case 139:
-      return DisplayKind::Number;
-    case 7:
-    case 8:
-    case 129:
-    case 130:
-    case 133:
-    case 134:
-    case 135:
-    case 200:
-    case 201:
-    case 202:
-    case 203:
-      return DisplayKind::Text;
-    case static_cast<int>(T::Boolean):
-      return DisplayKind::Boolean;
-    default:
-      return DisplayKind::Other;
-  }
-}
-
-}  // namespace
-
 QVariant FieldDisplayValue(db::DataType type, const QString& name, const QVariant& value) {
   const bool null = value.isNull() || !value.isValid();
-  switch (displayKind(type)) {
-    case DisplayKind::Number:
+  switch (modsvc::fieldKind(type)) {
+    case modsvc::FieldKind::Number:
       if (null) return IsPriceColumn(name) ? QVariant() : QVariant(0);
       if (type == db::DataType::Currency) return value;
       return value.toDouble();
-    case DisplayKind::Text:
+    case modsvc::FieldKind::Text:
       return null ? QVariant(QString()) : value;
-    case DisplayKind::Boolean:
+    case modsvc::FieldKind::Boolean:
       return null ? 0 : (value.toBool() ? 1 : 0);
-    case DisplayKind::Other:
+    case modsvc::FieldKind::Other:
       break;
   }
   return FieldAsSqlText(value);

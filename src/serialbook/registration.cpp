@@ -17,12 +17,15 @@ void registerClasses() {
   registerStockReferences();
 }
 
-void registerDemo() {
+void registerOffers() {
   hostapi::registerPortalMenu(
       {QStringLiteral("Serialbook"), QStringLiteral("Wareside.Serialbook.Portal.Group"), 500},
       {hostapi::portalFunction(QStringLiteral("ST070201"), QStringLiteral("ST070201"),
                                QString::fromUtf16(kEntryClassName), hostapi::LaunchKind::ArchiveShow,
                                QStringLiteral("Wareside.Serialbook.Portal.Menu.ST070201"))});
+}
+
+void registerDemo() {
   // In the generator's transaction, right after the sales side, where it
   // has always been made (the ids follow the order).
   hostapi::registerDemoBuilder(

@@ -14,12 +14,15 @@ void registerClasses() {
   com::registerClassOnce(name, [] { return std::make_shared<clsCKCZClient>(); });
 }
 
-void registerDemo() {
+void registerOffers() {
   hostapi::registerPortalMenu(
       {QStringLiteral("Weighout"), QStringLiteral("Wareside.Weighout.Portal.Group"), 600},
       {hostapi::portalFunction(QStringLiteral("ST021099"), QStringLiteral("ST021099"),
                                QString::fromUtf16(kCKCZClientClassName), hostapi::LaunchKind::BusinessShowForm,
                                QStringLiteral("Wareside.Weighout.Portal.Menu.ST021099"))});
+}
+
+void registerDemo() {
   // The weighing list's columns come with the component's schema step.
   hostapi::registerDemoCaptions(demoCaptions());
   // Right after Scanhub's barcodes and before Scanpane's dispatch

@@ -6,9 +6,7 @@
 // releases it all and saves. The account holds the locks and the lot stock
 // under the export demands in between, and nothing of them afterwards.
 
-#include "e2e/portal_e2e.h"
-#include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/session.h"
+#include "e2e/earmarklot_e2e.h"
 #include "earmarklot/source/reservation_data_source.h"
 
 #include "support/demo_environment.h"
@@ -27,33 +25,11 @@
 
 #include <memory>
 
-#include <stdexcept>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-class EarmarklotExportE2E : public e2e::PortalE2E<> {
- protected:
-  // The reservation of the entry object the portal made for its functions.
-  earmarklot::Session& session() {
-    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
-        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
-    if (!entry) throw std::logic_error("the portal has made no reservation entry");
-    return entry->session();
-  }
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
-  void TearDown() override { closePortal(); }
-
-  QStringList column(const QString& sql) {
-    db::Recordset rs;
-    rs.Open(sql, account_);
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
-    return out;
-  }
-  double number(const QString& sql) { return column(sql).value(0).toDouble(); }
-};
+using EarmarklotExportE2E = e2e::EarmarklotPortalE2E;
 
 TEST_F(EarmarklotExportE2E, ReserveSaveReleaseSaveOfExportLines) {
   script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));

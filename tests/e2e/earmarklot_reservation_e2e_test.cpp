@@ -8,9 +8,7 @@
 // all steps, taking stock rows in pool order and summing to what the pool
 // gave.
 
-#include "e2e/portal_e2e.h"
-#include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/session.h"
+#include "e2e/earmarklot_e2e.h"
 #include "earmarklot/source/reservation_data_source.h"
 
 #include "support/demo_environment.h"
@@ -36,8 +34,6 @@
 #include <map>
 #include <memory>
 
-#include <stdexcept>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,27 +52,8 @@ const QString kReservableLines = QStringLiteral(
     "and isnull(m.cVerifier, N'') <> N'' and isnull(d.cSCloser, N'') = N'' "
     "and isnull(d.iQuantity, 0) - isnull(d.iFHQuantity, 0) > 0 ");
 
-class EarmarklotReservationE2E : public e2e::PortalE2E<> {
+class EarmarklotReservationE2E : public e2e::EarmarklotPortalE2E {
  protected:
-  // The reservation of the entry object the portal made for its functions.
-  earmarklot::Session& session() {
-    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
-        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
-    if (!entry) throw std::logic_error("the portal has made no reservation entry");
-    return entry->session();
-  }
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
-  void TearDown() override { closePortal(); }
-
-  // The first column of a statement's rows, as text.
-  QStringList column(const QString& sql) {
-    db::Recordset rs;
-    rs.Open(sql, account_);
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
-    return out;
-  }
-  double number(const QString& sql) { return column(sql).value(0).toDouble(); }
   QSet<QString> set(const QString& sql) {
     const QStringList c = column(sql);
     return QSet<QString>(c.begin(), c.end());

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "support/demo_environment.h"
+#include "support/fake_filter.h"
 #include "support/print_qstring.h"
 
 #include "host/services/account/login.h"
@@ -24,50 +25,8 @@ using earmarklottest::resetSession;
 using earmarklottest::session;
 using earmarklottest::sharedSession;
 
-class FakeItem final : public hostapi::FilterItem {
- public:
-  FakeItem(QString key, QString value) : key_(std::move(key)), value_(std::move(value)) {}
-  QString Key() const override { return key_; }
-  QString Caption() const override { return key_; }
-  QString ValueText() const override { return value_; }
-  QString SqlCondition() const override {
-    return value_.isEmpty() ? QString() : key_ + QStringLiteral(" = N'") + value_ + QLatin1Char('\'');
-  }
-  void Mark(int value) override { mark = value; }
-  void SetValue(const QString& text) override { value_ = text; }
-  void SetValueList(const QString&) override {}
-  int mark = 0;
-
- private:
-  QString key_, value_;
-};
-
-class FakeFilter final : public hostapi::FilterSrv {
- public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString& name, const QString&, QString&,
-                  long&) override {
-    ++opened;
-    nameSeen = name;
-    return confirm;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack> c) override { callBack = std::move(c); }
-  QString FilterName() const override { return nameSeen; }
-  int Count() const override { return static_cast<int>(items.size()); }
-  hostapi::FilterItem& Item(int index) override { return items.at(static_cast<size_t>(index - 1)); }
-  QString SqlText() const override {
-    QStringList parts;
-    for (const FakeItem& i : items)
-      if (i.mark == 0 && !i.SqlCondition().isEmpty()) parts << i.SqlCondition();
-    return parts.join(QStringLiteral(" and "));
-  }
-  void SetItemFlag(const QString&, bool) override {}
-
-  std::vector<FakeItem> items;
-  bool confirm = true;
-  int opened = 0;
-  QString nameSeen;
-  std::shared_ptr<hostapi::FilterCallBack> callBack;
-};
+using FakeItem = testsupport::FakeFilterItem;
+using FakeFilter = testsupport::FakeFilter;
 
 struct Calls {
   QStringList log;

@@ -4,6 +4,7 @@
 #include "earmarkorder/workbench.h"
 #include "support.h"
 
+#include "support/fake_filter.h"
 #include "support/print_qstring.h"
 
 #include "host/services/account/login.h"
@@ -24,46 +25,8 @@ using earmarkordertest::resetSession;
 using earmarkordertest::session;
 using earmarkordertest::sharedSession;
 
-class Entry final : public hostapi::FilterItem {
- public:
-  Entry(QString key, QString value) : key_(std::move(key)), value_(std::move(value)) {}
-  QString Key() const override { return key_; }
-  QString Caption() const override { return key_; }
-  QString ValueText() const override { return value_; }
-  QString SqlCondition() const override {
-    return value_.isEmpty() ? QString() : key_ + QStringLiteral(" = N'") + value_ + QLatin1Char('\'');
-  }
-  void Mark(int value) override { mark = value; }
-  void SetValue(const QString& text) override { value_ = text; }
-  void SetValueList(const QString&) override {}
-  int mark = 0;
-
- private:
-  QString key_, value_;
-};
-
-class Filter final : public hostapi::FilterSrv {
- public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString& name, const QString&, QString&,
-                  long&) override {
-    nameSeen = name;
-    return confirm;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
-  QString FilterName() const override { return nameSeen; }
-  int Count() const override { return static_cast<int>(items.size()); }
-  hostapi::FilterItem& Item(int index) override { return items.at(static_cast<size_t>(index - 1)); }
-  QString SqlText() const override {
-    QStringList parts;
-    for (const auto& i : items)
-      if (i.mark == 0 && !i.SqlCondition().isEmpty()) parts << i.SqlCondition();
-    return parts.join(QStringLiteral(" and "));
-  }
-  void SetItemFlag(const QString&, bool) override {}
-  std::vector<Entry> items;
-  bool confirm = true;
-  QString nameSeen;
-};
+using Entry = testsupport::FakeFilterItem;
+using Filter = testsupport::FakeFilter;
 
 class Workbench final : public OrderWorkbench {
  public:

@@ -34,7 +34,8 @@ TREE = {
         'wareside_component(lot\n'
         '  ENTRY cls_entry\n'
         '  ORDER . < run < source < forms\n'
-        '  FORMS forms)\n'
+        '  FORMS forms\n'
+        '  OFFERS DEMO)\n'
         'wareside_library(ws_lot SOURCES cls_entry.cpp)\n'),
     'src/lot/session.h': '#pragma once\n#include "common/module/texts.h"\n',
     'src/lot/mod_public.cpp': '#include "lot/session.h"\n#include <QDialog>\nvoid f() { session().open(); }\n',
@@ -97,7 +98,7 @@ BREACHES = [
       'src/lot/run/own_dir.cpp': '#include "source/data.h"\n'}, 'src/lot/run/own_dir.cpp:1 includes source/data.h'),
     ('a file listed as still unordered that is ordered',
      {'src/lot/CMakeLists.txt': TREE['src/lot/CMakeLists.txt'].replace(
-         '  FORMS forms)', '  UNORDERED run/steps.h\n  FORMS forms)')}, 'src/lot/run/steps.h is listed as UNORDERED'),
+         '  FORMS forms\n', '  UNORDERED run/steps.h\n  FORMS forms\n')}, 'src/lot/run/steps.h is listed as UNORDERED'),
     ('a private header included from another folder',
      {'src/platform/db/more/use.cpp': '#include "platform/db/connection_impl.h"\n'}, 'private to src/platform/db/'),
     ('a test including a private header',
@@ -121,7 +122,7 @@ BREACHES = [
      'src/lot/run/steps.h:4 keeps a mutable global'),
     ('a word of a declaration that is no keyword, which would make a file that keeps state one of the forms',
      {'src/lot/CMakeLists.txt': TREE['src/lot/CMakeLists.txt'].replace(
-         '  FORMS forms)', '  FORMS forms\n  STATEFUL run/cache.cpp)'),
+         '  FORMS forms\n', '  FORMS forms\n  STATEFUL run/cache.cpp\n'),
       'src/lot/run/cache.cpp': 'namespace lot {\nstd::map<QString, int> cache;\n}\n'},
      'src/lot/CMakeLists.txt: wareside_component(lot) has no keyword STATEFUL'),
 ]
@@ -180,7 +181,7 @@ class CheckLayers(unittest.TestCase):
     def test_an_unordered_file_is_shown_not_refused(self):
         tree = dict(TREE)
         tree['src/lot/CMakeLists.txt'] = TREE['src/lot/CMakeLists.txt'].replace(
-            '  FORMS forms)', '  UNORDERED run/late.cpp\n  FORMS forms)')
+            '  FORMS forms\n', '  UNORDERED run/late.cpp\n  FORMS forms\n')
         tree['src/lot/run/late.cpp'] = '#include "../source/data.h"\n'
         code, out = run_checker(tree)
         self.assertEqual(code, 0, out)

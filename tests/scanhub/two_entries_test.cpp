@@ -9,6 +9,7 @@
 #include "scanhub/cls_bar_parser.h"
 #include "support.h"
 #include "support/print_qstring.h"
+#include "support/two_entry_codes.h"
 
 #include "host/services/account/login.h"
 #include "hostapi/services.h"
@@ -23,24 +24,16 @@
 namespace scanhubtest::entries {
 namespace {
 
-// The codes the test owns: two of item TA, one of item TB.
-constexpr const char* kCodes[][2] = {{"TWO-A1", "TA"}, {"TWO-A2", "TA"}, {"TWO-B1", "TB"}};
-constexpr char kUnknown[] = "TWO-NONE";
+constexpr const char* kUnknown = testsupport::kTwoEntryUnknownCode;
 
 void dropOwnRows() {
   db::Connection conn = openAccount();
-  db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'TWO-%'"));
-  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'TWO-%'"));
+  testsupport::dropTwoEntryCodes(conn);
 }
 
 void addOwnRecords() {
-  dropOwnRows();
   db::Connection conn = openAccount();
-  for (const auto& [code, item] : kCodes)
-    db::executeText(conn,
-                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, irowno) "
-                                   "values (?, ?, 1, 1, 0, 0)"),
-                    db::positional({QString::fromLatin1(code), QString::fromLatin1(item)}));
+  testsupport::addTwoEntryCodes(conn);
 }
 
 std::shared_ptr<hostapi::VelaLogin> logIn(const QString& user, const QString& date, const QString& language) {

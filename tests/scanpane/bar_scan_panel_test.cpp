@@ -117,6 +117,27 @@ QString english(const char* key) {
   return hostapi::textService().GetResString(QString::fromLatin1(key), QStringLiteral("en-us"));
 }
 
+// The voucher body of two lines of the plain demo items WS-PLAIN-0002 and
+// WS-PLAIN-0003, five of each.
+QString twoPlainLines(db::Connection& conn) {
+  return QStringLiteral(
+             "<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+      .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+}
+
+// Writes a barcode file; false when it cannot.
+bool writeCodes(const QString& fileName, const QByteArray& bytes) {
+  QFile file(fileName);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Reads the serials a batch import lists beside its file; false when
+// there is no such list.
+bool readSerialsBeside(const QString& fileName, xml::DomDocument& listed) {
+  QFile serials(fileName + QStringLiteral("SN.xml"));
+  return serials.open(QIODevice::ReadOnly) && listed.loadXML(QString::fromUtf8(serials.readAll()));
+}
+
 TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   db::Connection conn;
   conn.Open(testsupport::DemoEnvironment::connectionText());
@@ -326,9 +347,7 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
       ok = true;
     }
   } form;
-  form.body =
-      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body = twoPlainLines(conn);
   panel.setEvents(&form);
   QString error;
   ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()))
@@ -342,11 +361,7 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   QTemporaryDir dir;
   QString fileName = dir.filePath(QStringLiteral("codes.txt"));
   const QString text = QStringLiteral("导入成功08\r\nOLD-1\r\n08\r\nWS-PLAIN-0002\r\n08\r\nWS-PLAIN-0003\t1\r\n");
-  {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(encodeBarcodeFile(text, FileEncoding::Gb18030));
-  }
+  ASSERT_TRUE(writeCodes(fileName, encodeBarcodeFile(text, FileEncoding::Gb18030)));
   QString type = QStringLiteral("08");
   panel.ImportScanBarWithFile(QString(), fileName, type);
   EXPECT_EQ(form.saves, 2);
@@ -361,11 +376,7 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   // A file of another voucher type, or not a .txt file, imports nothing.
   form.saves = 0;
   QString other = dir.filePath(QStringLiteral("other.txt"));
-  {
-    QFile f(other);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("32\r\nWS-PLAIN-0001\r\n");
-  }
+  ASSERT_TRUE(writeCodes(other, "32\r\nWS-PLAIN-0001\r\n"));
   panel.ImportScanBarWithFile(QString(), other, type);
   QString upper = dir.filePath(QStringLiteral("codes.TXT"));
   panel.ImportScanBarWithFile(QString(), upper, type);
@@ -374,11 +385,7 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
 
   // A code with a control character stops the import with the clerk's message.
   QString control = dir.filePath(QStringLiteral("control.txt"));
-  {
-    QFile f(control);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("08\r\nWS-\x01Y\r\n");
-  }
+  ASSERT_TRUE(writeCodes(control, "08\r\nWS-\x01Y\r\n"));
   panel.ImportScanBarWithFile(QString(), control, type);
   EXPECT_EQ(form.saves, 0);
   EXPECT_EQ(panel.message(), english(kControlCharacterKey).arg(QStringLiteral("WS-<U+0001>Y")));
@@ -448,9 +455,7 @@ TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile)
   QWidget window;
   panel.widget(&window);
   PanelForm form;
-  form.body =
-      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body = twoPlainLines(conn);
   panel.setEvents(&form);
   QString rule = panelRule();
   rule.replace(QStringLiteral("bImportBatch='0'"), QStringLiteral("bImportBatch='1'"));
@@ -464,20 +469,14 @@ TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile)
 
   QTemporaryDir dir;
   QString fileName = dir.filePath(QStringLiteral("batch.txt"));
-  {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // A code that would name another clerk's import table is only a code.
-    file.write("WS-PLAIN-0002\r\ntempdb..tmpImportTable\r\nWS-PLAIN-0003\r\n");
-  }
+  // A code that would name another clerk's import table is only a code.
+  ASSERT_TRUE(writeCodes(fileName, "WS-PLAIN-0002\r\ntempdb..tmpImportTable\r\nWS-PLAIN-0003\r\n"));
   QString type = QStringLiteral("08");
   panel.ImportScanBarWithFile(QString(), fileName, type);
   EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727")) << panel.message().toStdString();
   EXPECT_EQ(panel.core().GetBarScanSrv()->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
-  QFile serials(fileName + QStringLiteral("SN.xml"));
-  ASSERT_TRUE(serials.open(QIODevice::ReadOnly));
   xml::DomDocument listed;
-  ASSERT_TRUE(listed.loadXML(QString::fromUtf8(serials.readAll())));
+  ASSERT_TRUE(readSerialsBeside(fileName, listed));
   EXPECT_EQ(listed.documentElement().nodeName(), QStringLiteral("序列号"));
   EXPECT_FALSE(listed.selectNodes(QStringLiteral("/序列号/行")).isEmpty());
   // The batch's work table is gone.
@@ -707,28 +706,20 @@ TEST(BarScanPanel, TheFormsOtherMembers) {
   ASSERT_TRUE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, panelRule()));
   EXPECT_FALSE(srv->bImportBatch);
   panel.EnableScan(true);
-  form.body =
-      QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
-          .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  form.body = twoPlainLines(conn);
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   ui::ScriptedUi script;
   ui::ScopedServices useScript(script);
   script.setAcknowledgeOkOnly(true);
   QTemporaryDir dir;
   QString fileName = dir.filePath(QStringLiteral("batch.txt"));
-  {
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("WS-PLAIN-0002\r\nWS-PLAIN-0003\r\n");
-  }
+  ASSERT_TRUE(writeCodes(fileName, "WS-PLAIN-0002\r\nWS-PLAIN-0003\r\n"));
   QString type = QStringLiteral("not used");
   panel.ImportScanBarWithFileBatch(QString(), fileName, type);
   EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727")) << panel.message().toStdString();
   EXPECT_EQ(srv->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
-  QFile serials(fileName + QStringLiteral("SN.xml"));
-  ASSERT_TRUE(serials.open(QIODevice::ReadOnly));
   xml::DomDocument listed;
-  ASSERT_TRUE(listed.loadXML(QString::fromUtf8(serials.readAll())));
+  ASSERT_TRUE(readSerialsBeside(fileName, listed));
   const xml::Node first = listed.selectSingleNode(QStringLiteral("/序列号/行"));
   ASSERT_FALSE(first.isNull());
   EXPECT_TRUE(first.hasAttribute(QStringLiteral("序列号")));

@@ -12,6 +12,7 @@
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
+#include "support/two_entry_codes.h"
 
 #include "host/services/account/login.h"
 #include "hostapi/login.h"
@@ -39,9 +40,7 @@
 namespace scanpane::entries {
 namespace {
 
-// The codes the test owns: two of item TA, one of item TB.
-constexpr const char* kCodes[][2] = {{"TWO-A1", "TA"}, {"TWO-A2", "TA"}, {"TWO-B1", "TB"}};
-constexpr char kUnknown[] = "TWO-NONE";
+constexpr const char* kUnknown = testsupport::kTwoEntryUnknownCode;
 constexpr char kScannedKey[] = "Vela.ST.V870.00727";
 constexpr char kPrintKey[] = "Vela.ST.V870.00504";
 constexpr char kMultiBoxKey[] = "Vela.CW.CM.KoContract.frmExplorer.221";
@@ -58,18 +57,12 @@ db::Connection account() {
 
 void dropOwnRows() {
   db::Connection conn = account();
-  db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode like N'TWO-%'"));
-  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'TWO-%'"));
+  testsupport::dropTwoEntryCodes(conn);
 }
 
 void addOwnRecords() {
-  dropOwnRows();
   db::Connection conn = account();
-  for (const auto& [code, item] : kCodes)
-    db::executeText(conn,
-                    QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum, bexpsub, irowno) "
-                                   "values (?, ?, 1, 1, 0, 0)"),
-                    db::positional({QString::fromLatin1(code), QString::fromLatin1(item)}));
+  testsupport::addTwoEntryCodes(conn);
 }
 
 // The account's choice that a code is scanned once (a repeat refused) or

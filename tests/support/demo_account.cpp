@@ -29,9 +29,12 @@ bool makeDemoAccount(const QString& target, QString* error) {
 extern const char kDemoTemplateStamp[];
 
 QString newDemoAccount(const QString& folder, const QString& name, QString* error) {
-  // What the components register with their demo (the portal's menu among
-  // it) is there whether this process makes the template or copies one.
+  // What the components register with their demo is there whether this
+  // process makes the template or copies one; and what they offer the
+  // host's windows (the portal's menu, the forms' toolbar data) is there for
+  // the windows the tests open on the account, as in the program.
   host::registerDemos();
+  host::registerOffers();
   return newSharedAccount(folder, name, QStringLiteral("demo"), QString::fromLatin1(kDemoTemplateStamp),
                           &makeDemoAccount, error);
 }

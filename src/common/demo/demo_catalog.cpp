@@ -1,6 +1,8 @@
 #include "common/demo/demo_catalog.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace demo {
 
@@ -250,6 +252,12 @@ const ItemDef* findItem(const char* code) {
     if (std::strcmp(item.code, code) == 0) return &item;
   }
   return nullptr;
+}
+
+QString warehouseKeeper(const char* code) {
+  for (const WarehouseDef& w : kWarehouses)
+    if (std::strcmp(w.code, code) == 0) return QString::fromUtf8(w.keeper);
+  throw std::logic_error(std::string("No demo warehouse ") + code);
 }
 
 const UnitDef* findUnit(const char* code) {

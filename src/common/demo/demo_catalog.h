@@ -3,6 +3,8 @@
 // items, bills of materials, warehouses, departments, people, partners and
 // the small archives. Texts are UTF-8.
 
+#include <QString>
+
 #include <span>
 
 namespace demo {
@@ -138,6 +140,9 @@ std::span<const char* const> plugs();
 // Lookups; nullptr when there is none.
 const ItemDef* findItem(const char* code);
 const UnitDef* findUnit(const char* code);
+// The keeper of the catalogue's warehouse `code`, as the relations of the
+// items kept there name him; a warehouse the catalogue lacks throws.
+QString warehouseKeeper(const char* code);
 
 // The code pattern (a LIKE pattern) of the production orders made for
 // linking sales-order lines; later demo cases that change a production

@@ -1,5 +1,6 @@
 #include "common/demo/demo_sql.h"
 
+#include "common/demo/demo_catalog.h"
 #include "common/sql/statements.h"
 #include "platform/db/recordset.h"
 
@@ -148,6 +149,33 @@ int accountYear(db::Connection& c) {
 QDate demoDay(const QDate& wanted, int accountYear) {
   const QDate day = wanted.isValid() ? wanted : QDate::currentDate();
   return day.year() == accountYear ? day : QDate(accountYear, 6, 1);
+}
+
+NewItemRows::NewItemRows(db::Connection& c)
+    : sub_(Statement::insert(
+          c, QStringLiteral("Inventory_sub"),
+          {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")})),
+      relation_(Statement::insert(
+          c, QStringLiteral("WhInvContrapose"),
+          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")})) {}
+
+void NewItemRows::add(const char* item, const char* warehouse) {
+  sub_.run({u(item), 0, 0});
+  keepIn(warehouse, u(item));
+}
+
+void NewItemRows::keepIn(const char* warehouse, const QString& item) {
+  relation_.run({u(warehouse), item, warehouseKeeper(warehouse)});
+}
+
+ProductionOrderHeads::ProductionOrderHeads(db::Connection& c)
+    : head_(Statement::insert(c, QStringLiteral("mom_order"),
+                              {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")})),
+      id_(c, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")}) {}
+
+int ProductionOrderHeads::add(const QString& code, const QVariant& created, const QString& user) {
+  head_.run({code, created, user});
+  return id_.scalar({code}).toInt();
 }
 
 void setStockOption(db::Connection& c, const QString& name, const QString& value) {

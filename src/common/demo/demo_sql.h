@@ -80,4 +80,31 @@ void setStockOption(db::Connection& c, const QString& name, const QString& value
 void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
                      int templateId);
 
+// What a builder's new item has beside its Inventory row: its Inventory_sub
+// row (no expiry calculation, no tracking style) and the relation to the
+// warehouse it is kept in, under the warehouse's keeper (warehouseKeeper,
+// demo_catalog.h).
+class NewItemRows {
+ public:
+  explicit NewItemRows(db::Connection& c);
+  // The item's sub row, then its relation to `warehouse`.
+  void add(const char* item, const char* warehouse);
+  // A relation alone: the item kept in one more warehouse.
+  void keepIn(const char* warehouse, const QString& item);
+
+ private:
+  Statement sub_, relation_;
+};
+
+// New production orders' heads: each by its code, made on a day by a user;
+// add() gives the id the account handed out.
+class ProductionOrderHeads {
+ public:
+  explicit ProductionOrderHeads(db::Connection& c);
+  int add(const QString& code, const QVariant& created, const QString& user);
+
+ private:
+  Statement head_, id_;
+};
+
 }  // namespace demo

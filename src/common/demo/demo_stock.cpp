@@ -89,4 +89,60 @@ int addDemoStockReceipts(db::Connection& c, const QDate& received) {
   return tracked;
 }
 
+void writePeggedLock(db::Connection& account, const PeggedLock& lock) {
+  double quantity = 0;
+  double pieces = 0;
+  for (const PeggedLock::Movement& m : lock.movements) {
+    accountsql::exec(
+        account,
+        QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
+                       "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
+                       "@wh, @item, @itemid, @batch, @vendor, @kind, @line, @qty, @num, @free1)"),
+        {{QStringLiteral("@day"), m.day.startOfDay()},
+         {QStringLiteral("@who"), QString::fromUtf8(kDemoClerkName)},
+         {QStringLiteral("@end"), lock.until.startOfDay()},
+         {QStringLiteral("@wh"), lock.warehouse},
+         {QStringLiteral("@item"), lock.item},
+         {QStringLiteral("@itemid"), lock.itemId},
+         {QStringLiteral("@batch"), lock.batch},
+         {QStringLiteral("@vendor"), lock.vendor},
+         {QStringLiteral("@kind"), lock.orderKind},
+         {QStringLiteral("@line"), lock.demandLine},
+         {QStringLiteral("@qty"), m.quantity},
+         {QStringLiteral("@num"), m.pieces},
+         {QStringLiteral("@free1"), lock.free1}});
+    quantity += m.quantity;
+    pieces += m.pieces;
+  }
+  accountsql::exec(
+      account,
+      QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                     "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, @kind, @line, @qty, "
+                     "@num, @free1)"),
+      {{QStringLiteral("@itemid"), lock.itemId},
+       {QStringLiteral("@wh"), lock.warehouse},
+       {QStringLiteral("@item"), lock.item},
+       {QStringLiteral("@batch"), lock.batch},
+       {QStringLiteral("@vendor"), lock.vendor},
+       {QStringLiteral("@kind"), lock.orderKind},
+       {QStringLiteral("@line"), lock.demandLine},
+       {QStringLiteral("@qty"), quantity},
+       {QStringLiteral("@num"), pieces},
+       {QStringLiteral("@free1"), lock.free1}});
+  if (lock.countsPieces)
+    accountsql::exec(
+        account,
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty, "
+                       "iNum = isnull(iNum, 0) - @num, ipenum = isnull(ipenum, 0) + @num where AutoID = @row"),
+        {{QStringLiteral("@qty"), quantity},
+         {QStringLiteral("@num"), pieces},
+         {QStringLiteral("@row"), lock.stockRow}});
+  else
+    accountsql::exec(
+        account,
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
+                       "where AutoID = @row"),
+        {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@row"), lock.stockRow}});
+}
+
 }  // namespace demo

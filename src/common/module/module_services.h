@@ -48,6 +48,8 @@
 //                                          values::sqlLiteralList                   quoting.h
 //   a text put inside a literal handed   values::doubledQuotes                    platform/values/
 //     on as text                                                                    quoting.h
+//   a field's type as a number, a text  fieldKind                                field_kinds.h
+//     or a truth value
 //   registry texts                       regString                                registry.h
 //   the error log                        writeErrorLog                            error_log.h
 //   archive names                        archiveName                              archive_names.h
@@ -59,6 +61,7 @@
 #include "common/module/archive_names.h"
 #include "common/module/component_context.h"
 #include "common/module/error_log.h"
+#include "common/module/field_kinds.h"
 #include "common/module/ids.h"
 #include "common/module/language.h"
 #include "common/module/messages.h"

@@ -129,12 +129,7 @@ class ExportWriter {
          QStringLiteral("bTrack"),          QStringLiteral("bComsume"),        QStringLiteral("bATOModel"),
          QStringLiteral("binvmodel"),       QStringLiteral("bPurchase"),       QStringLiteral("bInvBatch"),
          QStringLiteral("bfree1"),          QStringLiteral("iDemandMergeType")});
-    auto sub = Statement::insert(
-        c_, QStringLiteral("Inventory_sub"),
-        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
-    auto relation =
-        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    demo::NewItemRows besides(c_);
     auto part = Statement::insert(
         c_, QStringLiteral("bas_part"),
         {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
@@ -163,8 +158,7 @@ class ExportWriter {
                x.batch,
                coloured,
                x.merge});
-      sub.run({u(x.code), 0, 0});
-      relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
+      besides.add(x.code, x.warehouse);
       const QStringList colours =
           coloured ? QStringList{u(kColourWhite), u(kColourBlack)} : QStringList{QString(QLatin1String(""))};
       for (const QString& colour : colours) {
@@ -172,13 +166,7 @@ class ExportWriter {
         parts_.insert(u(x.code) + QLatin1Char('/') + colour, partId);
       }
     }
-    relation.run({u(kVendorHeldWarehouse), QStringLiteral("PT035"), keeperOf(kVendorHeldWarehouse)});
-  }
-
-  static QString keeperOf(const char* warehouse) {
-    for (const demo::WarehouseDef& w : demo::warehouses())
-      if (std::strcmp(w.code, warehouse) == 0) return u(w.keeper);
-    throw std::logic_error(std::string("No demo warehouse ") + warehouse);
+    besides.keepIn(kVendorHeldWarehouse, QStringLiteral("PT035"));
   }
 
   int part(const char* item, const char* colour = "") const {
@@ -509,47 +497,23 @@ class ExportWriter {
                          {{QStringLiteral("@colour"), u(kColourWhite)}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of the white export floor fans"));
     const auto& s = rows.front();
-    const QString line = QString::number(peLine_);
-    double total = 0;
+    demo::PeggedLock lock;
+    lock.stockRow = s[0];
+    lock.itemId = s[1];
+    lock.warehouse = s[2];
+    lock.item = s[3];
+    lock.batch = s[4];
+    lock.vendor = s[5];
+    lock.free1 = s[6];
+    lock.orderKind = 3;
+    lock.demandLine = QString::number(peLine_);
+    lock.until = today_.addDays(15);
     int daysAgo = 3;
     for (double q : {6.0, 4.0}) {
-      accountsql::exec(
-          c_,
-          QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
-                         "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
-                         "@wh, @item, @itemid, @batch, @vendor, 3, @line, @qty, 0, @colour)"),
-          {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-           {QStringLiteral("@who"), QString::fromUtf8(demo::kDemoClerkName)},
-           {QStringLiteral("@end"), today_.addDays(15).startOfDay()},
-           {QStringLiteral("@wh"), s[2]},
-           {QStringLiteral("@item"), s[3]},
-           {QStringLiteral("@itemid"), s[1]},
-           {QStringLiteral("@batch"), s[4]},
-           {QStringLiteral("@vendor"), s[5]},
-           {QStringLiteral("@line"), line},
-           {QStringLiteral("@qty"), q},
-           {QStringLiteral("@colour"), s[6]}});
-      total += q;
+      lock.movements.push_back({today_.addDays(-daysAgo), q, 0.0});
       daysAgo -= 2;
     }
-    accountsql::exec(
-        c_,
-        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
-                       "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, 3, @line, @qty, 0, "
-                       "@colour)"),
-        {{QStringLiteral("@itemid"), s[1]},
-         {QStringLiteral("@wh"), s[2]},
-         {QStringLiteral("@item"), s[3]},
-         {QStringLiteral("@batch"), s[4]},
-         {QStringLiteral("@vendor"), s[5]},
-         {QStringLiteral("@line"), line},
-         {QStringLiteral("@qty"), total},
-         {QStringLiteral("@colour"), s[6]}});
-    accountsql::exec(
-        c_,
-        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty "
-                       "where AutoID = @row"),
-        {{QStringLiteral("@qty"), total}, {QStringLiteral("@row"), s[0]}});
+    demo::writePeggedLock(c_, lock);
   }
 
   static constexpr double kWireCost = 21.4;

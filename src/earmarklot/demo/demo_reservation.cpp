@@ -134,12 +134,7 @@ class ReservationWriter {
          QStringLiteral("cSAComUnitCode"),  QStringLiteral("cSRPolicy"),      QStringLiteral("bspecialorder"),
          QStringLiteral("bTrack"),          QStringLiteral("bComsume"),       QStringLiteral("bATOModel"),
          QStringLiteral("binvmodel"),       QStringLiteral("bPurchase"),      QStringLiteral("bInvBatch")});
-    auto sub = Statement::insert(
-        c_, QStringLiteral("Inventory_sub"),
-        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
-    auto relation =
-        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    NewItemRows besides(c_);
     for (const NewItem& x : kNewItems) {
       const QVariant aux = x.auxUnit ? QVariant(u(x.auxUnit)) : QVariant();
       inv.run({u(x.code),
@@ -163,20 +158,12 @@ class ReservationWriter {
                x.assembleToOrder,
                x.purchased,
                x.batch});
-      sub.run({u(x.code), 0, 0});
-      relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
+      besides.add(x.code, x.warehouse);
       DemoPart p;
       p.id = ++part;
       p.item = u(x.code);
       partsByItem_[p.item].push_back(p);
     }
-  }
-
-  static QString keeperOf(const char* warehouse) {
-    for (const WarehouseDef& w : warehouses()) {
-      if (std::strcmp(w.code, warehouse) == 0) return u(w.keeper);
-    }
-    throw std::logic_error(std::string("No demo warehouse ") + warehouse);
   }
 
   // Every BOM line: the catalogue's and the sales side's.
@@ -452,10 +439,7 @@ class ReservationWriter {
   // fan's order, an order made for no demand.
   void writeLinkableProductionOrders() {
     const QVariant lineDemand = QString::number(byOrder_.at(1));
-    auto head =
-        Statement::insert(c_, QStringLiteral("mom_order"),
-                          {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
-    Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
+    ProductionOrderHeads heads(c_);
     auto line = Statement::insert(
         c_, QStringLiteral("mom_orderdetail"),
         {QStringLiteral("MoId"), QStringLiteral("SortSeq"), QStringLiteral("InvCode"), QStringLiteral("Free2"),
@@ -503,8 +487,7 @@ class ReservationWriter {
     for (const MoLine& l : lines) {
       const QString code = u(l.code);
       if (code != last) {
-        head.run({code, in_.today.addDays(-3), QStringLiteral("demo")});
-        moId = headId.scalar({code}).toInt();
+        moId = heads.add(code, in_.today.addDays(-3), QStringLiteral("demo"));
         last = code;
       }
       const QVariant demand = l.soType == 1 ? lineDemand : l.soType == 5 ? QVariant(byOrderCode_) : QVariant();

@@ -116,12 +116,7 @@ class OrderReservationWriter {
          QStringLiteral("cSTComUnitCode"), QStringLiteral("cPUComUnitCode"), QStringLiteral("cSAComUnitCode"),
          QStringLiteral("cSRPolicy"), QStringLiteral("bComsume"), QStringLiteral("bPurchase"),
          QStringLiteral("bInvBatch"), QStringLiteral("bfree1"), QStringLiteral("BConfigFree1")});
-    auto sub = Statement::insert(
-        c_, QStringLiteral("Inventory_sub"),
-        {QStringLiteral("cInvSubCode"), QStringLiteral("iexpiratdatecalcu"), QStringLiteral("iRequireTrackStyle")});
-    auto relation =
-        Statement::insert(c_, QStringLiteral("WhInvContrapose"),
-                          {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
+    demo::NewItemRows besides(c_);
     auto part = Statement::insert(
         c_, QStringLiteral("bas_part"),
         {QStringLiteral("PartId"), QStringLiteral("InvCode"), QStringLiteral("Free1"), QStringLiteral("LLC")});
@@ -132,8 +127,7 @@ class OrderReservationWriter {
                u(x.mainUnit), x.policy ? QVariant(u(x.policy)) : QVariant(), material,
                std::strcmp(x.itemClass, "03") == 0 || std::strcmp(x.itemClass, "04") == 0, x.batch, x.coloured,
                x.coloured});
-      sub.run({u(x.code), 0, 0});
-      relation.run({u(x.warehouse), u(x.code), keeperOf(x.warehouse)});
+      besides.add(x.code, x.warehouse);
       const QStringList colours =
           x.coloured ? QStringList{u(kWhite), u(kBlack)} : QStringList{QString(QLatin1String(""))};
       for (const QString& colour : colours) {
@@ -141,13 +135,7 @@ class OrderReservationWriter {
         parts_.insert(u(x.code) + QLatin1Char('/') + colour, partId);
       }
     }
-    relation.run({u(kVendorHeldWarehouse), QStringLiteral("PT036"), keeperOf(kVendorHeldWarehouse)});
-  }
-
-  static QString keeperOf(const char* warehouse) {
-    for (const demo::WarehouseDef& w : demo::warehouses())
-      if (std::strcmp(w.code, warehouse) == 0) return u(w.keeper);
-    throw std::logic_error(std::string("No demo warehouse ") + warehouse);
+    besides.keepIn(kVendorHeldWarehouse, QStringLiteral("PT036"));
   }
 
   int part(const char* code, const char* colour) const {
@@ -392,53 +380,25 @@ class OrderReservationWriter {
                           {QStringLiteral("@batch"), batch},
                           {QStringLiteral("@vendor"), vendor}});
     if (rows.size() != 1) demo::lacking(QStringLiteral("the free stock of %1 in %2").arg(u(code), u(warehouse)));
-    const QVariant row = rows.front()[0];
-    const QVariant itemId = rows.front()[1];
-    const QString demand = QString::number(line);
     const bool floating = x.groupKind == 2;
     const double first = values::roundHalfAway(total * 0.6, 4);
-    double numTotal = 0;
+    demo::PeggedLock lock;
+    lock.stockRow = rows.front()[0];
+    lock.itemId = rows.front()[1];
+    lock.warehouse = u(warehouse);
+    lock.item = u(code);
+    lock.batch = batch;
+    lock.vendor = vendor;
+    lock.free1 = QString(QLatin1String(""));
+    lock.orderKind = kind;
+    lock.demandLine = QString::number(line);
+    lock.until = today_.addDays(20);
+    lock.countsPieces = true;
     for (double q : {first, total - first}) {
-      const double num = floating ? values::roundHalfAway(q / x.rate, 4) : 0.0;
-      numTotal += num;
-      accountsql::exec(
-          c_,
-          QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
-                         "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1) values (@day, @who, @end, 0, "
-                         "@wh, @item, @itemid, @batch, @vendor, @kind, @line, @qty, @num, N'')"),
-          {{QStringLiteral("@day"), today_.addDays(-daysAgo).startOfDay()},
-           {QStringLiteral("@who"), QString::fromUtf8(demo::kDemoClerkName)},
-           {QStringLiteral("@end"), today_.addDays(20).startOfDay()},
-           {QStringLiteral("@wh"), u(warehouse)},
-           {QStringLiteral("@item"), u(code)},
-           {QStringLiteral("@itemid"), itemId},
-           {QStringLiteral("@batch"), batch},
-           {QStringLiteral("@vendor"), vendor},
-           {QStringLiteral("@kind"), kind},
-           {QStringLiteral("@line"), demand},
-           {QStringLiteral("@qty"), q},
-           {QStringLiteral("@num"), num}});
+      lock.movements.push_back({today_.addDays(-daysAgo), q, floating ? values::roundHalfAway(q / x.rate, 4) : 0.0});
       --daysAgo;
     }
-    accountsql::exec(
-        c_,
-        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
-                       "iquantity, inum, cfree1) values (@itemid, @wh, @item, @batch, @vendor, @kind, @line, @qty, "
-                       "@num, N'')"),
-        {{QStringLiteral("@itemid"), itemId},
-         {QStringLiteral("@wh"), u(warehouse)},
-         {QStringLiteral("@item"), u(code)},
-         {QStringLiteral("@batch"), batch},
-         {QStringLiteral("@vendor"), vendor},
-         {QStringLiteral("@kind"), kind},
-         {QStringLiteral("@line"), demand},
-         {QStringLiteral("@qty"), total},
-         {QStringLiteral("@num"), numTotal}});
-    accountsql::exec(
-        c_,
-        QStringLiteral("update CurrentStock set iQuantity = iQuantity - @qty, ipeqty = isnull(ipeqty, 0) + @qty, "
-                       "iNum = isnull(iNum, 0) - @num, ipenum = isnull(ipenum, 0) + @num where AutoID = @row"),
-        {{QStringLiteral("@qty"), total}, {QStringLiteral("@num"), numTotal}, {QStringLiteral("@row"), row}});
+    demo::writePeggedLock(c_, lock);
   }
 
   db::Connection& c_;

@@ -330,15 +330,9 @@ class Generator {
     auto relation =
         Statement::insert(c_, QStringLiteral("WhInvContrapose"),
                           {QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("cWhPersonCode")});
-    auto keeperOf = [](const char* code) -> QString {
-      for (const WarehouseDef& w : warehouses()) {
-        if (std::strcmp(w.code, code) == 0) return u(w.keeper);
-      }
-      throw std::logic_error(std::string("No demo warehouse ") + code);
-    };
     for (const ItemDef& item : items()) {
       if (item.warehouse && std::strcmp(item.code, kUnrelatedComponent) != 0)
-        relation.run({u(item.warehouse), u(item.code), keeperOf(item.warehouse)});
+        relation.run({u(item.warehouse), u(item.code), warehouseKeeper(item.warehouse)});
     }
     for (const WarehouseDef& w : warehouses()) {
       if (!w.proxy) continue;
@@ -539,10 +533,7 @@ class Generator {
 
   void writeProductionOrders(int fromPercent, int toPercent) {
     Random rng(20240601u);
-    auto head =
-        Statement::insert(c_, QStringLiteral("mom_order"),
-                          {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
-    Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
+    ProductionOrderHeads heads(c_);
     auto line = Statement::insert(
         c_, QStringLiteral("mom_orderdetail"),
         {QStringLiteral("MoId"), QStringLiteral("SortSeq"), QStringLiteral("InvCode"), QStringLiteral("Free1"),
@@ -575,8 +566,7 @@ class Generator {
       const StateOfOrder st = stateOfOrder(i);
       const QString code = documentCode("MO", i + 1);
       const QDate created = today_.addDays(-60 + (i * 60) / count);
-      head.run({code, created, u(kDemoUser)});
-      const int moId = headId.scalar({code}).toInt();
+      const int moId = heads.add(code, created, u(kDemoUser));
 
       const int lines = rng.chance(30) ? 2 : 1;
       for (int seq = 1; seq <= lines; ++seq) {

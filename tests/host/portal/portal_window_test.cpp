@@ -172,9 +172,9 @@ TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
   }
 }
 
-// The components register their groups and functions with their demo; the
-// menu shows them in the program's order, the host's own last, each under
-// its caption in the clerk's language.
+// The components register their groups and functions with what they offer the
+// host's windows; the menu shows them in the program's order, the host's own
+// last, each under its caption in the clerk's language.
 TEST_F(PortalWindowTest, OffersTheFunctionsTheComponentsRegisterUnderTheirCaptionsInTheClerksLanguage) {
   const QStringList order = {"ST02110301", "ST02110302", "ST02110303", "ST02110304", "ST03080101",
                              "ST03080102", "ST03080201", "ST03080202", "ST03080103", "ST030803",

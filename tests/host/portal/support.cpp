@@ -7,6 +7,7 @@
 #include "host/services/account/account.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/core/text_service.h"
+#include "wareside/registration.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@ class PortalEnvironment : public ::testing::Environment {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = new QApplication(argc, argv);
     host::registerServiceClasses();
+    // Every component's functions of the menu, though no entry class of
+    // theirs is registered here: the portal shows them greyed.
+    host::registerOffers();
     g_dir = new QTemporaryDir;
     ASSERT_TRUE(g_dir->isValid());
     // The accounts the login dialog remembers go to the test's own registry.

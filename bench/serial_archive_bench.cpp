@@ -7,7 +7,14 @@
 // window's save of --products=P new products (20) of 10 components with 2
 // serials each, beside writing the same rows straight into the archive and
 // running the save's two checks once, in one transaction. It fails when the
-// save takes more than --limit=L (4) times as long.
+// save takes more than --limit=X (4) times as long, or, before any timing,
+// when one save is refused or leaves other rows than it was given: its heads,
+// their components and the components' serials, each linked to its owner.
+// --unjudged prints the times and judges none of them: the save's fixed
+// costs weigh about twice as much on cores shared with programs that write
+// files as on cores shared with programs that only compute, and at any size
+// where they show, that moves the ratio as much as a save doing its work
+// twice over would.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -25,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +173,59 @@ void writeBare(db::Connection& conn, int products, int run) {
   conn.CommitTrans();
 }
 
+qlonglong countOf(db::Connection& conn, const QString& sql) {
+  db::Recordset rs = db::openText(conn, sql);
+  return rs.Eof() ? -1 : rs.Fields(0).Value().toLongLong();
+}
+
+// What one save of `products` new products left in the archive, against what
+// it was given; empty when they agree.
+std::string wrongRows(db::Connection& conn, int products) {
+  const qlonglong lines = qlonglong(products) * kComponents;
+  const qlonglong serials = lines * kSerialsPerComponent;
+  struct Count {
+    const char* what;
+    QString sql;
+    qlonglong expected;
+  };
+  const Count counts[] = {
+      {"heads", QStringLiteral("select count(*) from ST_SNArchives_Products where cinvcode = N'NFG' and ifatherid = 0"),
+       products},
+      {"components under a new head",
+       QStringLiteral("select count(*) from ST_SNArchives_Products l inner join ST_SNArchives_Products h "
+                      "on h.autoid = l.ifatherid and h.cinvcode = N'NFG' where l.cinvcode like N'NPT%' "
+                      "and l.iusequantity = %1")
+           .arg(kSerialsPerComponent),
+       lines},
+      {"component rows in all", QStringLiteral("select count(*) from ST_SNArchives_Products where cinvcode like N'N%'"),
+       products + lines},
+      {"serials under their component and head",
+       QStringLiteral("select count(*) from ST_SNArchives_SNDetails d inner join ST_SNArchives_Products l "
+                      "on l.autoid = d.iChildID and l.ifatherid = d.iFatherID and l.cinvcode = d.cInvCode "
+                      "where d.cInvCode like N'NPT%' and d.cInvSN like N'R%' and d.iqty = 1"),
+       serials},
+      {"distinct serials",
+       QStringLiteral("select count(distinct cInvSN) from ST_SNArchives_SNDetails where cInvCode like N'NPT%'"),
+       serials},
+      {"head serials on their head",
+       QStringLiteral("select count(*) from ST_SNArchives_SNDetails d inner join ST_SNArchives_Products h "
+                      "on h.autoid = d.iChildID and h.autoid = d.iFatherID and h.cinvcode = d.cInvCode "
+                      "where d.cInvCode = N'NFG' and d.cInvSN like N'R%' and d.iqty = 1"),
+       products},
+      {"serial rows in all", QStringLiteral("select count(*) from ST_SNArchives_SNDetails where cInvCode like N'N%'"),
+       serials + products},
+  };
+  std::string wrong;
+  for (const Count& c : counts) {
+    const qlonglong found = countOf(conn, c.sql);
+    std::printf("after one save: %s %lld (expected %lld)\n", c.what, found, c.expected);
+    if (found != c.expected)
+      wrong += std::string(wrong.empty() ? "" : "; ") + c.what + " " + std::to_string(found) + " instead of " +
+               std::to_string(c.expected);
+  }
+  return wrong;
+}
+
 void removeRun(db::Connection& conn) {
   conn.Execute(QStringLiteral("delete from ST_SNArchives_SNDetails where cInvCode like N'N%'"));
   conn.Execute(QStringLiteral("delete from ST_SNArchives_Products where cinvcode like N'N%'"));
@@ -178,7 +239,9 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   const int details = std::max(10, benchmain::intOption(args, "--details=", 100000));
   const int products = std::max(1, benchmain::intOption(args, "--products=", 20));
-  const double limit = std::max(1, benchmain::intOption(args, "--limit=", 4));
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 4;
+  const bool unjudged = benchmain::flagOption(args, "--unjudged");
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
@@ -194,11 +257,25 @@ int main(int argc, char** argv) {
     std::printf("on %s: %d archive rows written in %.1f s\n", account.engine(), details,
                 benchsupport::wallSeconds() - t0);
     int run = 0;
+    // The archive's texts without a login: the default language.
+    const modsvc::ComponentContext archive = serialbook::archiveContextOf(nullptr);
+    {
+      const serialbook::SaveOutcome outcome = serialbook::saveArchiveWork(
+          conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
+      if (!outcome.ok) {
+        std::printf("FAILED: the save was refused: %s\n", outcome.message.toStdString().c_str());
+        return benchsupport::summary(0, 1);
+      }
+      const std::string wrong = wrongRows(conn, products);
+      removeRun(conn);
+      if (!wrong.empty()) {
+        std::printf("FAILED: the save wrote %s\n", wrong.c_str());
+        return benchsupport::summary(0, 1);
+      }
+    }
     QString refused;
     const benchsupport::Turns turns{
         .least = 3, .most = 10, .budget = std::chrono::milliseconds(3000), .warm = true, .cpuTime = !onServer};
-    // The archive's texts without a login: the default language.
-    const modsvc::ComponentContext archive = serialbook::archiveContextOf(nullptr);
     const auto [bare, save] = benchsupport::bestSeconds(
         [&] {
           writeBare(conn, products, ++run);
@@ -217,9 +294,15 @@ int main(int argc, char** argv) {
     }
     const std::string size = std::to_string(products) + " products of " + std::to_string(kComponents) +
                              " components with " + std::to_string(kSerialsPerComponent) + " serials";
+    if (unjudged) {
+      std::printf("the save of %s: %.2f ms; the same rows written bare with the two checks: %.2f ms; %.2f times, "
+                  "unjudged\n",
+                  size.c_str(), save * 1e3, bare * 1e3, save / bare);
+      return benchsupport::summary(1, 0);
+    }
     const bool ok = benchsupport::withinTimes("the save of " + size, save,
                                               "the same rows written bare with the two checks", bare, limit);
-    return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+    return benchsupport::summary(ok ? 2 : 1, ok ? 0 : 1);
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
     return 1;

@@ -30,6 +30,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdio>
+#include <exception>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,5 +114,25 @@ Trial trialOf(const Run& run, const Writes& writes, db::Connection& conn, const 
 // and that the median of the trials' ratios of run to baseline is at most
 // `limit`. Prints the checks' summary and returns the program's exit code.
 int report(const std::vector<Trial>& trials, double limit);
+
+// Runs `count` trials, each on a bench of its own: `makeBench()` sets one up
+// (an account of its own), `runTrial(bench)` runs it and returns its Trial;
+// then report(). A trial that throws ends the program's checks with its
+// message, as a failure.
+template <typename MakeBench, typename RunTrial>
+int runTrials(int count, double limit, MakeBench&& makeBench, RunTrial&& runTrial) {
+  try {
+    std::vector<Trial> trials;
+    for (int k = 0; k < count; ++k) {
+      auto bench = makeBench();
+      std::printf("on %s, trial %d of %d\n", bench->setup.engine(), k + 1, count);
+      trials.push_back(runTrial(*bench));
+    }
+    return report(trials, limit);
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+  }
+  return 1;
+}
 
 }  // namespace runreplay

@@ -265,18 +265,12 @@ int main(int argc, char** argv) {
   // On SQLite the baseline writes through the account connection's handle.
   if (!onServer) rowwrites::watchConnections();
   if (statements && !onServer) statementprofile::watch();
-  int result = 1;
-  try {
-    std::vector<runreplay::Trial> trials;
-    for (int k = 0; k < count; ++k) {
-      Bench bench(scale, rows, server);
-      bench.timeParts = parts;
-      std::printf("on %s, trial %d of %d\n", bench.setup.engine(), k + 1, count);
-      trials.push_back(trial(bench, gui));
-    }
-    result = runreplay::report(trials, limit);
-  } catch (const std::exception& e) {
-    std::printf("FAILED: %s\n", e.what());
-  }
-  return result;
+  return runreplay::runTrials(
+      count, limit,
+      [&] {
+        auto bench = std::make_unique<Bench>(scale, rows, server);
+        bench->timeParts = parts;
+        return bench;
+      },
+      [&](Bench& bench) { return trial(bench, gui); });
 }

@@ -71,7 +71,6 @@ class MaterialOutBuilder : private buildsteps::VoucherBuilderBase {
 
   xml::NodeList tickedHeads_;
   QString sWhValueStyle_;
-  buildsupport::StockRecordTables stockRecordTables_;
 
   // Per line.
   bool bLp_ = false;

@@ -169,30 +169,7 @@ void MaterialOutBuilder::writeOutCost() {
 }
 
 void MaterialOutBuilder::writeTrackingCost() {
-  // An item the account does not hold is untracked and under no policy.
-  bool tracked = false;
-  step([&] {
-    const buildsupport::ItemPolicy policy = itemPolicy(values::text(line(QStringLiteral("cinvcode"))));
-    bLp_ = policy.reservedByBatch;
-    tracked = policy.tracked;
-  });
-  if (test([&] { return !nzResult("cinvouchcode").toString().isEmpty() && tracked; })) {
-    step([&] {
-      // The voucher type names a table only when it is one of the account's
-      // stock-record line tables; the line id only when it is a whole number.
-      const QString type = nzResult("cinvouchtype").toString();
-      const QVariant lineId = result("cvouchcode");
-      const std::optional<QVariant> cost =
-          onDatabase([&] { return stockRecordTables_.unitCost(b_.cnRun, type, lineId); });
-      if (cost) setLine(QStringLiteral("iunitcost"), *cost);
-    });
-  }
-  lineStep(QStringLiteral("iprice"), [&] {
-    const QVariant cost = line(QStringLiteral("iunitcost"));
-    const QVariant quantity = line(QStringLiteral("iquantity"));
-    if (cost.isNull() || quantity.isNull()) return QVariant();
-    return QVariant(number(cost) * number(quantity));
-  });
+  bLp_ = writeTrackedCost(QStringLiteral("iunitcost"), QStringLiteral("iquantity"), QStringLiteral("iprice"));
 }
 
 // ---- order, product, batch -----------------------------------------------

@@ -62,7 +62,6 @@ class TransferBuilder : private buildsteps::VoucherBuilderBase {
 
   const TransferMode& mode_;
   QString sWhValueStyle_;
-  buildsupport::StockRecordTables stockRecordTables_;
   long long position_ = 0;  // the result line's place in the group, from 1
 
   // Per line (with the base's line elements and item): set afresh for every

@@ -228,31 +228,8 @@ void TransferBuilder::writeCost() {
   }
   if (priced) lineStep(QStringLiteral("itvacost"), [&] { return QVariant(price); });
 
-  // Reservation policy and tracking; an item the account does not hold is neither.
-  bool tracked = false;
-  step([&] {
-    const QString code = nz(line(QStringLiteral("cinvcode"))).toString();
-    const buildsupport::ItemPolicy policy = itemPolicy(code);
-    bLp_ = policy.reservedByBatch;
-    tracked = policy.tracked;
-  });
-  // A tracked line takes its inbound line's cost. The voucher type names a
-  // table only when it is one of the account's stock-record line tables.
-  if (tracked && !nzResult("cinvouchcode").toString().isEmpty()) {
-    step([&] {
-      const QString type = nzResult("cinvouchtype").toString();
-      const QVariant lineId = result("cvouchcode");
-      const std::optional<QVariant> cost =
-          onDatabase([&] { return stockRecordTables_.unitCost(b_.cnRun, type, lineId); });
-      if (cost) setLine(QStringLiteral("itvacost"), *cost);
-    });
-  }
-  lineStep(QStringLiteral("itvaprice"), [&] {
-    const QVariant cost = line(QStringLiteral("itvacost"));
-    const QVariant quantity = line(QStringLiteral("itvquantity"));
-    if (cost.isNull() || quantity.isNull()) return QVariant();
-    return QVariant(number(cost) * number(quantity));
-  });
+  // Reservation policy and tracking: a tracked line takes its inbound line's cost.
+  bLp_ = writeTrackedCost(QStringLiteral("itvacost"), QStringLiteral("itvquantity"), QStringLiteral("itvaprice"));
 }
 
 // ---- batch and dates -------------------------------------------------------------

@@ -280,6 +280,31 @@ QString VoucherBuilderBase::unitGroupUnit(const QString& itemCode) {
   return *known;
 }
 
+bool VoucherBuilderBase::writeTrackedCost(const QString& costColumn, const QString& quantityColumn,
+                                          const QString& priceColumn) {
+  // An item the account does not hold is untracked and under no policy.
+  buildsupport::ItemPolicy policy;
+  step([&] { policy = itemPolicy(values::text(line(QStringLiteral("cinvcode")))); });
+  if (policy.tracked && test([&] { return !nzResult("cinvouchcode").toString().isEmpty(); })) {
+    step([&] {
+      // The voucher type names a table only when it is one of the account's
+      // stock-record line tables; the line id only when it is a whole number.
+      const QString type = nzResult("cinvouchtype").toString();
+      const QVariant lineId = result("cvouchcode");
+      const std::optional<QVariant> cost =
+          onDatabase([&] { return stockRecordTables_.unitCost(b_.cnRun, type, lineId); });
+      if (cost) setLine(costColumn, *cost);
+    });
+  }
+  lineStep(priceColumn, [&] {
+    const QVariant cost = line(costColumn);
+    const QVariant quantity = line(quantityColumn);
+    if (cost.isNull() || quantity.isNull()) return QVariant();
+    return QVariant(number(cost) * number(quantity));
+  });
+  return policy.reservedByBatch;
+}
+
 bool VoucherBuilderBase::proxyWarehouse(const QString& warehouseCode) {
   auto known = lookups_.proxyWarehouses.constFind(warehouseCode);
   if (known == lookups_.proxyWarehouses.constEnd()) {

@@ -138,6 +138,11 @@ class VoucherBuilderBase {
   buildsupport::ItemPolicy itemPolicy(const QString& itemCode);
   // The default unit of the item's unit group, on the run's connection.
   QString unitGroupUnit(const QString& itemCode);
+  // The current line's item policy, and for a tracked item whose line names
+  // the inbound line it issues, that line's unit cost into `costColumn`,
+  // then the cost times `quantityColumn` into `priceColumn`. Returns whether
+  // the item is reserved by batch (false when its policy cannot be read).
+  bool writeTrackedCost(const QString& costColumn, const QString& quantityColumn, const QString& priceColumn);
   // Whether the warehouse holds a vendor's stock; throws std::runtime_error
   // without the context's lookup.
   bool proxyWarehouse(const QString& warehouseCode);
@@ -192,6 +197,7 @@ class VoucherBuilderBase {
   std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
   std::shared_ptr<hostapi::Inventory> inventory_;  // the current line's item
   xml::Node elemBody_, elemHead_;                  // the current line's component and order line
+  buildsupport::StockRecordTables stockRecordTables_;
 
  private:
   RowAttributes bodyValues_, headValues_;  // the attributes of elemBody_, elemHead_

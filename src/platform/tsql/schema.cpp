@@ -289,6 +289,14 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
   return std::make_shared<const TableMeta>(std::move(meta));
 }
 
+SqlType SchemaCache::declaredType(const QString& declared) {
+  constexpr qsizetype kMostKept = 1024;
+  const auto known = declaredTypes_.constFind(declared);
+  if (known != declaredTypes_.cend()) return known.value();
+  if (declaredTypes_.size() >= kMostKept) declaredTypes_.clear();
+  return declaredTypes_.insert(declared, typeFromDeclared(declared)).value();
+}
+
 void SchemaCache::describeColumns(TableMeta& meta, const QHash<QString, SqlType>& noted) {
   const QString& schema = meta.schema;
   const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(meta.name));
@@ -304,7 +312,7 @@ void SchemaCache::describeColumns(TableMeta& meta, const QHash<QString, SqlType>
     c.declaredType = columnText(st, 2);
     c.notNull = sqlite3_column_int(st, 3) != 0;
     c.primaryKey = sqlite3_column_int(st, 5) != 0;
-    c.type = typeFromDeclared(c.declaredType);
+    c.type = declaredType(c.declaredType);
     // the declared type stays empty: the engine gives such a column no affinity
     if (c.declaredType.isEmpty()) c.type = noted.value(c.name.toLower(), c.type);
     c.rowVersion = c.type.rowVersion;

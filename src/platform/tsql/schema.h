@@ -157,6 +157,10 @@ class SchemaCache {
   // dropped and made again alike) takes its description back unread.
   QHash<QString, std::shared_ptr<const TableMeta>> retired_;
   std::vector<Lookup>* noted_ = nullptr;
+  // What each declared type text reads as: the tables of an account declare
+  // their hundreds of columns with a few dozen texts, each parsed once.
+  QHash<QString, SqlType> declaredTypes_;
+  SqlType declaredType(const QString& declared);
 };
 
 }  // namespace tsql

@@ -672,4 +672,22 @@ TEST_P(Connections, SeeTheSystemDatabase) {
             QStringList{QStringLiteral("库存")});
 }
 
+// Columns declared alike read alike, and a column another connection
+// declares anew reads as now declared: a decimal's scale decides what an
+// insert keeps.
+TEST_P(Connections, AnInsertFollowsTheScaleAnotherConnectionDeclared) {
+  Session a(account), b(account);
+  b.run(QStringLiteral("create table Amount (id int, v decimal(10,2)) create table Rate (id int, v decimal(10,2))"));
+  const QString write = QStringLiteral(
+      "insert into Amount (id, v) values (1, 1.23456) "
+      "insert into Rate (id, v) values (1, 1.23456)");
+  const QString read = QStringLiteral("select a.v, r.v from Amount a join Rate r on r.id = a.id");
+  a.run(write);
+  EXPECT_EQ(a.rows(read), QStringList{QStringLiteral("1.23|1.23")});
+  b.run(QStringLiteral("drop table Rate create table Rate (id int, v decimal(10,4))"));
+  a.run(QStringLiteral("delete from Amount"));
+  a.run(write);
+  EXPECT_EQ(a.rows(read), QStringList{QStringLiteral("1.23|1.2346")});
+}
+
 }  // namespace

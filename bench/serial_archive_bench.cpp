@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
     // The archive's texts without a login: the default language.
     const modsvc::ComponentContext archive = serialbook::archiveContextOf(nullptr);
     {
-      const serialbook::SaveOutcome outcome = serialbook::saveArchiveWork(
-          conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
+      const serialbook::SaveOutcome outcome =
+          serialbook::saveArchiveWork(conn, conn, serialbook::formFill(newProducts(products, ++run), archive), archive);
       if (!outcome.ok) {
         std::printf("FAILED: the save was refused: %s\n", outcome.message.toStdString().c_str());
         return benchsupport::summary(0, 1);
@@ -295,9 +295,10 @@ int main(int argc, char** argv) {
     const std::string size = std::to_string(products) + " products of " + std::to_string(kComponents) +
                              " components with " + std::to_string(kSerialsPerComponent) + " serials";
     if (unjudged) {
-      std::printf("the save of %s: %.2f ms; the same rows written bare with the two checks: %.2f ms; %.2f times, "
-                  "unjudged\n",
-                  size.c_str(), save * 1e3, bare * 1e3, save / bare);
+      std::printf(
+          "the save of %s: %.2f ms; the same rows written bare with the two checks: %.2f ms; %.2f times, "
+          "unjudged\n",
+          size.c_str(), save * 1e3, bare * 1e3, save / bare);
       return benchsupport::summary(1, 0);
     }
     const bool ok = benchsupport::withinTimes("the save of " + size, save,

@@ -129,9 +129,7 @@ void fillWorkTable(RunContext& ctx, const WorkTableFill& fill) {
   ctx.workTables.insert(key, KeptWorkTable{definition, filledColumns(ctx.conn, fill.table, numbered)});
 }
 
-void measure(RunContext& ctx, const QString& table) {
-  ctx.conn.Execute(QStringLiteral("update statistics ") + table);
-}
+void measure(RunContext& ctx, const QString& table) { ctx.conn.Execute(QStringLiteral("update statistics ") + table); }
 
 void measureFilled(RunContext& ctx, const QString& table) {
   // A step the run was handed may fill the table its own way, or not at all.

@@ -1,4 +1,5 @@
 #include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/source/order_where.h"
 
 #include "support.h"
 #include "support/print_qstring.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 
 namespace earmarklot {
 namespace {
@@ -175,6 +177,51 @@ TEST(EarmarklotOrderCopy, CopiesExactlyTheReservableLinesAndTheirHeads) {
                                      QString::number(f.id(2)) + QStringLiteral(" 普通销售"),
                                      QString::number(f.id(5)) + QLatin1Char(' ')};
   EXPECT_EQ(heads, expectedHeads);
+}
+
+// The filter's default state chooses the lines of verified orders not yet
+// closed: a verifier or a closer of blanks (null, empty, only blanks) is
+// none, a trailing blank changes nothing.
+TEST(EarmarklotOrderCopy, TheDefaultStateListsTheOpenLinesOfVerifiedOrders) {
+  struct Case {
+    const char* verifier;  // of the order; null: none
+    const char* closer;    // of the line; null: none
+    bool listed;
+  };
+  const Case cases[] = {
+      {"demo", nullptr, true}, {"demo", "", true},     {"demo", "   ", true},     {"demo ", nullptr, true},
+      {"demo", "x", false},    {"demo", "x  ", false}, {nullptr, nullptr, false}, {"", nullptr, false},
+      {"  ", nullptr, false},  {nullptr, "x", false},
+  };
+  CopyFixture f;
+  db::Connection& c = f.conn();
+  const int first = f.scalar(QStringLiteral("select isnull(max(ID), 0) + 1 from SO_SOMain")).toInt();
+  QStringList expected;
+  int n = 0;
+  for (const Case& k : cases) {
+    const int order = first + n;
+    const QString code = sqlLiteral(QStringLiteral("ZCOPY-V%1").arg(++n));
+    c.Execute(QStringLiteral("insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (%1, %2, '2024-06-01', %3)")
+                  .arg(order)
+                  .arg(code, textOrNull(k.verifier)));
+    c.Execute(QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, "
+                             "idemandtype, cSCloser) values (%1, %2, 1, N'ZCOPY-LP', 5, 0, 1, %3)")
+                  .arg(order)
+                  .arg(code, textOrNull(k.closer)));
+    if (k.listed) expected << QString::number(order);
+  }
+  OrderWhereInput in;
+  in.items.emplace_back(QStringLiteral("cvouchstate"), QString());
+  QString error;
+  const std::optional<QString> where = orderWhere(in, error);
+  ASSERT_TRUE(where.has_value()) << error.toStdString();
+  QStringList listed;
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select id from SA_SaleOrderPreKeep_Batch where cSOCode like N'ZCOPY-V%' and ") + *where +
+              QStringLiteral(" order by id"),
+          c);
+  for (; !rs.Eof(); rs.MoveNext()) listed << rs.Fields(0).Value().toString();
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

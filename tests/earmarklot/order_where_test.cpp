@@ -10,7 +10,7 @@ namespace {
 
 using Items = std::vector<std::pair<QString, QString>>;
 
-const QString kVerified = QStringLiteral(" and isnull(cverifier,N'') <> N'' and isnull(cscloser,N'')=N'' ");
+const QString kVerified = QStringLiteral(" and cverifier <> N'' and (cscloser is null or cscloser = N'') ");
 
 TEST(OrderWhere, EachOwnItemAddsItsTextInItemOrder) {
   struct Case {

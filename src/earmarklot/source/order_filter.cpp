@@ -146,7 +146,9 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
                       "as modid,convert(int,null) as moseq  into ") +
                   lineTable + QStringLiteral(" from ") + profile.lineView + QLatin1Char(' ');
   if (release) lines += releasedLinesJoin(profile);
-  lines += conditions;
+  // The lines are numbered in the order of their ids, not in whatever order
+  // a server's plan hands them over: the run takes them by that number.
+  lines += conditions + QStringLiteral(" order by autoid ");
   return lines + QStringLiteral("\r\n") + heads;
 }
 

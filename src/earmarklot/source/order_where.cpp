@@ -19,7 +19,10 @@ QString reserveState(bool reserved, bool sales, int q) {
          QStringLiteral("     ) ");
 }
 
-QString verifiedOnly() { return QStringLiteral(" and isnull(cverifier,N'') <> N'' and isnull(cscloser,N'')=N'' "); }
+// Written on the columns themselves, not on isnull() of them: the same rows,
+// and a server reads from its statistics how many lines are open instead of
+// guessing one in two hundred and choosing a plan for a handful of rows.
+QString verifiedOnly() { return QStringLiteral(" and cverifier <> N'' and (cscloser is null or cscloser = N'') "); }
 
 }  // namespace
 

@@ -13,9 +13,7 @@
 // due date of the pegged demand rows; the current-stock report of one demand
 // row and of all of them.
 
-#include "e2e/portal_e2e.h"
-#include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/session.h"
+#include "e2e/earmarklot_e2e.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/workbench/forms/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/workbench_output.h"
@@ -60,15 +58,8 @@ namespace {
 const QString kWorkbenchSalesReservation = QStringLiteral("ST03080101");
 const QString kProductionOrderHandOver = QStringLiteral("ST03080103");
 
-class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
+class EarmarklotWorkbenchE2E : public e2e::EarmarklotPortalE2E {
  protected:
-  // The reservation of the entry object the portal made for its functions.
-  earmarklot::Session& session() {
-    const auto entry = std::dynamic_pointer_cast<earmarklot::clsStockReservBatch>(
-        portal_->entryObject(QString::fromUtf16(earmarklot::kEntryClassName)));
-    if (!entry) throw std::logic_error("the portal has made no reservation entry");
-    return entry->session();
-  }
   void SetUp() override {
     script_.setAcknowledgeOkOnly(true);
     ASSERT_NO_FATAL_FAILURE(openPortal());

@@ -41,6 +41,15 @@ void runOnceMore(ListsRun& r, long type = 3) {
   ASSERT_TRUE(r.source->StockResverv(type, runDate(), QString(), message)) << message.toStdString();
 }
 
+// SQLite measures nothing: no run leaves a statistics table in its scratch
+// database.
+void expectNothingMeasuredOnSqlite(db::Connection& native) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
+          db::adOpenStatic, db::adLockReadOnly);
+  EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+}
+
 TEST(EarmarklotKeptWorkTables, ARunAgainLeavesTheRowsAndKeysOfTheFirst) {
   ListsRun r(3);
   const QStringList first = runTables(*r.source, r.c);
@@ -191,10 +200,7 @@ TEST(EarmarklotKeptWorkTables, ARunAgainOverOtherLinesHasEachTableMeasuredBefore
   if (testsupport::onPostgres()) {
     EXPECT_EQ(measured, rows);
   } else {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
-            db::adOpenStatic, db::adLockReadOnly);
-    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+    expectNothingMeasuredOnSqlite(native);
   }
   native.Close();
 }
@@ -284,10 +290,7 @@ TEST(EarmarklotKeptWorkTables, ARunHasTheOrderLinesItReadsMeasured) {
     EXPECT_EQ(rs.Fields(0).Value().toDouble(), r.number(QStringLiteral("select count(*) from ") + lines));
     EXPECT_EQ(rs.Fields(1).Value().toInt(), 1);  // the ticks' spread among them
   } else {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select count(*) from tempdb.sqlite_master where name = 'sqlite_stat1'"), native,
-            db::adOpenStatic, db::adLockReadOnly);
-    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+    expectNothingMeasuredOnSqlite(native);
   }
   native.Close();
 }

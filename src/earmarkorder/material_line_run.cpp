@@ -321,14 +321,17 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     }
     started = true;
     earmarklot::RunContext ctx = earmarklot::runContext(*this);
+    // The run is one transaction. A run called inside its caller's
+    // transaction is part of it: the caller's rollback undoes it. Only a
+    // committed run of its own leaves tables the next run may trust, as a
+    // caller's transaction may still be rolled back.
     db::ScopedTransaction t(c);
-    // Only a committed run of its own leaves tables the next run may trust:
-    // a caller's transaction may still be rolled back.
     const bool ownTransaction = !c.InTransaction();
-    if (ownTransaction)
+    if (ownTransaction) {
       earmarklot::run::reclaimKeptWorkTables(ctx, {tickedLinesTable(m_sGuid()), demandItemsTable(m_sGuid()),
                                                    ReservInvTable(), ReservResultTable(), ReservDetailTable()});
-    t.begin();
+      t.begin();
+    }
     const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
     if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
     // Each step is one statement over all its rows: its count goes from
@@ -361,9 +364,9 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     sErrMsg = QString::fromStdString(e.what());
   }
   if (!started) return false;
-  // The run's transaction is undone: a run that failed once it started
-  // leaves none of the three tables, so that no list shows what it did not
-  // finish.
+  // The run's own transaction is undone (a caller's is the caller's to roll
+  // back): a run that failed once it started leaves none of the three
+  // tables, so that no list shows what it did not finish.
   db::Connection c = conn();
   for (const QString& table : {ReservInvTable(), ReservResultTable(), ReservDetailTable()}) DropTable(c, table);
   return false;
@@ -391,9 +394,11 @@ bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString
     const QString stockKey = QString::number(stockKeyId);
     const double d = RQ(q - RQ(earmarklot::rowvalues::num(row, "bcylqty")));
     row.Close();
+    // The edit's three updates are one transaction; inside its caller's
+    // transaction they are part of that one.
     db::ScopedTransaction t(c);
     if (d != 0) {
-      t.begin();
+      if (!c.InTransaction()) t.begin();
       const QString marker = QStringLiteral("?");
       db::executeText(c,
                       QStringLiteral("update ") + ReservDetailTable() + QStringLiteral(" set bcylqty = ?, bcylnum = ") +
@@ -435,8 +440,10 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
     }
     const QString result = ReservResultTable(), prefix = m_sGuid();
     DropTable(c, result);
+    // The list is made in one transaction; inside its caller's transaction
+    // it is part of that one, the drop above with it.
     db::ScopedTransaction t(c);
-    t.begin();
+    if (!c.InTransaction()) t.begin();
     {
       db::Recordset lines;
       lines.Open(QStringLiteral("select * from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "), c,

@@ -178,6 +178,8 @@ QStringList Clerk::lists() {
   QStringList out;
   for (const QString& table : {source->ReservInvTable(), source->ReservResultTable(), source->ReservDetailTable()}) {
     try {
+      // A list that is not there leaves a transaction the test holds usable.
+      db::StatementGuard guard(c);
       out << sortedRows(c, table).join(QLatin1Char('\n'));
     } catch (const std::exception&) {
       out << QStringLiteral("none");

@@ -83,7 +83,8 @@ struct Clerk {
   // Every row of the tables a save writes, sorted, per table.
   QStringList account();
   // Every row of the run's three lists, sorted, per list; a list that is
-  // not there reads as "none".
+  // not there reads as "none", and leaves a transaction open on the
+  // connection usable.
   QStringList lists();
 };
 

@@ -13,14 +13,23 @@
 // save reads of the lock totals and their journal shows against it.
 //
 // The run is timed once (the thread's CPU time, on a server the wall clock so
-// that the server's work counts). Beside it, its baseline: the writes it made
-// replayed bare in one transaction that is rolled back (the lock details
-// inserted, the lock totals and the free stock moved, the grid rows
-// lowered; the totals the run made are replayed as updates of them, an
-// insert of the same keys meeting the totals' unique key), each statement
-// prepared once; on a server through libpq directly, on SQLite through
-// sqlite3 directly on the account connection's handle (run_replay.h); the
-// median of five replays. That is one trial; the
+// that the server's work counts); it writes in one transaction and commits
+// it. Beside it, its baseline: the rows the run left on the account, written
+// bare, in one transaction that is committed as the run's is: the lock
+// details and the lock totals the run inserted, inserted again (every column
+// but the table's numbered key, which the table gives), the free stock it
+// moved and the grid rows it lowered, updated by key; each statement
+// prepared once. On a server through libpq directly (one statement answered
+// at a time; the same pipelined is printed beside), on SQLite through sqlite3
+// directly on the handle of the bench's own connection to the account,
+// opened as the run's is (run_replay.h): the same tables, indexes and sync
+// setting. Timed as the run is (on SQLite the thread's CPU time, so that the
+// commit's wait for the disk counts in neither). Before each replay, and not
+// timed, the account is put back where the run found it: the details and
+// totals the run (or the replay before) inserted deleted, the stock and grid
+// rows given back the values they had before the run. The rows the run
+// writes in its session's work lists on its way are not in the baseline.
+// The median of five replays (after one not counted). That is one trial; the
 // program takes --trials=T of them (3 by default), each on an account of its
 // own, so that one busy moment of a shared machine does not decide the
 // verdict, and the first trial, which pays what a clerk's first run pays,
@@ -55,6 +64,7 @@
 #include "platform/db/recordset.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -213,8 +223,22 @@ Trial trial(const QString& server, int orders, int lines, int journal) {
   s.g_Account = host::Account::load(conn);
 
   const auto quantities = [&](const QString& sql) { return benchrows::quantities(conn, sql); };
-  const benchrows::Quantities stockBefore = quantities(QStringLiteral(
-      "select AutoID, iQuantity from CurrentStock where cWhCode = 'KWB' and isotype = 0 order by AutoID"));
+  const QString stockRows = QStringLiteral(
+      "select AutoID, iQuantity, ipeqty from CurrentStock where cWhCode = 'KWB' and isotype = 0 "
+      "order by AutoID");
+  const benchrows::Quantities stockBefore = quantities(stockRows);
+  // The stock rows and the grid rows as the run finds them, as the baseline
+  // puts them back before each replay.
+  runreplay::Statement stockBack{
+      QStringLiteral("update CurrentStock set iQuantity = ?, ipeqty = ? where AutoID = ?"), QString(), {}};
+  {
+    db::Recordset rs;
+    rs.Open(stockRows, conn);
+    for (; !rs.Eof(); rs.MoveNext())
+      stockBack.rows.push_back({rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(0).Value()});
+  }
+  const QString gridRows = QStringLiteral("select AutoID, Convert(float, ZYKCZYL) from %1 order by AutoID").arg(grid);
+  const benchrows::Quantities gridBefore = quantities(gridRows);
   const long long detailsBefore =
       benchrows::scalar(conn, QStringLiteral("select isnull(max(autoid),0) from ST_PELockedDetail")).toLongLong();
   const long long sumsBefore =
@@ -242,42 +266,50 @@ Trial trial(const QString& server, int orders, int lines, int journal) {
   if (!t.lockedAll)
     std::printf("FAILED: the reservation locked %lld of %d lines: %s\n", locked, orders * lines, qPrintable(error));
 
-  // What the run wrote, as bare statements.
-  runreplay::Writes writes;
+  // What the run wrote, as bare statements, and what puts the account back
+  // where the run found it.
+  runreplay::Writes writes, undo;
   {
     writes.statements.push_back(
         runreplay::inserts(benchrows::readRows(conn, QStringLiteral("ST_PELockedDetail"), QStringLiteral("autoid"),
                                                QStringLiteral("autoid > %1").arg(detailsBefore))));
-    writes.statements.push_back(runreplay::updates(
-        QStringLiteral("update ST_PELockedSum set iquantity = iquantity + ? where autoid = ?"),
-        QStringLiteral("update st_pelockedsum set iquantity = iquantity + $1 where autoid = $2"),
-        quantities(QStringLiteral("select autoid, iquantity from ST_PELockedSum where autoid > %1").arg(sumsBefore))));
+    writes.statements.push_back(
+        runreplay::inserts(benchrows::readRows(conn, QStringLiteral("ST_PELockedSum"), QStringLiteral("autoid"),
+                                               QStringLiteral("autoid > %1").arg(sumsBefore))));
+    undo.statements.push_back(
+        {QStringLiteral("delete from ST_PELockedDetail where autoid > ?"), QString(), {{QVariant(detailsBefore)}}});
+    undo.statements.push_back(
+        {QStringLiteral("delete from ST_PELockedSum where autoid > ?"), QString(), {{QVariant(sumsBefore)}}});
+    undo.statements.push_back(stockBack);
     runreplay::Statement stock{
         QStringLiteral("update CurrentStock set iQuantity = iQuantity - ?, ipeqty = isnull(ipeqty,0) + ? "
                        "where AutoID = ?"),
         QStringLiteral("update currentstock set iquantity = iquantity - $1, ipeqty = "
                        "coalesce(ipeqty,0) + $2 where autoid = $3"),
         {}};
-    for (const auto& [id, q] :
-         benchrows::changes(stockBefore,
-                            quantities(QStringLiteral("select AutoID, iQuantity from CurrentStock where "
-                                                      "cWhCode = 'KWB' and isotype = 0 order by AutoID")),
-                            -1))
+    for (const auto& [id, q] : benchrows::changes(stockBefore, quantities(stockRows), -1))
       stock.rows.push_back({q, q, id});
     writes.statements.push_back(stock);
     runreplay::Statement lowered{QStringLiteral("update %1 set ZYKCZYL = ? where AutoID = ?").arg(grid),
                                  QStringLiteral("update \"%1\" set zykczyl = $1 where autoid = $2").arg(grid.toLower()),
                                  {}};
-    for (const auto& [id, q] : quantities(QStringLiteral("select AutoID, Convert(float, ZYKCZYL) from %1").arg(grid)))
+    runreplay::Statement raised{lowered.sql, QString(), {}};
+    QHash<long long, double> was;
+    for (const auto& [id, q] : gridBefore) was.insert(id, q);
+    for (const auto& [id, q] : quantities(gridRows)) {
+      if (q == was.value(id)) continue;
       lowered.rows.push_back({QString::number(q), id});
+      raised.rows.push_back({QString::number(was.value(id)), id});
+    }
     writes.statements.push_back(lowered);
+    undo.statements.push_back(raised);
   }
 
   t.what = "pegged reservation of " + std::to_string(orders * lines) + " component rows over " +
            std::to_string(orders) + " orders beside a journal of " + std::to_string(journal) + " other locks (" +
            account.engine() + ")";
   const runreplay::Baseline base =
-      runreplay::replayBaseline(t.what, seconds, writes, conn, account.connectionText(), onServer);
+      runreplay::committedBaseline(t.what, seconds, writes, undo, conn, account.connectionText(), onServer);
   t.ratio = seconds / base.seconds;
   s.g_Conn->Close();
   resetKitSession();

@@ -29,8 +29,8 @@ using benchrows::bindAll;
 using benchrows::prepared;
 
 // The project's connection: each statement a prepared command, one
-// transaction rolled back.
-void replayOnConnection(db::Connection& conn, const Writes& writes) {
+// transaction rolled back (committed, given `commit`).
+void replayOnConnection(db::Connection& conn, const Writes& writes, bool commit = false) {
   conn.BeginTrans();
   for (const Statement& s : writes.statements) {
     db::Command command = prepared(conn, s.sql);
@@ -39,13 +39,17 @@ void replayOnConnection(db::Connection& conn, const Writes& writes) {
       command.Execute();
     }
   }
-  conn.RollbackTrans();
+  if (commit)
+    conn.CommitTrans();
+  else
+    conn.RollbackTrans();
 }
 
 // The same statements through sqlite3 directly on the connection's own
 // handle (its functions, collations and sync settings), with no layer of
-// the project between: each prepared once, one transaction rolled back.
-void replayOnSqlite(sqlite3* db, const Writes& writes) {
+// the project between: each prepared once, one transaction rolled back
+// (committed, given `commit`).
+void replayOnSqlite(sqlite3* db, const Writes& writes, bool commit = false) {
   auto fail = [db](const char* what) {
     throw std::runtime_error(std::string("sqlite3 replay, ") + what + ": " + sqlite3_errmsg(db));
   };
@@ -87,7 +91,11 @@ void replayOnSqlite(sqlite3* db, const Writes& writes) {
     sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     throw;
   }
-  if (sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr) != SQLITE_OK) fail("roll back");
+  if (commit) {
+    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) fail("commit");
+  } else if (sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fail("roll back");
+  }
 }
 
 // The writes through libpq alone, on a connection of their own. The values
@@ -115,27 +123,28 @@ class LibpqReplay {
   LibpqReplay(const LibpqReplay&) = delete;
   LibpqReplay& operator=(const LibpqReplay&) = delete;
 
-  // One statement sent and answered at a time.
-  void oneByOne() {
+  // One statement sent and answered at a time; the transaction rolled back
+  // (committed, given `commit`), as in pipelined().
+  void oneByOne(bool commit = false) {
     check(PQexec(conn_, "BEGIN"), PGRES_COMMAND_OK, "begin");
     for (const Prepared& p : statements_)
       for (const Row& r : p.rows)
         check(PQexecPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(),
                              r.formats.data(), 0),
               PGRES_COMMAND_OK, "execute");
-    check(PQexec(conn_, "ROLLBACK"), PGRES_COMMAND_OK, "roll back");
+    check(PQexec(conn_, commit ? "COMMIT" : "ROLLBACK"), PGRES_COMMAND_OK, commit ? "commit" : "roll back");
   }
 
   // Everything sent in one pipeline ended by one sync, then every answer read.
-  void pipelined() {
+  void pipelined(bool commit = false) {
     if (PQsetnonblocking(conn_, 1) != 0 || !PQenterPipelineMode(conn_)) fail("enter pipeline mode");
     bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
     for (const Prepared& p : statements_)
       for (const Row& r : p.rows)
         sent = sent && PQsendQueryPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(),
                                            r.formats.data(), 0);
-    sent =
-        sent && PQsendQueryParams(conn_, "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn_);
+    sent = sent && PQsendQueryParams(conn_, commit ? "COMMIT" : "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+           PQpipelineSync(conn_);
     if (!sent) fail("send to the pipeline");
     // Sends what libpq still holds, taking in the answers meanwhile, so that
     // neither side waits for the other to read.
@@ -295,23 +304,34 @@ double timeOnce(const std::function<void()>& run, bool onServer) {
       .second;
 }
 
-Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
-                        const QString& connectionText, bool onServer) {
-  constexpr int kRuns = 5;
-  std::vector<std::function<void()>> replays{[&] { replayOnConnection(conn, writes); }};
-  std::optional<LibpqReplay> libpq;
+namespace {
+
+constexpr int kRuns = 5;
+
+// The replays of `writes`: through the project's connection, then on a
+// server through libpq (one by one, pipelined), on SQLite through sqlite3
+// directly; each ends its transaction by a commit given `commit`. On SQLite
+// `probe`, replayed once and rolled back, finds the handle the project's
+// connection writes on.
+std::vector<std::function<void()>> replaysOf(const Writes& writes, const Writes& probe, db::Connection& conn,
+                                             bool onServer, std::optional<LibpqReplay>& libpq,
+                                             const QString& connectionText, bool commit) {
+  std::vector<std::function<void()>> replays{[&conn, &writes, commit] { replayOnConnection(conn, writes, commit); }};
   if (onServer) {
     libpq.emplace(connectionText, writes);
-    replays.push_back([&] { libpq->oneByOne(); });
-    replays.push_back([&] { libpq->pipelined(); });
+    replays.push_back([&libpq, commit] { libpq->oneByOne(commit); });
+    replays.push_back([&libpq, commit] { libpq->pipelined(commit); });
   } else {
     // The handle the project's replay writes on is the account connection's.
-    sqlite3* handle = rowwrites::writerOf([&] { replayOnConnection(conn, writes); });
-    replays.push_back([&writes, handle] { replayOnSqlite(handle, writes); });
+    sqlite3* handle = rowwrites::writerOf([&] { replayOnConnection(conn, probe); });
+    replays.push_back([&writes, handle, commit] { replayOnSqlite(handle, writes, commit); });
   }
-  const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
-  profileReplay(replays);
+  return replays;
+}
 
+// Prints the run against each replay's median; the baseline.
+Baseline reportReplays(const std::string& what, double seconds, const Writes& writes,
+                       const std::vector<double>& medians, bool onServer) {
   const std::string writesWhat = "its " + std::to_string(writes.executions()) + " writes";
   std::printf("%s: %.2f ms, once\n", what.c_str(), seconds * 1e3);
   const auto figure = [&](const char* how, double replayed) {
@@ -330,6 +350,40 @@ Baseline replayBaseline(const std::string& what, double seconds, const Writes& w
   figure("through the project's connection", medians[0]);
   std::printf("the project's connection: %.2f times sqlite3 directly\n", medians[0] / medians[1]);
   return {writesWhat + " through sqlite3 directly", medians[1]};
+}
+
+}  // namespace
+
+Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                        const QString& connectionText, bool onServer) {
+  std::optional<LibpqReplay> libpq;
+  const std::vector<std::function<void()>> replays =
+      replaysOf(writes, writes, conn, onServer, libpq, connectionText, false);
+  const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
+  profileReplay(replays);
+  return reportReplays(what, seconds, writes, medians, onServer);
+}
+
+Baseline committedBaseline(const std::string& what, double seconds, const Writes& writes, const Writes& undo,
+                           db::Connection& conn, const QString& connectionText, bool onServer) {
+  std::optional<LibpqReplay> libpq;
+  const std::vector<std::function<void()>> replays =
+      replaysOf(writes, undo, conn, onServer, libpq, connectionText, true);
+  double (*const now)() = onServer ? benchsupport::wallSeconds : benchsupport::cpuSeconds;
+  std::vector<std::vector<double>> times(replays.size());
+  // One warm run each (not counted), then the replays in turns, so that a
+  // busy moment of the machine falls on all alike.
+  for (int run = 0; run <= kRuns; ++run) {
+    for (std::size_t i = 0; i < replays.size(); ++i) {
+      replayOnConnection(conn, undo, true);
+      const double t0 = now();
+      replays[i]();
+      if (run > 0) times[i].push_back(now() - t0);
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) medians.push_back(benchsupport::median(std::move(t)));
+  return reportReplays(what, seconds, writes, medians, onServer);
 }
 
 bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,

@@ -13,7 +13,8 @@
 // settings are the run's). Beside either, the replay through the project's
 // own connection, as the run's statements go. The transaction is rolled
 // back, so the baseline pays no commit while the run pays its own: the
-// baseline is, if anything, the cheaper. A program on SQLite calls
+// baseline is, if anything, the cheaper (committedBaseline below commits,
+// as the run does). A program on SQLite calls
 // rowwrites::watchConnections() before its accounts open.
 //
 // Each replay is timed five times in turns (after one warm run each) and
@@ -98,6 +99,17 @@ bool withinReplay(const std::string& what, double seconds, const Writes& writes,
 // As withinReplay, without the verdict: the baseline.
 Baseline replayBaseline(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
                         const QString& connectionText, bool onServer);
+
+// As replayBaseline, for a run that commits its writes, whose inserts could
+// not be replayed beside its own rows (a key the run's rows hold): each
+// replay commits, as the run does, on the same account with its sync
+// setting. Before each, not timed, `undo` (through the project's connection,
+// committed) puts the account back where the run found it; it must give the
+// same account however often it runs (values set, not moved), as it also
+// runs once rolled back to find the SQLite handle. The account ends as the
+// last replay left it: as the run left it, but for the numbered keys.
+Baseline committedBaseline(const std::string& what, double seconds, const Writes& writes, const Writes& undo,
+                           db::Connection& conn, const QString& connectionText, bool onServer);
 
 // Where the screen stood before a trial's run: what it had shown.
 struct ShownBefore {

@@ -148,6 +148,11 @@ TEST_P(EarmarkorderCallersTransaction, AStepInItsCallersTransactionIsPartOfIt) {
   Clerk back(mo(), order.code, true);
   for (const Step& step : steps())
     if (step.release) inCallersTransaction(back, order, step);
+  // The lock released, as the account was.
+  back.listRelease();
+  QString message;
+  ASSERT_TRUE(back.source->ReleaseSave(message)) << message.toStdString();
+  EXPECT_EQ(back.locked(order.lines.value(0)) + back.locked(order.lines.value(1)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderCallersTransaction, ::testing::Values(true, false),

@@ -10,7 +10,8 @@
 // empty result list's columns) run bare, as plain bound statements.
 //
 // --ratio-check runs both in turns (best of several runs each) and fails
-// when confirm issue takes more than 4 times as long as its lookups alone.
+// when confirm issue takes more than --limit=X times (4 by default) as long
+// as its lookups alone.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -214,11 +216,11 @@ void benchLookupsBare(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lookupsBare());
 }
 
-int ratioCheck() {
+int ratioCheck(double limit) {
   const auto [run, bare] = benchsupport::bestSeconds([] { confirmIssue(); }, [] { lookupsBare(); },
                                                      {.least = 5, .most = 30, .budget = std::chrono::seconds(3)});
   const bool ok = benchsupport::withinTimes("confirm issue of " + std::to_string(g_account->lines.size()) + " lines",
-                                            run, "its " + std::to_string(lookupsBare()) + " lookups bare", bare, 4.0);
+                                            run, "its " + std::to_string(lookupsBare()) + " lookups bare", bare, limit);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
@@ -231,11 +233,13 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 2000, args);
   const int scale = benchmain::intOption(args, "--scale=", 1);
   const bool check = benchmain::flagOption(args, "--ratio-check");
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 4;
   static Account account(scale, rows);
   g_account = &account;
   int result = 0;
   if (check) {
-    result = ratioCheck();
+    result = ratioCheck(limit);
   } else {
     const std::string size = "/lines:" + std::to_string(rows);
     benchmark::RegisterBenchmark(("ConfirmIssue" + size).c_str(), benchConfirmIssue)->Unit(benchmark::kMillisecond);

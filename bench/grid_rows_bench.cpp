@@ -6,8 +6,10 @@
 // Each operation is one pass over the rows with one notice to the view; the
 // bare cost is that pass alone. --ratio-check times each several times
 // (best of the turns, the thread's CPU time) and fails when an operation
-// takes more than --limit times (default 3) its bare cost. Without it, the
-// operations run as Google Benchmark entries. --rows=N sets the size.
+// takes more than --limit=X times (default 3) its bare cost, or, with
+// --limits=R,C,K,W, more than its own limit of those four, in the order of
+// the operations above. Without it, the operations run as Google Benchmark
+// entries. --rows=N sets the size.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -21,8 +23,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -191,10 +196,13 @@ std::vector<Pair> pairs() {
   };
 }
 
-int ratioCheck(double limit) {
+int ratioCheck(const std::vector<double>& limits) {
   int passed = 0;
   int failed = 0;
-  for (const Pair& p : pairs()) {
+  const std::vector<Pair> all = pairs();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const Pair& p = all[k];
+    const double limit = limits[k];
     // Turn by turn, so that a busy moment of the machine falls on both.
     double op = std::numeric_limits<double>::max();
     double bare = std::numeric_limits<double>::max();
@@ -223,9 +231,19 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   g_rows = benchmain::takeRows(argc, argv, 100000, args);
   const bool check = benchmain::flagOption(args, "--ratio-check");
-  const int limit = benchmain::intOption(args, "--limit=", 3);
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  std::vector<double> limits(pairs().size(), limitText ? std::atof(limitText) : 3);
+  if (const char* text = benchmain::textOption(args, "--limits=")) {
+    const QStringList given = QString::fromLocal8Bit(text).split(QLatin1Char(','));
+    bool ok = given.size() == static_cast<int>(limits.size());
+    for (int k = 0; ok && k < given.size(); ++k) limits[std::size_t(k)] = given[k].toDouble(&ok);
+    if (!ok || *std::min_element(limits.begin(), limits.end()) <= 0) {
+      std::printf("--limits takes %zu numbers of times above 0, separated by commas\n", limits.size());
+      return 2;
+    }
+  }
   g_text = listText(g_rows);
-  if (check) return ratioCheck(limit);
+  if (check) return ratioCheck(limits);
   const std::string size = "/rows:" + std::to_string(g_rows);
   for (const Pair& p : pairs()) {
     benchmark::RegisterBenchmark((std::string(p.what) + size).c_str(),

@@ -7,11 +7,14 @@
 // Select all: the order list loads the listing of every open sales order
 // (its first fifty rows written) and the clerk selects all, which writes and
 // ticks the rest; beside it the listing is read bare, every row stepped
-// through and its fields taken. --select-check fails past 3 times.
+// through and its fields taken. --select-check fails past 3 times, or past
+// --limit=X times.
 //
 // The demand: --picks=P ticked rows (2,000 by default) built into the
 // product demand of a run; beside it the same statements, made once
-// beforehand, run bare. --demand-check fails past 2 times.
+// beforehand, run bare: once each, or with --runs=R the best of R turns
+// after one warm run each. --demand-check fails past 2 times, or past
+// --limit=X times.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -200,7 +204,7 @@ struct QueryAccount {
 
 QueryAccount* g_query = nullptr;
 
-int selectCheck(QueryAccount& a, int orders) {
+int selectCheck(QueryAccount& a, int orders, double limit) {
   // Both leave the account as they found it: the best of several warm
   // turns over a few seconds, so that a busy stretch of a loaded machine
   // does not decide.
@@ -211,7 +215,7 @@ int selectCheck(QueryAccount& a, int orders) {
   const auto [read, select] =
       benchsupport::bestSeconds([&] { a.readListing(); }, [&] { ticked = a.selectAll(); }, turns);
   bool ok = benchsupport::withinTimes("select all over " + std::to_string(ticked) + " listed orders", select,
-                                      "reading the listing", read, 3.0);
+                                      "reading the listing", read, limit);
   if (ticked != orders) {
     std::printf("FAILED: %d of %d orders ticked\n", ticked, orders);
     ok = false;
@@ -219,16 +223,16 @@ int selectCheck(QueryAccount& a, int orders) {
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
-int demandCheck(QueryAccount& a) {
+int demandCheck(QueryAccount& a, double limit, int runs) {
   const auto statements = a.statements();
-  const benchsupport::Turns turns{.least = 1, .most = 1, .warm = false, .cpuTime = !a.served};
+  const benchsupport::Turns turns{.least = runs, .most = runs, .warm = runs > 1, .cpuTime = !a.served};
   const auto [bare, built] = benchsupport::bestSeconds([&] { a.runBare(statements); }, [&] { a.buildDemand(); }, turns);
   const QString rows =
       benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitSession().ProductDemandTable()))
           .toString();
   bool ok = benchsupport::withinTimes(
       "the demand of " + std::to_string(a.picks.size()) + " ticked rows (" + rows.toStdString() + " demand rows)",
-      built, "its statements run bare", bare, 2.0);
+      built, "its statements run bare", bare, limit);
   if (rows.toInt() != static_cast<int>(a.picks.size())) {
     std::printf("FAILED: %s demand rows for %zu ticked rows\n", qPrintable(rows), a.picks.size());
     ok = false;
@@ -256,12 +260,14 @@ int main(int argc, char** argv) {
   const int pickCount = std::min(orders, std::max(1, benchmain::intOption(args, "--picks=", 2000)));
   const bool selectRun = benchmain::flagOption(args, "--select-check");
   const bool demandRun = benchmain::flagOption(args, "--demand-check");
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 1));
   const char* pg = benchmain::flagOption(args, "--pg") ? benchmain::postgresServer() : "";
   if (!pg) return benchmain::kSkipped;
   static QueryAccount account(orders, pickCount, QString::fromLocal8Bit(pg));
   g_query = &account;
-  if (selectRun) return selectCheck(account, orders);
-  if (demandRun) return demandCheck(account);
+  if (selectRun) return selectCheck(account, orders, limitText ? std::atof(limitText) : 3);
+  if (demandRun) return demandCheck(account, limitText ? std::atof(limitText) : 2, runs);
   const std::string size = "/orders:" + std::to_string(orders);
   benchmark::RegisterBenchmark(("SelectAll" + size).c_str(), selectAllBench)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("ReadListing" + size).c_str(), readListingBench)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // by item, position, free items and lot, and booked against the voucher's
 // task lines, beside the same inserts, the work table and the grouped query
 // run bare, each in a transaction rolled back. The check fails past 5 times
-// the bare statements. --pg on the server WARESIDE_PG names.
+// the bare statements, or past --limit=X times. --pg on the server
+// WARESIDE_PG names.
 #include "scan_bench.h"
 
 #include "platform/db/command.h"
@@ -13,7 +14,9 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,7 +32,10 @@ constexpr int kItems = 20;
 
 int main(int argc, char** argv) {
   const benchsupport::FormBench gui(argv);
-  scanbench::ScanBench b(argc, argv, QStringLiteral("import.wsa"), 10000);
+  std::vector<char*> args(argv, argv + argc);
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 5;
+  scanbench::ScanBench b(static_cast<int>(args.size()), args.data(), QStringLiteral("import.wsa"), 10000);
   if (b.status() != 0) return b.status();
   const int rows = b.rows;
   db::Connection& conn = b.conn;
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
     conn.RollbackTrans();
   };
   const bool within = b.within("importing " + std::to_string(rows) + " codes", import,
-                               "their inserts and grouped query run bare", bare, 5.0);
+                               "their inserts and grouped query run bare", bare, limit);
   std::printf("%s, %d codes, %d groups booked\n", b.account->engine(), rows, booked);
   const bool ok = booked == kItems * 3 && within;
   return gui.finish(benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1));

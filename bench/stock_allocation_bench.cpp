@@ -8,13 +8,14 @@
 //
 // Select-all on the stock search form (--select-all-check): 2,000 stock rows
 // of 400 demand rows ticked by the form, against the UPDATEs those ticks
-// cause run bare in one transaction (best of several turns each, the lists
-// and tables reset between turns, untimed).
+// cause run bare in one transaction (best of --turns=T turns each, 5 by
+// default, by the thread's CPU time, the lists and tables reset between
+// turns, untimed).
 //
 // --ratio-check runs the procedures and their inserts in turns (best of
-// several runs each) and fails when the procedures take more than five times
-// as long as their inserts; --select-all-check fails when select-all takes
-// more than five times as long as its UPDATEs.
+// several runs each) and fails when the procedures take more than --limit=X
+// times (5 by default) as long as their inserts; --select-all-check fails
+// when select-all takes more than --limit=X times as long as its UPDATEs.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -46,6 +47,7 @@
 #include <memory>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -147,12 +149,12 @@ void insertsBench(benchmark::State& state) {
   for (auto _ : state) g_account->runInserts();
 }
 
-int ratioCheck() {
+int ratioCheck(double limit) {
   const auto [procedures, inserts] =
       benchsupport::bestSeconds([] { g_account->runProcedures(); }, [] { g_account->runInserts(); },
                                 {.least = 5, .most = 30, .budget = std::chrono::milliseconds(3000)});
   const bool ok = benchsupport::withinTimes("the search procedures for " + std::to_string(g_account->lines) + " lines",
-                                            procedures, "their inserts", inserts, 5.0);
+                                            procedures, "their inserts", inserts, limit);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
@@ -276,17 +278,18 @@ struct SelectAll {
   }
 };
 
-// The best of several turns of each, select-all reset before each turn.
-int selectAllCheck(const QString& connectionText) {
+// The best of `turns` turns of each, select-all reset before each turn. The
+// thread's CPU time: both run on this thread against an embedded account,
+// and time spent waiting for a core while other programs run does not count.
+int selectAllCheck(const QString& connectionText, double limit, int turns) {
   SelectAll bench(connectionText);
-  using Clock = std::chrono::steady_clock;
   double bestSelect = 1e9;
   double bestUpdates = 1e9;
-  for (int turn = 0; turn < 5; ++turn) {
+  for (int turn = 0; turn < turns; ++turn) {
     bench.reset();
-    auto start = Clock::now();
+    double start = benchsupport::cpuSeconds();
     bench.selectAll();
-    bestSelect = std::min(bestSelect, std::chrono::duration<double>(Clock::now() - start).count());
+    bestSelect = std::min(bestSelect, benchsupport::cpuSeconds() - start);
     if (turn == 0) {
       // The ticks did allocate: the measured select-all is not an empty loop.
       db::Recordset allocated;
@@ -296,13 +299,13 @@ int selectAllCheck(const QString& connectionText) {
       std::printf("%d stock rows allocated\n", allocated.Fields(0).Value().toInt());
       if (allocated.Fields(0).Value().toInt() == 0) return benchsupport::summary(0, 1);
     }
-    start = Clock::now();
+    start = benchsupport::cpuSeconds();
     bench.updates();
-    bestUpdates = std::min(bestUpdates, std::chrono::duration<double>(Clock::now() - start).count());
+    bestUpdates = std::min(bestUpdates, benchsupport::cpuSeconds() - start);
   }
   const bool ok = benchsupport::withinTimes("select-all over " + std::to_string(kDemandRows * kStockPerDemand) +
                                                 " stock rows of " + std::to_string(kDemandRows) + " demand rows",
-                                            bestSelect, "its UPDATEs", bestUpdates, 5.0);
+                                            bestSelect, "its UPDATEs", bestUpdates, limit);
   bench.search.reset();
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
@@ -317,6 +320,9 @@ int main(int argc, char** argv) {
   const int scale = benchmain::intOption(args, "--scale=", 12);
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const bool selectAll = benchmain::flagOption(args, "--select-all-check");
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 5;
+  const int turns = std::max(1, benchmain::intOption(args, "--turns=", 5));
   host::registerAll();
 
   static Account account(scale, lines);
@@ -329,9 +335,9 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   if (selectAll) {
-    result = selectAllCheck(account.conn.ConnectionString());
+    result = selectAllCheck(account.conn.ConnectionString(), limit, turns);
   } else if (check) {
-    result = ratioCheck();
+    result = ratioCheck(limit);
   } else {
     const std::string size = "/lines:" + std::to_string(lines);
     benchmark::RegisterBenchmark(("Procedures" + size).c_str(), proceduresBench)->Unit(benchmark::kMillisecond);

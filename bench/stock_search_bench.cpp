@@ -8,7 +8,8 @@
 // Compare the pair in the same run.
 //
 // --ratio-check runs the pair in turns (best of several runs each) and fails
-// when plss takes more than twice as long as its statements.
+// when plss takes more than --limit=X times (2 by default) as long as its
+// statements.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,11 +143,11 @@ void statementsBench(benchmark::State& state) {
   for (auto _ : state) runStatements();
 }
 
-int ratioCheck() {
+int ratioCheck(double limit) {
   const auto [handOff, statements] = benchsupport::bestSeconds(
       runPlss, runStatements, {.least = 5, .most = 30, .budget = std::chrono::milliseconds(1500)});
   const bool ok = benchsupport::withinTimes("plss of " + std::to_string(g_account->lines.size()) + " lines", handOff,
-                                            "its statements", statements, 2.0);
+                                            "its statements", statements, limit);
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
@@ -158,6 +160,8 @@ int main(int argc, char** argv) {
   const int lines = benchmain::intOption(args, "--lines=", 2000);
   const int scale = benchmain::intOption(args, "--scale=", 12);
   const bool check = benchmain::flagOption(args, "--ratio-check");
+  const char* limitText = benchmain::textOption(args, "--limit=");
+  const double limit = limitText ? std::atof(limitText) : 2;
 
   static Account account(scale, lines);
   g_account = &account;
@@ -168,7 +172,7 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   if (check) {
-    result = ratioCheck();
+    result = ratioCheck(limit);
   } else {
     const std::string size = "/lines:" + std::to_string(lines);
     benchmark::RegisterBenchmark(("plss" + size).c_str(), plssBench)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,10 @@
 // 1.2 times the first by their medians (--limit=X changes the 1.2; thread
 // CPU on SQLite, wall clock on a server). Its baseline is the first run of
 // the same workbench over the same stock, before anything was reserved.
+// It then prints each run's steps over the turns (as the run reports them):
+// wall clock, thread CPU and, on a server that loaded pg_stat_statements
+// (shared_preload_libraries), the server's statement time of the step, with
+// the process's resident memory after each turn.
 // --statements (SQLite) lists the last turn's two runs' statements by the
 // thread's CPU time in SQLite (statement_profile.h).
 // CI times the run over N and 2N orders and --writes at sizes where their

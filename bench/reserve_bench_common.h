@@ -15,6 +15,7 @@
 #include "statement_profile.h"
 
 #include "earmarklot/run/reservation_run.h"
+#include "earmarklot/run/run_progress.h"
 #include "earmarklot/session.h"
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/source/data_source_run.h"
@@ -32,6 +33,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <libpq-fe.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -39,6 +43,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -639,6 +644,106 @@ inline int cycleGrowth(const Kind& kind, const QString& server, long long smallL
   return benchsupport::summary(passed, failed);
 }
 
+// The run's steps as the run reports them to its progress, each by the wall
+// clock, the thread's CPU time and, on a server that loaded
+// pg_stat_statements at its start, the server's own time in statements
+// meanwhile (every session's: the bench's server runs nothing else), read
+// through a libpq session of its own. What comes before the
+// run's first report (the reclaim of the kept tables, the measure of the
+// order lines) is the first step, "(start)".
+class StepClock : public earmarklot::RunProgress {
+ public:
+  struct Step {
+    QString label;
+    double wall = 0, cpu = 0;
+    // The server's time, where it keeps one; below 0 when the server let go
+    // of statements meanwhile (pg_stat_statements keeps its
+    // pg_stat_statements.max most used ones, and their times go with them).
+    std::optional<double> server;
+  };
+
+  // The server's statement times of the account at `connectionText`, when
+  // it keeps them (the module's view made in the account's database, where
+  // the server loaded it); otherwise none is kept() and ms() is -1.
+  class ServerTimes {
+   public:
+    explicit ServerTimes(const QString& connectionText) {
+      if (!db::isPostgresConnectionString(connectionText)) return;
+      const QByteArray conninfo = db::parsePostgresConnectionString(connectionText).conninfo.toUtf8();
+      conn_ = PQconnectdb(conninfo.constData());
+      PGresult* loaded = PQexec(conn_,
+                                "select 1 from pg_settings where name = 'shared_preload_libraries' "
+                                "and setting like '%pg_stat_statements%'");
+      const bool there = PQresultStatus(loaded) == PGRES_TUPLES_OK && PQntuples(loaded) == 1;
+      PQclear(loaded);
+      if (there) PQclear(PQexec(conn_, "create extension if not exists pg_stat_statements"));
+      if (!there || PQstatus(conn_) != CONNECTION_OK || ms() < 0) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+      }
+    }
+    ~ServerTimes() {
+      if (conn_) PQfinish(conn_);
+    }
+    ServerTimes(const ServerTimes&) = delete;
+    ServerTimes& operator=(const ServerTimes&) = delete;
+    bool kept() const { return conn_ != nullptr; }
+    // The statements' summed time so far in ms, or -1.
+    double ms() const {
+      if (!conn_) return -1;
+      PGresult* r = PQexec(conn_, "select coalesce(sum(total_exec_time), 0) from pg_stat_statements");
+      const double v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? std::atof(PQgetvalue(r, 0, 0)) : -1;
+      PQclear(r);
+      return v;
+    }
+
+   private:
+    PGconn* conn_ = nullptr;
+  };
+
+  // `server`: where the server's times are read, or null.
+  explicit StepClock(const ServerTimes* server) : server_(server && server->kept() ? server : nullptr) {}
+
+  void start() {
+    steps_.clear();
+    open(QStringLiteral("(start)"));
+  }
+  void step(const QString& label) override {
+    close();
+    open(label);
+  }
+  void count(long long, long long) override {}
+  const std::vector<Step>& finish() {
+    close();
+    return steps_;
+  }
+
+ private:
+  void open(const QString& label) {
+    Step s{label, benchsupport::wallSeconds(), benchsupport::cpuSeconds(), std::nullopt};
+    if (server_) s.server = server_->ms();
+    steps_.push_back(s);
+  }
+  void close() {
+    if (steps_.empty()) return;
+    Step& s = steps_.back();
+    s.wall = benchsupport::wallSeconds() - s.wall;
+    s.cpu = benchsupport::cpuSeconds() - s.cpu;
+    if (s.server) s.server = (server_->ms() - *s.server) / 1e3;
+  }
+
+  const ServerTimes* server_;
+  std::vector<Step> steps_;
+};
+
+// The process's resident memory in MB, from /proc (0 where there is none).
+inline double residentMb() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = f.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
+}
+
 // A run over stock that a save of every line reserved, against the first
 // run over the same stock before it: over every reservable line of a demo
 // account of `scale` (101 by default: about 100,000 lines), in `runs`
@@ -668,6 +773,11 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
   // in the same workbench, 2 the run in a workbench opened after the save.
   const char* names[3] = {"first run", "run after the save", "run in a workbench opened after the save"};
   std::vector<double> wall[3], cpu[3];
+  // steps[k][turn]: each run's steps (StepClock).
+  std::vector<std::vector<StepClock::Step>> steps[3];
+  const StepClock::ServerTimes stats(size.account->conn.ConnectionString());
+  if (onServer && !stats.kept())
+    std::printf("(the server keeps no statement times: its steps are timed by the client alone)\n");
   int failed = 0, passed = 0;
   auto check = [&](bool ok, const std::string& what) {
     if (!ok) std::printf("FAILED: %s\n", what.c_str());
@@ -679,15 +789,20 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
     const QString heldRows = QStringLiteral("isnull(isotype,0) <> 0 and iQuantity > 0");
     const long long before = count(s->conn, QStringLiteral("CurrentStock"), heldRows);
     auto timed = [&](Size& on, int k) {
+      StepClock clock(&stats);
+      on.source->setProgress(&clock);
       const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
+      clock.start();
       if (profiled && r + 1 == runs) {
         std::printf("%s, its statements:\n", names[k]);
         statementprofile::profiled([&] { on.run(); }, 12);
       } else {
         on.run();
       }
+      steps[k].push_back(clock.finish());
       cpu[k].push_back(benchsupport::cpuSeconds() - c0);
       wall[k].push_back(benchsupport::wallSeconds() - w0);
+      on.source->setProgress(nullptr);
     };
     timed(*s, 0);
     const double w0 = benchsupport::wallSeconds();
@@ -707,7 +822,30 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
         r + 1, saveWall, before, held, count(s->conn, QStringLiteral("CurrentStock"), heldRows));
     for (int k = 0; k < 3; ++k)
       std::printf(" %s %.2f s (CPU %.2f s)%s", names[k], wall[k].back(), cpu[k].back(), k < 2 ? "," : "\n");
+    std::printf("  resident memory after the turn: %.0f MB\n", residentMb());
     if (r == 0) check(held > before, "the save held no stock row");
+  }
+  // Each step of each run over the turns: what grows from turn to turn, and
+  // on which side (the thread's CPU is the client's; the server's statement
+  // time where it is kept; the rest is waiting, for the server or the
+  // machine).
+  std::printf("the runs step by step over the turns (s; wall clock / thread CPU / server's statements):\n");
+  for (int k = 0; k < 3; ++k) {
+    std::printf("  %s\n", names[k]);
+    for (std::size_t i = 0; i < steps[k].front().size(); ++i) {
+      std::printf("    %2zu", i);
+      for (const auto& turn : steps[k]) {
+        if (i >= turn.size()) continue;
+        const StepClock::Step& st = turn[i];
+        if (!st.server)
+          std::printf("  %7.2f/%6.2f", st.wall, st.cpu);
+        else if (*st.server < 0)
+          std::printf("  %7.2f/%6.2f/     ?", st.wall, st.cpu);
+        else
+          std::printf("  %7.2f/%6.2f/%6.2f", st.wall, st.cpu, *st.server);
+      }
+      std::printf("  %s\n", steps[k].front()[i].label.toStdString().c_str());
+    }
   }
   std::printf("%lld lines, medians of %d (wall clock, thread CPU):\n", size.lines, runs);
   const double firstWall = benchsupport::median(wall[0]), firstCpu = benchsupport::median(cpu[0]);

@@ -277,5 +277,21 @@ TEST(EarmarklotExportNetting, DemandRowsAfterTheNettingAsATable) {
   }
 }
 
+// Each demand row shows what the pool already holds for its own demand
+// (its held rows, marked 1): not what it holds for another demand of the
+// same part and kind, whose id may begin with this one's, nor for the same
+// demand id of another kind; 0 where the pool holds nothing for it.
+TEST(EarmarklotExportNetting, DemandRowsShowWhatThePoolHoldsForTheirOwnDemand) {
+  Netting n;
+  n.lay({{601, 0, 27, "lp", 3, "503", 10}, {602, 0, 27, "lp", 3, "5030", 10}, {603, 0, 27, "lp", 3, "504", 10}},
+        {{1, 27, 3, "503", 2}, {1, 27, 3, "5030", 7}, {1, 27, 1, "504", 9}, {2, 27, 0, "", 1}});
+  QString message;
+  ASSERT_TRUE(ConsumeStockByLevel(n.ctx, 3, message, 0)) << message.toStdString();
+  BuildReservInv(n.ctx, 3, 0);
+  EXPECT_EQ(n.rows(QStringLiteral("select isodid,isotype,xcqty from ") + n.ctx.ReservInv +
+                   QStringLiteral(" order by isodid")),
+            (QStringList{QStringLiteral("503|3|2"), QStringLiteral("5030|3|7"), QStringLiteral("504|3|0")}));
+}
+
 }  // namespace
 }  // namespace earmarklot

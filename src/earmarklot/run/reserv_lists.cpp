@@ -124,7 +124,7 @@ QString itemRightsCondition(const hostapi::QsLogin& login) {
 
 void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   if (!ctx.login) throw std::runtime_error("The data source has no login.");
-  StatementCount counted(ctx.progress, 2);  // the insert, the update
+  StatementCount counted(ctx.progress, 3);  // the insert, the two updates
   const QString items = itemRightsCondition(*ctx.login);
   const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
   const bool perLevel = iReservType != 1 && iReservType != 2;
@@ -182,9 +182,9 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    QStringLiteral("partid,isotype,isodid,") + freeGroup() + QStringLiteral(" order by ") + orderLevel +
                    QStringLiteral("partid "));
   counted.next();
-  // Derived quantities, with what is already reserved to the demand; of
-  // the open ones a value negative after rounding is cleared and a Null is
-  // 0. One pass over the rows: each row is written once.
+  // Derived quantities; of the open ones a value negative after rounding is
+  // cleared and a Null is 0. One pass over the rows: each row is written
+  // once, with nothing held for it yet.
   const auto cleared = [&](const QString& value) {
     return QStringLiteral("case when convert(decimal(38,%2),isnull(%1,0))<0 then 0  else isnull(%1,0) end")
         .arg(value)
@@ -193,14 +193,23 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   const QString open = QStringLiteral("(a.xqqty - a.yylqty-isnull(a.ifhqty,0))");
   const QString set = perLevel ? QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,wylqty = ") +
                                      cleared(QStringLiteral("(a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0))")) +
-                                     QStringLiteral(",xcqty = isnull(b.iquantity,0), bcylqty = ") +
-                                     cleared(QStringLiteral("a.bcylqty")) + QStringLiteral(", ylcyqty = ") +
-                                     cleared(QStringLiteral("a.ylcyqty"))
+                                     QStringLiteral(",xcqty = 0, bcylqty = ") + cleared(QStringLiteral("a.bcylqty")) +
+                                     QStringLiteral(", ylcyqty = ") + cleared(QStringLiteral("a.ylcyqty"))
                                : QStringLiteral(" set xylqty =") + cleared(open) + QStringLiteral(" ,bcylqty = ") +
                                      cleared(open) + QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + cleared(open) +
-                                     QStringLiteral(",xcqty = isnull(b.iquantity,0) ");
+                                     QStringLiteral(",xcqty = 0 ");
   ctx.conn.Execute(QStringLiteral("update a ") + set + QStringLiteral(" from ") + ctx.ReservInv +
-                   QStringLiteral(" a  left join ") + ctx.Stock +
+                   QStringLiteral(" a "));
+  counted.next();
+  // What the pool already holds for the demand (its rows marked 1), to the
+  // rows that have some: an inner join, which a server pairs on part, kind
+  // and demand id at once. As a left join of every demand row, PostgreSQL
+  // merged the rows on part and kind alone and compared the demand ids pair
+  // by pair: after a save of every line the pool holds a row for each
+  // line's demand, and a reopened workbench's run spent most of its time
+  // here.
+  ctx.conn.Execute(QStringLiteral("update a set xcqty = isnull(b.iquantity,0) from ") + ctx.ReservInv +
+                   QStringLiteral(" a inner join ") + ctx.Stock +
                    QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
                                   "b.bz =1 "));
   counted.next();

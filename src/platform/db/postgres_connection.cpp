@@ -212,13 +212,20 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
 // helper functions a plan for known values folds into constants. Planning a
 // 250-column insert that way costs ten times what running it does.
 //
+// No statement is compiled to machine code (jit): the server compiles one
+// whose estimated cost passes its threshold, and a sort's estimate over the
+// declared widths of text columns passes it for reads that hold little: the
+// demand grid's read of 137,000 work rows spent 1.2 s compiling for 2 s of
+// running, and the largest statements of a reservation run took no longer
+// without it.
+//
 // They go to the server with the request for the session, which sets them
 // before the session's first statement, without a round trip of their own,
 // and takes them for the session's defaults: a reset of the session (DISCARD
 // ALL) puts them back as they were at its start.
 QByteArray PgConnection::startupSettings() {
   return QByteArrayLiteral("-c DateStyle=ISO,YMD -c lock_timeout=") + QByteArray::number(kDefaultLockTimeoutMs) +
-         QByteArrayLiteral(" -c plan_cache_mode=force_generic_plan -c standard_conforming_strings=on");
+         QByteArrayLiteral(" -c plan_cache_mode=force_generic_plan -c standard_conforming_strings=on -c jit=off");
 }
 
 // The server tells the client its date style and how it reads text literals
@@ -238,8 +245,10 @@ bool PgConnection::refusedSettings(const char* message) {
 }
 
 void PgConnection::applySessionSettings() {
-  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; SET plan_cache_mode = force_generic_plan")
-              .arg(lockTimeout_));
+  command(
+      QStringLiteral(
+          "SET datestyle = ISO, YMD; SET lock_timeout = %1; SET plan_cache_mode = force_generic_plan; SET jit = off")
+          .arg(lockTimeout_));
   requireStandardStrings();
 }
 

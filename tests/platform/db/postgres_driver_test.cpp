@@ -783,6 +783,7 @@ TEST_F(PostgresTest, ASessionStartsWithItsSettingsAndAResetPutsThemBack) {
       {"lock_timeout", "30s"},
       {"plan_cache_mode", "force_generic_plan"},
       {"standard_conforming_strings", "on"},
+      {"jit", "off"},
       {"work_mem", "5MB"},
   };
   for (const char* when : {"at the start", "after a reset"}) {

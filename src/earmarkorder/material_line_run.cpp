@@ -326,12 +326,10 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     // committed run of its own leaves tables the next run may trust, as a
     // caller's transaction may still be rolled back.
     db::ScopedTransaction t(c);
-    const bool ownTransaction = !c.InTransaction();
-    if (ownTransaction) {
+    if (!c.InTransaction())
       earmarklot::run::reclaimKeptWorkTables(ctx, {tickedLinesTable(m_sGuid()), demandItemsTable(m_sGuid()),
                                                    ReservInvTable(), ReservResultTable(), ReservDetailTable()});
-      t.begin();
-    }
+    const bool ownTransaction = t.beginOrJoin();
     const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
     if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
     // Each step is one statement over all its rows: its count goes from
@@ -398,7 +396,7 @@ bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString
     // transaction they are part of that one.
     db::ScopedTransaction t(c);
     if (d != 0) {
-      if (!c.InTransaction()) t.begin();
+      t.beginOrJoin();
       const QString marker = QStringLiteral("?");
       db::executeText(c,
                       QStringLiteral("update ") + ReservDetailTable() + QStringLiteral(" set bcylqty = ?, bcylnum = ") +
@@ -443,7 +441,7 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
     // The list is made in one transaction; inside its caller's transaction
     // it is part of that one, the drop above with it.
     db::ScopedTransaction t(c);
-    if (!c.InTransaction()) t.begin();
+    t.beginOrJoin();
     {
       db::Recordset lines;
       lines.Open(QStringLiteral("select * from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "), c,

@@ -93,13 +93,10 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
     // called inside its caller's transaction is part of it: the caller's
     // rollback undoes it.
     db::ScopedTransaction transaction(ctx.conn);
-    const bool ownTransaction = !ctx.conn.InTransaction();
     const QStringList tables = {ctx.Stock,        ctx.BomSpread,    ctx.StockFill, ctx.ReservInv,
                                 ctx.ReservResult, ctx.ReservDetail, ctx.Parentid};
-    if (ownTransaction) {
-      reclaimKeptWorkTables(ctx, tables);
-      transaction.begin();
-    }
+    if (!ctx.conn.InTransaction()) reclaimKeptWorkTables(ctx, tables);
+    const bool ownTransaction = transaction.beginOrJoin();
     // The tables a run keeps are emptied where the run fills them.
     dropUnkeptWorkTables(ctx, tables);
     if (!ctx.forMO) {

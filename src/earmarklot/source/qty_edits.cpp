@@ -1,7 +1,8 @@
 // The clerk's quantity edits of the reservation lists: a stock row's
 // allocated quantity, a demand row's quantity to reserve this time and an
 // allocation row's quantity, number or rate. Each brings the three lists into
-// line with the edit in one transaction and hands the touched rows back.
+// line with the edit in one transaction and hands the touched rows back; an
+// edit called inside its caller's transaction is part of that one.
 
 #include "earmarklot/source/auto_fill.h"
 
@@ -70,7 +71,7 @@ bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sEr
     if (RQ(ctx, num(stock, "iquantity")) < N) alloc::refuse(userText(kAboveStock));
 
     Transaction t(c);
-    t.begin();
+    t.beginOrJoin();
     if (m_profile.stockEditCopiesRate)
       c.Execute(QStringLiteral("update a set iinvexchrate = b.iinvexchrate from ") + ctx.ReservDetail +
                 QStringLiteral(" a inner join ") + ctx.ReservResult +
@@ -171,7 +172,7 @@ bool clsDataSource::updateReservInvQty(long iKeyId, double fQty, QString& sErrMs
     db::Connection& c = ctx.conn;
     const double q = RQ(ctx, fQty);
     Transaction t(c);
-    t.begin();
+    t.beginOrJoin();
     c.Execute(QStringLiteral(" update ") + ctx.ReservInv + QStringLiteral(" set bcylqty =") + values::inParens(q) +
               QStringLiteral(",wylqty = convert(decimal(38,6),isnull(xylqty,0)-") + values::inParens(q) +
               QStringLiteral("), ylcyqty = convert(decimal(38,6),") + n(q) +
@@ -261,7 +262,7 @@ bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sEr
     const QString invKey = key(whole(row, "invkeyid")), stockKey = key(whole(row, "stockkeyid"));
     Transaction t(c);
     if (!e.unchanged) {
-      t.begin();
+      t.beginOrJoin();
       QString batch = QStringLiteral("update ") + ctx.ReservDetail + QStringLiteral(" set bcylqty =") + n(e.Qn);
       if (G > 0) batch += QStringLiteral(",bcylnum = ") + n(e.Un) + QStringLiteral(",iinvexchrate=") + n(e.R);
       batch += QStringLiteral(" where keyid =  ") + key(iKeyId) + kCrLf + QStringLiteral(" update ") +

@@ -8,7 +8,9 @@
 // inside it, so after a failure it is gone (never half built) and the clerk
 // runs the release step again. The quantity edits each run in a transaction
 // of their own that also covers the read handed back, so a failed read leaves
-// the list as it was.
+// the list as it was. Called inside a caller's transaction, the list and the
+// edits are part of it (the drop with them): the caller's rollback undoes
+// them.
 
 #include "earmarklot/source/cls_data_source.h"
 
@@ -313,7 +315,7 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
       refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
     }
     Transaction t(c);
-    t.begin();
+    t.beginOrJoin();
     {
       db::Recordset lines;
       lines.Open(QStringLiteral("select cinvcode from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "),
@@ -339,7 +341,7 @@ bool clsDataSource::autoFillRelease(QString& sErrMsg, db::Recordset& oBackReserv
       if (first.Eof()) refuse(userText(kNothingToRelease));
     }
     Transaction t(c);
-    t.begin();
+    t.beginOrJoin();
     c.Execute(QStringLiteral("update ") + ReservResultTable() +
               QStringLiteral(" set selcol =N'Y',yfpqty = isnull(iquantity,0),yfpnum = inum "));
     if (!getReservResultDate(sErrMsg, oBackReservResultRd, QString(), true)) refuse(sErrMsg);
@@ -369,7 +371,7 @@ bool clsDataSource::updateReleaseResultQty(long iKeyId, double fQty, QString& sE
       if (values::roundHalfAway(held.isNull() ? 0.0 : held.toDouble(), places) < q) refuse(userText(kAboveReserved));
     }
     Transaction t(c);
-    t.begin();
+    t.beginOrJoin();
     const QString Q = values::inParens(q);
     c.Execute(QStringLiteral("update ") + ReservResultTable() + QStringLiteral(" set selcol = N'Y',yfpqty =") + Q +
               QStringLiteral(",yfpnum = case when igrouptype = 0 then null else (case when "

@@ -456,6 +456,7 @@ std::shared_ptr<db::Connection> ClientLogin::serverConnection() const { return d
 void ClientLogin::setServerConnection(const std::shared_ptr<db::Connection>& connection) {
   d->serverConnection = connection;
 }
+
 QString ClientLogin::CurDate() const {
   return d->loggedIn ? d->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }

@@ -123,9 +123,7 @@ class VoucherFaultTest : public VoucherAuditTest {
     EXPECT_EQ(emptied_, 0) << "the lists are kept";
     ASSERT_NE(component_, nullptr);
     EXPECT_EQ(component_.use_count(), 1) << "the component is released";
-    if (!component_->saveCalls.empty()) {
-      EXPECT_NE(component_->saveCalls[0].connection.State(), db::adStateOpen);
-    }
+    if (!component_->saveCalls.empty()) expectLentConnectionLeft(component_->saveCalls[0].connection);
   }
 };
 

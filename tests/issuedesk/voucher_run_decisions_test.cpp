@@ -149,7 +149,7 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
     EXPECT_EQ(asked_.size(), c.dialog != NoDialog ? 1u : 0u) << "the question is put through the site, once";
     EXPECT_TRUE(checkAnswers_.empty());
-    EXPECT_FALSE(component_->saveCalls[0].connection.State() == db::adStateOpen);
+    expectLentConnectionLeft(component_->saveCalls[0].connection);
     if (c.dialog != NoDialog) {
       EXPECT_FALSE(state_.domCheck.selectNodes(QStringLiteral("//rs:data")).isEmpty());
     }

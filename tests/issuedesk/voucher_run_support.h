@@ -292,12 +292,21 @@ class VoucherRunFixture : public ::testing::Test {
       if (fields.Item(i).Name().compare(name, Qt::CaseInsensitive) == 0) return fields.Item(i).setValue(value);
   }
 
-  // Voucher heads of this test left in the account.
-  int savedHeads() {
-    db::Recordset rs =
-        ScriptedVoucherCO::run(refer_, QStringLiteral("select count(*) from rdrecord11 where cCode like ?"),
-                               {kScriptedCode + QLatin1Char('%')});
+  // Voucher heads of this test left in the account, as `on` sees them.
+  int savedHeads(const db::Connection& on) {
+    db::Recordset rs = ScriptedVoucherCO::run(on, QStringLiteral("select count(*) from rdrecord11 where cCode like ?"),
+                                              {kScriptedCode + QLatin1Char('%')});
     return rs.Fields(0).Value().toInt();
+  }
+  int savedHeads() { return savedHeads(refer_); }
+  // The run's connection, once the run ended, when the caller's account
+  // connection was free: the caller's, lent to the run and left to it open,
+  // outside any transaction, seeing what another connection sees.
+  void expectLentConnectionLeft(const db::Connection& used) {
+    EXPECT_EQ(used.State(), db::adStateOpen) << "the caller's connection stays open";
+    EXPECT_EQ(used, system_->AccountConnection()) << "the run went on the caller's account connection";
+    EXPECT_FALSE(used.InTransaction()) << "the run's transaction ended with it";
+    EXPECT_EQ(savedHeads(used), savedHeads()) << "nothing of the run is left uncommitted on it";
   }
   QStringList audited() {
     QStringList ids;

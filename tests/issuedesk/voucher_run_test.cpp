@@ -203,7 +203,7 @@ TEST_F(VoucherRunFixture, TheBuilderGetsEachGroupInSortedOrderAndAGroupWithoutLi
   EXPECT_EQ(script_.calls().back().title, QString::fromUtf16(issuedesk::kMessageTitle));
   EXPECT_EQ(emptied_, 1);
   EXPECT_EQ(savedHeads(), 3);
-  EXPECT_FALSE(component_->saveCalls[0].connection.State() == db::adStateOpen) << "the run's connection is closed";
+  expectLentConnectionLeft(component_->saveCalls[0].connection);
   EXPECT_EQ(component_.use_count(), 1) << "the run released its component";
 }
 
@@ -286,17 +286,21 @@ TEST_F(VoucherRunFixture, ARefusedLoginEndsWithItsTextOrTheGenericOne) {
 namespace issuedesktest {
 namespace {
 
-TEST_F(VoucherRunFixture, TheRunsConnectionCarriesTheBuildAndTheSavesApartFromTheOthers) {
+// The caller's account connection, open and free, carries the run: a new
+// connection would read the account's whole schema as it opens.
+TEST_F(VoucherRunFixture, TheCallersFreeConnectionCarriesTheBuildAndTheSavesApartFromTheOthers) {
   rule(0, QStringLiteral("10000000"), templateOf(0));
   result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1"), resultLine("b", "02", "Y", "1")});
   std::vector<db::Connection> built;
+  const db::Connection caller = system_->AccountConnection();
   issuedesk::VoucherRunSite s = site(0);
   const auto scripted = s.build;
   s.build = [&](issuedesk::VoucherBuild& build) {
     EXPECT_TRUE(build.cnRun.InTransaction());
     EXPECT_NE(build.cnRun, refer_);
-    EXPECT_NE(build.cnRun, system_->AccountConnection());
+    EXPECT_EQ(build.cnRun, caller);
     EXPECT_EQ(build.sVtId, QString::number(templateOf(0)));
+    EXPECT_EQ(savedHeads(), 0) << "another connection sees nothing of the run before its commit";
     built.push_back(build.cnRun);
     scripted(build);
   };
@@ -306,8 +310,30 @@ TEST_F(VoucherRunFixture, TheRunsConnectionCarriesTheBuildAndTheSavesApartFromTh
   ASSERT_EQ(component_->saveCalls.size(), 2u);
   for (const SaveCall& call : component_->saveCalls) EXPECT_EQ(call.connection, built[0]);
   EXPECT_FALSE(refer_.InTransaction());
-  EXPECT_FALSE(system_->AccountConnection().InTransaction());
-  EXPECT_NE(built[0].State(), db::adStateOpen);
+  expectLentConnectionLeft(built[0]);
+  EXPECT_EQ(savedHeads(), 2) << "committed";
+}
+
+// A transaction the caller holds on its account connection is not the run's
+// to end: the run takes a connection of its own, and what it ends (here a
+// stop before anything is made) leaves the caller's work pending, neither
+// committed nor rolled back.
+TEST_F(VoucherRunFixture, ATransactionTheCallerHoldsIsLeftToTheCaller) {
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
+  rule(0, QStringLiteral("10000000"), 999);  // no template: the run stops
+  db::Connection caller = system_->AccountConnection();
+  caller.BeginTrans();
+  ScriptedVoucherCO::run(
+      caller, QStringLiteral("insert into rdrecord11 (cCode, dDate, cWhCode) values (?, '2026-12-01', '01')"),
+      {kScriptedCode + QStringLiteral("caller")});
+  runIn(0);
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoGroupingRule)});
+  EXPECT_EQ(caller.State(), db::adStateOpen);
+  EXPECT_TRUE(caller.InTransaction()) << "the caller's transaction is still open";
+  EXPECT_EQ(savedHeads(caller), 1) << "its work is still there";
+  EXPECT_EQ(savedHeads(), 0) << "and not committed";
+  caller.RollbackTrans();
+  EXPECT_EQ(savedHeads(caller), 0);
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ struct VoucherRun::VoucherDocuments {
 
 struct VoucherRun::Run {
   db::Connection cnRun;
+  // cnRun is the caller's account connection, lent to the run: rolled back
+  // on failure like the run's own, but left open for the caller.
+  bool lent = false;
   std::shared_ptr<hostapi::VoucherCO> voucherCO;
   QString sVouchType;
   bool bRedVoucher = false;
@@ -249,7 +252,7 @@ struct VoucherRun::Run {
     } catch (const std::exception&) {
       // Nothing is left to take back; the run's own error is the one told.
     }
-    cnRun.Close();
+    if (!lent) cnRun.Close();
   }
 };
 
@@ -274,16 +277,27 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   if (!site_.system) throw VoucherRunError(QStringLiteral("Issuedesk's environment is not prepared."));
   const std::shared_ptr<hostapi::VelaLogin> login = site_.system->OldLogin();
   if (!login) throw VoucherRunError(QStringLiteral("The system object has no login."));
-  const QString accountConnection = site_.system->AccountConnection().ConnectionString();
+  const db::Connection callerConnection = site_.system->AccountConnection();
+  const QString accountConnection = callerConnection.ConnectionString();
   run.bRedVoucher = redVoucher();
 
   run.voucherCO = site_.newVoucherCO ? site_.newVoucherCO() : nullptr;
   if (!run.voucherCO) throw VoucherRunError(QStringLiteral("The voucher component cannot be created."));
   QString error;
   if (!run.voucherCO->IniLogin(login, error)) throw VoucherRunError(error);
-  // Opened after the component's log-in, which may leave a connection to the
-  // account closed and kept for it.
-  run.cnRun.Open(login->ConnectionString());
+  // The run's transaction goes on the caller's account connection when that
+  // one is free: open on the login's account and holding no transaction of
+  // the caller's (which the run would commit or roll back with its own). A
+  // new connection reads the account's whole schema as it opens. Otherwise
+  // the run opens its own, after the component's log-in, which may leave a
+  // connection to the account closed and kept for it.
+  if (callerConnection.State() == db::adStateOpen && accountConnection == login->ConnectionString() &&
+      !callerConnection.InTransaction()) {
+    run.cnRun = callerConnection;
+    run.lent = true;
+  } else {
+    run.cnRun.Open(login->ConnectionString());
+  }
 
   const bool transfer = site_.iMode == 2 || site_.iMode == 3;
   run.sVouchType = transfer ? QStringLiteral("12") : QStringLiteral("11");
@@ -373,7 +387,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   if (!run.sCapMsg.isEmpty()) message += QStringLiteral("\r\n") + run.sCapMsg;
   ShowMessage(message, ui::Information);
   if (site_.emptyLists) site_.emptyLists();
-  run.cnRun.Close();
+  if (!run.lent) run.cnRun.Close();
   return End::Committed;
 }
 

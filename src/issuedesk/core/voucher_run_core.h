@@ -19,8 +19,11 @@
 // Connections are kept apart: the refer object's connection reads the rule
 // and the template check (values bound), the account connection's string
 // opens the template queries' own connection, and the run's connection
-// (opened with the login's connection string) carries the transaction: every
-// builder write, save, barcode and audit.
+// carries the transaction: every builder write, save, barcode and audit. The
+// run's connection is the login's account connection, lent for the run, when
+// it is open on the login's account and holds no transaction of the caller's
+// (the run leaves it open, committed or rolled back); else one the run opens
+// with the login's connection string and closes at its end.
 //
 // The road of the result lines, which every voucher maker takes:
 //  1. Grid: the site's resultDom gives the result list as a list document,

@@ -6,8 +6,12 @@
 #include "host/services/account/qs_login.h"
 #include "host/services/account/register.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace accounttest {
 namespace {
@@ -162,6 +166,88 @@ TEST_F(AccountObjectTest, TheWrapperKeepsOneOpenConnectionWithoutTimeOut) {
   host::QsLogin second;
   ASSERT_TRUE(second.Load(login));
   EXPECT_FALSE(second.AccountConnection() == qs.AccountConnection());
+}
+
+// Connections open to the account: on SQLite the account file's handles in
+// this process, on PostgreSQL the server's sessions on the account's
+// database (the one counting among them). Kept closed ones are closed first.
+class ServedLoginTest : public AccountObjectTest {
+ protected:
+  int openConnections() {
+    if (testsupport::onPostgres()) {
+      if (native_.State() != db::adStateOpen) native_ = testsupport::openAccountNative(path());
+      db::Recordset rs;
+      rs.Open(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"), native_);
+      return rs.Fields(0).Value().toInt();
+    }
+    const QString target = QFileInfo(path()).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+      if (!target.isEmpty() && fd.symLinkTarget() == target) ++count;
+    return count;
+  }
+  db::Connection native_;
+};
+
+// A second wrapper over a login object that a live wrapper serves reads the
+// account through that one's open connection instead of opening one for the
+// read alone, and opens its own when first asked for it: the first's stays
+// the first's, open and untouched.
+TEST_F(ServedLoginTest, ASecondWrapperReadsTheAccountThroughTheServingConnection) {
+  auto login = logIn(QStringLiteral("demo"));
+  ASSERT_NE(login, nullptr);
+  host::QsLogin first;
+  ASSERT_TRUE(first.Load(login)) << first.lastError().toStdString();
+  const db::Connection served = first.AccountConnection();
+  db::closeIdleConnections();
+  const int before = openConnections();
+
+  host::QsLogin second;
+  ASSERT_TRUE(second.Load(login)) << second.lastError().toStdString();
+  EXPECT_EQ(openConnections(), before) << "the load opened no connection";
+  ASSERT_NE(second.GetAccount(), nullptr);
+  EXPECT_NE(second.GetAccount(), first.GetAccount()) << "the account is read afresh";
+  EXPECT_EQ(second.GetAccount()->QuanDecDgt(), first.GetAccount()->QuanDecDgt());
+  EXPECT_EQ(served.State(), db::adStateOpen);
+  EXPECT_FALSE(served.InTransaction());
+
+  db::Connection own = second.AccountConnection();
+  EXPECT_EQ(openConnections(), before + 1) << "its own, opened when asked";
+  EXPECT_FALSE(own == served);
+  EXPECT_EQ(own.CursorLocation(), db::adUseClient);
+  EXPECT_EQ(own.CommandTimeout(), 0);
+  second.closeConnection();
+  EXPECT_EQ(own.State(), db::adStateClosed);
+  EXPECT_EQ(served.State(), db::adStateOpen) << "closing the second's leaves the first's";
+  EXPECT_TRUE(first.AccountConnection() == served);
+}
+
+// The serving connection is read only when it holds no transaction, whose
+// work a read there would see before its commit; nor once it was closed.
+TEST_F(ServedLoginTest, ABusyOrClosedServingConnectionIsNotReadThrough) {
+  auto login = logIn(QStringLiteral("demo"));
+  ASSERT_NE(login, nullptr);
+  host::QsLogin first;
+  ASSERT_TRUE(first.Load(login)) << first.lastError().toStdString();
+  db::Connection served = first.AccountConnection();
+  const int committed = first.GetAccount()->QuanDecDgt();
+  served.BeginTrans();
+  served.Execute(
+      QStringLiteral("update accinformation set cValue = '%1' where cSysID = 'AA' and cID = 19").arg(committed + 2));
+  {
+    host::QsLogin second;
+    ASSERT_TRUE(second.Load(login)) << second.lastError().toStdString();
+    EXPECT_EQ(second.GetAccount()->QuanDecDgt(), committed) << "the account as committed";
+    EXPECT_TRUE(served.InTransaction()) << "the first's transaction is left open";
+  }
+  served.RollbackTrans();
+
+  first.closeConnection();
+  host::QsLogin third;
+  ASSERT_TRUE(third.Load(login)) << third.lastError().toStdString();
+  EXPECT_EQ(served.State(), db::adStateClosed) << "a closed one is not opened again for the read";
+  EXPECT_EQ(third.GetAccount()->QuanDecDgt(), committed);
+  EXPECT_FALSE(third.AccountConnection() == served);
 }
 
 TEST_F(AccountObjectTest, TheClassesAreCreatedByName) {

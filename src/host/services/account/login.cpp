@@ -209,6 +209,7 @@ struct ClientLogin::Impl {
   QString shareString;
   long errorNumber = NoError;
   std::unique_ptr<QTimer> heartbeat;
+  std::weak_ptr<db::Connection> serverConnection;
 
   void refuse(long number, const QString& text) {
     errorNumber = number;
@@ -449,6 +450,13 @@ QString ClientLogin::cSub_Id() const { return d->subId; }
 QString ClientLogin::KoDbName() const { return d->connectionText; }
 QString ClientLogin::KoCurrentDb() const { return d->connectionText; }
 QString ClientLogin::ConnectionString() const { return d->connectionText; }
+
+std::shared_ptr<db::Connection> ClientLogin::serverConnection() const { return d->serverConnection.lock(); }
+
+void ClientLogin::setServerConnection(const std::shared_ptr<db::Connection>& connection) {
+  d->serverConnection = connection;
+}
+
 QString ClientLogin::CurDate() const {
   return d->loggedIn ? d->date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }

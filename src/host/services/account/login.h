@@ -93,6 +93,14 @@ class ClientLogin final : public hostapi::VelaLogin {
   // A session that finds itself cleared stays so: see SessionLost.
   void refreshHeartbeat();
 
+  // The account connection of the server-side login (QsLogin) that opened
+  // one over this object, while that login lives: a later server-side login
+  // over the same object reads the account through it instead of opening a
+  // connection only for that (a connection to an SQLite file reads the whole
+  // schema as it opens). Null when none lives.
+  std::shared_ptr<db::Connection> serverConnection() const;
+  void setServerConnection(const std::shared_ptr<db::Connection>& connection);
+
   // hostapi::VelaLogin
   bool Login(const QString& subSystemId) override;
   QString cAcc_Id() const override;

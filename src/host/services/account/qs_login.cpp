@@ -2,6 +2,7 @@
 
 #include "host/db/account/account_object.h"
 #include "host/db/account/sql_util.h"
+#include "host/services/account/login.h"
 #include "platform/db/types.h"
 #include "platform/values/quoting.h"
 
@@ -35,21 +36,33 @@ bool QsLogin::Load(std::shared_ptr<hostapi::VelaLogin> login) {
     lastError_ = QStringLiteral("The login object is not logged into an account.");
     return false;
   }
-  db::Connection c;
-  configure(c);
+  // The connection of a wrapper already serving the login object, when it
+  // is free to read on: open, of the same account, and holding no
+  // transaction (whose work a read there would see before its commit).
+  auto* client = dynamic_cast<ClientLogin*>(login.get());
+  std::shared_ptr<db::Connection> served = client ? client->serverConnection() : nullptr;
+  if (served && (served->State() != db::adStateOpen || served->ConnectionString() != text || served->InTransaction()))
+    served.reset();
+  auto own = std::make_shared<db::Connection>();
+  configure(*own);
   std::shared_ptr<hostapi::Account> account;
   try {
-    c.Open(text);
-    account = Account::load(c);
+    if (served) {
+      account = Account::load(*served);
+    } else {
+      own->Open(text);
+      account = Account::load(*own);
+    }
   } catch (const std::exception& e) {
     lastError_ = QString::fromStdString(e.what());
     try {
-      c.Close();
+      own->Close();
     } catch (...) {
     }
     return false;
   }
-  connection_ = c;
+  connection_ = std::move(own);
+  if (client && !served) client->setServerConnection(connection_);
   login_ = std::move(login);
   account_ = std::move(account);
   return true;
@@ -61,11 +74,15 @@ void QsLogin::requireLoaded() const {
 
 db::Connection QsLogin::AccountConnection() const {
   requireLoaded();
-  if (connection_.State() != db::adStateOpen) {
-    configure(connection_);
-    connection_.Open(login_->ConnectionString());
+  if (connection_->State() != db::adStateOpen) {
+    configure(*connection_);
+    connection_->Open(login_->ConnectionString());
   }
-  return connection_;
+  return *connection_;
+}
+
+void QsLogin::closeConnection() {
+  if (connection_ && connection_->State() == db::adStateOpen) connection_->Close();
 }
 
 QString QsLogin::SubSystem() const { return login_ ? login_->cSub_Id() : QString(); }

@@ -31,9 +31,9 @@ bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& err
   }
   // Saves and audits go on the caller's connection: the component's own is
   // needed only for its templates and documents and opens again for them.
-  // Closed now, it is kept for the caller's next open of the account (a
-  // voucher run opens its own right after), which then reads no schema.
-  system->AccountConnection().Close();
+  // Closed now when the log-in opened it, it is kept for the caller's next
+  // open of the account, which then reads no schema.
+  system->closeConnection();
   system_ = std::move(system);
   error.clear();
   return true;

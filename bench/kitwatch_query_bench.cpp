@@ -15,6 +15,13 @@
 // beforehand, run bare: once each, or with --runs=R the best of R turns
 // after one warm run each. --demand-check fails past 2 times, or past
 // --limit=X times.
+//
+// Growth: --growth-check builds the demand on two accounts, one of --orders
+// orders and --picks ticked rows, the other of four times both, each made
+// anew; it compares the best of --runs builds (after a warm one) of the large
+// with the small, and fails past 6 times, or past --limit=X times. A demand
+// that grows with its lines and picks takes about 4 times; one that joins
+// the lines to the picks pair by pair takes 16.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -164,16 +171,10 @@ struct QueryAccount {
   std::vector<Statement> statements() const {
     const kitwatch::DemandTables t = kitwatch::sessionDemandTables(kitSession());
     std::vector<Statement> s = {
-        {kitwatch::dropTableSql(t.demand), {}},
-        {kitwatch::createDemandTableSql(t.demand), {}},
-        {kitwatch::dropTableSql(t.priority), {}},
-        {QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)")
-             .arg(t.priority),
-         {}},
-        {kitwatch::dropTableSql(t.stockPool), {}},
-        {kitwatch::createStockPoolSql(t.stockPool), {}},
-        {kitwatch::dropTableSql(t.stockUse), {}},
-        {kitwatch::createStockUseSql(t.stockUse), {}},
+        {kitwatch::dropTableSql(t.demand), {}},    {kitwatch::createDemandTableSql(t.demand), {}},
+        {kitwatch::dropTableSql(t.priority), {}},  {kitwatch::createPriorityTableSql(t.priority), {}},
+        {kitwatch::dropTableSql(t.stockPool), {}}, {kitwatch::createStockPoolSql(t.stockPool), {}},
+        {kitwatch::dropTableSql(t.stockUse), {}},  {kitwatch::createStockUseSql(t.stockUse), {}},
     };
     for (std::size_t from = 0; from < picks.size(); from += 100) {
       QStringList marks;
@@ -186,6 +187,7 @@ struct QueryAccount {
                        .arg(t.priority, marks.join(u',')),
                    values});
     }
+    s.push_back({kitwatch::measurePrioritySql(t.priority), {}});
     s.push_back({kitwatch::demandInsertSql(kitSession(), 0, t,
                                            kitwatch::demandOrderCondition(0, kitwatch::CloseState::Open, QString())),
                  {}});
@@ -240,6 +242,33 @@ int demandCheck(QueryAccount& a, double limit, int runs) {
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
+// The best of `runs` builds of the demand on a new account of `orders`
+// orders and `picks` ticked rows, after a warm one; the account is gone
+// when it returns.
+double bestBuild(int orders, int picks, const QString& server, int runs) {
+  double best = 0;
+  {
+    QueryAccount a(orders, picks, server);
+    const benchsupport::Turns turns{.least = runs, .most = runs, .warm = true, .cpuTime = !a.served};
+    const auto statements = a.statements();
+    const auto [bare, built] =
+        benchsupport::bestSeconds([&] { a.runBare(statements); }, [&] { a.buildDemand(); }, turns);
+    std::printf("%d orders, %d ticked rows: the demand %.2f ms, its statements run bare %.2f ms\n", orders, picks,
+                built * 1e3, bare * 1e3);
+    best = built;
+    resetKitSession();  // lets go of the account's connection
+  }
+  return best;
+}
+
+int growthCheck(int orders, int picks, const QString& server, int runs, double limit) {
+  const double small = bestBuild(orders, picks, server, runs);
+  const double large = bestBuild(orders * 4, picks * 4, server, runs);
+  const bool ok = benchsupport::withinTimes("the demand at four times the orders and picks", large,
+                                            "at " + std::to_string(orders) + " orders", small, limit);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
 void selectAllBench(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(g_query->selectAll());
 }
@@ -260,10 +289,13 @@ int main(int argc, char** argv) {
   const int pickCount = std::min(orders, std::max(1, benchmain::intOption(args, "--picks=", 2000)));
   const bool selectRun = benchmain::flagOption(args, "--select-check");
   const bool demandRun = benchmain::flagOption(args, "--demand-check");
+  const bool growthRun = benchmain::flagOption(args, "--growth-check");
   const char* limitText = benchmain::textOption(args, "--limit=");
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 1));
   const char* pg = benchmain::flagOption(args, "--pg") ? benchmain::postgresServer() : "";
   if (!pg) return benchmain::kSkipped;
+  if (growthRun)
+    return growthCheck(orders, pickCount, QString::fromLocal8Bit(pg), runs, limitText ? std::atof(limitText) : 6);
   static QueryAccount account(orders, pickCount, QString::fromLocal8Bit(pg));
   g_query = &account;
   if (selectRun) return selectCheck(account, orders, limitText ? std::atof(limitText) : 3);

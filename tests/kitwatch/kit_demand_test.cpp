@@ -25,20 +25,20 @@ struct ConditionCase {
 };
 
 const ConditionCase kConditionCases[] = {
-    {"SalesOpenNoFilter", 0, CloseState::Open, "", " ISNULL(D.cSCloser,'')='' "},
+    {"SalesOpenNoFilter", 0, CloseState::Open, "", " (D.cSCloser is null or D.cSCloser='') "},
     // A filter that is only a leading term: no "and  And".
     {"SalesAllLeadingAnd", 0, CloseState::All, " And SoType = '0'", " 1=1 And SoType = '0' "},
     {"ProductionAliases", 1, CloseState::Closed, "mom_order.MoCode >= N'A' And mom_orderdetail.InvCode = N'X'",
-     " ISNULL(D.CloseDate,'')<>'' And m.MoCode >= N'A' And d.InvCode = N'X' "},
+     " D.CloseDate<>'' And m.MoCode >= N'A' And d.InvCode = N'X' "},
     {"ForecastAliasesAndItem", 2, CloseState::Open,
      "MPS_FORECAST.FoCode = N'F1' and mps_forecastdetail_invcode.invcode = N'P' and "
      "mps_forecastdetail_invcode.invname like N'%a%'",
-     " ISNULL(b.Status,0)<>4 And a.FoCode = N'F1' and d.cinvcode = N'P' and d.cinvname like N'%a%' "},
+     " (b.Status is null or b.Status<>4) And a.FoCode = N'F1' and d.cinvcode = N'P' and d.cinvname like N'%a%' "},
     {"ExportStandardValues", 3, CloseState::All,
      "(ex_order.cDefine1 = N'非标准') And (ex_order.cDefine2 = N'标准') And (ex_order.cMemo = N'标准件')",
      " 1=1 And (m.cDefine1 = N'2') And (m.cDefine2 = N'1') And (m.cMemo = N'标准件') "},
     {"OutsourcingEnglishValues", 4, CloseState::Open, "(OM_MODetailsQL.x = 'Not Standard') And (y = N'Standard')",
-     " ISNULL(D.cbCloser,'')='' And (d.x = '2') And (y = N'1') "},
+     " (D.cbCloser is null or D.cbCloser='') And (d.x = '2') And (y = N'1') "},
 };
 
 class DemandCondition : public ::testing::TestWithParam<ConditionCase> {};
@@ -185,6 +185,85 @@ TEST_P(KitDemandKinds, RenumbersByPriorityThenLine) {
 
 INSTANTIATE_TEST_SUITE_P(Kitting, KitDemandKinds, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+// What a line's close mark holds, and whether the line is open: missing,
+// empty and blank marks leave it open, any other mark (whatever its case or
+// blanks) closes it; a forecast line is closed by its status 4 alone.
+struct CloseMarks {
+  const char* name;
+  int kind;
+  const char* mark;  // sets the mark of line ? of order KWD-A to ?
+  std::vector<std::pair<QVariant, bool>> cases;
+};
+
+const CloseMarks kCloseMarks[] = {
+    {"Sales",
+     0,
+     "update SO_SODetails set cSCloser = ? where cSOCode = 'KWD-A' and iRowNo = ?",
+     {{QVariant(), true},
+      {QStringLiteral(""), true},
+      {QStringLiteral("   "), true},
+      {QStringLiteral("c"), false},
+      {QStringLiteral("C  "), false},
+      {QStringLiteral(" c"), false}}},
+    {"Production",
+     1,
+     "update mom_orderdetail set CloseDate = ? where SortSeq = ? and MoId = (select MoId from mom_order where MoCode "
+     "= 'KWD-A')",
+     {{QVariant(), true}, {QStringLiteral("2026-01-01"), false}, {QVariant(), true}}},
+    {"Forecast",
+     2,
+     "update mps_forecastdetail set Status = ? where FoSeq = ? and ForecastId = (select ForecastId from mps_forecast "
+     "where FoCode = 'KWD-A')",
+     {{QVariant(), true}, {0, true}, {1, true}, {4, false}, {3, true}}},
+    {"Export",
+     3,
+     "update ex_orderdetail set clinecloser = ? where iRowNo = ? and id = (select id from ex_order where cCode = "
+     "'KWD-A')",
+     {{QVariant(), true},
+      {QStringLiteral(""), true},
+      {QStringLiteral("  "), true},
+      {QStringLiteral("x"), false},
+      {QStringLiteral("X "), false}}},
+    {"Outsourcing",
+     4,
+     "update OM_MODetails set cbCloser = ? where iVouchRowNo = ? and MOID = (select MOID from OM_MOMain where cCode = "
+     "'KWD-A')",
+     {{QVariant(), true},
+      {QStringLiteral(""), true},
+      {QStringLiteral(" "), true},
+      {QStringLiteral("b"), false},
+      {QStringLiteral("B "), false}}},
+};
+
+class KitDemandCloseMarks : public KitDemand, public ::testing::WithParamInterface<CloseMarks> {};
+
+TEST_P(KitDemandCloseMarks, DecideWhichLinesAreOpen) {
+  const CloseMarks& c = GetParam();
+  // Line n of the order has n pieces and the n-th mark.
+  std::vector<DemandLine> lines;
+  for (std::size_t n = 1; n <= c.cases.size(); ++n) lines.push_back({static_cast<double>(n), true});
+  addOrder(c.kind, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, lines);
+  QStringList open, closed, all;
+  for (std::size_t n = 1; n <= c.cases.size(); ++n) {
+    exec(QString::fromUtf8(c.mark), {c.cases[n - 1].first, static_cast<int>(n)});
+    (c.cases[n - 1].second ? open : closed) << QString::number(n);
+    all << QString::number(n);
+  }
+  const auto quantities = [this] {
+    return rows(QStringLiteral("select iPrtDemandQty from %1 order by Priority").arg(session().ProductDemandTable()));
+  };
+  const std::vector<kitwatch::DemandPick> pick = {
+      {QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}};
+  for (const auto& [state, expected] :
+       {std::pair{CloseState::Open, open}, std::pair{CloseState::Closed, closed}, std::pair{CloseState::All, all}}) {
+    ASSERT_TRUE(build(c.kind, pick, state));
+    EXPECT_EQ(quantities(), expected.join(u'\n')) << static_cast<int>(state);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitDemandCloseMarks, ::testing::ValuesIn(kCloseMarks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KitDemand, CloseStateFollowsTheLanguageRegion) {
   // Texts are their keys in these tests.

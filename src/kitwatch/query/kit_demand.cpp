@@ -22,12 +22,20 @@ struct DemandKind {
   const char* closedTerm;  // closed lines
 };
 
+// The close terms test the bare column (missing, or equal to the value a
+// missing one stands for) rather than isnull(column, value): a server's
+// planner counts a column's missing and blank rows from what it measured of
+// the column, but takes a computed value for one row in two hundred. Taking
+// every open line of a large account for a handful made it join the lines
+// to the picked rows pair by pair, a time growing with lines times picks.
+// The rows are the same: isnull(x, v) = v holds exactly where x is missing
+// or x = v, and isnull(x, v) <> v exactly where x <> v.
 const DemandKind kDemandKinds[] = {
-    {"SO_SOMain", "SO_SODetailsQL", " ISNULL(D.cSCloser,'')='' ", " ISNULL(D.cSCloser,'')<>'' "},
-    {"mom_order", "mom_orderdetail", " ISNULL(D.CloseDate,'')='' ", " ISNULL(D.CloseDate,'')<>'' "},
-    {"MPS_FORECAST", "mps_forecastdetail_invcode", " ISNULL(b.Status,0)<>4 ", " ISNULL(b.Status,0)=4 "},
-    {"ex_order", "ex_orderdetailQL", " ISNULL(D.clinecloser,'')='' ", " ISNULL(D.clinecloser,'')<>'' "},
-    {"OM_MOMain", "OM_MODetailsQL", " ISNULL(D.cbCloser,'')='' ", " ISNULL(D.cbCloser,'')<>'' "},
+    {"SO_SOMain", "SO_SODetailsQL", " (D.cSCloser is null or D.cSCloser='') ", " D.cSCloser<>'' "},
+    {"mom_order", "mom_orderdetail", " (D.CloseDate is null or D.CloseDate='') ", " D.CloseDate<>'' "},
+    {"MPS_FORECAST", "mps_forecastdetail_invcode", " (b.Status is null or b.Status<>4) ", " b.Status=4 "},
+    {"ex_order", "ex_orderdetailQL", " (D.clinecloser is null or D.clinecloser='') ", " D.clinecloser<>'' "},
+    {"OM_MOMain", "OM_MODetailsQL", " (D.cbCloser is null or D.cbCloser='') ", " D.cbCloser<>'' "},
 };
 
 const DemandKind& demandKind(int orderType) {
@@ -129,6 +137,17 @@ QString createDemandTableSql(const QString& table) {
              "LPPE varchar(2))")
       .arg(table);
 }
+
+QString createPriorityTableSql(const QString& table) {
+  // The demand statement finds a line's picked row by order code: with the
+  // index that is a lookup, whatever order the server joins in.
+  return QStringLiteral(
+             "CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)\r\n"
+             "CREATE INDEX IX_%1 ON %1 (cSoCode, ParentInvCode)")
+      .arg(table);
+}
+
+QString measurePrioritySql(const QString& table) { return QStringLiteral("UPDATE STATISTICS %1").arg(table); }
 
 QString demandInsertSql(const Session& s, int orderType, const DemandTables& t, const QString& condition) {
   demandKind(orderType);
@@ -248,9 +267,7 @@ void CreateDemandTables(Session& s) {
   db::executeText(conn, dropTableSql(t.demand));
   db::executeText(conn, createDemandTableSql(t.demand));
   db::executeText(conn, dropTableSql(t.priority));
-  db::executeText(conn,
-                  QStringLiteral("CREATE TABLE %1 (cSoCode nvarchar(30), ParentInvCode nvarchar(60), Priority int)")
-                      .arg(t.priority));
+  db::executeText(conn, createPriorityTableSql(t.priority));
   db::executeText(conn, dropTableSql(t.stockPool));
   db::executeText(conn, createStockPoolSql(t.stockPool));
   db::executeText(conn, dropTableSql(t.stockUse));
@@ -290,6 +307,10 @@ bool BuildDemand(Session& s, const DemandRequest& request) {
   db::insertRows(conn, t.priority,
                  {QStringLiteral("csocode"), QStringLiteral("parentinvcode"), QStringLiteral("priority")}, pickRows,
                  100);
+  // Measured now it is filled: planned by what the server knew of it
+  // before (empty, or another run's rows), the demand statement takes the
+  // picked rows for a few.
+  db::executeText(conn, measurePrioritySql(t.priority));
   s.g_sOrdersChosen = QStringLiteral("true");
 
   db::executeText(conn, demandInsertSql(s, request.orderType, t, condition));

@@ -55,6 +55,10 @@ DemandTables sessionDemandTables(const Session& s);
 
 // CREATE TABLE of the demand table.
 QString createDemandTableSql(const QString& table);
+// CREATE TABLE of the priority table (the picked rows), with its index.
+QString createPriorityTableSql(const QString& table);
+// The statement that has the engine measure the filled priority table.
+QString measurePrioritySql(const QString& table);
 // INSERT ... SELECT of the demand of `orderType` from the lines that match
 // the priority table and `condition` (a demandOrderCondition).
 QString demandInsertSql(const Session& s, int orderType, const DemandTables& tables, const QString& condition);

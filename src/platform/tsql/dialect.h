@@ -93,16 +93,38 @@ class TargetDialect {
   // A text compared without its trailing blanks, where the engine's
   // case-insensitive comparison does not ignore them itself.
   virtual QString withoutTrailingBlanks(const QString& sql) const { return sql; }
+  // A column's stored text without its trailing blanks: as
+  // withoutTrailingBlanks, where the column may be read more than once.
+  virtual QString columnWithoutTrailingBlanks(const QString& sql) const { return withoutTrailingBlanks(sql); }
   // Whether the engine's comparison of texts counts trailing blanks (SQL
   // Server's does not): then a comparison with a stored text is written by
   // textComparison, and grouping, DISTINCT and UNION by textKey.
   virtual bool countsTrailingBlanks() const { return false; }
   // `text` `op` `value` (op one of = <> < > <= >=) as SQL Server compares
   // them, without regard to case or to trailing blanks; `value` has no
-  // trailing blanks. Written so that a comparison of a column with a value
-  // is still answered from an index on the column.
-  virtual QString textComparison(const QString& op, const QString& text, const QString& value) const {
+  // trailing blanks, `padded` is the same value as it may end in blanks (a
+  // column, or a text computed before its blanks were cut; empty: `value`).
+  // Written so that a comparison of a column with a value is still answered
+  // from an index on the column.
+  virtual QString textComparison(const QString& op, const QString& text, const QString& value,
+                                 const QString& padded = QString()) const {
+    Q_UNUSED(padded);
     return QStringLiteral("(%1 %2 %3)").arg(text, op, noCase(value));
+  }
+  // The digits of a whole-number column as text (what CONVERT to a text long
+  // enough for any of its values gives), or empty where the to_text helper
+  // writes them.
+  virtual QString integerAsText(const QString& sql) const {
+    Q_UNUSED(sql);
+    return QString();
+  }
+  // A text as a value of a type whose comparisons (equality, order and
+  // hashing) pass over trailing blanks themselves, so that neither side of a
+  // comparison needs its blanks cut first; empty where the engine has no such
+  // type. Both sides of a comparison are written so.
+  virtual QString blankInsensitive(const QString& sql) const {
+    Q_UNUSED(sql);
+    return QString();
   }
   // A text as the key that GROUP BY, DISTINCT and UNION compare;
   // `nocaseColumn`: a column that already compares without regard to case.

@@ -205,23 +205,45 @@ class PostgresDialect final : public TargetDialect {
   }
 
   QString withoutTrailingBlanks(const QString& sql) const override { return QStringLiteral("rtrim(%1)").arg(sql); }
+  // rtrim() copies the text and walks its characters one by one even when it
+  // ends in no blank, as a stored code seldom does; a look at its last byte
+  // (LIKE in the byte order) spares that for a column, which costs nothing
+  // to read twice.
+  QString columnWithoutTrailingBlanks(const QString& sql) const override {
+    return QStringLiteral("(CASE WHEN CAST(%1 AS text) COLLATE \"C\" LIKE '% ' THEN rtrim(%1) ELSE %1 END)").arg(sql);
+  }
 
   // The collation counts trailing blanks, and rtrim() on the stored side
   // would keep the server from its index. The stored texts equal to a value
   // v (v without trailing blanks) are v followed by blanks: under the
   // collation they all lie in [v, v || '!'), since a blank sorts before
-  // every visible character. That range is what the index answers; rtrim()
-  // then sorts out the other texts in it (v || '-', v || '_' ...). Below v
-  // lie only texts less than v to SQL Server as well.
+  // every visible character. That range is what the index answers; an
+  // equality of the two as bpchar then sorts out the other texts in it
+  // (v || '-', v || '_' ...). Below v lie only texts less than v to SQL
+  // Server as well.
+  //
+  // bpchar (character without a length) compares, orders and hashes a text
+  // without its trailing blanks, in the collation given, and a text or
+  // varchar becomes one without a conversion: so the equality needs no
+  // rtrim() of either side, which costs a copy of the text per row, and a
+  // join on two columns hashes them as they are stored.
   bool countsTrailingBlanks() const override { return true; }
-  QString textComparison(const QString& op, const QString& text, const QString& value) const override {
+  QString integerAsText(const QString& sql) const override { return QStringLiteral("CAST(%1 AS text)").arg(sql); }
+  QString blankInsensitive(const QString& sql) const override { return QStringLiteral("CAST(%1 AS bpchar)").arg(sql); }
+  QString textComparison(const QString& op, const QString& text, const QString& value,
+                         const QString& padded) const override {
     const QString v = noCase(value);
     const QString above = QStringLiteral("(%1 || '!')").arg(v);
-    const QString same = QStringLiteral("rtrim(%1) = %2").arg(text, v);
-    if (op == QLatin1String("=")) return QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)").arg(text, v, above, same);
-    if (op == QLatin1String("<>")) return QStringLiteral("(rtrim(%1) <> %2)").arg(text, v);
+    const QString stored = blankInsensitive(text);
+    const QString other = QStringLiteral("(%1)").arg(noCase(blankInsensitive(padded.isEmpty() ? value : padded)));
+    const QString same = QStringLiteral("%1 = %2").arg(stored, other);
+    const QString differs = QStringLiteral("%1 <> %2").arg(stored, other);
+    // the equality first: where no index answers (a filter of rows read one
+    // by one), a text that differs is refused with one comparison
+    if (op == QLatin1String("=")) return QStringLiteral("(%4 AND %1 >= %2 AND %1 < %3)").arg(text, v, above, same);
+    if (op == QLatin1String("<>")) return QStringLiteral("(%1)").arg(differs);
     if (op == QLatin1String("<=")) return QStringLiteral("(%1 < %3 AND (%1 < %2 OR %4))").arg(text, v, above, same);
-    if (op == QLatin1String(">")) return QStringLiteral("(%1 >= %2 AND rtrim(%1) <> %2)").arg(text, v);
+    if (op == QLatin1String(">")) return QStringLiteral("(%1 >= %2 AND %3)").arg(text, v, differs);
     return QStringLiteral("(%1 %2 %3)").arg(text, op, v);  // < and >=: blanks after v change nothing
   }
   // Grouped and distinct texts keep one value per key, as SQL Server's

@@ -37,7 +37,8 @@ struct E {
   // (its value gave no type): its slot, so that a column it goes into can
   // take it as the column's own type.
   int nullSlot = 0;
-  bool bound = false;  // a bound value (a variable or a caller's parameter)
+  bool bound = false;      // a bound value (a variable or a caller's parameter)
+  bool blankFree = false;  // a computed text that never ends in a blank (a number's digits)
 };
 
 // A table, view, derived table or catalog in FROM, as names resolve against it.

@@ -163,6 +163,18 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
         if (x.type.length > 0 && target.length < 0) same.type.length = x.type.length;
         return same;
       }
+      // A whole-number column into a text that holds any of its values: its
+      // digits, which never end in a blank, without a call of the helper
+      // per row.
+      if (x.column && x.type.cls == TypeClass::Int && !target.fixed && target.cls == TypeClass::Text &&
+          (len < 0 || len > x.type.exactPrecision())) {
+        const QString digits = dialect.integerAsText(x.sql);
+        if (!digits.isEmpty()) {
+          e.sql = digits;
+          e.blankFree = true;
+          return e;
+        }
+      }
       e.sql = helper(QStringLiteral("to_text"), {x.sql, QString::number(len), QString::number(target.fixed ? 1 : 0),
                                                  QString::number(style), src, scale});
       return e;

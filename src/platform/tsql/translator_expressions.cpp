@@ -408,7 +408,7 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
       E e = literalE(Value::text(t), x.type);
       return e;
     }
-    if (clsOf(x.type) == Cls::Text && !x.literal && !x.column) {
+    if (clsOf(x.type) == Cls::Text && !x.literal && !x.column && !x.blankFree) {
       E e = x;
       e.sql = dialect.withoutTrailingBlanks(x.sql);
       return e;
@@ -429,13 +429,25 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
   if (dialect.countsTrailingBlanks() && (leftStored || rightStored)) {
     const E& stored = leftStored ? l : r;
     const E& other = leftStored ? r : l;
+    const E& otherAsGiven = leftStored ? rIn : lIn;
     // a computed text lost its blanks above; a value of no known type not yet
     QString value = other.sql;
-    if (other.column || (!other.literal && clsOf(other.type) != Cls::Text))
+    if (other.column)
+      value = dialect.columnWithoutTrailingBlanks(other.sql);
+    else if (!other.literal && clsOf(other.type) != Cls::Text)
       value = dialect.withoutTrailingBlanks(other.sql);
+    // the other text as it may end in blanks, where the comparison can pass
+    // over them itself
+    const QString padded =
+        clsOf(otherAsGiven.type) == Cls::Text && !otherAsGiven.literal ? otherAsGiven.sql : QString();
     // the value appears more than once there: not a subquery run again for each
     if (!other.sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
-      return boolean(dialect.textComparison(leftStored ? op : mirrored(op), stored.sql, value));
+      return boolean(dialect.textComparison(leftStored ? op : mirrored(op), stored.sql, value, padded));
+    const QString storedSide = dialect.blankInsensitive(stored.sql);
+    if (!storedSide.isEmpty())
+      return boolean(QStringLiteral("(%1 %2 (%3))")
+                         .arg(storedSide, leftStored ? op : mirrored(op),
+                              noCase(dialect.blankInsensitive(padded.isEmpty() ? value : padded))));
     return boolean(QStringLiteral("(%1 %2 %3)")
                        .arg(dialect.withoutTrailingBlanks(stored.sql), leftStored ? op : mirrored(op), noCase(value)));
   }
@@ -465,6 +477,14 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
   if (cl == cr) {
     if (cl == Cls::Text) {
       const bool nocaseNative = (l.column && l.nocase) || (!l.column && r.column && r.nocase);
+      // Texts that lost their blanks above are compared as they were given,
+      // in a type that passes over blanks itself: no copy of either per row.
+      const bool cut = l.sql != lIn.sql || r.sql != rIn.sql;
+      if (cut && dialect.countsTrailingBlanks() && !dialect.blankInsensitive(l.sql).isEmpty()) {
+        const E& a = lIn.literal ? l : lIn;
+        const E& b = rIn.literal ? r : rIn;
+        return native(dialect.blankInsensitive(a.sql), dialect.blankInsensitive(b.sql), !nocaseNative);
+      }
       return native(l.sql, r.sql, !nocaseNative);
     }
     if (cl == Cls::Bin) return binaryCompare(op, l, r);

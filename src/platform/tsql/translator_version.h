@@ -19,6 +19,6 @@
 
 namespace tsql {
 
-inline constexpr int kTranslatorVersion = 2;
+inline constexpr int kTranslatorVersion = 3;
 
 }  // namespace tsql

@@ -530,6 +530,38 @@ const Case kSemantics[] = {
     {"text_equality_ignores_case", nullptr,
      "select count(*) from Inventory where cInvCode = 'A002' and cSRPolicy = 'PE'", "1"},
     {"text_equality_ignores_trailing_blanks", nullptr, "select count(*) from Warehouse where cWhCode = '01   '", "1"},
+    // Two columns, each of which may end in blanks or differ in case; NULL
+    // meets nothing.
+    {"column_equality_passes_over_blanks_and_case",
+     "create table #a (k nvarchar(10), n int) insert into #a values ('ab', 1), ('AB  ', 2), (null, 3), ('abc', 4), "
+     "('a', 5), ('', 6) create table #b (k nvarchar(10), m int) insert into #b values ('Ab ', 10), (null, 20), "
+     "('ab!', 30), ('   ', 50)",
+     "select a.n, b.m from #a a inner join #b b on a.k = b.k order by a.n", "1|10\n2|10\n6|50"},
+    {"column_order_passes_over_blanks_and_case",
+     "create table #a (k nvarchar(10), n int) insert into #a values ('ab', 1), ('AB  ', 2), (null, 3), ('abc', 4), "
+     "('a', 5) create table #b (k nvarchar(10), m int) insert into #b values ('Ab ', 10)",
+     "select a.n, case when a.k <= b.k then 1 else 0 end, case when a.k > b.k then 1 else 0 end, "
+     "case when a.k <> b.k then 1 else 0 end, case when b.k <> a.k then 1 else 0 end, "
+     "case when b.k >= a.k then 1 else 0 end from #a a cross join #b b order by a.n",
+     "1|1|0|0|0|1\n2|1|0|0|0|1\n3|0|0|0|0|0\n4|0|1|1|1|0\n5|1|0|1|1|1"},
+    // Computed texts on both sides, a missing one made empty.
+    {"computed_texts_pass_over_blanks_and_case",
+     "create table #a (k nvarchar(10), n int) insert into #a values ('ab', 1), ('AB  ', 2), (null, 3), ('abc', 4) "
+     "create table #b (k nvarchar(10), m int) insert into #b values ('Ab ', 10), (null, 20), ('  ', 40)",
+     "select a.n, b.m, case when isnull(a.k, '') < isnull(b.k, '') then 1 else 0 end from #a a inner join #b b "
+     "on isnull(a.k, '') = isnull(b.k, '') or isnull(a.k, '') < isnull(b.k, '') order by a.n, b.m",
+     "1|10|0\n2|10|0\n3|10|1\n3|20|0\n3|40|0"},
+    // A whole number converted to text meets the stored text of its digits
+    // alone: not '007', not '+7', but '7' followed by blanks.
+    {"converted_number_against_stored_text",
+     "create table #l (isodid nvarchar(40), q int) insert into #l values ('7', 1), ('007', 2), ('7  ', 4), "
+     "('-7', 8), (null, 16), ('70', 32), ('+7', 64) create table #d (id int, s smallint) insert into #d values "
+     "(7, 7), (-7, -7), (null, null), (70, 70)",
+     "select d.id, (select sum(q) from #l l where l.isodid = convert(nvarchar(40), d.id)), "
+     "(select sum(q) from #l l where convert(nvarchar(6), d.s) = l.isodid), "
+     "(select sum(q) from #l l where l.isodid <> convert(varchar(11), d.id)) from #d d order by case when d.id is null "
+     "then 0 else 1 end, d.id",
+     "NULL|NULL|NULL|NULL\n-7|8|8|103\n7|5|5|106\n70|32|32|79"},
     {"expression_and_in_list_ignore_case", nullptr,
      "select count(*) from Inventory where isnull(cSRPolicy,'') = N'lp' or lower(cComUnitCode) in ('KG')", "2"},
     {"order_by_expression_ignores_case", nullptr,

@@ -169,4 +169,34 @@ TEST_P(TrailingBlanksOn, EqualityOnIndexedColumnUsesTheIndex) {
   EXPECT_EQ(tsqltest::lines(r.resultSets.back()).join(QLatin1Char(',')).toStdString(), "x");
 }
 
+// A join of two text columns is hashed on the columns as they are stored,
+// each text's blanks passed over by the comparison instead of cut from a copy
+// of it per row; a whole-number column converted to compare with a text is
+// its digits, which need no cutting either.
+TEST_P(TrailingBlanksOn, JoinOfTwoColumnsCutsNeitherText) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "the plan is the server's";
+  Account account(GetParam());
+  Session s(account);
+  s.run(QString::fromUtf8(kCodes));
+  s.sqlite("SET enable_nestloop = off");
+  s.sqlite("SET enable_mergejoin = off");
+  const char* const join =
+      "select r.rid, c.id from BlankRefs r join BlankCodes c on c.code = r.code order by r.rid, c.id";
+  const QStringList statements = s.translate(QString::fromUtf8(join));
+  ASSERT_EQ(statements.size(), 1);
+  const QStringList plan = s.plainRows(QStringLiteral("EXPLAIN ") + statements.front());
+  const QStringList hashed = plan.filter(QStringLiteral("Hash Cond"));
+  ASSERT_EQ(hashed.size(), 1) << plan.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(hashed.front().contains(QLatin1String("rtrim"))) << hashed.front().toStdString();
+  const db::BatchResult r = s.run(QString::fromUtf8(join));
+  ASSERT_FALSE(r.resultSets.empty());
+  EXPECT_EQ(tsqltest::lines(r.resultSets.back()).join(QLatin1Char(',')).toStdString(), "10|1,10|2,11|4");
+
+  const QStringList converted =
+      s.translate(QStringLiteral("select id from BlankCodes where note = convert(nvarchar(20), id)"));
+  ASSERT_EQ(converted.size(), 1);
+  EXPECT_FALSE(converted.front().contains(QLatin1String("ws_to_text"))) << converted.front().toStdString();
+  EXPECT_FALSE(converted.front().contains(QLatin1String("rtrim"))) << converted.front().toStdString();
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "common/reservation/pe_lock_writer.h"
 
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
 #include "platform/db/types.h"
 #include "platform/values/account_text.h"
@@ -27,7 +28,6 @@
 #include "platform/values/values.h"
 
 #include <QHash>
-#include <QLoggingCategory>
 #include <QStringList>
 
 #include <algorithm>
@@ -54,8 +54,6 @@ namespace {
 using rowvalues::num;
 using rowvalues::text;
 using rowvalues::whole;
-
-Q_LOGGING_CATEGORY(lcAutoFill, "wareside.earmarklot.autofill")
 
 constexpr char kNothingToAllocate[] = "Vela.ST.V870.00471";
 // Statements of at most this many allocations go to the database at once.
@@ -249,41 +247,41 @@ void allocationValues(QVariantList& values, double q, long long d, long long s) 
 bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackReservInvRd,
                                          db::Recordset& oBackReservResultRd, db::Recordset& oBackReservDetailRd,
                                          bool bJGzero, bool bFPzero) {
-  bool begun = false;
-  std::optional<db::Connection> c;
   try {
     RunContext ctx = runContext(*this);
-    c = ctx.conn;
+    db::Connection c = ctx.conn;
     {
       db::Recordset check;
-      check.Open(QStringLiteral("select top 1 * from ") + ctx.ReservDetail + QStringLiteral(" with (nolock) "), *c,
+      check.Open(QStringLiteral("select top 1 * from ") + ctx.ReservDetail + QStringLiteral(" with (nolock) "), c,
                  db::adOpenDynamic, db::adLockReadOnly);
       if (check.Eof()) alloc::refuse(userText(kNothingToAllocate));
     }
-    const bool numbersChecked = !reservation::locksCheckQuantitiesOnly(*c);
-    begun = true;
-    c->BeginTrans();
+    const bool numbersChecked = !reservation::locksCheckQuantitiesOnly(c);
+    // Called inside its caller's transaction, the pass is part of that one:
+    // a failure leaves the rollback to the caller.
+    db::ScopedTransaction transaction(c);
+    transaction.beginOrJoin();
     // Only the rows that hold an allocation are written: most pairs and
     // many demand and stock rows hold none, and a server writes a new
     // version of every row an update names, changed or not.
-    c->Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = 0,ylcyqty = bcylqty ") +
-               QStringLiteral(" where yfpqty is null or yfpqty <> 0 or ylcyqty is null or bcylqty is null or "
-                              "ylcyqty <> bcylqty ") +
-               QStringLiteral("update ") + ctx.ReservResult +
-               QStringLiteral(" set jyylqty = 0 ,jyylnum = null,yfpqty= 0,yfpnum = null ") +
-               QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or yfpqty is null or "
-                              "yfpqty <> 0 or yfpnum is not null ") +
-               QStringLiteral("update ") + ctx.ReservDetail +
-               QStringLiteral(" set jyylqty = 0,jyylnum =null,bcylqty = 0,bcylnum = null ") +
-               QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or bcylqty is null or "
-                              "bcylqty <> 0 or bcylnum is not null "));
+    c.Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = 0,ylcyqty = bcylqty ") +
+              QStringLiteral(" where yfpqty is null or yfpqty <> 0 or ylcyqty is null or bcylqty is null or "
+                             "ylcyqty <> bcylqty ") +
+              QStringLiteral("update ") + ctx.ReservResult +
+              QStringLiteral(" set jyylqty = 0 ,jyylnum = null,yfpqty= 0,yfpnum = null ") +
+              QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or yfpqty is null or "
+                             "yfpqty <> 0 or yfpnum is not null ") +
+              QStringLiteral("update ") + ctx.ReservDetail +
+              QStringLiteral(" set jyylqty = 0,jyylnum =null,bcylqty = 0,bcylnum = null ") +
+              QStringLiteral(" where jyylqty is null or jyylqty <> 0 or jyylnum is not null or bcylqty is null or "
+                             "bcylqty <> 0 or bcylnum is not null "));
 
     db::Recordset demands;
     demands.Open(QStringLiteral("select * from ") + ctx.ReservInv +
                      QStringLiteral(" with (nolock) where convert(decimal(38,%1),bcylqty) > 0 order by %2  ")
                          .arg(ctx.Q)
                          .arg(QLatin1String(ctx.profile->allocationOrder)),
-                 *c, db::adOpenDynamic, db::adLockReadOnly);
+                 c, db::adOpenDynamic, db::adLockReadOnly);
     if (demands.Eof()) alloc::refuse(userText(kNothingToAllocate));
 
     // The candidates are read once, before the first allocation: the pass
@@ -298,13 +296,13 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
     // pass reads the lists back but the rows read again, so a server takes
     // the statements with the next read.
     const QString oneAllocation = allocationStatements(ctx);
-    db::DeferredWrites deferred(*c);
+    db::DeferredWrites deferred(c);
     QString batch;
     QVariantList batchValues;
     int inBatch = 0;
     auto send = [&] {
       if (batch.isEmpty()) return;
-      db::executeText(*c, batch, db::positional(batchValues));
+      db::executeText(c, batch, db::positional(batchValues));
       batch.clear();
       batchValues.clear();
       inBatch = 0;
@@ -359,16 +357,9 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
         !getReservResultDate(sErrMsg, oBackReservResultRd, QString(), bJGzero) ||
         !getReservDetailDate(sErrMsg, oBackReservDetailRd, QString(), bFPzero))
       alloc::refuse(sErrMsg);
-    c->CommitTrans();
+    transaction.commit();
     return true;
   } catch (const std::exception& e) {
-    if (begun && c) {
-      try {
-        c->RollbackTrans();
-      } catch (const std::exception& r) {
-        qCWarning(lcAutoFill) << "rolling back the allocation failed:" << r.what();
-      }
-    }
     sErrMsg = QString::fromStdString(e.what());
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
@@ -42,19 +43,16 @@ QString read(db::Connection& connection, const QString& user, const QString& ord
   return values::text(list);
 }
 
+// The old list goes and the new one comes in one transaction, or in the
+// caller's when it has one open.
 void save(db::Connection& connection, const QString& user, const QString& orderType, const QString& list) {
-  connection.BeginTrans();
-  try {
-    db::executeText(connection, QStringLiteral("delete from ST_ReserveWhInfo where cMaker = ? and ctype = ?"),
-                    userAndKind(user, orderType));
-    db::executeText(connection,
-                    QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (?, ?, ?)"),
-                    db::positional({user, orderType, list}, db::DataType::VarWChar));
-    connection.CommitTrans();
-  } catch (...) {
-    connection.RollbackTrans();
-    throw;
-  }
+  db::ScopedTransaction transaction(connection);
+  transaction.beginOrJoin();
+  db::executeText(connection, QStringLiteral("delete from ST_ReserveWhInfo where cMaker = ? and ctype = ?"),
+                  userAndKind(user, orderType));
+  db::executeText(connection, QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (?, ?, ?)"),
+                  db::positional({user, orderType, list}, db::DataType::VarWChar));
+  transaction.commit();
 }
 
 const char* setReservDueDate(db::Connection& connection, const QString& reservInvTable, long keyId,

@@ -49,6 +49,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/error.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/ui/services.h"
@@ -176,18 +177,12 @@ void writeVouchersAndLocks(db::Connection& c, bool reserve, const QString& lpRow
 bool isLockWait(const std::exception& e) { return QString::fromStdString(e.what()) == db::lockTimeoutMessage(); }
 
 // The one handler of a save: the error's text (a lock wait that ran out as
-// `lockTimeOutText`), the transaction rolled back when it was begun.
-bool failSave(const char* what, const std::exception& e, std::optional<db::Connection>& c, bool begun, QString& sErrMsg,
-              const QString& lockTimeOutText) {
+// `lockTimeOutText`). The save's own transaction is rolled back by then; a
+// caller's is left to the caller, who decides (on PostgreSQL the failed
+// statement has ended what it could still do in it).
+bool failSave(const char* what, const std::exception& e, QString& sErrMsg, const QString& lockTimeOutText) {
   sErrMsg = isLockWait(e) ? lockTimeOutText : QString::fromStdString(e.what());
   qCWarning(lcSave) << what << "failed:" << sErrMsg;
-  if (begun && c && c->State() == db::adStateOpen) {
-    try {
-      c->RollbackTrans();
-    } catch (const std::exception& r) {
-      qCWarning(lcSave) << "rolling back" << what << "failed:" << r.what();
-    }
-  }
   return false;
 }
 
@@ -436,7 +431,6 @@ bool clsDataSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
 bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
   sErrMsg.clear();
   std::optional<db::Connection> c;
-  bool begun = false;
   try {
     c = conn();
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
@@ -494,66 +488,80 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
     counted.next();
 
     const bool pieces = !(m_profile.locksMayCheckQuantitiesOnly && reservation::locksCheckQuantitiesOnly(*c));
+    // What one attempt in the save's transaction ended with.
+    enum class Attempt { saved, refused, ask };
     for (;;) {
-      c->BeginTrans();
-      begun = true;
-      lockDemandsWithoutRows(*c, m_profile, ReservDetailTable(), allocated(Q, QStringLiteral("r")));
-      counted.next();
-      // Checked inside the save's transaction, so that an order changed by
-      // another clerk before the locks are written is seen: a kind that locks
-      // the rows it compares makes such a change wait for the save, or the
-      // save for the change.
-      if (IsOrderChanged(*c, sErrMsg)) {
-        c->RollbackTrans();
-        DropTable(*c, peList);
-        DropTable(*c, peSum);
-        return false;
+      Attempt attempt = Attempt::refused;
+      {
+        // Not committed, the save's own transaction is rolled back as the
+        // block ends; a caller's stays open for the caller to end.
+        db::ScopedTransaction transaction(*c);
+        const bool own = transaction.beginOrJoin();
+        attempt = [&] {
+          lockDemandsWithoutRows(*c, m_profile, ReservDetailTable(), allocated(Q, QStringLiteral("r")));
+          counted.next();
+          // Checked inside the save's transaction, so that an order changed
+          // by another clerk before the locks are written is seen: a kind
+          // that locks the rows it compares makes such a change wait for the
+          // save, or the save for the change.
+          if (IsOrderChanged(*c, sErrMsg)) return Attempt::refused;
+          counted.next();
+          lockDemands(*c, m_profile, ReservDetailTable(), Q);
+          counted.next();
+          // What another clerk reserved for the same demands since the lists
+          // were made counts now: the question of an over-allocation is
+          // asked again with it, outside the save's own transaction, so that
+          // nobody waits for the answer, and the save starts afresh. A
+          // caller's transaction cannot be ended here: the question is asked
+          // inside it and the save goes on with the demands it has locked.
+          if (!agreed && demandsHoldTooMuch(*c, m_profile, m_sPrefix, ReservDetailTable(), ReservInvTable(),
+                                            acc.QuanDecDgt(), acc.NumDecDgt(), pieces, agreedInList)) {
+            if (own) return Attempt::ask;
+            if (!AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
+              sErrMsg = userText(kSaveCancelledKey);
+              return Attempt::refused;
+            }
+            agreed = true;
+          }
+          counted.next();
+          writeVouchersAndLocks(
+              *c, true,
+              !m_profile.lpVouchers
+                  ? QString()
+                  : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
+                        QStringLiteral(
+                            "a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
+                            "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
+                        ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
+                        QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
+                        QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
+              m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
+          counted.next();
+          transaction.commit();
+          counted.next();
+          return Attempt::saved;
+        }();
       }
-      counted.next();
-      lockDemands(*c, m_profile, ReservDetailTable(), Q);
-      counted.next();
-      // What another clerk reserved for the same demands since the lists were
-      // made counts now: the question of an over-allocation is asked again
-      // with it, outside the transaction, so that nobody waits for the answer.
-      if (!agreed && demandsHoldTooMuch(*c, m_profile, m_sPrefix, ReservDetailTable(), ReservInvTable(),
-                                        acc.QuanDecDgt(), acc.NumDecDgt(), pieces, agreedInList)) {
-        c->RollbackTrans();
-        begun = false;
-        if (!AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
-          sErrMsg = userText(kSaveCancelledKey);
-          DropTable(*c, peList);
-          DropTable(*c, peSum);
-          return false;
+      if (attempt == Attempt::saved) return true;
+      if (attempt == Attempt::ask) {
+        if (AskYes(userText(kOverAllocatedKey), ui::YesNo | ui::Question)) {
+          agreed = true;
+          continue;
         }
-        agreed = true;
-        continue;
+        sErrMsg = userText(kSaveCancelledKey);
       }
-      counted.next();
-      writeVouchersAndLocks(
-          *c, true,
-          !m_profile.lpVouchers
-              ? QString()
-              : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
-                    QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
-                                   "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
-                    ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
-                    QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
-                    QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
-          m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
-      counted.next();
-      c->CommitTrans();
-      counted.next();
-      return true;
+      DropTable(*c, peList);
+      DropTable(*c, peSum);
+      return false;
     }
   } catch (const std::exception& e) {
-    return failSave("the reservation save", e, c, begun, sErrMsg, userText(kReservationLockTimeOutKey));
+    return failSave("the reservation save", e, sErrMsg, userText(kReservationLockTimeOutKey));
   }
 }
 
 bool clsDataSource::ReleaseSave(QString& sErrMsg) {
   sErrMsg.clear();
   std::optional<db::Connection> c;
-  bool begun = false;
   try {
     c = conn();
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
@@ -597,8 +605,10 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
     c->Execute(peSumSql(peList, peSum));
     counted.next();
 
-    c->BeginTrans();
-    begun = true;
+    // Not committed, the save's own transaction is rolled back before the
+    // handler below; a caller's stays open for the caller to end.
+    db::ScopedTransaction transaction(*c);
+    transaction.beginOrJoin();
     lockDemandsWithoutRows(
         *c, m_profile, ReservResultTable(),
         Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N + QStringLiteral(",isnull(r.yfpnum,0)) >0"));
@@ -621,14 +631,14 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
                   QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
         m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     counted.next();
-    c->CommitTrans();
+    transaction.commit();
     counted.next();
     // The list's amounts are saved: a second save of them would release
     // twice, so the kind that asks for it lists afresh.
     if (m_profile.releaseSaveDropsList) DropTable(*c, ReservResultTable());
     return true;
   } catch (const std::exception& e) {
-    return failSave("the release save", e, c, begun, sErrMsg, userText(kReleaseLockTimeOutKey));
+    return failSave("the release save", e, sErrMsg, userText(kReleaseLockTimeOutKey));
   }
 }
 

@@ -13,9 +13,7 @@ namespace kitwatch {
 
 class StepTransaction {
  public:
-  explicit StepTransaction(db::Connection& conn) : transaction_(conn) {
-    if (!conn.InTransaction()) transaction_.begin();
-  }
+  explicit StepTransaction(db::Connection& conn) : transaction_(conn) { transaction_.beginOrJoin(); }
   // Commits the step's own transaction; nothing inside a caller's.
   void commit() { transaction_.commit(); }
 

@@ -42,7 +42,7 @@ long long reserveIds(db::Connection& c, const QString& accId, const QString& kin
   // counter's row stays locked until the ids are read. Apart, another
   // caller's move could come between, and both callers would read its ids.
   db::ScopedTransaction own(c);
-  if (!c.InTransaction()) own.begin();
+  own.beginOrJoin();
   const long long inUse = highestInUse(c, kind);
   const auto counterExists = [&] {
     return !db::openText(c, QStringLiteral("select 1 from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),

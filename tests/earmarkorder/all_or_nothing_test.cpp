@@ -119,18 +119,8 @@ const std::vector<Step>& steps() {
   return all;
 }
 
-class EarmarkorderAllOrNothing : public ::testing::TestWithParam<bool> {
+class EarmarkorderAllOrNothing : public earmarkordertest::OrderKindCase {
  protected:
-  void SetUp() override {
-    resetSession();
-    c_ = earmarkordertest::openDemo();
-  }
-  void TearDown() override {
-    resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  bool mo() const { return GetParam(); }
-
   void sweep(Clerk& clerk, const Step& step) {
     SCOPED_TRACE(step.name);
     QString message;
@@ -186,10 +176,6 @@ class EarmarkorderAllOrNothing : public ::testing::TestWithParam<bool> {
     }
     ADD_FAILURE() << "the step never went through";
   }
-
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  db::Connection c_;
 };
 
 TEST_P(EarmarkorderAllOrNothing, EveryFailingStatementOfARunAnAllocationOrAnEditChangesNothing) {

@@ -86,18 +86,8 @@ const std::vector<Step>& steps() {
   return all;
 }
 
-class EarmarkorderCallersTransaction : public ::testing::TestWithParam<bool> {
+class EarmarkorderCallersTransaction : public earmarkordertest::OrderKindCase {
  protected:
-  void SetUp() override {
-    resetSession();
-    c_ = earmarkordertest::openDemo();
-  }
-  void TearDown() override {
-    resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  bool mo() const { return GetParam(); }
-
   // The step inside a transaction of the caller's that is rolled back, and
   // again inside one that is committed.
   void inCallersTransaction(Clerk& clerk, const Order& order, const Step& step) {
@@ -126,10 +116,6 @@ class EarmarkorderCallersTransaction : public ::testing::TestWithParam<bool> {
     }
     EXPECT_TRUE(script_.messages().isEmpty());
   }
-
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  db::Connection c_;
 };
 
 TEST_P(EarmarkorderCallersTransaction, AStepInItsCallersTransactionIsPartOfIt) {

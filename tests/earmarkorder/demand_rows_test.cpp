@@ -34,18 +34,12 @@ using earmarkordertest::numberOf;
 using earmarkordertest::Order;
 using earmarkordertest::rowsOf;
 
-class EarmarkorderDemand : public ::testing::TestWithParam<bool> {
+class EarmarkorderDemand : public earmarkordertest::OrderKindCase {
  protected:
-  void SetUp() override {
-    resetSession();
-    c_ = earmarkordertest::openDemo();
-  }
   void TearDown() override {
-    resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    OrderKindCase::TearDown();
     EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
   }
-  bool mo() const { return GetParam(); }
   QString code(const char* stem) const { return QLatin1String(mo() ? "MO-" : "OM-") + QLatin1String(stem); }
 
   // Sets a material line's required, issued and replenished quantities (an
@@ -60,10 +54,6 @@ class EarmarkorderDemand : public ::testing::TestWithParam<bool> {
                              "MOMaterialsID = %4")
                   .arg(v[0], v[1], v[2], line));
   }
-
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  db::Connection c_;
 };
 
 // A line's demand row: issued is what went out less what came back

@@ -59,25 +59,13 @@ void leaveLockTables(Clerk& clerk) {
   }
 }
 
-class EarmarkorderLines : public ::testing::TestWithParam<bool> {
+class EarmarkorderLines : public earmarkordertest::OrderKindCase {
  protected:
-  void SetUp() override {
-    resetSession();
-    c_ = earmarkordertest::openDemo();
-  }
-  void TearDown() override {
-    resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  bool mo() const { return GetParam(); }
   QString code(const char* stem) const { return QLatin1String(mo() ? "MO-" : "OM-") + QLatin1String(stem); }
   double freeStock() {
     return numberOf(c_, QStringLiteral("select isnull(sum(iquantity),0) from v_reservStock_batch where cinvcode = "
                                        "N'FG003' and cwhcode = N'04' and isnull(isotype,0) = 0"));
   }
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  db::Connection c_;
 };
 
 // A line's demand row: its open quantity less what it holds locked; after

@@ -7,11 +7,14 @@
 #include "earmarkorder/session.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
+#include "platform/ui/scripted_ui.h"
 #include "support/query_rows.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace earmarkordertest {
 
@@ -24,6 +27,27 @@ db::Connection openDemo();
 earmarkorder::Session& session();
 std::shared_ptr<earmarkorder::Session> sharedSession();
 void resetSession();
+
+// A case over one kind of order (production when the parameter is true,
+// outsourcing when false) on a session of its own and a connection of the
+// demo account, every question the clerk would see scripted: a question the
+// script did not expect fails the case.
+class OrderKindCase : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    resetSession();
+    c_ = openDemo();
+  }
+  void TearDown() override {
+    resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+  bool mo() const { return GetParam(); }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  db::Connection c_;
+};
 
 // The server-side login of `user` in the stock sub-system; null (and a
 // failed expectation) when refused.

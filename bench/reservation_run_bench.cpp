@@ -72,7 +72,10 @@
 // It then prints each run's steps over the turns (as the run reports them):
 // wall clock, thread CPU and, on a server that loaded pg_stat_statements
 // (shared_preload_libraries), the server's statement time of the step, with
-// the process's resident memory after each turn.
+// the process's resident memory after each turn, the heap it holds in use,
+// the free heap the allocator keeps for reuse and the texts the runner
+// parsed in the turn: memory the code keeps grows in the heap in use, memory
+// the allocator only keeps in its free heap.
 // --statements (SQLite) lists the last turn's two runs' statements by the
 // thread's CPU time in SQLite (statement_profile.h).
 // CI times the run over N and 2N orders and --writes at sizes where their

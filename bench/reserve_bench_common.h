@@ -25,6 +25,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/postgres_options.h"
 #include "platform/db/recordset.h"
+#include "platform/tsql/runner_connection.h"
 #include "wareside/registration.h"
 
 #include <QDate>
@@ -34,6 +35,7 @@
 #include <QStringList>
 
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -744,6 +746,20 @@ inline double residentMb() {
   return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
 }
 
+// The bytes the allocator has handed out and not had back, in MB: what
+// the process holds, apart from what the allocator keeps for reuse.
+inline double heapInUseMb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / 1048576;
+}
+
+// The heap the allocator holds free for reuse, in MB: memory of the process
+// that no code keeps (malloc_trim gives back what of it lies in whole pages).
+inline double heapFreeMb() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.fordblks) / 1048576;
+}
+
 // A run over stock that a save of every line reserved, against the first
 // run over the same stock before it: over every reservable line of a demo
 // account of `scale` (101 by default: about 100,000 lines), in `runs`
@@ -784,6 +800,7 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
     (ok ? passed : failed)++;
   };
   for (int r = 0; r < runs; ++r) {
+    const long long parsedBefore = tsql::parsedTextCount();
     auto s = size.open(kind);
     auto stages = s->stages();  // run, allocation, save, release list, release fill, release save
     const QString heldRows = QStringLiteral("isnull(isotype,0) <> 0 and iQuantity > 0");
@@ -822,7 +839,10 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
         r + 1, saveWall, before, held, count(s->conn, QStringLiteral("CurrentStock"), heldRows));
     for (int k = 0; k < 3; ++k)
       std::printf(" %s %.2f s (CPU %.2f s)%s", names[k], wall[k].back(), cpu[k].back(), k < 2 ? "," : "\n");
-    std::printf("  resident memory after the turn: %.0f MB\n", residentMb());
+    std::printf(
+        "  resident memory after the turn: %.0f MB, heap in use %.0f MB, free heap the allocator keeps %.0f MB, "
+        "texts parsed in the turn %lld\n",
+        residentMb(), heapInUseMb(), heapFreeMb(), tsql::parsedTextCount() - parsedBefore);
     if (r == 0) check(held > before, "the save held no stock row");
   }
   // Each step of each run over the turns: what grows from turn to turn, and

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <atomic>
 #include <functional>
+#include <list>
 #include <optional>
 
 namespace tsql {
@@ -27,26 +28,75 @@ namespace {
 std::atomic<long long> g_parses{0};
 std::atomic<long long> g_translations{0};
 
+// Values kept by their text, the latest used first, up to a budget of the
+// texts' characters: the parsed form and the translations of a text grow
+// with its length. A text that names a workbench's work tables (their names
+// are made anew for each workbench) never comes again once the workbench is
+// closed, and would otherwise stay until the count of texts reached a bound
+// that a client open all day reaches with well over 100 MB kept; the
+// least recently used go first, so that the texts of a run in progress stay.
+template <typename V>
+class TextLru {
+ public:
+  explicit TextLru(qsizetype budget) : budget_(budget) {}
+
+  // The value kept for `text`, now the latest used, or nullptr.
+  V* find(const QString& text) {
+    auto it = index_.find(text);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it.value());
+    return &it.value()->second;
+  }
+
+  // Keeps `value` for `text` (not kept yet), and lets the least recently
+  // used go while the texts kept pass the budget; the latest always stays.
+  V& keep(const QString& text, V value) {
+    order_.emplace_front(text, std::move(value));
+    index_.insert(text, order_.begin());
+    weight_ += weight(text);
+    while (weight_ > budget_ && order_.size() > 1) {
+      weight_ -= weight(order_.back().first);
+      index_.remove(order_.back().first);
+      order_.pop_back();
+    }
+    return order_.front().second;
+  }
+
+ private:
+  // A text's share of the budget: its characters and the bookkeeping of an entry.
+  static qsizetype weight(const QString& text) { return text.size() + 64; }
+
+  qsizetype budget_;
+  qsizetype weight_ = 0;
+  std::list<std::pair<QString, V>> order_;
+  QHash<QString, typename std::list<std::pair<QString, V>>::iterator> index_;
+};
+
+// A million characters (2 MB) of text: a clerk's reservation run, its save
+// and release and a second workbench's run come to about 150,000 characters
+// over some 270 texts, so that the texts of half a dozen such rounds stay.
+constexpr qsizetype kParsedTextBudget = qsizetype(1) << 20;
+// A connection's translations, which hold the parsed texts they were made
+// from: half as much.
+constexpr qsizetype kTranslatedTextBudget = kParsedTextBudget / 2;
+
 class ParseCache {
  public:
   std::shared_ptr<const Batch> get(const QString& text) {
     {
       QMutexLocker lock(&mutex_);
-      auto it = cache_.find(text);
-      if (it != cache_.end()) return it.value();
+      if (auto* kept = cache_.find(text)) return *kept;
     }
     auto batch = parseBatch(text);
     ++g_parses;
     QMutexLocker lock(&mutex_);
-    if (cache_.size() >= kMaxEntries) cache_.clear();
-    cache_.insert(text, batch);
-    return batch;
+    if (auto* kept = cache_.find(text)) return *kept;  // parsed meanwhile by another thread
+    return cache_.keep(text, std::move(batch));
   }
 
  private:
-  static constexpr int kMaxEntries = 4096;
   QMutex mutex_;
-  QHash<QString, std::shared_ptr<const Batch>> cache_;
+  TextLru<std::shared_ptr<const Batch>> cache_{kParsedTextBudget};
 };
 
 ParseCache& parseCache() {
@@ -159,21 +209,18 @@ QString variableName(const QString& parameter) {
 struct RunnerConnection::State {
   std::unique_ptr<RunEngine> engine;
   std::unique_ptr<SchemaCache> schema;
-  QHash<QString, std::shared_ptr<BatchPlans>> batches;
+  TextLru<std::shared_ptr<BatchPlans>> batches{kTranslatedTextBudget};
   bool nocount = false;
   // The lock span in which the schema's versions were last read (0: none
   // that serves), where the engine lets one read serve the span.
   unsigned long long versionsSpan = 0;
 
   std::shared_ptr<BatchPlans> plansFor(const QString& text) {
-    auto it = batches.find(text);
-    if (it != batches.end()) return it.value();
+    if (auto* kept = batches.find(text)) return *kept;
     auto bp = std::make_shared<BatchPlans>();
     bp->batch = cachedBatch(text);
     bp->plans.resize(size_t(bp->batch->statementCount));
-    if (batches.size() >= 1024) batches.clear();
-    batches.insert(text, bp);
-    return bp;
+    return batches.keep(text, bp);
   }
 };
 

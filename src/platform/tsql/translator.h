@@ -206,6 +206,9 @@ class Translator {
   E dateAddDays(const E& date, const E& days);
   E numeric(char op, const E& l, const E& r);
   E compare(const QString& op, const E& l, const E& r);
+  // ISNULL(column, k) = k or <> k (k a text), as a test of the column itself; nothing
+  // when `x` is not of that shape.
+  std::optional<E> nullOrCompare(const Expr& x, const Scope& sc);
   E dateCompare(const QString& op, const E& l, const E& r);
   E binaryCompare(const QString& op, const E& l, const E& r);
   E like(const Expr& x, const Scope& sc);

@@ -3,6 +3,7 @@
 // statement's bound values.
 
 #include "platform/tsql/translator.h"
+#include "platform/values/account_text.h"
 
 #include <QRegularExpression>
 #include <climits>
@@ -64,6 +65,7 @@ E Translator::expr(const Expr& x, const Scope& sc) {
     case ExprKind::Binary:
       return arithmetic(x.op, expr(*x.args[0], sc), expr(*x.args[1], sc), x.pos);
     case ExprKind::Compare:
+      if (std::optional<E> e = nullOrCompare(x, sc)) return *e;
       return compare(x.op, expr(*x.args[0], sc), expr(*x.args[1], sc));
     case ExprKind::And:
     case ExprKind::Or: {
@@ -499,6 +501,41 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
     return cl == Cls::Text ? binaryCompare(op, b, r) : binaryCompare(op, l, b);
   }
   return boolean(QStringLiteral("(%1 %2 0)").arg(helper(QStringLiteral("cmp"), {l.sql, r.sql}), op));
+}
+
+// ISNULL(column, k) = k (k a text constant, on either side; or <>): the
+// column is NULL or compares equal with k. Written so, the engine's planner
+// can take the column's statistics and indexes, where it must guess for a
+// comparison of an ISNULL. Only where the two are one value: k where the
+// column is NULL is k itself (a text column it fits), and the two constants
+// are one as the account compares texts.
+std::optional<E> Translator::nullOrCompare(const Expr& x, const Scope& sc) {
+  const bool equal = x.op == QLatin1String("=");
+  if (!equal && x.op != QLatin1String("<>")) return std::nullopt;
+  auto isnullCall = [](const Expr& f) {
+    return f.kind == ExprKind::Function && f.text == QLatin1String("isnull") && f.args.size() == 2 && !f.window &&
+           f.args[0]->kind == ExprKind::Column && f.args[1]->kind == ExprKind::Literal;
+  };
+  const bool leftCall = isnullCall(*x.args[0]);
+  const Expr& call = leftCall ? *x.args[0] : *x.args[1];
+  const Expr& constant = leftCall ? *x.args[1] : *x.args[0];
+  if ((!leftCall && !isnullCall(call)) || constant.kind != ExprKind::Literal) return std::nullopt;
+  const Expr& fallback = *call.args[1];
+  auto isText = [](const Expr& l) { return l.literal == LiteralKind::String || l.literal == LiteralKind::NString; };
+  if (!isText(fallback) || !isText(constant) || !values::sameAccountText(fallback.text, constant.text))
+    return std::nullopt;
+  const E col = expr(*call.args[0], sc);
+  if (col.type.cls != TypeClass::Text) return std::nullopt;
+  // ISNULL gives the column's type: the constant must fit it, blanks at the
+  // end aside (a narrow text's length counted in bytes, at most)
+  QString kept = fallback.text;
+  while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);
+  const bool unicode = col.type.name.startsWith(QLatin1Char('n'));
+  const qsizetype size = unicode ? kept.size() : kept.toUtf8().size();
+  if (col.type.length > 0 && size > col.type.length) return std::nullopt;
+  const E cmp = compare(x.op, col, literal(constant));
+  return boolean(equal ? QStringLiteral("(%1 IS NULL OR %2)").arg(col.sql, cmp.sql)
+                       : QStringLiteral("(%1 IS NOT NULL AND %2)").arg(col.sql, cmp.sql));
 }
 
 // Binary values compare as if the shorter were padded with zero bytes (an

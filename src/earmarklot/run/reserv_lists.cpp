@@ -153,6 +153,10 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
   const QString groupLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
   const QString orderLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
   // Rows without a production-order line: one per (level,) demand and part.
+  // The rows are numbered in the order the later steps serve them, which
+  // decides who of a part's demands is given its stock first: the whole
+  // group key orders them, so that no plan of the server's (more data,
+  // fresh statistics) can hand a part's stock to another demand.
   run::WorkTableFill inv;
   inv.table = ctx.ReservInv;
   inv.columns = QStringLiteral("convert(nvarchar(2),N'') as selcol,") + QLatin1String(run::kNumberedKeyid) +
@@ -164,7 +168,7 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                 freeItems(true) + QStringLiteral(",max(modid) as modid");
   inv.source = QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") + rights +
                QStringLiteral(" group by ") + groupLevel + QStringLiteral("partid,isotype,isodid order by ") +
-               orderLevel + QStringLiteral("partid ");
+               orderLevel + QStringLiteral("partid,isotype,isodid ");
   inv.indexes = run::reservInvIndexes(ctx.prefix, ctx.ReservInv);
   run::fillWorkTable(ctx, inv);
   // Rows with a production-order line: also one per free-item combination.
@@ -180,7 +184,7 @@ void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
                    freeGroup() + QStringLiteral(",max(modid) from ") + ctx.BomSpread + where +
                    QStringLiteral(" and isnull(modid,0) <> 0 ") + rights + QStringLiteral(" group by ") + groupLevel +
                    QStringLiteral("partid,isotype,isodid,") + freeGroup() + QStringLiteral(" order by ") + orderLevel +
-                   QStringLiteral("partid "));
+                   QStringLiteral("partid,isotype,isodid,") + freeGroup());
   counted.next();
   // Derived quantities; of the open ones a value negative after rounding is
   // cleared and a Null is 0. One pass over the rows: each row is written

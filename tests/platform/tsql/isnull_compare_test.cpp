@@ -94,6 +94,19 @@ void fillNullOrBatches(Session& s) {
 
 class NullOrPlan : public ::testing::TestWithParam<Engine> {};
 
+// The rows without a batch, 400 of them, read by the text the engine runs
+// for `isnull(cBatch, '') = ''`, on the table filled and measured: that
+// text, or an empty one (and a failure) when it is not one statement.
+QString measuredNoBatchStatement(Session& s) {
+  fillNullOrBatches(s);
+  s.sqlite("ANALYZE");
+  const QString text = QStringLiteral("select id from NullOrBatches where isnull(cBatch, '') = ''");
+  EXPECT_EQ(s.rows(text).size(), 400);
+  const QStringList statements = s.translate(text);
+  EXPECT_EQ(statements.size(), 1);
+  return statements.size() == 1 ? statements.front() : QString();
+}
+
 // The server estimates the rows from the column's statistics: 400 rows have
 // no batch or an empty one, where a guess would say 10.
 TEST_P(NullOrPlan, ServerEstimatesFromTheColumn) {
@@ -101,13 +114,9 @@ TEST_P(NullOrPlan, ServerEstimatesFromTheColumn) {
   if (const QString why = tsqltest::skipReason(GetParam()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   Account account(GetParam());
   Session s(account);
-  fillNullOrBatches(s);
-  s.sqlite("ANALYZE");
-  const QString text = QStringLiteral("select id from NullOrBatches where isnull(cBatch, '') = ''");
-  EXPECT_EQ(s.rows(text).size(), 400);
-  const QStringList statements = s.translate(text);
-  ASSERT_EQ(statements.size(), 1);
-  const QStringList plan = s.plainRows(QStringLiteral("EXPLAIN ") + statements.front());
+  const QString statement = measuredNoBatchStatement(s);
+  ASSERT_FALSE(statement.isEmpty());
+  const QStringList plan = s.plainRows(QStringLiteral("EXPLAIN ") + statement);
   ASSERT_FALSE(plan.isEmpty());
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(rows=(\d+))")).match(plan.front());
   ASSERT_TRUE(m.hasMatch()) << plan.front().toStdString();
@@ -121,13 +130,9 @@ TEST_P(NullOrPlan, SqliteSearchesTheIndex) {
   if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the plan is SQLite's";
   Account account(GetParam());
   Session s(account);
-  fillNullOrBatches(s);
-  s.sqlite("ANALYZE");
-  const QString text = QStringLiteral("select id from NullOrBatches where isnull(cBatch, '') = ''");
-  EXPECT_EQ(s.rows(text).size(), 400);
-  const QStringList statements = s.translate(text);
-  ASSERT_EQ(statements.size(), 1);
-  const QString plan = s.plainRows(QStringLiteral("EXPLAIN QUERY PLAN ") + statements.front()).join(QLatin1Char('\n'));
+  const QString statement = measuredNoBatchStatement(s);
+  ASSERT_FALSE(statement.isEmpty());
+  const QString plan = s.plainRows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement).join(QLatin1Char('\n'));
   EXPECT_TRUE(plan.contains(QLatin1String("ix_NullOrBatches_batch"), Qt::CaseInsensitive)) << plan.toStdString();
 }
 

@@ -19,6 +19,6 @@
 
 namespace tsql {
 
-inline constexpr int kTranslatorVersion = 3;
+inline constexpr int kTranslatorVersion = 4;
 
 }  // namespace tsql

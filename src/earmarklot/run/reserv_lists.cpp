@@ -6,6 +6,7 @@
 #include "earmarklot/run/work_tables.h"
 
 #include "common/reservation/availability.h"
+#include "common/reservation/stock_view_columns.h"
 #include "hostapi/login.h"
 #include "platform/values/text.h"
 #include "platform/xml/dom.h"
@@ -53,38 +54,12 @@ QString resultColumns(const QString& a, bool intoTable) {
   QString s = (intoTable ? QStringLiteral("convert(nvarchar(2),N'') as selcol,") : QStringLiteral("N'',")) + a +
               QStringLiteral("itemid,") +
               (intoTable ? QStringLiteral("convert(int,%1keyid) as keyid,").arg(a) : a + QStringLiteral("keyid,"));
-  const char* names[] = {"cwhcode",    "cwhname",  "cinvcode",   "cInvAddCode", "cInvName",     "cInvStd",
-                         "cinvm_unit", "cassunit", "igrouptype", "cinva_unit",  "iinvexchrate", "iinvexchrate1",
-                         "fcurqty",    "fcurnum",  "iquantity",  "inum"};
-  for (const char* n : names) s += a + QLatin1String(n) + QLatin1Char(',');
+  s += reservation::stockPlaceColumns(a) + QLatin1Char(',');
   s += a + QStringLiteral("yfpqty") + (intoTable ? QStringLiteral(" as jyylqty,") : QStringLiteral(",")) + a +
        QStringLiteral("yfpnum") + (intoTable ? QStringLiteral(" as jyylnum,") : QStringLiteral(","));
-  const char* rest[] = {"yfpqty",
-                        "yfpnum",
-                        "yylqty",
-                        "yylnum",
-                        "favaqty",
-                        "favanum",
-                        "fOutQuantity",
-                        "fOutnum",
-                        "fInQuantity",
-                        "fInnum",
-                        "fTransInQuantity",
-                        "fTransInnum",
-                        "fTransOutQuantity",
-                        "fTransOutnum",
-                        "fStopQuantity",
-                        "fStopnum",
-                        "cbatch",
-                        "dvdate",
-                        "dmdate",
-                        "iexpiratdatecalcu",
-                        "cexpirationdate",
-                        "dexpirationdate",
-                        "imassdate",
-                        "cmassunit"};
-  for (const char* n : rest) s += a + QLatin1String(n) + QLatin1Char(',');
-  s += seq("cInvDefine", 1, 16, a) + QLatin1Char(',') + seq("cFree", 1, 10, a) + QLatin1Char(',');
+  for (const char* n : {"yfpqty", "yfpnum", "yylqty", "yylnum", "favaqty", "favanum"})
+    s += a + QLatin1String(n) + QLatin1Char(',');
+  s += reservation::stockBatchColumns(a) + QLatin1Char(',');
   const char* tail[] = {"cVouchType", "cVouchName",  "ddate",    "cvouchcode",  "cinvouchcode",
                         "cVenCode",   "cVenAbbName", "cvenname", "cvmivencode", "cVmiVenName"};
   for (const char* n : tail) s += a + QLatin1String(n) + QLatin1Char(',');

@@ -100,6 +100,14 @@ constexpr char kLPItemColumns[] =
     "select b.cwhcode,b.cwhname,b.cinvcode,b.cInvAddCode,b.cInvName,b.cInvStd, b.cassunit,b.igrouptype,b.cinva_unit,"
     "b.iinvexchrate, ";
 
+// The rows a save makes LP vouchers of: the stock's item and stock columns,
+// then `demandAndSource` (the demand's columns and the rows they come from);
+// nothing when the kind reserves by lock only.
+QString lpRowsSql(const SourceProfile& profile, const QString& demandAndSource) {
+  if (!profile.lpVouchers) return QString();
+  return QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) + demandAndSource;
+}
+
 // peList summed per stock key and demand key; the same in both saves.
 QString peSumSql(const QString& peList, const QString& peSum) {
   return QStringLiteral(
@@ -526,15 +534,13 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
           counted.next();
           writeVouchersAndLocks(
               *c, true,
-              !m_profile.lpVouchers
-                  ? QString()
-                  : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
-                        QStringLiteral(
-                            "a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
-                            "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
-                        ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
-                        QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
-                        QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
+              lpRowsSql(
+                  m_profile,
+                  QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
+                                 "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
+                      ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
+                      QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
+                      QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'")),
               m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
           counted.next();
           transaction.commit();
@@ -621,14 +627,12 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
     counted.next();
     writeVouchersAndLocks(
         *c, false,
-        !m_profile.lpVouchers
-            ? QString()
-            : QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
-                  QStringLiteral(
-                      "b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
-                  ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
-                  QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
-                  QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
+        lpRowsSql(
+            m_profile,
+            QStringLiteral("b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
+                ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
+                QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
+                QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' ")),
         m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     counted.next();
     transaction.commit();

@@ -78,8 +78,22 @@
 // the allocator only keeps in its free heap.
 // --statements (SQLite) lists the last turn's two runs' statements by the
 // thread's CPU time in SQLite (statement_profile.h).
+// --same-workbench instead runs over every reservable line of a demo
+// account of --scale S (101 by default) in one workbench kept open, --runs
+// times (5 by default), nothing saved between the runs, as a clerk runs,
+// looks and runs again; in each turn a workbench opened afresh over the same
+// lines runs once first (its first run makes the work tables the kept one
+// empties and fills again) and is closed. It prints every run by the wall
+// clock and the thread's CPU time, the kept workbench's runs by their steps
+// and, on a server, what its kept tables take there after each run (their
+// MB and the dead rows the server counts). It fails when the kept
+// workbench's later half of runs takes more than 1.2 times the first runs by
+// their medians (--limit=X changes the 1.2; wall clock on a server, thread
+// CPU on SQLite), or when on a server its tables after its last run take
+// more than 1.25 times what they took after its second.
 // CI times the run over N and 2N orders and --writes at sizes where their
-// ratios hold steady on a loaded machine, and --cycle-growth (bench/CMakeLists.txt).
+// ratios hold steady on a loaded machine, --cycle-growth, --after-save and
+// --same-workbench (bench/CMakeLists.txt).
 
 #include "reserve_bench_common.h"
 

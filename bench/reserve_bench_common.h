@@ -760,6 +760,27 @@ inline double heapFreeMb() {
   return static_cast<double>(m.fordblks) / 1048576;
 }
 
+// Each step of each run, a run a column: what grows from run to run, and on
+// which side (the thread's CPU is the client's; the server's statement time
+// where it is kept; the rest is waiting, for the server or the machine).
+inline void printSteps(const std::vector<std::vector<StepClock::Step>>& runs) {
+  if (runs.empty()) return;
+  for (std::size_t i = 0; i < runs.front().size(); ++i) {
+    std::printf("    %2zu", i);
+    for (const auto& run : runs) {
+      if (i >= run.size()) continue;
+      const StepClock::Step& st = run[i];
+      if (!st.server)
+        std::printf("  %7.2f/%6.2f", st.wall, st.cpu);
+      else if (*st.server < 0)
+        std::printf("  %7.2f/%6.2f/     ?", st.wall, st.cpu);
+      else
+        std::printf("  %7.2f/%6.2f/%6.2f", st.wall, st.cpu, *st.server);
+    }
+    std::printf("  %s\n", runs.front()[i].label.toStdString().c_str());
+  }
+}
+
 // A run over stock that a save of every line reserved, against the first
 // run over the same stock before it: over every reservable line of a demo
 // account of `scale` (101 by default: about 100,000 lines), in `runs`
@@ -845,27 +866,10 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
         residentMb(), heapInUseMb(), heapFreeMb(), tsql::parsedTextCount() - parsedBefore);
     if (r == 0) check(held > before, "the save held no stock row");
   }
-  // Each step of each run over the turns: what grows from turn to turn, and
-  // on which side (the thread's CPU is the client's; the server's statement
-  // time where it is kept; the rest is waiting, for the server or the
-  // machine).
   std::printf("the runs step by step over the turns (s; wall clock / thread CPU / server's statements):\n");
   for (int k = 0; k < 3; ++k) {
     std::printf("  %s\n", names[k]);
-    for (std::size_t i = 0; i < steps[k].front().size(); ++i) {
-      std::printf("    %2zu", i);
-      for (const auto& turn : steps[k]) {
-        if (i >= turn.size()) continue;
-        const StepClock::Step& st = turn[i];
-        if (!st.server)
-          std::printf("  %7.2f/%6.2f", st.wall, st.cpu);
-        else if (*st.server < 0)
-          std::printf("  %7.2f/%6.2f/     ?", st.wall, st.cpu);
-        else
-          std::printf("  %7.2f/%6.2f/%6.2f", st.wall, st.cpu, *st.server);
-      }
-      std::printf("  %s\n", steps[k].front()[i].label.toStdString().c_str());
-    }
+    printSteps(steps[k]);
   }
   std::printf("%lld lines, medians of %d (wall clock, thread CPU):\n", size.lines, runs);
   const double firstWall = benchsupport::median(wall[0]), firstCpu = benchsupport::median(cpu[0]);
@@ -877,6 +881,154 @@ inline int afterSave(const Kind& kind, const QString& server, int scale, int run
     const double judged = onServer ? w / firstWall : c / firstCpu;
     check(judged <= limit, std::string("the ") + names[k] + " took " + std::to_string(judged) + " times the first (" +
                                (onServer ? "wall clock" : "thread CPU") + ", limit " + std::to_string(limit) + ")");
+  }
+  check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
+        "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
+  return benchsupport::summary(passed, failed);
+}
+
+// On a server, what the run's kept work tables take there: their pages,
+// indexes included, and the dead rows the server's statistics count in them
+// (as last reported to it). Nothing on SQLite, whose deleted rows' pages go
+// back to the file's free list at once.
+class KeptTableSizes {
+ public:
+  struct Taken {
+    double mb = 0;
+    long long dead = 0;
+  };
+
+  KeptTableSizes(const QString& connectionText, const earmarklot::clsDataSource& source) {
+    if (!db::isPostgresConnectionString(connectionText)) return;
+    const QByteArray conninfo = db::parsePostgresConnectionString(connectionText).conninfo.toUtf8();
+    conn_ = PQconnectdb(conninfo.constData());
+    using earmarklot::WorkTable;
+    QStringList names;
+    for (const WorkTable t : {WorkTable::Stock, WorkTable::BomSpread, WorkTable::StockFill, WorkTable::ReservInv,
+                              WorkTable::ReservResult, WorkTable::ReservDetail, WorkTable::Parentid}) {
+      // "tempdb..[name]": the server keeps the bare name, folded to lower case.
+      QString name = source.table(t);
+      name = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+      names << QStringLiteral("'") + name.toLower() + QStringLiteral("'");
+    }
+    names_ = names.join(QLatin1Char(',')).toStdString();
+  }
+  ~KeptTableSizes() {
+    if (conn_) PQfinish(conn_);
+  }
+  KeptTableSizes(const KeptTableSizes&) = delete;
+  KeptTableSizes& operator=(const KeptTableSizes&) = delete;
+
+  // What the tables take now; none on SQLite.
+  std::optional<Taken> now() const {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
+    const std::string sql =
+        "select coalesce(sum(pg_total_relation_size(c.oid)), 0) / 1048576.0, coalesce(sum(s.n_dead_tup), 0) "
+        "from pg_class c left join pg_stat_user_tables s on s.relid = c.oid where c.relkind = 'r' and c.relname in (" +
+        names_ + ")";
+    PGresult* r = PQexec(conn_, sql.c_str());
+    std::optional<Taken> out;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+      out = Taken{std::atof(PQgetvalue(r, 0, 0)), std::atoll(PQgetvalue(r, 0, 1))};
+    PQclear(r);
+    return out;
+  }
+
+ private:
+  PGconn* conn_ = nullptr;
+  std::string names_;
+};
+
+// Runs after runs in one workbench, as a clerk runs the reservation, looks,
+// and runs it again: over every reservable line of a demo account of `scale`
+// (101: about 100,000 lines), one workbench kept open and its run (all
+// steps) done `runs` times, nothing saved between them. Each later run is
+// weighed against a first run, which makes the work tables the later ones
+// empty and fill again: in each turn a workbench opened afresh over the same
+// lines runs once and is closed, then the kept one runs once more, so that a
+// busy moment of the machine falls on both alike. Prints each run by the
+// wall clock and the thread's CPU time (on a server with what its kept
+// tables take there), and the kept workbench's runs by their steps
+// (StepClock). Fails when the kept workbench's later half of runs takes
+// more than `limit` times the first runs by their medians (by the wall clock
+// on a server, whose work counts; by the thread's CPU time on SQLite, the
+// wall clock printed beside it), when on a server its tables grew over its
+// runs, or when a message was shown: what a run leaves behind for the next
+// one to pay for grows with the runs, and shows most in the last ones.
+inline int sameWorkbench(const Kind& kind, const QString& server, int scale, int runs, double limit,
+                         benchsupport::FormBench& gui) {
+  const bool onServer = !server.isEmpty();
+  ScaledSize size(kind, server, scale);
+  std::printf("on %s: a demo account of scale %d, %lld reservable lines\n", size.account->account.engine(), scale,
+              size.lines);
+  const StepClock::ServerTimes stats(size.account->conn.ConnectionString());
+  auto kept = size.open(kind);
+  const KeptTableSizes sizes(size.account->conn.ConnectionString(), *kept->source);
+  // [0] the first runs of workbenches opened afresh, [1] the kept one's runs.
+  std::vector<double> wall[2], cpu[2];
+  std::vector<std::vector<StepClock::Step>> steps;
+  auto timed = [&](Size& on, int k) {
+    StepClock clock(&stats);
+    on.source->setProgress(&clock);
+    const double w0 = benchsupport::wallSeconds(), c0 = benchsupport::cpuSeconds();
+    clock.start();
+    on.run();
+    const std::vector<StepClock::Step>& done = clock.finish();
+    cpu[k].push_back(benchsupport::cpuSeconds() - c0);
+    wall[k].push_back(benchsupport::wallSeconds() - w0);
+    on.source->setProgress(nullptr);
+    if (k == 1) steps.push_back(done);
+  };
+  // What the kept workbench's tables take on a server after each of its runs.
+  std::vector<KeptTableSizes::Taken> taken;
+  for (int r = 0; r < runs; ++r) {
+    timed(*size.open(kind), 0);
+    timed(*kept, 1);
+    std::printf(
+        "turn %d: the first run of a workbench opened afresh %.2f s (CPU %.2f s); the kept workbench's run "
+        "%d %.2f s (CPU %.2f s)",
+        r + 1, wall[0].back(), cpu[0].back(), r + 1, wall[1].back(), cpu[1].back());
+    if (const auto now = sizes.now()) {
+      taken.push_back(*now);
+      std::printf(", its tables %.1f MB with %lld dead rows", now->mb, now->dead);
+    }
+    std::printf("\n");
+  }
+  std::printf("the kept workbench's runs step by step (s; wall clock / thread CPU / server's statements):\n");
+  printSteps(steps);
+  int passed = 0, failed = 0;
+  auto check = [&](bool ok, const std::string& what) {
+    if (!ok) std::printf("FAILED: %s\n", what.c_str());
+    (ok ? passed : failed)++;
+  };
+  if (runs > 1) {
+    const std::size_t from = static_cast<std::size_t>(runs) - static_cast<std::size_t>(runs) / 2;
+    const std::vector<double> laterWall(wall[1].begin() + static_cast<std::ptrdiff_t>(from), wall[1].end()),
+        laterCpu(cpu[1].begin() + static_cast<std::ptrdiff_t>(from), cpu[1].end());
+    const double w = benchsupport::median(laterWall) / benchsupport::median(wall[0]),
+                 c = benchsupport::median(laterCpu) / benchsupport::median(cpu[0]);
+    std::printf(
+        "%lld lines, medians: first runs %.2f s (CPU %.2f s), the kept workbench's runs %zu to %d %.2f s "
+        "(CPU %.2f s): %.2f times by the wall clock, %.2f by the thread's CPU time (%s judged, limit %g)\n",
+        kept->ticked, benchsupport::median(wall[0]), benchsupport::median(cpu[0]), from + 1, runs,
+        benchsupport::median(laterWall), benchsupport::median(laterCpu), w, c, onServer ? "wall clock" : "thread CPU",
+        limit);
+    const double judged = onServer ? w : c;
+    check(judged <= limit, "the kept workbench's later runs took " + std::to_string(judged) + " times the first runs");
+  }
+  // The rows a run deletes and updates away stay in a server's tables until
+  // their room is given back, and every later run reads past them. The
+  // second run is the first to empty the tables it fills: from there on the
+  // tables hold about the same whatever the runs, where rows kept from each
+  // run would add a run's rows every time.
+  if (taken.size() > 2) {
+    const double grown = taken.back().mb / taken[1].mb;
+    std::printf(
+        "the kept workbench's tables: %.1f MB after its second run, %.1f MB after its last, %.2f times "
+        "(limit 1.25)\n",
+        taken[1].mb, taken.back().mb, grown);
+    check(grown <= 1.25, "the kept workbench's tables grew from " + std::to_string(taken[1].mb) + " MB to " +
+                             std::to_string(taken.back().mb) + " MB over its runs");
   }
   check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
         "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
@@ -904,6 +1056,7 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   const bool large = benchmain::flagOption(args, "--large");
   const bool growth = benchmain::flagOption(args, "--cycle-growth");
   const bool saved = benchmain::flagOption(args, "--after-save");
+  const bool repeated = benchmain::flagOption(args, "--same-workbench");
   const bool statements = benchmain::flagOption(args, "--statements");
   const int scale = std::max(1, benchmain::intOption(args, "--scale=", 101));
   const int cycleLines = std::max(1, benchmain::intOption(args, "--cycle-lines=", 2000));
@@ -924,9 +1077,11 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
     }
     return result;
   }
-  if ((growth || large || saved) && !kind.linesPerOrder) {
-    std::printf("--cycle-growth, --large and --after-save take accounts whose scale adds the kind's orders: not %s\n",
-                kind.ordersName);
+  if ((growth || large || saved || repeated) && !kind.linesPerOrder) {
+    std::printf(
+        "--cycle-growth, --large, --after-save and --same-workbench take accounts whose scale adds the kind's "
+        "orders: not %s\n",
+        kind.ordersName);
     return 2;
   }
   if (growth) {
@@ -940,6 +1095,14 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   if (saved) {
     try {
       result = afterSave(kind, server, scale, runsGiven > 0 ? runsGiven : 3, limitText ? limit : 1.2, statements, gui);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
+  if (repeated) {
+    try {
+      result = sameWorkbench(kind, server, scale, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 1.2, gui);
     } catch (const std::exception& e) {
       std::printf("FAILED: %s\n", e.what());
     }

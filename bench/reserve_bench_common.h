@@ -1035,6 +1035,16 @@ inline int sameWorkbench(const Kind& kind, const QString& server, int scale, int
   return benchsupport::summary(passed, failed);
 }
 
+// What `mode` gives, or 1 after saying why it failed.
+inline int failedOr(const std::function<int()>& mode) {
+  try {
+    return mode();
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+    return 1;
+  }
+}
+
 // The program: --orders=N, --lines=L, --runs=R, --limit=X, --parts and the
 // server options, as each bench's head comment tells.
 inline int benchMain(int argc, char** argv, const Kind& kind) {
@@ -1064,19 +1074,14 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   if (!benchmain::noArgumentLeft(args)) return 2;
-  int result = 1;
-  if (writes) {
-    try {
+  if (writes)
+    return failedOr([&] {
       if (!onServer) rowwrites::watchConnections();
       Account account(kind, server, kind.factor * orders, lines);
       Size small(account, kind, orders), large_(account, kind, kind.factor * orders);
-      result = againstWrites(account.account.engine(), std::vector<Size*>{&small, &large_}, &Size::run, runs,
-                             limitText ? limit : 5.0, gui);
-    } catch (const std::exception& e) {
-      std::printf("FAILED: %s\n", e.what());
-    }
-    return result;
-  }
+      return againstWrites(account.account.engine(), std::vector<Size*>{&small, &large_}, &Size::run, runs,
+                           limitText ? limit : 5.0, gui);
+    });
   if ((growth || large || saved || repeated) && !kind.linesPerOrder) {
     std::printf(
         "--cycle-growth, --large, --after-save and --same-workbench take accounts whose scale adds the kind's "
@@ -1084,48 +1089,26 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
         kind.ordersName);
     return 2;
   }
-  if (growth) {
-    try {
-      result = cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 4.6, gui);
-    } catch (const std::exception& e) {
-      std::printf("FAILED: %s\n", e.what());
-    }
-    return result;
-  }
-  if (saved) {
-    try {
-      result = afterSave(kind, server, scale, runsGiven > 0 ? runsGiven : 3, limitText ? limit : 1.2, statements, gui);
-    } catch (const std::exception& e) {
-      std::printf("FAILED: %s\n", e.what());
-    }
-    return result;
-  }
-  if (repeated) {
-    try {
-      result = sameWorkbench(kind, server, scale, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 1.2, gui);
-    } catch (const std::exception& e) {
-      std::printf("FAILED: %s\n", e.what());
-    }
-    return result;
-  }
-  if (large) {
-    try {
-      result = largeRuns(kind, server, gui, runsGiven > 0 ? runsGiven : 3, scale);
-    } catch (const std::exception& e) {
-      std::printf("FAILED: %s\n", e.what());
-    }
-    return result;
-  }
-  try {
+  if (growth)
+    return failedOr([&] {
+      return cycleGrowth(kind, server, cycleLines, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 4.6, gui);
+    });
+  if (saved)
+    return failedOr([&] {
+      return afterSave(kind, server, scale, runsGiven > 0 ? runsGiven : 3, limitText ? limit : 1.2, statements, gui);
+    });
+  if (repeated)
+    return failedOr([&] {
+      return sameWorkbench(kind, server, scale, runsGiven > 0 ? runsGiven : 5, limitText ? limit : 1.2, gui);
+    });
+  if (large) return failedOr([&] { return largeRuns(kind, server, gui, runsGiven > 0 ? runsGiven : 3, scale); });
+  return failedOr([&] {
     Account account(kind, server, kind.factor * orders, lines);
     std::printf("on %s: %d %s of %d lines added (from %d demo lines)\n", account.account.engine(), kind.factor * orders,
                 kind.ordersName, lines, account.templateLines);
     Size small(account, kind, orders), large(account, kind, kind.factor * orders);
-    result = run(kind, account, small, large, runs, limit, onServer, parts, gui);
-  } catch (const std::exception& e) {
-    std::printf("FAILED: %s\n", e.what());
-  }
-  return result;
+    return run(kind, account, small, large, runs, limit, onServer, parts, gui);
+  });
 }
 
 }  // namespace reservebench

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 #include <QFileInfo>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -315,7 +316,8 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN IMMEDIATE"));
     try {
       const QString target = schemaPrefix(changes.catalog) + quoteIdentifier(changes.table);
-      lastInsert_ = LastStatement();
+      for (LastStatement& last : lastInserts_) last = LastStatement();
+      nextInsert_ = 0;
       lastFetch_ = LastStatement();
       // Rows of one table mostly share their statement text, and so do the
       // batches of one table: each text is prepared once for the connection
@@ -635,17 +637,28 @@ class SqliteDriver final : public Driver {
     return text;
   }
 
+  // The kept insert that names the columns of `values`, made now in place of
+  // the oldest when none does.
+  template <typename NameOf>
+  LastStatement& insertFor(const QString& target, const std::vector<ChangeValue>& values, NameOf nameOf) {
+    for (LastStatement& last : lastInserts_)
+      if (last.sameColumns(values, nameOf)) return last;
+    LastStatement& last = lastInserts_[nextInsert_];
+    nextInsert_ = (nextInsert_ + 1) % lastInserts_.size();
+    last.remember(values, nameOf, insertText(target, values));
+    return last;
+  }
+
   void applyOne(const TableChanges& changes, const QString& target, RowChange& change) {
     switch (change.kind) {
       case RowChange::Kind::Insert: {
         const auto columnOf = [](const ChangeValue& value) -> const QString& { return value.column; };
-        if (!lastInsert_.sameColumns(change.values, columnOf))
-          lastInsert_.remember(change.values, columnOf, insertText(target, change.values));
-        failWhenPicked(lastInsert_.text);
-        sqlite3_stmt* insert = preparedFor(lastInsert_);
+        LastStatement& last = insertFor(target, change.values, columnOf);
+        failWhenPicked(last.text);
+        sqlite3_stmt* insert = preparedFor(last);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(insert, index++, value.value);
-        step(insert, lastInsert_.text);
+        step(insert, last.text);
         change.fetched.clear();
         if (!change.fetchBack.empty()) fetchBack(changes, target, change);
         break;
@@ -745,7 +758,12 @@ class SqliteDriver final : public Driver {
   std::unique_ptr<SqliteBatchRunner> runner_;
   sqlite3* db_ = nullptr;
   PreparedStatements prepared_;
-  LastStatement lastInsert_;  // of the batch being written
+  // The inserts of the batch being written. A new row names only the columns
+  // it was given, so the rows of one batch name a few sets of columns, often
+  // in turn (a voucher's lines do): each set keeps its text and statement,
+  // which a single kept insert would build and look up again at each turn.
+  std::array<LastStatement, 8> lastInserts_;
+  std::size_t nextInsert_ = 0;  // the one the next new set of columns takes
   LastStatement lastFetch_;
   bool lastFetchIsRowid_ = false;                                      // every column lastFetch_ reads is the rowid
   std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name

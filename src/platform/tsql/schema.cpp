@@ -257,9 +257,11 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
   QHash<QString, SqlType> noted;  // a view's computed columns, as its text notes them
   {
     const qsizetype k = schemas_.indexOf(schema);
+    // The catalogue is read row by row: NOCASE folds ASCII as lower() does,
+    // without a function call and a new string for each of its rows.
     const QString sql = QStringLiteral(
                             "SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
-                            "lower(name) = lower(?1)")
+                            "name = ?1 COLLATE NOCASE")
                             .arg(quoteIdent(schema));
     sqlite3_stmt* st = k < 0 ? nullptr : keptStatement(catalogRowStmts_, size_t(k), sql);
     if (!st) return std::make_shared<const TableMeta>(std::move(meta));

@@ -463,6 +463,61 @@ TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCou
   EXPECT_EQ(written.Fields(0).Value().toInt(), GetParam() == Engine::Postgres ? 0 : 3);
 }
 
+// New rows that set different columns, in turn and more sets than a batch
+// keeps statements for, each write their own values into their own columns
+// and leave the others to their defaults.
+TEST_P(UpdateBatchTest, NewRowsOfManyShapesInTurnKeepTheirOwnValues) {
+  connection_.Execute(table(QStringLiteral(
+      "CREATE TABLE shapes (autoid INTEGER PRIMARY KEY, code nvarchar(10) NOT NULL, a int, b nvarchar(10), "
+      "c real, d nvarchar(10), e int)")));
+  const QStringList optional{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                             QStringLiteral("e")};
+  const auto valueOf = [](int column, int row) -> QVariant {
+    switch (column) {
+      case 0:
+        return row * 10 + 1;
+      case 1:
+        return QStringLiteral("b%1").arg(row);
+      case 2:
+        return row + 0.5;
+      case 3:
+        return QStringLiteral("d%1").arg(row);
+      default:
+        return -row;
+    }
+  };
+  // Rows take the 32 sets of the optional columns twice, the sets of one
+  // round in a different order than the other's.
+  constexpr int kRows = 64;
+  const auto shapeOf = [](int row) { return row < 32 ? row : (row * 7) % 32; };
+  db::Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM shapes WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  for (int row = 0; row < kRows; ++row) {
+    rs.AddNew();
+    rs.Fields(QStringLiteral("code")).setValue(QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
+    for (int column = 0; column < optional.size(); ++column)
+      if (shapeOf(row) & (1 << column)) rs.Fields(optional[column]).setValue(valueOf(column, row));
+  }
+  rs.UpdateBatch();
+
+  db::Recordset rows;
+  rows.Open(QStringLiteral("SELECT code, a, b, c, d, e FROM shapes ORDER BY code"), connection_);
+  int row = 0;
+  for (; !rows.Eof(); rows.MoveNext(), ++row) {
+    ASSERT_LT(row, kRows);
+    SCOPED_TRACE(row);
+    EXPECT_EQ(rows.Fields(0).Value().toString(), QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
+    for (int column = 0; column < optional.size(); ++column) {
+      const QVariant value = rows.Fields(column + 1).Value();
+      if (shapeOf(row) & (1 << column))
+        EXPECT_EQ(value.toString(), valueOf(column, row).toString()) << optional[column].toStdString();
+      else
+        EXPECT_TRUE(value.isNull()) << optional[column].toStdString();
+    }
+  }
+  EXPECT_EQ(row, kRows);
+}
+
 // One bad row among many new ones (a code the table already holds, which
 // its unique key refuses) fails the whole batch: none of the rows stays, in
 // a transaction of the batch's own or in the caller's, whose earlier work is

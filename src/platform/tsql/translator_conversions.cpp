@@ -196,9 +196,11 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
       e.sql = helper(QStringLiteral("to_bit"), {x.sql});
       return e;
     case TypeClass::Decimal:
-      if (x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit ||
-          (x.type.cls == TypeClass::Decimal && x.type.scale <= target.scale &&
-           x.type.precision - x.type.scale <= target.precision - target.scale))
+      // a whole number too long for the digits before the point is refused
+      // as a decimal is (a constant whose folding failed above among them)
+      if ((x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit || x.type.cls == TypeClass::Decimal) &&
+          x.type.exactScale() <= target.scale &&
+          x.type.exactPrecision() - x.type.exactScale() <= target.precision - target.scale)
         return retype(x, target);
       e.sql = dialect.decimalConversion(x.sql, x.type, target.precision, target.scale);
       return e;

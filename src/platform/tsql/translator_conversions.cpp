@@ -82,6 +82,41 @@ std::optional<Value> folded(F&& convert) {
   }
 }
 
+// Whether every value of type `from` is already a value of `to`: nothing cut,
+// padded, rounded or out of range. Only for the types whose values an
+// implicit conversion changes (asTypeOf).
+bool holdsEvery(const SqlType& to, const SqlType& from) {
+  switch (to.cls) {
+    case TypeClass::Text:
+      if (from.cls != TypeClass::Text) return false;
+      if (to.fixed) return from.fixed && from.length == to.length;
+      return to.length < 0 || (from.length > 0 && from.length <= to.length);
+    case TypeClass::Bit:
+      return from.cls == TypeClass::Bit;
+    case TypeClass::Int:
+      return from.cls == TypeClass::Bit || (from.cls == TypeClass::Int && from.exactPrecision() <= to.exactPrecision());
+    case TypeClass::Decimal:
+    case TypeClass::Money:
+      return (from.cls == TypeClass::Bit || from.cls == TypeClass::Int ||
+              (from.cls == TypeClass::Decimal && to.cls == TypeClass::Decimal) || from.cls == TypeClass::Money) &&
+             from.exactScale() <= to.exactScale() &&
+             from.exactPrecision() - from.exactScale() <= to.exactPrecision() - to.exactScale();
+    default:
+      return true;
+  }
+}
+
+// Two constants that are one value: the same number, or the same text to the
+// last blank.
+bool sameValue(const Value& a, const Value& b) {
+  if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int) return a.i == b.i;
+  if (a.isNumber() && b.isNumber()) return a.asDouble() == b.asDouble();
+  if (a.kind != b.kind) return false;
+  if (a.kind == Value::Kind::Text) return a.s == b.s;
+  if (a.kind == Value::Kind::Blob) return a.b == b.b;
+  return true;
+}
+
 }  // namespace
 
 Cls clsOf(const SqlType& t) {
@@ -268,6 +303,28 @@ E Translator::coerce(const E& x, const SqlType& target) {
     }
   }
   return convertTo(target, x, 0);
+}
+
+E Translator::asTypeOf(const E& x, const SqlType& column) {
+  if (!column.known() || x.type.cls == TypeClass::Null) return x;
+  if (clsOf(x.type) != clsOf(column)) return coerce(x, column);
+  switch (column.cls) {
+    case TypeClass::Text:
+    case TypeClass::Bit:
+    case TypeClass::Int:
+    case TypeClass::Decimal:
+    case TypeClass::Money:
+      break;
+    default:
+      return x;
+  }
+  if (x.literal) {
+    // a constant the conversion leaves as it is keeps its text, so that the
+    // statement stays as it was written
+    const E converted = convertTo(column, x, 0);
+    return converted.literal && sameValue(converted.lit, x.lit) ? x : converted;
+  }
+  return holdsEvery(column, x.type) ? x : convertTo(column, x, 0);
 }
 
 E Translator::assign(const E& x, const SqlType& column) {

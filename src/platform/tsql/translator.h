@@ -186,6 +186,13 @@ class Translator {
   E convertTo(const SqlType& target, const E& x, int style);
   static E retype(const E& x, const SqlType& t);
   E coerce(const E& x, const SqlType& target);
+  // `x` as a value of a column's type `column`, as ISNULL(column, x) gives
+  // it: coerce(), and within one class of types the text cut or padded to
+  // the column's length, the number made a bit, a whole number or the
+  // column's decimal (rounded, or refused where it overflows). `x` as it is
+  // where the conversion changes nothing, a float, date, binary or GUID
+  // column aside, whose values it leaves as they are.
+  E asTypeOf(const E& x, const SqlType& column);
   // A value going into a table's column of type `column` (INSERT ... VALUES,
   // UPDATE ... SET): coerce(), except where the engine's own assignment to
   // the column does what SQL Server's implicit conversion would.

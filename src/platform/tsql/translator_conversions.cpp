@@ -82,6 +82,41 @@ std::optional<Value> folded(F&& convert) {
   }
 }
 
+// Whether every value of type `from` is already a value of `to`: nothing cut,
+// padded, rounded or out of range. Only for the types whose values an
+// implicit conversion changes (asTypeOf).
+bool holdsEvery(const SqlType& to, const SqlType& from) {
+  switch (to.cls) {
+    case TypeClass::Text:
+      if (from.cls != TypeClass::Text) return false;
+      if (to.fixed) return from.fixed && from.length == to.length;
+      return to.length < 0 || (from.length > 0 && from.length <= to.length);
+    case TypeClass::Bit:
+      return from.cls == TypeClass::Bit;
+    case TypeClass::Int:
+      return from.cls == TypeClass::Bit || (from.cls == TypeClass::Int && from.exactPrecision() <= to.exactPrecision());
+    case TypeClass::Decimal:
+    case TypeClass::Money:
+      return (from.cls == TypeClass::Bit || from.cls == TypeClass::Int ||
+              (from.cls == TypeClass::Decimal && to.cls == TypeClass::Decimal) || from.cls == TypeClass::Money) &&
+             from.exactScale() <= to.exactScale() &&
+             from.exactPrecision() - from.exactScale() <= to.exactPrecision() - to.exactScale();
+    default:
+      return true;
+  }
+}
+
+// Two constants that are one value: the same number, or the same text to the
+// last blank.
+bool sameValue(const Value& a, const Value& b) {
+  if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int) return a.i == b.i;
+  if (a.isNumber() && b.isNumber()) return a.asDouble() == b.asDouble();
+  if (a.kind != b.kind) return false;
+  if (a.kind == Value::Kind::Text) return a.s == b.s;
+  if (a.kind == Value::Kind::Blob) return a.b == b.b;
+  return true;
+}
+
 }  // namespace
 
 Cls clsOf(const SqlType& t) {
@@ -196,9 +231,11 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
       e.sql = helper(QStringLiteral("to_bit"), {x.sql});
       return e;
     case TypeClass::Decimal:
-      if (x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit ||
-          (x.type.cls == TypeClass::Decimal && x.type.scale <= target.scale &&
-           x.type.precision - x.type.scale <= target.precision - target.scale))
+      // a whole number too long for the digits before the point is refused
+      // as a decimal is (a constant whose folding failed above among them)
+      if ((x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit || x.type.cls == TypeClass::Decimal) &&
+          x.type.exactScale() <= target.scale &&
+          x.type.exactPrecision() - x.type.exactScale() <= target.precision - target.scale)
         return retype(x, target);
       e.sql = dialect.decimalConversion(x.sql, x.type, target.precision, target.scale);
       return e;
@@ -266,6 +303,28 @@ E Translator::coerce(const E& x, const SqlType& target) {
     }
   }
   return convertTo(target, x, 0);
+}
+
+E Translator::asTypeOf(const E& x, const SqlType& column) {
+  if (!column.known() || x.type.cls == TypeClass::Null) return x;
+  if (clsOf(x.type) != clsOf(column)) return coerce(x, column);
+  switch (column.cls) {
+    case TypeClass::Text:
+    case TypeClass::Bit:
+    case TypeClass::Int:
+    case TypeClass::Decimal:
+    case TypeClass::Money:
+      break;
+    default:
+      return x;
+  }
+  if (x.literal) {
+    // a constant the conversion leaves as it is keeps its text, so that the
+    // statement stays as it was written
+    const E converted = convertTo(column, x, 0);
+    return converted.literal && sameValue(converted.lit, x.lit) ? x : converted;
+  }
+  return holdsEvery(column, x.type) ? x : convertTo(column, x, 0);
 }
 
 E Translator::assign(const E& x, const SqlType& column) {

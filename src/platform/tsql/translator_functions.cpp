@@ -28,10 +28,15 @@ QStringList sqlOf(const Args& a) {
   return out;
 }
 
+// ISNULL gives the first argument's type: the fallback is converted to it.
+// Of a computed first argument only the class of its type is sure.
 E isnullFn(Translator& t, const Expr&, Args& a) {
   const SqlType type = a[0].type.known() ? a[0].type : a[1].type;
   E fallback = a[1];
-  if (a[0].type.known() && clsOf(a[1].type) != clsOf(a[0].type)) fallback = t.coerce(a[1], a[0].type);
+  if (a[0].column)
+    fallback = t.asTypeOf(a[1], a[0].type);
+  else if (a[0].type.known() && clsOf(a[1].type) != clsOf(a[0].type))
+    fallback = t.coerce(a[1], a[0].type);
   E e = t.call(t.native(QStringLiteral("ifnull"), {a[0].sql, fallback.sql}), type);
   if (a[0].type.cls == TypeClass::Text && a[0].type.length > 0 && a[1].type.cls == TypeClass::Text)
     e.type.length = a[0].type.length;

@@ -19,6 +19,6 @@
 
 namespace tsql {
 
-inline constexpr int kTranslatorVersion = 4;
+inline constexpr int kTranslatorVersion = 5;
 
 }  // namespace tsql

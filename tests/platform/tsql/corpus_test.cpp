@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, Corpus, onBothEngines(kQueries), caseName);
 
 // ---------------------------------------------------------------------------
 const Case kFunctions[] = {
-    {"isnull_text", nullptr, "select isnull(cSRPolicy, N'none') from Inventory where cInvCode = 'B001'", "none"},
+    // of the column's type, nvarchar(2): the fallback is cut
+    {"isnull_text", nullptr, "select isnull(cSRPolicy, N'none') from Inventory where cInvCode = 'B001'", "no"},
     {"isnull_int_against_text_zero", nullptr, "select count(*) from CurrentStock where isnull(isotype,0) ='0'", "3"},
     {"isnull_datetime_against_empty", nullptr,
      "select cInvCode from CurrentStock where isnull(dVDate,'') = '' order by cInvCode", "A001\nB001"},
@@ -267,6 +268,10 @@ const Case kFunctions[] = {
      "convert(numeric(5,0), 2.5)",
      "2.68|-2.68|0.0001|3"},
     {"convert_decimal_overflow", nullptr, "select convert(decimal(4,2), 123.4)", "error: Arithmetic overflow"},
+    {"convert_whole_number_decimal_overflow", nullptr, "select convert(decimal(4,2), 100)",
+     "error: Arithmetic overflow"},
+    {"convert_int_column_decimal_overflow", nullptr,
+     "select convert(decimal(4,2), iid * 100) from Inventory where cInvCode = 'A001'", "error: Arithmetic overflow"},
     {"convert_money_and_bit", nullptr,
      "select convert(money, 1.23456), convert(bit, 5), convert(bit, 'true'), convert(bit, 0)", "1.2346|1|1|0"},
     {"convert_char_pads", nullptr,
@@ -415,7 +420,7 @@ const Case kStatements[] = {
      "create table #r (k nvarchar(10), v decimal(10,2)) insert into #r values ('01', 9), ('02', 9), ('04', 9) "
      "update r set v = isnull(w.bProxyWh, 5) from #r r left join Warehouse w on w.cWhCode = r.k "
      "select k, v from #r order by k",
-     "01|0\n02|1\n04|5"},
+     "01|0\n02|1\n04|1"},  // of the bit column's type: 5 is 1
     {"update_with_correlated_subquery", nullptr,
      "create table #c (wh nvarchar(10), total decimal(28,6)) insert into #c values ('01', null), ('03', null) "
      "update #c set total = (select sum(iNum) from CurrentStock s where s.cWhCode = #c.wh) "

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "common/listdoc/listdoc.h"
+#include "host/services/core/host_helper_service.h"
 #include "issuedesk/core/refer_filter_header.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -359,8 +360,19 @@ TEST_F(ChkInvTest, ManyRowsAreAskedInParts) {
 }
 
 TEST(ChkInv, QuestionAndRowsToUncheck) {
-  EXPECT_EQ(issuedesk::ChkInvQuestion({QStringLiteral("A1"), QStringLiteral("B2")}),
-            QStringLiteral("存货A1,B2在仓库存货对照表中不存在,是否继续?"));
+  // The question comes in the clerk's language, the codes joined by commas.
+  struct Case {
+    const char* language;
+    const char16_t* question;
+  };
+  for (const Case& c : {Case{"zh-cn", u"存货A1,B2在仓库存货对照表中不存在,是否继续?"},
+                        Case{"en-us", u"The item A1,B2 is not in the warehouse's item list. Continue?"},
+                        Case{"zh-tw", u"存貨A1,B2在倉庫存貨對照表中不存在，是否繼續？"}}) {
+    SCOPED_TRACE(c.language);
+    host::defaultHostHelper().setLanguageRegion(QLatin1String(c.language));
+    EXPECT_EQ(issuedesk::ChkInvQuestion({QStringLiteral("A1"), QStringLiteral("B2")}), QString::fromUtf16(c.question));
+  }
+  host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn"));
   const ListDoc rows = componentRows(QStringLiteral("invcode"), {"A1", "b2", "C3", "a1"});
   EXPECT_EQ(
       issuedesk::ChkInvRowsToUncheck(rows, QStringLiteral("invcode"), {QStringLiteral("a1"), QStringLiteral("B2")}),

@@ -207,7 +207,7 @@ QStringList ChkInvCodes(const db::Connection& conn, const listdoc::ListDoc& rows
 }
 
 QString ChkInvQuestion(const QStringList& codes) {
-  return QStringLiteral("存货") + codes.join(QLatin1Char(',')) + QStringLiteral("在仓库存货对照表中不存在,是否继续?");
+  return ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(codes.join(QLatin1Char(',')));
 }
 
 std::vector<int> ChkInvRowsToUncheck(const listdoc::ListDoc& allRows, const QString& invKey, const QStringList& codes) {

@@ -78,7 +78,7 @@ QStringList CkckCodes(const QString& sCkck);
 // Every code is a bound parameter. Database errors reach the caller.
 QStringList ChkInvCodes(const db::Connection& conn, const listdoc::ListDoc& rows, const QString& invKey,
                         const QString& sCkck);
-// The question that names them.
+// The question that names them, in the clerk's language.
 QString ChkInvQuestion(const QStringList& codes);
 // The grid rows (the document's row n, counted from 0, is grid row n + 1) of
 // the component lines whose inventory is one of `codes`, in any case: the

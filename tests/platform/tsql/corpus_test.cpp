@@ -58,26 +58,7 @@ TEST_P(Corpus, GivesSqlServerResult) {
   Session s(account);
   s.run(QString::fromUtf8(kBase));
   if (c.setup) s.run(QString::fromUtf8(c.setup));
-  const QString expect = QString::fromUtf8(c.expect);
-  const QString sql = QString::fromUtf8(c.sql);
-  if (expect.startsWith(QLatin1String("error: "))) {
-    const QString message = s.error(sql);
-    ASSERT_FALSE(message.isEmpty()) << "no error for: " << c.sql;
-    EXPECT_TRUE(message.contains(expect.mid(7), Qt::CaseInsensitive)) << message.toStdString();
-    return;
-  }
-  QStringList got;
-  try {
-    got = s.rows(sql);
-  } catch (const db::Error& e) {
-    FAIL() << e.message().toStdString() << "\nin: " << c.sql;
-  }
-  QStringList want = expect.isEmpty() ? QStringList() : expect.split(QLatin1Char('\n'));
-  if (c.unordered) {
-    got.sort();
-    want.sort();
-  }
-  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << c.sql;
+  s.expectOutcome(QString::fromUtf8(c.sql), QString::fromUtf8(c.expect), c.unordered);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, Engine>>& info) {

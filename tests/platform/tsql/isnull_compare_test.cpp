@@ -207,15 +207,7 @@ TEST_P(IsnullFallback, TakesTheFirstArgumentsType) {
   Account account(engine);
   Session s(account);
   s.run(QString::fromUtf8(kFallbackRows));
-  const QString sql = QString::fromUtf8(c.select);
-  const QString expect = QString::fromUtf8(c.expect);
-  if (expect.startsWith(QLatin1String("error: "))) {
-    const QString message = s.error(sql);
-    ASSERT_FALSE(message.isEmpty()) << "no error for: " << c.select;
-    EXPECT_TRUE(message.contains(expect.mid(7), Qt::CaseInsensitive)) << message.toStdString();
-    return;
-  }
-  EXPECT_EQ(s.rows(sql).join(QLatin1Char('\n')).toStdString(), c.expect) << c.select;
+  s.expectOutcome(QString::fromUtf8(c.select), QString::fromUtf8(c.expect));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsnullFallback,

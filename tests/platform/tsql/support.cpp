@@ -201,6 +201,28 @@ QStringList Session::rows(const QString& text) {
   return lines(r.resultSets.back());
 }
 
+void Session::expectOutcome(const QString& text, const QString& expect, bool unordered) {
+  if (expect.startsWith(QLatin1String("error: "))) {
+    const QString message = error(text);
+    ASSERT_FALSE(message.isEmpty()) << "no error for: " << text.toStdString();
+    EXPECT_TRUE(message.contains(expect.mid(7), Qt::CaseInsensitive)) << message.toStdString();
+    return;
+  }
+  QStringList got;
+  try {
+    got = rows(text);
+  } catch (const db::Error& e) {
+    FAIL() << e.message().toStdString() << "\nin: " << text.toStdString();
+  }
+  QStringList want = expect.isEmpty() ? QStringList() : expect.split(QLatin1Char('\n'));
+  if (unordered) {
+    got.sort();
+    want.sort();
+  }
+  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString())
+      << text.toStdString();
+}
+
 void Session::sqlite(const char* sql) {
   if (pg_) {
     // as the driver runs its own statements (BEGIN, COMMIT ...): without a statement savepoint

@@ -59,6 +59,9 @@ class Session {
   QString error(const QString& text);
   // The rows of the last result set of `text`, one "a|b|c" line each.
   QStringList rows(const QString& text);
+  // Checks what `text` gives against `expect`: its rows ("a|b" lines, in
+  // order unless `unordered`), or "error: <part of the message>".
+  void expectOutcome(const QString& text, const QString& expect, bool unordered = false);
   // Plain SQL of the engine on the raw handle (transactions in tests).
   void sqlite(const char* sql);
 

@@ -955,11 +955,24 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
   return tables_.insert(tableOid, std::move(columns)).value();
 }
 
+const QSet<QString>& PgConnection::columnsWithDefaults(const QString& target) {
+  auto known = defaulted_.constFind(target);
+  if (known != defaulted_.constEnd()) return *known;
+  static const QString sql = QStringLiteral(
+      "SELECT a.attname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+      "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND (a.atthasdef OR a.attidentity <> '' OR a.attgenerated <> '' OR t.typdefaultbin IS NOT NULL)");
+  QSet<QString> columns;
+  for (const std::vector<QVariant>& row : catalogQuery(sql, {target}, sql).rows) columns.insert(row[0].toString());
+  return *defaulted_.insert(target, std::move(columns));
+}
+
 void PgConnection::forgetSchema(bool columnsStay) {
   newLockSpan();
   if (inTransaction()) schemaChangedInTransaction_ = true;
   if (!columnsStay) {
     tables_.clear();
+    defaulted_.clear();
     if (!databaseKey_.isEmpty()) SharedTableColumns<std::vector<TableColumn>>::instance().forget(databaseKey_);
   }
   // A prepared statement whose result columns changed would fail: every text

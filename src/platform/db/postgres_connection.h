@@ -57,6 +57,13 @@ class PgConnection final : public PgSession {
   // Whether the connection to the server still stands.
   bool alive() const;
 
+  // The columns of table `target` (named as a statement names it) that a row
+  // inserted without them does not leave NULL: those with a default of their
+  // own or of their domain, identities and generated columns. Read once per
+  // table until the connection changes the schema; none for a table the
+  // server does not know (the insert then says so).
+  const QSet<QString>& columnsWithDefaults(const QString& target);
+
   // Makes the session as a new connection's, to serve another open of the
   // same connection string: what is open is rolled back, and what the
   // session set or made (temporary tables, prepared statements, settings,
@@ -182,6 +189,7 @@ class PgConnection final : public PgSession {
   // Whether the session's settings came with the request for it, as its defaults.
   bool settingsAtStart_ = false;
   QHash<unsigned, std::vector<TableColumn>> tables_;
+  QHash<QString, QSet<QString>> defaulted_;  // columnsWithDefaults(), by target
   // The check sent ahead of the next statement (checkWithNext), and the
   // text of the one prepared on the server as ws_check.
   struct Check {

@@ -297,17 +297,17 @@ class PostgresDriver final : public Driver {
           columns << quoteIdentifier(value.column);
         }
       }
-      if (const std::optional<QString> rowsText = rowsAsJson(rows, from, end, columns.size())) {
-        // Rows that all give the same columns go as one document, the rows
-        // of the table's type made of it on the server: the statement's text
-        // does not change with the count of rows, so it is prepared and
-        // planned once, where a VALUES list as long as each voucher's lines
-        // is planned anew for most vouchers, at several times the cost of
-        // running it.
-        QStringList names;
-        for (const ChangeValue& value : rows[from].values) names << quoteIdentifier(value.column);
+      const std::optional<QString> rowsText =
+          leftOutAreNull(target, rows, from, end, position) ? rowsAsJson(rows, from, end) : std::nullopt;
+      if (rowsText) {
+        // The rows go as one document, the rows of the table's type made of
+        // it on the server: the statement's text does not change with the
+        // count of rows or with which of them leave a column out, so it is
+        // prepared and planned once, where a VALUES list as long as each
+        // voucher's lines is planned anew for most vouchers, at several
+        // times the cost of running it.
         QString text = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, $1::json)")
-                           .arg(target, names.join(u','));
+                           .arg(target, columns.join(u','));
         if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
         failWhenPicked(text);
         const PgRows inserted = connection_.query(text, {QVariant(*rowsText)}, text);
@@ -348,25 +348,44 @@ class PostgresDriver final : public Driver {
     }
   }
 
-  // Rows[from, to) as a JSON array of objects, a member per column in the
-  // server's text form of its value (null for NULL), which the server reads
-  // through each column's type as it reads a parameter of unknown type; no
-  // document when a row gives other columns than the first (a column left
-  // out takes its default, where the document would give it NULL) or a
-  // value goes as bytes.
-  static std::optional<QString> rowsAsJson(const std::vector<RowChange>& rows, std::size_t from, std::size_t to,
-                                           qsizetype columnCount) {
-    const std::vector<ChangeValue>& first = rows[from].values;
-    if (static_cast<qsizetype>(first.size()) != columnCount) return std::nullopt;
+  // Whether each row of [from, to) that leaves out some of the chunk's
+  // columns (`position`) would have NULL in them inserted alone: a column
+  // left out takes its default, which a document, giving it NULL, would not.
+  bool leftOutAreNull(const QString& target, const std::vector<RowChange>& rows, std::size_t from, std::size_t to,
+                      const QHash<QString, int>& position) {
+    const auto whole = [&](const RowChange& row) {
+      return static_cast<qsizetype>(row.values.size()) == position.size();
+    };
+    const auto first = rows.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last = rows.begin() + static_cast<std::ptrdiff_t>(to);
+    if (std::all_of(first, last, whole)) return true;
+    QStringList defaulted;  // the chunk's columns with a default
+    for (const QString& column : connection_.columnsWithDefaults(target))
+      if (position.contains(column)) defaulted << column;
+    if (defaulted.isEmpty()) return true;
+    std::vector<bool> given;
+    for (auto row = first; row != last; ++row) {
+      if (whole(*row)) continue;
+      given.assign(static_cast<std::size_t>(position.size()), false);
+      for (const ChangeValue& value : row->values) given[static_cast<std::size_t>(position.value(value.column))] = true;
+      for (const QString& column : defaulted)
+        if (!given[static_cast<std::size_t>(position.value(column))]) return false;
+    }
+    return true;
+  }
+
+  // Rows[from, to) as a JSON array of objects, a member per column a row
+  // gives in the server's text form of its value (null for NULL), which the
+  // server reads through each column's type as it reads a parameter of
+  // unknown type; no document when a value goes as bytes.
+  static std::optional<QString> rowsAsJson(const std::vector<RowChange>& rows, std::size_t from, std::size_t to) {
     QByteArray json;
-    json.reserve(static_cast<qsizetype>((to - from) * first.size() * 24));
+    json.reserve(static_cast<qsizetype>((to - from) * rows[from].values.size() * 24));
     json += '[';
     for (std::size_t r = from; r < to; ++r) {
       const std::vector<ChangeValue>& values = rows[r].values;
-      if (values.size() != first.size()) return std::nullopt;
       json += r == from ? "{" : ",{";
       for (std::size_t c = 0; c < values.size(); ++c) {
-        if (values[c].column != first[c].column) return std::nullopt;
         if (c > 0) json += ',';
         appendJsonString(json, values[c].column.toUtf8());
         json += ':';

@@ -465,11 +465,10 @@ TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCou
 
 // New rows that set different columns, in turn and more sets than a batch
 // keeps statements for, each write their own values into their own columns
-// and leave the others to their defaults.
+// and leave the others to their defaults: NULL, or in a second table the 7
+// of column e (on a server the rows go as one document only where what a
+// row leaves out is NULL alone: a row without e still takes 7).
 TEST_P(UpdateBatchTest, NewRowsOfManyShapesInTurnKeepTheirOwnValues) {
-  connection_.Execute(table(QStringLiteral(
-      "CREATE TABLE shapes (autoid INTEGER PRIMARY KEY, code nvarchar(10) NOT NULL, a int, b nvarchar(10), "
-      "c real, d nvarchar(10), e int)")));
   const QStringList optional{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                              QStringLiteral("e")};
   const auto valueOf = [](int column, int row) -> QVariant {
@@ -490,32 +489,42 @@ TEST_P(UpdateBatchTest, NewRowsOfManyShapesInTurnKeepTheirOwnValues) {
   // round in a different order than the other's.
   constexpr int kRows = 64;
   const auto shapeOf = [](int row) { return row < 32 ? row : (row * 7) % 32; };
-  db::Recordset rs;
-  rs.Open(QStringLiteral("SELECT * FROM shapes WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
-  for (int row = 0; row < kRows; ++row) {
-    rs.AddNew();
-    rs.Fields(QStringLiteral("code")).setValue(QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
-    for (int column = 0; column < optional.size(); ++column)
-      if (shapeOf(row) & (1 << column)) rs.Fields(optional[column]).setValue(valueOf(column, row));
-  }
-  rs.UpdateBatch();
-
-  db::Recordset rows;
-  rows.Open(QStringLiteral("SELECT code, a, b, c, d, e FROM shapes ORDER BY code"), connection_);
-  int row = 0;
-  for (; !rows.Eof(); rows.MoveNext(), ++row) {
-    ASSERT_LT(row, kRows);
-    SCOPED_TRACE(row);
-    EXPECT_EQ(rows.Fields(0).Value().toString(), QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
-    for (int column = 0; column < optional.size(); ++column) {
-      const QVariant value = rows.Fields(column + 1).Value();
-      if (shapeOf(row) & (1 << column))
-        EXPECT_EQ(value.toString(), valueOf(column, row).toString()) << optional[column].toStdString();
-      else
-        EXPECT_TRUE(value.isNull()) << optional[column].toStdString();
+  for (const QString& eDefault : {QString(), QStringLiteral(" DEFAULT 7")}) {
+    SCOPED_TRACE(eDefault.toStdString());
+    const QString shapes = eDefault.isEmpty() ? QStringLiteral("shapes") : QStringLiteral("shapes_defaulted");
+    connection_.Execute(table(QStringLiteral("CREATE TABLE %1 (autoid INTEGER PRIMARY KEY, code nvarchar(10) NOT "
+                                             "NULL, a int, b nvarchar(10), c real, d nvarchar(10), e int%2)")
+                                  .arg(shapes, eDefault)));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(shapes), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+    for (int row = 0; row < kRows; ++row) {
+      rs.AddNew();
+      rs.Fields(QStringLiteral("code")).setValue(QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
+      for (int column = 0; column < optional.size(); ++column)
+        if (shapeOf(row) & (1 << column)) rs.Fields(optional[column]).setValue(valueOf(column, row));
     }
+    rs.UpdateBatch();
+
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT code, a, b, c, d, e FROM %1 ORDER BY code").arg(shapes), connection_);
+    int row = 0;
+    for (; !rows.Eof(); rows.MoveNext(), ++row) {
+      ASSERT_LT(row, kRows);
+      SCOPED_TRACE(row);
+      EXPECT_EQ(rows.Fields(0).Value().toString(), QStringLiteral("R%1").arg(row, 2, 10, QLatin1Char('0')));
+      for (int column = 0; column < optional.size(); ++column) {
+        const QVariant value = rows.Fields(column + 1).Value();
+        if (shapeOf(row) & (1 << column))
+          EXPECT_EQ(value.toString(), valueOf(column, row).toString()) << optional[column].toStdString();
+        else if (column == 4 && !eDefault.isEmpty())
+          EXPECT_EQ(value.toString(), QStringLiteral("7"));
+        else
+          EXPECT_TRUE(value.isNull()) << optional[column].toStdString();
+      }
+    }
+    EXPECT_EQ(row, kRows);
   }
-  EXPECT_EQ(row, kRows);
 }
 
 // One bad row among many new ones (a code the table already holds, which

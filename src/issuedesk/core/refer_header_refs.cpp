@@ -67,7 +67,7 @@ HeaderPicker departments(const QString& rights, const QString& companion) {
   return {false,
           {},
           departmentSql(rights),
-          QStringLiteral("部门编码,部门名称"),
+          ClerkText("Wareside.Issuedesk.Picker.Department"),
           QStringLiteral("2000,3000"),
           true,
           QStringLiteral("cDepCode"),
@@ -92,7 +92,7 @@ HeaderPicker itemStandards() {
   return {false,
           {},
           QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
-          QStringLiteral("材料名称,材料编码,规格型号"),
+          ClerkText("Wareside.Issuedesk.Picker.ItemStandard"),
           QStringLiteral("3000,2000,2000"),
           false,
           QStringLiteral("cInvStd"),
@@ -103,7 +103,7 @@ HeaderPicker freeItems(const QString& number) {
   return {false,
           {},
           userDefineSql(QStringLiteral("存货自由项") + number),
-          QStringLiteral("自由项,值"),
+          ClerkText("Wareside.Issuedesk.Picker.FreeItem"),
           QStringLiteral("2000,1000"),
           true,
           QStringLiteral("cValue"),
@@ -114,7 +114,7 @@ HeaderPicker userDefined(const QString& number) {
   return {false,
           {},
           userDefineSql(QStringLiteral("存货自定义项") + number),
-          QStringLiteral("自定义项,值"),
+          ClerkText("Wareside.Issuedesk.Picker.UserField"),
           QStringLiteral("2000,1000"),
           true,
           QStringLiteral("cValue"),
@@ -127,7 +127,7 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
   return {false,
           {},
           kUnitSql,
-          QStringLiteral("主计量单位,主计量单位编码"),
+          ClerkText("Wareside.Issuedesk.Picker.MainUnit"),
           QStringLiteral("3000,2000"),
           false,
           intoCodeField ? QStringLiteral("cComUnitCode") : QStringLiteral("cComUnitName"),
@@ -214,8 +214,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (outsourcing(mode)) {
     if (key == QLatin1String("cdepcode")) return departments(departmentRights, QStringLiteral("cdepname"));
     if (key == QLatin1String("ccode"))
-      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"),
-                    QStringLiteral("cCode"));
+      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"),
+                    ClerkText("Wareside.Issuedesk.Picker.OutsourcingOrder"), QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
     if (key == QLatin1String("cinvstd")) return itemStandards();
@@ -229,8 +229,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (key == QLatin1String("mdept")) return departments(departmentRights, QStringLiteral("DeptName"));
   if (key == QLatin1String("m_dept")) return departments(departmentRights, QStringLiteral("m_deptname"));
   if (key == QLatin1String("mocode"))
-    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"),
-                  QStringLiteral("MoCode"));
+    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"),
+                  ClerkText("Wareside.Issuedesk.Picker.ProductionOrder"), QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
   if (key == QLatin1String("invstd")) return itemStandards();

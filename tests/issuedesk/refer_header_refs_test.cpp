@@ -448,5 +448,37 @@ TEST_F(HeaderRefTest, EntryRefusals) {
   }
 }
 
+// The sign refusals that have a clerk text come in the clerk's language.
+TEST_F(HeaderRefTest, SignRefusalsComeInTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    bool tl;
+    const char* key;
+    const char* typed;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {"zh-tw", true, "iqty", "2", u"退料選中時，只允許錄入負數！"},
+      {"en-us", true, "iqty", "2", u"While Return is ticked, only a negative number can be entered!"},
+      {"zh-tw", false, "iqty", "-2", u"退料未選中時，只允許錄入正數！"},
+      {"en-us", false, "iqty", "-2", u"While Return is not ticked, only a positive number can be entered!"},
+      {"zh-tw", true, "qty_xy", "5", u"退料選中時，只允許錄入負數！"},
+      {"en-us", true, "qty_xy", "5", u"While Return is ticked, only a negative number can be entered!"},
+      {"zh-tw", false, "qty_xy", "-5", u"退料未選中時，只允許錄入正數！"},
+      {"en-us", false, "qty_xy", "-5", u"While Return is not ticked, only a positive number can be entered!"},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.key + " " + c.typed);
+    language.set(c.language);
+    fields = {{"invcode", "P1"}, {"m_invcode", "M1"}};
+    kinds = {{"M1", "1"}};
+    context.atfl = true;
+    context.tl = c.tl;
+    EXPECT_FALSE(check(0, c.key, c.typed));
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QString::fromUtf16(c.message));
+  }
+}
+
 }  // namespace
 }  // namespace issuedesktest

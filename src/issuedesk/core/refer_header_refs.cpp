@@ -135,9 +135,13 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
           companion};
 }
 
-void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
-  ShowMessage(QString::fromUtf16(message), ui::Information);
+void refuseHeaderRef(const QString& message, QVariant& bChanged) {
+  ShowMessage(message, ui::Information);
   bChanged = 0;
+}
+// The refusals that have no clerk text yet.
+void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
+  refuseHeaderRef(QString::fromUtf16(message), bChanged);
 }
 
 // A name look-up: its statement up to "in (" and the key it is ordered by.
@@ -302,9 +306,9 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       if (!issueMode) {
         if (value < 0) return refuseHeaderRef(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
       } else if (context.tl) {
-        if (value > 0) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
+        if (value > 0) return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.ReturnNegative"), bChanged);
       } else if (value < 0) {
-        return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.IssuePositive"), bChanged);
       }
       return;
     }
@@ -323,8 +327,10 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       if (issueMode) {
         const double q = blank(quantity) ? 0 : values::readNumber(quantity);
         const double p = blank(pieces) ? 0 : values::readNumber(pieces);
-        if (context.tl && (q > 0 || p > 0)) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
-        if (!context.tl && (q < 0 || p < 0)) return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
+        if (context.tl && (q > 0 || p > 0))
+          return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.ReturnNegative"), bChanged);
+        if (!context.tl && (q < 0 || p < 0))
+          return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.IssuePositive"), bChanged);
       }
       const QString kind = context.getRateFlg ? context.getRateFlg(code.trimmed()) : QString();
       if (kind == QLatin1String("0")) {

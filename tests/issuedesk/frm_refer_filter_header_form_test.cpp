@@ -167,13 +167,7 @@ TEST_F(ReferFormListsTest, TheWarehousePickerCaptionsItsColumnsInTheClerksLangua
     SCOPED_TRACE(c.language);
     language.set(c.language);
     QStringList shown;
-    script_.answerDialog(
-        [&shown](QDialog& dialog) {
-          const QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
-          for (int i = 0; i < table->columnCount(); ++i) shown << table->horizontalHeaderItem(i)->text();
-          return static_cast<int>(QDialog::Rejected);
-        },
-        QStringLiteral("ReferPicker"));
+    cancelPickerReadingCaptions(shown);
     form_->BtnClickGotFocus();
     form_->BtnClick();
     EXPECT_EQ(shown, c.captions);

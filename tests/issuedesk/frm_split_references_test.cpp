@@ -6,7 +6,6 @@
 
 #include "frm_split_support.h"
 
-#include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/stock_refer.h"
@@ -15,7 +14,6 @@
 #include "support/clerk_language.h"
 
 #include <QDialog>
-#include <QTableWidget>
 
 #include <stdexcept>
 
@@ -343,13 +341,7 @@ TEST_F(SplitFixture, PickersCaptionTheirColumnsInTheClerksLanguage) {
     openSplit(c.mode, {{"cinvcode", "PT008"}, {"iquantity", "5"}});
     language.set(c.language);
     QStringList shown;
-    script_.answerDialog(
-        [&shown](QDialog& dialog) {
-          const QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
-          for (int i = 0; i < table->columnCount(); ++i) shown << table->horizontalHeaderItem(i)->text();
-          return static_cast<int>(QDialog::Rejected);
-        },
-        QStringLiteral("ReferPicker"));
+    cancelPickerReadingCaptions(shown);
     const int col = list().GridColIndex(QLatin1String(c.column));
     ASSERT_GE(col, 0);
     list().setRow(1);

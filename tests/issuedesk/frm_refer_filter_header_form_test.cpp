@@ -7,6 +7,7 @@
 #include "refer_lists_support.h"
 
 #include "host/ui/referclient/picker_dialog.h"
+#include "support/clerk_language.h"
 
 #include <QTableWidget>
 
@@ -147,6 +148,30 @@ TEST_F(ReferFormListsTest, WarehousePickerWritesTheChosenNamesAndChecksThem) {
   form_->BtnClick();
   EXPECT_EQ(grid().Getckck()->text(), QStringLiteral("原材料库,成品库"));
   EXPECT_EQ(form_->state().sCkck, QStringLiteral("N'01',N'04'"));
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// The warehouse box's picker captions its columns in the clerk's language.
+TEST_F(ReferFormListsTest, TheWarehousePickerCaptionsItsColumnsInTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    QStringList captions;
+  };
+  // The picker takes several warehouses: its tick column comes first, without a caption.
+  const Case cases[] = {{"zh-cn", {"", "仓库编码", "仓库名称"}},
+                        {"zh-tw", {"", "倉庫編碼", "倉庫名稱"}},
+                        {"en-us", {"", "Warehouse code", "Warehouse name"}}};
+  testsupport::ClerkLanguage language;
+  ASSERT_NE(open(0), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    language.set(c.language);
+    QStringList shown;
+    cancelPickerReadingCaptions(shown);
+    form_->BtnClickGotFocus();
+    form_->BtnClick();
+    EXPECT_EQ(shown, c.captions);
+  }
   EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 

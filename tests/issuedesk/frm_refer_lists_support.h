@@ -6,6 +6,7 @@
 #include "refer_lists_support.h"
 #include "support.h"
 
+#include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/filter.h"
 #include "hostapi/refer.h"
 #include "hostapi/refer_client.h"
@@ -21,7 +22,9 @@
 #include "platform/values/quoting.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <map>
 
@@ -126,6 +129,18 @@ class ReferFormListsTest : public EntryFixture {
     return keys;
   }
   QStringList messages() const { return script_.messages(); }
+  // The next reference picker is cancelled: its column captions go into
+  // `shown` (a tick column first, without a caption, where several rows can
+  // be chosen).
+  void cancelPickerReadingCaptions(QStringList& shown) {
+    script_.answerDialog(
+        [&shown](QDialog& dialog) {
+          const QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+          for (int i = 0; i < table->columnCount(); ++i) shown << table->horizontalHeaderItem(i)->text();
+          return static_cast<int>(QDialog::Rejected);
+        },
+        QStringLiteral("ReferPicker"));
+  }
 
   // Result lines (each a set of cells, the rest null) into the result list
   // of the open form, with the list's own columns.

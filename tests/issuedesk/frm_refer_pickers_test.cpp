@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
+#include "support/clerk_language.h"
 
 #include <QMap>
 
@@ -233,6 +234,60 @@ TEST_F(PickersTest, ListPickersOfferWhatTheRightsAllowAndWriteTheChosenRow) {
   Line line{};
   press("cwhname1", line);
   EXPECT_EQ(client_->sql, QStringLiteral(" select cwhcode, cwhname from Warehouse order by cwhcode"));
+  EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(PickersTest, ListPickersCaptionTheirColumnsInTheClerksLanguage) {
+  // The reference window shows the captions over the picker's columns: they
+  // come in the login's language, each pair one comma-separated text that the
+  // window splits.
+  struct Case {
+    const char* language;
+    const char* column;
+    const char16_t* captions;
+  };
+  const Case cases[] = {
+      {"zh-cn", "cdepname", u"领料部门编码,领料部门"},
+      {"zh-tw", "cdepname", u"領料部門編碼,領料部門"},
+      {"en-us", "cdepname", u"Drawing department code,Drawing department"},
+      {"zh-cn", "cwhname", u"仓库编码,仓库名称"},
+      {"zh-tw", "cwhname", u"倉庫編碼,倉庫名稱"},
+      {"en-us", "cwhname", u"Warehouse code,Warehouse name"},
+      {"zh-cn", "cwhname1", u"仓库编码,仓库名称"},
+      {"zh-tw", "cwhname1", u"倉庫編碼,倉庫名稱"},
+      {"en-us", "cwhname1", u"Warehouse code,Warehouse name"},
+      {"zh-cn", "crdname", u"出库类别编码,出库类别"},
+      {"zh-tw", "crdname", u"出庫類別編碼,出庫類別"},
+      {"en-us", "crdname", u"Issue class code,Issue class"},
+      {"zh-cn", "crdname1", u"入库类别编码,入库类别"},
+      {"zh-tw", "crdname1", u"入庫類別編碼,入庫類別"},
+      {"en-us", "crdname1", u"Receipt class code,Receipt class"},
+      // The plain vendor list: a transfer whose receiving warehouse is a
+      // consignment one.
+      {"zh-cn", "cvenname", u"供应商编码,供应商"},
+      {"zh-tw", "cvenname", u"供應商編碼,供應商"},
+      {"en-us", "cvenname", u"Vendor code,Vendor"},
+  };
+  testsupport::ClerkLanguage language;
+  context_.rules.mode = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.column);
+    language.set(c.language);
+    client_.reset();
+    choose("cdepcode", "");
+    Line line{{"cinvcode", "RP-N"}, {"cwhcode", "RPW"}, {"cwhcode1", "RPX"}};
+    press(c.column, line);
+    ASSERT_TRUE(client_);
+    EXPECT_TRUE(client_->key.isEmpty());
+    EXPECT_EQ(client_->captions, QString::fromUtf16(c.captions));
+  }
+  // The batch-modify dialog opens the same lists.
+  language.set("en-us");
+  client_.reset();
+  QVariant ret;
+  issuedesk::pickers::browseBatchModifyValue(context_, QStringLiteral("cwhname"), ret);
+  ASSERT_TRUE(client_);
+  EXPECT_EQ(client_->captions, QStringLiteral("Warehouse code,Warehouse name"));
   EXPECT_TRUE(messages().isEmpty());
 }
 

@@ -5,6 +5,8 @@
 
 #include "frm_search_stock_support.h"
 
+#include "support/clerk_language.h"
+
 namespace issuedesktest {
 namespace {
 
@@ -64,6 +66,31 @@ TEST_F(SearchStockTicks, AnItemWithoutAGroupMovesNothingButIsWrittenAsItStands) 
   EXPECT_EQ(stockInTable(1), QStringLiteral("0/0 0/0"));
   EXPECT_EQ(demandInTable(1), QStringLiteral("5/0"));
   expectListsMatchTables();
+}
+
+TEST_F(SearchStockTicks, AStockRowWhoseDemandRowIsNotListedIsRefusedInTheClerksLanguage) {
+  issuedesk::frmRefer* form = openWithItems(0);
+  ASSERT_NE(form, nullptr);
+  demand(1, "I0", 5, 0, 5, 0);
+  stockRow(1, 9, 501, "I0", 8, 0, 0);
+  loadForm(*form);
+  ASSERT_GT(rowOf(right(), 1), 0);
+  struct Case {
+    const char* language;
+    const char16_t* message;
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& k :
+       {Case{"zh-cn", u"库存行 1 的需求行 9 不在需求列表中。"}, Case{"zh-tw", u"庫存行 1 的需求行 9 不在需求列表中。"},
+        Case{"en-us", u"The demand row 9 of the stock row 1 is not in the demand list."}}) {
+    SCOPED_TRACE(k.language);
+    language.set(k.language);
+    tick(1, true);
+    EXPECT_EQ(script_.messages().value(script_.messages().size() - 1), QString::fromUtf16(k.message));
+    // Nothing of the tick is kept.
+    EXPECT_EQ(stockInTable(1), QStringLiteral("0/0 0/0"));
+    EXPECT_EQ(demandInTable(1), QStringLiteral("5/0"));
+  }
 }
 
 TEST_F(SearchStockTicks, OneStockLineUnderTwoDemandRowsCarriesOneOccupationOnEveryListedRow) {

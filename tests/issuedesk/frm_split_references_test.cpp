@@ -1,7 +1,8 @@
 // The splitter's references with a scripted stock reference service: the
 // typed batch check, the kind of a reference by column, mode and return box,
 // the chosen rows written in place or as new rows, the expiry code per kind,
-// and the pass over every row with its report.
+// the pass over every row with its report, and the captions of the list's
+// pickers.
 
 #include "frm_split_support.h"
 
@@ -10,6 +11,7 @@
 #include "hostapi/stock_refer.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "support/clerk_language.h"
 
 #include <QDialog>
 
@@ -304,6 +306,50 @@ TEST_F(SplitReferencesTest, APassEndedByAnErrorStillEndsTheRunAndEnablesTheWindo
   EXPECT_EQ(script_refer_.calls.first(), QStringLiteral("inbound run 1"));
   EXPECT_EQ(script_refer_.calls.last(), QStringLiteral("inbound run 0"));
   EXPECT_TRUE(split_->window()->isEnabled());
+}
+
+// The code-and-name pickers of the list's cells caption their columns in the
+// clerk's language.
+TEST_F(SplitFixture, PickersCaptionTheirColumnsInTheClerksLanguage) {
+  struct Case {
+    int mode;
+    const char* column;
+    const char* language;
+    QStringList captions;
+  };
+  const Case cases[] = {
+      {0, "cdepname", "zh-cn", {"领料部门编码", "领料部门"}},
+      {0, "cdepname", "zh-tw", {"領料部門編碼", "領料部門"}},
+      {0, "cdepname", "en-us", {"Drawing department code", "Drawing department"}},
+      {0, "cwhname", "zh-cn", {"仓库编码", "仓库名称"}},
+      {0, "cwhname", "zh-tw", {"倉庫編碼", "倉庫名稱"}},
+      {0, "cwhname", "en-us", {"Warehouse code", "Warehouse name"}},
+      {0, "crdname", "zh-cn", {"出库类别编码", "出库类别"}},
+      {0, "crdname", "zh-tw", {"出庫類別編碼", "出庫類別"}},
+      {0, "crdname", "en-us", {"Issue class code", "Issue class"}},
+      {2, "cwhname1", "zh-cn", {"仓库编码", "仓库名称"}},
+      {2, "cwhname1", "zh-tw", {"倉庫編碼", "倉庫名稱"}},
+      {2, "cwhname1", "en-us", {"Warehouse code", "Warehouse name"}},
+      {2, "crdname1", "zh-cn", {"入库类别编码", "入库类别"}},
+      {2, "crdname1", "zh-tw", {"入庫類別編碼", "入庫類別"}},
+      {2, "crdname1", "en-us", {"Receipt class code", "Receipt class"}},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.column);
+    language.set("zh-cn");
+    openSplit(c.mode, {{"cinvcode", "PT008"}, {"iquantity", "5"}});
+    language.set(c.language);
+    QStringList shown;
+    cancelPickerReadingCaptions(shown);
+    const int col = list().GridColIndex(QLatin1String(c.column));
+    ASSERT_GE(col, 0);
+    list().setRow(1);
+    list().setCol(col);
+    ASSERT_TRUE(list().browseCell(1, col));
+    EXPECT_EQ(shown, c.captions);
+  }
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
+#include "support/clerk_language.h"
 
 #include <QTableWidget>
 
@@ -88,6 +89,53 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
       EXPECT_EQ(p->classSql, "select cInvCCode,cInvCName from InventoryClass");
     }
   }
+}
+
+TEST(HeaderPickerTest, CaptionsComeInTheClerksLanguage) {
+  // The captions over the picker's columns, one comma-separated text the
+  // reference window splits; the item pickers take the archive's own.
+  struct Case {
+    const char* language;
+    int mode;
+    const char* key;
+    const char16_t* captions;
+  };
+  const Case cases[] = {
+      {"zh-cn", 0, "mdept", u"部门编码,部门名称"},
+      {"zh-tw", 1, "cdepcode", u"部門編碼,部門名稱"},
+      {"en-us", 2, "m_dept", u"Department code,Department name"},
+      {"zh-cn", 0, "mocode", u"生产订单号"},
+      {"zh-tw", 2, "mocode", u"生產訂單號"},
+      {"en-us", 0, "mocode", u"Production order no."},
+      {"zh-cn", 1, "ccode", u"委外订单号"},
+      {"zh-tw", 3, "ccode", u"委外訂單號"},
+      {"en-us", 1, "ccode", u"Outsourcing order no."},
+      {"zh-cn", 0, "invstd", u"材料名称,材料编码,规格型号"},
+      {"zh-tw", 1, "cinvstd", u"材料名稱,材料編碼,規格型號"},
+      {"en-us", 0, "invstd", u"Material name,Material code,Size and model"},
+      {"zh-cn", 1, "cfree2", u"自由项,值"},
+      {"zh-tw", 0, "free10", u"自由項,值"},
+      {"en-us", 0, "free1", u"Free item,Value"},
+      {"zh-cn", 0, "invdefine3", u"自定义项,值"},
+      {"zh-tw", 1, "cinvdefine10", u"自定義項,值"},
+      {"en-us", 3, "cinvdefine1", u"User field,Value"},
+      {"zh-cn", 0, "unitid", u"主计量单位,主计量单位编码"},
+      {"zh-tw", 1, "cinvm_unit", u"主計量單位,主計量單位編碼"},
+      {"en-us", 1, "ccomunitcode", u"Main unit,Main unit code"},
+      {"en-us", 2, "unitcode", u"Main unit,Main unit code"},
+      {"en-us", 0, "invcode", u""},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.key + " mode " + std::to_string(c.mode));
+    language.set(c.language);
+    const std::optional<HeaderPicker> p = HeaderPickerOf(c.mode, c.key, QString(), QString());
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->captions, QString::fromUtf16(c.captions));
+  }
+  // What the picker reads from the account stays as it is in every language.
+  language.set("en-us");
+  EXPECT_TRUE(HeaderPickerOf(0, "free3", "", "")->sql.endsWith(QStringLiteral("N'存货自由项3') order by cValue")));
 }
 
 TEST(HeaderPickerTest, RightsNarrowInventoryAndDepartments) {
@@ -397,6 +445,38 @@ TEST_F(HeaderRefTest, EntryRefusals) {
       EXPECT_TRUE(passed);
       EXPECT_EQ(script.messages().size(), before) << script.messages().join("|").toStdString();
     }
+  }
+}
+
+// The sign refusals that have a clerk text come in the clerk's language.
+TEST_F(HeaderRefTest, SignRefusalsComeInTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    bool tl;
+    const char* key;
+    const char* typed;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {"zh-tw", true, "iqty", "2", u"退料選中時，只允許錄入負數！"},
+      {"en-us", true, "iqty", "2", u"While Return is ticked, only a negative number can be entered!"},
+      {"zh-tw", false, "iqty", "-2", u"退料未選中時，只允許錄入正數！"},
+      {"en-us", false, "iqty", "-2", u"While Return is not ticked, only a positive number can be entered!"},
+      {"zh-tw", true, "qty_xy", "5", u"退料選中時，只允許錄入負數！"},
+      {"en-us", true, "qty_xy", "5", u"While Return is ticked, only a negative number can be entered!"},
+      {"zh-tw", false, "qty_xy", "-5", u"退料未選中時，只允許錄入正數！"},
+      {"en-us", false, "qty_xy", "-5", u"While Return is not ticked, only a positive number can be entered!"},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.key + " " + c.typed);
+    language.set(c.language);
+    fields = {{"invcode", "P1"}, {"m_invcode", "M1"}};
+    kinds = {{"M1", "1"}};
+    context.atfl = true;
+    context.tl = c.tl;
+    EXPECT_FALSE(check(0, c.key, c.typed));
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QString::fromUtf16(c.message));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "issuedesk/forms/frm_split.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
+#include "support/clerk_language.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -313,11 +314,23 @@ TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   loadLines(0, {});
   form_->mnuPeie_Click();
   EXPECT_EQ(lastMessage(), QStringLiteral("没有需要配额的记录！"));
-  // A line whose item cannot be loaded stops the command before the service.
+  // A line whose item cannot be loaded stops the command before the service,
+  // and says so in the clerk's language.
   loadLines(0, {listedLine("NO-SUCH", "3", "1")});
-  form_->mnuPeie_Click();
-  EXPECT_TRUE(lastMessage().contains(QStringLiteral("NO-SUCH")));
-  EXPECT_EQ(column("cinvcode"), QStringList{"NO-SUCH"});
+  struct Case {
+    const char* language;
+    const char16_t* message;
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c :
+       {Case{"zh-cn", u"存货NO-SUCH不存在，不能配额！"}, Case{"zh-tw", u"存貨NO-SUCH不存在，不能配額！"},
+        Case{"en-us", u"The item NO-SUCH does not exist; no quota can be made for it!"}}) {
+    SCOPED_TRACE(c.language);
+    language.set(c.language);
+    form_->mnuPeie_Click();
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(c.message));
+    EXPECT_EQ(column("cinvcode"), QStringList{"NO-SUCH"});
+  }
 }
 
 TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {

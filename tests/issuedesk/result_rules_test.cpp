@@ -11,10 +11,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
+#include "support/clerk_language.h"
 
 #include <QMap>
 
 #include <map>
+#include <string>
 
 namespace issuedesktest {
 namespace {
@@ -583,6 +585,170 @@ TEST_F(ResultRulesTest, QuantityRulesByGroupColumnFloatRateRuleModeAndReturnBox)
     EXPECT_EQ(static_cast<int>(out.end), static_cast<int>(c.end));
     EXPECT_EQ(out.message, QString::fromUtf8(c.message));
     for (const auto& [k, v] : c.after) EXPECT_EQ(line.cell(QString::fromLatin1(k)), QString::fromUtf8(v)) << k;
+  }
+}
+
+// The refusals that have a clerk text come in the clerk's language.
+TEST_F(ResultRulesTest, RefusalsComeInTheClerksLanguage) {
+  struct Refusal {
+    const char16_t* zhTW;
+    const char* enUS;
+  };
+  const std::map<std::string, Refusal> refusals{
+      {"IssuePositive",
+       {u"退料未選中時，只可以錄入正數！", "While Return is not ticked, only a positive quantity can be entered!"}},
+      {"ReturnNegative",
+       {u"退料選中時，只可以錄入負數！", "While Return is ticked, only a negative quantity can be entered!"}},
+      {"OnlyPositive", {u"只允許錄入正數！", "Only a positive number can be entered!"}},
+      {"NotNumeric", {u"輸入的值不合法，必須是數值！", "The value entered is not valid: it must be a number!"}},
+      {"NoRate", {u"無換算率存貨，不可以修改！", "The item has no conversion rate: this cannot be changed!"}},
+      {"NotFloatingRate",
+       {u"非浮動換算率存貨不可修改！", "Only an item with a floating conversion rate can be changed here!"}},
+      {"NotFixedRate",
+       {u"非固定換算率存貨不可修改！", "Only an item with a fixed conversion rate can be changed here!"}},
+      {"BadIssueWarehouse", {u"錄入的出庫倉庫無效！", "The issuing warehouse entered is not valid!"}},
+      {"BadReceivingWarehouse", {u"錄入的轉入倉庫無效！", "The receiving warehouse entered is not valid!"}},
+      {"BadDepartment", {u"錄入的領料部門無效！", "The requisitioning department entered is not valid!"}},
+      {"BadIssueType", {u"錄入的出庫類別無效！", "The issue type entered is not valid!"}},
+      {"BadReceiptType", {u"錄入的入庫類別無效！", "The receipt type entered is not valid!"}},
+      {"BadKeeper", {u"錄入的庫管員編碼無效！", "The stock keeper code entered is not valid!"}},
+      {"NotProxyWarehouse", {u"非代管倉庫，不可編輯！", "Not a consignment warehouse: this cannot be edited!"}},
+      {"TrackedNotEditable",
+       {u"出庫跟蹤入庫管理存貨，不可編輯！",
+        "The item's issues are tracked to their receipts: this cannot be edited!"}},
+      {"BadVendor", {u"錄入的供應商無效！", "The vendor entered is not valid!"}},
+      {"ItemFirst", {u"請先錄入存貨！", "Please enter the item first!"}},
+      {"NoShelfLife", {u"非保質期管理存貨，不可修改！", "The item has no shelf life: this cannot be changed!"}},
+      {"WarehouseFirst", {u"請先錄入出庫倉庫！", "Please enter the issuing warehouse first!"}},
+      {"BadDate", {u"錄入的日期不合法，請重新錄入！", "The date entered is not valid; please enter it again!"}},
+      {"NotTracked",
+       {u"非出庫跟蹤入庫管理存貨，不可以錄入對應入庫單號！",
+        "The item's issues are not tracked to receipts: no receipt number can be entered!"}},
+  };
+  struct Case {
+    const char* name;
+    const char* column;
+    int mode;
+    bool tl;
+    std::initializer_list<std::pair<const char*, const char*>> cells;
+    const char* typed;
+    const char* old;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"issue: a negative quantity", "iquantity", 0, false, {{"cinvcode", "RT-X"}}, "-5", "4", "IssuePositive"},
+      {"return: a positive quantity", "iquantity", 1, true, {{"cinvcode", "RT-X"}}, "5", "-4", "ReturnNegative"},
+      {"transfer: a negative quantity", "iquantity", 2, false, {{"cinvcode", "RT-X"}}, "-5", "4", "OnlyPositive"},
+      {"a quantity of letters", "iquantity", 1, false, {{"cinvcode", "RT-1"}}, "1x", "4", "NotNumeric"},
+      {"pieces of an item without a rate", "inum", 1, false, {{"cinvcode", "RT-0"}}, "5", "4", "NoRate"},
+      {"the rate of a fixed item", "iinvexchrate", 1, false, {{"cinvcode", "RT-1"}}, "3", "2", "NotFloatingRate"},
+      {"a rate of letters",
+       "iinvexchrate",
+       1,
+       false,
+       {{"cinvcode", "RT-2"}, {"iquantity", "10"}},
+       "1x",
+       "2",
+       "NotNumeric"},
+      {"a negative rate",
+       "iinvexchrate",
+       1,
+       false,
+       {{"cinvcode", "RT-2"}, {"iquantity", "10"}},
+       "-2",
+       "2",
+       "OnlyPositive"},
+      {"the unit of a floating item", "cinva_unit", 1, false, {{"cinvcode", "RT-2"}}, "box", "", "NotFixedRate"},
+      {"an unknown issue warehouse", "cwhname", 0, false, {{"cinvcode", "RT-1"}}, "NOPE", "", "BadIssueWarehouse"},
+      {"an unknown receiving warehouse",
+       "cwhname1",
+       2,
+       false,
+       {{"cinvcode", "RT-1"}},
+       "NOPE",
+       "",
+       "BadReceivingWarehouse"},
+      {"a department that is not an end one", "cdepname", 0, false, {{"cinvcode", "RT-1"}}, "RTE", "", "BadDepartment"},
+      {"a receipt class as the issue class", "crdname", 0, false, {{"cinvcode", "RT-1"}}, "RTI", "", "BadIssueType"},
+      {"an issue class as the receipt class",
+       "crdname1",
+       2,
+       false,
+       {{"cinvcode", "RT-1"}},
+       "RTO",
+       "",
+       "BadReceiptType"},
+      {"an unknown storekeeper", "cwhpersoncode", 0, false, {{"cinvcode", "RT-1"}}, "NOPE", "", "BadKeeper"},
+      {"a vendor outside a proxy warehouse",
+       "cvenname",
+       1,
+       false,
+       {{"cinvcode", "RT-1"}, {"cwhcode", "RTA"}},
+       "VAbb",
+       "",
+       "NotProxyWarehouse"},
+      {"a vendor of a tracked item",
+       "cvenname",
+       1,
+       false,
+       {{"cinvcode", "RT-0"}, {"cwhcode", "RTB"}},
+       "VAbb",
+       "",
+       "TrackedNotEditable"},
+      {"an unknown vendor",
+       "cvenname",
+       3,
+       false,
+       {{"cinvcode", "RT-1"}, {"cwhcode", "RTA"}, {"cwhcode1", "RTB"}},
+       "Vendor Full",
+       "",
+       "BadVendor"},
+      {"a date without an item", "dvdate", 0, false, {{"cwhcode", "RTA"}}, "2024-05-01", "", "ItemFirst"},
+      {"a date of an item without shelf life",
+       "dvdate",
+       0,
+       false,
+       {{"cinvcode", "RT-1"}, {"cwhcode", "RTA"}},
+       "2024-05-01",
+       "",
+       "NoShelfLife"},
+      {"a date without a warehouse", "dvdate", 0, false, {{"cinvcode", "RT-0"}}, "2024-05-01", "", "WarehouseFirst"},
+      {"a date that does not exist",
+       "dvdate",
+       0,
+       false,
+       {{"cinvcode", "RT-0"}, {"cwhcode", "RTA"}},
+       "2023-02-29",
+       "",
+       "BadDate"},
+      {"a batch without an item", "cbatch", 0, false, {{"cwhcode", "RTA"}}, "B1", "", "ItemFirst"},
+      {"a batch without a warehouse", "cbatch", 0, false, {{"cinvcode", "RT-0"}}, "B1", "", "WarehouseFirst"},
+      {"an inbound voucher of an untracked item",
+       "cinvouchcode",
+       0,
+       false,
+       {{"cinvcode", "RT-1"}, {"cwhcode", "RTA"}},
+       "",
+       "",
+       "NotTracked"},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context_.mode = c.mode;
+    context_.tl = c.tl;
+    const Refusal& refusal = refusals.at(c.refusal);
+    for (const auto& [lang, message] :
+         {std::pair{"zh-tw", QString::fromUtf16(refusal.zhTW)}, std::pair{"en-us", QString::fromUtf8(refusal.enUS)}}) {
+      SCOPED_TRACE(lang);
+      language.set(lang);
+      Line line{};
+      for (const auto& [k, v] : c.cells) line.setCell(QString::fromLatin1(k), QString::fromUtf8(v));
+      QVariant value(QString::fromUtf8(c.typed));
+      const Outcome out = edit(QString::fromLatin1(c.column), line, value, QString::fromUtf8(c.old));
+      EXPECT_EQ(static_cast<int>(out.end), static_cast<int>(End::Refuse));
+      EXPECT_EQ(out.message, message);
+    }
   }
 }
 

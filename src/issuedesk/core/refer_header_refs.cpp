@@ -67,7 +67,7 @@ HeaderPicker departments(const QString& rights, const QString& companion) {
   return {false,
           {},
           departmentSql(rights),
-          QStringLiteral("部门编码,部门名称"),
+          ClerkText("Wareside.Issuedesk.Picker.Department"),
           QStringLiteral("2000,3000"),
           true,
           QStringLiteral("cDepCode"),
@@ -92,7 +92,7 @@ HeaderPicker itemStandards() {
   return {false,
           {},
           QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
-          QStringLiteral("材料名称,材料编码,规格型号"),
+          ClerkText("Wareside.Issuedesk.Picker.ItemStandard"),
           QStringLiteral("3000,2000,2000"),
           false,
           QStringLiteral("cInvStd"),
@@ -103,7 +103,7 @@ HeaderPicker freeItems(const QString& number) {
   return {false,
           {},
           userDefineSql(QStringLiteral("存货自由项") + number),
-          QStringLiteral("自由项,值"),
+          ClerkText("Wareside.Issuedesk.Picker.FreeItem"),
           QStringLiteral("2000,1000"),
           true,
           QStringLiteral("cValue"),
@@ -114,7 +114,7 @@ HeaderPicker userDefined(const QString& number) {
   return {false,
           {},
           userDefineSql(QStringLiteral("存货自定义项") + number),
-          QStringLiteral("自定义项,值"),
+          ClerkText("Wareside.Issuedesk.Picker.UserField"),
           QStringLiteral("2000,1000"),
           true,
           QStringLiteral("cValue"),
@@ -127,7 +127,7 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
   return {false,
           {},
           kUnitSql,
-          QStringLiteral("主计量单位,主计量单位编码"),
+          ClerkText("Wareside.Issuedesk.Picker.MainUnit"),
           QStringLiteral("3000,2000"),
           false,
           intoCodeField ? QStringLiteral("cComUnitCode") : QStringLiteral("cComUnitName"),
@@ -135,9 +135,13 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
           companion};
 }
 
-void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
-  ShowMessage(QString::fromUtf16(message), ui::Information);
+void refuseHeaderRef(const QString& message, QVariant& bChanged) {
+  ShowMessage(message, ui::Information);
   bChanged = 0;
+}
+// The refusals that have no clerk text yet.
+void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
+  refuseHeaderRef(QString::fromUtf16(message), bChanged);
 }
 
 // A name look-up: its statement up to "in (" and the key it is ordered by.
@@ -214,8 +218,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (outsourcing(mode)) {
     if (key == QLatin1String("cdepcode")) return departments(departmentRights, QStringLiteral("cdepname"));
     if (key == QLatin1String("ccode"))
-      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"),
-                    QStringLiteral("cCode"));
+      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"),
+                    ClerkText("Wareside.Issuedesk.Picker.OutsourcingOrder"), QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
     if (key == QLatin1String("cinvstd")) return itemStandards();
@@ -229,8 +233,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (key == QLatin1String("mdept")) return departments(departmentRights, QStringLiteral("DeptName"));
   if (key == QLatin1String("m_dept")) return departments(departmentRights, QStringLiteral("m_deptname"));
   if (key == QLatin1String("mocode"))
-    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"),
-                  QStringLiteral("MoCode"));
+    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"),
+                  ClerkText("Wareside.Issuedesk.Picker.ProductionOrder"), QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
   if (key == QLatin1String("invstd")) return itemStandards();
@@ -302,9 +306,9 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       if (!issueMode) {
         if (value < 0) return refuseHeaderRef(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
       } else if (context.tl) {
-        if (value > 0) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
+        if (value > 0) return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.ReturnNegative"), bChanged);
       } else if (value < 0) {
-        return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.IssuePositive"), bChanged);
       }
       return;
     }
@@ -323,8 +327,10 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       if (issueMode) {
         const double q = blank(quantity) ? 0 : values::readNumber(quantity);
         const double p = blank(pieces) ? 0 : values::readNumber(pieces);
-        if (context.tl && (q > 0 || p > 0)) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
-        if (!context.tl && (q < 0 || p < 0)) return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
+        if (context.tl && (q > 0 || p > 0))
+          return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.ReturnNegative"), bChanged);
+        if (!context.tl && (q < 0 || p < 0))
+          return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.IssuePositive"), bChanged);
       }
       const QString kind = context.getRateFlg ? context.getRateFlg(code.trimmed()) : QString();
       if (kind == QLatin1String("0")) {

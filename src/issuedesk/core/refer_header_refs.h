@@ -48,7 +48,7 @@ struct HeaderPicker {
   bool withClassTree = false;  // items: the class tree beside the rows
   QString classSql;
   QString sql;
-  QString captions;
+  QString captions;  // of its columns, in the clerk's language
   QString widths;
   bool several = false;
   QString valueField;  // the column whose values the field takes

@@ -5,6 +5,7 @@
 
 #include "issuedesk/core/frm_refer_line_services.h"
 #include "issuedesk/core/refer_quantities.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -73,9 +74,10 @@ bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVa
 
 QString signRefusal(const RuleContext& context, double value, bool zeroRefused) {
   const bool zero = zeroRefused && value == 0;
-  if (context.mode == 2 || context.mode == 3) return value < 0 || zero ? QStringLiteral("只允许录入正数！") : QString();
-  if (context.tl) return value > 0 || zero ? QStringLiteral("退料选中时，只可以录入负数！") : QString();
-  return value < 0 || zero ? QStringLiteral("退料未选中时，只可以录入正数！") : QString();
+  if (context.mode == 2 || context.mode == 3)
+    return value < 0 || zero ? ClerkText("Wareside.Issuedesk.Edit.OnlyPositive") : QString();
+  if (context.tl) return value > 0 || zero ? ClerkText("Wareside.Issuedesk.Edit.Line.ReturnNegative") : QString();
+  return value < 0 || zero ? ClerkText("Wareside.Issuedesk.Edit.Line.IssuePositive") : QString();
 }
 
 QString numberText(double value) { return values::format(value, QString()); }
@@ -111,7 +113,7 @@ Outcome reworkCheck(const QString& column, LineCells& line, const QVariant& newV
 
 Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& context) {
   if (conversionGroup(context.conn, line.cell(kItem)) != 2)
-    return Outcome::refuse(QStringLiteral("非浮动换算率存货不可修改！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
   const QString text = values::text(newValue);
   // Only these two texts clear the figure the rate leads to; another
   // spelling of 0 ("0.00") is a rate like any other.
@@ -120,9 +122,9 @@ Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& c
     return Outcome::leave();
   }
   if (!values::isNumeric(text) || beyondQuantityPrecision(values::readNumber(text)))
-    return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Edit.NotNumeric"));
   const double rate = values::readNumber(text);
-  if (rate < 0) return Outcome::refuse(QStringLiteral("只允许录入正数！"));
+  if (rate < 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Edit.OnlyPositive"));
   const double quantity = values::val(line.cell(kQuantity));
   if (quantity == 0) return Outcome::refuse(QStringLiteral("请先录入出库数量！"));
   if (context.floatRateRule) {
@@ -137,7 +139,7 @@ Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& c
 
 Outcome unitRule(LineCells& line, const RuleContext& context) {
   if (conversionGroup(context.conn, line.cell(kItem)) != 1)
-    return Outcome::refuse(QStringLiteral("非固定换算率存货不可修改！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotFixedRate"));
   return Outcome::accept();
 }
 
@@ -146,7 +148,7 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
   const bool quantityLeads = column == kQuantity;
   const double rate = values::val(line.cell(kRate));
   const std::optional<int> group = conversionGroup(context.conn, line.cell(kItem));
-  if (!quantityLeads && group == 0) return Outcome::refuse(QStringLiteral("无换算率存货，不可以修改！"));
+  if (!quantityLeads && group == 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoRate"));
   const QString text = values::text(newValue);
   if (text.isEmpty()) {
     if (quantityLeads) {
@@ -159,7 +161,7 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
     return Outcome::leave();
   }
   if (!values::isNumeric(text) || beyondQuantityPrecision(values::readNumber(text)))
-    return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Edit.NotNumeric"));
   if (unchangedAt(context, newValue, oldValue, formatOf(context, column))) return Outcome::restore();
   const double value = values::readNumber(text);
   if (const QString refusal = signRefusal(context, value); !refusal.isEmpty()) return Outcome::refuse(refusal);

@@ -4,6 +4,7 @@
 
 #include "issuedesk/core/result_line_rules.h"
 
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 
@@ -34,7 +35,7 @@ Outcome departmentRule(LineCells& line, QVariant& newValue, const RuleContext& c
   // A typed text may match several rows (one by name, another by code): the first by code is taken.
   sql += QStringLiteral(" order by cDepCode");
   db::Recordset rs = boundQuery(context.conn, sql, {typed, typed});
-  if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的领料部门无效！"));
+  if (rs.Eof()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDepartment"));
   line.setCell(QStringLiteral("cdepcode"), field(rs, QStringLiteral("cdepcode")));
   newValue = field(rs, QStringLiteral("cdepname"));
   return Outcome::accept();
@@ -63,7 +64,8 @@ Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue
                         limit + QStringLiteral(" order by cwhcode"),
                     {typed, typed});
   if (rs.Eof())
-    return Outcome::refuse(receiving ? QStringLiteral("录入的转入仓库无效！") : QStringLiteral("录入的出库仓库无效！"));
+    return Outcome::refuse(receiving ? ClerkText("Wareside.Issuedesk.Split.BadReceivingWarehouse")
+                                     : ClerkText("Wareside.Issuedesk.Split.BadIssueWarehouse"));
   const QString code = field(rs, QStringLiteral("cwhcode"));
   const QString name = field(rs, QStringLiteral("cwhname"));
   if (receiving) {
@@ -107,7 +109,8 @@ Outcome styleRule(const QString& column, LineCells& line, QVariant& newValue, co
   sql += QStringLiteral(" and (crdname=? or crdcode = ?) order by crdcode");
   db::Recordset rs = boundQuery(context.conn, sql, {typed, typed});
   if (rs.Eof())
-    return Outcome::refuse(receive ? QStringLiteral("录入的入库类别无效！") : QStringLiteral("录入的出库类别无效！"));
+    return Outcome::refuse(receive ? ClerkText("Wareside.Issuedesk.Split.BadReceiptType")
+                                   : ClerkText("Wareside.Issuedesk.Split.BadIssueType"));
   newValue = field(rs, QStringLiteral("crdname"));
   line.setCell(codeCell, field(rs, QStringLiteral("crdcode")));
   return Outcome::accept();
@@ -123,7 +126,7 @@ Outcome storekeeperRule(LineCells& line, QVariant& newValue, const RuleContext& 
       boundQuery(context.conn,
                  QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
                  {typed, typed});
-  if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的库管员编码无效！"));
+  if (rs.Eof()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadKeeper"));
   newValue = field(rs, QStringLiteral("cpersoncode"));
   line.setCell(QStringLiteral("cwhpersonname"), field(rs, QStringLiteral("cpersonname")));
   return Outcome::accept();
@@ -140,13 +143,13 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   const bool tracked = !item.Eof() && !item.Fields(QStringLiteral("bTrack")).Value().isNull() &&
                        values::toBool(item.Fields(QStringLiteral("bTrack")).Value());
   if (tracked && (context.trackedVendorAnyMode || (!transfer && !context.tl)))
-    return Outcome::refuse(QStringLiteral("出库跟踪入库管理存货，不可编辑！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"));
   if (!context.proxyWarehouse) throw std::logic_error("The result-line rules need the proxy-warehouse test.");
   const bool proxy = context.proxyWarehouse(warehouse);
   const bool proxyReceiving = context.proxyWarehouse(receiving);
   // Even a clearing is refused: the vendor of a line means nothing outside
   // a proxy warehouse.
-  if (!proxy && !proxyReceiving) return Outcome::refuse(QStringLiteral("非代管仓库，不可编辑！"));
+  if (!proxy && !proxyReceiving) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"));
   const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(QStringLiteral("cbvencode"), QString());
@@ -166,7 +169,7 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   if (!rights.isEmpty()) sql += QStringLiteral(" and iid in (") + rights + QStringLiteral(") ");
   sql += QStringLiteral(" order by cvencode");
   db::Recordset rs = boundQuery(context.conn, sql, values);
-  if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的供应商无效！"));
+  if (rs.Eof()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadVendor"));
   newValue = field(rs, QStringLiteral("cvenname"));
   line.setCell(QStringLiteral("cbvencode"), field(rs, QStringLiteral("cVenCode")));
   return Outcome::accept();

@@ -7,6 +7,7 @@
 
 #include "common/module/account_options.h"
 #include "hostapi/def_pro.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
@@ -74,13 +75,14 @@ std::optional<QString> expirationText(const QString& expiry, const QString& calc
 
 Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValue, const RuleContext& context) {
   const QString item = line.cell(kStockItem);
-  if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
+  if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!itemSwitch(context, QStringLiteral("bInvQuality"), item))
-    return Outcome::refuse(QStringLiteral("非保质期管理存货，不可修改！"));
-  if (line.cell(kStockWarehouse).isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoShelfLife"));
+  if (line.cell(kStockWarehouse).isEmpty())
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.WarehouseFirst"));
   const QString typed = values::text(newValue);
   const std::optional<QDate> date = dateOf(typed);
-  if (!typed.isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
+  if (!typed.isEmpty() && !date) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDate"));
   const bool madeEdited = column == kMade;
   const QString unit = line.cell(QStringLiteral("cmassunit"));
   if (unit.isEmpty() && date) {
@@ -128,11 +130,11 @@ Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& contex
   const QString typed = values::text(newValue);
   if (typed.isEmpty()) return Outcome::leave();
   const QString item = line.cell(kStockItem);
-  if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
+  if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!itemSwitch(context, QStringLiteral("bInvBatch"), item))
     return Outcome::refuse(QStringLiteral("非批次管理存货，不可以录入批号！"));
   const QString warehouse = line.cell(kStockWarehouse);
-  if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+  if (warehouse.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.WarehouseFirst"));
   // A warehouse that checks batch stock (mode 0), in an account that does
   // not allow issues without stock on hand, takes only a batch in stock.
   if (!stockControlModeZero(context, warehouse) || zeroOutAllowed(context)) return Outcome::accept();
@@ -148,7 +150,7 @@ Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& contex
 
 Outcome inboundVoucherRule(LineCells& line, const RuleContext& context) {
   if (!itemSwitch(context, QStringLiteral("bTrack"), line.cell(kStockItem)))
-    return Outcome::refuse(QStringLiteral("非出库跟踪入库管理存货，不可以录入对应入库单号！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotTracked"));
   return Outcome::accept();
 }
 

@@ -76,7 +76,7 @@ void frmRefer::BtnClick() {
     const QString sql = WarehousePickerSql(WarehouseRights(*login));
     auto client = com::create<hostapi::ReferClient>(QString::fromUtf16(hostapi::kReferClientClassName));
     long reserved = 0;
-    if (client->StrRefInit_SetColWidth(login, true, QString(), sql, QStringLiteral("仓库编码,仓库名称"),
+    if (client->StrRefInit_SetColWidth(login, true, QString(), sql, ClerkText("Wareside.Issuedesk.Picker.Warehouse"),
                                        QStringLiteral("2000,3000"), 0, 0, reserved, 0)) {
       client->Show();
       if (std::shared_ptr<db::Recordset> chosen = client->recmx(); chosen && chosen->RecordCount() > 0) {

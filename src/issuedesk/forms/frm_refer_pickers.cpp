@@ -254,7 +254,7 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
     if (limited) sql += QStringLiteral(" and ") + QStringLiteral("cDepCode IN (") + rights + QStringLiteral(") ");
     // A picker shows its rows as they come: in key order, as the warehouses'.
     sql += QStringLiteral(" order by cdepcode");
-    return ListPicker{sql, QStringLiteral("领料部门编码,领料部门"), QStringLiteral("cdepcode"),
+    return ListPicker{sql, ClerkText("Wareside.Issuedesk.Picker.DrawingDepartment"), QStringLiteral("cdepcode"),
                       QStringLiteral("cDepCode"), QStringLiteral("cDepName")};
   }
   if (column == QLatin1String("cwhname") || column == QLatin1String("cwhname1")) {
@@ -264,7 +264,7 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
                 : QStringLiteral(" select cwhcode, cwhname from Warehouse order by cwhcode");
     // The name cell takes the warehouse's code, as the rule of the cell
     // then reads it.
-    return ListPicker{sql, QStringLiteral("仓库编码,仓库名称"),
+    return ListPicker{sql, ClerkText("Wareside.Issuedesk.Picker.Warehouse"),
                       column == QLatin1String("cwhname") ? QStringLiteral("cwhcode") : QStringLiteral("cwhcode1"),
                       QStringLiteral("cwhcode"), QStringLiteral("cwhcode")};
   }
@@ -274,7 +274,8 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
                      : QStringLiteral("select crdcode,crdname from Rd_Style where bRdFlag = 0 and bRdEnd = 1");
     if (limited) sql += QStringLiteral(" and  crdcode in ( ") + rights + QStringLiteral(" )");
     sql += QStringLiteral(" order by crdcode");
-    return ListPicker{sql, in ? QStringLiteral("入库类别编码,入库类别") : QStringLiteral("出库类别编码,出库类别"),
+    return ListPicker{sql,
+                      ClerkText(in ? "Wareside.Issuedesk.Picker.ReceiptClass" : "Wareside.Issuedesk.Picker.IssueClass"),
                       in ? QStringLiteral("crdcode1") : QStringLiteral("crdcode"), QStringLiteral("crdcode"),
                       QStringLiteral("crdname")};
   }
@@ -282,8 +283,8 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
     QString sql = QStringLiteral(" select cvencode,cvenname from vendor with (nolock) ");
     if (limited) sql += QStringLiteral(" where  iid in (") + rights + QStringLiteral(") ");
     sql += QStringLiteral(" order by cvencode");
-    return ListPicker{sql, QStringLiteral("供应商编码,供应商"), QStringLiteral("cbvencode"), QStringLiteral("cvencode"),
-                      QStringLiteral("cVenName")};
+    return ListPicker{sql, ClerkText("Wareside.Issuedesk.Picker.Vendor"), QStringLiteral("cbvencode"),
+                      QStringLiteral("cvencode"), QStringLiteral("cVenName")};
   }
   return std::nullopt;
 }

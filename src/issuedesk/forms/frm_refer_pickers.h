@@ -38,7 +38,7 @@ PickerKind pickerKindOf(const QString& column);
 // A picker over the rows of an SQL text with two captions.
 struct ListPicker {
   QString sql;
-  QString captions;
+  QString captions;        // of its two columns, in the clerk's language
   QString companion;       // the cell written beside the edited one
   QString companionField;  // the chosen row's field it takes
   QString valueField;      // the chosen row's field the edited cell takes

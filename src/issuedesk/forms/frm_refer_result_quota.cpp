@@ -93,7 +93,7 @@ void frmRefer::mnuPeie_Click() {
       // Each line's own flag: an item that cannot be loaded stops the
       // command rather than take the flag of the line before.
       if (!loader->Load(code, item, 0, 0, QStringLiteral("W")) || !item)
-        throw std::runtime_error(QStringLiteral("存货%1不存在，不能配额！").arg(code).toStdString());
+        throw std::runtime_error(ClerkText("Wareside.Issuedesk.Quota.NoSuchItem").arg(code).toStdString());
       rows.AddNew();
       fill(rows, resultlines::quotaBodyRow(line, mode, item->IsDemandTracked()));
       rows.Update();

@@ -9,6 +9,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "issuedesk/forms/frm_search_stock_cells_impl.h"
+#include "issuedesk/mod_main.h"
 #include "pickgrid/searchstock.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void SearchStockForm::updatedata(bool ticked, int row) {
   const QString leftid = cell(right, row, QStringLiteral("leftid"));
   const auto demandRows = leftRowsById_.constFind(leftid);
   if (demandRows == leftRowsById_.constEnd() || demandRows->isEmpty())
-    throw std::runtime_error(QStringLiteral("库存行 %1 的需求行 %2 不在需求列表中。")
+    throw std::runtime_error(ClerkText("Wareside.Issuedesk.SearchStock.DemandRowMissing")
                                  .arg(cell(right, row, QStringLiteral("id")), leftid)
                                  .toStdString());
   const int demandRow = demandRows->front();

@@ -33,12 +33,12 @@ void step(const std::function<void()>& run) {
   modsvc::passOver([&] { run(); });
 }
 
-// A code-and-name picker: its grid query by the rights list, captions, the
-// code cell with its field, and the field the cell takes.
+// A code-and-name picker: its grid query by the rights list, the clerk text
+// of its captions, the code cell with its field, and the field the cell takes.
 struct SimplePicker {
   const char* column;
   std::function<QString(const QString& rights)> sql;
-  const char16_t* captions;
+  const char* captionsKey;
   const char* codeCell;
   const char* codeField;
   const char* nameField;
@@ -65,13 +65,13 @@ const std::vector<SimplePicker>& simplePickers() {
          if (!r.isEmpty()) sql += QStringLiteral(" and cDepCode IN (") + r + QStringLiteral(") ");
          return sql + QStringLiteral(" order by cdepcode");
        },
-       u"领料部门编码,领料部门", "cdepcode", "cDepCode", "cDepName"},
-      {"cwhname1", warehouseSql, u"仓库编码,仓库名称", "cwhcode1", "cwhcode", "cwhname"},
-      {"crdname", [](const QString& r) { return styleSql(0, r); }, u"出库类别编码,出库类别", "crdcode", "crdcode",
-       "crdname"},
-      {"crdname1", [](const QString& r) { return styleSql(1, r); }, u"入库类别编码,入库类别", "crdcode1", "crdcode",
-       "crdname"},
-      {"cwhname", warehouseSql, u"仓库编码,仓库名称", "cwhcode", "cwhcode", "cwhname"},
+       "Wareside.Issuedesk.Picker.DrawingDepartment", "cdepcode", "cDepCode", "cDepName"},
+      {"cwhname1", warehouseSql, "Wareside.Issuedesk.Picker.Warehouse", "cwhcode1", "cwhcode", "cwhname"},
+      {"crdname", [](const QString& r) { return styleSql(0, r); }, "Wareside.Issuedesk.Picker.IssueClass", "crdcode",
+       "crdcode", "crdname"},
+      {"crdname1", [](const QString& r) { return styleSql(1, r); }, "Wareside.Issuedesk.Picker.ReceiptClass",
+       "crdcode1", "crdcode", "crdname"},
+      {"cwhname", warehouseSql, "Wareside.Issuedesk.Picker.Warehouse", "cwhcode", "cwhcode", "cwhname"},
   };
   return table;
 }
@@ -131,7 +131,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     step([&] {
       auto client = referClient();
       long reserved = 1;
-      if (!client->StrRefInit_SetColWidth(login, false, QString(), p.sql(rights), QString::fromUtf16(p.captions),
+      if (!client->StrRefInit_SetColWidth(login, false, QString(), p.sql(rights), ClerkText(p.captionsKey),
                                           QStringLiteral("2000,3000"), 0, 1, reserved, 1))
         return;
       client->Show();

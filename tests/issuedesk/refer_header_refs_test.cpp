@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace issuedesktest {
 namespace {
@@ -448,35 +449,73 @@ TEST_F(HeaderRefTest, EntryRefusals) {
   }
 }
 
-// The sign refusals that have a clerk text come in the clerk's language.
-TEST_F(HeaderRefTest, SignRefusalsComeInTheClerksLanguage) {
-  struct Case {
-    const char* language;
-    bool tl;
-    const char* key;
-    const char* typed;
-    const char16_t* message;
+// Every refusal of the filter header comes in the clerk's language.
+TEST_F(HeaderRefTest, EntryRefusalsComeInTheClerksLanguage) {
+  struct Refusal {
+    const char16_t* zhTW;
+    const char* enUS;
   };
-  const Case cases[] = {
-      {"zh-tw", true, "iqty", "2", u"退料選中時，只允許錄入負數！"},
-      {"en-us", true, "iqty", "2", u"While Return is ticked, only a negative number can be entered!"},
-      {"zh-tw", false, "iqty", "-2", u"退料未選中時，只允許錄入正數！"},
-      {"en-us", false, "iqty", "-2", u"While Return is not ticked, only a positive number can be entered!"},
-      {"zh-tw", true, "qty_xy", "5", u"退料選中時，只允許錄入負數！"},
-      {"en-us", true, "qty_xy", "5", u"While Return is ticked, only a negative number can be entered!"},
-      {"zh-tw", false, "qty_xy", "-5", u"退料未選中時，只允許錄入正數！"},
-      {"en-us", false, "qty_xy", "-5", u"While Return is not ticked, only a positive number can be entered!"},
+  const std::map<std::string, Refusal> refusals{
+      {"KitsNeedProduct",
+       {u"產品編碼或名稱錄入之後且當發料規則=按套發料時才可錄入！",
+        "Kits can be entered only after the product code or name, and while the issue rule is by kits!"}},
+      {"KitsNotNumeric", {u"領用套數只允許錄入數值！", "The kits to issue must be a number!"}},
+      {"TransferPositive",
+       {u"按生產訂單或委外訂單調撥時只允許錄入正數！",
+        "A transfer by production or outsourcing order takes only a positive number!"}},
+      {"ReturnNegative",
+       {u"退料選中時，只允許錄入負數！", "While Return is ticked, only a negative number can be entered!"}},
+      {"IssuePositive",
+       {u"退料未選中時，只允許錄入正數！", "While Return is not ticked, only a positive number can be entered!"}},
+      {"SingleMaterial",
+       {u"材料編碼或名稱錄入且為單值才允許錄入！", "This can be entered only after a single material code or name!"}},
+      {"QuantityNotNumeric",
+       {u"領用數量,領用件數只允許錄入數值！", "The quantity and the pieces to issue must be numbers!"}},
+      {"NoRateQuantityOnly",
+       {u"無換算率存貨只允許錄入領用數量！", "An item without a conversion rate takes only the quantity to issue!"}},
+      {"QuantityOrPieces",
+       {u"固定換算率存貨和浮動換算率存貨錄入兩者中的一個！",
+        "An item with a fixed or floating conversion rate takes either the quantity or the pieces, not both!"}},
+  };
+  // The product and the material under the names of both kinds of order.
+  const std::map<QString, QString> product = {{"invcode", "P1"}, {"cinvcode", "P1"}};
+  const std::map<QString, QString> material = {{"m_invcode", "M1"}, {"m_cinvcode", "M1"}};
+  const CheckCase cases[] = {
+      {"kits without a product", 1, true, false, {}, "iqty", "2", "", "KitsNeedProduct"},
+      {"kits not a number", 0, true, false, product, "iqty", "x", "", "KitsNotNumeric"},
+      {"kits negative, transfer", 3, true, false, product, "iqty", "-2", "", "TransferPositive"},
+      {"kits positive, return", 1, true, true, product, "iqty", "2", "", "ReturnNegative"},
+      {"kits negative, issue", 0, true, false, product, "iqty", "-2", "", "IssuePositive"},
+      {"quantity without material", 1, false, false, {}, "qty_xy", "5", "1", "SingleMaterial"},
+      {"quantity not a number", 1, false, false, material, "qty_xy", "x", "1", "QuantityNotNumeric"},
+      {"quantity positive, return", 0, false, true, material, "qty_xy", "5", "1", "ReturnNegative"},
+      {"quantity negative, issue", 1, false, false, material, "qty_xy", "-5", "1", "IssuePositive"},
+      {"pieces of a single-unit item", 1, false, false, material, "qty_xyjs", "2", "0", "NoRateQuantityOnly"},
+      {"both, fixed rate",
+       0,
+       false,
+       false,
+       {{"m_invcode", "M1"}, {"qty_xy", "3"}},
+       "qty_xyjs",
+       "2",
+       "1",
+       "QuantityOrPieces"},
   };
   testsupport::ClerkLanguage language;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.key + " " + c.typed);
-    language.set(c.language);
-    fields = {{"invcode", "P1"}, {"m_invcode", "M1"}};
-    kinds = {{"M1", "1"}};
-    context.atfl = true;
-    context.tl = c.tl;
-    EXPECT_FALSE(check(0, c.key, c.typed));
-    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QString::fromUtf16(c.message));
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Refusal& refusal = refusals.at(c.message);
+    for (const auto& [lang, message] :
+         {std::pair{"zh-tw", QString::fromUtf16(refusal.zhTW)}, std::pair{"en-us", QString::fromUtf8(refusal.enUS)}}) {
+      SCOPED_TRACE(lang);
+      language.set(lang);
+      fields = c.fields;
+      kinds = {{"M1", c.kind}};
+      context.atfl = c.atfl;
+      context.tl = c.tl;
+      EXPECT_FALSE(check(c.mode, c.key, c.typed));
+      EXPECT_EQ(script.messages().value(script.messages().size() - 1), message);
+    }
   }
 }
 

@@ -624,6 +624,17 @@ TEST_F(ResultRulesTest, RefusalsComeInTheClerksLanguage) {
       {"NotTracked",
        {u"非出庫跟蹤入庫管理存貨，不可以錄入對應入庫單號！",
         "The item's issues are not tracked to receipts: no receipt number can be entered!"}},
+      {"QuantityFirst", {u"請先錄入出庫數量！", "Please enter the quantity to issue first!"}},
+      {"ZeroRate", {u"以數量為主時換算率不能為零！", "While the quantity leads, the conversion rate cannot be zero!"}},
+      {"ZeroPieces", {u"以數量為主時件數不能為零！", "While the quantity leads, the pieces cannot be zero!"}},
+      {"ExpiryBeforeMade", {u"失效日期不能小於生產日期！", "The expiry date cannot be before the production date!"}},
+      {"MadeAfterExpiry", {u"生產日期不能大於失效日期！", "The production date cannot be after the expiry date!"}},
+      {"NoBatch",
+       {u"非批次管理存貨，不可以錄入批號！", "The item is not kept by batch: no batch number can be entered!"}},
+      {"NoFreeItem3", {u"該存貨沒有自由項3", "The item has no free item 3"}},
+      {"StructuralFreeItem2",
+       {u"該存貨有結構性自由項2,不能修改!", "The item has the structural free item 2: it cannot be changed!"}},
+      {"FreeItemFailed", {u"輸入自由項失敗!", "The free item could not be entered!"}},
   };
   struct Case {
     const char* name;
@@ -731,7 +742,55 @@ TEST_F(ResultRulesTest, RefusalsComeInTheClerksLanguage) {
        "",
        "",
        "NotTracked"},
+      {"a rate without a quantity", "iinvexchrate", 1, false, {{"cinvcode", "RT-2"}}, "2", "", "QuantityFirst"},
+      {"pieces without a quantity", "inum", 1, false, {{"cinvcode", "RT-2"}}, "3", "2", "QuantityFirst"},
+      {"a rate of 0.00 while the quantity leads",
+       "iinvexchrate",
+       1,
+       false,
+       {{"cinvcode", "RT-2"}, {"iquantity", "10"}},
+       "0.00",
+       "2",
+       "ZeroRate"},
+      {"pieces of 0 while the quantity leads",
+       "inum",
+       1,
+       false,
+       {{"cinvcode", "RT-2"}, {"iquantity", "10"}, {"iinvexchrate", "2"}},
+       "0",
+       "5",
+       "ZeroPieces"},
+      {"an expiry before the production date",
+       "dvdate",
+       0,
+       false,
+       {{"cinvcode", "RT-0"}, {"cwhcode", "RTA"}, {"dmadedate", "2024-05-01"}},
+       "2024-04-30",
+       "",
+       "ExpiryBeforeMade"},
+      {"a production date after the expiry",
+       "dmadedate",
+       0,
+       false,
+       {{"cinvcode", "RT-0"}, {"cwhcode", "RTA"}, {"dvdate", "2024-05-01"}},
+       "2024-05-02",
+       "",
+       "MadeAfterExpiry"},
+      {"a batch of an item without batches",
+       "cbatch",
+       0,
+       false,
+       {{"cinvcode", "RT-1"}, {"cwhcode", "RTA"}},
+       "B1",
+       "",
+       "NoBatch"},
+      {"a free item the item has not", "cfree3", 0, false, {{"cinvcode", "RT-0"}}, "x", "", "NoFreeItem3"},
+      {"a structural free item", "cfree2", 0, false, {{"cinvcode", "RT-0"}}, "x", "", "StructuralFreeItem2"},
+      {"a free item the service refuses", "cfree1", 0, false, {{"cinvcode", "RT-0"}}, "bad", "", "FreeItemFailed"},
   };
+  // The two refusals of a zero lead figure hold while the quantity leads;
+  // the other refusals come before the rule is looked at.
+  context_.floatRateRule = true;
   testsupport::ClerkLanguage language;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -766,22 +825,40 @@ TEST_F(ResultRulesTest, ReworkLinesKeepTheirRateAndLeadingFigure) {
   struct Case {
     const char* column;
     bool floatRateRule;
-    const char* message;
+    const char16_t* zhCN;
+    const char16_t* zhTW;
+    const char* enUS;
   } cases[] = {
-      {"iinvexchrate", true, "返工类型的生产订单生成的材料出库单不能修改换算率"},
-      {"iquantity", false, "浮动换算以件数为主时返工类型的生产订单生成的材料出库单不能修改数量"},
-      {"inum", true, "浮动换算以数量为主时返工类型的生产订单生成的材料出库单不能修改件数"},
+      {"iinvexchrate", true, u"返工类型的生产订单生成的材料出库单不能修改换算率",
+       u"返工類型的生產訂單生成的材料出庫單不能修改換算率",
+       "The conversion rate of a material issue made from a rework production order cannot be changed"},
+      {"iquantity", false, u"浮动换算以件数为主时返工类型的生产订单生成的材料出库单不能修改数量",
+       u"浮動換算以件數為主時返工類型的生產訂單生成的材料出庫單不能修改數量",
+       "While a floating rate is led by the pieces, the quantity of a material issue made from a rework production "
+       "order cannot be changed"},
+      {"inum", true, u"浮动换算以数量为主时返工类型的生产订单生成的材料出库单不能修改件数",
+       u"浮動換算以數量為主時返工類型的生產訂單生成的材料出庫單不能修改件數",
+       "While a floating rate is led by the quantity, the pieces of a material issue made from a rework production "
+       "order cannot be changed"},
   };
+  testsupport::ClerkLanguage language;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
     context_.floatRateRule = c.floatRateRule;
-    Line line{
-        {"cinvcode", "RT-2"}, {"allocateid", "990011"}, {"iquantity", "10"}, {"inum", "5"}, {"iinvexchrate", "2"}};
-    QVariant value(QStringLiteral("4"));
-    const Outcome out = edit(QString::fromLatin1(c.column), line, value, QStringLiteral("3"));
-    EXPECT_EQ(out.end, End::Refuse);
-    EXPECT_EQ(out.message, QString::fromUtf8(c.message));
+    for (const auto& [lang, message] :
+         {std::pair{"zh-cn", QString::fromUtf16(c.zhCN)}, std::pair{"zh-tw", QString::fromUtf16(c.zhTW)},
+          std::pair{"en-us", QString::fromUtf8(c.enUS)}}) {
+      SCOPED_TRACE(lang);
+      language.set(lang);
+      Line line{
+          {"cinvcode", "RT-2"}, {"allocateid", "990011"}, {"iquantity", "10"}, {"inum", "5"}, {"iinvexchrate", "2"}};
+      QVariant value(QStringLiteral("4"));
+      const Outcome out = edit(QString::fromLatin1(c.column), line, value, QStringLiteral("3"));
+      EXPECT_EQ(out.end, End::Refuse);
+      EXPECT_EQ(out.message, message);
+    }
   }
+  language.set("zh-cn");
   // The other figure of the pair passes to the general rule.
   context_.floatRateRule = true;
   Line line{{"cinvcode", "RT-2"}, {"allocateid", "990011"}, {"iquantity", "10"}, {"inum", "5"}, {"iinvexchrate", "2"}};

@@ -139,10 +139,6 @@ void refuseHeaderRef(const QString& message, QVariant& bChanged) {
   ShowMessage(message, ui::Information);
   bChanged = 0;
 }
-// The refusals that have no clerk text yet.
-void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
-  refuseHeaderRef(QString::fromUtf16(message), bChanged);
-}
 
 // A name look-up: its statement up to "in (" and the key it is ordered by.
 struct NameQuery {
@@ -298,13 +294,14 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
 
     if (key == QLatin1String("iqty")) {
       if (!((!blank(text(roles.productName)) || !blank(text(roles.productCode))) && context.atfl))
-        return refuseHeaderRef(u"产品编码或名称录入之后且当发料规则=按套发料时才可录入！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.KitsNeedProduct"), bChanged);
       const QString kits = text(QStringLiteral("iqty"));
       if (blank(kits)) return;
-      if (!values::isNumeric(kits)) return refuseHeaderRef(u"领用套数只允许录入数值！", bChanged);
+      if (!values::isNumeric(kits))
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.KitsNotNumeric"), bChanged);
       const double value = values::readNumber(kits);
       if (!issueMode) {
-        if (value < 0) return refuseHeaderRef(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
+        if (value < 0) return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.TransferPositive"), bChanged);
       } else if (context.tl) {
         if (value > 0) return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Edit.ReturnNegative"), bChanged);
       } else if (value < 0) {
@@ -317,13 +314,13 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       const QString code = text(roles.materialCode);
       const QString name = text(roles.materialName);
       if (!((!blank(code) || !blank(name)) && !code.contains(QLatin1Char(',')) && !name.contains(QLatin1Char(','))))
-        return refuseHeaderRef(u"材料编码或名称录入且为单值才允许录入！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.SingleMaterial"), bChanged);
       const QString quantity = text(QStringLiteral("qty_xy"));
       const QString pieces = text(QStringLiteral("qty_xyjs"));
       // Either may be left empty: an item with a conversion rate takes one
       // of the two, pieces alone included.
       if ((!blank(quantity) && !values::isNumeric(quantity)) || (!blank(pieces) && !values::isNumeric(pieces)))
-        return refuseHeaderRef(u"领用数量,领用件数只允许录入数值！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.QuantityNotNumeric"), bChanged);
       if (issueMode) {
         const double q = blank(quantity) ? 0 : values::readNumber(quantity);
         const double p = blank(pieces) ? 0 : values::readNumber(pieces);
@@ -334,9 +331,9 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       }
       const QString kind = context.getRateFlg ? context.getRateFlg(code.trimmed()) : QString();
       if (kind == QLatin1String("0")) {
-        if (!blank(pieces)) return refuseHeaderRef(u"无换算率存货只允许录入领用数量！", bChanged);
+        if (!blank(pieces)) return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.NoRateQuantityOnly"), bChanged);
       } else if (!blank(quantity) && !blank(pieces)) {
-        return refuseHeaderRef(u"固定换算率存货和浮动换算率存货录入两者中的一个！", bChanged);
+        return refuseHeaderRef(ClerkText("Wareside.Issuedesk.Header.QuantityOrPieces"), bChanged);
       }
     }
   } catch (const std::exception& error) {

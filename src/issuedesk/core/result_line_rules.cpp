@@ -101,12 +101,12 @@ Outcome reworkCheck(const QString& column, LineCells& line, const QVariant& newV
                     const RuleContext& context) {
   if (unchangedAt(context, newValue, oldValue, formatOf(context, column))) return Outcome::restore();
   if (lines::GetRejectCode(line.cell(QStringLiteral("allocateid")), context.conn).isEmpty()) return Outcome::accept();
-  if (column == kRate) return Outcome::refuse(QStringLiteral("返工类型的生产订单生成的材料出库单不能修改换算率"));
+  if (column == kRate) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ReworkRate"));
   if (conversionGroup(context.conn, line.cell(kItem)).value_or(0) == 2) {
     if (!context.floatRateRule && column == kQuantity)
-      return Outcome::refuse(QStringLiteral("浮动换算以件数为主时返工类型的生产订单生成的材料出库单不能修改数量"));
+      return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ReworkQuantity"));
     if (context.floatRateRule && column == kPieces)
-      return Outcome::refuse(QStringLiteral("浮动换算以数量为主时返工类型的生产订单生成的材料出库单不能修改件数"));
+      return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ReworkPieces"));
   }
   return Outcome::accept();
 }
@@ -126,10 +126,10 @@ Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& c
   const double rate = values::readNumber(text);
   if (rate < 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Edit.OnlyPositive"));
   const double quantity = values::val(line.cell(kQuantity));
-  if (quantity == 0) return Outcome::refuse(QStringLiteral("请先录入出库数量！"));
+  if (quantity == 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.QuantityFirst"));
   if (context.floatRateRule) {
     // The pieces would be the quantity over no rate.
-    if (rate == 0) return Outcome::refuse(QStringLiteral("以数量为主时换算率不能为零！"));
+    if (rate == 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ZeroRate"));
     line.setCell(kPieces, numberText(quantity / rate));
   } else {
     line.setCell(kQuantity, numberText(rate * values::val(line.cell(kPieces))));
@@ -179,10 +179,10 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
   }
   if (group == 2) {
     const double quantity = values::val(line.cell(kQuantity));
-    if (quantity == 0) return Outcome::refuse(QStringLiteral("请先录入出库数量！"));
+    if (quantity == 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.QuantityFirst"));
     if (context.floatRateRule) {
       // The rate would be the quantity over no pieces.
-      if (value == 0) return Outcome::refuse(QStringLiteral("以数量为主时件数不能为零！"));
+      if (value == 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ZeroPieces"));
       line.setCell(kRate, numberText(quantity / value));
     } else {
       line.setCell(kQuantity, numberText(value * rate));

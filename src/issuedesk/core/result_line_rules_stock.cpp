@@ -89,8 +89,10 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
     // Without a shelf-life unit the two dates are kept in order.
     const std::optional<QDate> other = dateOf(line.cell(madeEdited ? kExpiry : kMade));
     if (other) {
-      if (!madeEdited && ymd(*date) < ymd(*other)) return Outcome::refuse(QStringLiteral("失效日期不能小于生产日期！"));
-      if (madeEdited && ymd(*date) > ymd(*other)) return Outcome::refuse(QStringLiteral("生产日期不能大于失效日期！"));
+      if (!madeEdited && ymd(*date) < ymd(*other))
+        return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.ExpiryBeforeMade"));
+      if (madeEdited && ymd(*date) > ymd(*other))
+        return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.MadeAfterExpiry"));
     }
   }
   const int n = values::wholeNumber(line.cell(QStringLiteral("imassdate")));
@@ -132,7 +134,7 @@ Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& contex
   const QString item = line.cell(kStockItem);
   if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!itemSwitch(context, QStringLiteral("bInvBatch"), item))
-    return Outcome::refuse(QStringLiteral("非批次管理存货，不可以录入批号！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.NoBatch"));
   const QString warehouse = line.cell(kStockWarehouse);
   if (warehouse.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.WarehouseFirst"));
   // A warehouse that checks batch stock (mode 0), in an account that does
@@ -165,9 +167,9 @@ Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue,
       context.conn, QStringLiteral("select bfree%1,bconfigfree%1 from Inventory  where cinvcode = ?").arg(n), {item});
   if (rs.Eof()) throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(item).toStdString());
   if (!values::toBool(rs.Fields(QStringLiteral("bfree%1").arg(n)).Value()))
-    return Outcome::refuse(QStringLiteral("该存货没有自由项") + number, 0);
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.NoFreeItem").arg(number), 0);
   if (values::toBool(rs.Fields(QStringLiteral("bconfigfree%1").arg(n)).Value()))
-    return Outcome::refuse(QStringLiteral("该存货有结构性自由项") + number + QStringLiteral(",不能修改!"), 0);
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.StructuralFreeItem").arg(number), 0);
   db::Recordset flag = boundQuery(
       context.conn,
       QStringLiteral("select isnull(barchive,0) as barv  from userdef  with (nolock) where cdicdbname =?"), {column});
@@ -179,7 +181,7 @@ Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue,
   int result = 0;
   if (service->Init(false, context.connectionText, context.userId))
     result = service->ValidateFreeArEx(item, QString(), column, value, archived);
-  if (result < 0) return Outcome::refuse(QStringLiteral("输入自由项失败!"), 0);
+  if (result < 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Line.FreeItemFailed"), 0);
   newValue = value;
   line.setCell(column, value);
   return Outcome::accept();

@@ -30,7 +30,7 @@ namespace {
 
 const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
 // A voucher run that reaches the clerk's rule ends there with this text.
-const QString kNoRule = QString::fromUtf16(issuedesk::kNoGroupingRule);
+const QString kNoRule = QStringLiteral("请先设置分单规则！");
 
 QString bodyKeyOf(int mode) {
   return (mode == 1 || mode == 3) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");

@@ -7,6 +7,7 @@
 
 #include "issuedesk/mod_main.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "support/clerk_language.h"
 
 namespace issuedesktest {
 namespace {
@@ -233,7 +234,6 @@ TEST_F(VoucherRunFixture, ARedVoucherIsSavedRedInTheIssueModesOnly) {
 
 TEST_F(VoucherRunFixture, NoRuleOrNoTemplateOfTheCardEndsBeforeAnythingIsMade) {
   result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
-  const QString noRule = QString::fromUtf16(issuedesk::kNoGroupingRule);
   struct Case {
     const char* name;
     int mode;
@@ -245,26 +245,33 @@ TEST_F(VoucherRunFixture, NoRuleOrNoTemplateOfTheCardEndsBeforeAnythingIsMade) {
       {"a template of the other card", 0, templateOf(2)},
       {"a transfer rule naming a material-out template", 2, templateOf(0)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.vtId) {
-      rule(c.mode, QStringLiteral("10000000"), *c.vtId);
-    } else {
-      rule(c.mode, QStringLiteral("10000000"), 1);
-      ScriptedVoucherCO::run(refer_, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"),
-                             {user_, QString::number(c.mode)});
+  // The grouping dialog's text, in the clerk's language.
+  const std::pair<const char*, const char16_t*> languages[] = {{"zh-cn", u"请先设置分单规则！"},
+                                                               {"zh-tw", u"請先設定分單規則！"},
+                                                               {"en-us", u"Please set the grouping rule first!"}};
+  testsupport::ClerkLanguage language;
+  for (const auto& [lang, noRule] : languages)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + lang);
+      language.set(lang);
+      if (c.vtId) {
+        rule(c.mode, QStringLiteral("10000000"), *c.vtId);
+      } else {
+        rule(c.mode, QStringLiteral("10000000"), 1);
+        ScriptedVoucherCO::run(refer_, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"),
+                               {user_, QString::number(c.mode)});
+      }
+      script_ = ui::ScriptedUi();
+      script_.setAcknowledgeOkOnly(true);
+      component_.reset();
+      runIn(c.mode);
+      EXPECT_EQ(messages(), QStringList{QString::fromUtf16(noRule)});
+      EXPECT_EQ(builds_, 0);
+      EXPECT_EQ(emptied_, 0);
+      ASSERT_NE(component_, nullptr);
+      EXPECT_TRUE(component_->saveCalls.empty());
+      EXPECT_EQ(component_.use_count(), 1) << "an early end releases the component too";
     }
-    script_ = ui::ScriptedUi();
-    script_.setAcknowledgeOkOnly(true);
-    component_.reset();
-    runIn(c.mode);
-    EXPECT_EQ(messages(), QStringList{noRule});
-    EXPECT_EQ(builds_, 0);
-    EXPECT_EQ(emptied_, 0);
-    ASSERT_NE(component_, nullptr);
-    EXPECT_TRUE(component_->saveCalls.empty());
-    EXPECT_EQ(component_.use_count(), 1) << "an early end releases the component too";
-  }
 }
 
 TEST_F(VoucherRunFixture, ARefusedLoginEndsWithItsTextOrTheGenericOne) {
@@ -327,7 +334,7 @@ TEST_F(VoucherRunFixture, ATransactionTheCallerHoldsIsLeftToTheCaller) {
       caller, QStringLiteral("insert into rdrecord11 (cCode, dDate, cWhCode) values (?, '2026-12-01', '01')"),
       {kScriptedCode + QStringLiteral("caller")});
   runIn(0);
-  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoGroupingRule)});
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("请先设置分单规则！")});
   EXPECT_EQ(caller.State(), db::adStateOpen);
   EXPECT_TRUE(caller.InTransaction()) << "the caller's transaction is still open";
   EXPECT_EQ(savedHeads(caller), 1) << "its work is still there";

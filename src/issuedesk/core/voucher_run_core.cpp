@@ -33,6 +33,10 @@ constexpr char kRow[] = "z:row";
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
+// Said when the clerk has no grouping rule or its template is gone: the
+// grouping dialog's own text.
+constexpr char kNoGroupingRuleKey[] = "Wareside.Issuedesk.SelVtid.NoRule";
+
 // The description of an error that ends a run.
 // A lock time-out outside a voucher's save is a wait for the account itself
 // (an embedded account lets one run write at a time): the clerk is told so
@@ -320,7 +324,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   // The clerk's rule and its template; without them nothing is made.
   const std::optional<GroupingRule> rule = ReadGroupingRule(site_.referConnection, login->cUserName(), site_.iMode);
   if (!rule) {
-    ShowMessage(text(kNoGroupingRule), ui::Information);
+    ShowMessage(ClerkText(kNoGroupingRuleKey), ui::Information);
     return End::Stopped;
   }
   const QStringList keyColumns = VoucherGroupColumns(rule->iGroup, site_.iMode);
@@ -336,7 +340,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
     templateFound = rs.State() == db::adStateOpen && !rs.Eof();
   }
   if (!templateFound) {
-    ShowMessage(text(kNoGroupingRule), ui::Information);
+    ShowMessage(ClerkText(kNoGroupingRuleKey), ui::Information);
     return End::Stopped;
   }
 

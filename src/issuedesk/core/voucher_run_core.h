@@ -81,7 +81,6 @@ struct ReferState;
 
 // Texts the run shows.
 inline constexpr char16_t kRunSucceeded[] = u"单据生成成功！";
-inline constexpr char16_t kNoGroupingRule[] = u"请先设置分单规则！";
 inline constexpr char16_t kNoLinesToSave[] = u"存货可用量为0,没有可以生单的数据行,生单失败!";
 inline constexpr char16_t kAuditFailed[] = u"单据审核失败：";
 // A save refused without a reason, and a failure that gave no text: the

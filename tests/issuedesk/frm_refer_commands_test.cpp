@@ -94,7 +94,7 @@ TEST_F(ReferCommandsTest, ConfirmIssueByMenuInEachModeMakesOneResultLinePerTicke
 
     // A second confirmation finds every line confirmed: nothing is added.
     press("tlbQrfl");
-    EXPECT_EQ(messages().mid(before), QStringList{QString::fromUtf16(issuedesk::kConfirmedOnce)});
+    EXPECT_EQ(messages().mid(before), QStringList{QStringLiteral("每条记录只允许作一次确认发料！")});
     EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(mode)), made);
   }
 }
@@ -188,7 +188,7 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
       grid().setHeadTextMatrix(headRowOf(head, mode), QStringLiteral("yxj"), QStringLiteral("3"));
     const QStringList iqtyBefore = column(grid().HeadList(), QStringLiteral("iqty"));
     press("tlbQt", "tlbHead");
-    EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kPriorityRepeated));
+    EXPECT_EQ(messages().value(messages().size() - 1), QStringLiteral("优先级不允许重复！"));
     EXPECT_EQ(column(grid().HeadList(), QStringLiteral("iqty")), iqtyBefore);
 
     // Priorities 10 and 9: the second head is served first. The kit counts are

@@ -54,7 +54,7 @@ TEST_F(ReferSelectionTest, UncheckingAHeadAnsweredNoKeepsItsLinesYesTakesThemAwa
   ASSERT_GT(own, 0);
   grid().setHeadTextMatrix(row, QStringLiteral("yxj"), QStringLiteral("3"));
 
-  script_.answerMsgBox(ui::No, QString::fromUtf16(issuedesk::kAskRemoveBodyRows));
+  script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除子件列表对应的记录，是否继续？"));
   tick(grid().HeadList(), row, false);
   EXPECT_EQ(grid().HeadList().TextMatrix(row, 0), QStringLiteral("Y")) << "declined: checked again";
   EXPECT_EQ(grid().HeadTextMatrix(row, QStringLiteral("yxj")), QStringLiteral("0")) << "the priority is reset anyway";
@@ -63,7 +63,7 @@ TEST_F(ReferSelectionTest, UncheckingAHeadAnsweredNoKeepsItsLinesYesTakesThemAwa
   // With result lines of its components the question names both lists.
   const QString line = column(grid().BodyList(), QStringLiteral("allocateid"))[owners.indexOf(key)];
   planResultLines({line});
-  script_.answerMsgBox(ui::Yes, QString::fromUtf16(issuedesk::kAskRemoveBodyAndResultRows));
+  script_.answerMsgBox(ui::Yes, QStringLiteral("此操作将删除子件列表和工作结果列表对应的记录，是否继续？"));
   tick(grid().HeadList(), row, false);
   EXPECT_EQ(grid().HeadList().TextMatrix(row, 0), QString());
   EXPECT_FALSE(column(grid().BodyList(), QStringLiteral("modid")).contains(key));
@@ -85,11 +85,11 @@ TEST_F(ReferSelectionTest, UncheckingALineAsksOnlyWithResultLinesAndNoChecksItAg
   EXPECT_EQ(grid().BodyTextMatrix(1, QStringLiteral("js_sub")), QStringLiteral("0.00"));
 
   planResultLines({ids[1], ids[0]});
-  script_.answerMsgBox(ui::No, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+  script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？"));
   tick(body, 2, false);
   EXPECT_EQ(body.TextMatrix(2, 0), QStringLiteral("Y"));
   EXPECT_EQ(grid().ResultList().rows(), 3);
-  script_.answerMsgBox(ui::Yes, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+  script_.answerMsgBox(ui::Yes, QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？"));
   tick(body, 2, false);
   EXPECT_EQ(body.TextMatrix(2, 0), QString());
   EXPECT_EQ(grid().BodyTextMatrix(2, QStringLiteral("qty_sub")), QStringLiteral("0.00"));
@@ -200,7 +200,7 @@ TEST_F(ReferSelectionTest, AQuestionThatFailsTakesNothingAway) {
   bool overwrite = true;
   for (const ui::BoxFailure how : ui::kBoxFailures) {
     SCOPED_TRACE(ui::describe(how));
-    script_.failMsgBox(how, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+    script_.failMsgBox(how, QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？"));
     tick(body, 2, false);
     EXPECT_EQ(body.TextMatrix(2, 0), QStringLiteral("Y"));
     // Asked about its component lines, with or without result lines.

@@ -112,7 +112,7 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
     loadBody(*form, {{keys[0], false, "5", "5"}, {keys[1], false, "6", "6"}});
     const qsizetype before = script_.messages().size();
     search.form().qtjs();
-    EXPECT_EQ(script_.messages().mid(before), QStringList{QString::fromUtf16(issuedesk::kNoCheckedComponent)});
+    EXPECT_EQ(script_.messages().mid(before), QStringList{QStringLiteral("子件列表没有选中的数据！")});
     EXPECT_EQ(workRows(mode, instance()), QStringList{"999999:5:0:0:0"});
     EXPECT_EQ(form->state().iSearchOk, 0);
 

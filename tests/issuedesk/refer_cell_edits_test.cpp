@@ -351,13 +351,13 @@ TEST_F(CellEditTest, BodyRangeOfUncheckedRowsChecksThemAll) {
 
 TEST_F(CellEditTest, BodyRangeWithResultLinesAsksFirst) {
   grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "5"}}}));
-  script.answerMsgBox(ui::No, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+  script.answerMsgBox(ui::No, QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？"));
   issuedesk::BodyShiftSelect(context, 1, 3);
   EXPECT_EQ(gridColumn(body(), "selcol"), QStringList({"Y", "Y", "", ""}));
   EXPECT_EQ(result().rows(), 2);
   EXPECT_EQ(curBodyId, "1,2");
 
-  script.answerMsgBox(ui::Yes, QString::fromUtf16(issuedesk::kAskRemoveResultRows));
+  script.answerMsgBox(ui::Yes, QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？"));
   issuedesk::BodyShiftSelect(context, 1, 3);
   EXPECT_EQ(gridColumn(body(), "selcol"), QStringList({"", "", "Y", ""}));
   EXPECT_EQ(gridColumn(body(), "qty_sub"), QStringList({"0.00", "0.00", "24", "24"}));

@@ -19,6 +19,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/clerk_language.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -301,7 +302,7 @@ TEST_F(ConfirmIssueTest, LinesConfirmedBeforeAreSkippedAndTheStopsSaySo) {
                                               componentsOf(mode, {{QStringLiteral("21"), QStringLiteral("11")},
                                                                   {QStringLiteral("22"), QStringLiteral("11")}}),
                                               *second));
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kConfirmedOnce)});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("每条记录只允许作一次确认发料！")});
 
     // Only the current line: missing or not ticked gives the other stop.
     ConfirmIssueContext current = context;
@@ -537,8 +538,18 @@ TEST_F(ConfirmIssueTest, TheCommandOnTheReferForm) {
   }
 
   issuedesk::ConfirmIssueOm(form->state(), false);
-  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kConfirmedOnce)});
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("每条记录只允许作一次确认发料！")});
   EXPECT_EQ(grid.ResultList().RecordCount(), 2) << "nothing changed";
+  // The same stop in the clerk's language.
+  testsupport::ClerkLanguage language;
+  for (const auto& [lang, text] : {std::pair{"zh-tw", u"每條記錄只允許作一次確認發料！"},
+                                   std::pair{"en-us", u"Each line can be confirmed for issue only once!"}}) {
+    SCOPED_TRACE(lang);
+    language.set(lang);
+    issuedesk::ConfirmIssueOm(form->state(), false);
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf16(text)});
+    EXPECT_EQ(grid.ResultList().RecordCount(), 2);
+  }
 }
 
 }  // namespace

@@ -14,8 +14,12 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/clerk_language.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace issuedesktest {
 namespace {
@@ -133,23 +137,37 @@ TEST_F(KittingTest, CheckPriorityMessagesInTheirOrder) {
   struct Case {
     const char* name;
     std::vector<Row> heads, lines;
-    const char16_t* message;  // nullptr: the check passes
+    const char* message;  // the refusal; nullptr: the check passes
+  };
+  struct Texts {
+    const char16_t* zhCN;
+    const char16_t* zhTW;
+    const char* enUS;
+  };
+  const std::map<std::string, Texts> texts{
+      {"NoComponents",
+       {u"没有子件,请先选择父件带出子件！", u"沒有子件,請先選擇父件帶出子件！",
+        "There are no component lines: choose the parent items first to bring out their components!"}},
+      {"NoComponentTicked",
+       {u"没有选中子件记录,请先选择子件！", u"沒有選中子件記錄,請先選擇子件！",
+        "No component line is ticked; tick the component lines first!"}},
+      {"PriorityRequired",
+       {u"选中的父件优先级必填！", u"選中的父件優先級必填！", "Every ticked parent item needs a priority!"}},
+      {"PriorityRepeated",
+       {u"优先级不允许重复！", u"優先級不允許重複！", "Two parent items cannot have the same priority!"}},
   };
   const std::vector<Row> twoLines = {line("1", "H1", "20"), line("2", "H2", "20")};
   const Case cases[] = {
-      {"no component lines, priorities missing too", {head("H1", QString())}, {}, issuedesk::kNoComponents},
-      {"lines but none ticked", {head("H1", QString())}, {line("1", "H1", "20", false)}, issuedesk::kNoComponentTicked},
-      {"an empty priority cell beside a complete one",
-       {head("H1", "1"), head("H2", "")},
-       twoLines,
-       issuedesk::kPriorityRequired},
-      {"a missing priority", {head("H1", QString()), head("H2", "2")}, twoLines, issuedesk::kPriorityRequired},
-      {"a blank priority", {head("H1", "  "), head("H2", "2")}, twoLines, issuedesk::kPriorityRequired},
+      {"no component lines, priorities missing too", {head("H1", QString())}, {}, "NoComponents"},
+      {"lines but none ticked", {head("H1", QString())}, {line("1", "H1", "20", false)}, "NoComponentTicked"},
+      {"an empty priority cell beside a complete one", {head("H1", "1"), head("H2", "")}, twoLines, "PriorityRequired"},
+      {"a missing priority", {head("H1", QString()), head("H2", "2")}, twoLines, "PriorityRequired"},
+      {"a blank priority", {head("H1", "  "), head("H2", "2")}, twoLines, "PriorityRequired"},
       {"two heads with one priority",
        {head("H1", "3"), head("H2", "5"), head("H3", "3")},
        twoLines,
-       issuedesk::kPriorityRepeated},
-      {"the same number written twice", {head("H1", "03"), head("H2", "3")}, twoLines, issuedesk::kPriorityRepeated},
+       "PriorityRepeated"},
+      {"the same number written twice", {head("H1", "03"), head("H2", "3")}, twoLines, "PriorityRepeated"},
       {"2 and 1", {head("H1", "2"), head("H2", "1")}, twoLines, nullptr},
       {"10 and 9", {head("H1", "10"), head("H2", "9")}, twoLines, nullptr},
       {"unticked heads are not checked",
@@ -157,15 +175,28 @@ TEST_F(KittingTest, CheckPriorityMessagesInTheirOrder) {
        twoLines,
        nullptr},
   };
+  testsupport::ClerkLanguage language;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    load(c.heads, c.lines);
-    const std::size_t before = script.messages().size();
-    EXPECT_EQ(issuedesk::CheckPriority(grids.lists), c.message == nullptr);
-    const QStringList shown = script.messages().mid(static_cast<qsizetype>(before));
-    EXPECT_EQ(shown, c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList{});
-    if (c.message) {
-      EXPECT_EQ(script.calls().back().style, ui::Information);
+    for (const char* lang : {"zh-cn", "zh-tw", "en-us"}) {
+      SCOPED_TRACE(lang);
+      language.set(lang);
+      load(c.heads, c.lines);
+      const std::size_t before = script.messages().size();
+      EXPECT_EQ(issuedesk::CheckPriority(grids.lists), c.message == nullptr);
+      const QStringList shown = script.messages().mid(static_cast<qsizetype>(before));
+      QStringList expected;
+      if (c.message) {
+        const Texts& t = texts.at(c.message);
+        const std::string l = lang;
+        expected << (l == "zh-cn"   ? QString::fromUtf16(t.zhCN)
+                     : l == "zh-tw" ? QString::fromUtf16(t.zhTW)
+                                    : QString::fromUtf8(t.enUS));
+      }
+      EXPECT_EQ(shown, expected);
+      if (c.message) {
+        EXPECT_EQ(script.calls().back().style, ui::Information);
+      }
     }
   }
 }
@@ -236,7 +267,7 @@ TEST_F(KittingTest, StopsBeforeTheServiceWhenAPreCheckFails) {
   EXPECT_EQ(script.messages(), QStringList{issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)})
       << "the box is checked before the priorities";
   EXPECT_EQ(run(context(0)), KittingOutcome::CheckFailed);
-  EXPECT_EQ(script.messages().back(), QString::fromUtf16(issuedesk::kPriorityRepeated));
+  EXPECT_EQ(script.messages().back(), QStringLiteral("优先级不允许重复！"));
   EXPECT_TRUE(serviceLog.calls.isEmpty());
   EXPECT_EQ(gridColumn(*grids.lists.head, "iqty"), (QStringList{"10", "10"}));
 }

@@ -8,6 +8,7 @@
 #include "support.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "support/clerk_language.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,10 @@ namespace {
 
 using listdoc::ListDoc;
 
-const QString kBoth = QString::fromUtf16(issuedesk::kAskRemoveBodyAndResultRows);
-const QString kBodyOnly = QString::fromUtf16(issuedesk::kAskRemoveBodyRows);
-const QString kResults = QString::fromUtf16(issuedesk::kAskRemoveResultRows);
+// The questions as a simplified Chinese login reads them.
+const QString kBoth = QStringLiteral("此操作将删除子件列表和工作结果列表对应的记录，是否继续？");
+const QString kBodyOnly = QStringLiteral("此操作将删除子件列表对应的记录，是否继续？");
+const QString kResults = QStringLiteral("此操作将删除工作结果列表对应的记录，是否继续？");
 
 // Keys with an apostrophe, a double quote, and both.
 const QString kQuoted = QStringLiteral("A'1");
@@ -238,6 +240,46 @@ TEST_F(ReferGridTest, RemoveBodyRowsOfHeadWithoutResultRowsAsksTheShorterQuestio
   EXPECT_FALSE(issuedesk::RemoveBodyRowsOfHead(grids.lists, "modid", "allocateid", kQuoted));
   EXPECT_EQ(gridColumn(body(), "allocateid"), (QStringList{"1", "4"}));
   EXPECT_EQ(result().rows(), 2);
+}
+
+TEST_F(ReferGridTest, TheQuestionsComeInTheClerksLanguage) {
+  struct Questions {
+    const char* language;
+    const char16_t* results;
+    const char16_t* both;
+    const char16_t* bodyOnly;
+  };
+  const Questions languages[] = {
+      {"zh-tw", u"此操作將刪除工作結果列表對應的記錄，是否繼續？",
+       u"此操作將刪除子件列表和工作結果列表對應的記錄，是否繼續？", u"此操作將刪除子件列表對應的記錄，是否繼續？"},
+      {"en-us", u"This removes the matching lines of the result list. Continue?",
+       u"This removes the matching lines of the component list and the result list. Continue?",
+       u"This removes the matching lines of the component list. Continue?"},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Questions& q : languages) {
+    SCOPED_TRACE(q.language);
+    language.set(q.language);
+    // Each declined: the lists stay as they are for the next question.
+    script.answerMsgBox(ui::No, QString::fromUtf16(q.results));
+    EXPECT_TRUE(issuedesk::RemoveResultRowsOfBody(grids.lists, "allocateid", kBothQuotes));
+    EXPECT_EQ(script.calls().back().prompt, QString::fromUtf16(q.results));
+    script.answerMsgBox(ui::No, QString::fromUtf16(q.both));
+    EXPECT_TRUE(issuedesk::RemoveBodyRowsOfHead(grids.lists, "modid", "allocateid", kQuoted));
+    EXPECT_EQ(script.calls().back().prompt, QString::fromUtf16(q.both));
+    EXPECT_EQ(result().rows(), 4);
+    EXPECT_TRUE(script.faults().isEmpty());
+    EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  }
+  grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "1"}, {"iquantity", "2"}}}));
+  for (const Questions& q : languages) {
+    SCOPED_TRACE(q.language);
+    language.set(q.language);
+    script.answerMsgBox(ui::No, QString::fromUtf16(q.bodyOnly));
+    EXPECT_TRUE(issuedesk::RemoveBodyRowsOfHead(grids.lists, "modid", "allocateid", kQuoted));
+    EXPECT_EQ(script.calls().back().prompt, QString::fromUtf16(q.bodyOnly));
+    EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  }
 }
 
 TEST_F(ReferGridTest, RemoveBodyRowsOfHeadWithoutComponentRowsAsksNothing) {

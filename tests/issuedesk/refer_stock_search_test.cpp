@@ -200,11 +200,11 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
     QString message;  // empty: the search goes on
   };
   const Case cases[] = {
-      {"nothing checked", 0, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
-      {"nothing checked, results", 1, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
-      {"every line has results", 1, false, 2, 2, "01", false, -1, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"nothing checked", 0, false, 0, 0, "01", false, -1, QStringLiteral("子件列表没有选中的数据！")},
+      {"nothing checked, results", 1, false, 0, 0, "01", false, -1, QStringLiteral("子件列表没有选中的数据！")},
+      {"every line has results", 1, false, 2, 2, "01", false, -1, QStringLiteral("数据已发料，不可重复搜索库存！")},
       {"results come before the warehouse", 2, false, 1, 1, "", false, -1,
-       QString::fromUtf16(issuedesk::kAlreadyIssued)},
+       QStringLiteral("数据已发料，不可重复搜索库存！")},
       {"transfer without warehouse", 2, false, 2, 0, "", false, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
       {"transfer without warehouse, box 5", 3, false, 2, 0, "", true, -1,
        issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
@@ -214,7 +214,7 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
       {"outsourced issue from the lines' warehouses", 1, false, 2, 1, "", true, -1, {}},
       {"no current line", 0, true, 2, 0, "01", false, -1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
       {"current line not checked", 1, true, 1, 0, "01", false, 1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
-      {"current line has results", 2, true, 2, 1, "01", false, 0, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"current line has results", 2, true, 2, 1, "01", false, 0, QStringLiteral("数据已发料，不可重复搜索库存！")},
       {"current line without a warehouse", 3, true, 2, 0, "", false, 1,
        issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
       {"current line", 3, true, 2, 1, "01", false, 1, {}},
@@ -268,6 +268,37 @@ TEST_F(ReferStockSearchTest, SharedRefusalsComeInTheClerksLanguage) {
   EXPECT_EQ(script_.calls()[shown - 2].prompt, QStringLiteral("The issue warehouse may not be empty!"));
   EXPECT_EQ(script_.calls()[shown - 1].prompt, QStringLiteral("No component line is selected!"));
   EXPECT_TRUE(search.calls.isEmpty());
+}
+
+// The search's own refusals: nothing ticked, and lines already issued.
+TEST_F(ReferStockSearchTest, ItsRefusalsComeInTheClerksLanguage) {
+  struct Texts {
+    const char* language;
+    const char16_t* noneTicked;
+    const char16_t* issued;
+  };
+  const Texts languages[] = {
+      {"zh-tw", u"子件列表沒有選中的資料！", u"資料已發料，不可重複搜尋庫存！"},
+      {"en-us", u"No line of the component list is ticked!",
+       u"These lines are already issued: their stock cannot be searched again!"},
+  };
+  const QStringList keys = demoKeys(1, 1);
+  testsupport::ClerkLanguage language;
+  for (const Texts& t : languages) {
+    SCOPED_TRACE(t.language);
+    language.set(t.language);
+    RecordingSearch search;
+    StockSearchInput none = input(1, components(1, {}), resultsFor(1, keys.mid(0, 0)));
+    none.warehouseText = QStringLiteral("01");
+    EXPECT_FALSE(issuedesk::plss(none, search, false));
+    EXPECT_EQ(script_.calls().back().prompt, QString::fromUtf16(t.noneTicked));
+    StockSearchInput issued =
+        input(1, components(1, {line(1, keys[0], "4", "0", "4", "0")}), resultsFor(1, keys.mid(0, 1)));
+    issued.warehouseText = QStringLiteral("01");
+    EXPECT_FALSE(issuedesk::plss(issued, search, false));
+    EXPECT_EQ(script_.calls().back().prompt, QString::fromUtf16(t.issued));
+    EXPECT_TRUE(search.calls.isEmpty());
+  }
 }
 
 TEST_F(ReferStockSearchTest, KeysAndQuantitiesAreCheckedAndBound) {

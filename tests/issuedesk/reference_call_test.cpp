@@ -7,6 +7,7 @@
 #include "issuedesk/core/reference_call.h"
 #include "refer_lists_support.h"
 #include "reference_fakes.h"
+#include "support/clerk_language.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/host_helper.h"
@@ -283,9 +284,9 @@ TEST_F(ReferenceCallTest, RefusalsComeBackAsTextsAndNothingIsAsked) {
   } cases[] = {
       {"blank warehouse, batch", 0, "", "cbatch", QStringLiteral("仓库和存货不能为空！")},
       {"blank warehouse, inbound", 0, "", "cinvouchcode", QStringLiteral("仓库和存货不能为空！")},
-      {"fixed rate without rate, batch", 1, "W1", "cbatch", QString::fromUtf16(references::kFixedRateWithoutRate)},
+      {"fixed rate without rate, batch", 1, "W1", "cbatch", QStringLiteral("固定换算率存货，换算率不可以为空！")},
       {"fixed rate without rate, inbound", 1, "W1", "cinvouchcode",
-       QString::fromUtf16(references::kFixedRateWithoutRate)},
+       QStringLiteral("固定换算率存货，换算率不可以为空！")},
   };
   for (const references::CallRules& rules : {references::resultListRules(), references::splitListRules()}) {
     for (const auto& c : cases) {
@@ -320,7 +321,7 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
        "kind 0 q 1200 n 12 ret 0 flag 0 type '11' so 7 A7 [batch W1 I1 [b1] 7 A7 V1]", true},
       {"split, exact", references::splitListRules(), "B1", QString(),
        "kind 0 q 1200 n 12 ret 0 flag 1 type '' so 7 A7 [batch W1 I1 [] 7 A7 V1]", false},
-      {"split, case counts", references::splitListRules(), "b1", QString::fromUtf16(references::kNoSuchBatch),
+      {"split, case counts", references::splitListRules(), "b1", QStringLiteral("录入的批号不存在，请重新录入！"),
        "kind 0 q 1200 n 12 ret 0 flag 1 type '' so 7 A7 [batch W1 I1 [] 7 A7 V1]", false},
   };
   for (const auto& c : cases) {
@@ -348,7 +349,57 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
   references::ReferenceCall call(references::splitListRules(), s, note);
   xml::DomDocument list = s.currentLine(1);
   EXPECT_EQ(call.checkTypedBatch(QStringLiteral("cbatch"), true, false, QStringLiteral("B1"), 1, list),
-            QString::fromUtf16(references::kNoBatchStock));
+            QStringLiteral("没有对应的批次结存信息！"));
+}
+
+// The reference's own refusals come in the clerk's language.
+TEST_F(ReferenceCallTest, ItsRefusalsComeInTheClerksLanguage) {
+  struct Texts {
+    const char* language;
+    const char16_t* fixedRate;
+    const char16_t* noSuchBatch;
+    const char16_t* noBatchStock;
+  };
+  const Texts languages[] = {
+      {"zh-tw", u"固定換算率存貨，換算率不可以為空！", u"錄入的批號不存在，請重新錄入！", u"沒有對應的批次結存資訊！"},
+      {"en-us", u"An item with a fixed conversion rate needs its rate!",
+       u"The batch number entered does not exist; please enter it again!", u"There is no batch stock for this line!"},
+  };
+  testsupport::ClerkLanguage language;
+  for (const Texts& t : languages) {
+    SCOPED_TRACE(t.language);
+    language.set(t.language);
+    {
+      script_ = CallScript{};
+      script_.groupType = 1;
+      references::CallSite s = site(0);
+      s.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", "0"}, {"iinvexchrate", "0"}});
+      QString note;
+      references::ReferenceCall call(references::resultListRules(), s, note);
+      xml::DomDocument list = s.currentLine(1);
+      EXPECT_EQ(call.refer(QStringLiteral("cbatch"), true, false, 1, list), QString::fromUtf16(t.fixedRate));
+    }
+    {
+      script_ = CallScript{};
+      script_.rows =
+          std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
+      references::CallSite s = site(0);
+      QString note;
+      references::ReferenceCall call(references::splitListRules(), s, note);
+      xml::DomDocument list = s.currentLine(1);
+      EXPECT_EQ(call.checkTypedBatch(QStringLiteral("cBatch"), true, false, QStringLiteral("b1"), 1, list),
+                QString::fromUtf16(t.noSuchBatch));
+    }
+    {
+      script_ = CallScript{};
+      references::CallSite s = site(0);
+      QString note;
+      references::ReferenceCall call(references::splitListRules(), s, note);
+      xml::DomDocument list = s.currentLine(1);
+      EXPECT_EQ(call.checkTypedBatch(QStringLiteral("cbatch"), true, false, QStringLiteral("B1"), 1, list),
+                QString::fromUtf16(t.noBatchStock));
+    }
+  }
 }
 
 TEST_F(ReferenceCallTest, ARunRecordsEachNewLinesTakeUnderTheDemandReferredWith) {

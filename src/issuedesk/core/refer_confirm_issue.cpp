@@ -453,7 +453,7 @@ std::optional<ListDoc> BuildConfirmIssue(const ConfirmIssueContext& context, con
   }
   if (results.rowCount() > 0 && RemoveRowsKeyedInOther(components, results, body.name(rules.bodyKey)) &&
       components.rowCount() == 0) {
-    ShowMessage(QString::fromUtf16(kConfirmedOnce), ui::Information);
+    ShowMessage(ClerkText(kConfirmedOnce), ui::Information);
     return std::nullopt;
   }
 

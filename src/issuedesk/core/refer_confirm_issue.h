@@ -73,8 +73,8 @@ struct ConfirmIssueContext {
   const Session* session = nullptr;  // the entry's: the business types' lookups and the archive names
 };
 
-// Texts of the two stops (with kNoCurrentComponent).
-inline constexpr char16_t kConfirmedOnce[] = u"每条记录只允许作一次确认发料！";
+// The keys of the two stops' texts (with kNoCurrentComponent).
+inline constexpr char kConfirmedOnce[] = "Wareside.Issuedesk.Refer.ConfirmedOnce";
 
 // The issue warehouse typed in the box: blanks removed, the text split at
 // ","; a name only when exactly one non-empty part is left.

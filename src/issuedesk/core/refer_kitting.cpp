@@ -22,7 +22,7 @@ using listdoc::ListDoc;
 const QString kPriority = QStringLiteral("yxj");
 
 void inform(const QString& text) { ShowMessage(text, ui::OkOnly | ui::Information); }
-void inform(const char16_t* text) { inform(QString::fromUtf16(text)); }
+void inform(const char* key) { inform(ClerkText(key)); }
 
 std::optional<double> priorityOf(const QString& text) { return values::toNumber(text.trimmed()); }
 

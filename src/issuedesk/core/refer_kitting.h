@@ -30,11 +30,11 @@ class ListDoc;
 
 namespace issuedesk {
 
-// The clerk's messages, as they read.
-inline constexpr char16_t kNoComponents[] = u"没有子件,请先选择父件带出子件！";
-inline constexpr char16_t kNoComponentTicked[] = u"没有选中子件记录,请先选择子件！";
-inline constexpr char16_t kPriorityRequired[] = u"选中的父件优先级必填！";
-inline constexpr char16_t kPriorityRepeated[] = u"优先级不允许重复！";
+// The keys of the clerk's messages.
+inline constexpr char kNoComponents[] = "Wareside.Issuedesk.Kitting.NoComponents";
+inline constexpr char kNoComponentTicked[] = "Wareside.Issuedesk.Kitting.NoComponentTicked";
+inline constexpr char kPriorityRequired[] = "Wareside.Issuedesk.Kitting.PriorityRequired";
+inline constexpr char kPriorityRepeated[] = "Wareside.Issuedesk.Kitting.PriorityRepeated";
 
 // The ticked heads of `domHead` as a detached recordset, in ascending `yxj`
 // taken as a number (10 after 9, whatever type the column has), equal

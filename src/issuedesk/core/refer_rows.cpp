@@ -65,7 +65,7 @@ void removeRows(ListDoc& doc, const std::vector<xml::Node>& rows) {
   for (const xml::Node& row : rows) doc.removeRow(row);
 }
 
-bool askRemoval(const char16_t* question) { return AskYes(QString::fromUtf16(question), ui::YesNo | ui::Information); }
+bool askRemoval(const char* question) { return AskYes(ClerkText(question), ui::YesNo | ui::Information); }
 
 // The first row of `target` (1 to rows - 1) whose `column` shows the text of
 // `column` in row `row` of `source`; 0 when none, or when a grid has no such

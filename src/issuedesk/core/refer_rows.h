@@ -79,9 +79,9 @@ bool RemoveResultRowsOfBody(const ReferLists& lists, const QString& bodyKey, con
 // both lists are loaded again in any case. True when the clerk declined.
 bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const QString& bodyKey, const QString& ids);
 
-// The questions, as the clerk reads them.
-inline constexpr char16_t kAskRemoveResultRows[] = u"此操作将删除工作结果列表对应的记录，是否继续？";
-inline constexpr char16_t kAskRemoveBodyAndResultRows[] = u"此操作将删除子件列表和工作结果列表对应的记录，是否继续？";
-inline constexpr char16_t kAskRemoveBodyRows[] = u"此操作将删除子件列表对应的记录，是否继续？";
+// The keys of the questions.
+inline constexpr char kAskRemoveResultRows[] = "Wareside.Issuedesk.Refer.AskRemoveResultRows";
+inline constexpr char kAskRemoveBodyAndResultRows[] = "Wareside.Issuedesk.Refer.AskRemoveBodyAndResultRows";
+inline constexpr char kAskRemoveBodyRows[] = "Wareside.Issuedesk.Refer.AskRemoveBodyRows";
 
 }  // namespace issuedesk

@@ -111,7 +111,7 @@ db::Command stockTextCommand(const db::Connection& conn, const QString& text) {
 }
 
 int message(const QString& text) { return ShowMessage(text, ui::Information); }
-int message(const char16_t* text) { return message(QString::fromUtf16(text)); }
+int message(const char* key) { return message(ClerkText(key)); }
 
 // What `step` gives; an error it throws is shown as a message and gives false.
 template <class Step>

@@ -48,10 +48,10 @@ class StockSearchProcedures {
   virtual void showModal() = 0;
 };
 
-// Messages (information icon, title "库存管理"), with kNoIssueWarehouse and
+// The keys of the messages (information icon, title "库存管理"), with kNoIssueWarehouse and
 // kNoCurrentComponent.
-inline constexpr char16_t kAlreadyIssued[] = u"数据已发料，不可重复搜索库存！";
-inline constexpr char16_t kNoCheckedComponent[] = u"子件列表没有选中的数据！";
+inline constexpr char kAlreadyIssued[] = "Wareside.Issuedesk.StockSearch.AlreadyIssued";
+inline constexpr char kNoCheckedComponent[] = "Wareside.Issuedesk.StockSearch.NoCheckedComponent";
 
 // What a search reads of the refer form when it starts.
 struct StockSearchInput {

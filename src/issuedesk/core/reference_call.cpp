@@ -10,6 +10,7 @@
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_split_rules.h"
+#include "issuedesk/mod_main.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
@@ -128,7 +129,7 @@ QString ReferenceCall::refusedKey() const {
 }
 
 QString ReferenceCall::refusedRate(const QString& rateColumn) const {
-  return fixedRateWithoutRate(item_->GroupType(), site_.cell(rateColumn)) ? QString::fromUtf16(kFixedRateWithoutRate)
+  return fixedRateWithoutRate(item_->GroupType(), site_.cell(rateColumn)) ? ClerkText(kFixedRateWithoutRate)
                                                                           : QString();
 }
 
@@ -255,8 +256,8 @@ QString ReferenceCall::checkTypedBatch(const QString& column, bool autoRefer, bo
   const double quantity = split::leadingNumberWithoutSeparators(site_.cell(QStringLiteral("iquantity")));
   run(autoRefer, lineFor(quantity, static_cast<int>(hostapi::ReferKind::BatchStock), where, rules_.typedBatchFlag));
   const std::shared_ptr<db::Recordset> offered = service_->GetReferRows();
-  if (!offered) return QString::fromUtf16(kNoBatchStock);
-  if (!holdsBatch(*offered, batch, rules_.typedBatchCase)) return QString::fromUtf16(kNoSuchBatch);
+  if (!offered) return ClerkText(kNoBatchStock);
+  if (!holdsBatch(*offered, batch, rules_.typedBatchCase)) return ClerkText(kNoSuchBatch);
   // The rows are asked for afresh: the check above has read them through.
   if (rules_.typedBatchApplies) {
     if (const std::shared_ptr<db::Recordset> rows = service_->GetReferRows())

@@ -34,10 +34,10 @@ struct ReferLine;
 
 namespace issuedesk::references {
 
-// The texts a reference refuses with.
-inline constexpr char16_t kFixedRateWithoutRate[] = u"固定换算率存货，换算率不可以为空！";
-inline constexpr char16_t kNoBatchStock[] = u"没有对应的批次结存信息！";
-inline constexpr char16_t kNoSuchBatch[] = u"录入的批号不存在，请重新录入！";
+// The keys of the texts a reference refuses with.
+inline constexpr char kFixedRateWithoutRate[] = "Wareside.Issuedesk.Reference.FixedRateWithoutRate";
+inline constexpr char kNoBatchStock[] = "Wareside.Issuedesk.Reference.NoBatchStock";
+inline constexpr char kNoSuchBatch[] = "Wareside.Issuedesk.Reference.NoSuchBatch";
 
 // A demand: sales-order type and line.
 struct Demand {

@@ -6,11 +6,14 @@
 
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
+#include "support/clerk_language.h"
 
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace issuedesktest {
 namespace {
@@ -684,6 +687,77 @@ TEST_P(TransferBuilderTest, AnIssueDateThatIsNoDateEndsTheRun) {
   issueDate_ = QStringLiteral("2024-13-45");
   expectRunEnds(QStringLiteral("2024-13-45"));
   EXPECT_TRUE(helper_.numbered.empty());
+}
+
+// What ends a run is told in the clerk's language, the line named in it.
+TEST_P(TransferBuilderTest, TheRunsEndsComeInTheClerksLanguage) {
+  const QString bodyKey = production() ? QStringLiteral("allocateid") : QStringLiteral("momaterialsid");
+  struct End {
+    const char* name;
+    std::function<void()> arrange;  // after startAgain()
+    bool numbered;                  // the run has a voucher numbering service
+    const char16_t* zhCN;
+    const char16_t* zhTW;
+    const char16_t* enUS;
+  };
+  const End ends[] = {
+      {"a date that is none",
+       [&] {
+         oneLine(mode());
+         issueDate_ = QStringLiteral("2024-13-45");
+       },
+       true, u"调拨日期“2024-13-45”不是日期，本次未生成任何单据。",
+       u"調撥日期“2024-13-45”不是日期，本次未生成任何單據。",
+       u"The transfer date “2024-13-45” is not a date: no voucher was made this time."},
+      {"no number", [&] { oneLine(mode()); }, false, u"调拨单未能取得单据号，本次未生成任何单据。",
+       u"調撥單未能取得單據號，本次未生成任何單據。",
+       u"The transfer voucher could not get a number: no voucher was made this time."},
+      {"no receiving warehouse",
+       [&] {
+         oneLine(mode(), {{QStringLiteral("cwhcode1"), QString()}});
+       },
+       true, u"调拨单缺少转出仓库或转入仓库（结果行第1行（存货 MO-I1）），本次未生成任何单据。",
+       u"調撥單缺少轉出倉庫或轉入倉庫（結果行第1行（存貨 MO-I1）），本次未生成任何單據。",
+       u"The transfer voucher lacks the issuing or the receiving warehouse (result line 1 (item MO-I1)): no voucher "
+       u"was made this time."},
+      {"no quantity",
+       [&] {
+         oneLine(mode(),
+                 {{QStringLiteral("cinvcode"), QStringLiteral("MO-TR")}, {QStringLiteral("iquantity"), QVariant()}});
+       },
+       true, u"结果行第1行（存货 MO-TR）没有存货或数量，本次未生成任何单据。",
+       u"結果行第1行（存貨 MO-TR）沒有存貨或數量，本次未生成任何單據。",
+       u"There is no item or quantity on result line 1 (item MO-TR): no voucher was made this time."},
+      {"a component line no longer listed",
+       [&] {
+         addOrder(mode(), kOrderLine);
+         addLine(mode(), QStringLiteral("999"), kOrderLine);
+       },
+       true, u"结果行第1行（存货 MO-I1）对应的子件行（%1 = 999）已不在列表中，本次未生成任何单据。",
+       u"結果行第1行（存貨 MO-I1）對應的子件行（%1 = 999）已不在列表中，本次未生成任何單據。",
+       u"The component line of result line 1 (item MO-I1) (%1 = 999) is no longer in the list: no voucher was made "
+       u"this time."},
+  };
+  testsupport::ClerkLanguage language;
+  for (const End& e : ends) {
+    SCOPED_TRACE(e.name);
+    for (const auto& [lang, text] :
+         {std::pair{"zh-cn", e.zhCN}, std::pair{"zh-tw", e.zhTW}, std::pair{"en-us", e.enUS}}) {
+      SCOPED_TRACE(lang);
+      language.set(lang);
+      startAgain();
+      issueDate_ = QStringLiteral("2024-03-15");
+      e.arrange();
+      issuedesk::VoucherBuildContext c = transferContext(mode());
+      if (!e.numbered) c.system.reset();
+      try {
+        buildTransfer(mode(), c);
+        ADD_FAILURE() << "the run goes on";
+      } catch (const issuedesk::VoucherRunError& error) {
+        EXPECT_EQ(error.message(), QString::fromUtf16(text).replace(QStringLiteral("%1"), bodyKey));
+      }
+    }
+  }
 }
 
 TEST_P(TransferBuilderTest, AVoucherWithoutWarehousesEndsTheRun) {

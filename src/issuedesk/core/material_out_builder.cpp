@@ -7,6 +7,7 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/material_out_line_builder_impl.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/values/text.h"
 
@@ -68,7 +69,7 @@ void MaterialOutBuilder::run() {
 
 void MaterialOutBuilder::findElements(long long position, const QString& itemCode) {
   findLineRows(mode_.bodyKey, mode_.headKey,
-               [&] { return QString::fromUtf16(u"结果行第%1行（存货 %2）").arg(position).arg(itemCode); });
+               [&] { return ClerkText("Wareside.Issuedesk.Run.LineName").arg(position).arg(itemCode); });
 }
 
 // ---- head -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/transfer_line_builder_impl.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
@@ -30,7 +31,7 @@ TransferBuilder::TransferBuilder(const TransferMode& mode, VoucherBuild& build, 
 QString TransferBuilder::lineName() const {
   QString item;
   step([&] { item = nzResult("cinvcode").toString(); });
-  return utf16Text(u"结果行第%1行（存货 %2）").arg(position_).arg(item);
+  return ClerkText("Wareside.Issuedesk.Run.LineName").arg(position_).arg(item);
 }
 
 // ---- frame ------------------------------------------------------------------
@@ -40,6 +41,8 @@ void TransferBuilder::run() {
   b_.rsHead.AddNew();
   if (b_.rsResult.RecordCount() <= 0) return;
   b_.rsResult.MoveFirst();
+  // The head is the first line's: a refusal of the head names that line.
+  position_ = 1;
 
   checkIssueDate();
   writeHead();
@@ -69,7 +72,7 @@ void TransferBuilder::checkIssueDate() const {
   // would give a voucher without a date.
   const std::optional<values::DateText> date = values::parseDateText(ctx_.issueDate);
   if (!date || !date->hasDate)
-    throw VoucherRunError(utf16Text(u"调拨日期“%1”不是日期，本次未生成任何单据。").arg(ctx_.issueDate));
+    throw VoucherRunError(ClerkText("Wareside.Issuedesk.Transfer.BadDate").arg(ctx_.issueDate));
 }
 
 void TransferBuilder::findElements() {
@@ -148,9 +151,9 @@ void TransferBuilder::checkHead() {
     step([&] { has = !nz(head(QString::fromLatin1(column))).toString().trimmed().isEmpty(); });
     return has;
   };
-  if (!filled("ctvcode")) throw VoucherRunError(utf16Text(u"调拨单未能取得单据号，本次未生成任何单据。"));
+  if (!filled("ctvcode")) throw VoucherRunError(ClerkText("Wareside.Issuedesk.Transfer.NoNumber"));
   if (!filled("cowhcode") || !filled("ciwhcode"))
-    throw VoucherRunError(utf16Text(u"调拨单缺少转出仓库或转入仓库（%1），本次未生成任何单据。").arg(lineName()));
+    throw VoucherRunError(ClerkText("Wareside.Issuedesk.Transfer.NoWarehouse").arg(lineName()));
 }
 
 // ---- plain rules ------------------------------------------------------------

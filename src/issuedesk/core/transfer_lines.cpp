@@ -9,6 +9,7 @@
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_refer_line_services.h"
 #include "issuedesk/core/transfer_line_builder_impl.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/dbcore/value_kind.h"
 #include "platform/values/text.h"
@@ -172,7 +173,7 @@ void TransferBuilder::writePiecesAndQuantity() {
     sound = !nz(line(QStringLiteral("cinvcode"))).toString().trimmed().isEmpty() &&
             !line(QStringLiteral("itvquantity")).isNull();
   });
-  if (!sound) throw VoucherRunError(QString::fromUtf16(u"%1没有存货或数量，本次未生成任何单据。").arg(lineName()));
+  if (!sound) throw VoucherRunError(ClerkText("Wareside.Issuedesk.Transfer.NoItemOrQuantity").arg(lineName()));
 }
 
 // ---- source voucher and vendor ------------------------------------------------
@@ -211,8 +212,7 @@ void TransferBuilder::writeCost() {
     const lines::PricedItem item = buildsupport::pricedItemOf(inventory_, voucherHelper_.get());
     ReportingPrices prices(loaderPrices());
     auto failed = [&](const QString& why) {
-      return VoucherRunError(
-          QString::fromUtf16(u"%1的出库成本未能取得：%2。本次未生成任何单据。").arg(lineName(), why));
+      return VoucherRunError(ClerkText("Wareside.Issuedesk.Transfer.NoCost").arg(lineName(), why));
     };
     try {
       priced = onDatabase([&] {
@@ -334,8 +334,8 @@ void TransferBuilder::writeRowNumbers() {
         rs.Close();
       }
     } catch (const std::exception& error) {
-      throw VoucherRunError(QString::fromUtf16(u"%1的订单行号未能取得：%2。本次未生成任何单据。")
-                                .arg(lineName(), QString::fromUtf8(error.what())));
+      throw VoucherRunError(
+          ClerkText("Wareside.Issuedesk.Transfer.NoOrderRow").arg(lineName(), QString::fromUtf8(error.what())));
     }
   }
   lineStep(QStringLiteral("isoseq"), [&] { return rowNo; });

@@ -4,6 +4,7 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/core/frm_refer_line_services.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/recordset.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
@@ -190,16 +191,18 @@ void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey,
     step([&] { key = nzResult(column).toString(); });
     return key;
   };
-  auto missing = [&](const char16_t* what, const char* column, const QString& key) {
-    return VoucherRunError(QString::fromUtf16(u"%1对应的%2（%3 = %4）已不在列表中，本次未生成任何单据。")
-                               .arg(lineName(), QString::fromUtf16(what), QString::fromLatin1(column), key));
+  auto missing = [&](const char* what, const char* column, const QString& key) {
+    return VoucherRunError(
+        ClerkText("Wareside.Issuedesk.Run.RowGone").arg(lineName(), ClerkText(what), QString::fromLatin1(column), key));
   };
   const QString bodyValue = keyOf(bodyKey);
   const auto body = b_.dictBodyRows.constFind(bodyValue);
-  if (bodyValue.isEmpty() || body == b_.dictBodyRows.constEnd()) throw missing(u"子件行", bodyKey, bodyValue);
+  if (bodyValue.isEmpty() || body == b_.dictBodyRows.constEnd())
+    throw missing("Wareside.Issuedesk.Run.ComponentRow", bodyKey, bodyValue);
   const QString headValue = keyOf(headKey);
   const auto headRow = b_.dictHeadRows.constFind(headValue);
-  if (headValue.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", headKey, headValue);
+  if (headValue.isEmpty() || headRow == b_.dictHeadRows.constEnd())
+    throw missing("Wareside.Issuedesk.Run.OrderRow", headKey, headValue);
   elemBody_ = body.value();
   elemHead_ = headRow.value();
   bodyValues_.index(elemBody_);

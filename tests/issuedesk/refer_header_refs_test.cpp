@@ -20,6 +20,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace issuedesktest {
 namespace {
@@ -431,90 +433,58 @@ TEST_F(HeaderRefTest, EntryRefusals) {
        "",
        "固定换算率存货和浮动换算率存货录入两者中的一个！"},
   };
-  for (const CheckCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fields = c.fields;
-    kinds = {{"M1", c.kind}};
-    context.atfl = c.atfl;
-    context.tl = c.tl;
-    const qsizetype before = script.messages().size();
-    const bool passed = check(c.mode, c.key, c.typed);
-    if (*c.message) {
-      EXPECT_FALSE(passed);
-      EXPECT_EQ(script.messages().value(script.messages().size() - 1), QString(c.message));
-    } else {
-      EXPECT_TRUE(passed);
-      EXPECT_EQ(script.messages().size(), before) << script.messages().join("|").toStdString();
-    }
-  }
-}
-
-// Every refusal of the filter header comes in the clerk's language.
-TEST_F(HeaderRefTest, EntryRefusalsComeInTheClerksLanguage) {
-  struct Refusal {
+  // Each refusal as a traditional Chinese and an English login read it.
+  struct Translation {
     const char16_t* zhTW;
     const char* enUS;
   };
-  const std::map<std::string, Refusal> refusals{
-      {"KitsNeedProduct",
+  const std::map<std::string, Translation> translations{
+      {"产品编码或名称录入之后且当发料规则=按套发料时才可录入！",
        {u"產品編碼或名稱錄入之後且當發料規則=按套發料時才可錄入！",
         "Kits can be entered only after the product code or name, and while the issue rule is by kits!"}},
-      {"KitsNotNumeric", {u"領用套數只允許錄入數值！", "The kits to issue must be a number!"}},
-      {"TransferPositive",
+      {"领用套数只允许录入数值！", {u"領用套數只允許錄入數值！", "The kits to issue must be a number!"}},
+      {"按生产订单或委外订单调拨时只允许录入正数！",
        {u"按生產訂單或委外訂單調撥時只允許錄入正數！",
         "A transfer by production or outsourcing order takes only a positive number!"}},
-      {"ReturnNegative",
+      {"退料选中时，只允许录入负数！",
        {u"退料選中時，只允許錄入負數！", "While Return is ticked, only a negative number can be entered!"}},
-      {"IssuePositive",
+      {"退料未选中时，只允许录入正数！",
        {u"退料未選中時，只允許錄入正數！", "While Return is not ticked, only a positive number can be entered!"}},
-      {"SingleMaterial",
+      {"材料编码或名称录入且为单值才允许录入！",
        {u"材料編碼或名稱錄入且為單值才允許錄入！", "This can be entered only after a single material code or name!"}},
-      {"QuantityNotNumeric",
+      {"领用数量,领用件数只允许录入数值！",
        {u"領用數量,領用件數只允許錄入數值！", "The quantity and the pieces to issue must be numbers!"}},
-      {"NoRateQuantityOnly",
+      {"无换算率存货只允许录入领用数量！",
        {u"無換算率存貨只允許錄入領用數量！", "An item without a conversion rate takes only the quantity to issue!"}},
-      {"QuantityOrPieces",
+      {"固定换算率存货和浮动换算率存货录入两者中的一个！",
        {u"固定換算率存貨和浮動換算率存貨錄入兩者中的一個！",
         "An item with a fixed or floating conversion rate takes either the quantity or the pieces, not both!"}},
-  };
-  // The product and the material under the names of both kinds of order.
-  const std::map<QString, QString> product = {{"invcode", "P1"}, {"cinvcode", "P1"}};
-  const std::map<QString, QString> material = {{"m_invcode", "M1"}, {"m_cinvcode", "M1"}};
-  const CheckCase cases[] = {
-      {"kits without a product", 1, true, false, {}, "iqty", "2", "", "KitsNeedProduct"},
-      {"kits not a number", 0, true, false, product, "iqty", "x", "", "KitsNotNumeric"},
-      {"kits negative, transfer", 3, true, false, product, "iqty", "-2", "", "TransferPositive"},
-      {"kits positive, return", 1, true, true, product, "iqty", "2", "", "ReturnNegative"},
-      {"kits negative, issue", 0, true, false, product, "iqty", "-2", "", "IssuePositive"},
-      {"quantity without material", 1, false, false, {}, "qty_xy", "5", "1", "SingleMaterial"},
-      {"quantity not a number", 1, false, false, material, "qty_xy", "x", "1", "QuantityNotNumeric"},
-      {"quantity positive, return", 0, false, true, material, "qty_xy", "5", "1", "ReturnNegative"},
-      {"quantity negative, issue", 1, false, false, material, "qty_xy", "-5", "1", "IssuePositive"},
-      {"pieces of a single-unit item", 1, false, false, material, "qty_xyjs", "2", "0", "NoRateQuantityOnly"},
-      {"both, fixed rate",
-       0,
-       false,
-       false,
-       {{"m_invcode", "M1"}, {"qty_xy", "3"}},
-       "qty_xyjs",
-       "2",
-       "1",
-       "QuantityOrPieces"},
   };
   testsupport::ClerkLanguage language;
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Refusal& refusal = refusals.at(c.message);
-    for (const auto& [lang, message] :
-         {std::pair{"zh-tw", QString::fromUtf16(refusal.zhTW)}, std::pair{"en-us", QString::fromUtf8(refusal.enUS)}}) {
+    std::vector<std::pair<const char*, QString>> readings{{"zh-cn", QString::fromUtf8(c.message)}};
+    if (*c.message) {
+      const Translation& t = translations.at(c.message);
+      readings.emplace_back("zh-tw", QString::fromUtf16(t.zhTW));
+      readings.emplace_back("en-us", QString::fromUtf8(t.enUS));
+    }
+    for (const auto& [lang, message] : readings) {
       SCOPED_TRACE(lang);
       language.set(lang);
       fields = c.fields;
       kinds = {{"M1", c.kind}};
       context.atfl = c.atfl;
       context.tl = c.tl;
-      EXPECT_FALSE(check(c.mode, c.key, c.typed));
-      EXPECT_EQ(script.messages().value(script.messages().size() - 1), message);
+      const qsizetype before = script.messages().size();
+      const bool passed = check(c.mode, c.key, c.typed);
+      if (!message.isEmpty()) {
+        EXPECT_FALSE(passed);
+        EXPECT_EQ(script.messages().value(script.messages().size() - 1), message);
+      } else {
+        EXPECT_TRUE(passed);
+        EXPECT_EQ(script.messages().size(), before) << script.messages().join("|").toStdString();
+      }
     }
   }
 }

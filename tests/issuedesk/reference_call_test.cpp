@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -365,40 +366,38 @@ TEST_F(ReferenceCallTest, ItsRefusalsComeInTheClerksLanguage) {
       {"en-us", u"An item with a fixed conversion rate needs its rate!",
        u"The batch number entered does not exist; please enter it again!", u"There is no batch stock for this line!"},
   };
+  // What one call of `rules` on line 1 of `s`, made by `ask`, answers.
+  using Ask = std::function<QString(references::ReferenceCall&, xml::DomDocument&)>;
+  const auto answerOf = [](const references::CallRules& rules, references::CallSite s, const Ask& ask) {
+    QString note;
+    references::ReferenceCall call(rules, s, note);
+    xml::DomDocument list = s.currentLine(1);
+    return ask(call, list);
+  };
+  const auto typedBatch = [](const char* typed) -> Ask {
+    return [typed](references::ReferenceCall& call, xml::DomDocument& list) {
+      return call.checkTypedBatch(QStringLiteral("cBatch"), true, false, QString::fromLatin1(typed), 1, list);
+    };
+  };
   testsupport::ClerkLanguage language;
   for (const Texts& t : languages) {
     SCOPED_TRACE(t.language);
     language.set(t.language);
-    {
-      script_ = CallScript{};
-      script_.groupType = 1;
-      references::CallSite s = site(0);
-      s.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", "0"}, {"iinvexchrate", "0"}});
-      QString note;
-      references::ReferenceCall call(references::resultListRules(), s, note);
-      xml::DomDocument list = s.currentLine(1);
-      EXPECT_EQ(call.refer(QStringLiteral("cbatch"), true, false, 1, list), QString::fromUtf16(t.fixedRate));
-    }
-    {
-      script_ = CallScript{};
-      script_.rows =
-          std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
-      references::CallSite s = site(0);
-      QString note;
-      references::ReferenceCall call(references::splitListRules(), s, note);
-      xml::DomDocument list = s.currentLine(1);
-      EXPECT_EQ(call.checkTypedBatch(QStringLiteral("cBatch"), true, false, QStringLiteral("b1"), 1, list),
-                QString::fromUtf16(t.noSuchBatch));
-    }
-    {
-      script_ = CallScript{};
-      references::CallSite s = site(0);
-      QString note;
-      references::ReferenceCall call(references::splitListRules(), s, note);
-      xml::DomDocument list = s.currentLine(1);
-      EXPECT_EQ(call.checkTypedBatch(QStringLiteral("cbatch"), true, false, QStringLiteral("B1"), 1, list),
-                QString::fromUtf16(t.noBatchStock));
-    }
+    script_ = CallScript{};
+    script_.groupType = 1;
+    references::CallSite withoutRate = site(0);
+    withoutRate.cell = cellsOf({{"cWhCode", "W1"}, {"cInvCode", "I1"}, {"iSoType", "0"}, {"iinvexchrate", "0"}});
+    EXPECT_EQ(answerOf(references::resultListRules(), withoutRate,
+                       [](references::ReferenceCall& call, xml::DomDocument& list) {
+                         return call.refer(QStringLiteral("cbatch"), true, false, 1, list);
+                       }),
+              QString::fromUtf16(t.fixedRate));
+    script_ = CallScript{};
+    script_.rows =
+        std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
+    EXPECT_EQ(answerOf(references::splitListRules(), site(0), typedBatch("b1")), QString::fromUtf16(t.noSuchBatch));
+    script_ = CallScript{};
+    EXPECT_EQ(answerOf(references::splitListRules(), site(0), typedBatch("B1")), QString::fromUtf16(t.noBatchStock));
   }
 }
 

@@ -82,6 +82,12 @@ std::optional<Value> folded(F&& convert) {
   }
 }
 
+// Whether a decimal of `precision` digits, `scale` of them after the point,
+// holds every value of the exact type `from`: no digit lost either side.
+bool digitsFit(const SqlType& from, int precision, int scale) {
+  return from.exactScale() <= scale && from.exactPrecision() - from.exactScale() <= precision - scale;
+}
+
 // Whether every value of type `from` is already a value of `to`: nothing cut,
 // padded, rounded or out of range. Only for the types whose values an
 // implicit conversion changes (asTypeOf).
@@ -99,8 +105,7 @@ bool holdsEvery(const SqlType& to, const SqlType& from) {
     case TypeClass::Money:
       return (from.cls == TypeClass::Bit || from.cls == TypeClass::Int ||
               (from.cls == TypeClass::Decimal && to.cls == TypeClass::Decimal) || from.cls == TypeClass::Money) &&
-             from.exactScale() <= to.exactScale() &&
-             from.exactPrecision() - from.exactScale() <= to.exactPrecision() - to.exactScale();
+             digitsFit(from, to.exactPrecision(), to.exactScale());
     default:
       return true;
   }
@@ -234,8 +239,7 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
       // a whole number too long for the digits before the point is refused
       // as a decimal is (a constant whose folding failed above among them)
       if ((x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit || x.type.cls == TypeClass::Decimal) &&
-          x.type.exactScale() <= target.scale &&
-          x.type.exactPrecision() - x.type.exactScale() <= target.precision - target.scale)
+          digitsFit(x.type, target.precision, target.scale))
         return retype(x, target);
       e.sql = dialect.decimalConversion(x.sql, x.type, target.precision, target.scale);
       return e;
